@@ -1,1 +1,11 @@
-int main(int, char**) { return 0; }
+#include "engine/core/FeG.h"
+#include "shell/ApplicationMain.h"
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        game::ApplicationMain::arguments.emplace_back(argv[i]);
+    return game::ApplicationMain::runGuarded([] {
+        feather::FeG::staticInit();
+        game::ApplicationMain::main();
+    });
+}

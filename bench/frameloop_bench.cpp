@@ -1,0 +1,94 @@
+// The headless frame loop, empty and with 1,000 plain display objects, against a bare clear-and-present
+// loop on the same software renderer.
+#include "bench/support/BenchRatio.h"
+#include "engine/core/FeG.h"
+#include "engine/core/FeGame.h"
+#include "engine/core/FeState.h"
+#include "platform/Application.h"
+#include "platform/Assets.h"
+#include "platform/BareFrameLoop.h"
+#include "platform/Lib.h"
+#include "platform/Sprite.h"
+
+namespace {
+
+constexpr int W = 640;
+constexpr int H = 360;
+
+// Plain display objects on the stage, above the game, so the platform draws them every frame.
+class Crowd {
+public:
+    explicit Crowd(int count) {
+        layer = std::make_shared<platform::Sprite>();
+        for (int i = 0; i < count; ++i) {
+            auto s = std::make_shared<platform::Sprite>();
+            s->graphics->beginFill(0xFFF769, 1.0);
+            s->graphics->drawRect(0, 0, 4, 4);
+            s->graphics->endFill();
+            s->x = (i * 37) % W;
+            s->y = (i * 53) % H;
+            layer->addChild(s);
+        }
+        platform::Lib::current()->addChild(layer);
+    }
+    std::shared_ptr<platform::Sprite> layer;
+};
+
+void bootEngine(int& now) {
+    feather::FeG::teardown();
+    feather::FeG::staticInit();
+    platform::Lib::setBackend(platform::Backend::Headless);
+    platform::Lib::create(
+        [&now] {
+            platform::Application::current()->setClock([&now] { return now; });
+            auto game = feather::FeGame::make(W, H, nullptr, 1.0, 60, 60, true, false);
+            platform::Lib::current()->addChild(game);
+        },
+        W, H, 60.0, 0x292A28, 0, "bench");
+    feather::FeG::fixedTimestep = false;
+}
+
+void shutdown() {
+    feather::FeG::teardown();
+    if (auto root = platform::Lib::current()) root->removeChildren();
+    platform::Assets::reset();
+    platform::Application::shutdown();
+}
+
+void runEngine(benchmark::State& state, int objects) {
+    int now = 0;
+    bootEngine(now);
+    std::unique_ptr<Crowd> crowd;
+    if (objects > 0) crowd = std::make_unique<Crowd>(objects);
+    auto* app = platform::Application::current();
+    for (int i = 0; i < 10; ++i) {
+        now += 16;
+        app->stepFrame();
+    }
+    for (auto _ : state) {
+        now += 16;
+        app->stepFrame();
+    }
+    crowd.reset();
+    shutdown();
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    runEngine(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_EngineFrame)->Arg(0)->Arg(1000);
+
+void BM_BareFrame(benchmark::State& state) {
+    platform::BareFrameLoop loop(W, H);
+    for (auto _ : state)
+        loop.run(1);
+}
+BENCHMARK(BM_BareFrame);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return qvbench::runWithRatios(argc, argv,
+                                  {{"frameloop_empty", "BM_EngineFrame/0", "BM_BareFrame"},
+                                   {"frameloop_1000_objects", "BM_EngineFrame/1000", "BM_BareFrame"}});
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/math/FeHorizontalAlign.h"
+#include "engine/math/FeVerticalAlign.h"
+
+namespace feather {
+
+class FePoint;
+
+// Fits the game's picture to the window: the whole window here; RatioScaleMode keeps the aspect.
+class BaseScaleMode {
+public:
+    BaseScaleMode();
+    virtual ~BaseScaleMode();
+    BaseScaleMode(const BaseScaleMode&) = delete;
+    BaseScaleMode& operator=(const BaseScaleMode&) = delete;
+
+    // Pooled points owned by the scale mode (returned to their pool by the destructor).
+    FePoint* deviceSize = nullptr;
+    FePoint* gameSize = nullptr;
+    FePoint* scale = nullptr;
+    FePoint* offset = nullptr;
+    FeHorizontalAlign horizontalAlign = FeHorizontalAlign::CENTER;
+    FeVerticalAlign verticalAlign = FeVerticalAlign::CENTER;
+
+    virtual void onMeasure(int Width, int Height);
+    virtual void updateGameSize(int Width, int Height);
+    virtual void updateDeviceSize(int Width, int Height);
+    virtual void updateScaleOffset();
+    virtual void updateOffsetX();
+    virtual void updateOffsetY();
+    virtual void updateGamePosition();
+    virtual FeHorizontalAlign set_horizontalAlign(FeHorizontalAlign Value);
+    virtual FeVerticalAlign set_verticalAlign(FeVerticalAlign Value);
+};
+
+} // namespace feather

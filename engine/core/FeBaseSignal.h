@@ -1,0 +1,128 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/FeError.h"
+#include "engine/core/FeSignalHandler.h"
+#include "engine/core/IFeSignal.h"
+
+namespace feather {
+
+// The registration logic shared by FeSignal0 .. FeSignal4. Listeners are called in the order of their
+// first addition; removals asked for during a dispatch wait until it ends, so the walk by index never
+// loses its place.
+template <class... Args> class FeBaseSignal : public IFeSignal<Args...> {
+public:
+    using Listener = FeSignalListener<Args...>;
+    using Handler = FeSignalHandler<Args...>;
+    using HandlerList = std::vector<std::shared_ptr<Handler>>;
+
+    // Null after destroy().
+    std::unique_ptr<HandlerList> handlers = std::make_unique<HandlerList>();
+    std::unique_ptr<HandlerList> pendingRemove = std::make_unique<HandlerList>();
+    bool processingListeners = false;
+
+    void add(const Listener& listener) override {
+        if (listener) registerListener(listener, false);
+    }
+
+    void addOnce(const Listener& listener) override {
+        if (listener) registerListener(listener, true);
+    }
+
+    void remove(const Listener& listener) override {
+        if (!listener || handlers == nullptr) return;
+        std::shared_ptr<Handler> handler = getHandler(listener);
+        if (handler == nullptr) return;
+        if (processingListeners) {
+            pendingRemove->push_back(handler);
+            return;
+        }
+        for (std::size_t i = 0; i < handlers->size(); ++i) {
+            if ((*handlers)[i] == handler) {
+                handlers->erase(handlers->begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+        handler->destroy();
+    }
+
+    bool has(const Listener& listener) override {
+        if (!listener) return false;
+        return getHandler(listener) != nullptr;
+    }
+
+    void removeAll() override {
+        if (handlers == nullptr) return;
+        // Walked by index with the length re-read: a handler's destroy must not derail the walk.
+        for (std::size_t i = 0; i < handlers->size(); ++i) {
+            std::shared_ptr<Handler> handler = (*handlers)[i];
+            if (handler) handler->destroy();
+        }
+        handlers->clear();
+    }
+
+    void destroy() override {
+        removeAll();
+        // A destroy from inside a dispatch must not free the lists under the running walk; the
+        // dispatch drops them when it unwinds.
+        if (processingListeners) {
+            _destroyRequested = true;
+            return;
+        }
+        handlers.reset();
+        pendingRemove.reset();
+    }
+
+    virtual std::shared_ptr<Handler> registerListener(const Listener& listener, bool dispatchOnce) {
+        if (handlers == nullptr) return nullptr;
+        std::shared_ptr<Handler> handler = getHandler(listener);
+        if (handler == nullptr) {
+            handler = std::make_shared<Handler>(listener, dispatchOnce);
+            handlers->push_back(handler);
+            return handler;
+        }
+        if (handler->dispatchOnce != dispatchOnce)
+            throw Error("You cannot addOnce() then add() the same listener without removing the "
+                        "relationship first.");
+        return handler;
+    }
+
+    virtual std::shared_ptr<Handler> getHandler(const Listener& listener) {
+        if (handlers == nullptr) return nullptr;
+        for (const auto& handler : *handlers) {
+            if (handler && handler->listener == listener) return handler;
+        }
+        return nullptr;
+    }
+
+    // Fires the signal. A failure raised by a listener passes out unchanged and leaves the signal
+    // marked as dispatching until its next dispatch ends.
+    void dispatch(Args... args) {
+        if (handlers == nullptr) return;
+        processingListeners = true;
+        for (std::size_t i = 0; handlers != nullptr && i < handlers->size(); ++i) {
+            // Held by copy: a listener may remove or destroy this very registration while it runs.
+            std::shared_ptr<Handler> handler = (*handlers)[i];
+            Listener listener = handler->listener;
+            listener(args...);
+            if (handler->dispatchOnce) remove(handler->listener);
+        }
+        processingListeners = false;
+        if (_destroyRequested) {
+            handlers.reset();
+            pendingRemove.reset();
+            return;
+        }
+        for (std::size_t i = 0; i < pendingRemove->size(); ++i) {
+            std::shared_ptr<Handler> handler = (*pendingRemove)[i];
+            remove(handler->listener);
+        }
+        pendingRemove->clear();
+    }
+
+private:
+    bool _destroyRequested = false;
+};
+
+} // namespace feather

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/IFeDestroyable.h"
+
+namespace feather {
+
+class FeCamera;
+using FeCameraList = std::vector<std::shared_ptr<FeCamera>>;
+
+// The root of everything the engine updates and draws. Its own update and draw do nothing; groups,
+// states and front ends decide from the four flags whether to call them.
+//
+// Objects are owned through std::shared_ptr; enable_shared_from_this lets a member hand itself to a
+// group or signal from inside its own operations.
+class FeBasic : public IFeDestroyable, public std::enable_shared_from_this<FeBasic> {
+public:
+    FeBasic() = default;
+    ~FeBasic() override = default;
+    FeBasic(const FeBasic&) = delete;
+    FeBasic& operator=(const FeBasic&) = delete;
+
+    int32_t ID = -1;
+    bool active = true;
+    bool visible = true;
+    bool alive = true;
+    bool exists = true;
+    // 0 plain, 1 FeObject, 2 group, 3 tilemap, 4 sprite group; set once by the class's constructor.
+    int32_t featherType = 0;
+    // Null means "draw into FeCamera::defaultCameras".
+    std::shared_ptr<FeCameraList> _cameras;
+
+    // Leaves alive, active and visible untouched; may be called again on a destroyed object.
+    void destroy() override;
+    virtual void kill();
+    virtual void revive();
+    virtual void update(double elapsed) {}
+    virtual void draw() {}
+
+    // Setters are virtual so a container (the sprite group) can pass a change on to its members.
+    virtual bool set_visible(bool Value);
+    virtual bool set_active(bool Value);
+    virtual bool set_exists(bool Value);
+    virtual bool set_alive(bool Value);
+
+    virtual std::shared_ptr<FeCamera> get_camera();
+    virtual std::shared_ptr<FeCamera> set_camera(const std::shared_ptr<FeCamera>& Value);
+    // Without cameras of its own this is the default list itself, so later additions to it are seen.
+    virtual std::shared_ptr<FeCameraList> get_cameras();
+    virtual std::shared_ptr<FeCameraList> set_cameras(const std::shared_ptr<FeCameraList>& Value);
+
+    virtual std::string toString();
+};
+
+} // namespace feather

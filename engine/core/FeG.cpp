@@ -1,0 +1,360 @@
+#include "engine/core/FeG.h"
+
+#include "engine/core/BaseScaleMode.h"
+#include "engine/core/CameraFrontEnd.h"
+#include "engine/core/FeError.h"
+#include "engine/core/FeGame.h"
+#include "engine/core/FeSave.h"
+#include "engine/core/FeState.h"
+#include "engine/core/FeVersion.h"
+#include "engine/core/PluginFrontEnd.h"
+#include "engine/core/RatioScaleMode.h"
+#include "engine/core/SignalFrontEnd.h"
+#include "engine/debug/BitmapLogFrontEnd.h"
+#include "engine/debug/ConsoleFrontEnd.h"
+#include "engine/debug/DebuggerFrontEnd.h"
+#include "engine/debug/LogFrontEnd.h"
+#include "engine/debug/VCRFrontEnd.h"
+#include "engine/debug/WatchFrontEnd.h"
+#include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/input/FeGamepadManager.h"
+#include "engine/input/FeKeyboard.h"
+#include "engine/input/FeMouse.h"
+#include "engine/input/FeTouchManager.h"
+#include "engine/input/InputFrontEnd.h"
+#include "engine/math/FeRandom.h"
+#include "engine/math/FeRect.h"
+#include "engine/objects/FeCamera.h"
+#include "engine/objects/FeObject.h"
+#include "engine/objects/FeQuadTree.h"
+#include "engine/sound/SoundFrontEnd.h"
+#include "platform/Lib.h"
+#include "platform/Stage.h"
+
+// The post-process views arrive with the visual effects; until then the chain holds nothing.
+#if __has_include("engine/effects/PostProcess.h")
+#include "engine/effects/PostProcess.h"
+#define QV_HAS_POST_PROCESS 1
+#endif
+
+#include <cmath>
+#include <cstdio>
+#include <typeinfo>
+
+namespace feather {
+
+namespace {
+
+std::int32_t truncToInt(double v) {
+    if (!std::isfinite(v)) return 0;
+    // Only the low 32 bits of the integer part remain outside the 32-bit range.
+    const double t = std::trunc(v);
+    const double m = std::fmod(t, 4294967296.0);
+    const auto u = static_cast<std::uint32_t>(static_cast<std::int64_t>(m < 0 ? m + 4294967296.0 : m));
+    return static_cast<std::int32_t>(u);
+}
+
+} // namespace
+
+bool FeG::staticInitDone() {
+    return _staticInitDone;
+}
+
+void FeG::staticInit() {
+    if (_staticInitDone) return;
+    _staticInitDone = true;
+    timeScale = 1.0;
+    autoPause = true;
+    fixedTimestep = true;
+    worldDivisions = 6;
+    VERSION = std::make_shared<FeVersion>(4, 2, 0);
+    elapsed = 0;
+    maxElapsed = 0.1;
+    scaleMode = std::make_shared<RatioScaleMode>();
+    worldBounds = FeRect::get(0, 0, 0, 0);
+    save = std::make_shared<FeSave>();
+    random = std::make_shared<FeRandom>();
+    swipes.clear();
+    inputs = std::make_shared<InputFrontEnd>();
+    console = std::make_shared<ConsoleFrontEnd>();
+    log = std::make_shared<LogFrontEnd>();
+    bitmapLog = std::make_shared<BitmapLogFrontEnd>();
+    watch = std::make_shared<WatchFrontEnd>();
+    debugger = std::make_shared<DebuggerFrontEnd>();
+    bitmap = std::make_shared<BitmapFrontEnd>();
+    cameras = std::make_shared<CameraFrontEnd>();
+    initialZoom = 0;
+    initialWidth = 0;
+    initialHeight = 0;
+    signals = std::make_shared<SignalFrontEnd>();
+}
+
+void FeG::teardown() {
+    if (game) game->destroy();
+    if (sound) sound->destroy(true);
+    if (mouse) mouse->destroy();
+    if (cameras) cameras->reset();
+    if (cameras && cameras->list) {
+        for (std::size_t i = 0; i < cameras->list->size(); ++i)
+            if ((*cameras->list)[i]) (*cameras->list)[i]->destroy();
+        cameras->list->clear();
+    }
+    if (plugins) {
+        for (std::size_t i = 0; i < plugins->list.size(); ++i)
+            if (plugins->list[i]) plugins->list[i]->destroy();
+    }
+    if (save) save->destroy();
+    if (worldBounds) worldBounds->put();
+    worldBounds = nullptr;
+    game.reset();
+    VERSION.reset();
+    scaleMode.reset();
+    save.reset();
+    random.reset();
+    swipes.clear();
+    inputs.reset();
+    keys.reset();
+    mouse.reset();
+    touches.reset();
+    gamepads.reset();
+    console.reset();
+    log.reset();
+    bitmapLog.reset();
+    watch.reset();
+    debugger.reset();
+    vcr.reset();
+    bitmap.reset();
+    cameras.reset();
+    camera.reset();
+    plugins.reset();
+    sound.reset();
+    signals.reset();
+    FeCamera::defaultCameras.reset();
+    width = height = initialWidth = initialHeight = 0;
+    initialZoom = 0;
+    updateFramerate = drawFramerate = 0;
+    renderMethod = FeRenderMethod::DRAW_TILES;
+    renderBlit = renderTile = false;
+    _staticInitDone = false;
+}
+
+void FeG::init(const std::shared_ptr<FeGame>& gameObject, std::int32_t w, std::int32_t h, double zoom) {
+    staticInit();
+    game = gameObject;
+    width = w == INT32_MIN ? INT32_MIN : std::abs(w);
+    height = h == INT32_MIN ? INT32_MIN : std::abs(h);
+    initRenderMethod();
+    initialWidth = width;
+    initialHeight = height;
+    FeCamera::defaultZoom = zoom;
+    initialZoom = zoom;
+    if (auto* stage = get_stage()) scaleMode->onMeasure(stage->get_stageWidth(), stage->get_stageHeight());
+    keys = inputs->add_feather_input_keyboard_FeKeyboard(std::make_shared<FeKeyboard>());
+    set_mouse(std::make_shared<FeMouse>(gameObject ? gameObject->_inputContainer : nullptr));
+    touches = inputs->add_feather_input_touch_FeTouchManager(std::make_shared<FeTouchManager>());
+    gamepads = inputs->add_feather_input_gamepad_FeGamepadManager(std::make_shared<FeGamepadManager>());
+    save->bind("feather");
+    plugins = std::make_shared<PluginFrontEnd>();
+    vcr = std::make_shared<VCRFrontEnd>();
+    sound = std::make_shared<SoundFrontEnd>();
+}
+
+void FeG::initRenderMethod() {
+    renderMethod = FeRenderMethod::DRAW_TILES;
+    renderBlit = renderMethod == FeRenderMethod::BLITTING;
+    renderTile = renderMethod == FeRenderMethod::DRAW_TILES;
+}
+
+void FeG::reset() {
+    random->resetInitialSeed();
+    bitmap->clearCache();
+    inputs->reset();
+    sound->destroy(true);
+    timeScale = 1.0;
+    elapsed = 0;
+    maxElapsed = 0.1;
+    autoPause = true;
+    fixedTimestep = true;
+    // The world reaches 10 pixels past the game area on every side.
+    worldBounds->set(-10, -10, static_cast<double>(width) + 20, static_cast<double>(height) + 20);
+    worldDivisions = 6;
+}
+
+bool FeG::overlap(std::shared_ptr<FeBasic> objectOrGroup1, std::shared_ptr<FeBasic> objectOrGroup2,
+                  FeOverlapNotify notifyCallback, FeOverlapProcess processCallback) {
+    if (objectOrGroup1 == nullptr) objectOrGroup1 = get_state();
+    if (objectOrGroup2 == objectOrGroup1) objectOrGroup2 = nullptr;
+    FeQuadTree::divisions = worldDivisions;
+    FeRect bounds;
+    if (worldBounds != nullptr)
+        bounds.set(worldBounds->x, worldBounds->y, worldBounds->width, worldBounds->height);
+    FeQuadTree* quadTree = FeQuadTree::recycle(bounds.x, bounds.y, bounds.width, bounds.height);
+    // A callback that throws still leaves the tree and its nodes in their caches.
+    struct Release {
+        FeQuadTree* tree;
+        ~Release() { tree->destroy(); }
+    } release{quadTree};
+    quadTree->load(objectOrGroup1, objectOrGroup2, notifyCallback, processCallback);
+    return quadTree->execute();
+}
+
+bool FeG::collide(std::shared_ptr<FeBasic> objectOrGroup1, std::shared_ptr<FeBasic> objectOrGroup2,
+                  FeOverlapNotify notifyCallback) {
+    // The quad tree hands over objects only, so the casts hold.
+    return overlap(std::move(objectOrGroup1), std::move(objectOrGroup2), std::move(notifyCallback),
+                   [](const std::shared_ptr<FeBasic>& a, const std::shared_ptr<FeBasic>& b) {
+                       return FeObject::separate(std::static_pointer_cast<FeObject>(a),
+                                                 std::static_pointer_cast<FeObject>(b));
+                   });
+}
+
+bool FeG::pixelPerfectOverlap(const std::shared_ptr<FeSprite>&, const std::shared_ptr<FeSprite>&,
+                              std::int32_t, const std::shared_ptr<FeCamera>&) {
+    throw Error("FeG.pixelPerfectOverlap needs the pixel-perfect test, which this build does not carry yet");
+}
+
+void FeG::switchState(const std::shared_ptr<FeState>& nextState) {
+    if (!game) return;
+    if (!game->_state || game->_state->switchTo(nextState)) game->_requestedState = nextState;
+}
+
+void FeG::resetState() {
+    if (!game || !game->_state) return;
+    // C++ has no class object to instantiate by; the one class the game object knows is its initial
+    // state's, so only that state can be remade.
+    auto made = game->_initialState ? game->_initialState() : nullptr;
+    if (!made || typeid(*made) != typeid(*game->_state))
+        throw Error("FeG.resetState: the current state's class cannot be made again");
+    switchState(made);
+}
+
+void FeG::resetGame() {
+    if (game) game->_resetGame = true;
+}
+
+void FeG::resizeGame(std::int32_t w, std::int32_t h) {
+    scaleMode->onMeasure(w, h);
+}
+
+void FeG::resizeWindow(std::int32_t w, std::int32_t h) {
+    if (auto* stage = get_stage()) stage->resize(w, h);
+}
+
+std::string FeG::urlWithScheme(const std::string& url) {
+    if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return url;
+    return "http://" + url;
+}
+
+void FeG::openURL(const std::string& url, const std::string& target) {
+    // Nothing in the game opens addresses; handing an unchecked one to the system would run whatever
+    // it names, so the request is only logged.
+    std::printf("openURL ignored: %s (%s)\n", urlWithScheme(url).c_str(), target.c_str());
+}
+
+#ifdef QV_HAS_POST_PROCESS
+std::shared_ptr<PostProcess> FeG::addPostProcess(const std::shared_ptr<PostProcess>& postProcess) {
+    if (!game || !postProcess) return postProcess;
+    auto& list = game->postProcesses;
+    if (!list.empty() && list.back()) list.back()->set_to(postProcess);
+    game->postProcessLayer->addChild(postProcess);
+    list.push_back(postProcess);
+    return postProcess;
+}
+
+void FeG::removePostProcess(const std::shared_ptr<PostProcess>& postProcess) {
+    if (!game || !postProcess) return;
+    auto& list = game->postProcesses;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] != postProcess) continue;
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        chainPostProcesses();
+        postProcess->set_to(nullptr);
+        if (game->postProcessLayer->contains(postProcess)) game->postProcessLayer->removeChild(postProcess);
+        return;
+    }
+}
+
+void FeG::chainPostProcesses() {
+    if (!game) return;
+    auto& list = game->postProcesses;
+    if (list.empty()) return;
+    for (std::size_t i = 0; i + 1 < list.size(); ++i)
+        list[i]->set_to(list[i + 1]);
+    list.back()->set_to(nullptr);
+}
+
+#else
+std::shared_ptr<PostProcess> FeG::addPostProcess(const std::shared_ptr<PostProcess>& postProcess) {
+    return postProcess;
+}
+void FeG::removePostProcess(const std::shared_ptr<PostProcess>&) {}
+void FeG::chainPostProcesses() {}
+#endif
+
+std::int32_t FeG::set_updateFramerate(std::int32_t framerate) {
+    updateFramerate = framerate;
+    if (game) {
+        // A rate of 0 would divide by zero: it gives an unbounded step length, as the float division does.
+        game->_stepMS = framerate == 0 ? HUGE_VAL : std::abs(1000.0 / framerate);
+        game->_stepSeconds = game->_stepMS / 1000.0;
+        if (game->_maxAccumulation < game->_stepMS) game->_maxAccumulation = game->_stepMS;
+    }
+    return framerate;
+}
+
+std::int32_t FeG::set_drawFramerate(std::int32_t framerate) {
+    drawFramerate = framerate == INT32_MIN ? INT32_MIN : std::abs(framerate);
+    if (game) {
+        if (auto* stage = game->get_stage()) stage->set_frameRate(drawFramerate);
+        game->_maxAccumulation = drawFramerate == 0 ? HUGE_VAL : 2000.0 / drawFramerate - 1;
+        if (game->_maxAccumulation < game->_stepMS) game->_maxAccumulation = game->_stepMS;
+    }
+    return framerate;
+}
+
+bool FeG::get_fullscreen() {
+    auto* stage = get_stage();
+    if (!stage) return false;
+    const auto state = stage->get_displayState();
+    return state == platform::StageDisplayState::FULL_SCREEN ||
+           state == platform::StageDisplayState::FULL_SCREEN_INTERACTIVE;
+}
+
+bool FeG::set_fullscreen(bool value) {
+    if (auto* stage = get_stage())
+        stage->set_displayState(value ? platform::StageDisplayState::FULL_SCREEN
+                                      : platform::StageDisplayState::NORMAL);
+    return value;
+}
+
+std::shared_ptr<FeMouse> FeG::set_mouse(const std::shared_ptr<FeMouse>& newMouse) {
+    if (!mouse) {
+        mouse = inputs->add_feather_input_mouse_FeMouse(newMouse);
+        return mouse;
+    }
+    auto replaced = inputs->replace_feather_input_mouse_FeMouse(mouse, newMouse);
+    if (replaced) {
+        auto old = mouse;
+        mouse = replaced;
+        old->destroy();
+        return newMouse;
+    }
+    return mouse;
+}
+
+std::shared_ptr<BaseScaleMode> FeG::set_scaleMode(const std::shared_ptr<BaseScaleMode>& mode) {
+    scaleMode = mode;
+    if (game) game->onResize();
+    return mode;
+}
+
+platform::Stage* FeG::get_stage() {
+    if (auto current = platform::Lib::current()) return current->get_stage();
+    return nullptr;
+}
+
+std::shared_ptr<FeState> FeG::get_state() {
+    return game ? game->_state : nullptr;
+}
+
+} // namespace feather

@@ -1,0 +1,74 @@
+#include "engine/core/FeSave.h"
+
+#include "platform/PlatformError.h"
+#include "platform/SharedObject.h"
+
+namespace feather {
+
+void FeSave::destroy() {
+    _sharedObject = nullptr;
+    name.reset();
+    data = nullptr;
+    _onComplete = nullptr;
+    _closeRequested = false;
+}
+
+bool FeSave::bind(const std::string& Name) {
+    destroy();
+    name = Name;
+    try {
+        _sharedObject = platform::SharedObject::getLocal(Name);
+    } catch (const platform::PlatformError&) {
+        destroy();
+        // The users of the record write into it without checking the binding: an empty record keeps
+        // their values for the rest of the run instead of leaving them nothing to write into.
+        data = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
+        return false;
+    }
+    data = _sharedObject->data;
+    return true;
+}
+
+bool FeSave::close(int MinFileSize, std::function<void(bool)> OnComplete) {
+    _closeRequested = true;
+    return flush(MinFileSize, std::move(OnComplete));
+}
+
+bool FeSave::flush(int MinFileSize, std::function<void(bool)> OnComplete) {
+    if (!checkBinding()) return false;
+
+    _onComplete = std::move(OnComplete);
+    platform::SharedObjectFlushStatus result;
+    try {
+        result = _sharedObject->flush();
+    } catch (const platform::PlatformError&) {
+        return onDone(FeSaveStatus::ERROR);
+    }
+    return onDone(result == platform::SharedObjectFlushStatus::FLUSHED ? FeSaveStatus::SUCCESS
+                                                                       : FeSaveStatus::PENDING);
+}
+
+bool FeSave::erase() {
+    if (!checkBinding()) return false;
+    _sharedObject->clear();
+    data = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
+    // The store writes its own record, so it takes the new one: a flush after erase stores it empty.
+    _sharedObject->data = data;
+    return true;
+}
+
+bool FeSave::onDone(FeSaveStatus Result) {
+    if (_onComplete) {
+        // Held by copy: the callback may rebind or destroy this record.
+        std::function<void(bool)> callback = _onComplete;
+        callback(Result == FeSaveStatus::SUCCESS);
+    }
+    if (_closeRequested) destroy();
+    return Result == FeSaveStatus::SUCCESS;
+}
+
+bool FeSave::checkBinding() {
+    return _sharedObject != nullptr;
+}
+
+} // namespace feather

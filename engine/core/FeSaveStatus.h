@@ -1,0 +1,7 @@
+#pragma once
+
+namespace feather {
+
+enum class FeSaveStatus { SUCCESS = 0, PENDING = 1, ERROR = 2 };
+
+} // namespace feather

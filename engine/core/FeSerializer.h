@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace feather {
+
+// The serialized text of the asset manifest and the saved record: every value begins with a one-letter
+// token (n t f z i d k m p y R a u o). Only plain values are read: tokens that would look a class or an
+// enumeration up by name, or refer back to earlier objects, are rejected like any other unknown char,
+// because the saved record is a file the user can edit.
+class FeSerializer {
+public:
+    FeSerializer() = delete;
+
+    // Lists and records nest this deep at most; a deeper text is refused with "Invalid object" rather
+    // than allowed to exhaust the stack.
+    static constexpr int MAX_DEPTH = 256;
+    // Nulls that "u" runs may expand to in one text; more is refused (as an invalid char at the "u")
+    // rather than allowed to exhaust memory.
+    static constexpr long long MAX_NULL_RUN = 1 << 20;
+
+    // Throws feather::Error with "Invalid char <c> at position <p>", "Invalid string length",
+    // "Invalid string reference", "Invalid object" or "Invalid object key". Text after the first
+    // complete value is ignored.
+    static nlohmann::ordered_json unserialize(const std::string& text);
+
+    // Integers outside 32 bits are written as floats; binary and discarded values as null.
+    static std::string serialize(const nlohmann::ordered_json& value);
+};
+
+} // namespace feather

@@ -1,0 +1,183 @@
+#include "engine/core/FeSplash.h"
+
+#include "engine/core/CameraFrontEnd.h"
+#include "engine/core/FeG.h"
+#include "engine/core/FeGame.h"
+#include "engine/core/FeVersion.h"
+#include "engine/graphics/FeAssets.h"
+#include "engine/input/FeKeyboard.h"
+#include "engine/sound/FeSound.h"
+#include "engine/sound/SoundFrontEnd.h"
+#include "engine/tweens/FeEase.h"
+#include "engine/tweens/FeTimer.h"
+#include "engine/tweens/FeTween.h"
+#include "platform/Assets.h"
+#include "platform/Lib.h"
+#include "platform/Sound.h"
+#include "platform/Sprite.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "platform/TextFormat.h"
+
+namespace feather {
+
+FeStateClass FeSplash::nextState;
+
+namespace {
+void fillPolygon(platform::Graphics* gfx, uint32_t color,
+                 std::initializer_list<std::pair<double, double>> points) {
+    if (gfx == nullptr) return;
+    gfx->beginFill(color);
+    bool first = true;
+    for (auto [px, py] : points) {
+        if (first)
+            gfx->moveTo(px, py);
+        else
+            gfx->lineTo(px, py);
+        first = false;
+    }
+    gfx->endFill();
+}
+} // namespace
+
+FeSplash::FeSplash(int MaxSize) : FeState(MaxSize) {}
+
+void FeSplash::destroy() {
+    _sprite = nullptr;
+    _gfx = nullptr;
+    _text = nullptr;
+    _times.clear();
+    _colors.clear();
+    _functions.clear();
+    FeState::destroy();
+}
+
+void FeSplash::create() {
+    _cachedBgColor = FeG::cameras->get_bgColor();
+    FeG::cameras->set_bgColor(0xFF000000u);
+
+    _cachedTimestep = FeG::fixedTimestep;
+    _cachedAutoPause = FeG::autoPause;
+    FeG::fixedTimestep = false;
+    FeG::autoPause = false;
+
+    if (FeG::keys != nullptr) FeG::keys->enabled = false;
+
+    _times = {0.041, 0.184, 0.334, 0.495, 0.636};
+    _colors = {0x00B922, 0xFFC132, 0xF5274E, 0x3641FF, 0x04CDFB};
+    // The steps call back through a weak link: a timer outliving the splash must not keep it alive.
+    std::weak_ptr<FeSplash> weak = std::static_pointer_cast<FeSplash>(shared_from_this());
+    auto step = [weak](void (FeSplash::*draw)()) {
+        return [weak, draw] {
+            if (auto self = weak.lock()) (self.get()->*draw)();
+        };
+    };
+    _functions = {step(&FeSplash::drawGreen), step(&FeSplash::drawYellow), step(&FeSplash::drawRed),
+                  step(&FeSplash::drawBlue), step(&FeSplash::drawLightBlue)};
+
+    for (double time : _times) {
+        auto timer = std::make_shared<FeTimer>();
+        timer->start(time, [weak](const std::shared_ptr<FeTimer>& t) {
+            if (auto self = weak.lock()) self->timerCallback(t);
+        });
+    }
+
+    std::shared_ptr<platform::Stage> stage = platform::Lib::stage();
+    int stageWidth = stage != nullptr ? stage->get_stageWidth() : FeG::width;
+    int stageHeight = stage != nullptr ? stage->get_stageHeight() : FeG::height;
+
+    _sprite = std::make_shared<platform::Sprite>();
+    if (stage != nullptr) stage->addChild(_sprite);
+    _gfx = _sprite->graphics.get();
+
+    _text = std::make_shared<platform::TextField>();
+    _text->selectable = false;
+    _text->embedFonts = true;
+    platform::TextFormat format(FeAssets::FONT_DEFAULT, 16.0, 0xFFFFFFu);
+    format.align = "center";
+    _text->set_defaultTextFormat(format);
+    _text->set_text(FeVersion::ENGINE_NAME);
+
+    onResize(stageWidth, stageHeight);
+
+    std::shared_ptr<platform::Sound> sound = platform::Assets::getSound("feather/sounds/feather.ogg");
+    if (FeG::sound != nullptr) {
+        std::shared_ptr<FeSound> loaded = FeG::sound->load(sound);
+        if (loaded != nullptr) loaded->play();
+    }
+}
+
+void FeSplash::timerCallback(const std::shared_ptr<FeTimer>& Timer) {
+    if (_curPart < 0 || static_cast<size_t>(_curPart) >= _functions.size()) return;
+    _functions[static_cast<size_t>(_curPart)]();
+    if (_text != nullptr) {
+        platform::TextFormat format = _text->get_defaultTextFormat();
+        format.color = _colors[static_cast<size_t>(_curPart)];
+        _text->set_defaultTextFormat(format);
+        _text->set_text(FeVersion::ENGINE_NAME);
+    }
+    _curPart++;
+    if (_curPart == 5) {
+        std::weak_ptr<FeSplash> weak = std::static_pointer_cast<FeSplash>(shared_from_this());
+        std::shared_ptr<platform::Sprite> sprite = _sprite;
+        FeTween::tween(
+            {{"alpha", [sprite] { return sprite->alpha; }, [sprite](double v) { sprite->alpha = v; }, 0}},
+            3.0, {FeEase::quadOut, [weak](const std::shared_ptr<FeTween>& tween) {
+                      if (auto self = weak.lock()) self->onComplete(tween);
+                  }});
+        std::shared_ptr<platform::TextField> text = _text;
+        FeTween::tween({{"alpha", [text] { return text->alpha; }, [text](double v) { text->alpha = v; }, 0}},
+                       3.0, {FeEase::quadOut, nullptr});
+    }
+}
+
+void FeSplash::drawGreen() {
+    fillPolygon(_gfx, 0x00B922,
+                {{0, -37}, {1, -37}, {37, 0}, {37, 1}, {1, 37}, {0, 37}, {-37, 1}, {-37, 0}, {0, -37}});
+}
+
+void FeSplash::drawYellow() {
+    fillPolygon(_gfx, 0xFFC132, {{-50, -50}, {-25, -50}, {0, -37}, {-37, 0}, {-50, -25}, {-50, -50}});
+}
+
+void FeSplash::drawRed() {
+    fillPolygon(_gfx, 0xF5274E, {{50, -50}, {25, -50}, {1, -37}, {37, 0}, {50, -25}, {50, -50}});
+}
+
+void FeSplash::drawBlue() {
+    fillPolygon(_gfx, 0x3641FF, {{-50, 50}, {-25, 50}, {0, 37}, {-37, 1}, {-50, 25}, {-50, 50}});
+}
+
+void FeSplash::drawLightBlue() {
+    fillPolygon(_gfx, 0x04CDFB, {{50, 50}, {25, 50}, {1, 37}, {37, 1}, {50, 25}, {50, 50}});
+}
+
+void FeSplash::onResize(int Width, int Height) {
+    double s = FeG::game != nullptr ? FeG::game->scaleX : 1.0;
+    double t = FeG::game != nullptr ? FeG::game->scaleY : 1.0;
+    if (_sprite == nullptr) return;
+    _sprite->x = Width * 0.5;
+    _sprite->y = Height * 0.5 - 20 * t;
+    // The caption has no place on the display list of this platform yet; only its width follows.
+    if (_text != nullptr) _text->set_width(Width / s);
+    _sprite->scaleX = s;
+    _sprite->scaleY = t;
+}
+
+void FeSplash::onComplete(const std::shared_ptr<FeTween>& Tween) {
+    FeG::cameras->set_bgColor(_cachedBgColor);
+    FeG::fixedTimestep = _cachedTimestep;
+    FeG::autoPause = _cachedAutoPause;
+    if (FeG::keys != nullptr) FeG::keys->enabled = true;
+
+    std::shared_ptr<platform::Stage> stage = platform::Lib::stage();
+    if (stage != nullptr && _sprite != nullptr && stage->contains(_sprite)) stage->removeChild(_sprite);
+
+    if (nextState) {
+        std::shared_ptr<FeState> next = nextState();
+        if (FeG::game != nullptr && switchTo(next)) FeG::game->_requestedState = next;
+    }
+    if (FeG::game != nullptr) FeG::game->_gameJustStarted = true;
+}
+
+} // namespace feather

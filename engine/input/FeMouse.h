@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+
+#include "engine/input/FePointer.h"
+#include "engine/input/IFeInputManager.h"
+
+namespace platform {
+class Sprite;
+} // namespace platform
+
+namespace feather {
+
+// The engine's one mouse. Its pointer visibility is stored so that it can be applied again when the
+// game starts (the platform may reset the pointer while the window opens).
+class FeMouse : public FePointer, public IFeInputManager {
+public:
+    // The sprite that holds the cursor picture; not owned beyond this reference.
+    std::shared_ptr<platform::Sprite> cursorContainer;
+    bool visible = true;
+    bool useSystemCursor = false;
+
+    explicit FeMouse(std::shared_ptr<platform::Sprite> cursorContainer = nullptr);
+    ~FeMouse() override;
+
+    bool set_useSystemCursor(bool value);
+    bool set_visible(bool value);
+    // Listener of the gameStarted signal: applies the stored visibility again.
+    void onGameStart();
+
+    void reset() override {}
+    void update() override {}
+    void onFocus() override {}
+    void onFocusLost() override { reset(); }
+    // Leaves the gameStarted signal; may be called again.
+    void destroy() override;
+
+private:
+    bool _listening = false;
+};
+
+} // namespace feather

@@ -1,0 +1,70 @@
+#include "engine/input/InputFrontEnd.h"
+
+#include <typeinfo>
+
+#include "engine/input/FeGamepadManager.h"
+#include "engine/input/FeKeyboard.h"
+#include "engine/input/FeMouse.h"
+#include "engine/input/FeTouchManager.h"
+
+namespace feather {
+
+template <class T> std::shared_ptr<T> InputFrontEnd::addUnique(const std::shared_ptr<T>& input) {
+    if (input == nullptr) return input;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] != nullptr && typeid(*list[i]) == typeid(*input)) return input;
+    }
+    list.push_back(input);
+    return input;
+}
+
+std::shared_ptr<FeKeyboard>
+InputFrontEnd::add_feather_input_keyboard_FeKeyboard(const std::shared_ptr<FeKeyboard>& input) {
+    return addUnique(input);
+}
+
+std::shared_ptr<FeMouse>
+InputFrontEnd::add_feather_input_mouse_FeMouse(const std::shared_ptr<FeMouse>& input) {
+    return addUnique(input);
+}
+
+std::shared_ptr<FeTouchManager>
+InputFrontEnd::add_feather_input_touch_FeTouchManager(const std::shared_ptr<FeTouchManager>& input) {
+    return addUnique(input);
+}
+
+std::shared_ptr<FeGamepadManager>
+InputFrontEnd::add_feather_input_gamepad_FeGamepadManager(const std::shared_ptr<FeGamepadManager>& input) {
+    return addUnique(input);
+}
+
+std::shared_ptr<FeMouse>
+InputFrontEnd::replace_feather_input_mouse_FeMouse(const std::shared_ptr<FeMouse>& oldInput,
+                                                   const std::shared_ptr<FeMouse>& newInput) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (oldInput != nullptr && list[i] == oldInput) {
+            list[i] = newInput;
+            return newInput;
+        }
+    }
+    return nullptr;
+}
+
+void InputFrontEnd::onStateSwitch() {
+    if (resetOnStateSwitch) reset();
+}
+
+void InputFrontEnd::reset() {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] != nullptr) list[i]->reset();
+    }
+}
+
+void InputFrontEnd::destroy() {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] != nullptr) list[i]->destroy();
+    }
+    list.clear();
+}
+
+} // namespace feather

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+namespace feather {
+
+class FePoint;
+class FeObject;
+class FeTouch;
+
+// Degree/radian conversion, facings, polar coordinates and angle wrapping. Degrees grow clockwise on
+// screen: 0 right, 90 down, 180 left, -90 up.
+class FeAngle {
+public:
+    static double get_TO_DEG();
+    static double get_TO_RAD();
+
+    // Into [-180, 180], one turn at a time; ends for every input (huge and infinite ones included).
+    static double wrapAngle(double angle);
+    static double asDegrees(double radians);
+    static double asRadians(double degrees);
+    // Facings are the object side flags (LEFT 0x1, RIGHT 0x10, UP 0x100, DOWN 0x1000) and their
+    // diagonal sums; anything else counts as 0 degrees.
+    static double angleFromFacing(int32_t facing, bool inDegrees = false);
+    // Without a point one is taken with FePoint::get and belongs to the caller.
+    static FePoint* getCartesianCoords(double radius, double angle, FePoint* point = nullptr);
+    static FePoint* getPolarCoords(double x, double y, FePoint* point = nullptr);
+    // From the object's screen position (default camera) to the pointer's; a missing object gives 0,
+    // as does a missing mouse.
+    static double angleBetweenMouse(const std::shared_ptr<FeObject>& object, bool inDegrees = false);
+    static double angleBetweenTouch(const std::shared_ptr<FeObject>& object, const FeTouch& touch,
+                                    bool inDegrees = false);
+};
+
+} // namespace feather

@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+
+namespace feather {
+
+class FePoint;
+class FeObject;
+class FeTouch;
+
+// The engine's per-axis velocity rule and velocity construction from an angle.
+class FeVelocity {
+public:
+    // One axis, one frame. Acceleration disables drag; drag never reverses the direction; a max of 0
+    // means no limit. Zero tests are exact.
+    static double computeVelocity(double velocity, double acceleration, double drag, double max,
+                                  double elapsed);
+    // A point from FePoint::get, owned by the caller.
+    static FePoint* velocityFromAngle(double angle, double speed);
+
+    // Steering: the velocity is zeroed (always for the towards-operations, on request for the angle),
+    // the acceleration points along the direction and the per-axis limits share topSpeed out along it.
+    static void accelerateTowardsMouse(const std::shared_ptr<FeObject>& source, double acceleration,
+                                       double topSpeed);
+    static void accelerateTowardsTouch(const std::shared_ptr<FeObject>& source, const FeTouch& target,
+                                       double acceleration, double topSpeed);
+    static void accelerateFromAngle(const std::shared_ptr<FeObject>& source, double radians,
+                                    double acceleration, double topSpeed, bool zeroVelocity = true);
+};
+
+} // namespace feather

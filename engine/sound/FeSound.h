@@ -1,0 +1,90 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/FeBasic.h"
+#include "platform/EventDispatcher.h"
+#include "platform/SoundTransform.h"
+
+namespace platform {
+class Sound;
+class SoundChannel;
+} // namespace platform
+
+namespace feather {
+
+// One sound effect or music track over a platform sound: restarts a loop from `loopTime`, ends at
+// `endTime`, pauses and resumes at the same position, and takes its channel volume from the front end's
+// master volume and mute and its own volume.
+class FeSound : public FeBasic {
+public:
+    FeSound();
+    ~FeSound() override;
+
+    double x = 0.0;
+    double y = 0.0;
+    bool persist = false;
+    double amplitude = 0.0;
+    double amplitudeLeft = 0.0;
+    double amplitudeRight = 0.0;
+    bool autoDestroy = false;
+    std::function<void()> onComplete;
+    bool looped = false;
+    double loopTime = 0.0;
+    std::optional<double> endTime = 0.0;
+
+    std::shared_ptr<platform::Sound> _sound;
+    std::shared_ptr<platform::SoundChannel> _channel;
+    std::shared_ptr<platform::SoundTransform> _transform;
+    bool _paused = false;
+    double _volume = 1.0;
+    double _time = 0.0;
+    double _length = 0.0;
+    double _pitch = 1.0;
+    double _volumeAdjust = 1.0;
+    bool _alreadyPaused = false;
+
+    void destroy() override;
+    void kill() override;
+    void update(double elapsed) override;
+
+    virtual void reset();
+    // An asset id that the asset library knows neither as a sound nor as music loads nothing: the sound
+    // exists but stays silent.
+    virtual FeSound* loadEmbedded(const std::string& assetId, bool Looped = false, bool AutoDestroy = false,
+                                  std::function<void()> OnComplete = nullptr);
+    virtual FeSound* loadEmbedded(const std::shared_ptr<platform::Sound>& sound, bool Looped = false,
+                                  bool AutoDestroy = false, std::function<void()> OnComplete = nullptr);
+    virtual FeSound* init(bool Looped = false, bool AutoDestroy = false,
+                          std::function<void()> OnComplete = nullptr);
+    virtual FeSound* play(bool ForceRestart = false, double StartTime = 0.0,
+                          std::optional<double> EndTime = std::nullopt);
+    virtual FeSound* resume();
+    virtual FeSound* pause();
+    virtual FeSound* stop();
+    virtual double getActualVolume() { return _volume * _volumeAdjust; }
+    virtual void updateTransform();
+    virtual void startSound(double StartTime);
+    virtual void stopped();
+    virtual void cleanup(bool destroySound, bool resetPosition = true);
+    virtual void onFocus();
+    virtual void onFocusLost();
+
+    bool get_playing() const { return _channel != nullptr; }
+    double get_volume() const { return _volume; }
+    double set_volume(double Volume);
+    double get_pitch() const { return _pitch; }
+    double set_pitch(double Pitch);
+    double get_pan() const { return _transform ? _transform->pan : 0.0; }
+    double set_pan(double Pan);
+    double get_time() const { return _time; }
+    double set_time(double Time);
+    double get_length() const { return _length; }
+
+private:
+    platform::ListenerId _completeListener = 0;
+};
+
+} // namespace feather

@@ -1,0 +1,22 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace feather {
+
+// The slice of the text display that start-up needs: choosing its font by name or by asset id.
+class FeText {
+public:
+    FeText() = default;
+    virtual ~FeText() = default;
+
+    // An asset id that the registry knows as a font becomes that font's name; any other text is taken
+    // as a font name; nothing selects the engine's default font. Returns the name in use.
+    virtual std::string set_font(const std::optional<std::string>& font);
+    const std::string& get_font() const { return _font; }
+
+private:
+    std::string _font;
+};
+
+} // namespace feather

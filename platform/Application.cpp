@@ -1,0 +1,408 @@
+#include "platform/Application.h"
+#include "platform/FocusEvent.h"
+#include "platform/Guard.h"
+#include "platform/JoystickEvent.h"
+#include "platform/KeyCodes.h"
+#include "platform/KeyboardEvent.h"
+#include "platform/MouseEvent.h"
+#include "platform/Renderer.h"
+#include <SDL.h>
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+std::shared_ptr<Application> currentApp;
+}
+
+struct Application::Native {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr; // headless target
+    bool sdlStarted = false;
+    Uint64 startTicks = 0;
+    Uint64 nextFrameTicks = 0;
+    std::map<int, SDL_GameController*> controllers; // by instance id
+};
+
+Application::Application(const WindowSettings& settings, Backend backend)
+    : _settings(settings), _backend(backend), _native(std::make_unique<Native>()) {
+    onFatalError = [](int code, const std::string&) { std::exit(code); };
+}
+
+Application::~Application() {
+    close();
+}
+
+std::shared_ptr<Application> Application::start(const WindowSettings& settings, Backend backend) {
+    shutdown();
+    std::shared_ptr<Application> app(new Application(settings, backend));
+    app->open();
+    currentApp = app;
+    return app;
+}
+
+Application* Application::current() {
+    return currentApp.get();
+}
+
+void Application::shutdown() {
+    if (!currentApp) return;
+    std::shared_ptr<Application> app = std::move(currentApp);
+    app->close();
+}
+
+void Application::open() {
+    int w = std::max(1, _settings.width), h = std::max(1, _settings.height);
+    if (_backend == Backend::Window) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0)
+            throw std::runtime_error(std::string("Cannot start video: ") + SDL_GetError());
+        _native->sdlStarted = true;
+        Uint32 flags = SDL_WINDOW_SHOWN;
+        if (_settings.fullscreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (_settings.resizable()) flags |= SDL_WINDOW_RESIZABLE;
+        if (_settings.flags & 0x002) flags |= SDL_WINDOW_BORDERLESS;
+        _native->window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!_native->window)
+            throw std::runtime_error(std::string("Cannot open the window: ") + SDL_GetError());
+        if ((_settings.flags & 0x020) != 0) SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        Uint32 rflags = _settings.vsync() ? SDL_RENDERER_PRESENTVSYNC : 0;
+        _native->renderer = SDL_CreateRenderer(_native->window, -1, rflags | SDL_RENDERER_ACCELERATED);
+        if (!_native->renderer) _native->renderer = SDL_CreateRenderer(_native->window, -1, rflags);
+        if (!_native->renderer)
+            throw std::runtime_error(std::string("Cannot draw in the window: ") + SDL_GetError());
+        SDL_GetRendererOutputSize(_native->renderer, &w, &h);
+        _native->startTicks = SDL_GetTicks64();
+    } else {
+        _native->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!_native->surface)
+            throw std::runtime_error(std::string("Cannot make the frame: ") + SDL_GetError());
+        _native->renderer = SDL_CreateSoftwareRenderer(_native->surface);
+        if (!_native->renderer)
+            throw std::runtime_error(std::string("Cannot draw the frame: ") + SDL_GetError());
+    }
+    _renderer = std::make_unique<Renderer>(_native->renderer, true);
+    _stage = std::make_shared<Stage>(w, h, _settings.frameRate, _settings.background);
+    _stage->onSizeRequest = [this](int nw, int nh) { setWindowSize(nw, nh); };
+    _stage->onDisplayStateRequest = [this](StageDisplayState s) { setDisplayState(s); };
+    if (_settings.fullscreen()) {
+        _stage->onDisplayStateRequest = nullptr;
+        _stage->set_displayState(StageDisplayState::FULL_SCREEN_INTERACTIVE);
+        _stage->onDisplayStateRequest = [this](StageDisplayState s) { setDisplayState(s); };
+    }
+    _root = std::make_shared<Sprite>();
+    _stage->addChild(_root);
+}
+
+void Application::close() {
+    if (!_native) return;
+    if (_stage) {
+        _stage->onSizeRequest = nullptr;
+        _stage->onDisplayStateRequest = nullptr;
+    }
+    _renderer.reset();
+    if (_native->renderer) {
+        BitmapData::releaseTexturesOf(_native->renderer);
+        SDL_DestroyRenderer(_native->renderer);
+        _native->renderer = nullptr;
+    }
+    if (_native->surface) SDL_FreeSurface(_native->surface);
+    _native->surface = nullptr;
+    for (auto& [id, pad] : _native->controllers)
+        SDL_GameControllerClose(pad);
+    _native->controllers.clear();
+    if (_native->window) SDL_DestroyWindow(_native->window);
+    _native->window = nullptr;
+    if (_native->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER);
+    _native->sdlStarted = false;
+    _closeRequested = true;
+}
+
+int Application::getTimer() const {
+    if (_clock) return _clock();
+    if (_backend == Backend::Headless) return static_cast<int>(_headlessMs);
+    return static_cast<int>(SDL_GetTicks64() - _native->startTicks);
+}
+
+void Application::setClock(std::function<int()> clock) {
+    _clock = std::move(clock);
+}
+
+void Application::run() {
+    if (_backend == Backend::Headless) return;
+    while (!_closeRequested)
+        stepFrame();
+}
+
+void Application::stepFrame() {
+    if (!_native->renderer) return;
+    double period = 1000.0 / std::max(0.1, _stage->get_frameRate());
+    if (_backend == Backend::Headless)
+        _headlessMs += period;
+    else
+        pumpWindowEvents();
+    if (_closeRequested) return;
+    pollTimers();
+    Event enterFrame(Event::ENTER_FRAME);
+    guarded([&] { _stage->dispatchEvent(enterFrame); });
+    if (!_native->renderer) return;
+    render();
+    if (_backend == Backend::Window) {
+        // Pace to the stage's frame rate; vertical sync alone would ignore a lowered rate.
+        Uint64 now = SDL_GetTicks64();
+        Uint64 target = _native->nextFrameTicks;
+        if (target > now) SDL_Delay(static_cast<Uint32>(target - now));
+        _native->nextFrameTicks = std::max(now, target) + static_cast<Uint64>(period);
+    }
+}
+
+void Application::render() {
+    uint32_t bg = _stage->color;
+    SDL_SetRenderDrawBlendMode(_native->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_native->renderer, (bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF, 0xFF);
+    SDL_RenderSetClipRect(_native->renderer, nullptr);
+    SDL_RenderClear(_native->renderer);
+    _renderer->renderContent(*_stage, Matrix(), ColorTransform());
+    SDL_RenderPresent(_native->renderer);
+}
+
+void Application::guarded(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (...) {
+        std::exception_ptr error = std::current_exception();
+        if (uncaughtErrorHandler && uncaughtErrorHandler(error)) return;
+        std::string text = Guard::describe(error);
+        std::cerr << text;
+        std::cerr.flush();
+        _closeRequested = true;
+        if (onFatalError) onFatalError(Guard::CALLBACK_FAILURE, text);
+    }
+}
+
+void Application::dispatchOnStage(Event& event) {
+    guarded([&] { _stage->dispatchEvent(event); });
+}
+
+void Application::injectKey(bool down, int keyCode, int charCode) {
+    KeyboardEvent e(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, keyCode, charCode);
+    dispatchOnStage(e);
+}
+
+void Application::injectMouseMove(double x, double y) {
+    _stage->mouseStageX = x;
+    _stage->mouseStageY = y;
+    MouseEvent e(MouseEvent::MOUSE_MOVE, x, y);
+    dispatchOnStage(e);
+}
+
+void Application::injectMouseButton(bool down, int button, double x, double y) {
+    _stage->mouseStageX = x;
+    _stage->mouseStageY = y;
+    static const std::string* types[3][2] = {{&MouseEvent::MOUSE_UP, &MouseEvent::MOUSE_DOWN},
+                                             {&MouseEvent::MIDDLE_MOUSE_UP, &MouseEvent::MIDDLE_MOUSE_DOWN},
+                                             {&MouseEvent::RIGHT_MOUSE_UP, &MouseEvent::RIGHT_MOUSE_DOWN}};
+    MouseEvent e(*types[std::clamp(button, 0, 2)][down ? 1 : 0], x, y);
+    e.buttonDown = down;
+    dispatchOnStage(e);
+}
+
+void Application::injectMouseWheel(int delta) {
+    MouseEvent e(MouseEvent::MOUSE_WHEEL, _stage->mouseStageX, _stage->mouseStageY, delta);
+    dispatchOnStage(e);
+}
+
+void Application::injectMouseLeave() {
+    MouseEvent e(MouseEvent::MOUSE_LEAVE, _stage->mouseStageX, _stage->mouseStageY);
+    dispatchOnStage(e);
+}
+
+void Application::injectFocus(bool gained) {
+    FocusEvent e(gained ? FocusEvent::FOCUS_IN : FocusEvent::FOCUS_OUT);
+    dispatchOnStage(e);
+}
+
+void Application::injectJoystickButton(bool down, int device, int id) {
+    JoystickEvent e(down ? JoystickEvent::BUTTON_DOWN : JoystickEvent::BUTTON_UP, device, id);
+    dispatchOnStage(e);
+}
+
+void Application::injectJoystickAxis(int device, const std::vector<double>& axis) {
+    JoystickEvent e(JoystickEvent::AXIS_MOVE, device);
+    e.axis = axis;
+    dispatchOnStage(e);
+}
+
+void Application::injectJoystickHat(int device, int x, int y) {
+    JoystickEvent e(JoystickEvent::HAT_MOVE, device, 0, x, y);
+    dispatchOnStage(e);
+}
+
+void Application::injectJoystickDevice(bool added, int device, double modelCode) {
+    JoystickEvent e(added ? JoystickEvent::DEVICE_ADDED : JoystickEvent::DEVICE_REMOVED, device, 0,
+                    added ? modelCode : 0.0);
+    dispatchOnStage(e);
+}
+
+void Application::injectResize(int width, int height) {
+    if (_backend == Backend::Headless) setWindowSize(width, height);
+    guarded([&] { _stage->applyWindowSize(width, height); });
+}
+
+void Application::setWindowSize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (_native->window) {
+        SDL_SetWindowSize(_native->window, width, height);
+        return;
+    }
+    if (!_native->surface) return;
+    // A new surface needs a new software renderer, and textures belong to the old one.
+    BitmapData::releaseTexturesOf(_native->renderer);
+    _renderer.reset();
+    SDL_DestroyRenderer(_native->renderer);
+    SDL_FreeSurface(_native->surface);
+    _native->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    _native->renderer = _native->surface ? SDL_CreateSoftwareRenderer(_native->surface) : nullptr;
+    if (_native->renderer) _renderer = std::make_unique<Renderer>(_native->renderer, true);
+}
+
+void Application::setDisplayState(StageDisplayState state) {
+    if (!_native->window) return;
+    SDL_SetWindowFullscreen(_native->window,
+                            state == StageDisplayState::NORMAL ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Application::pumpWindowEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+        case SDL_QUIT:
+            _closeRequested = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int code = keyCodeFromSdl(ev.key.keysym.sym);
+            int ch = (ev.key.keysym.sym >= 32 && ev.key.keysym.sym < 127) ? ev.key.keysym.sym : 0;
+            if (code != 0) injectKey(ev.type == SDL_KEYDOWN, code, ch);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            injectMouseMove(ev.motion.x, ev.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int button = ev.button.button == SDL_BUTTON_MIDDLE  ? 1
+                         : ev.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                : 0;
+            injectMouseButton(ev.type == SDL_MOUSEBUTTONDOWN, button, ev.button.x, ev.button.y);
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            injectMouseWheel(ev.wheel.y);
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                injectFocus(true);
+            else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                injectFocus(false);
+            else if (ev.window.event == SDL_WINDOWEVENT_LEAVE)
+                injectMouseLeave();
+            else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                int w = ev.window.data1, h = ev.window.data2;
+                SDL_GetRendererOutputSize(_native->renderer, &w, &h);
+                guarded([&] { _stage->applyWindowSize(w, h); });
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which);
+            if (!pad) break;
+            int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            _native->controllers[id] = pad;
+            injectJoystickDevice(true, id, 0.0);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = _native->controllers.find(ev.cdevice.which);
+            if (it != _native->controllers.end()) {
+                SDL_GameControllerClose(it->second);
+                _native->controllers.erase(it);
+            }
+            injectJoystickDevice(false, ev.cdevice.which);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            injectJoystickButton(ev.type == SDL_CONTROLLERBUTTONDOWN, ev.cbutton.which, ev.cbutton.button);
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            auto it = _native->controllers.find(ev.caxis.which);
+            if (it == _native->controllers.end()) break;
+            std::vector<double> axis(SDL_CONTROLLER_AXIS_MAX);
+            for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+                axis[static_cast<size_t>(a)] = std::clamp(
+                    SDL_GameControllerGetAxis(it->second, static_cast<SDL_GameControllerAxis>(a)) / 32767.0,
+                    -1.0, 1.0);
+            injectJoystickAxis(ev.caxis.which, axis);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void Application::registerTimer(const std::shared_ptr<Timer>& timer) {
+    for (auto& t : _timers)
+        if (t.lock() == timer) return;
+    _timers.push_back(timer);
+}
+
+void Application::addPoller(std::function<void()> poll) {
+    _pollers.push_back(std::move(poll));
+}
+
+void Application::pollTimers() {
+    int now = getTimer();
+    for (size_t i = 0; i < _timers.size(); ++i) {
+        if (auto t = _timers[i].lock()) guarded([&] { t->poll(now); });
+    }
+    std::erase_if(_timers, [](const std::weak_ptr<Timer>& t) {
+        auto p = t.lock();
+        return !p || !p->get_running();
+    });
+    for (size_t i = 0; i < _pollers.size(); ++i)
+        guarded([&] { _pollers[i](); });
+}
+
+std::shared_ptr<BitmapData> Application::readFrame() const {
+    if (!_native->surface) return nullptr;
+    SDL_Surface* s = _native->surface;
+    auto frame = std::make_shared<BitmapData>(s->w, s->h, true, 0);
+    uint32_t* out = frame->mutablePixels();
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        std::copy(row, row + s->w, out + static_cast<size_t>(y) * s->w);
+    }
+    return frame;
+}
+
+bool Application::saveFrame(const std::string& path) const {
+    auto frame = readFrame();
+    return frame && frame->savePNG(path);
+}
+
+int Application::maxTextureSize() const {
+    SDL_RendererInfo info;
+    if (_native->renderer && SDL_GetRendererInfo(_native->renderer, &info) == 0 && info.max_texture_width > 0)
+        return std::min(info.max_texture_width, info.max_texture_height);
+    return 4096;
+}
+
+} // namespace platform

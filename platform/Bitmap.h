@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/BitmapData.h"
+#include "platform/DisplayObject.h"
+
+namespace platform {
+
+class Bitmap : public DisplayObject {
+public:
+    explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr, bool smoothing = false)
+        : bitmapData(std::move(bitmapData)), smoothing(smoothing) {}
+
+    std::shared_ptr<BitmapData> bitmapData;
+    bool smoothing = false;
+
+protected:
+    void renderSelf(Renderer& renderer, const Matrix& m, const ColorTransform& ct) override;
+};
+
+} // namespace platform

@@ -1,0 +1,398 @@
+#include "platform/BitmapData.h"
+#include "platform/DisplayObject.h"
+#include "platform/Renderer.h"
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <unordered_set>
+
+namespace platform {
+
+namespace {
+
+// Bitmaps holding a texture, so a renderer can free them all before it goes away.
+std::unordered_set<BitmapData*>& textured() {
+    static std::unordered_set<BitmapData*> set;
+    return set;
+}
+
+// Whole pixels toward zero, with values beyond any bitmap clamped so the cast stays defined.
+int toPixel(double v) {
+    if (std::isnan(v)) return 0;
+    v = std::clamp(v, -1073741824.0, 1073741824.0);
+    return static_cast<int>(v);
+}
+
+// Lays src over dst, both unpremultiplied.
+uint32_t over(uint32_t src, uint32_t dst) {
+    uint32_t sa = src >> 24;
+    if (sa == 255) return src;
+    if (sa == 0) return dst;
+    uint32_t da = dst >> 24;
+    uint32_t outA = sa + da * (255 - sa) / 255;
+    if (outA == 0) return 0;
+    auto mix = [&](int shift) {
+        uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        return (s * sa * 255 + d * da * (255 - sa)) / (outA * 255);
+    };
+    return (outA << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+}
+
+int channelShift(unsigned channel) {
+    switch (channel) {
+    case 1:
+        return 16;
+    case 2:
+        return 8;
+    case 4:
+        return 0;
+    case 8:
+        return 24;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+BitmapData::BitmapData(int w, int h, bool transparent_, uint32_t fillColor)
+    : width(std::max(0, w)), height(std::max(0, h)), transparent(transparent_),
+      rect(0.0, 0.0, std::max(0, w), std::max(0, h)) {
+    _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), normalize(fillColor));
+}
+
+BitmapData::~BitmapData() {
+    releaseTexture();
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromPNG(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+    int w = 0, h = 0, n = 0;
+    unsigned char* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    if (!rgba) return nullptr;
+    auto bmp = std::make_shared<BitmapData>(w, h, true, 0);
+    for (size_t i = 0; i < bmp->_pixels.size(); ++i) {
+        const unsigned char* p = rgba + i * 4;
+        bmp->_pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+    stbi_image_free(rgba);
+    return bmp;
+}
+
+std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return fromPNG(bytes);
+}
+
+std::vector<uint8_t> BitmapData::encodePNG() const {
+    std::vector<uint8_t> out;
+    if (width == 0 || height == 0) return out;
+    std::vector<unsigned char> rgba(_pixels.size() * 4);
+    for (size_t i = 0; i < _pixels.size(); ++i) {
+        uint32_t c = _pixels[i];
+        rgba[i * 4] = (c >> 16) & 0xFF;
+        rgba[i * 4 + 1] = (c >> 8) & 0xFF;
+        rgba[i * 4 + 2] = c & 0xFF;
+        rgba[i * 4 + 3] = c >> 24;
+    }
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* v = static_cast<std::vector<uint8_t>*>(context);
+            auto* b = static_cast<uint8_t*>(data);
+            v->insert(v->end(), b, b + size);
+        },
+        &out, width, height, 4, rgba.data(), width * 4);
+    return out;
+}
+
+bool BitmapData::savePNG(const std::string& path) const {
+    std::vector<uint8_t> bytes = encodePNG();
+    if (bytes.empty()) return false;
+    // Written aside and renamed, so a failure never leaves half a file.
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return false;
+    }
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+    auto copy = std::make_shared<BitmapData>(width, height, transparent, 0);
+    copy->_pixels = _pixels;
+    copy->_disposed = _disposed;
+    return copy;
+}
+
+void BitmapData::dispose() {
+    releaseTexture();
+    _pixels.clear();
+    _pixels.shrink_to_fit();
+    width = height = 0;
+    rect = Rectangle();
+    _disposed = true;
+    markChanged();
+}
+
+void BitmapData::unlock() {
+    if (_lockDepth > 0) --_lockDepth;
+    markChanged();
+}
+
+void BitmapData::fillRect(const Rectangle& r, uint32_t color) {
+    int x0 = std::max(0, toPixel(r.x)), y0 = std::max(0, toPixel(r.y));
+    int x1 = std::min(width, toPixel(r.x + r.width)), y1 = std::min(height, toPixel(r.y + r.height));
+    if (x1 <= x0 || y1 <= y0) return;
+    uint32_t c = normalize(color);
+    for (int y = y0; y < y1; ++y)
+        std::fill_n(_pixels.begin() + static_cast<ptrdiff_t>(y) * width + x0, x1 - x0, c);
+    markChanged();
+}
+
+std::optional<BitmapData::Span> BitmapData::clipCopy(const BitmapData& source, const Rectangle& sourceRect,
+                                                     const Point& destPoint) const {
+    Span s{toPixel(sourceRect.x), toPixel(sourceRect.y),     toPixel(destPoint.x),
+           toPixel(destPoint.y),  toPixel(sourceRect.width), toPixel(sourceRect.height)};
+    // Clip against the source, moving the destination along.
+    if (s.sx < 0) {
+        s.w += s.sx;
+        s.dx -= s.sx;
+        s.sx = 0;
+    }
+    if (s.sy < 0) {
+        s.h += s.sy;
+        s.dy -= s.sy;
+        s.sy = 0;
+    }
+    s.w = std::min(s.w, source.width - s.sx);
+    s.h = std::min(s.h, source.height - s.sy);
+    // Then against this bitmap.
+    if (s.dx < 0) {
+        s.w += s.dx;
+        s.sx -= s.dx;
+        s.dx = 0;
+    }
+    if (s.dy < 0) {
+        s.h += s.dy;
+        s.sy -= s.dy;
+        s.dy = 0;
+    }
+    s.w = std::min(s.w, width - s.dx);
+    s.h = std::min(s.h, height - s.dy);
+    if (s.w <= 0 || s.h <= 0) return std::nullopt;
+    return s;
+}
+
+void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& source, const Rectangle& sourceRect,
+                            const Point& destPoint, const std::shared_ptr<BitmapData>& alphaBitmapData,
+                            const std::optional<Point>& alphaPoint, bool mergeAlpha) {
+    if (!source || _disposed) return;
+    auto span = clipCopy(*source, sourceRect, destPoint);
+    if (!span) return;
+    const Span& s = *span;
+    // Copying within one bitmap reads from a snapshot, so overlapping areas come out unsmeared.
+    std::vector<uint32_t> snapshot;
+    const uint32_t* src = source->_pixels.data();
+    int srcStride = source->width;
+    if (source.get() == this) {
+        snapshot.resize(static_cast<size_t>(s.w) * s.h);
+        for (int y = 0; y < s.h; ++y)
+            std::memcpy(&snapshot[static_cast<size_t>(y) * s.w],
+                        src + static_cast<size_t>(s.sy + y) * width + s.sx,
+                        sizeof(uint32_t) * static_cast<size_t>(s.w));
+        src = snapshot.data();
+        srcStride = s.w;
+    }
+    int ox = source.get() == this ? 0 : s.sx, oy = source.get() == this ? 0 : s.sy;
+    Point ap = alphaPoint.value_or(Point());
+    for (int y = 0; y < s.h; ++y) {
+        for (int x = 0; x < s.w; ++x) {
+            uint32_t c = src[static_cast<size_t>(oy + y) * srcStride + ox + x];
+            if (!source->transparent) c |= 0xFF000000u;
+            if (alphaBitmapData) {
+                uint32_t am =
+                    alphaBitmapData->getPixel32(toPixel(ap.x) + (s.sx - toPixel(sourceRect.x)) + x,
+                                                toPixel(ap.y) + (s.sy - toPixel(sourceRect.y)) + y) >>
+                    24;
+                c = (((c >> 24) * am / 255) << 24) | (c & 0xFFFFFF);
+            }
+            uint32_t& d = _pixels[static_cast<size_t>(s.dy + y) * width + s.dx + x];
+            d = normalize(mergeAlpha && transparent ? over(c, d) : c);
+        }
+    }
+    markChanged();
+}
+
+void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const std::optional<Matrix>& matrix,
+                      const std::optional<ColorTransform>& colorTransform,
+                      const std::optional<BlendMode>& blendMode, const std::optional<Rectangle>& clipRect,
+                      bool smoothing) {
+    if (!source || source->_disposed || _disposed || width == 0 || height == 0) return;
+    // Vertex colours can only multiply: offsets are applied to a copy of the source first.
+    std::shared_ptr<BitmapData> src = source;
+    ColorTransform ct = colorTransform.value_or(ColorTransform());
+    if (ct.hasOffsets()) {
+        src = source->clone();
+        src->colorTransform(src->rect, ct);
+        ct = ColorTransform();
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(_pixels.data(), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    if (sdl) {
+        {
+            Renderer renderer(sdl, false);
+            if (clipRect) {
+                SDL_Rect clip{toPixel(clipRect->x), toPixel(clipRect->y), toPixel(clipRect->width),
+                              toPixel(clipRect->height)};
+                SDL_RenderSetClipRect(sdl, &clip);
+            }
+            renderer.drawBitmap(*src, matrix.value_or(Matrix()), ct, smoothing,
+                                blendMode.value_or(BlendMode::NORMAL));
+            SDL_RenderFlush(sdl);
+        }
+        SDL_DestroyRenderer(sdl);
+    }
+    SDL_FreeSurface(surface);
+    if (!transparent)
+        for (auto& p : _pixels)
+            p |= 0xFF000000u;
+    markChanged();
+}
+
+void BitmapData::draw(const std::shared_ptr<DisplayObject>& source, const std::optional<Matrix>& matrix,
+                      const std::optional<ColorTransform>& colorTransform, const std::optional<BlendMode>&,
+                      const std::optional<Rectangle>& clipRect, bool) {
+    if (!source || _disposed || width == 0 || height == 0) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(_pixels.data(), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    if (sdl) {
+        {
+            Renderer renderer(sdl, false);
+            if (clipRect) {
+                SDL_Rect clip{toPixel(clipRect->x), toPixel(clipRect->y), toPixel(clipRect->width),
+                              toPixel(clipRect->height)};
+                SDL_RenderSetClipRect(sdl, &clip);
+            }
+            renderer.renderContent(*source, matrix.value_or(Matrix()),
+                                   colorTransform.value_or(ColorTransform()));
+            SDL_RenderFlush(sdl);
+        }
+        SDL_DestroyRenderer(sdl);
+    }
+    SDL_FreeSurface(surface);
+    if (!transparent)
+        for (auto& p : _pixels)
+            p |= 0xFF000000u;
+    markChanged();
+}
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    return _pixels[static_cast<size_t>(y) * width + x];
+}
+
+void BitmapData::setPixel32(int x, int y, uint32_t color) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    _pixels[static_cast<size_t>(y) * width + x] = normalize(color);
+    markChanged();
+}
+
+void BitmapData::setPixel(int x, int y, uint32_t color) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    uint32_t& p = _pixels[static_cast<size_t>(y) * width + x];
+    p = (p & 0xFF000000u) | (color & 0xFFFFFF);
+    markChanged();
+}
+
+std::shared_ptr<ByteArray> BitmapData::getPixels(const Rectangle& r) const {
+    auto bytes = std::make_shared<ByteArray>();
+    int x0 = std::max(0, toPixel(r.x)), y0 = std::max(0, toPixel(r.y));
+    int x1 = std::min(width, toPixel(r.x + r.width)), y1 = std::min(height, toPixel(r.y + r.height));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            uint32_t c = _pixels[static_cast<size_t>(y) * width + x];
+            bytes->data.push_back(static_cast<uint8_t>(c >> 24));
+            bytes->data.push_back(static_cast<uint8_t>(c >> 16));
+            bytes->data.push_back(static_cast<uint8_t>(c >> 8));
+            bytes->data.push_back(static_cast<uint8_t>(c));
+        }
+    return bytes;
+}
+
+void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& transform) {
+    int x0 = std::max(0, toPixel(r.x)), y0 = std::max(0, toPixel(r.y));
+    int x1 = std::min(width, toPixel(r.x + r.width)), y1 = std::min(height, toPixel(r.y + r.height));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            uint32_t& p = _pixels[static_cast<size_t>(y) * width + x];
+            p = normalize(transform.apply(p));
+        }
+    markChanged();
+}
+
+void BitmapData::copyChannel(const std::shared_ptr<BitmapData>& source, const Rectangle& sourceRect,
+                             const Point& destPoint, unsigned sourceChannel, unsigned destChannel) {
+    int from = channelShift(sourceChannel), to = channelShift(destChannel);
+    if (!source || from < 0 || to < 0 || (to == 24 && !transparent)) return;
+    auto span = clipCopy(*source, sourceRect, destPoint);
+    if (!span) return;
+    const Span& s = *span;
+    std::vector<uint32_t> snapshot = source->_pixels; // same-bitmap copies read the old values
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            uint32_t v = (snapshot[static_cast<size_t>(s.sy + y) * source->width + s.sx + x] >> from) & 0xFF;
+            uint32_t& d = _pixels[static_cast<size_t>(s.dy + y) * width + s.dx + x];
+            d = (d & ~(0xFFu << to)) | (v << to);
+        }
+    markChanged();
+}
+
+SDL_Texture* BitmapData::textureFor(SDL_Renderer* renderer) {
+    if (_disposed || width == 0 || height == 0) return nullptr;
+    if (_texture && _textureRenderer != renderer) releaseTexture();
+    if (!_texture) {
+        _texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!_texture) return nullptr;
+        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
+        _textureRenderer = renderer;
+        _textureVersion = 0;
+        textured().insert(this);
+    }
+    if (_textureVersion != _version) {
+        SDL_UpdateTexture(_texture, nullptr, _pixels.data(), width * 4);
+        _textureVersion = _version;
+    }
+    return _texture;
+}
+
+void BitmapData::releaseTexture() {
+    if (!_texture) return;
+    SDL_DestroyTexture(_texture);
+    _texture = nullptr;
+    _textureRenderer = nullptr;
+    textured().erase(this);
+}
+
+void BitmapData::releaseTexturesOf(SDL_Renderer* renderer) {
+    std::vector<BitmapData*> owners;
+    for (BitmapData* b : textured())
+        if (b->_textureRenderer == renderer) owners.push_back(b);
+    for (BitmapData* b : owners)
+        b->releaseTexture();
+}
+
+} // namespace platform

@@ -1,0 +1,163 @@
+#include "platform/FileSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+std::string uniqueSuffix() {
+    // Distinct per process and per call, so concurrent writers in one folder never share a temporary.
+    static std::atomic<unsigned> counter{0};
+    return ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+}
+
+} // namespace
+
+std::string FileSystem::executableDirectory() {
+    char* base = SDL_GetBasePath();
+    if (!base) {
+        std::string cwd = workingDirectory();
+        return cwd.empty() || cwd.back() == '/' ? cwd : cwd + "/";
+    }
+    std::string result(base);
+    SDL_free(base);
+    return result;
+}
+
+std::string FileSystem::workingDirectory() {
+    std::error_code ec;
+    auto path = fs::current_path(ec);
+    return ec ? std::string() : path.string();
+}
+
+bool FileSystem::setWorkingDirectory(const std::string& path) {
+    std::error_code ec;
+    fs::current_path(path, ec);
+    return !ec;
+}
+
+bool FileSystem::exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool FileSystem::isDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+std::optional<std::string> FileSystem::readFile(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return buffer.str();
+}
+
+std::optional<std::int64_t> FileSystem::modificationTime(const std::string& path) {
+    std::error_code ec;
+    auto time = fs::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    auto system = fs::file_time_type::clock::to_sys(time);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count();
+}
+
+std::optional<std::vector<std::string>> FileSystem::listDirectory(const std::string& path) {
+    std::error_code ec;
+    fs::directory_iterator it(path, ec);
+    if (ec) return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& entry : it)
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool FileSystem::createDirectories(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool FileSystem::writeFile(const std::string& path, const std::string& content) {
+    fs::path target(path);
+    if (target.has_parent_path() && !createDirectories(target.parent_path().string())) return false;
+    std::string temp = path + uniqueSuffix();
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::copyFile(const std::string& from, const std::string& to) {
+    auto content = readFile(from);
+    return content && writeFile(to, *content);
+}
+
+bool FileSystem::deleteFile(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec) && !ec;
+}
+
+bool FileSystem::renameFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+std::optional<std::string> FileSystem::resolveInside(const std::string& base, const std::string& relative) {
+    if (relative.empty()) return std::nullopt;
+    fs::path rel(relative);
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
+    for (const auto& part : rel) {
+        if (part == "..") return std::nullopt;
+    }
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(fs::absolute(base, ec), ec);
+    if (ec) return std::nullopt;
+    fs::path joined = fs::path(base) / rel;
+    // weakly_canonical follows every link in the part that exists, so a link that points outside shows.
+    fs::path real = fs::weakly_canonical(fs::absolute(joined, ec), ec);
+    if (ec) return std::nullopt;
+    auto rootText = root.lexically_normal().string();
+    auto realText = real.lexically_normal().string();
+    while (rootText.size() > 1 && rootText.back() == '/')
+        rootText.pop_back();
+    bool inside = realText.size() > rootText.size() && realText.compare(0, rootText.size(), rootText) == 0 &&
+                  (rootText.back() == '/' || realText[rootText.size()] == '/');
+    if (!inside) return std::nullopt;
+    return joined.lexically_normal().string();
+}
+
+} // namespace platform

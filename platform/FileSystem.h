@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The operating system's files. Paths are UTF-8 text; failures are reported by the results, never thrown.
+class FileSystem {
+public:
+    FileSystem() = delete;
+
+    // The executable's folder, with a trailing separator; the working directory when unknown.
+    static std::string executableDirectory();
+    static std::string workingDirectory();
+    static bool setWorkingDirectory(const std::string& path);
+
+    static bool exists(const std::string& path);
+    static bool isDirectory(const std::string& path);
+    static std::optional<std::string> readFile(const std::string& path);
+    // Milliseconds since the epoch of the last change; nothing for a missing file.
+    static std::optional<std::int64_t> modificationTime(const std::string& path);
+    // Entry names (no folders' paths), sorted; nothing when the folder cannot be read.
+    static std::optional<std::vector<std::string>> listDirectory(const std::string& path);
+
+    // Writes go to a temporary file in the destination's folder which is then renamed over the
+    // destination, so a crash never leaves half a file. Missing parent folders are created.
+    static bool writeFile(const std::string& path, const std::string& content);
+    static bool copyFile(const std::string& from, const std::string& to);
+    static bool deleteFile(const std::string& path);
+    static bool renameFile(const std::string& from, const std::string& to);
+    static bool createDirectories(const std::string& path);
+
+    // `base` joined with `relative`, when the relative path stays inside `base`: not absolute, no ".."
+    // step, and (for the part that exists) no symbolic link that leads out. Nothing otherwise.
+    static std::optional<std::string> resolveInside(const std::string& base, const std::string& relative);
+};
+
+} // namespace platform

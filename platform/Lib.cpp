@@ -1,0 +1,72 @@
+#include "platform/Lib.h"
+#include <iostream>
+
+namespace platform {
+
+namespace {
+struct Package {
+    std::string company, file, packageId, version;
+};
+Package& package() {
+    static Package p;
+    return p;
+}
+Backend chosenBackend = Backend::Window;
+} // namespace
+
+void Lib::setPackage(const std::string& company, const std::string& file, const std::string& packageId,
+                     const std::string& version) {
+    package() = Package{company, file, packageId, version};
+}
+
+const std::string& Lib::company() {
+    return package().company;
+}
+const std::string& Lib::file() {
+    return package().file;
+}
+const std::string& Lib::packageId() {
+    return package().packageId;
+}
+const std::string& Lib::version() {
+    return package().version;
+}
+
+void Lib::setBackend(Backend backend) {
+    chosenBackend = backend;
+}
+
+void Lib::create(const std::function<void()>& onLoaded, int width, int height, double frameRate,
+                 uint32_t color, uint32_t flags, const std::string& title) {
+    WindowSettings settings{width, height, frameRate, color, flags, title};
+    std::shared_ptr<Application> app = Application::start(settings, chosenBackend);
+    if (onLoaded) app->guarded(onLoaded);
+    if (app->backend() == Backend::Headless) return;
+    app->run();
+    Application::shutdown();
+}
+
+std::shared_ptr<Sprite> Lib::current() {
+    Application* app = Application::current();
+    return app ? app->root() : nullptr;
+}
+
+std::shared_ptr<Stage> Lib::stage() {
+    Application* app = Application::current();
+    return app ? app->stage() : nullptr;
+}
+
+int Lib::getTimer() {
+    Application* app = Application::current();
+    return app ? app->getTimer() : 0;
+}
+
+void Lib::getURL(const std::string& url, const std::string& target) {
+    std::cout << "getURL: " << url << (target.empty() ? "" : " (" + target + ")") << std::endl;
+}
+
+void Lib::close() {
+    if (Application* app = Application::current()) app->requestClose();
+}
+
+} // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+// Internal to the platform: includes SDL.
+#include "platform/BitmapData.h"
+#include "platform/BlendMode.h"
+#include "platform/ColorTransform.h"
+#include "platform/DisplayObject.h"
+#include "platform/Graphics.h"
+#include "platform/Matrix.h"
+#include <SDL.h>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+// Draws display objects through one SDL_Renderer. The window, the headless surface and
+// BitmapData::draw all go through this class, so they rasterise alike. Vertex buffers are members and
+// keep their capacity, so a steady frame allocates nothing.
+class Renderer {
+public:
+    // `cacheInBitmaps`: textures live in the bitmaps across frames (the application's renderer); else
+    // they are made for this renderer only and freed with it (off-screen drawing).
+    Renderer(SDL_Renderer* renderer, bool cacheInBitmaps);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdl() const { return _renderer; }
+    // Draws the object with its own transform, alpha and scroll rectangle under `parent`.
+    void renderTree(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor);
+    // Draws the object's content and children under `m`, ignoring the object's own placement.
+    void renderContent(DisplayObject& object, const Matrix& m, const ColorTransform& color);
+
+    void drawBitmap(BitmapData& bitmap, const Matrix& m, const ColorTransform& color, bool smooth,
+                    BlendMode blend);
+    void drawGraphics(const Graphics& graphics, const Matrix& m, const ColorTransform& color);
+    void drawTiles(const Tilesheet& sheet, const double* data, size_t count, int flags, bool smooth,
+                   const Matrix& m, const ColorTransform& color);
+
+    static SDL_BlendMode sdlBlend(BlendMode mode);
+    static SDL_BlendMode sdlTileBlend(int flags);
+
+private:
+    SDL_Texture* texture(BitmapData& bitmap);
+    void submit(SDL_Texture* texture, bool smooth, SDL_BlendMode blend, bool indexed);
+
+    SDL_Renderer* _renderer;
+    bool _cacheInBitmaps;
+    std::unordered_map<BitmapData*, SDL_Texture*> _ownTextures;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+};
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+enum class SharedObjectFlushStatus { FLUSHED, PENDING };
+
+// A small record kept between runs in "<storage>/<localPath>/<name>.sol". Failures of the store itself
+// (a name it cannot keep, a write that fails) throw PlatformError.
+class SharedObject {
+public:
+    // The record's text format: the serialized text (the engine's pure, SDL-free serializer) unless
+    // replaced here; passing nothing restores it. A reader reports unreadable text by throwing.
+    using Encoder = std::function<std::string(const nlohmann::ordered_json&)>;
+    using Decoder = std::function<nlohmann::ordered_json(const std::string&)>;
+    static void setCodec(Encoder encoder, Decoder decoder);
+
+    // Where records are kept: SDL's preference folder for the package's maker and product (those given
+    // to Lib::setPackage unless set here); tests may point the store anywhere (an empty text restores
+    // the default).
+    static void setPackage(const std::string& company, const std::string& file);
+    static void setStorageDirectory(const std::string& directory);
+    static std::string storageDirectory();
+
+    // Opens (reading the file) the record of that name. A missing or empty file gives an empty record;
+    // an unreadable one gives an empty record, is renamed aside with ".bad" so the next flush cannot
+    // destroy it, and the line "Could not unserialize SharedObject: <error>" goes to standard output.
+    // Throws PlatformError for a name that is empty or would leave the storage folder.
+    static std::shared_ptr<SharedObject> getLocal(const std::string& name, const std::string& localPath = "",
+                                                  bool secure = false);
+
+    // The record itself; never null, always an object. Holders may keep this pointer: flush writes it.
+    std::shared_ptr<nlohmann::ordered_json> data;
+
+    // Writes the whole record (temporary file, then rename). The minimum size is accepted and ignored.
+    // Throws PlatformError when the file cannot be written.
+    SharedObjectFlushStatus flush(int minDiskSpace = 0);
+    // Deletes the file; the record in memory is kept.
+    void clear();
+    // The number of bytes the record takes when written.
+    std::size_t get_size() const;
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
+};
+
+} // namespace platform

@@ -1,0 +1,67 @@
+#include "platform/Sound.h"
+
+#include "platform/AudioMixer.h"
+#include "platform/FileSystem.h"
+#include "platform/SoundChannel.h"
+#include "platform/SoundDecoder.h"
+
+#include <cmath>
+
+namespace platform {
+
+std::shared_ptr<Sound> Sound::fromFile(const std::string& path) {
+    auto sound = std::make_shared<Sound>();
+    if (!sound->load(path)) return nullptr;
+    return sound;
+}
+
+std::shared_ptr<Sound> Sound::fromBytes(const std::vector<std::uint8_t>& bytes) {
+    auto sound = std::make_shared<Sound>();
+    if (!sound->loadCompressedDataFromByteArray(bytes.data(), bytes.size())) return nullptr;
+    return sound;
+}
+
+std::shared_ptr<Sound> Sound::fromSamples(std::vector<float> stereoFrames) {
+    auto data = std::make_shared<SoundData>();
+    data->samples = std::move(stereoFrames);
+    data->samples.resize(data->samples.size() / 2 * 2);
+    auto sound = std::make_shared<Sound>();
+    sound->_data = std::move(data);
+    return sound;
+}
+
+bool Sound::loadCompressedDataFromByteArray(const std::uint8_t* bytes, std::size_t length, bool) {
+    _data = SoundDecoder::decode(bytes, length);
+    return _data != nullptr;
+}
+
+bool Sound::load(const std::string& path) {
+    auto content = FileSystem::readFile(path);
+    if (!content) {
+        _data.reset();
+        return false;
+    }
+    return loadCompressedDataFromByteArray(reinterpret_cast<const std::uint8_t*>(content->data()),
+                                           content->size());
+}
+
+void Sound::close() {
+    _data.reset();
+}
+
+double Sound::get_length() const {
+    if (!_data) return 0.0;
+    return static_cast<double>(_data->frames()) * 1000.0 / AudioMixer::SAMPLE_RATE;
+}
+
+std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform* transform) {
+    if (!_data || _data->frames() == 0) return nullptr;
+    if (!std::isfinite(startTime) || startTime < 0.0) startTime = 0.0;
+    double startFrame = startTime * AudioMixer::SAMPLE_RATE / 1000.0;
+    // A start at or past the end gives a channel that completes at once, as a play that ran out would.
+    if (startFrame > static_cast<double>(_data->frames())) startFrame = static_cast<double>(_data->frames());
+    return AudioMixer::instance().start(_data, startFrame, loops < 0 ? 0 : loops,
+                                        transform ? *transform : SoundTransform());
+}
+
+} // namespace platform

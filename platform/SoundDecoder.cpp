@@ -1,0 +1,100 @@
+#include "platform/SoundDecoder.h"
+
+#include "platform/AudioMixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+namespace platform {
+
+namespace {
+
+// Converts any SDL sample format and channel count to stereo floats (SDL_AudioCVT, same rate), then
+// resamples linearly to the mixer's rate. SDL's own streaming resampler drops its tail on flush, which
+// would cut every non-44.1 kHz sound short.
+std::shared_ptr<const SoundData> convert(SDL_AudioFormat format, int channels, int rate, const void* bytes,
+                                         int length) {
+    if (channels <= 0 || channels > 8 || rate <= 0 || length <= 0) return nullptr;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, 2, rate) < 0) {
+        return nullptr;
+    }
+    std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult) + 16);
+    std::memcpy(buffer.data(), bytes, static_cast<std::size_t>(length));
+    cvt.len = length;
+    cvt.buf = buffer.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
+    std::size_t outBytes =
+        cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : static_cast<std::size_t>(length);
+    std::size_t frames = outBytes / (2 * sizeof(float));
+    if (frames == 0) return nullptr;
+    std::vector<float> source(frames * 2);
+    std::memcpy(source.data(), buffer.data(), frames * 2 * sizeof(float));
+
+    auto data = std::make_shared<SoundData>();
+    if (rate == AudioMixer::SAMPLE_RATE) {
+        data->samples = std::move(source);
+        return data;
+    }
+    double step = static_cast<double>(rate) / AudioMixer::SAMPLE_RATE;
+    auto outFrames = static_cast<std::size_t>(std::llround(static_cast<double>(frames) / step));
+    data->samples.resize(outFrames * 2);
+    for (std::size_t i = 0; i < outFrames; ++i) {
+        double position = static_cast<double>(i) * step;
+        auto index = std::min(static_cast<std::size_t>(position), frames - 1);
+        std::size_t next = std::min(index + 1, frames - 1);
+        auto frac = static_cast<float>(position - static_cast<double>(index));
+        for (std::size_t c = 0; c < 2; ++c) {
+            float a = source[index * 2 + c];
+            float b = source[next * 2 + c];
+            data->samples[i * 2 + c] = a + (b - a) * frac;
+        }
+    }
+    return data;
+}
+
+std::shared_ptr<const SoundData> decodeWav(const std::uint8_t* bytes, std::size_t length) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(length));
+    if (!rw) return nullptr;
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 size = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &size)) return nullptr;
+    auto result = convert(spec.format, spec.channels, spec.freq, buffer, static_cast<int>(size));
+    SDL_FreeWAV(buffer);
+    return result;
+}
+
+std::shared_ptr<const SoundData> decodeOgg(const std::uint8_t* bytes, std::size_t length) {
+    int channels = 0;
+    int rate = 0;
+    short* pcm = nullptr;
+    int frames = stb_vorbis_decode_memory(bytes, static_cast<int>(length), &channels, &rate, &pcm);
+    if (frames <= 0 || !pcm) {
+        std::free(pcm);
+        return nullptr;
+    }
+    auto result =
+        convert(AUDIO_S16SYS, channels, rate, pcm, frames * channels * static_cast<int>(sizeof(short)));
+    std::free(pcm);
+    return result;
+}
+
+} // namespace
+
+std::shared_ptr<const SoundData> SoundDecoder::decode(const std::uint8_t* bytes, std::size_t length) {
+    if (!bytes || length < 12 || length > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    if (std::memcmp(bytes, "RIFF", 4) == 0) return decodeWav(bytes, length);
+    if (std::memcmp(bytes, "OggS", 4) == 0) return decodeOgg(bytes, length);
+    return nullptr;
+}
+
+} // namespace platform

@@ -1,0 +1,12 @@
+#include "platform/Sprite.h"
+#include "platform/Renderer.h"
+
+namespace platform {
+
+Sprite::Sprite() : graphics(std::make_shared<Graphics>()) {}
+
+void Sprite::renderSelf(Renderer& renderer, const Matrix& m, const ColorTransform& ct) {
+    if (graphics) renderer.drawGraphics(*graphics, m, ct);
+}
+
+} // namespace platform

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace platform {
+
+enum class StageAlign { TOP_LEFT, TOP, TOP_RIGHT, LEFT, CENTER, RIGHT, BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT };
+
+} // namespace platform

@@ -1,0 +1,113 @@
+#pragma once
+#include "platform/DisplayObject.h"
+#include "platform/TextFormat.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class BitmapData;
+
+// A text field: holds a text with formats on character ranges, lays it out in lines (wrapping at its
+// width, aligned per paragraph) and renders it with SDL2_ttf glyphs. Like the classic platform field it
+// keeps a 2-pixel gutter on each side: the text starts at (2, 2), and an auto-sized field is the text's
+// size plus 4 in each direction.
+class TextField : public DisplayObject {
+public:
+    static constexpr double GUTTER = 2.0;
+
+    TextField();
+    ~TextField() override;
+
+    bool selectable = true;
+    bool multiline = false;
+    bool embedFonts = false;
+    bool border = false;
+    bool background = false;
+    std::uint32_t borderColor = 0x000000;
+    std::uint32_t backgroundColor = 0xFFFFFF;
+
+    const std::string& get_text() const { return _text; }
+    const std::string& set_text(const std::string& text);
+    // Appends with the default format, as setting text to text + more would.
+    void appendText(const std::string& more);
+    // Number of characters (code points, a "\r\n" counts as two) in the text.
+    int get_length() const { return static_cast<int>(_chars.size()); }
+
+    bool get_wordWrap() const { return _wordWrap; }
+    bool set_wordWrap(bool on);
+    TextFieldAutoSize get_autoSize() const { return _autoSize; }
+    TextFieldAutoSize set_autoSize(TextFieldAutoSize mode);
+
+    // Width and height of the field box; under autoSize they follow the text.
+    double get_width();
+    double set_width(double width);
+    double get_height();
+    double set_height(double height);
+
+    // The format for text set afterwards; a copy is kept.
+    TextFormat get_defaultTextFormat() const { return _defaultFormat; }
+    TextFormat set_defaultTextFormat(const TextFormat& format);
+    // Applies the set fields of `format` to characters [beginIndex, endIndex); -1 for both means the
+    // whole text, an end of -1 runs to the end, and indices beyond the text are cut to it.
+    void setTextFormat(const TextFormat& format, int beginIndex = -1, int endIndex = -1);
+    // The format of one character ([beginIndex, beginIndex + 1)), with every field set.
+    TextFormat getTextFormat(int beginIndex = -1, int endIndex = -1);
+
+    // Size of the laid-out text, gutter excluded.
+    double get_textWidth();
+    double get_textHeight();
+    int get_numLines();
+    std::string getLineText(int lineIndex);
+
+    // Draws the field at (offsetX, offsetY) into 32-bit ARGB pixels (straight alpha), blending over
+    // what is there; pixels outside the given buffer are skipped. `stride` counts pixels per row.
+    void renderTo(std::uint32_t* pixels, int width, int height, int stride, double offsetX = 0.0,
+                  double offsetY = 0.0);
+
+    struct Line {
+        int begin = 0;      // first character
+        int end = 0;        // one past the last character, trailing break excluded
+        double x = 0.0;     // left edge of the line's glyphs, gutter included
+        double y = 0.0;     // top of the line, gutter included
+        double width = 0.0; // glyphs only, trailing spaces excluded
+        double ascent = 0.0;
+        double descent = 0.0;
+        double leading = 0.0;
+        double spaceExtra = 0.0; // added to each space of a justified line
+    };
+    const std::vector<Line>& lines();
+
+protected:
+    // Draws through a bitmap of the field's box, rendered again only after a change.
+    void renderSelf(Renderer& renderer, const Matrix& m, const ColorTransform& ct) override;
+
+private:
+    struct Char {
+        char32_t code;
+        TextFormat format; // fully resolved
+    };
+    TextFormat resolved(const TextFormat& format) const;
+    void layout();
+    void invalidate() { _dirty = true; }
+
+    std::string _text;
+    std::vector<Char> _chars;
+    TextFormat _defaultFormat;
+    bool _wordWrap = false;
+    TextFieldAutoSize _autoSize = TextFieldAutoSize::NONE;
+    double _width = 100.0;
+    double _height = 100.0;
+    bool _dirty = true;
+    std::vector<Line> _lines;
+    double _textWidth = 0.0;
+    double _textHeight = 0.0;
+    std::shared_ptr<BitmapData> _cache;
+    bool _cacheDirty = true;
+    std::uint64_t _cacheLook = 0; // border and background the cache was drawn with
+};
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The shell's entry: hands the platform the package record and the window settings, prepares the
+// stage and the asset library once the window exists, and starts the root sprite.
+class ApplicationMain {
+public:
+    ApplicationMain() = delete;
+
+    static constexpr const char* COMPANY = "Orbelmark";
+    static constexpr const char* FILE_NAME = "Quillvantage";
+    static constexpr const char* PACKAGE_ID = "com.orbelmark.quillvantage";
+    static constexpr const char* VERSION = "0.0.1";
+    static constexpr std::int32_t WIDTH = 1920;
+    static constexpr std::int32_t HEIGHT = 1080;
+    static constexpr double FRAME_RATE = 60.0;
+    static constexpr std::uint32_t BACKGROUND = 0x292A28;
+    static constexpr std::uint32_t FULLSCREEN = 0x001, BORDERLESS = 0x002, RESIZABLE = 0x004,
+                                   HARDWARE = 0x008, VSYNC = 0x010, HW_AA = 0x020, HW_AA_HIRES = 0x060,
+                                   ALLOW_SHADERS = 0x080, REQUIRE_SHADERS = 0x100, DEPTH_BUFFER = 0x200,
+                                   STENCIL_BUFFER = 0x400;
+    static constexpr std::uint32_t FLAGS = FULLSCREEN | HARDWARE | VSYNC | HW_AA_HIRES | ALLOW_SHADERS;
+    static constexpr const char* TITLE = "Quillvantage";
+
+    // The command line without the program's own name ("-livereload" is the one the library reads).
+    static inline std::vector<std::string> arguments;
+
+    // Runs the window's event loop; returns when it ends.
+    static void main();
+    // What the platform calls once the window and stage exist.
+    static void windowLoaded();
+    // Makes the default asset library and registers it, once per process.
+    static void initAssets();
+
+    // The process entry's top-level guard: runs `body`, and for an error that escapes it shows the
+    // text in a message box captioned "Error" (stderr without a display) and gives -1; else 0.
+    static int runGuarded(const std::function<void()>& body);
+};
+
+} // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/AssetType.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+// One asset that ships with the program itself; its bytes lie at <executable folder>/builtin/<id>.
+struct BuiltinAsset {
+    std::string id;
+    std::string className;
+    platform::AssetType type;
+    std::string resourceName;
+};
+
+// The fifteen built-in assets, in the order in which the asset library enters them.
+class BuiltinAssets {
+public:
+    BuiltinAssets() = delete;
+    static const std::vector<BuiltinAsset>& all();
+    static const BuiltinAsset* find(const std::string& id);
+    // Where the bytes of a built-in asset lie on disk, resolved from the executable's folder.
+    static std::string filePath(const BuiltinAsset& asset);
+    // The five fonts that the library registers with the platform at construction, in that order.
+    static const std::vector<std::string>& registeredFontIds();
+};
+
+} // namespace game

@@ -1,0 +1,215 @@
+#include "engine/core/FeSignal.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/FeError.h"
+#include "engine/core/SignalFrontEnd.h"
+
+using namespace feather;
+
+namespace {
+
+const char* const kConflict =
+    "You cannot addOnce() then add() the same listener without removing the relationship first.";
+
+// A listener owner that records its calls into a shared log.
+struct Recorder {
+    std::string name;
+    std::vector<std::string>* log;
+    void onFire() { log->push_back(name); }
+};
+
+struct SignalFixture : ::testing::Test {
+    FeSignal0 signal;
+    std::vector<std::string> log;
+    Recorder a{"a", &log}, b{"b", &log}, c{"c", &log};
+    FeSignalListener<> la{&a, &Recorder::onFire}, lb{&b, &Recorder::onFire}, lc{&c, &Recorder::onFire};
+};
+
+} // namespace
+
+TEST_F(SignalFixture, CallsListenersInOrderOfFirstAdditionOnce) {
+    signal.add(lb);
+    signal.add(la);
+    signal.add({&b, &Recorder::onFire}); // bound again: the same listener, keeps its place
+    signal.dispatch0();
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(signal.handlers->size(), 2u);
+}
+
+TEST_F(SignalFixture, ListenerIdentityIsOperationAndObject) {
+    EXPECT_TRUE(FeSignalListener<>(&a, &Recorder::onFire) == la);
+    EXPECT_FALSE(FeSignalListener<>(&b, &Recorder::onFire) == la);
+    auto handle = FeSignalListener<>::of([this] { log.push_back("lambda"); });
+    auto sameCode = FeSignalListener<>::of([this] { log.push_back("lambda"); });
+    auto copy = handle;
+    EXPECT_TRUE(copy == handle);
+    EXPECT_FALSE(sameCode == handle);
+    signal.add(handle);
+    EXPECT_TRUE(signal.has(copy));
+    signal.remove(copy);
+    EXPECT_FALSE(signal.has(handle));
+}
+
+struct ConflictCase {
+    bool firstOnce;
+};
+void PrintTo(const ConflictCase& c, std::ostream* os) {
+    *os << (c.firstOnce ? "addOnce then add" : "add then addOnce");
+}
+class SignalConflict : public SignalFixture, public ::testing::WithParamInterface<ConflictCase> {};
+
+TEST_P(SignalConflict, MixingAddAndAddOnceThrowsAndLeavesListUnchanged) {
+    if (GetParam().firstOnce)
+        signal.addOnce(la);
+    else
+        signal.add(la);
+    try {
+        if (GetParam().firstOnce)
+            signal.add(la);
+        else
+            signal.addOnce(la);
+        FAIL() << "expected an error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), kConflict);
+    }
+    ASSERT_EQ(signal.handlers->size(), 1u);
+    EXPECT_EQ((*signal.handlers)[0]->dispatchOnce, GetParam().firstOnce);
+}
+INSTANTIATE_TEST_SUITE_P(BothDirections, SignalConflict,
+                         ::testing::Values(ConflictCase{true}, ConflictCase{false}));
+
+TEST_F(SignalFixture, OnceListenerIsListedDuringItsDispatchAndGoneAfter) {
+    bool hadDuring = false;
+    auto probe = FeSignalListener<>::of([&] { hadDuring = signal.has(la); });
+    signal.addOnce(la);
+    signal.add(probe);
+    signal.dispatch0();
+    EXPECT_TRUE(hadDuring);
+    EXPECT_FALSE(signal.has(la));
+    signal.dispatch0();
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+}
+
+TEST_F(SignalFixture, ListenerAddedDuringDispatchRunsLastInSameDispatch) {
+    auto adder = FeSignalListener<>::of([&] { signal.add(lc); });
+    signal.add(adder);
+    signal.add(la);
+    signal.dispatch0();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
+}
+
+TEST_F(SignalFixture, LaterListenerRemovedDuringDispatchStillRunsThenLeaves) {
+    auto remover = FeSignalListener<>::of([&] { signal.remove(lb); });
+    signal.add(remover);
+    signal.add(lb);
+    signal.dispatch0();
+    EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+    EXPECT_FALSE(signal.has(lb));
+    EXPECT_TRUE(signal.pendingRemove->empty());
+    signal.dispatch0();
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(SignalFixture, RemovedAndReaddedDuringDispatchIsRemovedAtTheEnd) {
+    auto churn = FeSignalListener<>::of([&] {
+        signal.remove(lb);
+        signal.add(lb);
+    });
+    signal.add(churn);
+    signal.add(lb);
+    signal.dispatch0();
+    EXPECT_FALSE(signal.has(lb));
+}
+
+TEST_F(SignalFixture, RemoveAllFromListenerStopsTheDispatchCleanly) {
+    auto clearer = FeSignalListener<>::of([&] { signal.removeAll(); });
+    signal.add(la);
+    signal.add(clearer);
+    signal.add(lb);
+    signal.dispatch0();
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    EXPECT_FALSE(signal.processingListeners);
+    EXPECT_TRUE(signal.handlers->empty());
+}
+
+TEST_F(SignalFixture, NullListenersAreIgnored) {
+    signal.add(nullptr);
+    signal.addOnce(FeSignalListener<>());
+    signal.remove(nullptr);
+    EXPECT_FALSE(signal.has(nullptr));
+    EXPECT_TRUE(signal.handlers->empty());
+    EXPECT_FALSE(signal.has(FeSignalListener<>(static_cast<Recorder*>(nullptr), &Recorder::onFire)));
+}
+
+TEST_F(SignalFixture, ListenerFailurePassesOutAndNextDispatchRecovers) {
+    auto thrower = FeSignalListener<>::of([] { throw Error("boom"); });
+    signal.add(thrower);
+    signal.add(la);
+    EXPECT_THROW(signal.dispatch0(), Error);
+    EXPECT_TRUE(signal.processingListeners);
+    EXPECT_TRUE(log.empty());
+    signal.remove(thrower); // queued: the failed dispatch is still marked as running
+    EXPECT_TRUE(signal.has(thrower));
+    EXPECT_THROW(signal.dispatch0(), Error);
+}
+
+TEST_F(SignalFixture, DestroyFromInsideListenerNeitherCrashesNorCallsFurther) {
+    auto destroyer = FeSignalListener<>::of([&] { signal.destroy(); });
+    signal.add(destroyer);
+    signal.add(la);
+    signal.dispatch0();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(signal.handlers, nullptr);
+    signal.dispatch0();
+    signal.add(la);
+    signal.remove(la);
+    EXPECT_FALSE(signal.has(la));
+}
+
+TEST(FeSignal2, PassesBothArgumentsInOrder) {
+    FeSignal2<int, std::string> signal;
+    std::vector<std::pair<int, std::string>> got;
+    signal.add(FeSignalListener<int, std::string>::of([&](int n, std::string s) { got.emplace_back(n, s); }));
+    signal.dispatch2(7, "seven");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], (std::pair<int, std::string>{7, "seven"}));
+}
+
+namespace {
+int freeCalls = 0;
+void freeListener(int a, int b, int c, int d) {
+    freeCalls += a + b + c + d;
+}
+} // namespace
+
+TEST(FeSignal4, FreeFunctionIsItsOwnIdentity) {
+    FeSignal4<int, int, int, int> signal;
+    signal.add(&freeListener);
+    signal.add(&freeListener);
+    signal.dispatch4(1, 2, 3, 4);
+    EXPECT_EQ(freeCalls, 10);
+    signal.remove(&freeListener);
+    EXPECT_FALSE(signal.has(&freeListener));
+}
+
+TEST(SignalFrontEnd, HoldsTwelveDistinctLifecycleSignals) {
+    SignalFrontEnd s;
+    std::vector<const void*> all = {s.stateSwitched.get(), s.preStateCreate.get(), s.gameResized.get(),
+                                    s.preGameReset.get(),  s.postGameReset.get(),  s.gameStarted.get(),
+                                    s.preUpdate.get(),     s.postUpdate.get(),     s.preDraw.get(),
+                                    s.postDraw.get(),      s.focusGained.get(),    s.focusLost.get()};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        ASSERT_NE(all[i], nullptr);
+        for (std::size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_NE(all[i], all[j]);
+    }
+    int w = 0, h = 0;
+    s.gameResized->add(FeSignalListener<int, int>::of([&](int a, int b) { w = a, h = b; }));
+    s.gameResized->dispatch2(1920, 1080);
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(h, 1080);
+}

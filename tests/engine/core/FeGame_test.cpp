@@ -1,0 +1,239 @@
+#include "engine/core/FeGame.h"
+
+#include "engine/core/CameraFrontEnd.h"
+#include "engine/core/FeG.h"
+#include "engine/core/FeState.h"
+#include "engine/core/PluginFrontEnd.h"
+#include "engine/core/SignalFrontEnd.h"
+#include "engine/input/IFeInputManager.h"
+#include "engine/input/InputFrontEnd.h"
+#include "engine/objects/FeCamera.h"
+#include "engine/text/FeFocusLostScreen.h"
+#include "platform/Stage.h"
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using feather::FeG;
+
+namespace {
+
+std::vector<std::string> journal;
+
+struct Recorder {
+    void preUpdate() { journal.push_back("preUpdate"); }
+    void postUpdate() { journal.push_back("postUpdate"); }
+    void preDraw() { journal.push_back("preDraw"); }
+    void postDraw() { journal.push_back("postDraw"); }
+    void stateSwitched() { journal.push_back("stateSwitched"); }
+    void preStateCreate(std::shared_ptr<feather::FeState>) { journal.push_back("preStateCreate"); }
+    void gameStarted() { journal.push_back("gameStarted"); }
+};
+Recorder recorder;
+
+void listen() {
+    auto& s = *FeG::signals;
+    s.preUpdate->add({&recorder, &Recorder::preUpdate});
+    s.postUpdate->add({&recorder, &Recorder::postUpdate});
+    s.preDraw->add({&recorder, &Recorder::preDraw});
+    s.postDraw->add({&recorder, &Recorder::postDraw});
+    s.stateSwitched->add({&recorder, &Recorder::stateSwitched});
+    s.preStateCreate->add({&recorder, &Recorder::preStateCreate});
+    s.gameStarted->add({&recorder, &Recorder::gameStarted});
+}
+
+class JournalState : public feather::FeState {
+public:
+    explicit JournalState(std::string name = "state") : name(std::move(name)) {}
+    std::string name;
+    void create() override { journal.push_back(name + ".create"); }
+    void update(double elapsed) override {
+        journal.push_back(name + ".update");
+        feather::FeState::update(elapsed);
+    }
+    void draw() override {
+        journal.push_back(name + ".draw");
+        feather::FeState::draw();
+    }
+    void destroy() override {
+        journal.push_back(name + ".destroy");
+        feather::FeState::destroy();
+    }
+};
+
+class JournalPlugin : public feather::FeBasic {
+public:
+    explicit JournalPlugin(std::string name) : name(std::move(name)) {}
+    std::string name;
+    void update(double) override { journal.push_back(name); }
+};
+
+class JournalInput : public feather::IFeInputManager {
+public:
+    void reset() override { journal.push_back("input.reset"); }
+    void update() override { journal.push_back("inputs"); }
+    void onFocus() override { journal.push_back("input.onFocus"); }
+    void onFocusLost() override { journal.push_back("input.onFocusLost"); }
+    void destroy() override {}
+};
+
+class JournalCamera : public feather::FeCamera {
+public:
+    JournalCamera() : feather::FeCamera(0, 0, 64, 64, 1) {}
+    void update(double elapsed) override {
+        journal.push_back("camera");
+        feather::FeCamera::update(elapsed);
+    }
+};
+
+class FeGameTest : public ::testing::Test {
+protected:
+    std::unique_ptr<qvtest::GameHarness> harness;
+    void SetUp() override { journal.clear(); }
+    void TearDown() override {
+        harness.reset();
+        journal.clear();
+    }
+    void boot() {
+        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<JournalState>(); });
+        FeG::fixedTimestep = false;
+    }
+    feather::FeGame& game() { return *FeG::game; }
+};
+
+TEST_F(FeGameTest, StartUpCreatesTheFirstStateAndFiresGameStartedAfterIt) {
+    harness = qvtest::GameHarness::bootEngine([] {
+        listen();
+        return std::make_shared<JournalState>();
+    });
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"stateSwitched", "preStateCreate", "state.create", "gameStarted"}));
+    EXPECT_EQ(FeG::cameras->list->size(), 1u);
+    EXPECT_EQ(FeG::camera, (*FeG::cameras->list)[0]);
+}
+
+TEST_F(FeGameTest, OneFrameRunsTheUpdateThenTheDrawInOrder) {
+    boot();
+    listen();
+    FeG::plugins->list.push_back(std::make_shared<JournalPlugin>("plugin.after"));
+    FeG::inputs->list.push_back(std::make_shared<JournalInput>());
+    FeG::cameras->list->push_back(std::make_shared<JournalCamera>());
+    journal.clear();
+    harness->step();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"preUpdate", "inputs", "plugin.after", "state.update", "camera",
+                                        "postUpdate", "preDraw", "state.draw", "postDraw"}));
+}
+
+TEST_F(FeGameTest, PluginsRunTimerManagerFirstThenTweens) {
+    boot();
+    ASSERT_GE(FeG::plugins->list.size(), 2u);
+    EXPECT_EQ(feather::PluginFrontEnd::simpleClassName(*FeG::plugins->list[0]), "FeTimerManager");
+    EXPECT_EQ(feather::PluginFrontEnd::simpleClassName(*FeG::plugins->list[1]), "FeTweenManager");
+}
+
+TEST_F(FeGameTest, SwitchRunsBetweenStepsInTheDocumentedSequence) {
+    boot();
+    listen();
+    harness->step();
+    journal.clear();
+    FeG::switchState(std::make_shared<JournalState>("next"));
+    EXPECT_TRUE(journal.empty()); // only requested
+    auto before = FeG::camera;
+    harness->step();
+    const std::vector<std::string> head(journal.begin(), journal.begin() + 6);
+    EXPECT_EQ(head, (std::vector<std::string>{"stateSwitched", "state.destroy", "preStateCreate",
+                                              "next.create", "preUpdate", "next.update"}));
+    EXPECT_NE(FeG::camera, before);
+    EXPECT_EQ(FeG::cameras->list->size(), 1u);
+}
+
+TEST_F(FeGameTest, TwoRequestsInOneFrameCreateOnlyTheSecond) {
+    boot();
+    harness->step();
+    std::weak_ptr<feather::FeState> first = std::make_shared<JournalState>("first");
+    {
+        auto f = first.lock();
+        FeG::switchState(f);
+    }
+    FeG::switchState(std::make_shared<JournalState>("second"));
+    journal.clear();
+    harness->step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "first.create"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "second.create"), 1);
+    EXPECT_TRUE(first.expired()); // nothing keeps the skipped state
+}
+
+TEST_F(FeGameTest, FocusLossPausesAndFocusReturnResumes) {
+    boot();
+    harness->step();
+    auto* stage = FeG::get_stage();
+    harness->focus(true); // the window's own first focus-in: ignored
+    EXPECT_FALSE(game()._lostFocus);
+    FeG::inputs->list.push_back(std::make_shared<JournalInput>());
+    journal.clear();
+    harness->focus(false);
+    EXPECT_TRUE(game()._lostFocus);
+    EXPECT_TRUE(game()._focusLostScreen->get_visible());
+    EXPECT_EQ(stage->get_frameRate(), 10);
+    EXPECT_EQ(journal, (std::vector<std::string>{"input.onFocusLost"}));
+    journal.clear();
+    harness->step(3);
+    EXPECT_TRUE(journal.empty()); // neither update nor draw
+    harness->focus(true);
+    EXPECT_FALSE(game()._focusLostScreen->get_visible());
+    EXPECT_EQ(stage->get_frameRate(), 60);
+    journal.clear();
+    harness->step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "state.update"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "state.draw"), 1);
+}
+
+struct HitchCase {
+    int frameMs;
+    double timeScale;
+    double elapsed;
+};
+
+class FeGameHitch : public FeGameTest, public ::testing::WithParamInterface<HitchCase> {};
+
+TEST_P(FeGameHitch, VariableStepElapsedIsCapped) {
+    boot();
+    harness->step();
+    FeG::timeScale = GetParam().timeScale;
+    harness->step(1, GetParam().frameMs);
+    EXPECT_DOUBLE_EQ(FeG::elapsed, GetParam().elapsed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FeGameHitch,
+                         ::testing::Values(HitchCase{16, 1.0, 0.016}, HitchCase{500, 1.0, 0.1},
+                                           HitchCase{500, 0.0, 0.0}, HitchCase{500, 2.0, 0.2},
+                                           HitchCase{50, 0.5, 0.025}));
+
+TEST_F(FeGameTest, FixedStepCapsTheAccumulator) {
+    boot();
+    FeG::fixedTimestep = true;
+    harness->step();
+    journal.clear();
+    harness->step(1, 40);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "state.update"), 1);
+    EXPECT_NEAR(game()._accumulator, 2000.0 / 60 - 1 - 1000.0 / 60, 1e-9);
+}
+
+TEST_F(FeGameTest, ErrorInsideAFrameEndsTheProcessWithCodeOne) {
+    struct Throwing : feather::FeState {
+        void update(double) override { throw feather::Error("boom in update"); }
+    };
+    EXPECT_EXIT(
+        {
+            auto h = qvtest::GameHarness::bootEngine([] { return std::make_shared<Throwing>(); });
+            FeG::fixedTimestep = false;
+            h->step();
+        },
+        ::testing::ExitedWithCode(1), "boom in update");
+}
+
+} // namespace

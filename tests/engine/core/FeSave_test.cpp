@@ -1,0 +1,201 @@
+#include "engine/core/FeSave.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/SharedObject.h"
+
+using feather::FeSave;
+
+namespace {
+
+class FeSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("fesave_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        platform::SharedObject::setStorageDirectory(dir.string());
+    }
+    void TearDown() override {
+        platform::SharedObject::setStorageDirectory("");
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path recordFile() {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+            if (entry.path().filename() == "feather.sol") return entry.path();
+        return {};
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(FeSaveTest, UnboundRecordRefusesFlushAndEraseWithoutCallingBack) {
+    FeSave save;
+    int calls = 0;
+    EXPECT_FALSE(save.flush(0, [&](bool) { ++calls; }));
+    EXPECT_FALSE(save.erase());
+    EXPECT_FALSE(save.checkBinding());
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(save.data, nullptr);
+}
+
+TEST_F(FeSaveTest, FlushedValuesAreReadBackByANewBinding) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    EXPECT_TRUE(save.data->empty());
+    (*save.data)["campaignLocked"] = {false, true, true};
+    (*save.data)["volume"] = 0.5;
+
+    int calls = 0;
+    bool reported = false;
+    EXPECT_TRUE(save.flush(123, [&](bool ok) {
+        ++calls;
+        reported = ok;
+    }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(recordFile().empty());
+
+    FeSave again;
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_EQ((*again.data)["campaignLocked"], nlohmann::ordered_json({false, true, true}));
+    EXPECT_EQ((*again.data)["volume"], 0.5);
+}
+
+TEST_F(FeSaveTest, DataIsTheStoresOwnRecord) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    EXPECT_EQ(save.data, save._sharedObject->data);
+}
+
+TEST_F(FeSaveTest, RebindingDropsUnflushedChanges) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    (*save.data)["mute"] = true;
+    ASSERT_TRUE(save.flush());
+    (*save.data)["mute"] = false;
+    ASSERT_TRUE(save.bind("feather"));
+    EXPECT_EQ((*save.data)["mute"], true);
+}
+
+TEST_F(FeSaveTest, CloseFlushesThenUnbinds) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    (*save.data)["mute"] = true;
+    bool reported = false;
+    EXPECT_TRUE(save.close(0, [&](bool ok) { reported = ok; }));
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(save.name.has_value());
+    EXPECT_EQ(save.data, nullptr);
+    EXPECT_EQ(save._sharedObject, nullptr);
+    EXPECT_FALSE(save.flush());
+
+    FeSave again;
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_EQ((*again.data)["mute"], true);
+}
+
+TEST_F(FeSaveTest, EraseDeletesTheFileAndEmptiesTheRecord) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    (*save.data)["mute"] = true;
+    ASSERT_TRUE(save.flush());
+    ASSERT_FALSE(recordFile().empty());
+
+    EXPECT_TRUE(save.erase());
+    EXPECT_TRUE(save.data->empty());
+    EXPECT_TRUE(recordFile().empty());
+
+    // A flush after erase stores the empty record, not the former contents.
+    ASSERT_TRUE(save.flush());
+    FeSave again;
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_TRUE(again.data->empty());
+}
+
+TEST_F(FeSaveTest, UnreadableRecordIsLoggedStartsEmptyAndIsNotOverwritten) {
+    {
+        FeSave save;
+        ASSERT_TRUE(save.bind("feather"));
+        ASSERT_TRUE(save.flush());
+    }
+    std::filesystem::path file = recordFile();
+    ASSERT_FALSE(file.empty());
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << "this is no record {{{";
+    }
+
+    FeSave save;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(save.bind("feather"));
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.rfind("Could not unserialize SharedObject: ", 0), 0u) << log;
+    EXPECT_EQ(log.back(), '\n');
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+    ASSERT_NE(save.data, nullptr);
+    EXPECT_TRUE(save.data->empty());
+
+    (*save.data)["mute"] = true;
+    ASSERT_TRUE(save.flush());
+    // The unreadable text still lies somewhere in the folder for a person to recover.
+    bool kept = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text == "this is no record {{{") kept = true;
+    }
+    EXPECT_TRUE(kept);
+}
+
+TEST_F(FeSaveTest, FailedBindLeavesAnEmptyUsableRecord) {
+    FeSave save;
+    EXPECT_FALSE(save.bind("../outside"));
+    EXPECT_FALSE(save.checkBinding());
+    ASSERT_NE(save.data, nullptr);
+    EXPECT_TRUE(save.data->is_object());
+    EXPECT_TRUE(save.data->empty());
+    (*save.data)["campaignLocked"] = {false};
+    int calls = 0;
+    EXPECT_FALSE(save.flush(0, [&](bool) { ++calls; }));
+    EXPECT_EQ(calls, 0);
+    // The user's unlock is still there for the rest of the run.
+    EXPECT_EQ((*save.data)["campaignLocked"], nlohmann::ordered_json({false}));
+}
+
+TEST_F(FeSaveTest, FailedWriteReportsErrorAndKeepsTheRecord) {
+    // A plain file where the store's folder should be makes the write fail.
+    std::filesystem::path blocker = dir / "blocker";
+    { std::ofstream(blocker) << "x"; }
+    platform::SharedObject::setStorageDirectory((blocker / "sub").string());
+    FeSave failing;
+    bool bound = failing.bind("feather");
+    if (!bound) GTEST_SKIP() << "store refused the folder at binding";
+    (*failing.data)["mute"] = true;
+    int calls = 0;
+    bool reported = true;
+    EXPECT_FALSE(failing.flush(0, [&](bool ok) {
+        ++calls;
+        reported = ok;
+    }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(reported);
+    EXPECT_TRUE(failing.checkBinding());
+    EXPECT_EQ((*failing.data)["mute"], true);
+}
+
+TEST_F(FeSaveTest, DestroyMayRunTwice) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    save.destroy();
+    save.destroy();
+    EXPECT_FALSE(save.checkBinding());
+    EXPECT_EQ(save.data, nullptr);
+}
+
+} // namespace

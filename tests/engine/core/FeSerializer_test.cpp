@@ -1,0 +1,179 @@
+#include "engine/core/FeSerializer.h"
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/FeError.h"
+
+using feather::FeSerializer;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const char* const kManifest =
+    "aoy2:idy5:a.pngy4:pathy14:assets%2Fa.pngy4:typey5:IMAGEgoR0y5:b.oggR2y14:assets%2Fb.ogg"
+    "R4y5:SOUNDgh";
+
+Json manifest() {
+    Json list = Json::array();
+    list.push_back(Json{{"id", "a.png"}, {"path", "assets/a.png"}, {"type", "IMAGE"}});
+    list.push_back(Json{{"id", "b.ogg"}, {"path", "assets/b.ogg"}, {"type", "SOUND"}});
+    return list;
+}
+
+std::string errorOf(const std::string& text) {
+    try {
+        FeSerializer::unserialize(text);
+    } catch (const feather::Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(FeSerializer, WritesTheManifestExactlyAndReadsItBack) {
+    EXPECT_EQ(FeSerializer::serialize(manifest()), kManifest);
+    EXPECT_EQ(FeSerializer::unserialize(kManifest), manifest());
+    // A slash has no special meaning to the reader.
+    EXPECT_EQ(FeSerializer::unserialize("oy4:pathy12:assets/a.pngg")["path"], "assets/a.png");
+}
+
+struct WriteCase {
+    Json value;
+    const char* text;
+};
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.text;
+}
+class SerializerWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(SerializerWrite, WritesTokens) {
+    EXPECT_EQ(FeSerializer::serialize(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SerializerWrite,
+    ::testing::Values(WriteCase{nullptr, "n"}, WriteCase{true, "t"}, WriteCase{false, "f"}, WriteCase{0, "z"},
+                      WriteCase{-12, "i-12"}, WriteCase{2147483647, "i2147483647"}, WriteCase{1.5, "d1.5"},
+                      WriteCase{0.1 + 0.2, "d0.3"}, WriteCase{1e300, "d1e+300"},
+                      WriteCase{4294967296LL, "d4294967296"}, WriteCase{std::nan(""), "k"},
+                      WriteCase{-INFINITY, "m"}, WriteCase{INFINITY, "p"}, WriteCase{"a b+c", "y9:a%20b%2Bc"},
+                      WriteCase{"\xc3\xa9~", "y9:%C3%A9%7E"},
+                      WriteCase{Json::array({1, nullptr, nullptr, nullptr, 2, nullptr}), "ai1u3i2nh"},
+                      WriteCase{Json::array({"x", "x", Json{{"x", "x"}}}), "ay1:xR0oR0R0gh"},
+                      WriteCase{Json::object(), "og"}, WriteCase{Json::array(), "ah"}));
+
+struct ReadCase {
+    const char* text;
+    Json value;
+};
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.text;
+}
+class SerializerRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(SerializerRead, ReadsTokens) {
+    Json got = FeSerializer::unserialize(GetParam().text);
+    if (GetParam().value.is_number_float() && std::isnan(GetParam().value.get<double>())) {
+        ASSERT_TRUE(got.is_number_float());
+        EXPECT_TRUE(std::isnan(got.get<double>()));
+    } else {
+        EXPECT_EQ(got, GetParam().value) << GetParam().text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SerializerRead,
+    ::testing::Values(ReadCase{"n", nullptr}, ReadCase{"z", 0}, ReadCase{"i-12", -12}, ReadCase{"i", 0},
+                      ReadCase{"i4294967297", 1}, // digits wrap as 32-bit integers
+                      ReadCase{"d2.5e1", 25.0}, ReadCase{"d", std::nan("")}, ReadCase{"k", std::nan("")},
+                      ReadCase{"p", INFINITY}, ReadCase{"y3:a+b", "a b"}, ReadCase{"y3:%41", "A"},
+                      ReadCase{"y4:%4g1", "@1"}, // a non-hex digit counts as 0
+                      ReadCase{"y2:%4", "%4"}, ReadCase{"oy1:ai1R0i2g", Json{{"a", 2}}},
+                      ReadCase{"oy3:keyi1y4:nextR0g", Json{{"key", 1}, {"next", "key"}}},
+                      ReadCase{"ai1u3i2h", Json::array({1, nullptr, nullptr, nullptr, 2})},
+                      ReadCase{"oi5ti-1fg", Json{{"5", true}, {"-1", false}}}, ReadCase{"ty99", true},
+                      ReadCase{"anh", Json::array({nullptr})}));
+
+struct ErrorCase {
+    const char* text;
+    const char* error;
+};
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.text;
+}
+class SerializerError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(SerializerError, RaisesExactText) {
+    EXPECT_EQ(errorOf(GetParam().text), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SerializerError,
+    ::testing::Values(
+        ErrorCase{"", "Invalid char  at position 0"}, ErrorCase{"x", "Invalid char x at position 0"},
+        ErrorCase{"ai1", "Invalid char  at position 3"}, ErrorCase{"ai1Q", "Invalid char Q at position 3"},
+        ErrorCase{"y5:abc", "Invalid string length"}, ErrorCase{"y3abc", "Invalid string length"},
+        ErrorCase{"y-1:a", "Invalid string length"}, ErrorCase{"ay1:aR1h", "Invalid string reference"},
+        ErrorCase{"R0", "Invalid string reference"}, ErrorCase{"R-1", "Invalid string reference"},
+        ErrorCase{"oy1:ai1", "Invalid object"}, ErrorCase{"oni1g", "Invalid object key"},
+        // class instances, enumerations and object references are refused
+        ErrorCase{"cy3:Foog", "Invalid char c at position 0"},
+        ErrorCase{"wy3:Fooy3:Bar:0", "Invalid char w at position 0"},
+        ErrorCase{"aar0h", "Invalid char r at position 2"},
+        ErrorCase{"au2000000000h", "Invalid char u at position 1"}));
+
+TEST(FeSerializer, RefusesNestingDeeperThanTheLimit) {
+    const int within = FeSerializer::MAX_DEPTH;
+    std::string ok = std::string(within, 'a') + std::string(within, 'h');
+    EXPECT_NO_THROW(FeSerializer::unserialize(ok));
+    std::string deep(200000, 'a');
+    EXPECT_EQ(errorOf(deep), "Invalid object");
+    std::string deepRecords;
+    for (int i = 0; i < 100000; ++i)
+        deepRecords += "oy1:k";
+    EXPECT_EQ(errorOf(deepRecords), "Invalid object");
+}
+
+TEST(FeSerializer, RoundTripsNestedValues) {
+    Json v = {{"campaignLocked", {false, true, true}},
+              {"volume", 0.5},
+              {"mute", false},
+              {"nested", {{"list", {nullptr, nullptr, "x y", -7, 1e-9}}}}};
+    EXPECT_EQ(FeSerializer::unserialize(FeSerializer::serialize(v)), v);
+}
+
+// Random and truncated inputs must end in a value or one of the reader's own errors, never anything else.
+TEST(FeSerializer, FuzzedInputGivesValueOrItsOwnError) {
+    std::mt19937 rng(20240611u);
+    const std::string alphabet = "ntfzidkmpyRaouhg0123456789-:+%.eEAbc";
+    const std::string valid = FeSerializer::serialize(
+        Json{{"a", {1, nullptr, nullptr, 2.5, "x%y"}}, {"b", {{"c", true}}}, {"a2", "a"}});
+    auto check = [](const std::string& text) {
+        try {
+            FeSerializer::unserialize(text);
+        } catch (const feather::Error& e) {
+            const std::string m = e.what();
+            const bool known = m.rfind("Invalid char ", 0) == 0 || m == "Invalid string length" ||
+                               m == "Invalid string reference" || m == "Invalid object" ||
+                               m == "Invalid object key";
+            EXPECT_TRUE(known) << m << " for " << text;
+        }
+    };
+    for (std::size_t cut = 0; cut <= valid.size(); ++cut)
+        check(valid.substr(0, cut));
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        const int len = static_cast<int>(rng() % 40);
+        for (int j = 0; j < len; ++j)
+            text += alphabet[rng() % alphabet.size()];
+        check(text);
+        std::string mutated = valid;
+        mutated[rng() % mutated.size()] = static_cast<char>(rng() % 256);
+        check(mutated);
+    }
+}

@@ -1,0 +1,98 @@
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("qv_fs_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "base" / "assets");
+        fs::create_directories(root / "outside");
+    }
+    void TearDown() override { fs::remove_all(root); }
+    std::string base() const { return (root / "base").string(); }
+    fs::path root;
+};
+
+TEST_F(FileSystemTest, WriteReadCopyListAndDelete) {
+    std::string a = (root / "base" / "deep" / "a.txt").string();
+    ASSERT_TRUE(FileSystem::writeFile(a, std::string("one\0two", 7)));
+    EXPECT_EQ(*FileSystem::readFile(a), std::string("one\0two", 7));
+    ASSERT_TRUE(FileSystem::copyFile(a, (root / "base" / "deep" / "b.txt").string()));
+    EXPECT_EQ(*FileSystem::listDirectory((root / "base" / "deep").string()),
+              (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_TRUE(FileSystem::modificationTime(a).has_value());
+    EXPECT_TRUE(FileSystem::deleteFile(a));
+    EXPECT_FALSE(FileSystem::deleteFile(a));
+    EXPECT_FALSE(FileSystem::readFile(a).has_value());
+    EXPECT_FALSE(FileSystem::modificationTime(a).has_value());
+    EXPECT_FALSE(FileSystem::listDirectory((root / "missing").string()).has_value());
+    EXPECT_FALSE(FileSystem::copyFile(a, (root / "c.txt").string()));
+}
+
+TEST_F(FileSystemTest, WriteReplacesAtomicallyWithoutLeftovers) {
+    std::string path = (root / "outside" / "f.png").string();
+    ASSERT_TRUE(FileSystem::writeFile(path, std::string(4096, 'a')));
+    ASSERT_TRUE(FileSystem::writeFile(path, "b"));
+    EXPECT_EQ(*FileSystem::readFile(path), "b");
+    EXPECT_EQ(*FileSystem::listDirectory((root / "outside").string()), std::vector<std::string>{"f.png"});
+    // A destination that cannot be replaced keeps what it was and leaves no temporary behind.
+    fs::create_directories(root / "outside" / "dir" / "x");
+    EXPECT_FALSE(FileSystem::writeFile((root / "outside" / "dir").string(), "c"));
+    EXPECT_EQ(*FileSystem::listDirectory((root / "outside").string()),
+              (std::vector<std::string>{"dir", "f.png"}));
+}
+
+TEST_F(FileSystemTest, ModificationTimeIsWallClockMilliseconds) {
+    std::string path = (root / "t").string();
+    FileSystem::writeFile(path, "x");
+    auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+                   .count();
+    EXPECT_NEAR(static_cast<double>(*FileSystem::modificationTime(path)), static_cast<double>(now), 60000.0);
+}
+
+struct ContainCase {
+    const char* relative;
+    bool inside;
+};
+
+class ResolveInsideTest : public FileSystemTest, public ::testing::WithParamInterface<ContainCase> {};
+
+TEST_P(ResolveInsideTest, AcceptsOnlyPathsThatStayInside) {
+    fs::create_directory_symlink(root / "outside", root / "base" / "escape");
+    fs::create_directory_symlink(root / "base" / "assets", root / "base" / "alias");
+    const ContainCase& c = GetParam();
+    auto resolved = FileSystem::resolveInside(base(), c.relative);
+    EXPECT_EQ(resolved.has_value(), c.inside) << c.relative;
+    if (resolved) EXPECT_EQ(*resolved, (fs::path(base()) / c.relative).lexically_normal().string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ResolveInsideTest,
+    ::testing::Values(ContainCase{"assets/a.png", true}, ContainCase{"new/file.png", true},
+                      ContainCase{"./assets/a.png", true}, ContainCase{"alias/a.png", true},
+                      ContainCase{"../outside/a.png", false}, ContainCase{"assets/../../outside", false},
+                      ContainCase{"assets/../a.png", false}, ContainCase{"..", false},
+                      ContainCase{"/etc/passwd", false}, ContainCase{"", false}, ContainCase{".", false},
+                      ContainCase{"escape/a.png", false}, ContainCase{"escape", false}),
+    [](const auto& info) {
+        std::string name = std::to_string(info.index) + "_";
+        for (const char* c = info.param.relative; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+} // namespace

@@ -1,0 +1,237 @@
+#include "platform/BitmapData.h"
+#include "platform/Font.h"
+#include "platform/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+class TextFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Font::registerFont("Test Sans", kRegular));
+        ASSERT_TRUE(Font::registerFont("Test Sans", kBold, FontStyle::BOLD));
+    }
+    void TearDown() override { Font::reset(); }
+
+    static std::shared_ptr<TextField> field(const std::string& text, double size = 20.0) {
+        auto f = std::make_shared<TextField>();
+        f->set_defaultTextFormat(TextFormat(std::string("Test Sans"), size, 0xFF0000u));
+        f->set_text(text);
+        return f;
+    }
+    // Width of a one-line text, without gutters.
+    static double widthOf(const std::string& text, double size = 20.0) {
+        auto f = field(text, size);
+        return f->get_textWidth();
+    }
+    static double lineHeight(double size = 20.0) { return field("A", size)->get_textHeight(); }
+};
+
+TEST_F(TextFieldTest, SingleLineMetricsAndAutoSize) {
+    auto f = field("Hello");
+    EXPECT_EQ(f->get_numLines(), 1);
+    EXPECT_GT(f->get_textWidth(), 20.0);
+    EXPECT_GT(f->get_textHeight(), 20.0); // ascent plus descent of a 20-pixel face
+    EXPECT_LT(f->get_textHeight(), 30.0);
+    f->set_autoSize(TextFieldAutoSize::LEFT);
+    EXPECT_DOUBLE_EQ(f->get_width(), f->get_textWidth() + 4.0);
+    EXPECT_DOUBLE_EQ(f->get_height(), f->get_textHeight() + 4.0);
+    f->set_text("Hello, wider world");
+    EXPECT_DOUBLE_EQ(f->get_width(), widthOf("Hello, wider world") + 4.0);
+}
+
+TEST_F(TextFieldTest, WrapsAtWordsWithinTheWidth) {
+    auto f = field("aaa bbb ccc");
+    f->set_wordWrap(true);
+    f->multiline = true;
+    f->set_width(widthOf("aaa bbb") + 4.0 + 1.0);
+    ASSERT_EQ(f->get_numLines(), 2);
+    EXPECT_EQ(f->getLineText(0), "aaa bbb ");
+    EXPECT_EQ(f->getLineText(1), "ccc");
+    EXPECT_DOUBLE_EQ(f->get_textHeight(), 2 * lineHeight());
+    EXPECT_DOUBLE_EQ(f->get_textWidth(), widthOf("aaa bbb"));
+
+    f->set_width(std::max({widthOf("aaa"), widthOf("bbb"), widthOf("ccc")}) + 4.0 + 1.0);
+    EXPECT_EQ(f->get_numLines(), 3);
+    f->set_wordWrap(false);
+    EXPECT_EQ(f->get_numLines(), 1);
+}
+
+TEST_F(TextFieldTest, WordLongerThanTheWidthIsCutBetweenCharacters) {
+    auto f = field("abcdefghijklmnop");
+    f->set_wordWrap(true);
+    f->set_width(widthOf("abcde") + 4.0);
+    ASSERT_GT(f->get_numLines(), 2);
+    std::string joined;
+    for (int i = 0; i < f->get_numLines(); ++i) {
+        EXPECT_FALSE(f->getLineText(i).empty());
+        EXPECT_LE(f->lines()[static_cast<std::size_t>(i)].width, widthOf("abcde"));
+        joined += f->getLineText(i);
+    }
+    EXPECT_EQ(joined, "abcdefghijklmnop");
+}
+
+TEST_F(TextFieldTest, BreaksStartNewLinesAndCountInTheHeight) {
+    auto f = field("one\ntwo\r\nthree\r\rfive");
+    EXPECT_EQ(f->get_numLines(), 5);
+    EXPECT_EQ(f->getLineText(2), "three");
+    EXPECT_EQ(f->getLineText(3), "");
+    EXPECT_DOUBLE_EQ(f->get_textHeight(), 5 * lineHeight());
+    auto spaced = field("one\ntwo\nthree");
+    spaced->setTextFormat(TextFormat(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                     std::nullopt, std::nullopt, 6.0));
+    // Leading goes between lines, not after the last one.
+    EXPECT_DOUBLE_EQ(spaced->get_textHeight(), 3 * lineHeight() + 2 * 6.0);
+}
+
+TEST_F(TextFieldTest, EmptyTextHasNoHeightButOneLine) {
+    auto f = field("");
+    EXPECT_EQ(f->get_numLines(), 1);
+    EXPECT_DOUBLE_EQ(f->get_textHeight(), 0.0);
+    EXPECT_DOUBLE_EQ(f->get_textWidth(), 0.0);
+}
+
+struct AlignCase {
+    const char* align;
+    double fraction; // of the free room put before the line
+};
+
+class TextFieldAlignTest : public TextFieldTest, public ::testing::WithParamInterface<AlignCase> {};
+
+TEST_P(TextFieldAlignTest, LinesSitWithinTheBoxByAlignment) {
+    auto f = field("abc");
+    f->set_width(300.0);
+    f->setTextFormat(TextFormat(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                std::nullopt, std::nullopt, std::nullopt, std::string(GetParam().align)));
+    double room = 300.0 - 4.0 - widthOf("abc");
+    EXPECT_NEAR(f->lines()[0].x, 2.0 + room * GetParam().fraction, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, TextFieldAlignTest,
+                         ::testing::Values(AlignCase{"left", 0.0}, AlignCase{"center", 0.5},
+                                           AlignCase{"right", 1.0}, AlignCase{"Center", 0.0},
+                                           AlignCase{"middle", 0.0}, AlignCase{"justify", 0.0}),
+                         [](const auto& info) { return std::string(info.param.align); });
+
+TEST_F(TextFieldTest, JustifySpreadsSpacesOnAllButTheLastLine) {
+    auto f = field("aa bb cc dd");
+    f->set_wordWrap(true);
+    f->setTextFormat(TextFormat(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                std::nullopt, std::nullopt, std::nullopt, std::string("justify")));
+    f->set_width(widthOf("aa bb cc") + 4.0 + 3.0);
+    ASSERT_EQ(f->get_numLines(), 2);
+    EXPECT_NEAR(f->lines()[0].spaceExtra * 2, 3.0, 1e-9);
+    EXPECT_DOUBLE_EQ(f->lines()[1].spaceExtra, 0.0);
+}
+
+TEST_F(TextFieldTest, FormatsOnRangesChangeOnlyTheirCharacters) {
+    auto f = field("aaa bbb ccc");
+    double plainWidth = f->get_textWidth();
+    f->setTextFormat(TextFormat(std::nullopt, 40.0), 4, 7);
+    EXPECT_GT(f->get_textHeight(), lineHeight());
+    EXPECT_DOUBLE_EQ(f->get_textHeight(), lineHeight(40.0));
+    EXPECT_GT(f->get_textWidth(), plainWidth);
+    EXPECT_DOUBLE_EQ(*f->getTextFormat(0).size, 20.0);
+    EXPECT_DOUBLE_EQ(*f->getTextFormat(5).size, 40.0);
+    EXPECT_DOUBLE_EQ(*f->getTextFormat(7).size, 20.0);
+    // An end past the text is cut; -1 runs to the end.
+    f->setTextFormat(TextFormat(std::nullopt, std::nullopt, 0x00FF00u), 8, 99);
+    EXPECT_EQ(*f->getTextFormat(10).color, 0x00FF00u);
+    f->setTextFormat(TextFormat(std::nullopt, std::nullopt, std::nullopt, true), 2, -1);
+    EXPECT_TRUE(*f->getTextFormat(10).bold);
+    EXPECT_FALSE(*f->getTextFormat(1).bold);
+    // New text takes the default format again.
+    f->set_text("aaa bbb ccc");
+    EXPECT_DOUBLE_EQ(f->get_textWidth(), plainWidth);
+}
+
+TEST_F(TextFieldTest, BoldUsesTheRegisteredBoldFace) {
+    auto f = field("Heavy words");
+    double regular = f->get_textWidth();
+    f->setTextFormat(TextFormat(std::nullopt, std::nullopt, std::nullopt, true));
+    EXPECT_GT(f->get_textWidth(), regular);
+}
+
+TEST_F(TextFieldTest, RendersColouredGlyphsInsideTheLineBox) {
+    auto f = field("Hi");
+    f->set_autoSize(TextFieldAutoSize::LEFT);
+    const int w = 80, h = 40;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h), 0u);
+    f->renderTo(pixels.data(), w, h, w, 10.0, 5.0);
+    int inked = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = pixels[static_cast<std::size_t>(y * w + x)];
+            if ((p >> 24) == 0) continue;
+            ++inked;
+            EXPECT_EQ(p & 0xFFFFFFu, 0xFF0000u) << x << "," << y;
+            EXPECT_GE(x, 10 + 2);
+            EXPECT_LT(x, 10 + 2 + static_cast<int>(f->get_textWidth()) + 2);
+            EXPECT_GE(y, 5 + 2);
+            EXPECT_LT(y, 5 + 2 + static_cast<int>(f->get_textHeight()) + 1);
+        }
+    }
+    EXPECT_GT(inked, 20);
+    // Drawing partly outside the buffer is clipped, not written out of bounds.
+    f->renderTo(pixels.data(), w, h, w, -30.0, 30.0);
+}
+
+TEST_F(TextFieldTest, DrawsIntoABitmapThroughTheDisplayList) {
+    auto f = field("Hi");
+    f->set_autoSize(TextFieldAutoSize::LEFT);
+    auto bitmap = std::make_shared<BitmapData>(60, 40, true, 0u);
+    bitmap->draw(f, Matrix(1, 0, 0, 1, 5, 0));
+    int solidRed = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            std::uint32_t p = bitmap->getPixel32(x, y);
+            if (p == 0xFFFF0000u) ++solidRed;
+            if ((p >> 24) != 0) EXPECT_GE(x, 5 + 2) << "ink left of the gutter";
+        }
+    }
+    EXPECT_GT(solidRed, 10);
+}
+
+TEST_F(TextFieldTest, UnknownFontFallsBackToADefaultFace) {
+    auto f = std::make_shared<TextField>();
+    f->set_defaultTextFormat(TextFormat(std::string("No Such Font"), 20.0));
+    f->set_text("text");
+    EXPECT_GT(f->get_textWidth(), 0.0);
+}
+
+TEST(FontTest, NamesAndStylesComeFromTheFontData) {
+    auto regular = Font::fromFile(kRegular);
+    ASSERT_NE(regular, nullptr);
+    EXPECT_EQ(regular->fontName, "DejaVu Sans");
+    EXPECT_EQ(regular->fontStyle, FontStyle::REGULAR);
+    auto bold = Font::fromFile(kBold);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(bold->fontName, "DejaVu Sans Bold");
+    EXPECT_EQ(bold->fontStyle, FontStyle::BOLD);
+    EXPECT_EQ(Font::fromFile("/nonexistent.ttf"), nullptr);
+    EXPECT_EQ(Font::fromBytes({1, 2, 3}), nullptr);
+}
+
+TEST(FontTest, RegistryFindsByNameAndFallsBackToTheRegularFace) {
+    ASSERT_TRUE(Font::registerFont(Font::fromFile(kRegular)));
+    EXPECT_EQ(Font::find("DejaVu Sans", FontStyle::ITALIC)->fontStyle, FontStyle::REGULAR);
+    EXPECT_EQ(Font::find("Other"), nullptr);
+    EXPECT_FALSE(Font::registerFont(std::make_shared<Font>()));
+    EXPECT_EQ(Font::enumerateFonts().size(), 1u);
+    Font::reset();
+    EXPECT_TRUE(Font::enumerateFonts().empty());
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+#include "shell/DefaultAssetLibrary.h"
+
+#include "engine/core/FeSerializer.h"
+#include "platform/AssetType.h"
+#include "platform/FileSystem.h"
+#include "shell/BuiltinAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using game::DefaultAssetLibrary;
+using platform::AssetType;
+
+namespace {
+
+class DefaultAssetLibraryTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("qv_assets_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    void writeManifest(const std::string& text) { std::ofstream(dir / "manifest", std::ios::binary) << text; }
+
+    static std::string manifestOf(std::initializer_list<nlohmann::ordered_json> entries) {
+        auto list = nlohmann::ordered_json::array();
+        for (const auto& e : entries)
+            list.push_back(e);
+        return feather::FeSerializer::serialize(list);
+    }
+    static nlohmann::ordered_json entry(const std::string& id, const std::string& path,
+                                        const std::string& type) {
+        return {{"id", id}, {"path", path}, {"type", type}};
+    }
+
+    // Builds a library and returns what it wrote to standard output.
+    std::string build(std::unique_ptr<DefaultAssetLibrary>& library, std::vector<std::string> args = {}) {
+        ::testing::internal::CaptureStdout();
+        library = std::make_unique<DefaultAssetLibrary>(dir.string(), std::move(args));
+        return ::testing::internal::GetCapturedStdout();
+    }
+};
+
+std::vector<std::string> builtinIds() {
+    std::vector<std::string> ids;
+    for (const auto& a : game::BuiltinAssets::all())
+        ids.push_back(a.id);
+    return ids;
+}
+
+TEST_F(DefaultAssetLibraryTest, WithoutManifestKnowsExactlyTheBuiltinsAndWarns) {
+    std::unique_ptr<DefaultAssetLibrary> library;
+    const std::string out = build(library);
+    EXPECT_EQ(out, "Warning: Could not load asset manifest (bytes was null)\n");
+    EXPECT_EQ(library->list(std::nullopt), builtinIds());
+    EXPECT_EQ(library->list(std::nullopt).size(), 15u);
+    EXPECT_FALSE(library->getPath("feather/sounds/beep.ogg").has_value());
+}
+
+TEST_F(DefaultAssetLibraryTest, EmptyManifestIsSilent) {
+    writeManifest("");
+    std::unique_ptr<DefaultAssetLibrary> library;
+    EXPECT_EQ(build(library), "");
+    EXPECT_EQ(library->list(std::nullopt).size(), 15u);
+}
+
+TEST_F(DefaultAssetLibraryTest, ReadsEntriesLaterDuplicatesWinAndBuiltinsStay) {
+    writeManifest(manifestOf({entry("music", "assets/music/menu.ogg", "MUSIC"),
+                              entry("feather/sounds/beep.ogg", "assets/other.ogg", "IMAGE"),
+                              entry("ball", "assets/images/ball.png", "IMAGE"),
+                              entry("ball", "assets/images/ball2.png", "BINARY")}));
+    std::unique_ptr<DefaultAssetLibrary> library;
+    EXPECT_EQ(build(library), "");
+    EXPECT_EQ(library->getPath("music"), "assets/music/menu.ogg");
+    EXPECT_EQ(library->getPath("ball"), "assets/images/ball2.png");
+    EXPECT_TRUE(library->exists("ball", AssetType::TEXT));
+    EXPECT_FALSE(library->exists("ball", AssetType::IMAGE));
+    // The built-in entry is untouched by the manifest's attempt to replace it.
+    EXPECT_FALSE(library->getPath("feather/sounds/beep.ogg").has_value());
+    EXPECT_TRUE(library->exists("feather/sounds/beep.ogg", AssetType::SOUND));
+    EXPECT_FALSE(library->exists("feather/sounds/beep.ogg", AssetType::IMAGE));
+    EXPECT_EQ(library->list(std::nullopt).size(), 17u);
+}
+
+TEST_F(DefaultAssetLibraryTest, UnknownTypeStopsReadingWithOneWarning) {
+    writeManifest(manifestOf({entry("a", "assets/a.png", "IMAGE"), entry("b", "assets/b.png", "IMAGE"),
+                              entry("c", "assets/c.png", "image"), entry("d", "assets/d.png", "IMAGE")}));
+    std::unique_ptr<DefaultAssetLibrary> library;
+    const std::string out = build(library);
+    EXPECT_EQ(out.rfind("Warning: Could not load asset manifest (", 0), 0u) << out;
+    EXPECT_EQ(out.substr(out.size() - 2), ")\n");
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+    EXPECT_TRUE(library->exists("a", AssetType::IMAGE));
+    EXPECT_TRUE(library->exists("b", AssetType::IMAGE));
+    EXPECT_FALSE(library->exists("c", std::nullopt));
+    EXPECT_EQ(library->getPath("c"), "assets/c.png");
+    EXPECT_FALSE(library->getPath("d").has_value());
+}
+
+TEST_F(DefaultAssetLibraryTest, MalformedTextWarnsWithTheReadersError) {
+    writeManifest("ao");
+    std::unique_ptr<DefaultAssetLibrary> library;
+    const std::string out = build(library);
+    EXPECT_EQ(out.rfind("Warning: Could not load asset manifest (", 0), 0u) << out;
+    EXPECT_EQ(library->list(std::nullopt).size(), 15u);
+}
+
+TEST_F(DefaultAssetLibraryTest, PathsThatLeaveTheFolderAreSkipped) {
+    writeManifest(manifestOf({entry("up", "../secret.png", "IMAGE"), entry("abs", "/etc/passwd", "TEXT"),
+                              entry("ok", "assets/ok.png", "IMAGE")}));
+    std::unique_ptr<DefaultAssetLibrary> library;
+    const std::string out = build(library);
+    EXPECT_NE(out.find("\"up\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"abs\""), std::string::npos) << out;
+    EXPECT_FALSE(library->exists("up", std::nullopt));
+    EXPECT_FALSE(library->exists("abs", std::nullopt));
+    EXPECT_TRUE(library->exists("ok", AssetType::IMAGE));
+}
+
+struct ExistsCase {
+    const char* id;
+    std::optional<AssetType> asked;
+    bool expected;
+};
+
+class DefaultAssetLibraryExists : public DefaultAssetLibraryTest,
+                                  public ::testing::WithParamInterface<ExistsCase> {};
+
+TEST_P(DefaultAssetLibraryExists, FollowsTheKindRules) {
+    writeManifest(
+        manifestOf({entry("data", "assets/data.bin", "BINARY"), entry("tune", "assets/t.ogg", "MUSIC")}));
+    std::unique_ptr<DefaultAssetLibrary> library;
+    build(library);
+    EXPECT_EQ(library->exists(GetParam().id, GetParam().asked), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DefaultAssetLibraryExists,
+                         ::testing::Values(ExistsCase{"feather/sounds/beep.ogg", AssetType::MUSIC, true},
+                                           ExistsCase{"tune", AssetType::SOUND, true},
+                                           ExistsCase{"data", AssetType::TEXT, true},
+                                           ExistsCase{"feather/fonts/nokiafc22.ttf", AssetType::BINARY, true},
+                                           ExistsCase{"feather/fonts/nokiafc22.ttf", AssetType::IMAGE, false},
+                                           ExistsCase{"feather/fonts/nokiafc22.ttf", std::nullopt, true},
+                                           ExistsCase{"tune", AssetType::TEXT, false},
+                                           ExistsCase{"nothing", std::nullopt, false},
+                                           ExistsCase{"Feather/sounds/beep.ogg", AssetType::SOUND, false}));
+
+TEST_F(DefaultAssetLibraryTest, ListFiltersByKind) {
+    std::unique_ptr<DefaultAssetLibrary> library;
+    build(library);
+    EXPECT_EQ(library->list(AssetType::IMAGE),
+              (std::vector<std::string>{"feather/images/ui/button.png", "feather/images/logo/default.png"}));
+    EXPECT_EQ(library->list(AssetType::FONT).size(), 5u);
+}
+
+TEST_F(DefaultAssetLibraryTest, LiveReloadReadsAGrownManifestAndAnnouncesOnce) {
+    writeManifest(manifestOf({entry("a", "assets/a.png", "IMAGE")}));
+    std::unique_ptr<DefaultAssetLibrary> library;
+    build(library, {"-livereload"});
+    int changes = 0;
+    library->eventCallback = [&](platform::AssetLibrary&, const std::string& name) {
+        changes += name == "change";
+    };
+    library->poll(1000); // arms the timer
+    library->poll(2999); // too early: no look yet
+    writeManifest(manifestOf({entry("b", "assets/b.png", "IMAGE")}));
+    std::filesystem::last_write_time(dir / "manifest", std::filesystem::last_write_time(dir / "manifest") +
+                                                           std::chrono::seconds(5));
+    library->poll(2999);
+    EXPECT_EQ(changes, 0);
+    library->poll(3000);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(library->exists("b", AssetType::IMAGE));
+    EXPECT_TRUE(library->exists("a", AssetType::IMAGE)); // entries are never dropped
+    library->poll(5000);                                 // same time: nothing
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(DefaultAssetLibraryTest, WithoutTheArgumentNothingIsWatched) {
+    writeManifest(manifestOf({entry("a", "assets/a.png", "IMAGE")}));
+    std::unique_ptr<DefaultAssetLibrary> library;
+    build(library, {"-other"});
+    EXPECT_FALSE(library->timer.has_value());
+}
+
+TEST_F(DefaultAssetLibraryTest, LoadTextDeliversOnTheNextPoll) {
+    writeManifest(manifestOf({entry("story", "assets/story.txt", "TEXT")}));
+    std::filesystem::create_directories(dir / "assets");
+    std::ofstream(dir / "assets/story.txt") << "Once upon a time";
+    std::unique_ptr<DefaultAssetLibrary> library;
+    build(library);
+    std::vector<std::optional<std::string>> got;
+    library->loadText("story", [&](std::optional<std::string> text) { got.push_back(text); });
+    EXPECT_TRUE(got.empty());
+    library->poll(0);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], "Once upon a time");
+    library->poll(16);
+    EXPECT_EQ(got.size(), 1u);
+}
+
+TEST_F(DefaultAssetLibraryTest, BuiltinAskedAsTheWrongKindIsAnError) {
+    std::unique_ptr<DefaultAssetLibrary> library;
+    build(library);
+    EXPECT_THROW(library->getSound("feather/images/ui/button.png"), std::runtime_error);
+}
+
+} // namespace

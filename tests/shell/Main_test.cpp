@@ -1,0 +1,93 @@
+#include "shell/Main.h"
+
+#include "engine/core/FeG.h"
+#include "engine/core/FeGame.h"
+#include "engine/input/FeMouse.h"
+#include "engine/sound/FeSound.h"
+#include "engine/sound/SoundFrontEnd.h"
+#include "game/screens/SplashState.h"
+#include "shell/Reg.h"
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+using feather::FeG;
+
+namespace {
+
+struct FitCase {
+    int stageWidth;
+    int stageHeight;
+    double zoom;
+    int gameWidth;
+    int gameHeight;
+};
+
+class MainFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(MainFit, FitsTheGameAreaToTheStage) {
+    const auto& c = GetParam();
+    const auto fit = game::Main::fitToStage(c.stageWidth, c.stageHeight, 1920, 1080, -1);
+    EXPECT_DOUBLE_EQ(fit.zoom, c.zoom);
+    EXPECT_EQ(fit.gameWidth, c.gameWidth);
+    EXPECT_EQ(fit.gameHeight, c.gameHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, MainFit,
+                         ::testing::Values(FitCase{1920, 1080, 1.0, 1920, 1080},
+                                           FitCase{2560, 1440, 1.3333333333333333, 1920, 1080},
+                                           FitCase{1280, 720, 0.6666666666666666, 1920, 1080},
+                                           FitCase{1366, 768, 0.7111111111111111, 1921, 1080},
+                                           FitCase{1280, 1024, 0.6666666666666666, 1920, 1536},
+                                           FitCase{3440, 1440, 1.3333333333333333, 2580, 1080},
+                                           FitCase{1920, 1200, 1.0, 1920, 1200}));
+
+TEST(MainFitFixed, AGivenZoomKeepsTheGameArea) {
+    const auto fit = game::Main::fitToStage(1366, 768, 1920, 1080, 2.0);
+    EXPECT_DOUBLE_EQ(fit.zoom, 2.0);
+    EXPECT_EQ(fit.gameWidth, 1920);
+    EXPECT_EQ(fit.gameHeight, 1080);
+}
+
+class MainStartUp : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(MainStartUp, BootsTheGameWithItsOverrides) {
+    const auto& c = GetParam();
+    auto harness = qvtest::GameHarness::bootGame({c.stageWidth, c.stageHeight, {}});
+    ASSERT_TRUE(FeG::game);
+    EXPECT_EQ(FeG::width, c.gameWidth);
+    EXPECT_EQ(FeG::height, c.gameHeight);
+    EXPECT_DOUBLE_EQ(FeG::initialZoom, c.zoom);
+    EXPECT_NE(std::dynamic_pointer_cast<game::SplashState>(FeG::get_state()), nullptr);
+    EXPECT_FALSE(FeG::fixedTimestep);
+    EXPECT_FALSE(FeG::mouse->visible);
+    EXPECT_TRUE(FeG::mouse->useSystemCursor);
+    EXPECT_FALSE(FeG::sound->soundTrayEnabled);
+    ASSERT_EQ(game::Reg::playersData.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(game::Reg::playersData[i]["gamepadID"], std::to_string(i));
+    ASSERT_TRUE(FeG::sound->music);
+    EXPECT_TRUE(FeG::sound->music->persist);
+    harness->step(3);
+    // The music survives a state switch.
+    auto music = FeG::sound->music;
+    FeG::switchState(std::make_shared<game::SplashState>());
+    harness->step();
+    EXPECT_EQ(FeG::sound->music, music);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, MainStartUp,
+                         ::testing::Values(FitCase{1920, 1080, 1.0, 1920, 1080},
+                                           FitCase{1366, 768, 0.7111111111111111, 1921, 1080},
+                                           FitCase{1920, 1200, 1.0, 1920, 1200}));
+
+TEST(MainPicture, TheFirstStateShowsTheTeamColours) {
+    auto harness = qvtest::GameHarness::bootGame({640, 360, {}});
+    harness->step(2);
+    // Yellow bar over pink bar, across the middle of the background.
+    EXPECT_EQ(harness->pixel(320, 160) & 0xFFFFFF, game::Reg::yellow & 0xFFFFFF);
+    EXPECT_EQ(harness->pixel(320, 200) & 0xFFFFFF, game::Reg::pink & 0xFFFFFF);
+    EXPECT_EQ(harness->pixel(5, 5) & 0xFFFFFF, game::Reg::black & 0xFFFFFF);
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+#include "engine/core/FeStateClass.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Application;
+class BitmapData;
+} // namespace platform
+
+namespace qvtest {
+
+// Boots the game, or only the engine, on the headless platform with a clock that moves only when told
+// to, and tears everything down again when it goes out of scope (one harness at a time).
+class GameHarness {
+public:
+    struct Options {
+        int stageWidth = 1920;
+        int stageHeight = 1080;
+        // The command line without the program's name, as the executable would get it.
+        std::vector<std::string> args;
+    };
+
+    // The whole game, started as the executable starts it (the window-loaded step and the root sprite).
+    static std::unique_ptr<GameHarness> bootGame(const Options& options);
+    static std::unique_ptr<GameHarness> bootGame() { return bootGame(Options{}); }
+    // Only the engine: a game object with `firstState`, added to the root clip, splash skipped.
+    static std::unique_ptr<GameHarness> bootEngine(feather::FeStateClass firstState, int width = 640,
+                                                   int height = 360, int stageWidth = 640,
+                                                   int stageHeight = 360);
+
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    platform::Application& app();
+    // The platform clock, in milliseconds since the harness started.
+    std::int32_t now() const { return _now; }
+    // Moves the clock by `msPerFrame`, then runs one platform frame; `frames` times.
+    void step(int frames = 1, int msPerFrame = 16);
+    void advanceClock(int ms) { _now += ms; }
+
+    void key(bool down, int keyCode);
+    void focus(bool gained);
+
+    std::shared_ptr<platform::BitmapData> frame() const;
+    // 0xAARRGGBB of the last drawn frame.
+    std::uint32_t pixel(int x, int y) const;
+    bool savePng(const std::string& path) const;
+
+private:
+    GameHarness() = default;
+    void startPlatform(int stageWidth, int stageHeight, bool asGame, feather::FeStateClass firstState,
+                       int width, int height);
+
+    std::int32_t _now = 0;
+};
+
+} // namespace qvtest

@@ -1,0 +1,75 @@
+#include "tests/tools/assetgen/GeneratedFiles.h"
+
+#include "shell/BuiltinAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+using namespace assetgen_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(GeneratedBuiltins, EveryBuiltinAssetOfTheLibraryLiesUnderItsId) {
+    const auto& builtins = game::BuiltinAssets::all();
+    EXPECT_EQ(builtins.size(), 15u);
+    for (const auto& asset : builtins) {
+        SCOPED_TRACE(asset.id);
+        EXPECT_TRUE(fs::is_regular_file(builtinFile(asset.id)));
+        EXPECT_GT(fs::file_size(builtinFile(asset.id)), 0u);
+    }
+}
+
+// Every file under a folder, by path relative to it.
+std::map<std::string, Bytes> contents(const fs::path& root) {
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).generic_string()] = readBytes(entry.path());
+    return files;
+}
+
+class AssetGenerator : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        scratch_ = fs::path(testing::TempDir()) / (std::string("assetgen_") + info->name());
+        fs::remove_all(scratch_);
+        fs::create_directories(scratch_);
+    }
+    void TearDown() override { fs::remove_all(scratch_); }
+
+    static int run(const std::string& arguments) {
+        const fs::path tool = binFolder().parent_path().parent_path() / "tools" / "assetgen";
+        const std::string command = "\"" + tool.string() + "\" " + arguments + " > /dev/null 2>&1";
+        return std::system(command.c_str());
+    }
+
+    fs::path scratch_;
+};
+
+TEST_F(AssetGenerator, WritesTheSameBytesOnEveryRun) {
+    ASSERT_EQ(run("\"" + (scratch_ / "first").string() + "\""), 0);
+    ASSERT_EQ(run("\"" + (scratch_ / "second").string() + "\""), 0);
+    const auto first = contents(scratch_ / "first");
+    const auto second = contents(scratch_ / "second");
+    EXPECT_FALSE(first.empty());
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [path, bytes] : first) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(second.count(path), 1u);
+        EXPECT_TRUE(bytes == second.at(path));
+    }
+    // No temporary file is left behind.
+    for (const auto& [path, bytes] : first)
+        EXPECT_NE(fs::path(path).extension(), ".tmp") << path;
+}
+
+TEST_F(AssetGenerator, RefusesToRunWithoutExactlyOneOutputFolder) {
+    EXPECT_NE(run(""), 0);
+    EXPECT_NE(run("a b"), 0);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "tests/tools/assetgen/GeneratedFiles.h"
+
+#include <gtest/gtest.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using namespace assetgen_test;
+
+namespace {
+
+struct Decoded {
+    int channels = 0, rate = 0;
+    std::vector<short> samples; // interleaved
+    std::size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
+    double seconds() const { return rate > 0 ? static_cast<double>(frames()) / rate : 0; }
+    double sample(std::size_t frame, int channel) const {
+        return samples[frame * channels + channel] / 32768.0;
+    }
+    double peak() const {
+        double peak = 0;
+        for (short s : samples)
+            peak = std::max(peak, std::abs(s / 32768.0));
+        return peak;
+    }
+};
+
+Decoded decodeOgg(const std::filesystem::path& path) {
+    const Bytes ogg = readBytes(path);
+    Decoded result;
+    short* output = nullptr;
+    const int frames = stb_vorbis_decode_memory(ogg.data(), static_cast<int>(ogg.size()), &result.channels,
+                                                &result.rate, &output);
+    if (frames > 0 && output)
+        result.samples.assign(output, output + static_cast<std::size_t>(frames) * result.channels);
+    std::free(output);
+    return result;
+}
+
+struct SoundCase {
+    const char* path; // inside the bin folder
+    double minSeconds, maxSeconds;
+};
+
+class GeneratedSound : public testing::TestWithParam<SoundCase> {};
+
+TEST_P(GeneratedSound, IsStereoVorbisAt44100HzOfAFittingLengthAndLevel) {
+    const Decoded sound = decodeOgg(binFolder() / GetParam().path);
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_EQ(sound.rate, 44100);
+    EXPECT_GE(sound.seconds(), GetParam().minSeconds);
+    EXPECT_LE(sound.seconds(), GetParam().maxSeconds);
+    // Clearly audible, yet with headroom left so nothing clips when sounds are mixed.
+    EXPECT_GT(sound.peak(), 0.2);
+    EXPECT_LT(sound.peak(), 0.95);
+}
+
+INSTANTIATE_TEST_SUITE_P(EngineAndMusic, GeneratedSound,
+                         testing::Values(SoundCase{"builtin/feather/sounds/beep.ogg", 0.05, 0.5},
+                                         SoundCase{"builtin/feather/sounds/feather.ogg", 1.5, 3.0},
+                                         // The game restarts the music from 12.451 s, so it must be longer.
+                                         SoundCase{"assets/music/menu.ogg", 20.0, 60.0}));
+
+class OneShotSound : public testing::TestWithParam<const char*> {};
+
+TEST_P(OneShotSound, StartsAndEndsInSilenceSoItNeverClicks) {
+    const Decoded sound = decodeOgg(builtinFile(GetParam()));
+    ASSERT_GT(sound.frames(), 0u);
+    for (int channel = 0; channel < 2; ++channel) {
+        EXPECT_LT(std::abs(sound.sample(0, channel)), 0.02);
+        EXPECT_LT(std::abs(sound.sample(sound.frames() - 1, channel)), 0.02);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EngineSounds, OneShotSound,
+                         testing::Values("feather/sounds/beep.ogg", "feather/sounds/feather.ogg"));
+
+} // namespace
