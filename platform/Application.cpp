@@ -1,4 +1,6 @@
 #include "platform/Application.h"
+
+#include "platform/AudioMixer.h"
 #include "platform/FocusEvent.h"
 #include "platform/Guard.h"
 #include "platform/JoystickEvent.h"
@@ -8,6 +10,7 @@
 #include "platform/Renderer.h"
 #include <SDL.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -31,7 +34,12 @@ struct Application::Native {
 
 Application::Application(const WindowSettings& settings, Backend backend)
     : _settings(settings), _backend(backend), _native(std::make_unique<Native>()) {
-    onFatalError = [](int code, const std::string&) { std::exit(code); };
+    // Ends at once: static destructors of a program that failed mid-frame would run over half-built state.
+    onFatalError = [](int code, const std::string&) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
+    };
 }
 
 Application::~Application() {
@@ -162,12 +170,10 @@ void Application::stepFrame() {
 }
 
 void Application::render() {
-    uint32_t bg = _stage->color;
-    SDL_SetRenderDrawBlendMode(_native->renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_native->renderer, (bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF, 0xFF);
     SDL_RenderSetClipRect(_native->renderer, nullptr);
-    SDL_RenderClear(_native->renderer);
+    _renderer->beginFrame(_stage->color);
     _renderer->renderContent(*_stage, Matrix(), ColorTransform());
+    _renderer->endFrame();
     SDL_RenderPresent(_native->renderer);
 }
 
@@ -378,6 +384,8 @@ void Application::pollTimers() {
     });
     for (size_t i = 0; i < _pollers.size(); ++i)
         guarded([&] { _pollers[i](); });
+    // Sound events (a channel's "soundComplete") reach their listeners here, on the main thread.
+    guarded([] { AudioMixer::instance().pumpEvents(); });
 }
 
 std::shared_ptr<BitmapData> Application::readFrame() const {

@@ -17,10 +17,11 @@ double cross(double ax, double ay, double bx, double by, double cx, double cy) {
 }
 
 // Ear clipping of a simple polygon (x,y pairs); emits index triples into `out`.
-void triangulate(const std::vector<double>& pts, std::vector<int>& out) {
+// `idx` is working space, passed in so that a drawing rebuilt every frame keeps its capacity.
+void triangulate(const std::vector<double>& pts, std::vector<int>& out, std::vector<int>& idx) {
     int n = static_cast<int>(pts.size() / 2);
     if (n < 3) return;
-    std::vector<int> idx(static_cast<size_t>(n));
+    idx.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         idx[static_cast<size_t>(i)] = i;
     double area = 0.0;
@@ -160,7 +161,8 @@ void Graphics::addClosedShape(const std::vector<double>& pts) {
 }
 
 void Graphics::drawRect(double x, double y, double width, double height) {
-    addClosedShape({x, y, x + width, y, x + width, y + height, x, y + height});
+    _shape.assign({x, y, x + width, y, x + width, y + height, x, y + height});
+    addClosedShape(_shape);
 }
 
 void Graphics::drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
@@ -169,7 +171,8 @@ void Graphics::drawRoundRect(double x, double y, double width, double height, do
     double rx = std::min(std::fabs(ellipseWidth) / 2.0, std::fabs(width) / 2.0);
     double ry = std::min(std::fabs(ellipseHeight) / 2.0, std::fabs(height) / 2.0);
     if (!(rx > 0.0) || !(ry > 0.0)) return drawRect(x, y, width, height);
-    std::vector<double> pts;
+    std::vector<double>& pts = _shape;
+    pts.clear();
     const int arc = 8;
     // Corner centres clockwise from the top right, each arc a quarter turn.
     const double cxs[4] = {x + width - rx, x + width - rx, x + rx, x + rx};
@@ -185,15 +188,15 @@ void Graphics::drawRoundRect(double x, double y, double width, double height, do
 }
 
 void Graphics::drawCircle(double x, double y, double radius) {
-    std::vector<double> pts;
-    ellipsePoints(pts, x, y, radius, radius);
-    addClosedShape(pts);
+    _shape.clear();
+    ellipsePoints(_shape, x, y, radius, radius);
+    addClosedShape(_shape);
 }
 
 void Graphics::drawEllipse(double x, double y, double width, double height) {
-    std::vector<double> pts;
-    ellipsePoints(pts, x + width / 2.0, y + height / 2.0, width / 2.0, height / 2.0);
-    addClosedShape(pts);
+    _shape.clear();
+    ellipsePoints(_shape, x + width / 2.0, y + height / 2.0, width / 2.0, height / 2.0);
+    addClosedShape(_shape);
 }
 
 void Graphics::emitTriangle(std::vector<Vertex>& into, double x0, double y0, double x1, double y1, double x2,
@@ -223,8 +226,9 @@ void Graphics::addStrokeSegment(double x0, double y0, double x1, double y1) {
 }
 
 void Graphics::addPolygonFill(const std::vector<double>& pts) {
-    std::vector<int> tris;
-    triangulate(pts, tris);
+    std::vector<int>& tris = _triangles;
+    tris.clear();
+    triangulate(pts, tris, _earIndices);
     for (size_t i = 0; i + 2 < tris.size(); i += 3)
         emitTriangle(_scratch, pts[2 * tris[i]], pts[2 * tris[i] + 1], pts[2 * tris[i + 1]],
                      pts[2 * tris[i + 1] + 1], pts[2 * tris[i + 2]], pts[2 * tris[i + 2] + 1], _fillColor);

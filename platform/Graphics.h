@@ -101,6 +101,10 @@ private:
     double _penX = 0.0, _penY = 0.0;
     std::vector<Vertex> _pendingStroke; // lines of the open fill, drawn over it when it closes
     std::vector<Vertex> _scratch;
+    // Working space of the shape calls, kept so that redrawing each frame allocates nothing.
+    std::vector<double> _shape;
+    std::vector<int> _triangles;
+    std::vector<int> _earIndices;
 };
 
 } // namespace platform

@@ -76,8 +76,81 @@ SDL_Texture* Renderer::texture(BitmapData& bitmap) {
     return tex;
 }
 
+void Renderer::beginFrame(uint32_t rgb) {
+    _clearPending = true;
+    _clearColor = rgb;
+}
+
+void Renderer::endFrame() {
+    flushClear();
+}
+
+void Renderer::flushClear() {
+    if (!_clearPending) return;
+    _clearPending = false;
+    // SDL_RenderClear ignores the clip rectangle, so a clear held back until inside a clip still
+    // clears the whole target, as it would have at the start of the frame.
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF,
+                           _clearColor & 0xFF, 0xFF);
+    SDL_RenderClear(_renderer);
+}
+
+bool Renderer::fillCoveringTarget() {
+    if (_vertices.size() != 6) return false;
+    const SDL_Color c = _vertices[0].color;
+    if (c.a != 255) return false;
+    float l = _vertices[0].position.x, t = _vertices[0].position.y, r = l, b = t;
+    for (const auto& v : _vertices) {
+        if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return false;
+        l = std::min(l, v.position.x);
+        t = std::min(t, v.position.y);
+        r = std::max(r, v.position.x);
+        b = std::max(b, v.position.y);
+    }
+    int w = 0, h = 0;
+    if (l > -0.5f || t > -0.5f || SDL_GetRendererOutputSize(_renderer, &w, &h) != 0) return false;
+    // Half a pixel of margin puts every sample point strictly inside, whatever the rasteriser's
+    // sampling convention, so no edge rule decides a pixel.
+    if (!(l <= -0.5f && t <= -0.5f && r >= w + 0.5f && b >= h + 0.5f)) return false;
+    // Two triangles split the rectangle along one diagonal when each uses three of its corners and
+    // together they share exactly two opposite ones.
+    unsigned corners[2] = {0, 0};
+    for (size_t i = 0; i < 6; ++i) {
+        const auto& p = _vertices[i].position;
+        bool atX = p.x == l || p.x == r, atY = p.y == t || p.y == b;
+        if (!atX || !atY) return false;
+        corners[i / 3] |= 1u << ((p.x == r ? 1 : 0) + (p.y == b ? 2 : 0));
+    }
+    auto three = [](unsigned m) { return m == 0b0111 || m == 0b1011 || m == 0b1101 || m == 0b1110; };
+    unsigned shared = corners[0] & corners[1];
+    if (!three(corners[0]) || !three(corners[1]) || (corners[0] | corners[1]) != 0b1111 ||
+        (shared != 0b1001 && shared != 0b0110))
+        return false;
+    _vertices.clear();
+    _indices.clear();
+    if (_clearPending && !SDL_RenderIsClipEnabled(_renderer)) {
+        // Nothing has been drawn yet, so the fill is the frame's clear.
+        _clearColor = (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+        return true;
+    }
+    flushClear();
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(_renderer, nullptr);
+    return true;
+}
+
 void Renderer::submit(SDL_Texture* tex, bool smooth, SDL_BlendMode blend, bool indexed) {
     if (_vertices.empty()) return;
+    flushClear();
+    if (!tex && blend == SDL_BLENDMODE_BLEND) {
+        // Blending opaque colours changes nothing, but the software renderer blends each triangle
+        // through a scratch surface of its bounds: copying is the same pixels at a fraction of the cost.
+        bool opaque = std::all_of(_vertices.begin(), _vertices.end(),
+                                  [](const SDL_Vertex& v) { return v.color.a == 255; });
+        if (opaque) blend = SDL_BLENDMODE_NONE;
+    }
     if (tex) {
         SDL_SetTextureScaleMode(tex, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         // Renderers without custom blending (the software one) fall back to normal blending.
@@ -172,6 +245,7 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const Col
                              : ct.apply(v.color);
             _vertices.push_back(SDL_Vertex{map(m, v.x, v.y), toColor(c), SDL_FPoint{v.u, v.v}});
         }
+        if (!tex && fillCoveringTarget()) continue;
         submit(tex, part.smooth, SDL_BLENDMODE_BLEND, false);
     }
 }

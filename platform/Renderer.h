@@ -25,6 +25,11 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return _renderer; }
+    // A frame starts with the target cleared to `rgb`. The clear is held back until something draws,
+    // so a first opaque fill that covers the whole target replaces it instead of painting over it.
+    void beginFrame(uint32_t rgb);
+    // Performs a clear still held back; call before presenting.
+    void endFrame();
     // Draws the object with its own transform, alpha and scroll rectangle under `parent`.
     void renderTree(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor);
     // Draws the object's content and children under `m`, ignoring the object's own placement.
@@ -42,12 +47,18 @@ public:
 private:
     SDL_Texture* texture(BitmapData& bitmap);
     void submit(SDL_Texture* texture, bool smooth, SDL_BlendMode blend, bool indexed);
+    void flushClear();
+    // True when the pending vertices are one opaque colour whose triangles cover the whole target;
+    // that fill was drawn (or became the frame's clear).
+    bool fillCoveringTarget();
 
     SDL_Renderer* _renderer;
     bool _cacheInBitmaps;
     std::unordered_map<BitmapData*, SDL_Texture*> _ownTextures;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
+    bool _clearPending = false;
+    uint32_t _clearColor = 0;
 };
 
 } // namespace platform

@@ -12,6 +12,9 @@ struct BuiltinAsset {
     std::string className;
     platform::AssetType type;
     std::string resourceName;
+    // For a font: the name text fields know it by. The files on disk are stand-in faces whose own
+    // names differ, so the library registers each under this one.
+    std::string fontName;
 };
 
 // The fifteen built-in assets, in the order in which the asset library enters them.

@@ -28,6 +28,16 @@ std::shared_ptr<platform::AssetBytes> readBytes(const std::string& file) {
     return std::make_shared<platform::AssetBytes>(content->begin(), content->end());
 }
 
+// A built-in font under the name the engine and the game ask for, whatever name its file carries.
+std::shared_ptr<platform::Font> registerBuiltinFont(const BuiltinAsset& asset) {
+    auto font = platform::Font::fromFile(BuiltinAssets::filePath(asset));
+    if (!font) return nullptr;
+    font->fontName = asset.fontName;
+    font->fontStyle = platform::FontStyle::REGULAR;
+    platform::Font::registerFont(font);
+    return font;
+}
+
 // A built-in id asked for as another kind is a programming error, as a failed cast would be.
 [[noreturn]] void invalidCast(const std::string& id, const char* kind) {
     throw std::runtime_error("Invalid cast: asset \"" + id + "\" is not " + kind);
@@ -39,10 +49,8 @@ DefaultAssetLibrary::DefaultAssetLibrary(std::string folder, std::vector<std::st
     : _folder(folder.empty() ? platform::FileSystem::executableDirectory() : std::move(folder)) {
     if (!_folder.empty() && _folder.back() != '/') _folder += '/';
 
-    for (const auto& id : BuiltinAssets::registeredFontIds()) {
-        if (auto font = platform::Font::fromFile(BuiltinAssets::filePath(*BuiltinAssets::find(id))))
-            platform::Font::registerFont(font);
-    }
+    for (const auto& id : BuiltinAssets::registeredFontIds())
+        registerBuiltinFont(*BuiltinAssets::find(id));
     for (const auto& asset : BuiltinAssets::all()) {
         className[asset.id] = asset.className;
         enterType(asset.id, asset.type);
@@ -137,9 +145,7 @@ std::shared_ptr<platform::AssetBytes> DefaultAssetLibrary::getBytes(const std::s
 std::shared_ptr<platform::Font> DefaultAssetLibrary::getFont(const std::string& id) {
     if (const auto* builtin = BuiltinAssets::find(id)) {
         if (builtin->type != AssetType::FONT) invalidCast(id, "a font");
-        auto font = platform::Font::fromFile(BuiltinAssets::filePath(*builtin));
-        if (font) platform::Font::registerFont(font);
-        return font;
+        return registerBuiltinFont(*builtin);
     }
     auto p = path.find(id);
     if (p == path.end()) return nullptr;

@@ -7,5 +7,8 @@ int main(int argc, char** argv) {
     return game::ApplicationMain::runGuarded([] {
         feather::FeG::staticInit();
         game::ApplicationMain::main();
+        // The event loop has ended: release the engine while every service it refers to still exists,
+        // rather than leaving it to the unordered destruction of statics.
+        feather::FeG::teardown();
     });
 }

@@ -16,6 +16,7 @@
 #include "engine/debug/LogFrontEnd.h"
 #include "engine/debug/VCRFrontEnd.h"
 #include "engine/debug/WatchFrontEnd.h"
+#include "engine/effects/PostProcess.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/input/FeGamepadManager.h"
 #include "engine/input/FeKeyboard.h"
@@ -29,13 +30,8 @@
 #include "engine/objects/FeQuadTree.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "platform/Lib.h"
+#include "platform/Random.h"
 #include "platform/Stage.h"
-
-// The post-process views arrive with the visual effects; until then the chain holds nothing.
-#if __has_include("engine/effects/PostProcess.h")
-#include "engine/effects/PostProcess.h"
-#define QV_HAS_POST_PROCESS 1
-#endif
 
 #include <cmath>
 #include <cstdio>
@@ -73,6 +69,8 @@ void FeG::staticInit() {
     scaleMode = std::make_shared<RatioScaleMode>();
     worldBounds = FeRect::get(0, 0, 0, 0);
     save = std::make_shared<FeSave>();
+    // Every reseed of the engine's generator draws from the platform's source, which tests can fix.
+    FeRandom::setSystemSource(&platform::Random::uniform);
     random = std::make_shared<FeRandom>();
     swipes.clear();
     inputs = std::make_shared<InputFrontEnd>();
@@ -251,7 +249,6 @@ void FeG::openURL(const std::string& url, const std::string& target) {
     std::printf("openURL ignored: %s (%s)\n", urlWithScheme(url).c_str(), target.c_str());
 }
 
-#ifdef QV_HAS_POST_PROCESS
 std::shared_ptr<PostProcess> FeG::addPostProcess(const std::shared_ptr<PostProcess>& postProcess) {
     if (!game || !postProcess) return postProcess;
     auto& list = game->postProcesses;
@@ -282,14 +279,6 @@ void FeG::chainPostProcesses() {
         list[i]->set_to(list[i + 1]);
     list.back()->set_to(nullptr);
 }
-
-#else
-std::shared_ptr<PostProcess> FeG::addPostProcess(const std::shared_ptr<PostProcess>& postProcess) {
-    return postProcess;
-}
-void FeG::removePostProcess(const std::shared_ptr<PostProcess>&) {}
-void FeG::chainPostProcesses() {}
-#endif
 
 std::int32_t FeG::set_updateFramerate(std::int32_t framerate) {
     updateFramerate = framerate;

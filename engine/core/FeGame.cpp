@@ -8,6 +8,7 @@
 #include "engine/core/PluginFrontEnd.h"
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/debug/VCRFrontEnd.h"
+#include "engine/effects/PostProcess.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeTilesheet.h"
 #include "engine/input/IFeInputManager.h"
@@ -21,12 +22,6 @@
 #include "platform/FocusEvent.h"
 #include "platform/Lib.h"
 #include "platform/Stage.h"
-
-// The post-process views arrive with the visual effects; until then the chain holds nothing.
-#if __has_include("engine/effects/PostProcess.h")
-#include "engine/effects/PostProcess.h"
-#define QV_HAS_POST_PROCESS 1
-#endif
 
 namespace feather {
 
@@ -172,10 +167,8 @@ void FeGame::resizeGame(std::int32_t width, std::int32_t height) {
     FeG::cameras->resize();
     if (_focusLostScreen) _focusLostScreen->draw();
     if (soundTray) soundTray->screenCenter();
-#ifdef QV_HAS_POST_PROCESS
     for (std::size_t i = 0; i < postProcesses.size(); ++i)
         if (postProcesses[i]) postProcesses[i]->rebuild();
-#endif
 }
 
 void FeGame::onEnterFrame() {
@@ -250,9 +243,7 @@ void FeGame::update() {
     updateElapsed();
     FeG::signals->preUpdate->dispatch0();
     updateInput();
-#ifdef QV_HAS_POST_PROCESS
     if (!postProcesses.empty() && postProcesses[0]) postProcesses[0]->update(FeG::elapsed);
-#endif
     FeG::sound->update(FeG::elapsed);
     auto& plugins = FeG::plugins->list;
     for (std::size_t i = 0; i < plugins.size(); ++i) {
@@ -290,9 +281,7 @@ void FeGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
     FeG::signals->preDraw->dispatch0();
     if (FeG::renderTile) FeTilesheet::_DRAWCALLS = 0;
-#ifdef QV_HAS_POST_PROCESS
     if (!postProcesses.empty() && postProcesses[0]) postProcesses[0]->capture();
-#endif
     auto cameras = FeG::cameras->list;
     for (std::size_t i = 0; cameras && i < cameras->size(); ++i) {
         auto camera = (*cameras)[i];

@@ -97,6 +97,7 @@ void FeSplash::create() {
     format.align = "center";
     _text->set_defaultTextFormat(format);
     _text->set_text(FeVersion::ENGINE_NAME);
+    if (stage != nullptr) stage->addChild(_text);
 
     onResize(stageWidth, stageHeight);
 
@@ -158,8 +159,13 @@ void FeSplash::onResize(int Width, int Height) {
     if (_sprite == nullptr) return;
     _sprite->x = Width * 0.5;
     _sprite->y = Height * 0.5 - 20 * t;
-    // The caption has no place on the display list of this platform yet; only its width follows.
-    if (_text != nullptr) _text->set_width(Width / s);
+    if (_text != nullptr) {
+        _text->set_width(Width / s);
+        _text->x = 0;
+        _text->y = _sprite->y + 80 * t;
+        _text->scaleX = s;
+        _text->scaleY = t;
+    }
     _sprite->scaleX = s;
     _sprite->scaleY = t;
 }
@@ -172,6 +178,7 @@ void FeSplash::onComplete(const std::shared_ptr<FeTween>& Tween) {
 
     std::shared_ptr<platform::Stage> stage = platform::Lib::stage();
     if (stage != nullptr && _sprite != nullptr && stage->contains(_sprite)) stage->removeChild(_sprite);
+    if (stage != nullptr && _text != nullptr && stage->contains(_text)) stage->removeChild(_text);
 
     if (nextState) {
         std::shared_ptr<FeState> next = nextState();

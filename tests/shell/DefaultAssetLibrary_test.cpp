@@ -1,8 +1,12 @@
 #include "shell/DefaultAssetLibrary.h"
 
 #include "engine/core/FeSerializer.h"
+#include "engine/graphics/FeGraphic.h"
 #include "platform/AssetType.h"
+#include "platform/Assets.h"
+#include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
+#include "platform/Font.h"
 #include "shell/BuiltinAssets.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +215,77 @@ TEST_F(DefaultAssetLibraryTest, BuiltinAskedAsTheWrongKindIsAnError) {
     std::unique_ptr<DefaultAssetLibrary> library;
     build(library);
     EXPECT_THROW(library->getSound("feather/images/ui/button.png"), std::runtime_error);
+}
+
+// The font files on disk are stand-ins with names of their own; text asks for the names the engine
+// and the game use, and must get the file that stands behind each.
+struct FontCase {
+    const char* id;
+    const char* name;
+};
+
+class DefaultAssetLibraryFonts : public DefaultAssetLibraryTest,
+                                 public ::testing::WithParamInterface<FontCase> {
+protected:
+    void TearDown() override {
+        platform::Font::reset();
+        DefaultAssetLibraryTest::TearDown();
+    }
+};
+
+TEST_P(DefaultAssetLibraryFonts, RegistersEachBuiltinFontUnderItsOwnName) {
+    std::unique_ptr<DefaultAssetLibrary> library;
+    build(library);
+    const auto registered = platform::Font::find(GetParam().name);
+    ASSERT_NE(registered, nullptr);
+    const auto file = platform::FileSystem::readFile(
+        game::BuiltinAssets::filePath(*game::BuiltinAssets::find(GetParam().id)));
+    ASSERT_TRUE(file.has_value());
+    ASSERT_NE(registered->bytes, nullptr);
+    EXPECT_EQ(std::string(registered->bytes->begin(), registered->bytes->end()), *file);
+    // The text display turns an asset id into a font name through the library: the same name.
+    const auto asked = library->getFont(GetParam().id);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->fontName, GetParam().name);
+    EXPECT_EQ(platform::Font::find(asked->fontName), platform::Font::find(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Builtins, DefaultAssetLibraryFonts,
+                         ::testing::Values(FontCase{"feather/fonts/nokiafc22.ttf",
+                                                    "Nokia Cellphone FC Small"},
+                                           FontCase{"feather/fonts/monsterrat.ttf", "Monsterrat"},
+                                           FontCase{"assets/fonts/Geomanist-Black.otf", "Geomanist Black"},
+                                           FontCase{"assets/fonts/Geomanist-Medium.otf", "Geomanist Medium"},
+                                           FontCase{"assets/fonts/Geomanist-Ultra.otf", "Geomanist Ultra"}));
+
+TEST_F(DefaultAssetLibraryTest, FontsOfTheSameFamilyStayApart) {
+    std::unique_ptr<DefaultAssetLibrary> library;
+    build(library);
+    // Both engine fonts come from one family on disk; each name keeps its own face.
+    EXPECT_NE(platform::Font::find("Nokia Cellphone FC Small"), platform::Font::find("Monsterrat"));
+    EXPECT_NE(platform::Font::find("Geomanist Black"), platform::Font::find("Geomanist Medium"));
+    platform::Font::reset();
+}
+
+// A picture the manifest does not list is not loaded: whoever shows a picture keeps the one it had.
+TEST_F(DefaultAssetLibraryTest, APictureTheManifestLacksLeavesAGraphicWithItsFormerPicture) {
+    writeManifest(manifestOf({entry("assets/images/other.png", "assets/images/other.png", "IMAGE")}));
+    std::unique_ptr<DefaultAssetLibrary> owned;
+    build(owned);
+    std::shared_ptr<DefaultAssetLibrary> library = std::move(owned);
+    platform::Assets::reset();
+    platform::Assets::registerLibrary("default", library);
+    const std::string id = "assets/images/ball.png";
+    EXPECT_FALSE(platform::Assets::exists(id, AssetType::IMAGE));
+    EXPECT_EQ(platform::Assets::getBitmapData(id), nullptr);
+
+    auto former = std::make_shared<platform::BitmapData>(4, 4, true, 0xFF00FF00u);
+    feather::FeGraphic graphic(id, former);
+    graphic.assetsKey = id;
+    graphic.assetsClass = [id] { return platform::Assets::getBitmapData(id, false); };
+    graphic.onAssetsReload();
+    EXPECT_EQ(graphic.bitmap, former);
+    platform::Assets::reset();
 }
 
 } // namespace

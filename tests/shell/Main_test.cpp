@@ -6,10 +6,16 @@
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "game/screens/SplashState.h"
+#include "platform/Assets.h"
+#include "platform/Lib.h"
+#include "shell/DefaultAssetLibrary.h"
 #include "shell/Reg.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using feather::FeG;
 
@@ -88,6 +94,53 @@ TEST(MainPicture, TheFirstStateShowsTheTeamColours) {
     EXPECT_EQ(harness->pixel(320, 160) & 0xFFFFFF, game::Reg::yellow & 0xFFFFFF);
     EXPECT_EQ(harness->pixel(320, 200) & 0xFFFFFF, game::Reg::pink & 0xFFFFFF);
     EXPECT_EQ(harness->pixel(5, 5) & 0xFFFFFF, game::Reg::black & 0xFFFFFF);
+}
+
+std::shared_ptr<game::Main> rootSprite() {
+    auto root = platform::Lib::current();
+    for (int i = 0; root && i < root->numChildren(); ++i)
+        if (auto main = std::dynamic_pointer_cast<game::Main>(root->getChildAt(i))) return main;
+    return nullptr;
+}
+
+TEST(MainMusic, TheMenuMusicPlaysLoopedAndCanRestartAtItsLoopPoint) {
+    auto harness = qvtest::GameHarness::bootGame({640, 360, {}});
+    auto music = FeG::sound->music;
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->looped);
+    EXPECT_TRUE(music->get_playing());
+    harness->step(3);
+
+    auto main = rootSprite();
+    ASSERT_TRUE(main);
+    main->loopMusic();
+    EXPECT_EQ(FeG::sound->music, music);
+    EXPECT_TRUE(music->get_playing());
+    EXPECT_DOUBLE_EQ(music->get_time(), 12451.0);
+}
+
+// With a manifest that lists no music, the menu music stays silent and the game starts all the same.
+TEST(MainMusic, MusicTheManifestLacksStaysSilentAndStartUpGoesOn) {
+    const auto dir = std::filesystem::temp_directory_path() / "qv_main_no_music";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "manifest", std::ios::binary) << "";
+    {
+        ::testing::internal::CaptureStdout();
+        platform::Assets::registerLibrary("default",
+                                          std::make_shared<game::DefaultAssetLibrary>(dir.string()));
+        ::testing::internal::GetCapturedStdout();
+        auto harness = qvtest::GameHarness::bootGame({640, 360, {}});
+        EXPECT_FALSE(platform::Assets::exists("music"));
+        ASSERT_TRUE(FeG::sound->music);
+        EXPECT_FALSE(FeG::sound->music->get_playing());
+        EXPECT_NE(std::dynamic_pointer_cast<game::SplashState>(FeG::get_state()), nullptr);
+        harness->step(3);
+        rootSprite()->loopMusic();
+        EXPECT_FALSE(FeG::sound->music->get_playing());
+        EXPECT_NE(std::dynamic_pointer_cast<game::SplashState>(FeG::get_state()), nullptr);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

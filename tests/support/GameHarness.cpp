@@ -34,7 +34,14 @@ void GameHarness::startPlatform(int stageWidth, int stageHeight, bool asGame,
     feather::FeG::teardown();
     feather::FeG::staticInit();
     platform::Lib::setBackend(platform::Backend::Headless);
-    auto onLoaded = [&] {
+    HeadlessPlatform::Options options;
+    options.width = stageWidth;
+    options.height = stageHeight;
+    options.background = game::ApplicationMain::BACKGROUND;
+    // Windowed flags would ask for a full-screen window; the headless backend has none to give.
+    options.flags = asGame ? game::ApplicationMain::FLAGS : 0;
+    options.recordFatalErrors = false;
+    options.onLoaded = [&] {
         platform::Application::current()->setClock([this] { return static_cast<int>(_now); });
         if (asGame) {
             game::ApplicationMain::windowLoaded();
@@ -44,51 +51,24 @@ void GameHarness::startPlatform(int stageWidth, int stageHeight, bool asGame,
             platform::Lib::current()->addChild(gameObject);
         }
     };
-    // Windowed flags would ask for a full-screen window; the headless backend has none to give.
-    platform::Lib::create(onLoaded, stageWidth, stageHeight, 60.0, game::ApplicationMain::BACKGROUND,
-                          asGame ? game::ApplicationMain::FLAGS : 0, "test");
+    _platform = std::make_unique<HeadlessPlatform>(options);
     if (!platform::Application::current()) throw std::runtime_error("the headless platform did not start");
 }
 
 GameHarness::~GameHarness() {
     feather::FeG::teardown();
-    if (auto root = platform::Lib::current()) root->removeChildren();
+    _platform->root()->removeChildren();
     platform::Assets::reset();
     game::Reg::playersData.clear();
     game::ApplicationMain::arguments.clear();
-    platform::Application::shutdown();
-}
-
-platform::Application& GameHarness::app() {
-    return *platform::Application::current();
+    _platform.reset();
 }
 
 void GameHarness::step(int frames, int msPerFrame) {
     for (int i = 0; i < frames; ++i) {
         _now += msPerFrame;
-        app().stepFrame();
+        _platform->step();
     }
-}
-
-void GameHarness::key(bool down, int keyCode) {
-    app().injectKey(down, keyCode);
-}
-
-void GameHarness::focus(bool gained) {
-    app().injectFocus(gained);
-}
-
-std::shared_ptr<platform::BitmapData> GameHarness::frame() const {
-    return platform::Application::current()->readFrame();
-}
-
-std::uint32_t GameHarness::pixel(int x, int y) const {
-    auto f = frame();
-    return f ? f->getPixel32(x, y) : 0;
-}
-
-bool GameHarness::savePng(const std::string& path) const {
-    return platform::Application::current()->saveFrame(path);
 }
 
 } // namespace qvtest

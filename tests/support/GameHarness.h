@@ -1,20 +1,18 @@
 #pragma once
 #include "engine/core/FeStateClass.h"
+#include "tests/support/HeadlessPlatform.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace platform {
-class Application;
-class BitmapData;
-} // namespace platform
-
 namespace qvtest {
 
 // Boots the game, or only the engine, on the headless platform with a clock that moves only when told
-// to, and tears everything down again when it goes out of scope (one harness at a time).
+// to, and tears everything down again when it goes out of scope (one harness at a time). Input and
+// pixels go through the HeadlessPlatform underneath; an error escaping a frame ends the process, as it
+// does in the program.
 class GameHarness {
 public:
     struct Options {
@@ -36,20 +34,21 @@ public:
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
-    platform::Application& app();
+    platform::Application& app() { return _platform->app(); }
+    HeadlessPlatform& platform() { return *_platform; }
     // The platform clock, in milliseconds since the harness started.
     std::int32_t now() const { return _now; }
     // Moves the clock by `msPerFrame`, then runs one platform frame; `frames` times.
     void step(int frames = 1, int msPerFrame = 16);
     void advanceClock(int ms) { _now += ms; }
 
-    void key(bool down, int keyCode);
-    void focus(bool gained);
+    void key(bool down, int keyCode) { _platform->key(down, keyCode); }
+    void focus(bool gained) { _platform->focus(gained); }
 
-    std::shared_ptr<platform::BitmapData> frame() const;
+    std::shared_ptr<platform::BitmapData> frame() const { return _platform->frame(); }
     // 0xAARRGGBB of the last drawn frame.
-    std::uint32_t pixel(int x, int y) const;
-    bool savePng(const std::string& path) const;
+    std::uint32_t pixel(int x, int y) const { return _platform->pixel(x, y); }
+    bool savePng(const std::string& path) const { return _platform->savePNG(path); }
 
 private:
     GameHarness() = default;
@@ -57,6 +56,7 @@ private:
                        int width, int height);
 
     std::int32_t _now = 0;
+    std::unique_ptr<HeadlessPlatform> _platform;
 };
 
 } // namespace qvtest

@@ -2,18 +2,24 @@
 
 namespace qvtest {
 
-HeadlessPlatform::HeadlessPlatform(int width, int height, double frameRate, uint32_t background) {
+HeadlessPlatform::HeadlessPlatform(int width, int height, double frameRate, uint32_t background)
+    : HeadlessPlatform(Options{width, height, frameRate, background}) {}
+
+HeadlessPlatform::HeadlessPlatform(const Options& options) {
     platform::WindowSettings settings;
-    settings.width = width;
-    settings.height = height;
-    settings.frameRate = frameRate;
-    settings.background = background;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.frameRate = options.frameRate;
+    settings.background = options.background;
+    settings.flags = options.flags;
     settings.title = "test";
     _app = platform::Application::start(settings, platform::Backend::Headless);
-    _app->onFatalError = [this](int code, const std::string& text) {
-        fatalCode = code;
-        fatalText = text;
-    };
+    if (options.recordFatalErrors)
+        _app->onFatalError = [this](int code, const std::string& text) {
+            fatalCode = code;
+            fatalText = text;
+        };
+    if (options.onLoaded) _app->guarded(options.onLoaded);
 }
 
 HeadlessPlatform::~HeadlessPlatform() {

@@ -12,8 +12,21 @@ namespace qvtest {
 // back as pixels. An error escaping a platform callback is recorded here instead of ending the process.
 class HeadlessPlatform {
 public:
+    struct Options {
+        int width = 320;
+        int height = 240;
+        double frameRate = 60.0;
+        uint32_t background = 0;
+        uint32_t flags = 0;
+        // Run inside the platform's guard once it has started, as the program's window-loaded step is.
+        std::function<void()> onLoaded;
+        // False keeps the program's own policy for an escaped error: the process ends.
+        bool recordFatalErrors = true;
+    };
+
     explicit HeadlessPlatform(int width = 320, int height = 240, double frameRate = 60.0,
                               uint32_t background = 0);
+    explicit HeadlessPlatform(const Options& options);
     ~HeadlessPlatform();
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;

@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "engine/core/FeG.h"
+#include "engine/core/FeGame.h"
+#include "engine/core/FeState.h"
 #include "engine/core/SignalFrontEnd.h"
+#include "engine/sound/FeSoundTray.h"
+#include "engine/text/FeFocusLostScreen.h"
 #include "platform/Graphics.h"
 #include "platform/Sprite.h"
+#include "tests/support/GameHarness.h"
 
 using namespace feather;
 
@@ -214,6 +219,57 @@ TEST_F(CameraFrontEndTest, SizeChangesAreAnnounced) {
         EXPECT_EQ(resized.size(), c.announced ? 1u : 0u);
     }
     EXPECT_EQ(made->width, 120);
+}
+
+// With a running game, each camera's display sprite joins the game object's display list under the
+// cursor container, so the picture lies beneath the cursor, the volume tray and the pause screen.
+class CameraFrontEndOnStageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FeState>(); });
+    }
+    void TearDown() override { harness.reset(); }
+    // The game object's children, bottom to top, named by what they are.
+    static std::vector<std::string> layers(const std::vector<std::shared_ptr<FeCamera>>& cameras) {
+        auto& game = *FeG::game;
+        std::vector<std::string> names;
+        for (int i = 0; i < game.numChildren(); ++i) {
+            auto child = game.getChildAt(i);
+            std::string name = "?";
+            for (std::size_t c = 0; c < cameras.size(); ++c)
+                if (child == cameras[c]->flashSprite) name = "camera" + std::to_string(c);
+            if (child == game._inputContainer) name = "input";
+            if (child == game.postProcessLayer) name = "postProcess";
+            if (child == game.soundTray) name = "tray";
+            if (child == game._focusLostScreen) name = "focusLost";
+            names.push_back(name);
+        }
+        return names;
+    }
+    std::unique_ptr<qvtest::GameHarness> harness;
+};
+
+TEST_F(CameraFrontEndOnStageTest, AddedCamerasLieBelowTheCursorContainerInListOrder) {
+    auto first = FeG::camera;
+    EXPECT_EQ(layers({first}),
+              (std::vector<std::string>{"camera0", "input", "postProcess", "tray", "focusLost"}));
+    auto second = FeG::cameras->add(FeCamera::create(0, 0, 100, 100));
+    EXPECT_EQ(layers({first, second}),
+              (std::vector<std::string>{"camera0", "camera1", "input", "postProcess", "tray", "focusLost"}));
+}
+
+TEST_F(CameraFrontEndOnStageTest, RemovedAndResetCamerasLeaveTheDisplayList) {
+    auto first = FeG::camera;
+    auto second = FeG::cameras->add(FeCamera::create(0, 0, 100, 100));
+    FeG::cameras->remove(first);
+    EXPECT_FALSE(FeG::game->contains(first->flashSprite));
+    EXPECT_EQ(layers({second}),
+              (std::vector<std::string>{"camera0", "input", "postProcess", "tray", "focusLost"}));
+
+    FeG::cameras->reset();
+    EXPECT_FALSE(FeG::game->contains(second->flashSprite));
+    EXPECT_EQ(layers({FeG::camera}),
+              (std::vector<std::string>{"camera0", "input", "postProcess", "tray", "focusLost"}));
 }
 
 } // namespace

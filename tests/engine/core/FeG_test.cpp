@@ -3,7 +3,9 @@
 #include "engine/core/FeError.h"
 #include "engine/core/FeGame.h"
 #include "engine/core/FeState.h"
+#include "engine/math/FeRandom.h"
 #include "engine/math/FeRect.h"
+#include "platform/Random.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,51 @@ TEST_F(FeGTest, ResetGameRunsAtTheNextStep) {
     harness->step();
     EXPECT_FALSE(FeG::game->_resetGame);
     EXPECT_NE(FeG::get_state(), before);
+}
+
+// The engine's generator takes its seeds from the platform's random source, so fixing that source
+// fixes every seed: at start-up and at each game reset.
+struct SeedCase {
+    double draw;
+    std::int32_t seed;
+};
+
+class FeGSeed : public ::testing::TestWithParam<SeedCase> {
+protected:
+    void TearDown() override {
+        harness.reset();
+        platform::Random::setSource(nullptr);
+    }
+    std::unique_ptr<qvtest::GameHarness> harness;
+};
+
+TEST_P(FeGSeed, StartAndResetDrawTheSeedFromThePlatformSource) {
+    const double draw = GetParam().draw;
+    platform::Random::setSource([draw] { return draw; });
+    harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<feather::FeState>(); });
+    EXPECT_EQ(FeG::random->initialSeed, GetParam().seed);
+
+    FeG::random->_int();
+    platform::Random::setSource([] { return 0.5; });
+    FeG::reset();
+    EXPECT_EQ(FeG::random->initialSeed, 1073741823);
+    EXPECT_EQ(FeG::random->get_currentSeed(), 1073741823);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, FeGSeed,
+                         ::testing::Values(SeedCase{0.25, 536870911}, SeedCase{0.0, 1},
+                                           SeedCase{0.9999999999999999, 2147483646}));
+
+TEST(FeGSeedSource, TwoRunsWithTheSameSourceDrawTheSameNumbers) {
+    std::vector<std::int32_t> runs[2];
+    for (auto& run : runs) {
+        platform::Random::setSource([] { return 0.125; });
+        auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<feather::FeState>(); });
+        for (int i = 0; i < 4; ++i)
+            run.push_back(FeG::random->_int(0, 1000));
+    }
+    platform::Random::setSource(nullptr);
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 } // namespace

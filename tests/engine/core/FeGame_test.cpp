@@ -5,9 +5,14 @@
 #include "engine/core/FeState.h"
 #include "engine/core/PluginFrontEnd.h"
 #include "engine/core/SignalFrontEnd.h"
+#include "engine/effects/PostProcess.h"
+#include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/FeGraphic.h"
 #include "engine/input/IFeInputManager.h"
 #include "engine/input/InputFrontEnd.h"
 #include "engine/objects/FeCamera.h"
+#include "engine/sound/FeSound.h"
+#include "engine/sound/SoundFrontEnd.h"
 #include "engine/text/FeFocusLostScreen.h"
 #include "platform/Stage.h"
 #include "tests/support/GameHarness.h"
@@ -89,6 +94,62 @@ public:
     }
 };
 
+// Each reports its own end, so a switch's teardown can be read in the order it happened.
+class JournalGraphic : public feather::FeGraphic {
+public:
+    JournalGraphic(std::string key, bool persist) : feather::FeGraphic(key, nullptr, persist), name(key) {}
+    std::string name;
+    void destroy() override {
+        journal.push_back(name + ".destroy");
+        feather::FeGraphic::destroy();
+    }
+};
+
+class JournalSound : public feather::FeSound {
+public:
+    explicit JournalSound(std::string name) : name(std::move(name)) {}
+    std::string name;
+    void destroy() override {
+        journal.push_back(name + ".destroy");
+        feather::FeSound::destroy();
+    }
+};
+
+class JournalMember : public feather::FeBasic {
+public:
+    void destroy() override {
+        journal.push_back("member.destroy");
+        feather::FeBasic::destroy();
+    }
+};
+
+class EndingCamera : public feather::FeCamera {
+public:
+    EndingCamera() : feather::FeCamera(0, 0, 64, 64, 1) {}
+    void destroy() override {
+        journal.push_back("camera.destroy");
+        feather::FeCamera::destroy();
+    }
+};
+
+class JournalPostProcess : public feather::PostProcess {
+public:
+    explicit JournalPostProcess(std::string name) : name(std::move(name)) {}
+    std::string name;
+    void update(double elapsed) override {
+        journal.push_back(name + ".update");
+        feather::PostProcess::update(elapsed);
+    }
+    void capture() override {
+        journal.push_back(name + ".capture");
+        feather::PostProcess::capture();
+    }
+    void rebuild() override {
+        journal.push_back(name + ".rebuild");
+        feather::PostProcess::rebuild();
+    }
+};
+
 class FeGameTest : public ::testing::Test {
 protected:
     std::unique_ptr<qvtest::GameHarness> harness;
@@ -149,6 +210,48 @@ TEST_F(FeGameTest, SwitchRunsBetweenStepsInTheDocumentedSequence) {
                                               "next.create", "preUpdate", "next.update"}));
     EXPECT_NE(FeG::camera, before);
     EXPECT_EQ(FeG::cameras->list->size(), 1u);
+}
+
+TEST_F(FeGameTest, SwitchClearsTheOldStateServicesBeforeTheNewStateIsCreated) {
+    boot();
+    harness->step();
+    auto oldState = FeG::get_state();
+    oldState->add(std::make_shared<JournalMember>());
+    FeG::bitmap->addGraphic(std::make_shared<JournalGraphic>("graphic", false));
+    auto kept = FeG::bitmap->addGraphic(std::make_shared<JournalGraphic>("kept", true));
+    auto oldCamera = FeG::camera;
+    FeG::cameras->reset(std::make_shared<EndingCamera>());
+    FeG::inputs->list.push_back(std::make_shared<JournalInput>());
+    FeG::sound->list.push_back(std::make_shared<JournalSound>("sound"));
+    auto music = std::make_shared<JournalSound>("music");
+    music->persist = true;
+    FeG::sound->list.push_back(music);
+    listen();
+    FeG::cameras->cameraAdded->add(feather::FeSignalListener<std::shared_ptr<feather::FeCamera>>::of(
+        [](std::shared_ptr<feather::FeCamera>) { journal.push_back("camera.added"); }));
+    journal.clear();
+
+    FeG::switchState(std::make_shared<JournalState>("next"));
+    harness->step();
+
+    const std::vector<std::string> expected{
+        "graphic.destroy", "camera.destroy", "camera.added",   "input.reset",    "sound.destroy",
+        "stateSwitched",   "state.destroy",  "member.destroy", "preStateCreate", "next.create"};
+    ASSERT_GE(journal.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + expected.size()), expected);
+    // What persists survives the switch.
+    EXPECT_EQ(FeG::bitmap->get("kept"), kept);
+    EXPECT_FALSE(FeG::bitmap->checkCache("graphic"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "music.destroy"), 0);
+    // One fresh camera of the game's size, and the old state is gone.
+    ASSERT_EQ(FeG::cameras->list->size(), 1u);
+    EXPECT_EQ(FeG::camera, (*FeG::cameras->list)[0]);
+    EXPECT_EQ(std::dynamic_pointer_cast<EndingCamera>(FeG::camera), nullptr);
+    EXPECT_NE(FeG::camera, oldCamera);
+    EXPECT_EQ(FeG::camera->width, FeG::width);
+    EXPECT_EQ(FeG::camera->height, FeG::height);
+    EXPECT_FALSE(oldState->exists);
+    EXPECT_NE(FeG::get_state(), oldState);
 }
 
 TEST_F(FeGameTest, TwoRequestsInOneFrameCreateOnlyTheSecond) {
@@ -234,6 +337,51 @@ TEST_F(FeGameTest, ErrorInsideAFrameEndsTheProcessWithCodeOne) {
             h->step();
         },
         ::testing::ExitedWithCode(1), "boom in update");
+}
+
+TEST_F(FeGameTest, PostProcessChainRunsItsFirstViewEachFrameAndRebuildsAllOnResize) {
+    boot();
+    harness->step();
+    auto first = std::make_shared<JournalPostProcess>("first");
+    auto second = std::make_shared<JournalPostProcess>("second");
+    EXPECT_EQ(FeG::addPostProcess(first), first);
+    FeG::addPostProcess(second);
+    EXPECT_EQ(first->get_to(), second);
+    EXPECT_EQ(second->get_to(), nullptr);
+    EXPECT_TRUE(game().postProcessLayer->contains(first));
+    EXPECT_TRUE(game().postProcessLayer->contains(second));
+
+    journal.clear();
+    harness->step(1, 50);
+    // Only the head of the chain is driven, the update before the state's and the capture before the
+    // draw; it passes its output on by itself.
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"first.update", "state.update", "first.capture", "state.draw"}));
+    EXPECT_DOUBLE_EQ(first->time, 0.05);
+    EXPECT_TRUE(first->capturing);
+
+    journal.clear();
+    FeG::resizeWindow(800, 450);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first.rebuild", "second.rebuild"}));
+    EXPECT_EQ(second->bufferWidth, 800);
+    EXPECT_EQ(second->bufferHeight, 450);
+}
+
+TEST_F(FeGameTest, RemovingAPostProcessRechainsTheRest) {
+    boot();
+    auto a = std::make_shared<JournalPostProcess>("a");
+    auto b = std::make_shared<JournalPostProcess>("b");
+    auto c = std::make_shared<JournalPostProcess>("c");
+    for (const auto& view : {a, b, c})
+        FeG::addPostProcess(view);
+    FeG::removePostProcess(b);
+    EXPECT_EQ(game().postProcesses, (std::vector<std::shared_ptr<feather::PostProcess>>{a, c}));
+    EXPECT_EQ(a->get_to(), c);
+    EXPECT_EQ(c->get_to(), nullptr);
+    EXPECT_EQ(b->get_to(), nullptr);
+    EXPECT_FALSE(game().postProcessLayer->contains(b));
+    FeG::removePostProcess(b); // no longer listed: nothing happens
+    EXPECT_EQ(game().postProcesses.size(), 2u);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/input/FeTouch.h"
 #include "engine/math/FePoint.h"
+#include "engine/objects/FeObject.h"
 
 namespace feather {
 namespace {
@@ -68,6 +70,28 @@ TEST(FeAngle, CartesianAndPolarUseGivenPointOrHandOutAHeldOne) {
     EXPECT_DOUBLE_EQ(p->x, 5);
     EXPECT_DOUBLE_EQ(p->y, -90);
     p->put();
+}
+
+struct TouchAngleCase {
+    int32_t screenX, screenY;
+    double degrees;
+};
+class FeAngleTouchTest : public ::testing::TestWithParam<TouchAngleCase> {};
+TEST_P(FeAngleTouchTest, FromTheObjectsScreenPosition) {
+    auto o = std::make_shared<FeObject>(100, 50, 10, 10);
+    FeTouch touch;
+    touch.screenX = GetParam().screenX;
+    touch.screenY = GetParam().screenY;
+    EXPECT_DOUBLE_EQ(FeAngle::angleBetweenTouch(o, touch, true), GetParam().degrees);
+    EXPECT_DOUBLE_EQ(FeAngle::angleBetweenTouch(o, touch), GetParam().degrees * PI / 180);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, FeAngleTouchTest,
+                         ::testing::Values(TouchAngleCase{200, 50, 0}, TouchAngleCase{100, 150, 90},
+                                           TouchAngleCase{0, 50, 180}, TouchAngleCase{100, 0, -90},
+                                           TouchAngleCase{100, 50, 0}));
+
+TEST(FeAngleMouse, AMissingObjectGivesZero) {
+    EXPECT_DOUBLE_EQ(FeAngle::angleBetweenMouse(nullptr, true), 0);
 }
 
 } // namespace

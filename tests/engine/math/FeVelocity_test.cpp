@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/input/FeTouch.h"
 #include "engine/math/FePoint.h"
+#include "engine/objects/FeObject.h"
 
 namespace feather {
 namespace {
@@ -32,6 +36,39 @@ TEST(FeVelocity, FromAngleHandsOutHeldPoint) {
     EXPECT_FALSE(v->_weak);
     EXPECT_FALSE(v->_inPool);
     v->put();
+}
+
+struct SteerCase {
+    double radians;
+    bool zeroVelocity;
+};
+class FeVelocitySteerTest : public ::testing::TestWithParam<SteerCase> {};
+TEST_P(FeVelocitySteerTest, AccelerateFromAngleSharesTheTopSpeedAlongTheDirection) {
+    const auto& c = GetParam();
+    auto o = std::make_shared<FeObject>();
+    o->velocity->set(3, 4);
+    FeVelocity::accelerateFromAngle(o, c.radians, 10, 100, c.zeroVelocity);
+    EXPECT_DOUBLE_EQ(o->velocity->x, c.zeroVelocity ? 0 : 3);
+    EXPECT_DOUBLE_EQ(o->velocity->y, c.zeroVelocity ? 0 : 4);
+    EXPECT_DOUBLE_EQ(o->acceleration->x, std::cos(c.radians) * 10);
+    EXPECT_DOUBLE_EQ(o->acceleration->y, std::sin(c.radians) * 10);
+    EXPECT_DOUBLE_EQ(o->maxVelocity->x, std::fabs(std::cos(c.radians) * 100));
+    EXPECT_DOUBLE_EQ(o->maxVelocity->y, std::fabs(std::sin(c.radians) * 100));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, FeVelocitySteerTest,
+                         ::testing::Values(SteerCase{0, true}, SteerCase{2.5, false}, SteerCase{-1.2, true}));
+
+TEST(FeVelocityTowardsTouch, ZeroesVelocityAndAcceleratesTowardsTheTouch) {
+    auto o = std::make_shared<FeObject>(10, 10, 4, 4);
+    o->velocity->set(5, 5);
+    FeTouch touch;
+    touch.screenX = 10;
+    touch.screenY = 60; // straight down from the object's screen position
+    FeVelocity::accelerateTowardsTouch(o, touch, 20, 50);
+    EXPECT_DOUBLE_EQ(o->velocity->x, 0);
+    EXPECT_NEAR(o->acceleration->x, 0, 1e-12);
+    EXPECT_DOUBLE_EQ(o->acceleration->y, 20);
+    EXPECT_DOUBLE_EQ(o->maxVelocity->y, 50);
 }
 
 } // namespace

@@ -1,0 +1,606 @@
+#include "engine/objects/FeCamera.h"
+
+#include <algorithm>
+
+#include "engine/core/BaseScaleMode.h"
+#include "engine/core/CameraFrontEnd.h"
+#include "engine/core/FeG.h"
+#include "engine/math/FeMatrix.h"
+#include "engine/math/FePoint.h"
+#include "engine/math/FeRandom.h"
+#include "engine/math/FeRect.h"
+#include "engine/objects/FeObject.h"
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
+#include "platform/Graphics.h"
+#include "platform/Point.h"
+#include "platform/Rectangle.h"
+#include "platform/Sprite.h"
+
+// The lead only applies to sprites; the check compiles to "never" until the sprite class exists.
+#if __has_include("engine/objects/FeSprite.h")
+#include "engine/objects/FeSprite.h"
+#define QV_CAMERA_KNOWS_SPRITES 1
+#endif
+
+namespace feather {
+
+std::shared_ptr<FeCameraList> FeCamera::defaultCameras;
+double FeCamera::defaultZoom = 1.0;
+
+namespace {
+
+double stageScaleX() {
+    return FeG::scaleMode != nullptr && FeG::scaleMode->scale != nullptr ? FeG::scaleMode->scale->x : 1.0;
+}
+
+double stageScaleY() {
+    return FeG::scaleMode != nullptr && FeG::scaleMode->scale != nullptr ? FeG::scaleMode->scale->y : 1.0;
+}
+
+// At or above this the scroll jumps to its goal.
+double maxLerp() {
+    return 60.0 / FeG::updateFramerate;
+}
+
+bool isSprite(const std::shared_ptr<FeObject>& object) {
+#ifdef QV_CAMERA_KNOWS_SPRITES
+    return dynamic_cast<FeSprite*>(object.get()) != nullptr;
+#else
+    (void)object;
+    return false;
+#endif
+}
+
+void putPoint(FePoint*& point) {
+    if (point != nullptr) point->put();
+    point = nullptr;
+}
+
+void putRect(FeRect*& rect) {
+    if (rect != nullptr) rect->put();
+    rect = nullptr;
+}
+
+void runOnce(const std::function<void()>& callback) {
+    if (!callback) return;
+    // A copy: the callback may start the same effect again and replace the stored one while it runs.
+    std::function<void()> call = callback;
+    call();
+}
+
+} // namespace
+
+FeCamera::FeCamera(int X, int Y, int Width, int Height, double Zoom) {
+    _helperMatrix = std::make_shared<FeMatrix>();
+    _bounds = FeRect::get();
+    _scrollRect = std::make_shared<platform::Sprite>();
+    _point = FePoint::get();
+    _scrollTarget = FePoint::get();
+    _flashOffset = FePoint::get();
+    _flashPoint = std::make_shared<platform::Point>();
+    followLead = FePoint::get();
+    flashSprite = std::make_shared<platform::Sprite>();
+    scroll = FePoint::get();
+    followLerp = maxLerp();
+    targetOffset = FePoint::get();
+
+    set_x(X);
+    set_y(Y);
+    set_width(Width <= 0 ? FeG::width : Width);
+    set_height(Height <= 0 ? FeG::height : Height);
+
+    _flashRect = std::make_shared<platform::Rectangle>(0, 0, width, height);
+    flashSprite->addChild(_scrollRect);
+    _scrollRect->set_scrollRect(platform::Rectangle());
+
+    pixelPerfectRender = FeG::renderBlit;
+    canvas = std::make_shared<platform::Sprite>();
+    _scrollRect->addChild(canvas);
+
+    set_color(0xFFFFFFFFu);
+    set_zoom(Zoom);
+    initialZoom = zoom;
+
+    updateScrollRect();
+    updateFlashOffset();
+    updateFlashSpritePosition();
+    updateInternalSpritePositions();
+
+    bgColor = FeG::cameras != nullptr ? FeG::cameras->get_bgColor() : 0xFF000000u;
+}
+
+FeCamera::~FeCamera() {
+    putPoints();
+}
+
+void FeCamera::putPoints() {
+    putPoint(scroll);
+    putPoint(targetOffset);
+    putRect(deadzone);
+    putRect(_bounds);
+    putPoint(_point);
+    putPoint(_scrollTarget);
+    putPoint(_flashOffset);
+    putPoint(followLead);
+    putPoint(_lastTargetPosition);
+}
+
+std::shared_ptr<FeCamera> FeCamera::create(int X, int Y, int Width, int Height, double Zoom) {
+    auto camera = std::make_shared<FeCamera>(X, Y, Width, Height, Zoom);
+    int pending = camera->_pendingResized;
+    camera->_pendingResized = 0;
+    for (int i = 0; i < pending; ++i)
+        if (FeG::cameras != nullptr) FeG::cameras->cameraResized->dispatch(camera);
+    return camera;
+}
+
+void FeCamera::announceResized() {
+    std::shared_ptr<FeBasic> self = weak_from_this().lock();
+    if (self == nullptr) {
+        ++_pendingResized;
+        return;
+    }
+    if (FeG::cameras != nullptr)
+        FeG::cameras->cameraResized->dispatch(std::static_pointer_cast<FeCamera>(self));
+}
+
+void FeCamera::destroy() {
+    if (flashSprite != nullptr && _scrollRect != nullptr && flashSprite->contains(_scrollRect))
+        flashSprite->removeChild(_scrollRect);
+    if (canvas != nullptr) {
+        if (_scrollRect != nullptr && _scrollRect->contains(canvas)) _scrollRect->removeChild(canvas);
+        canvas->removeChildren();
+        canvas = nullptr;
+    }
+    clearDrawStack();
+    _helperMatrix = nullptr;
+    buffer = nullptr;
+    _flashBitmap = nullptr;
+    _fill = nullptr;
+
+    // The camera is inert from here on: every operation below checks for the points it needs, and the
+    // rest of its scratch goes back to the pools now rather than when the last reference lets go.
+    putPoints();
+
+    target = nullptr;
+    flashSprite = nullptr;
+    _scrollRect = nullptr;
+    _flashRect = nullptr;
+    _flashPoint = nullptr;
+    _fxFlashComplete = nullptr;
+    _fxFadeComplete = nullptr;
+    _fxShakeComplete = nullptr;
+    FeBasic::destroy();
+}
+
+void FeCamera::update(double elapsed) {
+    if (target != nullptr) updateFollow();
+    updateScroll();
+    updateFlash(elapsed);
+    updateFade(elapsed);
+    if (flashSprite != nullptr) {
+        if (filtersEnabled)
+            flashSprite->filters = _filters;
+        else
+            flashSprite->filters.clear();
+    }
+    updateFlashSpritePosition();
+    updateShake(elapsed);
+}
+
+bool FeCamera::set_visible(bool Value) {
+    if (flashSprite != nullptr) flashSprite->visible = Value;
+    return FeBasic::set_visible(Value);
+}
+
+// Batches arrive with the draw stack; until then there is nothing to return or hand over.
+void FeCamera::clearDrawStack() {}
+
+void FeCamera::render() {}
+
+// ---- scrolling and following ----
+
+void FeCamera::updateScroll() {
+    if (scroll == nullptr) return;
+    // The zoom enlarges the canvas about the view's centre, so the world edges that a zoomed view may
+    // show lie h (and v) further out than the bounds say.
+    const double h = width * (zoom - 1) / (2 * zoom);
+    const double v = height * (zoom - 1) / (2 * zoom);
+    std::optional<double> lowX, highX, lowY, highY;
+    if (minScrollX.has_value()) lowX = *minScrollX - h;
+    if (maxScrollX.has_value()) highX = (*maxScrollX + h) - width;
+    if (minScrollY.has_value()) lowY = *minScrollY - v;
+    if (maxScrollY.has_value()) highY = (*maxScrollY + v) - height;
+
+    double sx = scroll->x;
+    double sy = scroll->y;
+    if (lowX.has_value() && sx < *lowX) sx = *lowX;
+    if (highX.has_value() && sx > *highX) sx = *highX;
+    if (lowY.has_value() && sy < *lowY) sy = *lowY;
+    if (highY.has_value() && sy > *highY) sy = *highY;
+    if (sx != scroll->x) scroll->set_x(sx);
+    if (sy != scroll->y) scroll->set_y(sy);
+}
+
+void FeCamera::updateFollow() {
+    if (target == nullptr || scroll == nullptr) return;
+
+    if (deadzone == nullptr) {
+        target->getMidpoint(_point);
+        _point->addPoint(targetOffset);
+        scroll->set(_point->x - width * 0.5, _point->y - height * 0.5);
+        return;
+    }
+
+    const double tx = target->x + targetOffset->x;
+    const double ty = target->y + targetOffset->y;
+
+    if (style == FeCameraFollowStyle::SCREEN_BY_SCREEN) {
+        if (tx >= scroll->x + width)
+            _scrollTarget->x += width;
+        else if (tx < scroll->x)
+            _scrollTarget->x -= width;
+        if (ty >= scroll->y + height)
+            _scrollTarget->y += height;
+        else if (ty < scroll->y)
+            _scrollTarget->y -= height;
+    } else {
+        double edge = tx - deadzone->x;
+        if (_scrollTarget->x > edge) _scrollTarget->x = edge;
+        edge = tx + target->get_width() - deadzone->x - deadzone->width;
+        if (_scrollTarget->x < edge) _scrollTarget->x = edge;
+
+        edge = ty - deadzone->y;
+        if (_scrollTarget->y > edge) _scrollTarget->y = edge;
+        edge = ty + target->get_height() - deadzone->y - deadzone->height;
+        if (_scrollTarget->y < edge) _scrollTarget->y = edge;
+    }
+
+    if (isSprite(target)) {
+        if (_lastTargetPosition == nullptr) _lastTargetPosition = FePoint::get(target->x, target->y);
+        _scrollTarget->x += (target->x - _lastTargetPosition->x) * followLead->x;
+        _scrollTarget->y += (target->y - _lastTargetPosition->y) * followLead->y;
+        _lastTargetPosition->x = target->x;
+        _lastTargetPosition->y = target->y;
+    }
+
+    if (followLerp >= maxLerp()) {
+        scroll->copyFrom(_scrollTarget);
+    } else {
+        const double rate = FeG::updateFramerate;
+        scroll->set(((_scrollTarget->x - scroll->x) * followLerp * rate) / 60 + scroll->x,
+                    ((_scrollTarget->y - scroll->y) * followLerp * rate) / 60 + scroll->y);
+    }
+}
+
+void FeCamera::follow(const std::shared_ptr<FeObject>& Target, std::optional<FeCameraFollowStyle> Style,
+                      std::optional<double> Lerp) {
+    style = Style.value_or(FeCameraFollowStyle::LOCKON);
+    target = Target;
+    set_followLerp(Lerp.value_or(maxLerp()));
+    putPoint(_lastTargetPosition);
+    putRect(deadzone);
+
+    switch (*style) {
+    case FeCameraFollowStyle::LOCKON: {
+        double w = 0;
+        double h = 0;
+        if (target != nullptr) {
+            w = target->get_width();
+            h = target->get_height();
+        }
+        deadzone = FeRect::get((width - w) * 0.5, (height - h) * 0.5 - h * 0.25, w, h);
+        break;
+    }
+    case FeCameraFollowStyle::PLATFORMER: {
+        const double w = width / 8.0;
+        const double h = height / 3.0;
+        deadzone = FeRect::get((width - w) * 0.5, (height - h) * 0.5 - h * 0.25, w, h);
+        break;
+    }
+    case FeCameraFollowStyle::TOPDOWN:
+    case FeCameraFollowStyle::TOPDOWN_TIGHT: {
+        const double divisor = *style == FeCameraFollowStyle::TOPDOWN ? 4.0 : 8.0;
+        const double s = std::max(width, height) / divisor;
+        deadzone = FeRect::get((width - s) * 0.5, (height - s) * 0.5, s, s);
+        break;
+    }
+    case FeCameraFollowStyle::SCREEN_BY_SCREEN:
+        deadzone = FeRect::get(0, 0, width, height);
+        break;
+    case FeCameraFollowStyle::NO_DEAD_ZONE:
+        break;
+    }
+}
+
+void FeCamera::snapToTarget() {
+    // Without a target there is no goal to snap to; the scroll stays where it is.
+    if (target == nullptr || scroll == nullptr) return;
+    updateFollow();
+    scroll->set(_scrollTarget->x, _scrollTarget->y);
+}
+
+void FeCamera::focusOn(FePoint* point) {
+    if (point == nullptr) return;
+    if (scroll != nullptr) scroll->set(point->x - width * 0.5, point->y - height * 0.5);
+    point->putWeak();
+}
+
+FeCamera* FeCamera::copyFrom(const std::shared_ptr<FeCamera>& Camera) {
+    if (Camera == nullptr) return this;
+    setScrollBounds(Camera->minScrollX, Camera->maxScrollX, Camera->minScrollY, Camera->maxScrollY);
+    target = Camera->target;
+    if (target != nullptr) {
+        if (Camera->deadzone == nullptr) {
+            putRect(deadzone);
+        } else {
+            if (deadzone == nullptr) deadzone = FeRect::get();
+            deadzone->copyFrom(Camera->deadzone);
+        }
+    }
+    return this;
+}
+
+void FeCamera::setScrollBoundsRect(double X, double Y, double Width, double Height, bool UpdateWorld) {
+    if (UpdateWorld && FeG::worldBounds != nullptr) FeG::worldBounds->set(X, Y, Width, Height);
+    setScrollBounds(X, X + Width, Y, Y + Height);
+}
+
+void FeCamera::setScrollBounds(std::optional<double> MinX, std::optional<double> MaxX,
+                               std::optional<double> MinY, std::optional<double> MaxY) {
+    minScrollX = MinX;
+    maxScrollX = MaxX;
+    minScrollY = MinY;
+    maxScrollY = MaxY;
+    updateScroll();
+}
+
+double FeCamera::set_followLerp(double Value) {
+    double bounded = Value;
+    if (bounded < 0) bounded = 0;
+    if (bounded > maxLerp()) bounded = maxLerp();
+    followLerp = bounded;
+    return followLerp;
+}
+
+// ---- effects ----
+
+void FeCamera::flash(uint32_t Color, double Duration, std::function<void()> OnComplete, bool Force) {
+    if (!Force && _fxFlashAlpha > 0) return;
+    _fxFlashColor = Color;
+    _fxFlashDuration = Duration <= 0 ? 0.000001 : Duration;
+    _fxFlashComplete = std::move(OnComplete);
+    _fxFlashAlpha = 1;
+}
+
+void FeCamera::fade(uint32_t Color, double Duration, bool FadeIn, std::function<void()> OnComplete,
+                    bool Force) {
+    if (!_fxFadeCompleted && !Force) return;
+    _fxFadeColor = Color;
+    _fxFadeIn = FadeIn;
+    _fxFadeDuration = Duration <= 0 ? 0.000001 : Duration;
+    _fxFadeComplete = std::move(OnComplete);
+    _fxFadeAlpha = FadeIn ? 0.999999 : 0.000001;
+    _fxFadeCompleted = false;
+}
+
+void FeCamera::shake(double Intensity, double Duration, std::function<void()> OnComplete, bool Force,
+                     std::optional<FeAxes> Axes) {
+    if (!Force && _fxShakeDuration > 0) return;
+    _fxShakeIntensity = Intensity;
+    _fxShakeComplete = std::move(OnComplete);
+    _fxShakeDuration = Duration;
+    _fxShakeAxes = Axes.value_or(FeAxes::XY);
+}
+
+void FeCamera::stopFX() {
+    _fxFlashAlpha = 0;
+    _fxFadeAlpha = 0;
+    _fxShakeDuration = 0;
+    updateFlashSpritePosition();
+}
+
+void FeCamera::setFilters(const std::vector<std::shared_ptr<platform::BitmapFilter>>& filters) {
+    _filters = filters;
+}
+
+void FeCamera::updateFlash(double elapsed) {
+    if (_fxFlashAlpha <= 0) return;
+    _fxFlashAlpha -= elapsed / _fxFlashDuration;
+    if (_fxFlashAlpha <= 0) runOnce(_fxFlashComplete);
+}
+
+void FeCamera::updateFade(double elapsed) {
+    if (_fxFadeCompleted) return;
+    if (_fxFadeIn) {
+        _fxFadeAlpha -= elapsed / _fxFadeDuration;
+        if (_fxFadeAlpha <= 0) {
+            _fxFadeAlpha = 0;
+            completeFade();
+        }
+    } else {
+        _fxFadeAlpha += elapsed / _fxFadeDuration;
+        if (_fxFadeAlpha >= 1) {
+            _fxFadeAlpha = 1;
+            completeFade();
+        }
+    }
+}
+
+void FeCamera::completeFade() {
+    _fxFadeCompleted = true;
+    runOnce(_fxFadeComplete);
+}
+
+void FeCamera::updateShake(double elapsed) {
+    if (_fxShakeDuration <= 0) return;
+    _fxShakeDuration -= elapsed;
+    if (_fxShakeDuration <= 0) {
+        runOnce(_fxShakeComplete);
+        return;
+    }
+    if (flashSprite == nullptr || FeG::random == nullptr) return;
+    if (_fxShakeAxes != FeAxes::Y)
+        flashSprite->x +=
+            FeG::random->_float(-_fxShakeIntensity * width, _fxShakeIntensity * width) * zoom * stageScaleX();
+    if (_fxShakeAxes != FeAxes::X)
+        flashSprite->y += FeG::random->_float(-_fxShakeIntensity * height, _fxShakeIntensity * height) *
+                          zoom * stageScaleY();
+}
+
+void FeCamera::fill(uint32_t Color, bool BlendAlpha, double FxAlpha, platform::Graphics* graphics) {
+    (void)BlendAlpha;
+    if (FxAlpha == 0) return;
+    platform::Graphics* into = graphics;
+    if (into == nullptr && canvas != nullptr) into = canvas->graphics.get();
+    if (into == nullptr) return;
+    into->beginFill(Color & 0xFFFFFFu, FxAlpha);
+    into->drawRect(-1, -1, width + 2, height + 2);
+    into->endFill();
+}
+
+void FeCamera::drawFX() {
+    // A colour without an alpha byte counts as opaque, so plain 0xRRGGBB values flash at full strength.
+    if (_fxFlashAlpha > 0) {
+        double a = (_fxFlashColor >> 24) & 0xFFu;
+        if (a == 0) a = 255;
+        fill(_fxFlashColor & 0xFFFFFFu, true, a * _fxFlashAlpha / 255);
+    }
+    if (_fxFadeAlpha > 0) {
+        double a = (_fxFadeColor >> 24) & 0xFFu;
+        if (a == 0) a = 255;
+        fill(_fxFadeColor & 0xFFFFFFu, true, a * _fxFadeAlpha / 255);
+    }
+}
+
+// Only blit mode keeps a buffer to resize, and this program draws in tile mode, where regen never
+// becomes true.
+void FeCamera::checkResize() {}
+
+// ---- display attributes ----
+
+double FeCamera::set_alpha(double Value) {
+    alpha = std::clamp(Value, 0.0, 1.0);
+    if (canvas != nullptr) canvas->alpha = Value;
+    return Value;
+}
+
+double FeCamera::set_angle(double Value) {
+    angle = Value;
+    if (flashSprite != nullptr) flashSprite->rotation = Value;
+    return Value;
+}
+
+uint32_t FeCamera::set_color(uint32_t Value) {
+    color = Value;
+    if (canvas != nullptr) {
+        platform::ColorTransform ct = canvas->transform.get_colorTransform();
+        ct.redMultiplier = ((Value >> 16) & 0xFFu) / 255.0;
+        ct.greenMultiplier = ((Value >> 8) & 0xFFu) / 255.0;
+        ct.blueMultiplier = (Value & 0xFFu) / 255.0;
+        canvas->transform.set_colorTransform(ct);
+    }
+    return Value;
+}
+
+bool FeCamera::set_antialiasing(bool Value) {
+    antialiasing = Value;
+    return Value;
+}
+
+// ---- geometry ----
+
+double FeCamera::set_x(double Value) {
+    x = Value;
+    updateFlashSpritePosition();
+    return Value;
+}
+
+double FeCamera::set_y(double Value) {
+    y = Value;
+    updateFlashSpritePosition();
+    return Value;
+}
+
+void FeCamera::setPosition(double X, double Y) {
+    set_x(X);
+    set_y(Y);
+}
+
+int FeCamera::set_width(int Value) {
+    if (Value > 0 && Value != width) {
+        width = Value;
+        updateFlashOffset();
+        updateScrollRect();
+        updateInternalSpritePositions();
+        announceResized();
+    }
+    return Value;
+}
+
+int FeCamera::set_height(int Value) {
+    if (Value > 0 && Value != height) {
+        height = Value;
+        updateFlashOffset();
+        updateScrollRect();
+        updateInternalSpritePositions();
+        announceResized();
+    }
+    return Value;
+}
+
+void FeCamera::setSize(int Width, int Height) {
+    set_width(Width);
+    set_height(Height);
+}
+
+double FeCamera::set_zoom(double Zoom) {
+    zoom = Zoom == 0 ? defaultZoom : Zoom;
+    setScale(zoom, zoom);
+    return zoom;
+}
+
+void FeCamera::setScale(double X, double Y) {
+    scaleX = X;
+    scaleY = Y;
+    totalScaleX = scaleX * stageScaleX();
+    totalScaleY = scaleY * stageScaleY();
+    updateFlashSpritePosition();
+    updateScrollRect();
+    updateInternalSpritePositions();
+}
+
+void FeCamera::onResize() {
+    updateFlashOffset();
+    setScale(scaleX, scaleY);
+}
+
+void FeCamera::updateFlashOffset() {
+    if (_flashOffset == nullptr) return;
+    _flashOffset->set(width * 0.5 * stageScaleX() * initialZoom, height * 0.5 * stageScaleY() * initialZoom);
+}
+
+void FeCamera::updateFlashSpritePosition() {
+    if (flashSprite == nullptr || _flashOffset == nullptr) return;
+    flashSprite->x = x * stageScaleX() + _flashOffset->x;
+    flashSprite->y = y * stageScaleY() + _flashOffset->y;
+}
+
+void FeCamera::updateScrollRect() {
+    if (_scrollRect == nullptr || !_scrollRect->get_scrollRect().has_value()) return;
+    platform::Rectangle rect(0, 0, width * initialZoom * stageScaleX(), height * initialZoom * stageScaleY());
+    _scrollRect->set_scrollRect(rect);
+    _scrollRect->x = -0.5 * rect.width;
+    _scrollRect->y = -0.5 * rect.height;
+}
+
+void FeCamera::updateInternalSpritePositions() {
+    if (canvas == nullptr) return;
+    canvas->x = width * -0.5 * (scaleX - initialZoom) * stageScaleX();
+    canvas->y = height * -0.5 * (scaleY - initialZoom) * stageScaleY();
+    canvas->scaleX = totalScaleX;
+    canvas->scaleY = totalScaleY;
+}
+
+} // namespace feather

@@ -1,0 +1,199 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/FeBasic.h"
+#include "engine/math/FeAxes.h"
+#include "engine/objects/FeCameraFollowStyle.h"
+
+namespace platform {
+class Sprite;
+class Graphics;
+class BitmapData;
+class Bitmap;
+struct Rectangle;
+struct Point;
+struct BitmapFilter;
+} // namespace platform
+
+namespace feather {
+
+class FeCamera;
+class FeObject;
+class FePoint;
+class FeRect;
+class FeMatrix;
+
+using FeCameraList = std::vector<std::shared_ptr<FeCamera>>;
+
+// A view onto the game world: a rectangle of the game's screen, the scroll that says which part of the
+// world it shows, a zoom, optional scroll bounds, an optional target to follow, and the flash, fade and
+// shake effects drawn over or applied to the view.
+//
+// The display tree is flashSprite (origin at the view's centre on the window, moved by the shake and
+// turned by `angle`) > _scrollRect (the clip, centred on that origin) > canvas (what is drawn, scaled
+// about the centre by the zoom).
+//
+// Points and rectangles held here come from their pools and go back to them when the camera is
+// destroyed or dropped.
+class FeCamera : public FeBasic {
+public:
+    // Cameras with a size of 0 or less take the game's size; a zoom of 0 takes defaultZoom. Prefer
+    // create(): the size announcements of construction can only carry the camera once it is shared.
+    FeCamera(int X = 0, int Y = 0, int Width = 0, int Height = 0, double Zoom = 0);
+    ~FeCamera() override;
+
+    static std::shared_ptr<FeCamera> create(int X = 0, int Y = 0, int Width = 0, int Height = 0,
+                                            double Zoom = 0);
+
+    // The list every object without cameras of its own draws into; the camera front end owns it.
+    static std::shared_ptr<FeCameraList> defaultCameras;
+    static double defaultZoom;
+
+    double x = 0;
+    double y = 0;
+    double scaleX = 1;
+    double scaleY = 1;
+    double totalScaleX = 1;
+    double totalScaleY = 1;
+    std::optional<FeCameraFollowStyle> style;
+    // Kept alive while followed, as any reference would; destroy lets go of it.
+    std::shared_ptr<FeObject> target;
+    FePoint* targetOffset = nullptr;
+    double followLerp = 1;
+    // In view pixels; null when the style has none.
+    FeRect* deadzone = nullptr;
+    std::optional<double> minScrollX;
+    std::optional<double> maxScrollX;
+    std::optional<double> minScrollY;
+    std::optional<double> maxScrollY;
+    FePoint* scroll = nullptr;
+    // Blit mode only, which this program never selects.
+    std::shared_ptr<platform::BitmapData> buffer;
+    bool regen = false;
+    uint32_t bgColor = 0xFF000000u;
+    bool useBgAlphaBlending = false;
+    std::shared_ptr<platform::Sprite> flashSprite;
+    bool pixelPerfectRender = false;
+    int width = 0;
+    int height = 0;
+    double zoom = 1;
+    double alpha = 1;
+    double angle = 0;
+    uint32_t color = 0xFFFFFFFFu;
+    bool antialiasing = false;
+    // Per pixel the target moved since the last follow step.
+    FePoint* followLead = nullptr;
+    bool filtersEnabled = true;
+    std::shared_ptr<platform::Rectangle> _flashRect;
+    std::shared_ptr<platform::Point> _flashPoint;
+    // Half the view's size in window pixels at the initial zoom.
+    FePoint* _flashOffset = nullptr;
+
+    uint32_t _fxFlashColor = 0;
+    double _fxFlashDuration = 0;
+    std::function<void()> _fxFlashComplete;
+    double _fxFlashAlpha = 0;
+    uint32_t _fxFadeColor = 0;
+    FePoint* _lastTargetPosition = nullptr;
+    FePoint* _scrollTarget = nullptr;
+    double _fxFadeDuration = 0;
+    bool _fxFadeIn = false;
+    std::function<void()> _fxFadeComplete;
+    bool _fxFadeCompleted = true;
+    double _fxFadeAlpha = 0;
+    double _fxShakeIntensity = 0;
+    double _fxShakeDuration = 0;
+    std::function<void()> _fxShakeComplete;
+    FeAxes _fxShakeAxes = FeAxes::XY;
+    FePoint* _point = nullptr;
+    // Empty means none.
+    std::vector<std::shared_ptr<platform::BitmapFilter>> _filters;
+    double initialZoom = 1;
+    // Blit mode only.
+    std::shared_ptr<platform::BitmapData> _fill;
+    std::shared_ptr<platform::Bitmap> _flashBitmap;
+    std::shared_ptr<platform::Sprite> _scrollRect;
+    FeRect* _bounds = nullptr;
+    std::shared_ptr<platform::Sprite> canvas;
+    std::shared_ptr<FeMatrix> _helperMatrix;
+
+    void destroy() override;
+    void update(double elapsed) override;
+    bool set_visible(bool Value) override;
+
+    virtual void clearDrawStack();
+    virtual void render();
+
+    virtual void updateScroll();
+    virtual void updateFollow();
+    virtual void updateFlash(double elapsed);
+    virtual void updateFade(double elapsed);
+    virtual void completeFade();
+    virtual void updateShake(double elapsed);
+    virtual void updateFlashSpritePosition();
+    virtual void updateFlashOffset();
+    virtual void updateScrollRect();
+    virtual void updateInternalSpritePositions();
+
+    // No style means LOCKON; no lerp means 60 / the update rate, which jumps straight to the goal.
+    virtual void follow(const std::shared_ptr<FeObject>& Target,
+                        std::optional<FeCameraFollowStyle> Style = std::nullopt,
+                        std::optional<double> Lerp = std::nullopt);
+    // Needs a target.
+    virtual void snapToTarget();
+    // A weak point goes back to its pool.
+    virtual void focusOn(FePoint* point);
+
+    virtual void flash(uint32_t Color = 0xFFFFFFFFu, double Duration = 1.0,
+                       std::function<void()> OnComplete = {}, bool Force = false);
+    virtual void fade(uint32_t Color = 0xFF000000u, double Duration = 1.0, bool FadeIn = false,
+                      std::function<void()> OnComplete = {}, bool Force = false);
+    // No axes means both.
+    virtual void shake(double Intensity = 0.05, double Duration = 0.5, std::function<void()> OnComplete = {},
+                       bool Force = true, std::optional<FeAxes> Axes = std::nullopt);
+    // Ends all three effects without their callbacks.
+    virtual void stopFX();
+    virtual void setFilters(const std::vector<std::shared_ptr<platform::BitmapFilter>>& filters);
+
+    // Takes the other camera's scroll bounds and target (with its dead zone).
+    virtual FeCamera* copyFrom(const std::shared_ptr<FeCamera>& Camera);
+
+    virtual void fill(uint32_t Color, bool BlendAlpha = true, double FxAlpha = 1.0,
+                      platform::Graphics* graphics = nullptr);
+    virtual void drawFX();
+    virtual void checkResize();
+
+    virtual void setSize(int Width, int Height);
+    virtual void setPosition(double X = 0, double Y = 0);
+    virtual void setScrollBoundsRect(double X = 0, double Y = 0, double Width = 0, double Height = 0,
+                                     bool UpdateWorld = false);
+    virtual void setScrollBounds(std::optional<double> MinX, std::optional<double> MaxX,
+                                 std::optional<double> MinY, std::optional<double> MaxY);
+    virtual void setScale(double X, double Y);
+    virtual void onResize();
+
+    virtual double set_followLerp(double Value);
+    // Values of 0 or less, and the current size, change nothing.
+    virtual int set_width(int Value);
+    virtual int set_height(int Value);
+    virtual double set_zoom(double Zoom);
+    virtual double set_alpha(double Value);
+    virtual double set_angle(double Value);
+    virtual uint32_t set_color(uint32_t Value);
+    virtual bool set_antialiasing(bool Value);
+    virtual double set_x(double Value);
+    virtual double set_y(double Value);
+
+private:
+    void announceResized();
+    void putPoints();
+
+    // Size announcements made before the camera was shared; create() delivers them.
+    int _pendingResized = 0;
+};
+
+} // namespace feather

@@ -1,0 +1,267 @@
+#include "engine/objects/FeQuadTree.h"
+
+#include <cmath>
+
+#include "engine/core/FeTypedGroupBase.h"
+#include "engine/math/FeMath.h"
+#include "engine/math/FePoint.h"
+#include "engine/objects/FeLinkedList.h"
+#include "engine/objects/FeObject.h"
+
+namespace feather {
+
+FeQuadTree::FeQuadTree(double X, double Y, double Width, double Height, FeQuadTree* Parent)
+    : FeRect(X, Y, Width, Height) {
+    reset(X, Y, Width, Height, Parent);
+}
+
+FeQuadTree* FeQuadTree::recycle(double X, double Y, double Width, double Height, FeQuadTree* Parent) {
+    if (_cachedTreesHead == nullptr) return new FeQuadTree(X, Y, Width, Height, Parent);
+    FeQuadTree* tree = _cachedTreesHead;
+    _cachedTreesHead = tree->next;
+    --_NUM_CACHED_QUAD_TREES;
+    tree->next = nullptr;
+    tree->reset(X, Y, Width, Height, Parent);
+    return tree;
+}
+
+void FeQuadTree::clearCache() {
+    while (_cachedTreesHead != nullptr) {
+        FeQuadTree* tree = _cachedTreesHead;
+        _cachedTreesHead = tree->next;
+        delete tree;
+    }
+    _NUM_CACHED_QUAD_TREES = 0;
+}
+
+void FeQuadTree::copyList(FeLinkedList* from, FeLinkedList*& tail) {
+    if (from == nullptr || from->object == nullptr) return;
+    for (FeLinkedList* node = from; node != nullptr; node = node->next) {
+        if (tail->object != nullptr) {
+            FeLinkedList* appended = FeLinkedList::recycle();
+            tail->next = appended;
+            tail = appended;
+        }
+        tail->object = node->object;
+    }
+}
+
+void FeQuadTree::reset(double X, double Y, double Width, double Height, FeQuadTree* Parent) {
+    set(X, Y, Width, Height);
+    exists = true;
+    _headA = _tailA = FeLinkedList::recycle();
+    _headB = _tailB = FeLinkedList::recycle();
+    if (Parent != nullptr) {
+        _state = Parent->_state;
+        copyList(Parent->_headA, _tailA);
+        copyList(Parent->_headB, _tailB);
+    } else {
+        _state = &_ownState;
+        _state->_min = FeMath::toInt(std::floor((width + height) / (2.0 * divisions)));
+    }
+    _canSubdivide = width > _state->_min || height > _state->_min;
+    _northWestTree = _northEastTree = _southEastTree = _southWestTree = nullptr;
+    _leftEdge = x;
+    _rightEdge = x + width;
+    _halfWidth = width * 0.5;
+    _midpointX = _leftEdge + _halfWidth;
+    _topEdge = y;
+    _bottomEdge = y + height;
+    _halfHeight = height * 0.5;
+    _midpointY = _topEdge + _halfHeight;
+}
+
+void FeQuadTree::load(const std::shared_ptr<FeBasic>& ObjectOrGroup1,
+                      const std::shared_ptr<FeBasic>& ObjectOrGroup2, const FeOverlapNotify& NotifyCallback,
+                      const FeOverlapProcess& ProcessCallback) {
+    add(ObjectOrGroup1, A_LIST);
+    if (ObjectOrGroup2 != nullptr) {
+        add(ObjectOrGroup2, B_LIST);
+        _state->_useBothLists = true;
+    } else {
+        _state->_useBothLists = false;
+    }
+    _state->_notifyCallback = NotifyCallback;
+    _state->_processingCallback = ProcessCallback;
+}
+
+void FeQuadTree::add(const std::shared_ptr<FeBasic>& ObjectOrGroup, int32_t list) {
+    _state->_list = list;
+    if (auto group = FeTypedGroupBase::resolveGroup(ObjectOrGroup)) {
+        const int32_t length = group->length;
+        for (int32_t i = 0; i < length; ++i) {
+            std::shared_ptr<FeBasic> member = group->basicMemberAt(i);
+            if (member == nullptr || !member->exists) continue;
+            if (FeTypedGroupBase::resolveGroup(member) != nullptr)
+                add(member, list);
+            else
+                addOneObject(member);
+        }
+    } else {
+        addOneObject(ObjectOrGroup);
+    }
+}
+
+void FeQuadTree::addOneObject(const std::shared_ptr<FeBasic>& basic) {
+    // Only objects have boxes; anything else in a group cannot be placed.
+    auto* object = dynamic_cast<FeObject*>(basic.get());
+    if (object == nullptr || !object->exists || object->allowCollisions == FeObject::NONE) return;
+    CallState& s = *_state;
+    s._object = std::shared_ptr<FeObject>(basic, object);
+    s._objectLeftEdge = object->x;
+    s._objectTopEdge = object->y;
+    s._objectRightEdge = object->x + object->get_width();
+    s._objectBottomEdge = object->y + object->get_height();
+    addObject();
+}
+
+void FeQuadTree::passTo(FeQuadTree*& child, double childX, double childY) {
+    if (child == nullptr) child = recycle(childX, childY, _halfWidth, _halfHeight, this);
+    child->addObject();
+}
+
+void FeQuadTree::addObject() {
+    const CallState& s = *_state;
+    const double left = s._objectLeftEdge;
+    const double right = s._objectRightEdge;
+    const double top = s._objectTopEdge;
+    const double bottom = s._objectBottomEdge;
+
+    if (!_canSubdivide ||
+        (_leftEdge >= left && _rightEdge <= right && _topEdge >= top && _bottomEdge <= bottom)) {
+        addToList();
+        return;
+    }
+
+    // Wholly inside one quadrant: that quadrant only.
+    if (left > _leftEdge && right < _midpointX) {
+        if (top > _topEdge && bottom < _midpointY) {
+            passTo(_northWestTree, _leftEdge, _topEdge);
+            return;
+        }
+        if (top > _midpointY && bottom < _bottomEdge) {
+            passTo(_southWestTree, _leftEdge, _midpointY);
+            return;
+        }
+    }
+    if (left > _midpointX && right < _rightEdge) {
+        if (top > _topEdge && bottom < _midpointY) {
+            passTo(_northEastTree, _midpointX, _topEdge);
+            return;
+        }
+        if (top > _midpointY && bottom < _bottomEdge) {
+            passTo(_southEastTree, _midpointX, _midpointY);
+            return;
+        }
+    }
+
+    // Straddling: every quadrant it partly covers.
+    if (right > _leftEdge && left < _midpointX && bottom > _topEdge && top < _midpointY)
+        passTo(_northWestTree, _leftEdge, _topEdge);
+    if (right > _midpointX && left < _rightEdge && bottom > _topEdge && top < _midpointY)
+        passTo(_northEastTree, _midpointX, _topEdge);
+    if (right > _midpointX && left < _rightEdge && bottom > _midpointY && top < _bottomEdge)
+        passTo(_southEastTree, _midpointX, _midpointY);
+    if (right > _leftEdge && left < _midpointX && bottom > _midpointY && top < _bottomEdge)
+        passTo(_southWestTree, _leftEdge, _midpointY);
+}
+
+void FeQuadTree::addToList() {
+    const CallState& s = *_state;
+    FeLinkedList*& tail = s._list == A_LIST ? _tailA : _tailB;
+    if (tail->object != nullptr) {
+        FeLinkedList* appended = FeLinkedList::recycle();
+        tail->next = appended;
+        tail = appended;
+    }
+    tail->object = s._object;
+    if (!_canSubdivide) return;
+    if (_northWestTree != nullptr) _northWestTree->addToList();
+    if (_northEastTree != nullptr) _northEastTree->addToList();
+    if (_southEastTree != nullptr) _southEastTree->addToList();
+    if (_southWestTree != nullptr) _southWestTree->addToList();
+}
+
+bool FeQuadTree::execute() {
+    CallState& s = *_state;
+    bool overlapProcessed = false;
+    if (_headA->object != nullptr) {
+        for (FeLinkedList* node = _headA; node != nullptr; node = node->next) {
+            s._object = node->object;
+            FeLinkedList* candidates = s._useBothLists ? _headB : node->next;
+            if (s._object != nullptr && s._object->exists && s._object->allowCollisions > 0 &&
+                candidates != nullptr && candidates->object != nullptr) {
+                s._iterator = candidates;
+                if (overlapNode()) overlapProcessed = true;
+            }
+        }
+    }
+    if (_northWestTree != nullptr && _northWestTree->execute()) overlapProcessed = true;
+    if (_northEastTree != nullptr && _northEastTree->execute()) overlapProcessed = true;
+    if (_southEastTree != nullptr && _southEastTree->execute()) overlapProcessed = true;
+    if (_southWestTree != nullptr && _southWestTree->execute()) overlapProcessed = true;
+    return overlapProcessed;
+}
+
+bool FeQuadTree::overlapNode() {
+    CallState& s = *_state;
+    // Kept by value: a callback may change what the shared state holds.
+    const std::shared_ptr<FeObject> object = s._object;
+    // A destroyed object has given its points back and has no motion to sweep.
+    if (object->last == nullptr) return false;
+    s._objectHullX = std::fmin(object->x, object->last->x);
+    s._objectHullY = std::fmin(object->y, object->last->y);
+    s._objectHullWidth = object->get_width() + std::fabs(object->x - object->last->x);
+    s._objectHullHeight = object->get_height() + std::fabs(object->y - object->last->y);
+    const double hullX = s._objectHullX;
+    const double hullY = s._objectHullY;
+    const double hullWidth = s._objectHullWidth;
+    const double hullHeight = s._objectHullHeight;
+
+    bool overlapProcessed = false;
+    for (FeLinkedList* iterator = s._iterator; iterator != nullptr; iterator = iterator->next) {
+        s._iterator = iterator;
+        const std::shared_ptr<FeObject>& check = iterator->object;
+        if (check == nullptr || check == object || !check->exists || check->allowCollisions <= 0 ||
+            check->last == nullptr)
+            continue;
+        s._checkObjectHullX = std::fmin(check->x, check->last->x);
+        s._checkObjectHullY = std::fmin(check->y, check->last->y);
+        s._checkObjectHullWidth = check->get_width() + std::fabs(check->x - check->last->x);
+        s._checkObjectHullHeight = check->get_height() + std::fabs(check->y - check->last->y);
+        if (hullX + hullWidth > s._checkObjectHullX &&
+            hullX < s._checkObjectHullX + s._checkObjectHullWidth &&
+            hullY + hullHeight > s._checkObjectHullY &&
+            hullY < s._checkObjectHullY + s._checkObjectHullHeight) {
+            if (!s._processingCallback || s._processingCallback(object, check)) {
+                overlapProcessed = true;
+                if (s._notifyCallback) s._notifyCallback(object, check);
+            }
+        }
+    }
+    return overlapProcessed;
+}
+
+void FeQuadTree::destroy() {
+    if (!exists) return;
+    if (_headA != nullptr) _headA->destroy();
+    if (_headB != nullptr) _headB->destroy();
+    if (_tailA != nullptr) _tailA->destroy();
+    if (_tailB != nullptr) _tailB->destroy();
+    _headA = _headB = _tailA = _tailB = nullptr;
+    if (_northWestTree != nullptr) _northWestTree->destroy();
+    if (_northEastTree != nullptr) _northEastTree->destroy();
+    if (_southWestTree != nullptr) _southWestTree->destroy();
+    if (_southEastTree != nullptr) _southEastTree->destroy();
+    _northWestTree = _northEastTree = _southWestTree = _southEastTree = nullptr;
+    _state->_object = nullptr;
+    _state->_processingCallback = nullptr;
+    _state->_notifyCallback = nullptr;
+    _state->_iterator = nullptr;
+    exists = false;
+    next = _cachedTreesHead;
+    _cachedTreesHead = this;
+    ++_NUM_CACHED_QUAD_TREES;
+}
+
+} // namespace feather

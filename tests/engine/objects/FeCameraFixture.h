@@ -1,0 +1,63 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/CameraFrontEnd.h"
+#include "engine/core/FeG.h"
+#include "engine/core/SignalFrontEnd.h"
+#include "engine/math/FeRandom.h"
+#include "engine/math/FeRect.h"
+#include "engine/objects/FeCamera.h"
+
+namespace qvtest {
+
+// Just the statics a camera reads: the game's size, the update rate, the front end that announces
+// resizes and a seeded random source for the shake. No scale mode, so one game pixel is one window pixel.
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        feather::FeG::width = 1920;
+        feather::FeG::height = 1080;
+        feather::FeG::updateFramerate = 60;
+        feather::FeG::renderTile = true;
+        feather::FeG::signals = std::make_shared<feather::SignalFrontEnd>();
+        feather::FeG::cameras = std::make_shared<feather::CameraFrontEnd>();
+        feather::FeG::random = std::make_shared<feather::FeRandom>(12345);
+        feather::FeCamera::defaultZoom = 1;
+    }
+    void TearDown() override {
+        feather::FeG::random = nullptr;
+        feather::FeG::camera = nullptr;
+        if (feather::FeG::cameras != nullptr) {
+            for (auto& camera : *feather::FeG::cameras->list)
+                camera->destroy();
+            feather::FeG::cameras->list->clear();
+        }
+        feather::FeG::cameras = nullptr;
+        feather::FeG::signals = nullptr;
+        feather::FeG::renderTile = false;
+        feather::FeG::updateFramerate = 0;
+        feather::FeG::width = feather::FeG::height = 0;
+        feather::FeCamera::defaultZoom = 1;
+    }
+
+    static std::shared_ptr<feather::FeCamera> camera640() {
+        return feather::FeCamera::create(0, 0, 640, 480, 1);
+    }
+};
+
+// Rectangles compared by value, for readable failures in tables.
+struct RectValues {
+    double x, y, width, height;
+};
+
+inline void expectRect(const feather::FeRect* rect, const RectValues& want) {
+    ASSERT_NE(rect, nullptr);
+    EXPECT_DOUBLE_EQ(rect->x, want.x);
+    EXPECT_DOUBLE_EQ(rect->y, want.y);
+    EXPECT_DOUBLE_EQ(rect->width, want.width);
+    EXPECT_DOUBLE_EQ(rect->height, want.height);
+}
+
+} // namespace qvtest

@@ -1,0 +1,153 @@
+#include "platform/BitmapData.h"
+#include "platform/Renderer.h"
+#include "platform/Sprite.h"
+#include "tests/support/HeadlessPlatform.h"
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr int W = 16;
+constexpr int H = 12;
+constexpr uint32_t BACKGROUND = 0x102030;
+
+std::shared_ptr<Sprite> filledRect(double x, double y, double w, double h, uint32_t rgb, double alpha) {
+    auto s = std::make_shared<Sprite>();
+    s->graphics->beginFill(rgb, alpha);
+    s->graphics->drawRect(x, y, w, h);
+    s->graphics->endFill();
+    return s;
+}
+
+void expectEveryPixel(const qvtest::HeadlessPlatform& p, uint32_t argb) {
+    auto frame = p.frame();
+    ASSERT_TRUE(frame);
+    int wrong = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (frame->getPixel32(x, y) != argb) ++wrong;
+    EXPECT_EQ(wrong, 0) << std::hex << "expected every pixel 0x" << argb << ", first is 0x"
+                        << frame->getPixel32(0, 0);
+}
+
+struct CoverCase {
+    const char* name;
+    double x, y, w, h; // the fill, in stage pixels
+    uint32_t rgb;
+};
+
+class CoveringFill : public ::testing::TestWithParam<CoverCase> {};
+
+// A fill that reaches past every edge paints the whole frame, however it overhangs, and stays the
+// frame's picture on the frames after.
+TEST_P(CoveringFill, PaintsEveryPixelOfTheFrame) {
+    const CoverCase& c = GetParam();
+    qvtest::HeadlessPlatform p(W, H, 60.0, BACKGROUND);
+    p.root()->addChild(filledRect(c.x, c.y, c.w, c.h, c.rgb, 1.0));
+    p.step();
+    expectEveryPixel(p, 0xFF000000u | c.rgb);
+    p.step(2);
+    expectEveryPixel(p, 0xFF000000u | c.rgb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, CoveringFill,
+                         ::testing::Values(CoverCase{"OneMarginAllRound", -1, -1, W + 2, H + 2, 0x000000},
+                                           CoverCase{"HalfPixelMargin", -0.5, -0.5, W + 1, H + 1, 0xFFF769},
+                                           CoverCase{"FarBeyond", -500, -300, 2000, 1000, 0x00FF00},
+                                           CoverCase{"NegativeSize", W + 3, H + 3, -W - 6, -H - 6, 0xFF00FF}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Renderer, EmptyStageShowsItsBackground) {
+    qvtest::HeadlessPlatform p(W, H, 60.0, BACKGROUND);
+    p.step();
+    expectEveryPixel(p, 0xFF000000u | BACKGROUND);
+}
+
+TEST(Renderer, ShapesDrawnAfterACoveringFillStayOnTop) {
+    qvtest::HeadlessPlatform p(W, H, 60.0, BACKGROUND);
+    p.root()->addChild(filledRect(-1, -1, W + 2, H + 2, 0x0000FF, 1.0));
+    p.root()->addChild(filledRect(4, 4, 4, 4, 0xFF0000, 1.0));
+    p.step();
+    EXPECT_EQ(p.pixel(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(p.pixel(1, 1), 0xFF0000FFu);
+}
+
+TEST(Renderer, ACoveringFillPaintsOverWhatWasDrawnBeforeIt) {
+    qvtest::HeadlessPlatform p(W, H, 60.0, BACKGROUND);
+    p.root()->addChild(filledRect(4, 4, 4, 4, 0xFF0000, 1.0));
+    p.root()->addChild(filledRect(-1, -1, W + 2, H + 2, 0x0000FF, 1.0));
+    p.step();
+    expectEveryPixel(p, 0xFF0000FFu);
+}
+
+TEST(Renderer, ATranslucentCoveringFillBlendsWithTheBackground) {
+    qvtest::HeadlessPlatform p(W, H, 60.0, 0x000000);
+    p.root()->addChild(filledRect(-1, -1, W + 2, H + 2, 0xFFFFFF, 0.5));
+    p.step();
+    uint32_t got = p.pixel(3, 3);
+    EXPECT_NEAR(static_cast<int>((got >> 16) & 0xFF), 128, 2);
+}
+
+TEST(Renderer, ACoveringFillInsideAScrollRectFillsOnlyTheClip) {
+    qvtest::HeadlessPlatform p(W, H, 60.0, BACKGROUND);
+    auto view = std::make_shared<Sprite>();
+    view->x = 2;
+    view->y = 3;
+    view->set_scrollRect(Rectangle(0, 0, 5, 4));
+    view->addChild(filledRect(-100, -100, 400, 400, 0xFF0000, 1.0));
+    p.root()->addChild(view);
+    p.step();
+    EXPECT_EQ(p.pixel(2, 3), 0xFFFF0000u);
+    EXPECT_EQ(p.pixel(6, 6), 0xFFFF0000u);
+    EXPECT_EQ(p.pixel(7, 6), 0xFF000000u | BACKGROUND);
+    EXPECT_EQ(p.pixel(1, 3), 0xFF000000u | BACKGROUND);
+    EXPECT_EQ(p.pixel(2, 7), 0xFF000000u | BACKGROUND);
+}
+
+// A rotated or partial fill is not a covering one: it keeps its own outline.
+TEST(Renderer, AFillThatMissesACornerLeavesTheBackgroundThere) {
+    qvtest::HeadlessPlatform p(W, H, 60.0, BACKGROUND);
+    auto s = filledRect(-1, -1, W + 2, H + 2, 0x00FF00, 1.0);
+    s->rotation = 10;
+    p.root()->addChild(s);
+    p.step();
+    EXPECT_EQ(p.pixel(W - 1, 0), 0xFF000000u | BACKGROUND);
+    EXPECT_EQ(p.pixel(W / 2, H / 2), 0xFF00FF00u);
+}
+
+struct OpacityCase {
+    const char* name;
+    double alpha;
+    uint32_t expectRed; // red channel over a black background
+};
+
+class SolidFillOpacity : public ::testing::TestWithParam<OpacityCase> {};
+
+TEST_P(SolidFillOpacity, BlendsOnlyWhatIsTranslucent) {
+    const OpacityCase& c = GetParam();
+    qvtest::HeadlessPlatform p(W, H, 60.0, 0x000000);
+    p.root()->addChild(filledRect(2, 2, 6, 5, 0xFF0000, c.alpha));
+    p.step();
+    uint32_t got = p.pixel(4, 4);
+    EXPECT_NEAR(static_cast<int>((got >> 16) & 0xFF), static_cast<int>(c.expectRed), 2);
+    EXPECT_NEAR(static_cast<int>(got >> 24), 255, 2);
+    EXPECT_EQ(p.pixel(10, 10), 0xFF000000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, SolidFillOpacity,
+                         ::testing::Values(OpacityCase{"Opaque", 1.0, 255}, OpacityCase{"Half", 0.5, 128},
+                                           OpacityCase{"Faint", 0.2, 51}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Off-screen drawing has no frame clear to stand in for: a covering fill still paints the bitmap.
+TEST(Renderer, CoveringFillDrawnIntoABitmapPaintsAllOfIt) {
+    qvtest::HeadlessPlatform p(W, H);
+    auto target = std::make_shared<BitmapData>(8, 6, true, 0x00000000);
+    target->draw(filledRect(-1, -1, 10, 8, 0x336699, 1.0));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(target->getPixel32(x, y), 0xFF336699u) << x << "," << y;
+}
+
+} // namespace
