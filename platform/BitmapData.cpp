@@ -232,6 +232,33 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& source, const Rec
     markChanged();
 }
 
+// Drawing into a bitmap goes through the same renderer as the screen, on a software renderer whose target
+// is this bitmap's own pixels.
+template <class Draw> void BitmapData::rasterise(const std::optional<Rectangle>& clipRect, Draw&& draw) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(_pixels.data(), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    if (sdl) {
+        {
+            Renderer renderer(sdl, false);
+            if (clipRect) {
+                SDL_Rect clip{toPixel(clipRect->x), toPixel(clipRect->y), toPixel(clipRect->width),
+                              toPixel(clipRect->height)};
+                SDL_RenderSetClipRect(sdl, &clip);
+            }
+            draw(renderer);
+            SDL_RenderFlush(sdl);
+        }
+        SDL_DestroyRenderer(sdl);
+    }
+    SDL_FreeSurface(surface);
+    if (!transparent)
+        for (auto& p : _pixels)
+            p |= 0xFF000000u;
+    markChanged();
+}
+
 void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const std::optional<Matrix>& matrix,
                       const std::optional<ColorTransform>& colorTransform,
                       const std::optional<BlendMode>& blendMode, const std::optional<Rectangle>& clipRect,
@@ -245,58 +272,19 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const std::opti
         src->colorTransform(src->rect, ct);
         ct = ColorTransform();
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(_pixels.data(), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return;
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    if (sdl) {
-        {
-            Renderer renderer(sdl, false);
-            if (clipRect) {
-                SDL_Rect clip{toPixel(clipRect->x), toPixel(clipRect->y), toPixel(clipRect->width),
-                              toPixel(clipRect->height)};
-                SDL_RenderSetClipRect(sdl, &clip);
-            }
-            renderer.drawBitmap(*src, matrix.value_or(Matrix()), ct, smoothing,
-                                blendMode.value_or(BlendMode::NORMAL));
-            SDL_RenderFlush(sdl);
-        }
-        SDL_DestroyRenderer(sdl);
-    }
-    SDL_FreeSurface(surface);
-    if (!transparent)
-        for (auto& p : _pixels)
-            p |= 0xFF000000u;
-    markChanged();
+    rasterise(clipRect, [&](Renderer& renderer) {
+        renderer.drawBitmap(*src, matrix.value_or(Matrix()), ct, smoothing,
+                            blendMode.value_or(BlendMode::NORMAL));
+    });
 }
 
 void BitmapData::draw(const std::shared_ptr<DisplayObject>& source, const std::optional<Matrix>& matrix,
                       const std::optional<ColorTransform>& colorTransform, const std::optional<BlendMode>&,
                       const std::optional<Rectangle>& clipRect, bool) {
     if (!source || _disposed || width == 0 || height == 0) return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(_pixels.data(), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return;
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    if (sdl) {
-        {
-            Renderer renderer(sdl, false);
-            if (clipRect) {
-                SDL_Rect clip{toPixel(clipRect->x), toPixel(clipRect->y), toPixel(clipRect->width),
-                              toPixel(clipRect->height)};
-                SDL_RenderSetClipRect(sdl, &clip);
-            }
-            renderer.renderContent(*source, matrix.value_or(Matrix()),
-                                   colorTransform.value_or(ColorTransform()));
-            SDL_RenderFlush(sdl);
-        }
-        SDL_DestroyRenderer(sdl);
-    }
-    SDL_FreeSurface(surface);
-    if (!transparent)
-        for (auto& p : _pixels)
-            p |= 0xFF000000u;
-    markChanged();
+    rasterise(clipRect, [&](Renderer& renderer) {
+        renderer.renderContent(*source, matrix.value_or(Matrix()), colorTransform.value_or(ColorTransform()));
+    });
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {

@@ -94,6 +94,7 @@ private:
     std::optional<Span> clipCopy(const BitmapData& source, const Rectangle& sourceRect,
                                  const Point& destPoint) const;
     uint32_t normalize(uint32_t color) const { return transparent ? color : (color | 0xFF000000u); }
+    template <class Draw> void rasterise(const std::optional<Rectangle>& clipRect, Draw&& draw);
 
     std::vector<uint32_t> _pixels;
     uint64_t _version = 1;

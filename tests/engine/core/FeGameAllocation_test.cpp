@@ -1,6 +1,4 @@
-// The steady frame of the game object allocates nothing. This file carries the counting operator new of
-// the test_engine_core program: it always forwards to malloc and counts only while an
-// AllocationCounter is alive, so every other test in the program runs as before.
+// The steady frame of the game object allocates nothing.
 #include "engine/core/FeBasic.h"
 #include "engine/core/FeG.h"
 #include "engine/core/FeState.h"
@@ -8,67 +6,12 @@
 #include "platform/BitmapData.h"
 #include "platform/Lib.h"
 #include "platform/Sprite.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> countingAllocations{false};
-std::atomic<long> allocationCount{0};
-
-void* countedAlloc(std::size_t size) {
-    if (countingAllocations.load(std::memory_order_relaxed)) allocationCount.fetch_add(1);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-struct AllocationCounter {
-    AllocationCounter() {
-        allocationCount = 0;
-        countingAllocations = true;
-    }
-    ~AllocationCounter() { countingAllocations = false; }
-    long count() const { return allocationCount.load(); }
-};
-} // namespace
-
-void* operator new(std::size_t size) {
-    void* p = countedAlloc(size);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-void* operator new[](std::size_t size) {
-    void* p = countedAlloc(size);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAlloc(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+using qvtest::AllocationCounter;
 
 namespace {
 

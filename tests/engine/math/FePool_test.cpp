@@ -3,54 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/IFeDestroyable.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
 #include "engine/math/FeVector.h"
+#include "tests/support/AllocationCounter.h"
 
-// Opt-in allocation counter for this test program: it forwards to malloc/free always and counts only
-// while an AllocationCounter is alive, so the other tests in the program are unaffected.
-namespace {
-std::atomic<bool> countingAllocations{false};
-std::atomic<long> allocationCount{0};
-
-void* countedAlloc(std::size_t size) {
-    if (countingAllocations.load(std::memory_order_relaxed)) allocationCount.fetch_add(1);
-    void* p = std::malloc(size == 0 ? 1 : size);
-    return p;
-}
-
-struct AllocationCounter {
-    AllocationCounter() {
-        allocationCount = 0;
-        countingAllocations = true;
-    }
-    ~AllocationCounter() { countingAllocations = false; }
-    long count() const { return allocationCount.load(); }
-};
-} // namespace
-
-void* operator new(std::size_t size) {
-    void* p = countedAlloc(size);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+using qvtest::AllocationCounter;
 
 namespace feather {
 namespace {

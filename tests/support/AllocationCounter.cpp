@@ -1,0 +1,69 @@
+#include "tests/support/AllocationCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<bool> countingAllocations{false};
+std::atomic<long> allocationCount{0};
+
+void* countedAlloc(std::size_t size) {
+    if (countingAllocations.load(std::memory_order_relaxed)) allocationCount.fetch_add(1);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* countedAllocOrThrow(std::size_t size) {
+    void* p = countedAlloc(size);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+} // namespace
+
+namespace qvtest {
+
+AllocationCounter::AllocationCounter() {
+    allocationCount = 0;
+    countingAllocations = true;
+}
+
+AllocationCounter::~AllocationCounter() {
+    countingAllocations = false;
+}
+
+long AllocationCounter::count() const {
+    return allocationCount.load();
+}
+
+} // namespace qvtest
+
+void* operator new(std::size_t size) {
+    return countedAllocOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+    return countedAllocOrThrow(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAlloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAlloc(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
