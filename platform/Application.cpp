@@ -8,6 +8,7 @@
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
 #include "platform/Renderer.h"
+#include "platform/WindowFlags.h"
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
@@ -73,12 +74,12 @@ void Application::open() {
         Uint32 flags = SDL_WINDOW_SHOWN;
         if (_settings.fullscreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (_settings.resizable()) flags |= SDL_WINDOW_RESIZABLE;
-        if (_settings.flags & 0x002) flags |= SDL_WINDOW_BORDERLESS;
+        if (_settings.flags & WindowFlags::BORDERLESS) flags |= SDL_WINDOW_BORDERLESS;
         _native->window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                            SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!_native->window)
             throw std::runtime_error(std::string("Cannot open the window: ") + SDL_GetError());
-        if ((_settings.flags & 0x020) != 0) SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        if (_settings.flags & WindowFlags::HW_AA) SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         Uint32 rflags = _settings.vsync() ? SDL_RENDERER_PRESENTVSYNC : 0;
         _native->renderer = SDL_CreateRenderer(_native->window, -1, rflags | SDL_RENDERER_ACCELERATED);
         if (!_native->renderer) _native->renderer = SDL_CreateRenderer(_native->window, -1, rflags);

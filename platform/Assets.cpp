@@ -157,10 +157,17 @@ void Assets::removeChangeListener(int token) {
 }
 
 void Assets::poll(std::int64_t nowMs) {
-    // A copy: a poll may register or replace libraries.
-    auto libraries = registry().libraries;
-    for (auto& [name, library] : libraries)
-        if (library) library->poll(nowMs);
+    // Polled from a snapshot, as a poll may register or replace libraries. The snapshot's storage is
+    // kept between frames; a nested poll finds it taken and makes its own.
+    static std::vector<std::shared_ptr<AssetLibrary>> spare;
+    std::vector<std::shared_ptr<AssetLibrary>> libraries;
+    libraries.swap(spare);
+    for (auto& [name, library] : registry().libraries)
+        if (library) libraries.push_back(library);
+    for (auto& library : libraries)
+        library->poll(nowMs);
+    libraries.clear();
+    if (libraries.capacity() > spare.capacity()) libraries.swap(spare);
 }
 
 } // namespace platform

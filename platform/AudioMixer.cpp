@@ -118,6 +118,7 @@ void AudioMixer::mix(float* out, int frames) {
 }
 
 void AudioMixer::mixLocked(float* out, int frames) {
+    // Without `out` playback only advances: the clock's silent stand-in for a device.
     if (out) std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
     for (std::size_t i = 0; i < _voices.size();) {
         MixerVoice& voice = *_voices[i];
@@ -149,14 +150,7 @@ void AudioMixer::pumpEvents(std::int64_t nowMs) {
             _pendingFrames += static_cast<double>(nowMs - _lastPumpMs) * SAMPLE_RATE / 1000.0;
             int frames = static_cast<int>(std::min(_pendingFrames, 1e9));
             _pendingFrames -= frames;
-            for (std::size_t i = 0; i < _voices.size();) {
-                runVoice(*_voices[i], nullptr, frames);
-                if (_voices[i]->finished) {
-                    _voices.erase(_voices.begin() + static_cast<std::ptrdiff_t>(i));
-                } else {
-                    ++i;
-                }
-            }
+            mixLocked(nullptr, frames);
         }
         _lastPumpMs = nowMs;
         for (std::size_t i = 0; i < _channels.size();) {

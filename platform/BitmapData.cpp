@@ -1,12 +1,11 @@
 #include "platform/BitmapData.h"
 #include "platform/DisplayObject.h"
+#include "platform/FileSystem.h"
 #include "platform/Renderer.h"
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <unordered_set>
@@ -85,10 +84,9 @@ std::shared_ptr<BitmapData> BitmapData::fromPNG(const std::vector<uint8_t>& byte
 }
 
 std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromPNG(bytes);
+    auto bytes = FileSystem::readFile(path);
+    if (!bytes) return nullptr;
+    return fromPNG(std::vector<uint8_t>(bytes->begin(), bytes->end()));
 }
 
 std::vector<uint8_t> BitmapData::encodePNG() const {
@@ -114,16 +112,7 @@ std::vector<uint8_t> BitmapData::encodePNG() const {
 
 bool BitmapData::savePNG(const std::string& path) const {
     std::vector<uint8_t> bytes = encodePNG();
-    if (bytes.empty()) return false;
-    // Written aside and renamed, so a failure never leaves half a file.
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
-    }
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
+    return !bytes.empty() && FileSystem::writeFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
@@ -149,13 +138,17 @@ void BitmapData::unlock() {
 }
 
 void BitmapData::fillRect(const Rectangle& r, uint32_t color) {
-    int x0 = std::max(0, toPixel(r.x)), y0 = std::max(0, toPixel(r.y));
-    int x1 = std::min(width, toPixel(r.x + r.width)), y1 = std::min(height, toPixel(r.y + r.height));
+    auto [x0, y0, x1, y1] = clipArea(r);
     if (x1 <= x0 || y1 <= y0) return;
     uint32_t c = normalize(color);
     for (int y = y0; y < y1; ++y)
         std::fill_n(_pixels.begin() + static_cast<ptrdiff_t>(y) * width + x0, x1 - x0, c);
     markChanged();
+}
+
+BitmapData::Area BitmapData::clipArea(const Rectangle& r) const {
+    return Area{std::max(0, toPixel(r.x)), std::max(0, toPixel(r.y)), std::min(width, toPixel(r.x + r.width)),
+                std::min(height, toPixel(r.y + r.height))};
 }
 
 std::optional<BitmapData::Span> BitmapData::clipCopy(const BitmapData& source, const Rectangle& sourceRect,
@@ -307,8 +300,7 @@ void BitmapData::setPixel(int x, int y, uint32_t color) {
 
 std::shared_ptr<ByteArray> BitmapData::getPixels(const Rectangle& r) const {
     auto bytes = std::make_shared<ByteArray>();
-    int x0 = std::max(0, toPixel(r.x)), y0 = std::max(0, toPixel(r.y));
-    int x1 = std::min(width, toPixel(r.x + r.width)), y1 = std::min(height, toPixel(r.y + r.height));
+    auto [x0, y0, x1, y1] = clipArea(r);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             uint32_t c = _pixels[static_cast<size_t>(y) * width + x];
@@ -321,8 +313,7 @@ std::shared_ptr<ByteArray> BitmapData::getPixels(const Rectangle& r) const {
 }
 
 void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& transform) {
-    int x0 = std::max(0, toPixel(r.x)), y0 = std::max(0, toPixel(r.y));
-    int x1 = std::min(width, toPixel(r.x + r.width)), y1 = std::min(height, toPixel(r.y + r.height));
+    auto [x0, y0, x1, y1] = clipArea(r);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             uint32_t& p = _pixels[static_cast<size_t>(y) * width + x];
@@ -338,10 +329,14 @@ void BitmapData::copyChannel(const std::shared_ptr<BitmapData>& source, const Re
     auto span = clipCopy(*source, sourceRect, destPoint);
     if (!span) return;
     const Span& s = *span;
-    std::vector<uint32_t> snapshot = source->_pixels; // same-bitmap copies read the old values
+    // A copy within one bitmap reads the old values; another bitmap's pixels are read in place.
+    std::vector<uint32_t> snapshot;
+    if (source.get() == this) snapshot = _pixels;
+    const std::vector<uint32_t>& sourcePixels = source.get() == this ? snapshot : source->_pixels;
     for (int y = 0; y < s.h; ++y)
         for (int x = 0; x < s.w; ++x) {
-            uint32_t v = (snapshot[static_cast<size_t>(s.sy + y) * source->width + s.sx + x] >> from) & 0xFF;
+            uint32_t v =
+                (sourcePixels[static_cast<size_t>(s.sy + y) * source->width + s.sx + x] >> from) & 0xFF;
             uint32_t& d = _pixels[static_cast<size_t>(s.dy + y) * width + s.dx + x];
             d = (d & ~(0xFFu << to)) | (v << to);
         }

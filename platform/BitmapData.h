@@ -91,6 +91,11 @@ private:
     struct Span {
         int sx, sy, dx, dy, w, h;
     };
+    // Whole pixels [x0, x1) by [y0, y1) of `r` inside the bitmap; empty when x1 <= x0 or y1 <= y0.
+    struct Area {
+        int x0, y0, x1, y1;
+    };
+    Area clipArea(const Rectangle& r) const;
     std::optional<Span> clipCopy(const BitmapData& source, const Rectangle& sourceRect,
                                  const Point& destPoint) const;
     uint32_t normalize(uint32_t color) const { return transparent ? color : (color | 0xFF000000u); }

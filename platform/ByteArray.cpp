@@ -1,5 +1,7 @@
 #include "platform/ByteArray.h"
 
+#include <algorithm>
+
 namespace platform {
 
 uint8_t ByteArray::readUnsignedByte() {

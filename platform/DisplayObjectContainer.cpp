@@ -39,24 +39,24 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(const std::sha
         for (const DisplayObject* p = this; p; p = p->_parent)
             if (p == asContainer) return child;
     }
+    // `child` may name a slot of the list it is being taken out of, so only this copy is used below.
     std::shared_ptr<DisplayObject> keep = child;
-    if (child->_parent) {
-        if (child->_parent == this) {
-            auto it = std::find(_children.begin(), _children.end(), child);
-            _children.erase(it);
+    if (keep->_parent) {
+        if (keep->_parent == this) {
+            _children.erase(std::find(_children.begin(), _children.end(), keep));
         } else {
-            child->_parent->removeChild(child);
+            keep->_parent->removeChild(keep);
         }
     }
     index = std::clamp(index, 0, get_numChildren());
-    _children.insert(_children.begin() + index, child);
-    child->_parent = this;
-    if (_stage && !child->_stage) {
+    _children.insert(_children.begin() + index, keep);
+    keep->_parent = this;
+    if (_stage && !keep->_stage) {
         std::vector<std::shared_ptr<DisplayObject>> added;
-        child->setStageRecursive(_stage, &added);
+        keep->setStageRecursive(_stage, &added);
         announce(added, Event::ADDED_TO_STAGE);
     }
-    return child;
+    return keep;
 }
 
 std::shared_ptr<DisplayObject>

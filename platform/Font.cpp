@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <mutex>
-#include <tuple>
 
 namespace platform {
 
@@ -32,7 +30,6 @@ std::uint32_t be32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
            static_cast<std::uint32_t>(p[2]) << 8 | p[3];
 }
-
 
 bool ensureTtf() {
     return TTF_WasInit() > 0 || TTF_Init() == 0;

@@ -14,7 +14,6 @@ namespace platform {
 
 namespace {
 
-
 bool isBreak(char32_t c) {
     return c == U'\n' || c == U'\r';
 }
@@ -249,6 +248,7 @@ void TextField::layout() {
                     while (fit < paragraphEnd && widthOf(lineStart, fit + 1) <= avail)
                         ++fit;
                 }
+                // Cut words keep their trailing spaces on the line they end.
                 lineEnd = fit;
             }
             Line line;
@@ -268,8 +268,6 @@ void TextField::layout() {
                 line.descent = -TTF_FontDescent(face);
             }
             line.x = GUTTER + *pf.leftMargin + (firstLine ? *pf.indent : 0.0);
-            // Cut words keep their trailing spaces on the line they end.
-            line.end = lineEnd;
             _lines.push_back(line);
             firstLine = false;
             lineStart = lineEnd;

@@ -8,7 +8,7 @@ std::vector<char32_t> decodeUtf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
             out.push_back(0xFFFD); // a stray byte shows as the replacement character, never as garbage
             ++i;
             continue;

@@ -12,8 +12,8 @@ struct BuiltinAsset {
     std::string className;
     platform::AssetType type;
     std::string resourceName;
-    // For a font: the name text fields know it by. The files on disk are stand-in faces whose own
-    // names differ, so the library registers each under this one.
+    // For a font: the name text fields know it by. The font files on disk carry names of their own,
+    // so the library registers each under this one.
     std::string fontName;
 };
 

@@ -122,44 +122,37 @@ bool DefaultAssetLibrary::exists(const std::string& id, std::optional<AssetType>
     return registered == AssetType::BINARY && *asked == AssetType::TEXT;
 }
 
-std::shared_ptr<platform::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
+std::optional<std::string> DefaultAssetLibrary::fileFor(const std::string& id, AssetType kind,
+                                                        const char* kindName) const {
     if (const auto* builtin = BuiltinAssets::find(id)) {
-        if (builtin->type != AssetType::IMAGE) invalidCast(id, "a bitmap");
-        return platform::BitmapData::load(BuiltinAssets::filePath(*builtin));
+        if (builtin->type != kind) invalidCast(id, kindName);
+        return BuiltinAssets::filePath(*builtin);
     }
     auto p = path.find(id);
-    if (p == path.end()) return nullptr;
-    return platform::BitmapData::load(resolve(p->second));
+    if (p == path.end()) return std::nullopt;
+    return resolve(p->second);
+}
+
+std::shared_ptr<platform::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
+    auto file = fileFor(id, AssetType::IMAGE, "a bitmap");
+    return file ? platform::BitmapData::load(*file) : nullptr;
 }
 
 std::shared_ptr<platform::AssetBytes> DefaultAssetLibrary::getBytes(const std::string& id) {
-    if (const auto* builtin = BuiltinAssets::find(id)) {
-        if (builtin->type != AssetType::BINARY) invalidCast(id, "a byte buffer");
-        return readBytes(BuiltinAssets::filePath(*builtin));
-    }
-    auto p = path.find(id);
-    if (p == path.end()) return nullptr;
-    return readBytes(resolve(p->second));
+    auto file = fileFor(id, AssetType::BINARY, "a byte buffer");
+    return file ? readBytes(*file) : nullptr;
 }
 
 std::shared_ptr<platform::Font> DefaultAssetLibrary::getFont(const std::string& id) {
-    if (const auto* builtin = BuiltinAssets::find(id)) {
-        if (builtin->type != AssetType::FONT) invalidCast(id, "a font");
-        return registerBuiltinFont(*builtin);
-    }
-    auto p = path.find(id);
-    if (p == path.end()) return nullptr;
-    return platform::Font::fromFile(resolve(p->second));
+    const auto* builtin = BuiltinAssets::find(id);
+    if (builtin != nullptr && builtin->type == AssetType::FONT) return registerBuiltinFont(*builtin);
+    auto file = fileFor(id, AssetType::FONT, "a font");
+    return file ? platform::Font::fromFile(*file) : nullptr;
 }
 
 std::shared_ptr<platform::Sound> DefaultAssetLibrary::getSound(const std::string& id) {
-    if (const auto* builtin = BuiltinAssets::find(id)) {
-        if (builtin->type != AssetType::SOUND) invalidCast(id, "a sound");
-        return platform::Sound::fromFile(BuiltinAssets::filePath(*builtin));
-    }
-    auto p = path.find(id);
-    if (p == path.end()) return nullptr;
-    return platform::Sound::fromFile(resolve(p->second));
+    auto file = fileFor(id, AssetType::SOUND, "a sound");
+    return file ? platform::Sound::fromFile(*file) : nullptr;
 }
 
 std::shared_ptr<platform::Sound> DefaultAssetLibrary::getMusic(const std::string& id) {
@@ -186,43 +179,23 @@ std::vector<std::string> DefaultAssetLibrary::list(std::optional<AssetType> t) {
 // Loads asked for asynchronously complete on the main thread at the next poll. No worker thread runs:
 // a worker reading the maps while a live reload writes them would race.
 void DefaultAssetLibrary::loadBitmapData(const std::string& id, Handler<platform::BitmapData> handler) {
-    ++loading;
-    _pending.push_back([this, id, handler] {
-        auto value = getBitmapData(id);
-        if (handler) handler(value);
-    });
+    queueLoad(id, std::move(handler), &DefaultAssetLibrary::getBitmapData);
 }
 
 void DefaultAssetLibrary::loadBytes(const std::string& id, Handler<platform::AssetBytes> handler) {
-    ++loading;
-    _pending.push_back([this, id, handler] {
-        auto value = getBytes(id);
-        if (handler) handler(value);
-    });
+    queueLoad(id, std::move(handler), &DefaultAssetLibrary::getBytes);
 }
 
 void DefaultAssetLibrary::loadFont(const std::string& id, Handler<platform::Font> handler) {
-    ++loading;
-    _pending.push_back([this, id, handler] {
-        auto value = getFont(id);
-        if (handler) handler(value);
-    });
+    queueLoad(id, std::move(handler), &DefaultAssetLibrary::getFont);
 }
 
 void DefaultAssetLibrary::loadMusic(const std::string& id, Handler<platform::Sound> handler) {
-    ++loading;
-    _pending.push_back([this, id, handler] {
-        auto value = getMusic(id);
-        if (handler) handler(value);
-    });
+    queueLoad(id, std::move(handler), &DefaultAssetLibrary::getMusic);
 }
 
 void DefaultAssetLibrary::loadSound(const std::string& id, Handler<platform::Sound> handler) {
-    ++loading;
-    _pending.push_back([this, id, handler] {
-        auto value = getSound(id);
-        if (handler) handler(value);
-    });
+    queueLoad(id, std::move(handler), &DefaultAssetLibrary::getSound);
 }
 
 void DefaultAssetLibrary::loadText(const std::string& id, TextHandler handler) {

@@ -70,6 +70,20 @@ private:
 
     void enterType(const std::string& id, platform::AssetType t);
     std::string resolve(const std::string& relative) const;
+    // The file behind an id: a built-in asset's, which must be of the kind asked for, else the
+    // manifest's; none for an unknown id.
+    std::optional<std::string> fileFor(const std::string& id, platform::AssetType kind,
+                                       const char* kindName) const;
+    // Queues `get` for the next poll and hands its result to the handler there.
+    template <class T>
+    void queueLoad(const std::string& id, Handler<T> handler,
+                   std::shared_ptr<T> (DefaultAssetLibrary::*get)(const std::string&)) {
+        ++loading;
+        _pending.push_back([this, id, handler = std::move(handler), get] {
+            auto value = (this->*get)(id);
+            if (handler) handler(value);
+        });
+    }
     double modificationTimeMs() const;
 };
 

@@ -39,19 +39,6 @@
 
 namespace feather {
 
-namespace {
-
-std::int32_t truncToInt(double v) {
-    if (!std::isfinite(v)) return 0;
-    // Only the low 32 bits of the integer part remain outside the 32-bit range.
-    const double t = std::trunc(v);
-    const double m = std::fmod(t, 4294967296.0);
-    const auto u = static_cast<std::uint32_t>(static_cast<std::int64_t>(m < 0 ? m + 4294967296.0 : m));
-    return static_cast<std::int32_t>(u);
-}
-
-} // namespace
-
 bool FeG::staticInitDone() {
     return _staticInitDone;
 }

@@ -83,7 +83,8 @@ void FeGame::listenOnStage(const std::string& type, std::function<void()> handle
     auto* stage = get_stage();
     _listenedStage = stage;
     auto id = stage->addEventListener(type, [weak, handler](platform::Event&) {
-        if (weak.lock()) handler();
+        // Held for the call: the handler may drop the last other reference to the game object.
+        if (auto alive = weak.lock()) handler();
     });
     _stageListeners.emplace_back(type, id);
 }
@@ -245,17 +246,9 @@ void FeGame::update() {
     updateInput();
     if (!postProcesses.empty() && postProcesses[0]) postProcesses[0]->update(FeG::elapsed);
     FeG::sound->update(FeG::elapsed);
-    auto& plugins = FeG::plugins->list;
-    for (std::size_t i = 0; i < plugins.size(); ++i) {
-        auto plugin = plugins[i];
-        if (plugin && plugin->exists && plugin->active) plugin->update(FeG::elapsed);
-    }
+    FeG::plugins->update(FeG::elapsed);
     _state->tryUpdate(FeG::elapsed);
-    auto cameras = FeG::cameras->list;
-    for (std::size_t i = 0; cameras && i < cameras->size(); ++i) {
-        auto camera = (*cameras)[i];
-        if (camera && camera->exists && camera->active) camera->update(FeG::elapsed);
-    }
+    FeG::cameras->update(FeG::elapsed);
     FeG::signals->postUpdate->dispatch0();
     FeG::swipes.clear();
     // This build carries no filter implementation; the list is kept for whoever sets it.
@@ -282,29 +275,11 @@ void FeGame::draw() {
     FeG::signals->preDraw->dispatch0();
     if (FeG::renderTile) FeTilesheet::_DRAWCALLS = 0;
     if (!postProcesses.empty() && postProcesses[0]) postProcesses[0]->capture();
-    auto cameras = FeG::cameras->list;
-    for (std::size_t i = 0; cameras && i < cameras->size(); ++i) {
-        auto camera = (*cameras)[i];
-        if (!camera || !camera->exists || !camera->visible) continue;
-        camera->clearDrawStack();
-        if (camera->canvas && camera->canvas->graphics) camera->canvas->graphics->clear();
-        camera->fill(camera->bgColor & 0xFFFFFFu, camera->useBgAlphaBlending,
-                     static_cast<double>((camera->bgColor >> 24) & 0xFFu) / 255.0);
-    }
-    auto& plugins = FeG::plugins->list;
-    for (std::size_t i = 0; i < plugins.size(); ++i) {
-        auto plugin = plugins[i];
-        if (plugin && plugin->exists && plugin->visible) plugin->draw();
-    }
+    FeG::cameras->lock();
+    FeG::plugins->draw();
     _state->draw();
-    for (std::size_t i = 0; cameras && i < cameras->size(); ++i) {
-        auto camera = (*cameras)[i];
-        if (camera && camera->exists && camera->visible) camera->render();
-    }
-    for (std::size_t i = 0; cameras && i < cameras->size(); ++i) {
-        auto camera = (*cameras)[i];
-        if (camera && camera->exists && camera->visible) camera->drawFX();
-    }
+    FeG::cameras->render();
+    FeG::cameras->unlock();
     FeG::signals->postDraw->dispatch0();
 }
 

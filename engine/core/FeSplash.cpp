@@ -4,6 +4,7 @@
 #include "engine/core/FeG.h"
 #include "engine/core/FeGame.h"
 #include "engine/core/FeVersion.h"
+#include "engine/core/GraphicLogo.h"
 #include "engine/graphics/FeAssets.h"
 #include "engine/input/FeKeyboard.h"
 #include "engine/sound/FeSound.h"
@@ -11,7 +12,6 @@
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
-#include "platform/Assets.h"
 #include "platform/Lib.h"
 #include "platform/Sound.h"
 #include "platform/Sprite.h"
@@ -24,18 +24,15 @@ namespace feather {
 FeStateClass FeSplash::nextState;
 
 namespace {
-void fillPolygon(platform::Graphics* gfx, uint32_t color,
-                 std::initializer_list<std::pair<double, double>> points) {
-    if (gfx == nullptr) return;
-    gfx->beginFill(color);
-    bool first = true;
-    for (auto [px, py] : points) {
-        if (first)
-            gfx->moveTo(px, py);
-        else
-            gfx->lineTo(px, py);
-        first = false;
-    }
+// Draws one piece of the logo as a closed outline filled with its colour.
+void fillPiece(platform::Graphics* gfx, std::size_t piece) {
+    const GraphicLogo::Shape& shape = GraphicLogo::shapes()[piece];
+    if (gfx == nullptr || shape.points.empty()) return;
+    gfx->beginFill(shape.color);
+    gfx->moveTo(shape.points.front().first, shape.points.front().second);
+    for (std::size_t i = 1; i < shape.points.size(); ++i)
+        gfx->lineTo(shape.points[i].first, shape.points[i].second);
+    gfx->lineTo(shape.points.front().first, shape.points.front().second);
     gfx->endFill();
 }
 } // namespace
@@ -64,7 +61,9 @@ void FeSplash::create() {
     if (FeG::keys != nullptr) FeG::keys->enabled = false;
 
     _times = {0.041, 0.184, 0.334, 0.495, 0.636};
-    _colors = {0x00B922, 0xFFC132, 0xF5274E, 0x3641FF, 0x04CDFB};
+    _colors.clear();
+    for (const GraphicLogo::Shape& shape : GraphicLogo::shapes())
+        _colors.push_back(shape.color);
     // The steps call back through a weak link: a timer outliving the splash must not keep it alive.
     std::weak_ptr<FeSplash> weak = std::static_pointer_cast<FeSplash>(shared_from_this());
     auto step = [weak](void (FeSplash::*draw)()) {
@@ -101,7 +100,7 @@ void FeSplash::create() {
 
     onResize(stageWidth, stageHeight);
 
-    std::shared_ptr<platform::Sound> sound = platform::Assets::getSound("feather/sounds/feather.ogg");
+    std::shared_ptr<platform::Sound> sound = FeAssets::getSound("feather/sounds/feather");
     if (FeG::sound != nullptr) {
         std::shared_ptr<FeSound> loaded = FeG::sound->load(sound);
         if (loaded != nullptr) loaded->play();
@@ -133,24 +132,23 @@ void FeSplash::timerCallback(const std::shared_ptr<FeTimer>& Timer) {
 }
 
 void FeSplash::drawGreen() {
-    fillPolygon(_gfx, 0x00B922,
-                {{0, -37}, {1, -37}, {37, 0}, {37, 1}, {1, 37}, {0, 37}, {-37, 1}, {-37, 0}, {0, -37}});
+    fillPiece(_gfx, 0);
 }
 
 void FeSplash::drawYellow() {
-    fillPolygon(_gfx, 0xFFC132, {{-50, -50}, {-25, -50}, {0, -37}, {-37, 0}, {-50, -25}, {-50, -50}});
+    fillPiece(_gfx, 1);
 }
 
 void FeSplash::drawRed() {
-    fillPolygon(_gfx, 0xF5274E, {{50, -50}, {25, -50}, {1, -37}, {37, 0}, {50, -25}, {50, -50}});
+    fillPiece(_gfx, 2);
 }
 
 void FeSplash::drawBlue() {
-    fillPolygon(_gfx, 0x3641FF, {{-50, 50}, {-25, 50}, {0, 37}, {-37, 1}, {-50, 25}, {-50, 50}});
+    fillPiece(_gfx, 3);
 }
 
 void FeSplash::drawLightBlue() {
-    fillPolygon(_gfx, 0x04CDFB, {{50, 50}, {25, 50}, {1, 37}, {37, 1}, {50, 25}, {50, 50}});
+    fillPiece(_gfx, 4);
 }
 
 void FeSplash::onResize(int Width, int Height) {

@@ -11,23 +11,6 @@ const char* const GraphicLogo::resourceName = "__ASSET__:bitmap_feather_system_G
 
 namespace {
 
-struct LogoShape {
-    uint32_t color;
-    std::vector<std::pair<double, double>> points;
-};
-
-// The same five shapes the splash draws, in logo units centred on the origin.
-const std::vector<LogoShape>& logoShapes() {
-    static const std::vector<LogoShape> shapes = {
-        {0x00B922, {{0, -37}, {1, -37}, {37, 0}, {37, 1}, {1, 37}, {0, 37}, {-37, 1}, {-37, 0}}},
-        {0xFFC132, {{-50, -50}, {-25, -50}, {0, -37}, {-37, 0}, {-50, -25}}},
-        {0xF5274E, {{50, -50}, {25, -50}, {1, -37}, {37, 0}, {50, -25}}},
-        {0x3641FF, {{-50, 50}, {-25, 50}, {0, 37}, {-37, 1}, {-50, 25}}},
-        {0x04CDFB, {{50, 50}, {25, 50}, {1, 37}, {37, 1}, {50, 25}}},
-    };
-    return shapes;
-}
-
 bool inside(const std::vector<std::pair<double, double>>& poly, double px, double py) {
     bool in = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
@@ -40,13 +23,24 @@ bool inside(const std::vector<std::pair<double, double>>& poly, double px, doubl
 
 } // namespace
 
+const std::vector<GraphicLogo::Shape>& GraphicLogo::shapes() {
+    static const std::vector<Shape> pieces = {
+        {0x00B922, {{0, -37}, {1, -37}, {37, 0}, {37, 1}, {1, 37}, {0, 37}, {-37, 1}, {-37, 0}}},
+        {0xFFC132, {{-50, -50}, {-25, -50}, {0, -37}, {-37, 0}, {-50, -25}}},
+        {0xF5274E, {{50, -50}, {25, -50}, {1, -37}, {37, 0}, {50, -25}}},
+        {0x3641FF, {{-50, 50}, {-25, 50}, {0, 37}, {-37, 1}, {-50, 25}}},
+        {0x04CDFB, {{50, 50}, {25, 50}, {1, 37}, {37, 1}, {50, 25}}},
+    };
+    return pieces;
+}
+
 std::shared_ptr<platform::BitmapData> GraphicLogo::logoPixels() {
     auto bitmap = std::make_shared<platform::BitmapData>(100, 100, true, 0x00000000u);
     for (int py = 0; py < 100; ++py) {
         for (int px = 0; px < 100; ++px) {
             double ux = px + 0.5 - 50;
             double uy = py + 0.5 - 50;
-            for (const LogoShape& shape : logoShapes()) {
+            for (const Shape& shape : shapes()) {
                 if (inside(shape.points, ux, uy)) {
                     bitmap->setPixel32(px, py, 0xFF000000u | shape.color);
                     break;

@@ -11,7 +11,7 @@ class BitmapData;
 
 namespace feather {
 
-// A cached bitmap under a key. This slice carries what the cache's clearing and reloading need.
+// A cached bitmap under a key, with what clearing the cache and reloading assets need to know.
 class FeGraphic : public IFeDestroyable {
 public:
     FeGraphic(std::string Key, std::shared_ptr<platform::BitmapData> Bitmap, bool Persist = false);

@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "engine/input/IFeInputManager.h"
 
 namespace feather {

@@ -1,6 +1,7 @@
 #include "engine/math/FeAngle.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/FeG.h"
 #include "engine/input/FeMouse.h"
@@ -11,7 +12,7 @@
 namespace feather {
 
 namespace {
-constexpr double PI = 3.141592653589793;
+constexpr double PI = std::numbers::pi;
 // Beyond a few turns the one-turn-at-a-time loop would take too long (or, for huge and infinite
 // angles, never end); a remainder brings such angles near the range first.
 constexpr double LOOP_LIMIT = 360.0 * 16;
@@ -73,12 +74,12 @@ double FeAngle::angleFromFacing(int32_t facing, bool inDegrees) {
         degrees = 0;
         break;
     }
-    return inDegrees ? degrees : degrees * PI / 180;
+    return inDegrees ? degrees : asRadians(degrees);
 }
 
 FePoint* FeAngle::getCartesianCoords(double radius, double angle, FePoint* point) {
     if (point == nullptr) point = FePoint::get();
-    double a = angle * PI / 180;
+    double a = asRadians(angle);
     point->set_x(radius * std::cos(a));
     point->set_y(radius * std::sin(a));
     return point;
@@ -87,7 +88,7 @@ FePoint* FeAngle::getCartesianCoords(double radius, double angle, FePoint* point
 FePoint* FeAngle::getPolarCoords(double x, double y, FePoint* point) {
     if (point == nullptr) point = FePoint::get();
     point->set_x(std::sqrt(x * x + y * y));
-    point->set_y(std::atan2(y, x) * 180 / PI);
+    point->set_y(FeAngle::asDegrees(std::atan2(y, x)));
     return point;
 }
 
@@ -97,7 +98,7 @@ double angleFromScreenPosition(FeObject& object, double screenX, double screenY,
     FePoint* p = object.getScreenPosition();
     double a = std::atan2(screenY - p->y, screenX - p->x);
     p->put();
-    return inDegrees ? a * 180 / PI : a;
+    return inDegrees ? FeAngle::asDegrees(a) : a;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "engine/math/FeMath.h"
 #include "engine/math/FeStringUtil.h"
@@ -26,7 +27,7 @@ const FeColor FeColor::CYAN{0xFF00FFFFu};
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
+constexpr double PI = std::numbers::pi;
 
 // Float channel rule: round half up, clamp; NaN gives 0. Values far outside 0..1 clamp rather than
 // overflow an Int.

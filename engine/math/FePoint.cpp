@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 
 #include "engine/math/FeMath.h"
 #include "engine/math/FeRect.h"
@@ -13,7 +14,7 @@
 namespace feather {
 
 namespace {
-constexpr double PI = 3.141592653589793;
+constexpr double PI = std::numbers::pi;
 }
 
 FePoint::FePoint(double x, double y) {

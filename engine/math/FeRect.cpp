@@ -43,16 +43,11 @@ FeRect* FeRect::get(double x, double y, double width, double height) {
 FeRect* FeRect::weak(double x, double y, double width, double height) {
     FeRect* rect = get(x, y, width, height);
     rect->_weak = true;
-    rect->_inPool = false;
     return rect;
 }
 
 void FeRect::consume(FeRect* rect) {
-    if (rect->_weak && !rect->_inPool) {
-        rect->_inPool = true;
-        rect->_weak = false;
-        _pool().putUnsafe(rect);
-    }
+    rect->putWeak();
 }
 
 void FeRect::put() {
@@ -200,18 +195,11 @@ FeRect* FeRect::intersection(FeRect* rect, FeRect* result) {
     if (result == nullptr) result = get(0, 0, 0, 0);
     double x0 = rect->x > x ? rect->x : x;
     double x1 = x + width > rect->x + rect->width ? rect->x + rect->width : x + width;
-    if (!(x0 < x1)) {
-        consume(rect);
-        return result;
-    }
     double y0 = rect->y > y ? rect->y : y;
     double y1 = y + height > rect->y + rect->height ? rect->y + rect->height : y + height;
-    if (!(y0 < y1)) {
-        consume(rect);
-        return result;
-    }
     consume(rect);
-    return result->set(x0, y0, x1 - x0, y1 - y0);
+    if (x0 < x1 && y0 < y1) result->set(x0, y0, x1 - x0, y1 - y0);
+    return result;
 }
 
 double FeRect::get_left() const {

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/math/FeAngle.h"
 #include "engine/math/FeMath.h"
 
 namespace feather {
 
 namespace {
-constexpr double PI = 3.141592653589793;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 } // namespace
 
@@ -55,9 +55,8 @@ FePoint* FeVector::scale(double factor) {
 
 FeVector* FeVector::clone(FeVector* result) {
     if (result == nullptr) result = get();
-    double cx = x, cy = y;
-    result->set_x(cx);
-    result->set_y(cy);
+    result->set_x(x);
+    result->set_y(y);
     return result;
 }
 
@@ -130,7 +129,7 @@ FeVector* FeVector::rotateByRadians(double rads) {
 }
 
 FeVector* FeVector::rotateByDegrees(double degs) {
-    return rotateByRadians(degs * PI / 180);
+    return rotateByRadians(FeAngle::asRadians(degs));
 }
 
 FeVector* FeVector::rotateWithTrig(double sin, double cos) {
@@ -225,7 +224,7 @@ double FeVector::radiansBetween(FeVector* v) {
 }
 
 double FeVector::degreesBetween(FeVector* v) {
-    return radiansBetween(v) * 180 / PI;
+    return FeAngle::asDegrees(radiansBetween(v));
 }
 
 int32_t FeVector::sign(FeVector* a, FeVector* b) {
@@ -289,14 +288,11 @@ double FeVector::get_lengthSquared() {
 }
 
 double FeVector::get_degrees() {
-    return get_radians() * 180 / PI;
+    return FeAngle::asDegrees(get_radians());
 }
 
 double FeVector::set_degrees(double degs) {
-    double a = degs * PI / 180;
-    double l = get_length();
-    set_x(l * std::cos(a));
-    set_y(l * std::sin(a));
+    set_radians(FeAngle::asRadians(degs));
     return degs;
 }
 

@@ -33,7 +33,7 @@ double FeVelocity::computeVelocity(double velocity, double acceleration, double 
 }
 
 FePoint* FeVelocity::velocityFromAngle(double angle, double speed) {
-    double a = angle * 3.141592653589793 / 180;
+    double a = FeAngle::asRadians(angle);
     return FePoint::get(std::cos(a) * speed, std::sin(a) * speed);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/BaseScaleMode.h"
 #include "engine/core/CameraFrontEnd.h"
 #include "engine/core/FeG.h"
+#include "engine/math/FeDestroyUtil.h"
 #include "engine/math/FeMatrix.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRandom.h"
@@ -50,16 +51,6 @@ bool isSprite(const std::shared_ptr<FeObject>& object) {
     (void)object;
     return false;
 #endif
-}
-
-void putPoint(FePoint*& point) {
-    if (point != nullptr) point->put();
-    point = nullptr;
-}
-
-void putRect(FeRect*& rect) {
-    if (rect != nullptr) rect->put();
-    rect = nullptr;
 }
 
 void runOnce(const std::function<void()>& callback) {
@@ -115,15 +106,15 @@ FeCamera::~FeCamera() {
 }
 
 void FeCamera::putPoints() {
-    putPoint(scroll);
-    putPoint(targetOffset);
-    putRect(deadzone);
-    putRect(_bounds);
-    putPoint(_point);
-    putPoint(_scrollTarget);
-    putPoint(_flashOffset);
-    putPoint(followLead);
-    putPoint(_lastTargetPosition);
+    scroll = FeDestroyUtil::put(scroll);
+    targetOffset = FeDestroyUtil::put(targetOffset);
+    deadzone = FeDestroyUtil::put(deadzone);
+    _bounds = FeDestroyUtil::put(_bounds);
+    _point = FeDestroyUtil::put(_point);
+    _scrollTarget = FeDestroyUtil::put(_scrollTarget);
+    _flashOffset = FeDestroyUtil::put(_flashOffset);
+    followLead = FeDestroyUtil::put(followLead);
+    _lastTargetPosition = FeDestroyUtil::put(_lastTargetPosition);
 }
 
 std::shared_ptr<FeCamera> FeCamera::create(int X, int Y, int Width, int Height, double Zoom) {
@@ -279,8 +270,8 @@ void FeCamera::follow(const std::shared_ptr<FeObject>& Target, std::optional<FeC
     style = Style.value_or(FeCameraFollowStyle::LOCKON);
     target = Target;
     set_followLerp(Lerp.value_or(maxLerp()));
-    putPoint(_lastTargetPosition);
-    putRect(deadzone);
+    _lastTargetPosition = FeDestroyUtil::put(_lastTargetPosition);
+    deadzone = FeDestroyUtil::put(deadzone);
 
     switch (*style) {
     case FeCameraFollowStyle::LOCKON: {
@@ -333,7 +324,7 @@ FeCamera* FeCamera::copyFrom(const std::shared_ptr<FeCamera>& Camera) {
     target = Camera->target;
     if (target != nullptr) {
         if (Camera->deadzone == nullptr) {
-            putRect(deadzone);
+            deadzone = FeDestroyUtil::put(deadzone);
         } else {
             if (deadzone == nullptr) deadzone = FeRect::get();
             deadzone->copyFrom(Camera->deadzone);
@@ -462,16 +453,14 @@ void FeCamera::fill(uint32_t Color, bool BlendAlpha, double FxAlpha, platform::G
 
 void FeCamera::drawFX() {
     // A colour without an alpha byte counts as opaque, so plain 0xRRGGBB values flash at full strength.
-    if (_fxFlashAlpha > 0) {
-        double a = (_fxFlashColor >> 24) & 0xFFu;
+    auto fillEffect = [this](uint32_t color, double strength) {
+        if (strength <= 0) return;
+        double a = (color >> 24) & 0xFFu;
         if (a == 0) a = 255;
-        fill(_fxFlashColor & 0xFFFFFFu, true, a * _fxFlashAlpha / 255);
-    }
-    if (_fxFadeAlpha > 0) {
-        double a = (_fxFadeColor >> 24) & 0xFFu;
-        if (a == 0) a = 255;
-        fill(_fxFadeColor & 0xFFFFFFu, true, a * _fxFadeAlpha / 255);
-    }
+        fill(color & 0xFFFFFFu, true, a * strength / 255);
+    };
+    fillEffect(_fxFlashColor, _fxFlashAlpha);
+    fillEffect(_fxFadeColor, _fxFadeAlpha);
 }
 
 // Only blit mode keeps a buffer to resize, and this program draws in tile mode, where regen never

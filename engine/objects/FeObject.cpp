@@ -403,9 +403,7 @@ double FeObject::computeOverlapX(const std::shared_ptr<FeObject>& Object1,
     hull2->y = Object2->last->y;
     hull2->width = Object2->get_width() + obj2deltaAbs;
     hull2->height = Object2->get_height();
-    if (!(hull1->x + hull1->width > hull2->x && hull1->x < hull2->x + hull2->width &&
-          hull1->y + hull1->height > hull2->y && hull1->y < hull2->y + hull2->height))
-        return 0;
+    if (!hull1->overlaps(hull2)) return 0;
 
     const double maxOverlap = checkMaxOverlap ? obj1deltaAbs + obj2deltaAbs + SEPARATE_BIAS : 0;
     if (obj1delta > obj2delta) {
@@ -449,9 +447,7 @@ double FeObject::computeOverlapY(const std::shared_ptr<FeObject>& Object1,
     hull2->y = Object2->y - (obj2delta > 0 ? obj2delta : 0);
     hull2->width = Object2->get_width();
     hull2->height = Object2->get_height() + obj2deltaAbs;
-    if (!(hull1->x + hull1->width > hull2->x && hull1->x < hull2->x + hull2->width &&
-          hull1->y + hull1->height > hull2->y && hull1->y < hull2->y + hull2->height))
-        return 0;
+    if (!hull1->overlaps(hull2)) return 0;
 
     const double maxOverlap = checkMaxOverlap ? obj1deltaAbs + obj2deltaAbs + SEPARATE_BIAS : 0;
     if (obj1delta > obj2delta) {

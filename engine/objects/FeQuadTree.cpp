@@ -34,16 +34,24 @@ void FeQuadTree::clearCache() {
     _NUM_CACHED_QUAD_TREES = 0;
 }
 
+namespace {
+
+// A list starts as one empty node, which the first object fills; later objects get nodes of their own.
+void append(FeLinkedList*& tail, const std::shared_ptr<FeObject>& object) {
+    if (tail->object != nullptr) {
+        FeLinkedList* appended = FeLinkedList::recycle();
+        tail->next = appended;
+        tail = appended;
+    }
+    tail->object = object;
+}
+
+} // namespace
+
 void FeQuadTree::copyList(FeLinkedList* from, FeLinkedList*& tail) {
     if (from == nullptr || from->object == nullptr) return;
-    for (FeLinkedList* node = from; node != nullptr; node = node->next) {
-        if (tail->object != nullptr) {
-            FeLinkedList* appended = FeLinkedList::recycle();
-            tail->next = appended;
-            tail = appended;
-        }
-        tail->object = node->object;
-    }
+    for (FeLinkedList* node = from; node != nullptr; node = node->next)
+        append(tail, node->object);
 }
 
 void FeQuadTree::reset(double X, double Y, double Width, double Height, FeQuadTree* Parent) {
@@ -168,13 +176,7 @@ void FeQuadTree::addObject() {
 
 void FeQuadTree::addToList() {
     const CallState& s = *_state;
-    FeLinkedList*& tail = s._list == A_LIST ? _tailA : _tailB;
-    if (tail->object != nullptr) {
-        FeLinkedList* appended = FeLinkedList::recycle();
-        tail->next = appended;
-        tail = appended;
-    }
-    tail->object = s._object;
+    append(s._list == A_LIST ? _tailA : _tailB, s._object);
     if (!_canSubdivide) return;
     if (_northWestTree != nullptr) _northWestTree->addToList();
     if (_northEastTree != nullptr) _northEastTree->addToList();

@@ -41,16 +41,19 @@ void FeSound::destroy() {
     _transform.reset();
     exists = false;
     active = false;
-    if (_channel) {
-        if (_completeListener)
-            _channel->removeEventListener(platform::SoundChannel::SOUND_COMPLETE, _completeListener);
-        _completeListener = 0;
-        _channel->stop();
-        _channel.reset();
-    }
+    stopChannel();
     _sound.reset();
     onComplete = nullptr;
     FeBasic::destroy();
+}
+
+void FeSound::stopChannel() {
+    if (!_channel) return;
+    if (_completeListener)
+        _channel->removeEventListener(platform::SoundChannel::SOUND_COMPLETE, _completeListener);
+    _completeListener = 0;
+    _channel->stop();
+    _channel.reset();
 }
 
 void FeSound::kill() {
@@ -171,13 +174,7 @@ void FeSound::cleanup(bool destroySound, bool resetPosition) {
         reset();
         return;
     }
-    if (_channel) {
-        if (_completeListener)
-            _channel->removeEventListener(platform::SoundChannel::SOUND_COMPLETE, _completeListener);
-        _completeListener = 0;
-        _channel->stop();
-        _channel.reset();
-    }
+    stopChannel();
     active = false;
     if (resetPosition) {
         _time = 0.0;

@@ -84,6 +84,9 @@ public:
     double get_length() const { return _length; }
 
 private:
+    // Stops the playing channel, if any, and drops its completion listener.
+    void stopChannel();
+
     platform::ListenerId _completeListener = 0;
 };
 

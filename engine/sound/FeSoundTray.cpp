@@ -44,7 +44,7 @@ void FeSoundTray::screenCenter() {
 }
 
 void FeSoundTray::show(bool Silent) {
-    if (!Silent && FeG::sound) FeG::sound->play(std::string("feather/sounds/beep") + ".ogg");
+    if (!Silent && FeG::sound) FeG::sound->play("feather/sounds/beep.ogg");
     _timer = kDisplaySeconds;
     y = 0.0;
     visible = true;

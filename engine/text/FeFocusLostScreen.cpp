@@ -13,7 +13,6 @@ FeFocusLostScreen::FeFocusLostScreen() {
 }
 
 bool FeFocusLostScreen::set_visible(bool value) {
-    _shown = value;
     visible = value;
     return value;
 }

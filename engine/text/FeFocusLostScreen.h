@@ -12,10 +12,7 @@ public:
 
     virtual bool set_visible(bool value);
     virtual void draw();
-    bool get_visible() const { return _shown; }
-
-private:
-    bool _shown = false;
+    bool get_visible() const { return visible; }
 };
 
 } // namespace feather

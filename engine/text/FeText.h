@@ -4,7 +4,7 @@
 
 namespace feather {
 
-// The slice of the text display that start-up needs: choosing its font by name or by asset id.
+// A text display's choice of font, by name or by asset id.
 class FeText {
 public:
     FeText() = default;

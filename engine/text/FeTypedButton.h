@@ -9,7 +9,7 @@ class BitmapData;
 
 namespace feather {
 
-// The slice of the button that start-up needs: its default picture.
+// A button's default picture, cut into its frames.
 class FeTypedButton {
 public:
     static constexpr const char* DEFAULT_GRAPHIC = "feather/images/ui/button.png";

@@ -45,6 +45,10 @@ struct GainCase {
     double right;
 };
 
+void PrintTo(const GainCase& c, std::ostream* os) {
+    *os << "volume " << c.volume << ", pan " << c.pan;
+}
+
 class AudioMixerGainTest : public AudioMixerTest, public ::testing::WithParamInterface<GainCase> {};
 
 TEST_P(AudioMixerGainTest, ToneComesOutScaledByVolumeAndBalance) {

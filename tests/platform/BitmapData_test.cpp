@@ -24,6 +24,10 @@ struct FillCase {
     int expectedPixels;
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << "rect " << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
+}
+
 class FillRectClipping : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(FillRectClipping, FillsOnlyTheVisiblePart) {

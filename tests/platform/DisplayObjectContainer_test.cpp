@@ -49,6 +49,23 @@ TEST(DisplayObjectContainer, ReparentingLeavesTheOldParent) {
     EXPECT_FALSE(p1->contains(child));
 }
 
+// The argument may be a reference into the very list the child leaves, which moves under it.
+TEST(DisplayObjectContainer, MovesAChildNamedByAReferenceIntoAChildList) {
+    auto same = named("same");
+    same->addChild(named("a"));
+    same->addChild(named("b"));
+    same->addChild(same->children()[0]);
+    EXPECT_EQ(names(*same), (std::vector<std::string>{"b", "a"}));
+
+    auto from = named("from"), to = named("to");
+    from->addChild(named("x"));
+    from->addChild(named("y"));
+    to->addChild(from->children()[0]);
+    EXPECT_EQ(names(*from), (std::vector<std::string>{"y"}));
+    EXPECT_EQ(names(*to), (std::vector<std::string>{"x"}));
+    EXPECT_EQ(to->getChildAt(0)->get_parent(), to.get());
+}
+
 TEST(DisplayObjectContainer, RefusesToMakeAContainerItsOwnDescendant) {
     auto outer = named("outer"), inner = named("inner");
     outer->addChild(inner);

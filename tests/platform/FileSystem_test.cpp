@@ -69,6 +69,10 @@ struct ContainCase {
     bool inside;
 };
 
+void PrintTo(const ContainCase& c, std::ostream* os) {
+    *os << '"' << c.relative << '"';
+}
+
 class ResolveInsideTest : public FileSystemTest, public ::testing::WithParamInterface<ContainCase> {};
 
 TEST_P(ResolveInsideTest, AcceptsOnlyPathsThatStayInside) {

@@ -34,6 +34,10 @@ struct TileCase {
     std::vector<Probe> probes;
 };
 
+void PrintTo(const TileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DrawTilesFlags : public ::testing::TestWithParam<TileCase> {};
 
 TEST_P(DrawTilesFlags, LandsPixelsWhereTheRecordsSay) {

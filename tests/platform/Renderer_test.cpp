@@ -37,6 +37,10 @@ struct CoverCase {
     uint32_t rgb;
 };
 
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CoveringFill : public ::testing::TestWithParam<CoverCase> {};
 
 // A fill that reaches past every edge paints the whole frame, however it overhangs, and stays the
@@ -121,6 +125,10 @@ struct OpacityCase {
     double alpha;
     uint32_t expectRed; // red channel over a black background
 };
+
+void PrintTo(const OpacityCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SolidFillOpacity : public ::testing::TestWithParam<OpacityCase> {};
 

@@ -61,6 +61,10 @@ struct WavCase {
     double lengthMs;
 };
 
+void PrintTo(const WavCase& c, std::ostream* os) {
+    *os << c.rate << " Hz, " << c.channels << " channels, " << c.bits << " bits";
+}
+
 class SoundWavTest : public ::testing::TestWithParam<WavCase> {
 protected:
     void SetUp() override { AudioMixer::instance().setMode(AudioMixer::Mode::MANUAL); }

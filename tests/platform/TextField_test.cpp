@@ -108,6 +108,10 @@ struct AlignCase {
     double fraction; // of the free room put before the line
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) {
+    *os << c.align;
+}
+
 class TextFieldAlignTest : public TextFieldTest, public ::testing::WithParamInterface<AlignCase> {};
 
 TEST_P(TextFieldAlignTest, LinesSitWithinTheBoxByAlignment) {

@@ -135,6 +135,14 @@ struct ExistsCase {
     bool expected;
 };
 
+void PrintTo(const ExistsCase& c, std::ostream* os) {
+    *os << '"' << c.id << "\" as ";
+    if (c.asked)
+        *os << platform::assetTypeName(*c.asked);
+    else
+        *os << "any kind";
+}
+
 class DefaultAssetLibraryExists : public DefaultAssetLibraryTest,
                                   public ::testing::WithParamInterface<ExistsCase> {};
 
@@ -217,12 +225,16 @@ TEST_F(DefaultAssetLibraryTest, BuiltinAskedAsTheWrongKindIsAnError) {
     EXPECT_THROW(library->getSound("feather/images/ui/button.png"), std::runtime_error);
 }
 
-// The font files on disk are stand-ins with names of their own; text asks for the names the engine
+// The font files on disk carry names of their own; text asks for the names the engine
 // and the game use, and must get the file that stands behind each.
 struct FontCase {
     const char* id;
     const char* name;
 };
+
+void PrintTo(const FontCase& c, std::ostream* os) {
+    *os << '"' << c.id << '"';
+}
 
 class DefaultAssetLibraryFonts : public DefaultAssetLibraryTest,
                                  public ::testing::WithParamInterface<FontCase> {

@@ -29,6 +29,10 @@ struct FitCase {
     int gameHeight;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << "stage " << c.stageWidth << "x" << c.stageHeight;
+}
+
 class MainFit : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(MainFit, FitsTheGameAreaToTheStage) {

@@ -1,9 +1,8 @@
 #include "tools/assetgen/OutputFolder.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/FileSystem.h"
+
 #include <stdexcept>
-#include <system_error>
 
 namespace assetgen {
 
@@ -22,29 +21,15 @@ std::filesystem::path OutputFolder::resolve(const std::string& relativePath) con
 }
 
 void OutputFolder::write(const std::string& relativePath, const Bytes& bytes) const {
-    const std::filesystem::path target = resolve(relativePath);
-    std::error_code error;
-    std::filesystem::create_directories(target.parent_path(), error);
-    if (error) throw std::runtime_error("assetgen: cannot create " + target.parent_path().string());
-
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) throw std::runtime_error("assetgen: cannot write " + temporary.string());
-    }
-    std::filesystem::rename(temporary, target, error);
-    if (error) throw std::runtime_error("assetgen: cannot replace " + target.string());
+    const std::string target = resolve(relativePath).string();
+    if (!platform::FileSystem::writeFile(target, std::string(bytes.begin(), bytes.end())))
+        throw std::runtime_error("assetgen: cannot write " + target);
 }
 
 Bytes readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("assetgen: cannot read " + path.string());
-    Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) throw std::runtime_error("assetgen: cannot read " + path.string());
-    return bytes;
+    auto content = platform::FileSystem::readFile(path.string());
+    if (!content) throw std::runtime_error("assetgen: cannot read " + path.string());
+    return Bytes(content->begin(), content->end());
 }
 
 } // namespace assetgen

@@ -15,8 +15,8 @@ public:
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path resolve(const std::string& relativePath) const;
 
-    // Writes through a temporary file and a rename, so a reader never sees half a file. Throws
-    // std::runtime_error when the file cannot be written.
+    // Creates missing folders and writes through a temporary file and a rename, so a reader never sees
+    // half a file. Throws std::runtime_error when the file cannot be written.
     void write(const std::string& relativePath, const Bytes& bytes) const;
 
 private:

@@ -41,6 +41,10 @@ struct RateCase {
     double maxAccumulation;
 };
 
+void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << "update " << c.update << " draw " << c.draw;
+}
+
 class FeGRates : public FeGTest, public ::testing::WithParamInterface<RateCase> {};
 
 TEST_P(FeGRates, SettersFillTheStepLengths) {
@@ -65,6 +69,10 @@ struct UrlCase {
     const char* given;
     const char* expected;
 };
+
+void PrintTo(const UrlCase& c, std::ostream* os) {
+    *os << '"' << c.given << '"';
+}
 
 class FeGUrl : public ::testing::TestWithParam<UrlCase> {};
 
@@ -116,6 +124,10 @@ struct SeedCase {
     double draw;
     std::int32_t seed;
 };
+
+void PrintTo(const SeedCase& c, std::ostream* os) {
+    *os << "draw " << c.draw;
+}
 
 class FeGSeed : public ::testing::TestWithParam<SeedCase> {
 protected:

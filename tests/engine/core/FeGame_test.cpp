@@ -301,6 +301,10 @@ struct HitchCase {
     double elapsed;
 };
 
+void PrintTo(const HitchCase& c, std::ostream* os) {
+    *os << c.frameMs << " ms at time scale " << c.timeScale;
+}
+
 class FeGameHitch : public FeGameTest, public ::testing::WithParamInterface<HitchCase> {};
 
 TEST_P(FeGameHitch, VariableStepElapsedIsCapped) {

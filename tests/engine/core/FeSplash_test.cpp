@@ -126,6 +126,10 @@ struct TimelineCase {
     int pieces;
 };
 
+void PrintTo(const TimelineCase& c, std::ostream* os) {
+    *os << c.frames << " frames";
+}
+
 class FeSplashTimeline : public FeSplashTest, public ::testing::WithParamInterface<TimelineCase> {};
 
 TEST_P(FeSplashTimeline, DrawsOnePieceAtEachStartTime) {

@@ -144,6 +144,10 @@ struct VolumeCase {
     double channel;
 };
 
+void PrintTo(const VolumeCase& c, std::ostream* os) {
+    *os << "master " << c.master << (c.muted ? " muted" : "") << " own " << c.own;
+}
+
 class FeSoundVolumeTest : public FeSoundTest, public ::testing::WithParamInterface<VolumeCase> {};
 
 TEST_P(FeSoundVolumeTest, ChannelVolumeIsTheProductOfItsFactors) {

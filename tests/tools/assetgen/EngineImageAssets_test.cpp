@@ -39,6 +39,10 @@ struct PictureCase {
     int width, height;
 };
 
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.id;
+}
+
 class EngineImageFormat : public testing::TestWithParam<PictureCase> {};
 
 TEST_P(EngineImageFormat, IsAnEightBitRgbaPngOfTheGivenSize) {

@@ -45,6 +45,10 @@ struct SoundCase {
     double minSeconds, maxSeconds;
 };
 
+void PrintTo(const SoundCase& c, std::ostream* os) {
+    *os << c.path;
+}
+
 class GeneratedSound : public testing::TestWithParam<SoundCase> {};
 
 TEST_P(GeneratedSound, IsStereoVorbisAt44100HzOfAFittingLengthAndLevel) {

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,9 +20,10 @@ inline std::filesystem::path builtinFile(const std::string& assetId) {
     return binFolder() / "builtin" / assetId;
 }
 
+// Empty when the file cannot be read.
 inline Bytes readBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto content = platform::FileSystem::readFile(path.string());
+    return content ? Bytes(content->begin(), content->end()) : Bytes{};
 }
 
 inline std::uint32_t be16(const Bytes& b, std::size_t at) {
