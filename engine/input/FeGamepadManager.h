@@ -1,16 +1,8 @@
 #pragma once
-#include "engine/input/IFeInputManager.h"
+#include "engine/input/FeIdleInputManager.h"
 
 namespace feather {
 
-class FeGamepadManager : public IFeInputManager {
-public:
-    FeGamepadManager() = default;
-    void reset() override {}
-    void update() override {}
-    void onFocus() override {}
-    void onFocusLost() override { reset(); }
-    void destroy() override {}
-};
+class FeGamepadManager : public FeIdleInputManager {};
 
 } // namespace feather

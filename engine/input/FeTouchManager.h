@@ -1,16 +1,8 @@
 #pragma once
-#include "engine/input/IFeInputManager.h"
+#include "engine/input/FeIdleInputManager.h"
 
 namespace feather {
 
-class FeTouchManager : public IFeInputManager {
-public:
-    FeTouchManager() = default;
-    void reset() override {}
-    void update() override {}
-    void onFocus() override {}
-    void onFocusLost() override { reset(); }
-    void destroy() override {}
-};
+class FeTouchManager : public FeIdleInputManager {};
 
 } // namespace feather

@@ -81,7 +81,9 @@ TEST_P(ResolveInsideTest, AcceptsOnlyPathsThatStayInside) {
     const ContainCase& c = GetParam();
     auto resolved = FileSystem::resolveInside(base(), c.relative);
     EXPECT_EQ(resolved.has_value(), c.inside) << c.relative;
-    if (resolved) EXPECT_EQ(*resolved, (fs::path(base()) / c.relative).lexically_normal().string());
+    if (resolved) {
+        EXPECT_EQ(*resolved, (fs::path(base()) / c.relative).lexically_normal().string());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

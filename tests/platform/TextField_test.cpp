@@ -202,7 +202,9 @@ TEST_F(TextFieldTest, DrawsIntoABitmapThroughTheDisplayList) {
         for (int x = 0; x < 60; ++x) {
             std::uint32_t p = bitmap->getPixel32(x, y);
             if (p == 0xFFFF0000u) ++solidRed;
-            if ((p >> 24) != 0) EXPECT_GE(x, 5 + 2) << "ink left of the gutter";
+            if ((p >> 24) != 0) {
+                EXPECT_GE(x, 5 + 2) << "ink left of the gutter";
+            }
         }
     }
     EXPECT_GT(solidRed, 10);

@@ -3,7 +3,14 @@
 namespace qvtest {
 
 HeadlessPlatform::HeadlessPlatform(int width, int height, double frameRate, uint32_t background)
-    : HeadlessPlatform(Options{width, height, frameRate, background}) {}
+    : HeadlessPlatform([&] {
+          Options options;
+          options.width = width;
+          options.height = height;
+          options.frameRate = frameRate;
+          options.background = background;
+          return options;
+      }()) {}
 
 HeadlessPlatform::HeadlessPlatform(const Options& options) {
     platform::WindowSettings settings;

@@ -97,7 +97,9 @@ TEST_P(DisposeIfNotEqual, KeepsOnlyAnExactSize) {
     auto result = FeDestroyUtil::disposeIfNotEqual(bitmap, GetParam().width, GetParam().height);
     EXPECT_EQ(result == bitmap, GetParam().kept);
     EXPECT_EQ(bitmap->isDisposed(), !GetParam().kept);
-    if (!GetParam().kept) EXPECT_EQ(result, nullptr);
+    if (!GetParam().kept) {
+        EXPECT_EQ(result, nullptr);
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Table, DisposeIfNotEqual,
                          ::testing::Values(SizeCase{32, 32, true}, SizeCase{32, 16, false},

@@ -198,7 +198,9 @@ TEST_P(FePointRoundTest, PassesThroughInt) {
     (p.*GetParam().op)();
     EXPECT_EQ(p.x, GetParam().expected);
     EXPECT_EQ(p.y, GetParam().expected);
-    if (GetParam().expected == 0) EXPECT_FALSE(std::signbit(p.x)) << "no negative zero";
+    if (GetParam().expected == 0) {
+        EXPECT_FALSE(std::signbit(p.x)) << "no negative zero";
+    }
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, FePointRoundTest,
