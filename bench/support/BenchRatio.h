@@ -3,6 +3,8 @@
 // "<name>: ratio <engine/baseline>", both measured in this same run.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -18,6 +20,9 @@ struct Ratio {
 
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal: piped or logged output keeps the ratio lines free of escape codes.
+    RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     std::map<std::string, double> timeByName;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
@@ -34,6 +39,7 @@ inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::fflush(nullptr);
     for (const Ratio& r : ratios) {
         auto e = reporter.timeByName.find(r.engine);
         auto b = reporter.timeByName.find(r.baseline);
