@@ -97,13 +97,10 @@ void Application::open() {
     }
     _renderer = std::make_unique<Renderer>(_native->renderer, true);
     _stage = std::make_shared<Stage>(w, h, _settings.frameRate, _settings.background);
+    // Set before the window is hooked up: it opened full screen already and needs no request.
+    if (_settings.fullscreen()) _stage->set_displayState(StageDisplayState::FULL_SCREEN_INTERACTIVE);
     _stage->onSizeRequest = [this](int nw, int nh) { setWindowSize(nw, nh); };
     _stage->onDisplayStateRequest = [this](StageDisplayState s) { setDisplayState(s); };
-    if (_settings.fullscreen()) {
-        _stage->onDisplayStateRequest = nullptr;
-        _stage->set_displayState(StageDisplayState::FULL_SCREEN_INTERACTIVE);
-        _stage->onDisplayStateRequest = [this](StageDisplayState s) { setDisplayState(s); };
-    }
     _root = std::make_shared<Sprite>();
     _stage->addChild(_root);
 }
@@ -323,7 +320,7 @@ void Application::pumpWindowEvents() {
             else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 int w = ev.window.data1, h = ev.window.data2;
                 SDL_GetRendererOutputSize(_native->renderer, &w, &h);
-                guarded([&] { _stage->applyWindowSize(w, h); });
+                injectResize(w, h);
             }
             break;
         case SDL_CONTROLLERDEVICEADDED: {

@@ -85,7 +85,6 @@ private:
     bool _triedDevice = false;
     std::int64_t _lastPumpMs = -1;
     double _pendingFrames = 0.0;
-    std::vector<float> _scratch;
 };
 
 } // namespace platform

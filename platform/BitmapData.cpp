@@ -1,4 +1,5 @@
 #include "platform/BitmapData.h"
+#include "platform/BitmapDataChannel.h"
 #include "platform/DisplayObject.h"
 #include "platform/FileSystem.h"
 #include "platform/Renderer.h"
@@ -44,13 +45,13 @@ uint32_t over(uint32_t src, uint32_t dst) {
 
 int channelShift(unsigned channel) {
     switch (channel) {
-    case 1:
+    case BitmapDataChannel::RED:
         return 16;
-    case 2:
+    case BitmapDataChannel::GREEN:
         return 8;
-    case 4:
+    case BitmapDataChannel::BLUE:
         return 0;
-    case 8:
+    case BitmapDataChannel::ALPHA:
         return 24;
     default:
         return -1;
@@ -185,6 +186,17 @@ std::optional<BitmapData::Span> BitmapData::clipCopy(const BitmapData& source, c
     return s;
 }
 
+std::pair<const uint32_t*, int> BitmapData::sourceOf(const BitmapData& source, const Span& s,
+                                                     std::vector<uint32_t>& snapshot) const {
+    const uint32_t* corner = source._pixels.data() + static_cast<size_t>(s.sy) * source.width + s.sx;
+    if (&source != this) return {corner, source.width};
+    snapshot.resize(static_cast<size_t>(s.w) * s.h);
+    for (int y = 0; y < s.h; ++y)
+        std::memcpy(&snapshot[static_cast<size_t>(y) * s.w], corner + static_cast<size_t>(y) * width,
+                    sizeof(uint32_t) * static_cast<size_t>(s.w));
+    return {snapshot.data(), s.w};
+}
+
 void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& source, const Rectangle& sourceRect,
                             const Point& destPoint, const std::shared_ptr<BitmapData>& alphaBitmapData,
                             const std::optional<Point>& alphaPoint, bool mergeAlpha) {
@@ -192,30 +204,17 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& source, const Rec
     auto span = clipCopy(*source, sourceRect, destPoint);
     if (!span) return;
     const Span& s = *span;
-    // Copying within one bitmap reads from a snapshot, so overlapping areas come out unsmeared.
     std::vector<uint32_t> snapshot;
-    const uint32_t* src = source->_pixels.data();
-    int srcStride = source->width;
-    if (source.get() == this) {
-        snapshot.resize(static_cast<size_t>(s.w) * s.h);
-        for (int y = 0; y < s.h; ++y)
-            std::memcpy(&snapshot[static_cast<size_t>(y) * s.w],
-                        src + static_cast<size_t>(s.sy + y) * width + s.sx,
-                        sizeof(uint32_t) * static_cast<size_t>(s.w));
-        src = snapshot.data();
-        srcStride = s.w;
-    }
-    int ox = source.get() == this ? 0 : s.sx, oy = source.get() == this ? 0 : s.sy;
+    auto [src, srcStride] = sourceOf(*source, s, snapshot);
+    // The alpha bitmap lines up with sourceRect at alphaPoint; clipping may have moved the span inside it.
     Point ap = alphaPoint.value_or(Point());
+    int ax = toPixel(ap.x) + s.sx - toPixel(sourceRect.x), ay = toPixel(ap.y) + s.sy - toPixel(sourceRect.y);
     for (int y = 0; y < s.h; ++y) {
         for (int x = 0; x < s.w; ++x) {
-            uint32_t c = src[static_cast<size_t>(oy + y) * srcStride + ox + x];
+            uint32_t c = src[static_cast<size_t>(y) * srcStride + x];
             if (!source->transparent) c |= 0xFF000000u;
             if (alphaBitmapData) {
-                uint32_t am =
-                    alphaBitmapData->getPixel32(toPixel(ap.x) + (s.sx - toPixel(sourceRect.x)) + x,
-                                                toPixel(ap.y) + (s.sy - toPixel(sourceRect.y)) + y) >>
-                    24;
+                uint32_t am = alphaBitmapData->getPixel32(ax + x, ay + y) >> 24;
                 c = (((c >> 24) * am / 255) << 24) | (c & 0xFFFFFF);
             }
             uint32_t& d = _pixels[static_cast<size_t>(s.dy + y) * width + s.dx + x];
@@ -329,14 +328,11 @@ void BitmapData::copyChannel(const std::shared_ptr<BitmapData>& source, const Re
     auto span = clipCopy(*source, sourceRect, destPoint);
     if (!span) return;
     const Span& s = *span;
-    // A copy within one bitmap reads the old values; another bitmap's pixels are read in place.
     std::vector<uint32_t> snapshot;
-    if (source.get() == this) snapshot = _pixels;
-    const std::vector<uint32_t>& sourcePixels = source.get() == this ? snapshot : source->_pixels;
+    auto [src, srcStride] = sourceOf(*source, s, snapshot);
     for (int y = 0; y < s.h; ++y)
         for (int x = 0; x < s.w; ++x) {
-            uint32_t v =
-                (sourcePixels[static_cast<size_t>(s.sy + y) * source->width + s.sx + x] >> from) & 0xFF;
+            uint32_t v = (src[static_cast<size_t>(y) * srcStride + x] >> from) & 0xFF;
             uint32_t& d = _pixels[static_cast<size_t>(s.dy + y) * width + s.dx + x];
             d = (d & ~(0xFFu << to)) | (v << to);
         }

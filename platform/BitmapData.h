@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Texture;
@@ -98,6 +99,10 @@ private:
     Area clipArea(const Rectangle& r) const;
     std::optional<Span> clipCopy(const BitmapData& source, const Rectangle& sourceRect,
                                  const Point& destPoint) const;
+    // The pixel at the span's source corner and the row stride to read it with. A copy within one bitmap
+    // reads from a snapshot of the span, taken into `snapshot`, so overlapping areas come out unsmeared.
+    std::pair<const uint32_t*, int> sourceOf(const BitmapData& source, const Span& s,
+                                             std::vector<uint32_t>& snapshot) const;
     uint32_t normalize(uint32_t color) const { return transparent ? color : (color | 0xFF000000u); }
     template <class Draw> void rasterise(const std::optional<Rectangle>& clipRect, Draw&& draw);
 

@@ -13,16 +13,14 @@ uint8_t ByteArray::readUnsignedByte() {
 }
 
 void ByteArray::writeByte(int value) {
-    uint8_t byte = static_cast<uint8_t>(value & 0xFF);
-    if (position < data.size())
-        data[position] = byte;
-    else
-        data.push_back(byte);
-    ++position;
+    // A position moved past the end grows the array with zeros up to it, so the byte lands where asked.
+    if (position >= data.size()) data.resize(position + 1);
+    data[position++] = static_cast<uint8_t>(value & 0xFF);
 }
 
 std::string ByteArray::readUTFBytes(size_t length) {
     size_t n = std::min(length, get_bytesAvailable());
+    if (n == 0) return {}; // the position may lie past the end, where no iterator may point
     std::string text(data.begin() + static_cast<std::ptrdiff_t>(position),
                      data.begin() + static_cast<std::ptrdiff_t>(position + n));
     position += n;

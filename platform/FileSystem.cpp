@@ -98,21 +98,14 @@ bool FileSystem::writeFile(const std::string& path, const std::string& content) 
     fs::path target(path);
     if (target.has_parent_path() && !createDirectories(target.parent_path().string())) return false;
     std::string temp = path + uniqueSuffix();
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return false;
-        }
-    }
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    // Checked after closing, which writes the last buffered bytes: a short file never replaces the old one.
+    out.close();
     std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
+    if (out) fs::rename(temp, target, ec);
+    if (!out || ec) {
         std::error_code ignored;
         fs::remove(temp, ignored);
         return false;

@@ -222,7 +222,7 @@ void Graphics::addStrokeSegment(double x0, double y0, double x1, double y1) {
     std::vector<Vertex>& into = _filling ? _pendingStroke : _scratch;
     emitTriangle(into, x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, _lineColor);
     emitTriangle(into, x0 + nx, y0 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny, _lineColor);
-    if (!_filling) appendPart(PartKind::Triangles, nullptr, false, _scratch);
+    if (!_filling) appendPart(nullptr, false, _scratch);
 }
 
 void Graphics::addPolygonFill(const std::vector<double>& pts) {
@@ -232,7 +232,7 @@ void Graphics::addPolygonFill(const std::vector<double>& pts) {
     for (size_t i = 0; i + 2 < tris.size(); i += 3)
         emitTriangle(_scratch, pts[2 * tris[i]], pts[2 * tris[i] + 1], pts[2 * tris[i + 1]],
                      pts[2 * tris[i + 1] + 1], pts[2 * tris[i + 2]], pts[2 * tris[i + 2] + 1], _fillColor);
-    appendPart(PartKind::Triangles, _fillBitmap, _fillSmooth, _scratch);
+    appendPart(_fillBitmap, _fillSmooth, _scratch);
 }
 
 void Graphics::flushFill() {
@@ -240,18 +240,18 @@ void Graphics::flushFill() {
         for (size_t i = 0; i < _subpathCount; ++i)
             if (_subpaths[i].size() >= 6) addPolygonFill(_subpaths[i]);
     _subpathCount = 0;
-    if (!_pendingStroke.empty()) appendPart(PartKind::Triangles, nullptr, false, _pendingStroke);
+    if (!_pendingStroke.empty()) appendPart(nullptr, false, _pendingStroke);
 }
 
-void Graphics::appendPart(PartKind kind, const std::shared_ptr<BitmapData>& bitmap, bool smooth,
-                          std::vector<Vertex>& from) {
+void Graphics::appendPart(const std::shared_ptr<BitmapData>& bitmap, bool smooth, std::vector<Vertex>& from) {
     if (from.empty()) return;
     // Runs of plain coloured triangles merge into one call.
     if (!_parts.empty() && !bitmap && _parts.back().kind == PartKind::Triangles && !_parts.back().bitmap &&
         _parts.back().first + _parts.back().count == _vertices.size()) {
         _parts.back().count += from.size();
     } else {
-        _parts.push_back(Part{kind, bitmap, nullptr, smooth, 0, _vertices.size(), from.size()});
+        _parts.push_back(
+            Part{PartKind::Triangles, bitmap, nullptr, smooth, 0, _vertices.size(), from.size()});
     }
     _vertices.insert(_vertices.end(), from.begin(), from.end());
     from.clear();
@@ -289,7 +289,7 @@ void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vec
                 emit(static_cast<size_t>(indices[i]), static_cast<size_t>(indices[i + 1]),
                      static_cast<size_t>(indices[i + 2]));
     }
-    appendPart(PartKind::Triangles, _fillBitmap, _fillSmooth, _scratch);
+    appendPart(_fillBitmap, _fillSmooth, _scratch);
 }
 
 void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const std::vector<double>& data,

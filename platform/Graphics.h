@@ -80,8 +80,8 @@ private:
     void addClosedShape(const std::vector<double>& points);
     void emitTriangle(std::vector<Vertex>& into, double x0, double y0, double x1, double y1, double x2,
                       double y2, uint32_t color);
-    void appendPart(PartKind kind, const std::shared_ptr<BitmapData>& bitmap, bool smooth,
-                    std::vector<Vertex>& from);
+    // Moves `from` into the retained triangles, as a new part or merged into the last one.
+    void appendPart(const std::shared_ptr<BitmapData>& bitmap, bool smooth, std::vector<Vertex>& from);
 
     std::vector<Part> _parts;
     std::vector<Vertex> _vertices;

@@ -28,17 +28,7 @@ int clampToInt(double v) {
     return static_cast<int>(std::clamp(v, -1073741824.0, 1073741824.0));
 }
 
-} // namespace
-
-Renderer::Renderer(SDL_Renderer* renderer, bool cacheInBitmaps)
-    : _renderer(renderer), _cacheInBitmaps(cacheInBitmaps) {}
-
-Renderer::~Renderer() {
-    for (auto& [bitmap, tex] : _ownTextures)
-        SDL_DestroyTexture(tex);
-}
-
-SDL_BlendMode Renderer::sdlBlend(BlendMode mode) {
+SDL_BlendMode sdlBlend(BlendMode mode) {
     switch (mode) {
     case BlendMode::ADD:
         return SDL_BLENDMODE_ADD;
@@ -49,7 +39,7 @@ SDL_BlendMode Renderer::sdlBlend(BlendMode mode) {
     }
 }
 
-SDL_BlendMode Renderer::sdlTileBlend(int flags) {
+SDL_BlendMode sdlTileBlend(int flags) {
     if (flags & Tilesheet::TILE_BLEND_ADD) return SDL_BLENDMODE_ADD;
     if (flags & Tilesheet::TILE_BLEND_MULTIPLY) return SDL_BLENDMODE_MUL;
     if (flags & Tilesheet::TILE_BLEND_SCREEN)
@@ -61,6 +51,16 @@ SDL_BlendMode Renderer::sdlTileBlend(int flags) {
                                           SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDFACTOR_ZERO,
                                           SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
     return SDL_BLENDMODE_BLEND;
+}
+
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, bool cacheInBitmaps)
+    : _renderer(renderer), _cacheInBitmaps(cacheInBitmaps) {}
+
+Renderer::~Renderer() {
+    for (auto& [bitmap, tex] : _ownTextures)
+        SDL_DestroyTexture(tex);
 }
 
 SDL_Texture* Renderer::texture(BitmapData& bitmap) {
@@ -108,11 +108,12 @@ bool Renderer::fillCoveringTarget() {
         r = std::max(r, v.position.x);
         b = std::max(b, v.position.y);
     }
-    int w = 0, h = 0;
-    if (l > -0.5f || t > -0.5f || SDL_GetRendererOutputSize(_renderer, &w, &h) != 0) return false;
     // Half a pixel of margin puts every sample point strictly inside, whatever the rasteriser's
     // sampling convention, so no edge rule decides a pixel.
-    if (!(l <= -0.5f && t <= -0.5f && r >= w + 0.5f && b >= h + 0.5f)) return false;
+    int w = 0, h = 0;
+    if (!(l <= -0.5f && t <= -0.5f) || SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 ||
+        !(r >= w + 0.5f && b >= h + 0.5f))
+        return false;
     // Two triangles split the rectangle along one diagonal when each uses three of its corners and
     // together they share exactly two opposite ones.
     unsigned corners[2] = {0, 0};
@@ -141,7 +142,7 @@ bool Renderer::fillCoveringTarget() {
     return true;
 }
 
-void Renderer::submit(SDL_Texture* tex, bool smooth, SDL_BlendMode blend, bool indexed) {
+void Renderer::submit(SDL_Texture* tex, bool smooth, SDL_BlendMode blend) {
     if (_vertices.empty()) return;
     flushClear();
     if (!tex && blend == SDL_BLENDMODE_BLEND) {
@@ -159,7 +160,7 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, SDL_BlendMode blend, bool i
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(_renderer, tex, _vertices.data(), static_cast<int>(_vertices.size()),
-                       indexed ? _indices.data() : nullptr, indexed ? static_cast<int>(_indices.size()) : 0);
+                       _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()));
     _vertices.clear();
     _indices.clear();
 }
@@ -203,11 +204,9 @@ void Renderer::renderTree(DisplayObject& object, const Matrix& parent, const Col
 void Renderer::renderContent(DisplayObject& object, const Matrix& m, const ColorTransform& ct) {
     object.renderSelf(*this, m, ct);
     if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
-        // By index: a child's drawing never changes the list, but a destroyed one may have left it.
-        for (size_t i = 0; i < container->children().size(); ++i) {
-            std::shared_ptr<DisplayObject> child = container->children()[i];
+        // Drawing dispatches no events, so the list cannot change under the walk.
+        for (const auto& child : container->children())
             renderTree(*child, m, ct);
-        }
     }
 }
 
@@ -222,7 +221,7 @@ void Renderer::drawBitmap(BitmapData& bitmap, const Matrix& m, const ColorTransf
     for (auto& c : corners)
         _vertices.push_back(SDL_Vertex{map(m, c[0], c[1]), color, SDL_FPoint{float(c[2]), float(c[3])}});
     _indices.insert(_indices.end(), {0, 1, 2, 0, 2, 3});
-    submit(tex, smooth, sdlBlend(blend), true);
+    submit(tex, smooth, sdlBlend(blend));
 }
 
 void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const ColorTransform& ct) {
@@ -236,17 +235,17 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const Col
         }
         SDL_Texture* tex = part.bitmap ? texture(*part.bitmap) : nullptr;
         if (part.bitmap && !tex) continue;
+        // Plain colours take the whole transform; textures can only be tinted by multipliers.
+        const ColorTransform tint =
+            tex ? ColorTransform(ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier)
+                : ct;
         for (size_t i = part.first; i < part.first + part.count; ++i) {
             const auto& v = verts[i];
-            // Plain colours take the whole transform; textures can only be tinted by multipliers.
-            uint32_t c = tex ? ColorTransform(ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier,
-                                              ct.alphaMultiplier)
-                                   .apply(v.color)
-                             : ct.apply(v.color);
-            _vertices.push_back(SDL_Vertex{map(m, v.x, v.y), toColor(c), SDL_FPoint{v.u, v.v}});
+            _vertices.push_back(
+                SDL_Vertex{map(m, v.x, v.y), toColor(tint.apply(v.color)), SDL_FPoint{v.u, v.v}});
         }
         if (!tex && fillCoveringTarget()) continue;
-        submit(tex, part.smooth, SDL_BLENDMODE_BLEND, false);
+        submit(tex, part.smooth, SDL_BLENDMODE_BLEND);
     }
 }
 
@@ -299,7 +298,7 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
                                            SDL_FPoint{float((sx + p[0]) / bw), float((sy + p[1]) / bh)}});
         _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    submit(tex, smooth, sdlTileBlend(flags), true);
+    submit(tex, smooth, sdlTileBlend(flags));
 }
 
 } // namespace platform

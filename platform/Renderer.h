@@ -41,12 +41,10 @@ public:
     void drawTiles(const Tilesheet& sheet, const double* data, size_t count, int flags, bool smooth,
                    const Matrix& m, const ColorTransform& color);
 
-    static SDL_BlendMode sdlBlend(BlendMode mode);
-    static SDL_BlendMode sdlTileBlend(int flags);
-
 private:
     SDL_Texture* texture(BitmapData& bitmap);
-    void submit(SDL_Texture* texture, bool smooth, SDL_BlendMode blend, bool indexed);
+    // Draws the pending vertices in one call, through the pending indices when there are any.
+    void submit(SDL_Texture* texture, bool smooth, SDL_BlendMode blend);
     void flushClear();
     // True when the pending vertices are one opaque colour whose triangles cover the whole target;
     // that fill was drawn (or became the frame's clear).

@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <iostream>
 
 namespace platform {

@@ -27,17 +27,19 @@ std::shared_ptr<const SoundData> convert(SDL_AudioFormat format, int channels, i
     if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, 2, rate) < 0) {
         return nullptr;
     }
-    std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult) + 16);
-    std::memcpy(buffer.data(), bytes, static_cast<std::size_t>(length));
+    // Converted in place in float storage (SDL wants len * len_mult bytes of room), so the result needs
+    // no second copy.
+    const std::size_t room = static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult) + 16;
+    std::vector<float> source((room + sizeof(float) - 1) / sizeof(float));
+    std::memcpy(source.data(), bytes, static_cast<std::size_t>(length));
     cvt.len = length;
-    cvt.buf = buffer.data();
+    cvt.buf = reinterpret_cast<Uint8*>(source.data());
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
     std::size_t outBytes =
         cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : static_cast<std::size_t>(length);
     std::size_t frames = outBytes / (2 * sizeof(float));
     if (frames == 0) return nullptr;
-    std::vector<float> source(frames * 2);
-    std::memcpy(source.data(), buffer.data(), frames * 2 * sizeof(float));
+    source.resize(frames * 2);
 
     auto data = std::make_shared<SoundData>();
     if (rate == AudioMixer::SAMPLE_RATE) {

@@ -80,15 +80,9 @@ TextFormat TextField::resolved(const TextFormat& format) const {
 }
 
 const std::string& TextField::set_text(const std::string& text) {
-    auto codes = decodeUtf8(text);
     _chars.clear();
-    _chars.reserve(codes.size());
-    for (char32_t c : codes)
-        _chars.push_back(Char{c, _defaultFormat});
     _text.clear();
-    for (char32_t c : codes)
-        appendUtf8(_text, c);
-    invalidate();
+    appendText(text);
     return _text;
 }
 
@@ -130,7 +124,7 @@ double TextField::get_height() {
 }
 
 double TextField::set_height(double height) {
-    _cacheDirty = true;
+    // Height does not change the layout; renderSelf remakes the cache when the pixel size changes.
     _height = std::isfinite(height) && height > 0.0 ? height : 0.0;
     return height;
 }
@@ -152,7 +146,7 @@ void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endI
 
 TextFormat TextField::getTextFormat(int beginIndex, int) {
     if (_chars.empty()) return _defaultFormat;
-    int index = std::clamp(beginIndex < 0 ? 0 : beginIndex, 0, get_length() - 1);
+    int index = std::clamp(beginIndex, 0, get_length() - 1);
     return _chars[static_cast<std::size_t>(index)].format;
 }
 
@@ -192,6 +186,11 @@ void TextField::layout() {
     _cacheDirty = true;
     _lines.clear();
     const int count = get_length();
+    // Past the last character (an empty closing paragraph) the last character's format still holds.
+    auto formatAt = [&](int i) -> const TextFormat& {
+        if (_chars.empty()) return _defaultFormat;
+        return _chars[static_cast<std::size_t>(std::min(i, count - 1))].format;
+    };
 
     // Width of characters [from, to) laid side by side, trailing spaces left out.
     auto widthOf = [&](int from, int to) {
@@ -220,9 +219,7 @@ void TextField::layout() {
         int paragraphEnd = paragraphStart;
         while (paragraphEnd < count && !isBreak(_chars[static_cast<std::size_t>(paragraphEnd)].code))
             ++paragraphEnd;
-        const TextFormat& pf = paragraphStart < count
-                                   ? _chars[static_cast<std::size_t>(paragraphStart)].format
-                                   : (count > 0 ? _chars.back().format : _defaultFormat);
+        const TextFormat& pf = formatAt(paragraphStart);
         bool firstLine = true;
         int lineStart = paragraphStart;
         do {
@@ -279,7 +276,6 @@ void TextField::layout() {
             _chars[static_cast<std::size_t>(paragraphStart)].code == U'\n') {
             ++paragraphStart;
         }
-        if (paragraphStart > count) break;
     }
 
     _textWidth = 0.0;
@@ -307,9 +303,7 @@ void TextField::layout() {
     // Alignment within the box (or, for a self-sizing field, within the widest line).
     for (std::size_t i = 0; i < _lines.size(); ++i) {
         Line& line = _lines[i];
-        const TextFormat& f = _chars.empty() || line.begin >= count
-                                  ? (_chars.empty() ? _defaultFormat : _chars.back().format)
-                                  : _chars[static_cast<std::size_t>(line.begin)].format;
+        const TextFormat& f = formatAt(line.begin);
         double room = _width - GUTTER - *f.rightMargin - line.x - line.width;
         std::string align = alignOf(f);
         if (align == "center") {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/WindowFlags.h"
+
 namespace game {
 
 // The shell's entry: hands the platform the package record and the window settings, prepares the
@@ -20,11 +22,9 @@ public:
     static constexpr std::int32_t HEIGHT = 1080;
     static constexpr double FRAME_RATE = 60.0;
     static constexpr std::uint32_t BACKGROUND = 0x292A28;
-    static constexpr std::uint32_t FULLSCREEN = 0x001, BORDERLESS = 0x002, RESIZABLE = 0x004,
-                                   HARDWARE = 0x008, VSYNC = 0x010, HW_AA = 0x020, HW_AA_HIRES = 0x060,
-                                   ALLOW_SHADERS = 0x080, REQUIRE_SHADERS = 0x100, DEPTH_BUFFER = 0x200,
-                                   STENCIL_BUFFER = 0x400;
-    static constexpr std::uint32_t FLAGS = FULLSCREEN | HARDWARE | VSYNC | HW_AA_HIRES | ALLOW_SHADERS;
+    static constexpr std::uint32_t FLAGS = platform::WindowFlags::FULLSCREEN | platform::WindowFlags::HARDWARE |
+                                           platform::WindowFlags::VSYNC | platform::WindowFlags::HW_AA_HIRES |
+                                           platform::WindowFlags::ALLOW_SHADERS;
     static constexpr const char* TITLE = "Quillvantage";
 
     // The command line without the program's own name ("-livereload" is the one the library reads).

@@ -59,7 +59,6 @@ DefaultAssetLibrary::DefaultAssetLibrary(std::string folder, std::vector<std::st
 
     for (const auto& arg : args) {
         if (arg != "-livereload") continue;
-        _manifestFullPath = manifestPath();
         lastModified = modificationTimeMs();
         timer = 0; // armed at the first poll, which gives the clock
         break;
@@ -165,10 +164,6 @@ std::optional<std::string> DefaultAssetLibrary::getPath(const std::string& id) {
     return p->second;
 }
 
-std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {
-    return AssetLibrary::getText(id);
-}
-
 std::vector<std::string> DefaultAssetLibrary::list(std::optional<AssetType> t) {
     std::vector<std::string> ids;
     for (const auto& id : typeOrder)
@@ -228,8 +223,7 @@ void DefaultAssetLibrary::poll(std::int64_t nowMs) {
 }
 
 double DefaultAssetLibrary::modificationTimeMs() const {
-    auto t = platform::FileSystem::modificationTime(_manifestFullPath.empty() ? manifestPath()
-                                                                              : _manifestFullPath);
+    auto t = platform::FileSystem::modificationTime(manifestPath());
     return t ? static_cast<double>(*t) : 0.0;
 }
 

@@ -44,7 +44,6 @@ public:
     std::shared_ptr<platform::Sound> getMusic(const std::string& id) override;
     std::optional<std::string> getPath(const std::string& id) override;
     std::shared_ptr<platform::Sound> getSound(const std::string& id) override;
-    std::optional<std::string> getText(const std::string& id) override;
     std::vector<std::string> list(std::optional<platform::AssetType> type) override;
     void loadBitmapData(const std::string& id, Handler<platform::BitmapData> handler) override;
     void loadBytes(const std::string& id, Handler<platform::AssetBytes> handler) override;
@@ -63,7 +62,6 @@ public:
 
 private:
     std::string _folder;
-    std::string _manifestFullPath;
     bool _clockKnown = false;
     // Loads asked for but not yet delivered; they complete on the main thread at the next poll.
     std::vector<std::function<void()>> _pending;

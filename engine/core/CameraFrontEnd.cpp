@@ -97,7 +97,7 @@ void CameraFrontEnd::shake(double Intensity, double Duration, std::function<void
 
 void CameraFrontEnd::lock() {
     for (size_t i = 0; i < list->size(); ++i) {
-        std::shared_ptr<FeCamera> camera = (*list)[i];
+        const std::shared_ptr<FeCamera>& camera = (*list)[i];
         if (!drawable(camera)) continue;
         if (FeG::renderBlit) {
             camera->checkResize();
@@ -114,14 +114,14 @@ void CameraFrontEnd::lock() {
 void CameraFrontEnd::render() {
     if (!FeG::renderTile) return;
     for (size_t i = 0; i < list->size(); ++i) {
-        std::shared_ptr<FeCamera> camera = (*list)[i];
+        const std::shared_ptr<FeCamera>& camera = (*list)[i];
         if (drawable(camera)) camera->render();
     }
 }
 
 void CameraFrontEnd::unlock() {
     for (size_t i = 0; i < list->size(); ++i) {
-        std::shared_ptr<FeCamera> camera = (*list)[i];
+        const std::shared_ptr<FeCamera>& camera = (*list)[i];
         if (drawable(camera)) camera->drawFX();
     }
 }

@@ -97,10 +97,17 @@ public:
     }
 
     // Fires the signal. A failure raised by a listener passes out unchanged and leaves the signal
-    // marked as dispatching until its next dispatch ends.
+    // marked as dispatching until its next dispatch ends. A listener may fire the signal again: only
+    // the outermost dispatch ends the marking and carries out the waiting removals, so the outer walk
+    // never loses its place.
     void dispatch(Args... args) {
         if (handlers == nullptr) return;
         processingListeners = true;
+        // Counted down on the way out, failures included, so a failed dispatch leaves no depth behind.
+        struct Nesting {
+            int& depth;
+            ~Nesting() { --depth; }
+        } nesting{++_dispatchDepth};
         for (std::size_t i = 0; handlers != nullptr && i < handlers->size(); ++i) {
             // Held by copy: a listener may remove or destroy this very registration while it runs.
             std::shared_ptr<Handler> handler = (*handlers)[i];
@@ -108,6 +115,7 @@ public:
             listener(args...);
             if (handler->dispatchOnce) remove(handler->listener);
         }
+        if (_dispatchDepth > 1) return;
         processingListeners = false;
         if (_destroyRequested) {
             handlers.reset();
@@ -123,6 +131,7 @@ public:
 
 private:
     bool _destroyRequested = false;
+    int _dispatchDepth = 0;
 };
 
 } // namespace feather

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
 
 #include "engine/core/FeError.h"
+#include "engine/math/FeStringUtil.h"
 
 namespace feather {
 
@@ -180,14 +180,7 @@ private:
         if (key.is_string()) return key.get<std::string>();
         if (key.is_boolean()) return key.get<bool>() ? "true" : "false";
         if (key.is_number_integer()) return std::to_string(key.get<int64_t>());
-        if (key.is_number_float()) {
-            const double d = key.get<double>();
-            if (std::isnan(d)) return "NaN";
-            if (std::isinf(d)) return d < 0 ? "-Infinity" : "Infinity";
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%.15g", d);
-            return buf;
-        }
+        if (key.is_number_float()) return FeStringUtil::floatToString(key.get<double>());
         return key.dump();
     }
 
@@ -274,10 +267,8 @@ private:
         } else if (std::isinf(d)) {
             _out += d < 0 ? 'm' : 'p';
         } else {
-            char buf[40];
-            std::snprintf(buf, sizeof buf, "%.15g", d);
             _out += 'd';
-            _out += buf;
+            _out += FeStringUtil::floatToString(d);
         }
     }
 

@@ -23,7 +23,7 @@ void FeSubState::draw() {
     if (FeG::renderBlit) {
         std::shared_ptr<FeCameraList> list = get_cameras();
         for (size_t i = 0; list != nullptr && i < list->size(); ++i) {
-            std::shared_ptr<FeCamera> camera = (*list)[i];
+            const std::shared_ptr<FeCamera>& camera = (*list)[i];
             if (camera != nullptr) camera->fill(_bgColor);
         }
     } else if (_bgSprite != nullptr) {

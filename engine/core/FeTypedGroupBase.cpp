@@ -33,11 +33,14 @@ bool FeTypedGroupBase::overlaps(const OverlapCallback& callback,
 
 std::shared_ptr<FeBasic> FeTypedGroupBase::randomMember(int32_t StartIndex, int32_t EndIndex) {
     if (FeG::random == nullptr) return nullptr;
-    std::vector<std::shared_ptr<FeBasic>> list;
-    // The generator picks over the whole member list, which may be longer than length only briefly.
+    // Only positions below length are offered, so the generator clamps the range to them.
+    _pickList.clear();
     for (int32_t i = 0; i < length; ++i)
-        list.push_back(basicMemberAt(i));
-    return FeG::random->getObject(list, std::nullopt, StartIndex, EndIndex);
+        _pickList.push_back(basicMemberAt(i));
+    std::shared_ptr<FeBasic> picked = FeG::random->getObject(_pickList, std::nullopt, StartIndex, EndIndex);
+    // The list must not keep members alive after they leave the group.
+    _pickList.clear();
+    return picked;
 }
 
 } // namespace feather

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/FeBasic.h"
 #include "engine/core/FeBasicClass.h"
@@ -44,6 +45,10 @@ protected:
 
     // FeG's random pick over the member list, start and end index as FeRandom::getObject takes them.
     std::shared_ptr<FeBasic> randomMember(int32_t StartIndex, int32_t EndIndex);
+
+private:
+    // Reused between picks so that picking allocates nothing once it has grown to the group's size.
+    std::vector<std::shared_ptr<FeBasic>> _pickList;
 };
 
 } // namespace feather

@@ -1,9 +1,6 @@
 #include "engine/core/PluginFrontEnd.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
+#include "engine/math/FeStringUtil.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTimerManager.h"
 #include "engine/tweens/FeTween.h"
@@ -24,13 +21,7 @@ PluginFrontEnd::PluginFrontEnd() {
 PluginFrontEnd::~PluginFrontEnd() = default;
 
 std::string PluginFrontEnd::simpleClassName(const FeBasic& Object) {
-    const char* mangled = typeid(Object).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = (status == 0 && demangled != nullptr) ? demangled : mangled;
-    std::free(demangled);
-    size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
+    return FeStringUtil::getClassName(Object, true).value_or("");
 }
 
 std::shared_ptr<FeBasic> PluginFrontEnd::add(const std::shared_ptr<FeBasic>& Plugin) {

@@ -26,7 +26,7 @@ void FeBGSprite::draw() {
     uint32_t color = pixels->getPixel32(0, 0);
     std::shared_ptr<FeCameraList> list = get_cameras();
     for (size_t i = 0; list != nullptr && i < list->size(); ++i) {
-        std::shared_ptr<FeCamera> camera = (*list)[i];
+        const std::shared_ptr<FeCamera>& camera = (*list)[i];
         if (camera == nullptr || !camera->visible || !camera->exists) continue;
         camera->fill(color & 0xFFFFFFu, true, ((color >> 24) & 0xFFu) / 255.0);
     }

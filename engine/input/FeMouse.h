@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "engine/input/FeIdleInputManager.h"
 #include "engine/input/FePointer.h"
-#include "engine/input/IFeInputManager.h"
 
 namespace platform {
 class Sprite;
@@ -12,7 +12,7 @@ namespace feather {
 
 // The engine's one mouse. Its pointer visibility is stored so that it can be applied again when the
 // game starts (the platform may reset the pointer while the window opens).
-class FeMouse : public FePointer, public IFeInputManager {
+class FeMouse : public FePointer, public FeIdleInputManager {
 public:
     // The sprite that holds the cursor picture; not owned beyond this reference.
     std::shared_ptr<platform::Sprite> cursorContainer;
@@ -27,10 +27,6 @@ public:
     // Listener of the gameStarted signal: applies the stored visibility again.
     void onGameStart();
 
-    void reset() override {}
-    void update() override {}
-    void onFocus() override {}
-    void onFocusLost() override { reset(); }
     // Leaves the gameStarted signal; may be called again.
     void destroy() override;
 

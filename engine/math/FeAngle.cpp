@@ -18,14 +18,6 @@ constexpr double PI = std::numbers::pi;
 constexpr double LOOP_LIMIT = 360.0 * 16;
 } // namespace
 
-double FeAngle::get_TO_DEG() {
-    return 180 / PI;
-}
-
-double FeAngle::get_TO_RAD() {
-    return PI / 180;
-}
-
 double FeAngle::wrapAngle(double angle) {
     if (std::fabs(angle) > LOOP_LIMIT) angle = std::fmod(angle, 360.0);
     while (angle > 180)
@@ -110,6 +102,7 @@ double FeAngle::angleBetweenMouse(const std::shared_ptr<FeObject>& object, bool 
 
 double FeAngle::angleBetweenTouch(const std::shared_ptr<FeObject>& object, const FeTouch& touch,
                                   bool inDegrees) {
+    if (object == nullptr) return 0;
     return angleFromScreenPosition(*object, touch.screenX, touch.screenY, inDegrees);
 }
 

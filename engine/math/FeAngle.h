@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <numbers>
 
 namespace feather {
 
@@ -12,8 +13,8 @@ class FeTouch;
 // screen: 0 right, 90 down, 180 left, -90 up.
 class FeAngle {
 public:
-    static double get_TO_DEG();
-    static double get_TO_RAD();
+    static constexpr double get_TO_DEG() { return 180 / std::numbers::pi; }
+    static constexpr double get_TO_RAD() { return std::numbers::pi / 180; }
 
     // Into [-180, 180], one turn at a time; ends for every input (huge and infinite ones included).
     static double wrapAngle(double angle);

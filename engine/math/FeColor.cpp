@@ -1,9 +1,10 @@
 #include "engine/math/FeColor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
+#include "engine/math/FeAngle.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FeStringUtil.h"
 
@@ -27,8 +28,6 @@ const FeColor FeColor::CYAN{0xFF00FFFFu};
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-
 // Float channel rule: round half up, clamp; NaN gives 0. Values far outside 0..1 clamp rather than
 // overflow an Int.
 int32_t floatChannel(double v) {
@@ -42,10 +41,6 @@ int32_t truncatedChannel(double v) {
     const double t = std::trunc(v);
     if (!(t > 0)) return 0;
     return t >= 255 ? 255 : static_cast<int32_t>(t);
-}
-
-bool isWhite(char c) {
-    return c == ' ' || (c >= 9 && c <= 13);
 }
 
 char upper(char c) {
@@ -158,12 +153,7 @@ FeColor FeColor::fromRGBFloat(double red, double green, double blue, double alph
 }
 
 std::optional<FeColor> FeColor::fromString(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && isWhite(text[begin]))
-        ++begin;
-    while (end > begin && isWhite(text[end - 1]))
-        --end;
-    const std::string trimmed = text.substr(begin, end - begin);
+    const std::string trimmed = FeStringUtil::trim(text);
 
     // The pattern allows at most 10 characters, so longer texts skip the matcher altogether.
     std::smatch match;
@@ -173,15 +163,13 @@ std::optional<FeColor> FeColor::fromString(const std::string& text) {
         if (digits.size() == 6) c.set_alphaFloat(1);
         return c;
     }
+    // The names are kept in upper case, so only the text needs bringing to it.
     std::string name;
     name.reserve(trimmed.size());
     for (char ch : trimmed)
         name += upper(ch);
     for (const auto& [key, color] : colorLookup()) {
-        std::string k;
-        for (char ch : key)
-            k += upper(ch);
-        if (k == name) return color;
+        if (key == name) return color;
     }
     return std::nullopt;
 }
@@ -258,7 +246,7 @@ double FeColor::get_hue() const {
     const double r = get_redFloat(), g = get_greenFloat(), b = get_blueFloat();
     const double angle = std::atan2(std::sqrt(3.0) * (g - b), 2 * r - g - b);
     if (angle == 0) return 0;
-    const double degrees = angle * (180 / PI);
+    const double degrees = angle * FeAngle::get_TO_DEG();
     return degrees < 0 ? degrees + 360 : degrees;
 }
 

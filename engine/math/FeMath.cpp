@@ -70,7 +70,7 @@ bool FeMath::mouseInFeRect(bool inWorld, const FeRect* rect) {
 }
 
 bool FeMath::pointInRectangle(double x, double y, const platform::Rectangle& rect) {
-    return x >= rect.x && x <= rect.right() && y >= rect.y && y <= rect.bottom();
+    return pointInCoordinates(x, y, rect.x, rect.y, rect.width, rect.height);
 }
 
 int32_t FeMath::maxAdd(int32_t value, int32_t amount, int32_t max, int32_t min) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <numbers>
 
+#include "engine/math/FeAngle.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FeRect.h"
 #include "engine/math/FeStringUtil.h"
@@ -12,10 +13,6 @@
 #include "platform/Point.h"
 
 namespace feather {
-
-namespace {
-constexpr double PI = std::numbers::pi;
-}
 
 FePoint::FePoint(double x, double y) {
     // A subclass's set is not yet in place while its base is built, so a callback point fires nothing here.
@@ -38,10 +35,8 @@ FePoint* FePoint::get(double x, double y) {
 }
 
 FePoint* FePoint::weak(double x, double y) {
-    FePoint* point = _pool().get();
-    point->set(x, y);
+    FePoint* point = get(x, y);
     point->_weak = true;
-    point->_inPool = false;
     return point;
 }
 
@@ -148,7 +143,7 @@ double FePoint::distanceTo(FePoint* point) {
     double dx = x - point->x;
     double dy = y - point->y;
     point->putWeak();
-    return std::sqrt(dx * dx + dy * dy);
+    return FeMath::vectorLength(dx, dy);
 }
 
 FePoint* FePoint::floor() {
@@ -170,7 +165,7 @@ FePoint* FePoint::round() {
 }
 
 FePoint* FePoint::rotate(FePoint* pivot, double degrees) {
-    double radians = (PI / 180) * degrees;
+    double radians = FeAngle::get_TO_RAD() * degrees;
     double sin = FeMath::fastSin(radians);
     double cos = FeMath::fastCos(radians);
     double dx = x - pivot->x;
@@ -186,7 +181,7 @@ double FePoint::angleBetween(FePoint* point) {
     double dy = point->y - y;
     double angle = 0;
     if (dx != 0 || dy != 0) {
-        double c1 = PI * 0.25;
+        double c1 = std::numbers::pi * 0.25;
         double c2 = 3 * c1;
         double ay = std::fabs(dy);
         if (dx >= 0) {
@@ -195,7 +190,7 @@ double FePoint::angleBetween(FePoint* point) {
             angle = c2 - c1 * ((dx + ay) / (ay - dx));
         }
         if (dy < 0) angle = -angle;
-        angle = angle * (180 / PI);
+        angle = angle * FeAngle::get_TO_DEG();
         if (angle > 90) {
             angle = angle - 270;
         } else {
@@ -207,7 +202,7 @@ double FePoint::angleBetween(FePoint* point) {
 }
 
 bool FePoint::equals(FePoint* point) {
-    bool result = std::fabs(x - point->x) <= FeMath::EPSILON && std::fabs(y - point->y) <= FeMath::EPSILON;
+    bool result = FeMath::equal(x, point->x) && FeMath::equal(y, point->y);
     point->putWeak();
     return result;
 }

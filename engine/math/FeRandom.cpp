@@ -12,7 +12,7 @@ std::vector<double> FeRandom::_arrayFloatHelper;
 
 namespace {
 
-constexpr double M = 2147483647.0;
+constexpr double M = FeRandom::MODULUS;
 
 std::function<double()>& systemSource() {
     static std::function<double()> source;

@@ -59,17 +59,17 @@ public:
                 std::optional<int32_t> endIndex = std::nullopt) {
         if (objects.empty()) return T{};
         const int32_t count = static_cast<int32_t>(objects.size());
-        std::vector<double> weights = weightsArray ? *weightsArray : std::vector<double>(objects.size(), 1.0);
         int32_t end = endIndex ? *endIndex : count - 1;
         int32_t start = startIndex < 0 ? 0 : startIndex > count - 1 ? count - 1 : startIndex;
         end = end < 0 ? 0 : end > count - 1 ? count - 1 : end;
         if (start > end) std::swap(start, end);
-        const int32_t lastWeight = static_cast<int32_t>(weights.size()) - 1;
+        // Without weights every element weighs 1; given weights that stop early end the range there.
+        const int32_t lastWeight = weightsArray ? static_cast<int32_t>(weightsArray->size()) - 1 : count - 1;
         if (end > lastWeight) end = lastWeight;
+        // The shared helper keeps its capacity, so picking from a list allocates nothing after the first.
         _arrayFloatHelper.clear();
         for (int32_t i = start; i <= end; ++i)
-            _arrayFloatHelper.push_back(i >= 0 && i < static_cast<int32_t>(weights.size()) ? weights[i]
-                                                                                           : 0.0);
+            _arrayFloatHelper.push_back(weightsArray ? (*weightsArray)[static_cast<size_t>(i)] : 1.0);
         const int64_t index = static_cast<int64_t>(start) + weightedPick(_arrayFloatHelper);
         if (index < 0 || index >= count) return T{};
         return objects[static_cast<size_t>(index)];

@@ -32,10 +32,7 @@ IFePool<FeRect>& FeRect::get_pool() {
 
 FeRect* FeRect::get(double x, double y, double width, double height) {
     FeRect* rect = _pool().get();
-    rect->x = x;
-    rect->y = y;
-    rect->width = width;
-    rect->height = height;
+    rect->set(x, y, width, height);
     rect->_inPool = false;
     return rect;
 }
@@ -184,9 +181,8 @@ FeRect* FeRect::offset(double dx, double dy) {
 void FeRect::destroy() {}
 
 bool FeRect::equals(FeRect* rect) {
-    bool result = std::fabs(x - rect->x) <= FeMath::EPSILON && std::fabs(y - rect->y) <= FeMath::EPSILON &&
-                  std::fabs(width - rect->width) <= FeMath::EPSILON &&
-                  std::fabs(height - rect->height) <= FeMath::EPSILON;
+    bool result = FeMath::equal(x, rect->x) && FeMath::equal(y, rect->y) &&
+                  FeMath::equal(width, rect->width) && FeMath::equal(height, rect->height);
     consume(rect);
     return result;
 }

@@ -28,15 +28,6 @@ bool isWhite(char c) {
     return c == ' ' || (c >= 9 && c <= 13);
 }
 
-std::string trim(const std::string& s) {
-    size_t begin = 0, end = s.size();
-    while (begin < end && isWhite(s[begin]))
-        ++begin;
-    while (end > begin && isWhite(s[end - 1]))
-        --end;
-    return s.substr(begin, end - begin);
-}
-
 std::string twoDigits(int64_t v) {
     return (v < 10 ? "0" : "") + std::to_string(v);
 }
@@ -151,12 +142,8 @@ std::string FeStringUtil::formatTicks(int32_t startTicks, int32_t endTicks) {
 std::string FeStringUtil::formatTime(double seconds, bool showMS) {
     std::string text = std::to_string(FeMath::toInt(seconds / 60)) + ":";
     const int32_t whole = FeMath::toInt(seconds);
-    const int32_t secs = whole % 60;
-    text += (secs < 10 ? "0" : "") + std::to_string(secs);
-    if (showMS) {
-        const int32_t hundredths = FeMath::toInt((seconds - whole) * 100);
-        text += "." + std::string(hundredths < 10 ? "0" : "") + std::to_string(hundredths);
-    }
+    text += twoDigits(whole % 60);
+    if (showMS) text += "." + twoDigits(FeMath::toInt((seconds - whole) * 100));
     return text;
 }
 
@@ -212,6 +199,15 @@ std::string FeStringUtil::formatBytes(double bytes, int32_t precision) {
         ++unit;
     }
     return floatToString(FeMath::roundDecimal(bytes, precision)) + units[unit];
+}
+
+std::string FeStringUtil::trim(const std::string& s) {
+    size_t begin = 0, end = s.size();
+    while (begin < end && isWhite(s[begin]))
+        ++begin;
+    while (end > begin && isWhite(s[end - 1]))
+        --end;
+    return s.substr(begin, end - begin);
 }
 
 std::string FeStringUtil::filterDigits(const std::string& input) {

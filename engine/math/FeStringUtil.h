@@ -40,6 +40,8 @@ public:
     static std::string formatMoney(double amount, bool showDecimal = true, bool englishStyle = true);
     static std::string formatBytes(double bytes, int32_t precision = 2);
     static std::string filterDigits(const std::string& input);
+    // Without the ASCII white space (space, tab, line breaks) at both ends.
+    static std::string trim(const std::string& s);
 
     static std::string arrayToCSV(const std::vector<int32_t>& data, int32_t width, bool invert = false);
     // The colour map, when given, has its entries' alpha bytes cleared in place.

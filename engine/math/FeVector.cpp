@@ -47,12 +47,6 @@ void FeVector::put() {
     _pool().putUnsafe(this);
 }
 
-FePoint* FeVector::scale(double factor) {
-    set_x(x * factor);
-    set_y(y * factor);
-    return this;
-}
-
 FeVector* FeVector::clone(FeVector* result) {
     if (result == nullptr) result = get();
     result->set_x(x);

@@ -18,7 +18,6 @@ public:
     static FeVector* get(double x = 0, double y = 0);
 
     void put() override;
-    FePoint* scale(double factor) override;
 
     virtual FeVector* scaleNew(double k);
     virtual FeVector* addNew(FeVector* v);

@@ -33,8 +33,7 @@ double FeVelocity::computeVelocity(double velocity, double acceleration, double 
 }
 
 FePoint* FeVelocity::velocityFromAngle(double angle, double speed) {
-    double a = FeAngle::asRadians(angle);
-    return FePoint::get(std::cos(a) * speed, std::sin(a) * speed);
+    return FeAngle::getCartesianCoords(speed, angle);
 }
 
 namespace {

@@ -26,7 +26,7 @@ public:
     static void clearCache();
 
     // Returns this node and the rest of its chain to the cache. A node already there is left alone,
-    // which is what makes destroying a list's head and then its tail safe.
+    // so destroying a node twice is harmless.
     void destroy() override;
 };
 

@@ -22,7 +22,8 @@ FeRect* FeObject::_secondSeparateFeRect = FeRect::get();
 
 namespace {
 
-std::shared_ptr<FeCamera> cameraOrDefault(const std::shared_ptr<FeCamera>& camera) {
+// A reference, not a copy: the screen-space tests run per object per frame.
+const std::shared_ptr<FeCamera>& cameraOrDefault(const std::shared_ptr<FeCamera>& camera) {
     return camera != nullptr ? camera : FeG::camera;
 }
 
@@ -176,7 +177,7 @@ bool FeObject::boxOverlapsObject(double X, double Y, const std::shared_ptr<FeBas
         return strictBoxOverlap(X, Y, get_width(), get_height(), other->x, other->y, other->get_width(),
                                 other->get_height());
     }
-    auto camera = cameraOrDefault(Camera);
+    const auto& camera = cameraOrDefault(Camera);
     FePoint* objectScreenPos = other->getScreenPosition(FePoint::get(), camera);
     // This object's screen position as if it stood at (X, Y).
     const double savedX = x;
@@ -197,11 +198,11 @@ bool FeObject::overlapsPoint(FePoint* Point, bool InScreenSpace, const std::shar
     if (!InScreenSpace) {
         result = Point->x >= x && Point->x < x + get_width() && Point->y >= y && Point->y < y + get_height();
     } else {
-        auto camera = cameraOrDefault(Camera);
-        double scrollX = camera != nullptr ? camera->scroll->x : 0;
-        double scrollY = camera != nullptr ? camera->scroll->y : 0;
-        double xPos = Point->x - scrollX;
-        double yPos = Point->y - scrollY;
+        const auto& camera = cameraOrDefault(Camera);
+        // A destroyed camera has given its scroll back; it counts as unscrolled, as in getScreenPosition.
+        const FePoint* scroll = camera != nullptr ? camera->scroll : nullptr;
+        double xPos = Point->x - (scroll != nullptr ? scroll->x : 0);
+        double yPos = Point->y - (scroll != nullptr ? scroll->y : 0);
         getScreenPosition(_point, camera);
         result = xPos >= _point->x && xPos < _point->x + get_width() && yPos >= _point->y &&
                  yPos < _point->y + get_height();
@@ -218,7 +219,7 @@ bool FeObject::inWorldBounds() {
 
 FePoint* FeObject::getScreenPosition(FePoint* Point, const std::shared_ptr<FeCamera>& Camera) {
     if (Point == nullptr) Point = FePoint::get(0, 0);
-    auto camera = cameraOrDefault(Camera);
+    const auto& camera = cameraOrDefault(Camera);
     Point->set(x, y);
     if (pixelPerfectPosition) Point->set(floorToInt(Point->x), floorToInt(Point->y));
     if (camera != nullptr && camera->scroll != nullptr)
@@ -255,7 +256,7 @@ void FeObject::reset(double X, double Y) {
 }
 
 bool FeObject::isOnScreen(const std::shared_ptr<FeCamera>& Camera) {
-    auto camera = cameraOrDefault(Camera);
+    const auto& camera = cameraOrDefault(Camera);
     if (camera == nullptr) return false;
     getScreenPosition(_point, camera);
     return _point->x + get_width() > 0 && _point->x < camera->width && _point->y + get_height() > 0 &&
@@ -264,7 +265,7 @@ bool FeObject::isOnScreen(const std::shared_ptr<FeCamera>& Camera) {
 
 bool FeObject::isPixelPerfectRender(const std::shared_ptr<FeCamera>& Camera) {
     if (pixelPerfectRender.has_value()) return *pixelPerfectRender;
-    auto camera = cameraOrDefault(Camera);
+    const auto& camera = cameraOrDefault(Camera);
     return camera != nullptr && camera->pixelPerfectRender;
 }
 

@@ -46,6 +46,18 @@ void append(FeLinkedList*& tail, const std::shared_ptr<FeObject>& object) {
     tail->object = object;
 }
 
+// The box an object covered over the frame, from its last position to its current one.
+struct SweptHull {
+    explicit SweptHull(FeObject& object)
+        : x(std::fmin(object.x, object.last->x)), y(std::fmin(object.y, object.last->y)),
+          width(object.get_width() + std::fabs(object.x - object.last->x)),
+          height(object.get_height() + std::fabs(object.y - object.last->y)) {}
+    double x;
+    double y;
+    double width;
+    double height;
+};
+
 } // namespace
 
 void FeQuadTree::copyList(FeLinkedList* from, FeLinkedList*& tail) {
@@ -99,11 +111,7 @@ void FeQuadTree::add(const std::shared_ptr<FeBasic>& ObjectOrGroup, int32_t list
         const int32_t length = group->length;
         for (int32_t i = 0; i < length; ++i) {
             std::shared_ptr<FeBasic> member = group->basicMemberAt(i);
-            if (member == nullptr || !member->exists) continue;
-            if (FeTypedGroupBase::resolveGroup(member) != nullptr)
-                add(member, list);
-            else
-                addOneObject(member);
+            if (member != nullptr && member->exists) add(member, list);
         }
     } else {
         addOneObject(ObjectOrGroup);
@@ -211,30 +219,17 @@ bool FeQuadTree::overlapNode() {
     const std::shared_ptr<FeObject> object = s._object;
     // A destroyed object has given its points back and has no motion to sweep.
     if (object->last == nullptr) return false;
-    s._objectHullX = std::fmin(object->x, object->last->x);
-    s._objectHullY = std::fmin(object->y, object->last->y);
-    s._objectHullWidth = object->get_width() + std::fabs(object->x - object->last->x);
-    s._objectHullHeight = object->get_height() + std::fabs(object->y - object->last->y);
-    const double hullX = s._objectHullX;
-    const double hullY = s._objectHullY;
-    const double hullWidth = s._objectHullWidth;
-    const double hullHeight = s._objectHullHeight;
+    const SweptHull hull(*object);
 
     bool overlapProcessed = false;
     for (FeLinkedList* iterator = s._iterator; iterator != nullptr; iterator = iterator->next) {
-        s._iterator = iterator;
         const std::shared_ptr<FeObject>& check = iterator->object;
         if (check == nullptr || check == object || !check->exists || check->allowCollisions <= 0 ||
             check->last == nullptr)
             continue;
-        s._checkObjectHullX = std::fmin(check->x, check->last->x);
-        s._checkObjectHullY = std::fmin(check->y, check->last->y);
-        s._checkObjectHullWidth = check->get_width() + std::fabs(check->x - check->last->x);
-        s._checkObjectHullHeight = check->get_height() + std::fabs(check->y - check->last->y);
-        if (hullX + hullWidth > s._checkObjectHullX &&
-            hullX < s._checkObjectHullX + s._checkObjectHullWidth &&
-            hullY + hullHeight > s._checkObjectHullY &&
-            hullY < s._checkObjectHullY + s._checkObjectHullHeight) {
+        const SweptHull checkHull(*check);
+        if (hull.x + hull.width > checkHull.x && hull.x < checkHull.x + checkHull.width &&
+            hull.y + hull.height > checkHull.y && hull.y < checkHull.y + checkHull.height) {
             if (!s._processingCallback || s._processingCallback(object, check)) {
                 overlapProcessed = true;
                 if (s._notifyCallback) s._notifyCallback(object, check);
@@ -246,10 +241,9 @@ bool FeQuadTree::overlapNode() {
 
 void FeQuadTree::destroy() {
     if (!exists) return;
+    // Each tail is in its head's chain, so destroying the heads returns every node.
     if (_headA != nullptr) _headA->destroy();
     if (_headB != nullptr) _headB->destroy();
-    if (_tailA != nullptr) _tailA->destroy();
-    if (_tailB != nullptr) _tailB->destroy();
     _headA = _headB = _tailA = _tailB = nullptr;
     if (_northWestTree != nullptr) _northWestTree->destroy();
     if (_northEastTree != nullptr) _northEastTree->destroy();

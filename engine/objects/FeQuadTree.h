@@ -43,15 +43,8 @@ public:
         bool _useBothLists = false;
         FeOverlapProcess _processingCallback;
         FeOverlapNotify _notifyCallback;
+        // Where overlapNode starts walking the candidates.
         FeLinkedList* _iterator = nullptr;
-        double _objectHullX = 0;
-        double _objectHullY = 0;
-        double _objectHullWidth = 0;
-        double _objectHullHeight = 0;
-        double _checkObjectHullX = 0;
-        double _checkObjectHullY = 0;
-        double _checkObjectHullWidth = 0;
-        double _checkObjectHullHeight = 0;
     };
 
     FeQuadTree(double X, double Y, double Width, double Height, FeQuadTree* Parent = nullptr);

@@ -14,7 +14,7 @@ void SplashState::create() {
 
 void SplashState::draw() {
     feather::FeState::draw();
-    auto camera = feather::FeG::camera;
+    const auto& camera = feather::FeG::camera;
     if (!camera || !camera->canvas || !camera->canvas->graphics) return;
     auto& g = *camera->canvas->graphics;
     const double w = camera->width, h = camera->height;

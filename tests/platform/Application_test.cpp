@@ -5,6 +5,7 @@
 #include "platform/Lib.h"
 #include "platform/MouseEvent.h"
 #include "platform/Timer.h"
+#include "platform/WindowFlags.h"
 #include "tests/support/HeadlessPlatform.h"
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -145,6 +146,17 @@ TEST(Application, ResizeUpdatesStageAndFrame) {
     EXPECT_EQ(p.stage()->get_stageWidth(), 32);
     EXPECT_EQ(p.frame()->width, 32);
     EXPECT_EQ(p.frame()->height, 8);
+}
+
+TEST(Application, OpeningFullScreenShowsOnTheStageAndKeepsFollowingRequests) {
+    qvtest::HeadlessPlatform::Options options;
+    options.width = 8;
+    options.height = 8;
+    options.flags = WindowFlags::FULLSCREEN;
+    qvtest::HeadlessPlatform p(options);
+    EXPECT_EQ(p.stage()->get_displayState(), StageDisplayState::FULL_SCREEN_INTERACTIVE);
+    EXPECT_TRUE(p.stage()->onDisplayStateRequest);
+    EXPECT_TRUE(p.stage()->onSizeRequest);
 }
 
 TEST(Application, TimersFireOnTheFrameClock) {

@@ -140,6 +140,30 @@ TEST(BitmapData, CopyChannelMovesOneChannel) {
     EXPECT_EQ(dst->getPixel32(0, 0), 0xAB112233u);
 }
 
+TEST(BitmapData, CopyChannelWithinOneBitmapReadsTheOldValues) {
+    auto b = bitmap(4, 1);
+    for (int x = 0; x < 4; ++x)
+        b->setPixel32(x, 0, 0xFF000000u | static_cast<uint32_t>(x * 10) << 16);
+    b->copyChannel(b, Rectangle(0, 0, 3, 1), Point(1, 0), BitmapDataChannel::RED, BitmapDataChannel::RED);
+    const uint32_t expected[] = {0, 0, 10, 20};
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(b->getPixel32(x, 0), 0xFF000000u | expected[x] << 16) << x;
+}
+
+// The alpha bitmap lines up with the source rectangle, so a clipped copy reads it from the same offset.
+TEST(BitmapData, CopyPixelsMasksWithTheAlphaBitmapAlignedToTheSourceRect) {
+    auto src = bitmap(3, 1, 0xFFFF0000);
+    auto mask = bitmap(3, 1);
+    mask->setPixel32(0, 0, 0x20000000);
+    mask->setPixel32(1, 0, 0x80000000);
+    mask->setPixel32(2, 0, 0xFF000000);
+    auto dst = bitmap(3, 1);
+    dst->copyPixels(src, Rectangle(0, 0, 3, 1), Point(-1, 0), mask, Point(0, 0));
+    EXPECT_EQ(dst->getPixel32(0, 0), 0x80FF0000u);
+    EXPECT_EQ(dst->getPixel32(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(dst->getPixel32(2, 0), 0x00000000u);
+}
+
 TEST(BitmapData, PngRoundTripKeepsEveryPixel) {
     BitmapData b(3, 2);
     const uint32_t colours[] = {0xFF000000, 0x80FF0000, 0x0000FF00, 0xFF0000FF, 0x7F7F7F7F, 0xFFFFFFFF};

@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <filesystem>
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -53,6 +55,27 @@ TEST_F(FileSystemTest, WriteReplacesAtomicallyWithoutLeftovers) {
     EXPECT_FALSE(FileSystem::writeFile((root / "outside" / "dir").string(), "c"));
     EXPECT_EQ(*FileSystem::listDirectory((root / "outside").string()),
               (std::vector<std::string>{"dir", "f.png"}));
+}
+
+TEST_F(FileSystemTest, WriteThatFailsPartWayKeepsTheOldFile) {
+    std::string path = (root / "outside" / "save").string();
+    ASSERT_TRUE(FileSystem::writeFile(path, "old"));
+    // A file size limit makes the write itself fail after its first bytes, as a full disk would.
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    bool written = FileSystem::writeFile(path, std::string(64 * 1024, 'n'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(*FileSystem::readFile(path), "old");
+    EXPECT_EQ(*FileSystem::listDirectory((root / "outside").string()), std::vector<std::string>{"save"});
 }
 
 TEST_F(FileSystemTest, ModificationTimeIsWallClockMilliseconds) {

@@ -51,10 +51,6 @@ void Canvas::fillShape(double x0, double y0, double x1, double y1,
     }
 }
 
-void Canvas::circle(double cx, double cy, double radius, const Paint& paint) {
-    ellipse(cx, cy, radius, radius, 0.0, paint);
-}
-
 void Canvas::ellipse(double cx, double cy, double rx, double ry, double angleDegrees, const Paint& paint) {
     if (rx <= 0 || ry <= 0) return;
     const double radians = angleDegrees * std::numbers::pi / 180.0;
@@ -82,31 +78,6 @@ void Canvas::roundedRect(double x, double y, double w, double h, double radius, 
             if (ax > hw || ay > hh) return false;
             const double qx = std::max(ax - (hw - r), 0.0), qy = std::max(ay - (hh - r), 0.0);
             return qx * qx + qy * qy <= r * r;
-        },
-        paint);
-}
-
-void Canvas::polygon(const std::vector<Vec2>& points, const Paint& paint) {
-    if (points.size() < 3) return;
-    double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
-    for (const Vec2& p : points) {
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
-    fillShape(
-        x0, y0, x1, y1,
-        [&points](double px, double py) {
-            int winding = 0;
-            for (std::size_t i = 0; i < points.size(); ++i) {
-                const Vec2& a = points[i];
-                const Vec2& b = points[(i + 1) % points.size()];
-                const double side = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
-                if (a.y <= py && b.y > py && side > 0)
-                    ++winding;
-                else if (a.y > py && b.y <= py && side < 0)
-                    --winding;
-            }
-            return winding != 0;
         },
         paint);
 }
@@ -141,19 +112,16 @@ Rgba Canvas::pixel(int x, int y) const {
     return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
 }
 
-Bytes Canvas::toRgba8() const {
-    Bytes out;
-    out.reserve(pixels_.size() * 4);
+std::vector<std::uint32_t> Canvas::toArgb32() const {
+    std::vector<std::uint32_t> out;
+    out.reserve(pixels_.size());
     auto byte = [](double v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
     };
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             const Rgba p = pixel(x, y);
-            out.push_back(byte(p.r));
-            out.push_back(byte(p.g));
-            out.push_back(byte(p.b));
-            out.push_back(byte(p.a));
+            out.push_back((byte(p.a) << 24) | (byte(p.r) << 16) | (byte(p.g) << 8) | byte(p.b));
         }
     }
     return out;

@@ -1,6 +1,4 @@
 #pragma once
-#include "tools/assetgen/Bytes.h"
-
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -16,10 +14,6 @@ struct Rgba {
 Rgba rgb(std::uint32_t rrggbb, double alpha = 1.0);
 // Mixes towards `to` by t (0 keeps `from`).
 Rgba mix(const Rgba& from, const Rgba& to, double t);
-
-struct Vec2 {
-    double x = 0, y = 0;
-};
 
 // A paint gives the colour at a point, so one shape can carry a flat fill or a gradient.
 using Paint = std::function<Rgba(double x, double y)>;
@@ -43,19 +37,16 @@ public:
     void fillShape(double x0, double y0, double x1, double y1,
                    const std::function<bool(double, double)>& inside, const Paint& paint);
 
-    void circle(double cx, double cy, double radius, const Paint& paint);
     // An ellipse turned by `angleDegrees`, clockwise on screen as the engine measures angles.
     void ellipse(double cx, double cy, double rx, double ry, double angleDegrees, const Paint& paint);
     void roundedRect(double x, double y, double w, double h, double radius, const Paint& paint);
-    // Non-zero winding, so self-overlapping outlines stay filled.
-    void polygon(const std::vector<Vec2>& points, const Paint& paint);
     // A thick segment with round caps.
     void line(double x0, double y0, double x1, double y1, double thickness, const Paint& paint);
 
     // Straight colour of one pixel.
     Rgba pixel(int x, int y) const;
-    // Rows top to bottom, 8-bit R, G, B, A per pixel, straight alpha.
-    Bytes toRgba8() const;
+    // Rows top to bottom, straight 0xAARRGGBB as the platform's bitmaps hold them.
+    std::vector<std::uint32_t> toArgb32() const;
 
 private:
     void blend(int x, int y, double coverage, const Rgba& colour);

@@ -32,7 +32,7 @@ Bytes buttonPng() {
     Canvas canvas(kButtonWidth, 3 * kButtonFrameHeight);
     drawButtonFrame(canvas, 0, {0xA4A5A2, 0x6B6C69, 0.35, 0});                     // normal
     drawButtonFrame(canvas, 1, {palette::kYellowLight, palette::kYellow, 0.5, 0}); // highlight
-    drawButtonFrame(canvas, 2, {0x4B4C4A, 0x7A7B78, 0.0, 1.5});                    // pressed
+    drawButtonFrame(canvas, 2, {palette::kGrey, 0x7A7B78, 0.0, 1.5});              // pressed
     return encodePng(canvas);
 }
 

@@ -17,7 +17,7 @@ StereoBuffer beep() {
     StereoBuffer out(secondsToFrames(envelope.length(held) + 0.01));
     const double frequency = noteFrequency(84);
     for (std::size_t i = 0; i < out.frames(); ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
+        const double t = framesToSeconds(i);
         const double tone = sineWave(frequency * t) + 0.2 * sineWave(2 * frequency * t);
         out.add(i, envelope.level(t, held) * tone);
     }
@@ -39,7 +39,7 @@ StereoBuffer jingle() {
     for (double note : {60.0, 64.0, 67.0})
         padTone(out, {landing, note, 0.9, 0.16, (note - 64) / 8});
     pluckBass(out, {landing, 48, 0.8, 0.3, 0.0});
-    // Everything has rung down by the end; make the last few milliseconds exactly silent.
+    // A linear fade over the last quarter second brings whatever still rings down to silence at the end.
     const std::size_t fade = secondsToFrames(0.25);
     StereoBuffer shaped(out.frames());
     for (std::size_t i = 0; i < out.frames(); ++i) {

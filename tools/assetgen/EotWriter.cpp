@@ -8,21 +8,9 @@ namespace assetgen {
 namespace {
 
 // Every EOT field is little-endian, unlike the font it wraps.
-void u8(Bytes& out, std::uint8_t v) {
-    out.push_back(v);
-}
-void u16(Bytes& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void u32(Bytes& out, std::uint32_t v) {
-    u16(out, static_cast<std::uint16_t>(v));
-    u16(out, static_cast<std::uint16_t>(v >> 16));
-}
-void putU32At(Bytes& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+constexpr auto u8 = appendUint<ByteOrder::Little, 1>;
+constexpr auto u16 = appendUint<ByteOrder::Little, 2>;
+constexpr auto u32 = appendUint<ByteOrder::Little, 4>;
 
 // A name field: zero padding, its size in bytes, then UTF-16LE without a terminator.
 void nameField(Bytes& out, const std::u16string& text) {
@@ -69,7 +57,7 @@ Bytes wrapEot(const SfntFont& font) {
     nameField(out, font.name(4)); // full name
     nameField(out, u"");          // root string: usable from any site
     out.insert(out.end(), data.begin(), data.end());
-    putU32At(out, 0, static_cast<std::uint32_t>(out.size()));
+    storeUint<ByteOrder::Little, 4>(out, 0, static_cast<std::uint32_t>(out.size()));
     return out;
 }
 

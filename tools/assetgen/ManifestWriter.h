@@ -18,7 +18,6 @@ public:
 
     // Throws std::invalid_argument for an unknown type name or an id listed twice.
     void add(const std::string& id, const std::string& path, const std::string& type);
-    const std::vector<Record>& records() const { return records_; }
 
     // The serialized list of records, each with the text fields "id", "path" and "type".
     std::string serialize() const;

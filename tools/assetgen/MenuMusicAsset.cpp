@@ -82,10 +82,6 @@ std::vector<MelodyNote> parseMelody() {
     return notes;
 }
 
-double seconds(std::size_t frames) {
-    return static_cast<double>(frames) / kSampleRate;
-}
-
 void drums(StereoBuffer& out, int bar, Noise& noise) {
     const std::size_t at = bar * kBar;
     const bool middle = bar >= 8 && bar < 16;
@@ -112,7 +108,7 @@ void bass(StereoBuffer& out, int bar) {
     static constexpr int pattern[8] = {0, 0, 12, 0, 0, 12, 7, 12};
     for (int e = 0; e < 8; ++e)
         pluckBass(out, {bar * kBar + e * kEighth, static_cast<double>(root + pattern[e]),
-                        seconds(kEighth) * 0.8, 0.3, 0.0});
+                        framesToSeconds(kEighth) * 0.8, 0.3, 0.0});
 }
 
 void chords(StereoBuffer& out, int bar) {
@@ -122,12 +118,13 @@ void chords(StereoBuffer& out, int bar) {
         const double pan = -0.4 + 0.4 * static_cast<double>(v);
         if (middle) {
             // Held pads let the middle section breathe.
-            padTone(out, {bar * kBar, static_cast<double>(chord.voices[v]), seconds(kBar) * 0.95, 0.09, pan});
+            padTone(out, {bar * kBar, static_cast<double>(chord.voices[v]), framesToSeconds(kBar) * 0.95,
+                          0.09, pan});
         } else {
             // Off-beat stabs give the outer sections their bounce.
             for (int e = 1; e < 8; e += 2)
                 padTone(out, {bar * kBar + e * kEighth, static_cast<double>(chord.voices[v]),
-                              seconds(kEighth) * 0.55, 0.11, pan});
+                              framesToSeconds(kEighth) * 0.55, 0.11, pan});
         }
     }
 }
@@ -153,8 +150,8 @@ StereoBuffer menuMusic() {
         sparkle(out, bar);
     }
     for (const MelodyNote& note : parseMelody())
-        pulseLead(out, {note.start, static_cast<double>(note.note), seconds(note.eighths * kEighth) - 0.03,
-                        0.2, 0.1});
+        pulseLead(out, {note.start, static_cast<double>(note.note),
+                        framesToSeconds(note.eighths * kEighth) - 0.03, 0.2, 0.1});
     out.saturate(1.6);
     // Music sits under the effects: peaks at -4 dBFS leave them room.
     out.normalise(decibelsToGain(-4));

@@ -12,7 +12,6 @@ class OutputFolder {
 public:
     explicit OutputFolder(std::filesystem::path root);
 
-    const std::filesystem::path& root() const { return root_; }
     std::filesystem::path resolve(const std::string& relativePath) const;
 
     // Creates missing folders and writes through a temporary file and a rename, so a reader never sees

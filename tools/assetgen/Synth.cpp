@@ -114,14 +114,6 @@ double StereoBuffer::peak() const {
     return peak;
 }
 
-double StereoBuffer::rms() const {
-    if (left_.empty()) return 0;
-    double sum = 0;
-    for (std::size_t i = 0; i < left_.size(); ++i)
-        sum += static_cast<double>(left_[i]) * left_[i] + static_cast<double>(right_[i]) * right_[i];
-    return std::sqrt(sum / (2.0 * left_.size()));
-}
-
 void StereoBuffer::scale(double gain) {
     for (std::size_t i = 0; i < left_.size(); ++i) {
         left_[i] = static_cast<float>(left_[i] * gain);
@@ -146,6 +138,10 @@ void StereoBuffer::saturate(double drive) {
 
 std::size_t secondsToFrames(double seconds) {
     return seconds <= 0 ? 0 : static_cast<std::size_t>(std::llround(seconds * kSampleRate));
+}
+
+double framesToSeconds(std::size_t frames) {
+    return static_cast<double>(frames) / kSampleRate;
 }
 
 } // namespace assetgen

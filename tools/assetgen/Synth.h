@@ -69,8 +69,6 @@ public:
     explicit StereoBuffer(std::size_t frames = 0, bool looping = false);
 
     std::size_t frames() const { return left_.size(); }
-    bool looping() const { return looping_; }
-    double seconds() const { return static_cast<double>(frames()) / kSampleRate; }
 
     // Adds one mono sample placed by `pan` (-1 left, 0 centre, 1 right; constant power).
     void add(std::size_t frame, double sample, double pan = 0.0);
@@ -80,8 +78,6 @@ public:
     const std::vector<float>& right() const { return right_; }
 
     double peak() const;
-    // Root mean square over both channels.
-    double rms() const;
     // Scales every sample by one gain.
     void scale(double gain);
     // Scales so the loudest sample reaches `peak`; a silent buffer stays silent.
@@ -97,5 +93,6 @@ private:
 };
 
 std::size_t secondsToFrames(double seconds);
+double framesToSeconds(std::size_t frames);
 
 } // namespace assetgen

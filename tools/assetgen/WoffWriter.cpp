@@ -12,18 +12,9 @@ namespace assetgen {
 
 namespace {
 
-void u16(Bytes& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-void u32(Bytes& out, std::uint32_t v) {
-    u16(out, static_cast<std::uint16_t>(v >> 16));
-    u16(out, static_cast<std::uint16_t>(v));
-}
-void putU32At(Bytes& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
-}
+constexpr auto u16 = appendUint<ByteOrder::Big, 2>;
+constexpr auto u32 = appendUint<ByteOrder::Big, 4>;
+
 std::uint32_t padded(std::uint32_t length) {
     return (length + 3u) & ~3u;
 }
@@ -83,7 +74,7 @@ Bytes wrapWoff(const SfntFont& font) {
         u32(out, 0); // no metadata, no private data
     out.insert(out.end(), directory.begin(), directory.end());
     out.insert(out.end(), body.begin(), body.end());
-    putU32At(out, 8, static_cast<std::uint32_t>(out.size()));
+    storeUint<ByteOrder::Big, 4>(out, 8, static_cast<std::uint32_t>(out.size()));
     return out;
 }
 

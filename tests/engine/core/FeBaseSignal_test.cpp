@@ -213,3 +213,27 @@ TEST(SignalFrontEnd, HoldsTwelveDistinctLifecycleSignals) {
     EXPECT_EQ(w, 1920);
     EXPECT_EQ(h, 1080);
 }
+
+// A listener may fire its own signal again (a resize handler that resizes). The outer walk must keep
+// its place: removals made after the inner dispatch still wait for the outer one to end.
+TEST_F(SignalFixture, ReentrantDispatchKeepsTheOuterWalkInPlace) {
+    bool fired = false;
+    auto refire = FeSignalListener<>::of([&] {
+        if (fired) return;
+        fired = true;
+        signal.dispatch0();
+    });
+    auto dropFirst = FeSignalListener<>::of([&] {
+        log.push_back("drop");
+        signal.remove(refire);
+    });
+    signal.add(refire);
+    signal.add(dropFirst);
+    signal.add(la);
+    signal.dispatch0();
+    // Inner dispatch: drop, a (its removal of refire waits); outer: drop, a.
+    EXPECT_EQ(log, (std::vector<std::string>{"drop", "a", "drop", "a"}));
+    EXPECT_FALSE(signal.has(refire));
+    EXPECT_FALSE(signal.processingListeners);
+    EXPECT_TRUE(signal.pendingRemove->empty());
+}

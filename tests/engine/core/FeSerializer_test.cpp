@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"y2:%4", "%4"}, ReadCase{"oy1:ai1R0i2g", Json{{"a", 2}}},
                       ReadCase{"oy3:keyi1y4:nextR0g", Json{{"key", 1}, {"next", "key"}}},
                       ReadCase{"ai1u3i2h", Json::array({1, nullptr, nullptr, nullptr, 2})},
-                      ReadCase{"oi5ti-1fg", Json{{"5", true}, {"-1", false}}}, ReadCase{"ty99", true},
+                      ReadCase{"oi5ti-1fg", Json{{"5", true}, {"-1", false}}},
+                      ReadCase{"od1.5tkfmng", Json{{"1.5", true}, {"NaN", false}, {"-Infinity", nullptr}}},
+                      ReadCase{"ty99", true},
                       ReadCase{"anh", Json::array({nullptr})}));
 
 struct ErrorCase {

@@ -94,5 +94,13 @@ TEST(FeAngleMouse, AMissingObjectGivesZero) {
     EXPECT_DOUBLE_EQ(FeAngle::angleBetweenMouse(nullptr, true), 0);
 }
 
+TEST(FeAngleTouch, AMissingObjectGivesZero) {
+    FeTouch touch;
+    touch.screenX = 200;
+    touch.screenY = 50;
+    EXPECT_DOUBLE_EQ(FeAngle::angleBetweenTouch(nullptr, touch, true), 0);
+    EXPECT_DOUBLE_EQ(FeAngle::angleBetweenTouch(nullptr, touch), 0);
+}
+
 } // namespace
 } // namespace feather

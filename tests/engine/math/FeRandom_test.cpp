@@ -6,8 +6,11 @@
 #include <memory>
 #include <set>
 
+#include "tests/support/AllocationCounter.h"
+
 using feather::FeColor;
 using feather::FeRandom;
+using qvtest::AllocationCounter;
 
 namespace {
 
@@ -175,9 +178,26 @@ TEST(FeRandom, GetObjectPicksWithinTheIndexRange) {
     EXPECT_EQ(seen, (std::set<int>{2, 3}));
     EXPECT_EQ(FeRandom::_arrayFloatHelper, (std::vector<double>{1.0}));
 
-    // Weights shorter than the list end the range early; a missing weight reads as 0.
+    // Weights shorter than the list end the range early: the elements past them are never picked.
     const auto weighted = r.getObject(four, std::vector<double>{0, 0, 5});
     EXPECT_EQ(*weighted, 2);
+}
+
+// Groups pick random members every frame; only the first pick may size the shared weight list.
+TEST(FeRandom, GetObjectAllocatesNothingOnceWarm) {
+    FeRandom r(13);
+    std::vector<std::shared_ptr<int>> four;
+    for (int i = 0; i < 4; ++i)
+        four.push_back(std::make_shared<int>(i));
+    const std::optional<std::vector<double>> weights = std::vector<double>{1, 2, 3, 4};
+    (void)r.getObject(four);
+
+    AllocationCounter counter;
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_NE(r.getObject(four), nullptr);
+        ASSERT_NE(r.getObject(four, weights, 1), nullptr);
+    }
+    EXPECT_EQ(counter.count(), 0);
 }
 
 TEST(FeRandom, RandomColours) {

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntersectionCase{"segmentStartDoesNotCount", true, 10, 0, 0, 0, 0, -5, 0, 5, NaN, NaN}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FeVectorTest, RatioOfSpecExample) {
+TEST_F(FeVectorTest, RatioOfAWorkedExample) {
     FeVector self(10, 0), a(0, 0), b(5, -5), v(0, 5);
     EXPECT_DOUBLE_EQ(self.ratio(&a, &b, &v), 0.5);
     EXPECT_DOUBLE_EQ(v.ratio(&b, &a, &self), 1);

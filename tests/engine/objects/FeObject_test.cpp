@@ -11,7 +11,9 @@
 #include "engine/core/FeTypedGroup.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
+#include "engine/objects/FeCamera.h"
 #include "engine/objects/FePath.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace feather;
 
@@ -215,6 +217,42 @@ TEST(FeObject, OverlapsAGroupWhenAnyMemberOverlaps) {
     group->add(box(5, 5, 10, 10));
     EXPECT_TRUE(self->overlaps(group));
     EXPECT_TRUE(box(495, 495, 10, 10)->overlapsAt(0, 0, group));
+    group->destroy();
+}
+
+TEST(FeObject, ScreenSpacePointTestTakesTheScrollAndADestroyedCameraAsUnscrolled) {
+    auto camera = std::make_shared<FeCamera>(0, 0, 100, 100, 1);
+    auto o = box(10, 20, 30, 40);
+    o->scrollFactor->set(0, 0); // fixed on the screen
+    camera->scroll->set(100, 0);
+    EXPECT_TRUE(o->overlapsPoint(FePoint::weak(115, 25), true, camera));
+    EXPECT_FALSE(o->overlapsPoint(FePoint::weak(15, 25), true, camera));
+    camera->destroy();
+    EXPECT_TRUE(o->overlapsPoint(FePoint::weak(15, 25), true, camera));
+    EXPECT_FALSE(o->overlapsPoint(FePoint::weak(115, 25), true, camera));
+}
+
+TEST(FeObject, SteadyStateUpdateAndOverlapTestsAllocateNothing) {
+    auto group = std::make_shared<FeTypedGroup<FeObject>>();
+    group->add(box(500, 500, 10, 10));
+    group->add(box(5, 5, 10, 10));
+    auto self = box(0, 0, 10, 10);
+    self->velocity->set(10, 0);
+    auto frame = [&] {
+        self->update(1.0 / 60);
+        return self->overlaps(group) && self->overlapsAt(495, 495, group) &&
+               self->overlapsPoint(FePoint::weak(6, 6));
+    };
+    ASSERT_TRUE(frame()); // the first call may fill the point pool
+    long allocations = 0;
+    bool overlapped = false;
+    {
+        qvtest::AllocationCounter counter;
+        overlapped = frame();
+        allocations = counter.count();
+    }
+    EXPECT_TRUE(overlapped);
+    EXPECT_EQ(allocations, 0);
     group->destroy();
 }
 

@@ -17,6 +17,7 @@
 #include "engine/math/FeRect.h"
 #include "engine/objects/FeLinkedList.h"
 #include "engine/objects/FeObject.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace feather;
 
@@ -314,6 +315,49 @@ TEST_F(FeQuadTreeTest, SteadyStateCallsMakeNoNewTreesOrNodes) {
         EXPECT_EQ(FeLinkedList::_NUM_CACHED_FE_LIST, nodes);
         EXPECT_EQ(FeQuadTree::_NUM_CACHED_QUAD_TREES, trees);
     }
+}
+
+TEST_F(FeQuadTreeTest, SteadyStateOverlapAndCollideCallsAllocateNothing) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> px(0, 1900), py(0, 1060);
+    auto movers = group();
+    auto walls = group();
+    struct Start {
+        std::shared_ptr<FeObject> object;
+        double x, y;
+    };
+    std::vector<Start> starts;
+    for (int i = 0; i < 200; ++i) {
+        auto o = movers->add(box(px(rng), py(rng), 20, 20));
+        starts.push_back({o, o->x, o->y});
+    }
+    for (int i = 0; i < 60; ++i)
+        walls->add(box(px(rng), py(rng), 40, 40))->immovable = true;
+    // Every frame starts from the same places, each mover having come 3 pixels to the right.
+    int notified = 0;
+    bool separated = false;
+    auto frame = [&] {
+        for (const Start& s : starts) {
+            s.object->setPosition(s.x, s.y);
+            s.object->last->set(s.x - 3, s.y);
+        }
+        FeG::overlap(movers, nullptr,
+                     [&notified](const std::shared_ptr<FeBasic>&, const std::shared_ptr<FeBasic>&) {
+                         ++notified;
+                     });
+        separated = FeG::collide(movers, walls) || separated;
+    };
+    frame(); // fills the caches of trees and list nodes
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        for (int i = 0; i < 3; ++i)
+            frame();
+        allocations = counter.count();
+    }
+    EXPECT_GT(notified, 0);
+    EXPECT_TRUE(separated);
+    EXPECT_EQ(allocations, 0);
 }
 
 TEST_F(FeQuadTreeTest, AnOverlapStartedInsideACallbackLeavesTheOuterCallIntact) {

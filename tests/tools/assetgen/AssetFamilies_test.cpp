@@ -3,6 +3,7 @@
 #include "shell/BuiltinAssets.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -35,7 +36,9 @@ class AssetGenerator : public testing::Test {
 protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        scratch_ = fs::path(testing::TempDir()) / (std::string("assetgen_") + info->name());
+        // The process id keeps runs from several build folders at once out of each other's way.
+        scratch_ = fs::path(testing::TempDir()) /
+                   (std::string("assetgen_") + info->name() + "_" + std::to_string(getpid()));
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);
     }

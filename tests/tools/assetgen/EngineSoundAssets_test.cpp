@@ -1,44 +1,12 @@
 #include "tests/tools/assetgen/GeneratedFiles.h"
 
 #include <gtest/gtest.h>
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 using namespace assetgen_test;
 
 namespace {
-
-struct Decoded {
-    int channels = 0, rate = 0;
-    std::vector<short> samples; // interleaved
-    std::size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
-    double seconds() const { return rate > 0 ? static_cast<double>(frames()) / rate : 0; }
-    double sample(std::size_t frame, int channel) const {
-        return samples[frame * channels + channel] / 32768.0;
-    }
-    double peak() const {
-        double peak = 0;
-        for (short s : samples)
-            peak = std::max(peak, std::abs(s / 32768.0));
-        return peak;
-    }
-};
-
-Decoded decodeOgg(const std::filesystem::path& path) {
-    const Bytes ogg = readBytes(path);
-    Decoded result;
-    short* output = nullptr;
-    const int frames = stb_vorbis_decode_memory(ogg.data(), static_cast<int>(ogg.size()), &result.channels,
-                                                &result.rate, &output);
-    if (frames > 0 && output)
-        result.samples.assign(output, output + static_cast<std::size_t>(frames) * result.channels);
-    std::free(output);
-    return result;
-}
 
 struct SoundCase {
     const char* path; // inside the bin folder

@@ -2,7 +2,13 @@
 // Helpers for the tests that check what the asset generator wrote next to the test programs.
 #include "platform/FileSystem.h"
 
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +43,35 @@ inline std::uint32_t le16(const Bytes& b, std::size_t at) {
 }
 inline std::uint32_t le32(const Bytes& b, std::size_t at) {
     return le16(b, at) | (le16(b, at + 2) << 16);
+}
+
+// A whole Ogg Vorbis file decoded to 16-bit samples; no channels and no samples when it cannot be read.
+struct Decoded {
+    int channels = 0, rate = 0;
+    std::vector<short> samples; // interleaved
+    std::size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
+    double seconds() const { return rate > 0 ? static_cast<double>(frames()) / rate : 0; }
+    double sample(std::size_t frame, int channel) const {
+        return samples[frame * channels + channel] / 32768.0;
+    }
+    double peak() const {
+        double peak = 0;
+        for (short s : samples)
+            peak = std::max(peak, std::abs(s / 32768.0));
+        return peak;
+    }
+};
+
+inline Decoded decodeOgg(const std::filesystem::path& path) {
+    const Bytes ogg = readBytes(path);
+    Decoded result;
+    short* output = nullptr;
+    const int frames = stb_vorbis_decode_memory(ogg.data(), static_cast<int>(ogg.size()), &result.channels,
+                                                &result.rate, &output);
+    if (frames > 0 && output)
+        result.samples.assign(output, output + static_cast<std::size_t>(frames) * result.channels);
+    std::free(output);
+    return result;
 }
 
 } // namespace assetgen_test
