@@ -1,6 +1,9 @@
 #pragma once
+#include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/ManifestWriter.h"
 #include "tools/assetgen/OutputFolder.h"
+
+#include <nlohmann/json.hpp>
 
 namespace assetgen {
 
@@ -10,6 +13,19 @@ void writeBuiltinFonts(const OutputFolder& out);
 void writeEngineSounds(const OutputFolder& out);
 void writeEngineImages(const OutputFolder& out);
 void writeMenuMusic(const OutputFolder& out, ManifestWriter& manifest);
+// The match: pictures of the court, items, crowd and editor; birds; courts; career; sounds and music.
+void writeMatchPictures(const OutputFolder& out, ManifestWriter& manifest);
+void writeBirds(const OutputFolder& out, ManifestWriter& manifest);
+void writeCourts(const OutputFolder& out, ManifestWriter& manifest);
+void writeCareer(const OutputFolder& out, ManifestWriter& manifest);
+void writeMatchSounds(const OutputFolder& out, ManifestWriter& manifest);
+void writeVictoryMusic(const OutputFolder& out, ManifestWriter& manifest);
+
+// Game pictures and text files are listed under their own path, which is the id the game asks for.
+void writeImageAsset(const OutputFolder& out, ManifestWriter& manifest, const std::string& path,
+                     const Canvas& canvas);
+void writeJsonAsset(const OutputFolder& out, ManifestWriter& manifest, const std::string& path,
+                    const nlohmann::ordered_json& value);
 
 // Every family, then the manifest.
 void writeAllAssets(const OutputFolder& out);

@@ -106,6 +106,12 @@ void Canvas::blend(int x, int y, double coverage, const Rgba& colour) {
     dst.a = a + dst.a * (1 - a);
 }
 
+void Canvas::setPixel(int x, int y, std::uint32_t argb) {
+    const double a = ((argb >> 24) & 0xFF) / 255.0;
+    const Rgba colour = rgb(argb & 0xFFFFFF, a);
+    pixels_.at(static_cast<std::size_t>(y) * width_ + x) = {colour.r * a, colour.g * a, colour.b * a, a};
+}
+
 Rgba Canvas::pixel(int x, int y) const {
     const Rgba& p = pixels_.at(static_cast<std::size_t>(y) * width_ + x);
     if (p.a <= 0) return {};

@@ -43,6 +43,9 @@ public:
     // A thick segment with round caps.
     void line(double x0, double y0, double x1, double y1, double thickness, const Paint& paint);
 
+    // Writes one pixel exactly, replacing what is there: court images are read code by code.
+    void setPixel(int x, int y, std::uint32_t argb);
+
     // Straight colour of one pixel.
     Rgba pixel(int x, int y) const;
     // Rows top to bottom, straight 0xAARRGGBB as the platform's bitmaps hold them.

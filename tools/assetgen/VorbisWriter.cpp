@@ -41,9 +41,11 @@ void appendPage(Bytes& out, const ogg_page& page) {
 
 } // namespace
 
-Bytes encodeVorbis(const StereoBuffer& samples, double quality, std::uint32_t serialNumber) {
+Bytes encodeVorbis(const StereoBuffer& samples, double quality, std::uint32_t serialNumber, int channels) {
+    if (channels != 1 && channels != 2)
+        throw std::invalid_argument("assetgen: Vorbis takes one or two channels");
     Encoder e;
-    if (vorbis_encode_init_vbr(&e.info, 2, kSampleRate, static_cast<float>(quality)) != 0)
+    if (vorbis_encode_init_vbr(&e.info, channels, kSampleRate, static_cast<float>(quality)) != 0)
         throw std::runtime_error("assetgen: Vorbis encoder refused its settings");
     vorbis_comment_add_tag(&e.comment, "ENCODER", "assetgen");
     if (vorbis_analysis_init(&e.dsp, &e.info) != 0)
@@ -84,8 +86,13 @@ Bytes encodeVorbis(const StereoBuffer& samples, double quality, std::uint32_t se
     for (std::size_t done = 0; done < samples.frames(); done += kChunk) {
         const std::size_t count = std::min(kChunk, samples.frames() - done);
         float** buffer = vorbis_analysis_buffer(&e.dsp, static_cast<int>(count));
-        std::copy_n(left.begin() + static_cast<std::ptrdiff_t>(done), count, buffer[0]);
-        std::copy_n(right.begin() + static_cast<std::ptrdiff_t>(done), count, buffer[1]);
+        if (channels == 2) {
+            std::copy_n(left.begin() + static_cast<std::ptrdiff_t>(done), count, buffer[0]);
+            std::copy_n(right.begin() + static_cast<std::ptrdiff_t>(done), count, buffer[1]);
+        } else {
+            for (std::size_t i = 0; i < count; ++i)
+                buffer[0][i] = 0.5f * (left[done + i] + right[done + i]);
+        }
         vorbis_analysis_wrote(&e.dsp, static_cast<int>(count));
         drain();
     }

@@ -6,8 +6,9 @@
 
 namespace assetgen {
 
-// Ogg Vorbis, 2 channels at kSampleRate, variable bit rate at `quality` (-0.1 .. 1.0). The stream's
-// serial number is fixed by the caller, so the same samples always give the same bytes.
-Bytes encodeVorbis(const StereoBuffer& samples, double quality, std::uint32_t serialNumber);
+// Ogg Vorbis at kSampleRate, variable bit rate at `quality` (-0.1 .. 1.0). The stream's serial number is
+// fixed by the caller, so the same samples always give the same bytes. Music keeps both channels; sound
+// effects are written with one channel, the average of the two.
+Bytes encodeVorbis(const StereoBuffer& samples, double quality, std::uint32_t serialNumber, int channels = 2);
 
 } // namespace assetgen

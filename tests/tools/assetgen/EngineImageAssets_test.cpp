@@ -1,7 +1,6 @@
 #include "tests/tools/assetgen/GeneratedFiles.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <memory>
 
@@ -9,29 +8,8 @@ using namespace assetgen_test;
 
 namespace {
 
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    const std::uint8_t* at(int x, int y) const {
-        return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-    }
-    double luminance(int x, int y) const {
-        return 0.299 * at(x, y)[0] + 0.587 * at(x, y)[1] + 0.114 * at(x, y)[2];
-    }
-};
-
 Pixels decode(const std::string& assetId) {
-    const Bytes png = readBytes(builtinFile(assetId));
-    Pixels result;
-    int channels = 0;
-    std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> data(
-        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &result.width, &result.height,
-                              &channels, 4),
-        &stbi_image_free);
-    if (data)
-        result.rgba.assign(data.get(),
-                           data.get() + static_cast<std::size_t>(result.width) * result.height * 4);
-    return result;
+    return decodePng(builtinFile(assetId));
 }
 
 struct PictureCase {

@@ -1,15 +1,19 @@
 #pragma once
 // Helpers for the tests that check what the asset generator wrote next to the test programs.
+#include "engine/core/FeSerializer.h"
 #include "platform/FileSystem.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
+
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +75,51 @@ inline Decoded decodeOgg(const std::filesystem::path& path) {
     if (frames > 0 && output)
         result.samples.assign(output, output + static_cast<std::size_t>(frames) * result.channels);
     std::free(output);
+    return result;
+}
+
+// The manifest as the game reads it: a list of records with "id", "path" and "type".
+inline nlohmann::ordered_json readManifest() {
+    const Bytes bytes = readBytes(binFolder() / "manifest");
+    return feather::FeSerializer::unserialize(std::string(bytes.begin(), bytes.end()));
+}
+
+// The record listed under an id, or null.
+inline nlohmann::ordered_json manifestRecord(const nlohmann::ordered_json& manifest, const std::string& id) {
+    for (const auto& record : manifest)
+        if (record.is_object() && record.value("id", "") == id) return record;
+    return nullptr;
+}
+
+// A picture decoded to straight RGBA rows; empty when it cannot be read.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    const std::uint8_t* at(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
+    std::uint32_t argb(int x, int y) const {
+        const std::uint8_t* p = at(x, y);
+        return (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    }
+    double luminance(int x, int y) const {
+        return 0.299 * at(x, y)[0] + 0.587 * at(x, y)[1] + 0.114 * at(x, y)[2];
+    }
+};
+
+inline Pixels decodePng(const std::filesystem::path& path) {
+    const Bytes png = readBytes(path);
+    Pixels result;
+    int channels = 0;
+    std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> data(
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &result.width, &result.height,
+                              &channels, 4),
+        &stbi_image_free);
+    if (data)
+        result.rgba.assign(data.get(),
+                           data.get() + static_cast<std::size_t>(result.width) * result.height * 4);
+    else
+        result.width = result.height = 0;
     return result;
 }
 

@@ -12,11 +12,6 @@ using namespace assetgen_test;
 
 namespace {
 
-nlohmann::ordered_json readManifest() {
-    const Bytes bytes = readBytes(binFolder() / "manifest");
-    return feather::FeSerializer::unserialize(std::string(bytes.begin(), bytes.end()));
-}
-
 TEST(GeneratedManifest, ListsTheMenuMusicAsAMusicAsset) {
     const nlohmann::ordered_json manifest = readManifest();
     ASSERT_TRUE(manifest.is_array());
