@@ -125,7 +125,7 @@ CourtImage gauntlet() {
 
 CourtImage kingsHall() {
     CourtImage c(kW, kH);
-    // The final court: a bit of everything, with the goals raised on pillars.
+    // The final court: a bit of everything, the goals high up behind paddles.
     c.mirrored(0, 18, 5, 12, kGoalYellow);
     c.mirrored(0, 16, 10, 2, kYellowWall);
     c.mirrored(0, 30, 10, 2, kYellowWall);

@@ -158,7 +158,7 @@ StereoBuffer buzzer(int which) {
             const double envelope = std::min(1.0, t / 0.02) * std::min(1.0, (seconds - t) / 0.08);
             return low.process(square + (which == 1 ? second : 0.0)) * envelope;
         },
-        -7);
+        -10);
 }
 
 // Crowd noise: many voices are a band of noise whose loudness drifts in slow waves.
@@ -193,7 +193,7 @@ StereoBuffer crowdCheer() {
             }
             return (crowdVoice(noise, low, high, t) + whoo * std::min(1.0, t / 0.4)) * swell;
         },
-        -5);
+        -3);
 }
 
 // A boost: a rushing whoosh that rises in pitch.
