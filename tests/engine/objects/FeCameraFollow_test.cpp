@@ -9,6 +9,8 @@
 #include "engine/objects/FeObject.h"
 #include "tests/engine/objects/FeCameraFixture.h"
 
+#include "engine/objects/FeSprite.h"
+
 using namespace feather;
 
 namespace {
@@ -249,7 +251,22 @@ TEST_F(FeCameraFollowTest, APlainObjectGetsNoLead) {
 // dead-zone edge moves the scroll by 10 and the lead adds 10 x 2 ahead; upwards the zone keeps the
 // target and only the lead moves, by -20 x 0.5. The last target position then reads (1010, 480).
 TEST_F(FeCameraFollowTest, ASpriteTargetIsLedByItsMotion) {
-    GTEST_SKIP() << "the lead applies to sprites only, and there is no sprite class yet";
+    auto camera = camera640();
+    auto sprite = std::make_shared<FeSprite>(1000.0, 500.0);
+    camera->follow(sprite, FeCameraFollowStyle::TOPDOWN);
+    camera->followLead->set(2, 0.5);
+    camera->update(1.0 / 60); // first step: no motion yet, so no lead
+    double restX = camera->scroll->x;
+    double restY = camera->scroll->y;
+    sprite->set_x(1010);
+    sprite->set_y(480);
+    camera->update(1.0 / 60);
+    // The dead-zone edge moves by the 10 pixels; the lead adds 10 x 2 ahead. Upwards, the zone keeps
+    // the target and only the lead moves: -20 x 0.5.
+    EXPECT_DOUBLE_EQ(camera->scroll->x, restX + 10 + 20);
+    EXPECT_DOUBLE_EQ(camera->scroll->y, restY - 20 * 0.5);
+    ASSERT_NE(camera->_lastTargetPosition, nullptr);
+    EXPECT_DOUBLE_EQ(camera->_lastTargetPosition->x, 1010);
 }
 
 TEST_F(FeCameraFollowTest, FollowingAgainForgetsTheLastPosition) {
