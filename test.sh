@@ -4,7 +4,19 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_TESTS=ON >/dev/null
-cmake --build build/test --parallel "$(nproc)"
-cd build/test
+build=build/test
+# A folder made by another generator cannot be reused by Ninja; start it afresh.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^CMAKE_GENERATOR:INTERNAL=Ninja$" "$build/CMakeCache.txt"; then
+  rm -rf "$build"
+fi
+# ccache, when there is one, makes a rebuild after a small change cost only that change; objects are
+# shared between build folders and checkouts below the same base folder.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}" CCACHE_NOHASHDIR=1
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_TESTS=ON "${launcher[@]}" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300

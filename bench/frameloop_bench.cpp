@@ -1,5 +1,5 @@
-// The headless frame loop, empty and with 1,000 plain display objects, against a bare clear-and-present
-// loop on the same software renderer.
+// The headless frame loop, empty and with 1,000 plain display objects, against bare SDL on the same
+// software renderer: clear and present, and the same 1,000 rectangles filled one by one.
 #include "bench/support/BenchRatio.h"
 #include "engine/core/FeG.h"
 #include "engine/core/FeGame.h"
@@ -15,6 +15,14 @@ namespace {
 constexpr int W = 640;
 constexpr int H = 360;
 
+constexpr uint32_t kCrowdColor = 0xFFF769;
+int crowdX(int i) {
+    return (i * 37) % W;
+}
+int crowdY(int i) {
+    return (i * 53) % H;
+}
+
 // Plain display objects on the stage, above the game, so the platform draws them every frame.
 class Crowd {
 public:
@@ -22,11 +30,11 @@ public:
         layer = std::make_shared<platform::Sprite>();
         for (int i = 0; i < count; ++i) {
             auto s = std::make_shared<platform::Sprite>();
-            s->graphics->beginFill(0xFFF769, 1.0);
+            s->graphics->beginFill(kCrowdColor, 1.0);
             s->graphics->drawRect(0, 0, 4, 4);
             s->graphics->endFill();
-            s->x = (i * 37) % W;
-            s->y = (i * 53) % H;
+            s->x = crowdX(i);
+            s->y = crowdY(i);
             layer->addChild(s);
         }
         platform::Lib::current()->addChild(layer);
@@ -80,15 +88,17 @@ BENCHMARK(BM_EngineFrame)->Arg(0)->Arg(1000);
 
 void BM_BareFrame(benchmark::State& state) {
     platform::BareFrameLoop loop(W, H);
+    for (int i = 0; i < state.range(0); ++i)
+        loop.addRect(crowdX(i), crowdY(i), 4, 4, kCrowdColor);
     for (auto _ : state)
         loop.run(1);
 }
-BENCHMARK(BM_BareFrame);
+BENCHMARK(BM_BareFrame)->Arg(0)->Arg(1000);
 
 } // namespace
 
 int main(int argc, char** argv) {
     return qvbench::runWithRatios(argc, argv,
-                                  {{"frameloop_empty", "BM_EngineFrame/0", "BM_BareFrame"},
-                                   {"frameloop_1000_objects", "BM_EngineFrame/1000", "BM_BareFrame"}});
+                                  {{"frameloop_empty", "BM_EngineFrame/0", "BM_BareFrame/0"},
+                                   {"frameloop_1000_objects", "BM_EngineFrame/1000", "BM_BareFrame/1000"}});
 }

@@ -9,10 +9,12 @@
 #include "platform/MouseEvent.h"
 #include "platform/Renderer.h"
 #include "platform/WindowFlags.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <stdexcept>
@@ -71,6 +73,12 @@ void Application::open() {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0)
             throw std::runtime_error(std::string("Cannot start video: ") + SDL_GetError());
         _native->sdlStarted = true;
+        // With no display SDL falls back to drivers that draw into memory: the game would run with
+        // nothing on the screen. That is a window that failed to open.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+            throw std::runtime_error(std::string("Cannot open the window: no display (video driver ") +
+                                     (driver ? driver : "none") + ")");
         Uint32 flags = SDL_WINDOW_SHOWN;
         if (_settings.fullscreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (_settings.resizable()) flags |= SDL_WINDOW_RESIZABLE;

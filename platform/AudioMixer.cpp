@@ -28,6 +28,8 @@ void runVoice(MixerVoice& voice, float* out, int frames) {
     float peakL = 0.0f;
     float peakR = 0.0f;
     const std::size_t last = data.frames() - 1;
+    // Music still being decoded: frames past this read as silence (decoding runs far ahead of play).
+    const std::size_t ready = data.readyFrames();
     for (int i = 0; i < frames; ++i) {
         if (voice.position >= total) {
             if (voice.loopsLeft > 0 && passLength > 0.0) {
@@ -44,9 +46,13 @@ void runVoice(MixerVoice& voice, float* out, int frames) {
             std::size_t index = static_cast<std::size_t>(voice.position);
             double frac = voice.position - static_cast<double>(index);
             std::size_t next = std::min(index + 1, last);
-            double l = data.samples[index * 2] + (data.samples[next * 2] - data.samples[index * 2]) * frac;
-            double r = data.samples[index * 2 + 1] +
-                       (data.samples[next * 2 + 1] - data.samples[index * 2 + 1]) * frac;
+            double l = 0.0;
+            double r = 0.0;
+            if (next < ready) {
+                l = data.samples[index * 2] + (data.samples[next * 2] - data.samples[index * 2]) * frac;
+                r = data.samples[index * 2 + 1] +
+                    (data.samples[next * 2 + 1] - data.samples[index * 2 + 1]) * frac;
+            }
             float outL = static_cast<float>(l * left);
             float outR = static_cast<float>(r * right);
             out[i * 2] += outL;

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <unordered_set>
+#include <utility>
 
 namespace platform {
 
@@ -70,11 +72,46 @@ BitmapData::~BitmapData() {
     releaseTexture();
 }
 
+namespace {
+
+// The largest picture accepted, per side and in all: the size of the largest texture a renderer
+// commonly takes, and 128 MB of pixels. A header declaring more is refused before anything is decoded,
+// so a few bytes of a file can never ask for gigabytes.
+constexpr uint32_t kMaxPictureSide = 16384;
+constexpr uint64_t kMaxPicturePixels = 32ull << 20;
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// The size a PNG declares in its header chunk, or nothing when the bytes are not a PNG at all: the
+// decoder underneath would take any format it knows, and only PNG is a picture here.
+std::optional<std::pair<uint32_t, uint32_t>> pngSize(const std::vector<uint8_t>& bytes) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 33 || std::memcmp(bytes.data(), signature, 8) != 0) return std::nullopt;
+    if (bigEndian32(bytes.data() + 8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    return std::make_pair(bigEndian32(bytes.data() + 16), bigEndian32(bytes.data() + 20));
+}
+
+} // namespace
+
 std::shared_ptr<BitmapData> BitmapData::fromPNG(const std::vector<uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+    const auto declared = pngSize(bytes);
+    if (!declared) return nullptr;
+    const auto [declaredWidth, declaredHeight] = *declared;
+    // A picture of no pixels is a failed load, not an empty bitmap.
+    if (declaredWidth == 0 || declaredHeight == 0 || declaredWidth > kMaxPictureSide ||
+        declaredHeight > kMaxPictureSide || uint64_t(declaredWidth) * declaredHeight > kMaxPicturePixels)
+        return nullptr;
     int w = 0, h = 0, n = 0;
     unsigned char* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!rgba) return nullptr;
+    if (w <= 0 || h <= 0 || uint32_t(w) != declaredWidth || uint32_t(h) != declaredHeight) {
+        stbi_image_free(rgba);
+        return nullptr;
+    }
     auto bmp = std::make_shared<BitmapData>(w, h, true, 0);
     for (size_t i = 0; i < bmp->_pixels.size(); ++i) {
         const unsigned char* p = rgba + i * 4;

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <sys/types.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -19,8 +23,22 @@ namespace {
 
 std::string uniqueSuffix() {
     // Distinct per process and per call, so concurrent writers in one folder never share a temporary.
+    // removeStaleTemporaries knows this pattern.
     static std::atomic<unsigned> counter{0};
     return ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+}
+
+// The writing process of a temporary named "<file>.tmp<pid>_<n>", or nothing for any other name.
+std::optional<long> temporaryOwner(const std::string& name, const std::string& file) {
+    const std::string prefix = file + ".tmp";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const std::string rest = name.substr(prefix.size());
+    const auto underscore = rest.find('_');
+    if (underscore == 0 || underscore == std::string::npos || underscore + 1 == rest.size() || underscore > 9)
+        return std::nullopt;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        if (i != underscore && (rest[i] < '0' || rest[i] > '9')) return std::nullopt;
+    return std::stol(rest.substr(0, underscore));
 }
 
 } // namespace
@@ -116,6 +134,25 @@ bool FileSystem::writeFile(const std::string& path, const std::string& content) 
 bool FileSystem::copyFile(const std::string& from, const std::string& to) {
     auto content = readFile(from);
     return content && writeFile(to, *content);
+}
+
+int FileSystem::removeStaleTemporaries(const std::string& path) {
+    const fs::path target(path);
+    const std::string file = target.filename().string();
+    if (file.empty()) return 0;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto owner = temporaryOwner(name, file);
+        if (!owner) continue;
+        const bool gone = *owner == static_cast<long>(::getpid()) ||
+                          (::kill(static_cast<pid_t>(*owner), 0) != 0 && errno == ESRCH);
+        std::error_code ignored;
+        if (gone && it->is_regular_file(ignored) && fs::remove(it->path(), ignored)) ++removed;
+    }
+    return removed;
 }
 
 bool FileSystem::deleteFile(const std::string& path) {

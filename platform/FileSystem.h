@@ -31,6 +31,10 @@ public:
     static bool deleteFile(const std::string& path);
     static bool renameFile(const std::string& from, const std::string& to);
     static bool createDirectories(const std::string& path);
+    // Removes what writes to `path` left behind when their process died mid-write: only files named as
+    // writeFile names its temporaries for that path, of processes that are gone (or of this one, which
+    // writes synchronously). Returns how many went.
+    static int removeStaleTemporaries(const std::string& path);
 
     // `base` joined with `relative`, when the relative path stays inside `base`: not absolute, no ".."
     // step, and (for the part that exists) no symbolic link that leads out. Nothing otherwise.

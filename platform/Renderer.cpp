@@ -79,6 +79,7 @@ SDL_Texture* Renderer::texture(BitmapData& bitmap) {
 void Renderer::beginFrame(uint32_t rgb) {
     _clearPending = true;
     _clearColor = rgb;
+    _wholeTargetWrites = 0;
 }
 
 void Renderer::endFrame() {
@@ -94,6 +95,7 @@ void Renderer::flushClear() {
     SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF,
                            _clearColor & 0xFF, 0xFF);
     SDL_RenderClear(_renderer);
+    ++_wholeTargetWrites;
 }
 
 bool Renderer::fillCoveringTarget() {
@@ -130,8 +132,9 @@ bool Renderer::fillCoveringTarget() {
         return false;
     _vertices.clear();
     _indices.clear();
-    if (_clearPending && !SDL_RenderIsClipEnabled(_renderer)) {
-        // Nothing has been drawn yet, so the fill is the frame's clear.
+    if (_clearPending && clipCoversTarget(w, h)) {
+        // Nothing has been drawn yet, and no clip keeps any pixel out of the fill: the fill is the
+        // frame's clear. (A camera clips to its view, which is usually the whole target.)
         _clearColor = (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
         return true;
     }
@@ -139,7 +142,15 @@ bool Renderer::fillCoveringTarget() {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(_renderer, nullptr);
+    ++_wholeTargetWrites;
     return true;
+}
+
+bool Renderer::clipCoversTarget(int w, int h) const {
+    if (!SDL_RenderIsClipEnabled(_renderer)) return true;
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(_renderer, &clip);
+    return clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= w && clip.y + clip.h >= h;
 }
 
 void Renderer::submit(SDL_Texture* tex, bool smooth, SDL_BlendMode blend) {

@@ -30,6 +30,9 @@ public:
     void beginFrame(uint32_t rgb);
     // Performs a clear still held back; call before presenting.
     void endFrame();
+    // Clears and fills of the whole target since the frame began: one when a covering fill became
+    // the frame's clear, two when it was painted over a clear.
+    int wholeTargetWrites() const { return _wholeTargetWrites; }
     // Draws the object with its own transform, alpha and scroll rectangle under `parent`.
     void renderTree(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor);
     // Draws the object's content and children under `m`, ignoring the object's own placement.
@@ -49,6 +52,8 @@ private:
     // True when the pending vertices are one opaque colour whose triangles cover the whole target;
     // that fill was drawn (or became the frame's clear).
     bool fillCoveringTarget();
+    // No clip, or one that leaves every pixel of a target of that size inside.
+    bool clipCoversTarget(int w, int h) const;
 
     SDL_Renderer* _renderer;
     bool _cacheInBitmaps;
@@ -57,6 +62,7 @@ private:
     std::vector<int> _indices;
     bool _clearPending = false;
     uint32_t _clearColor = 0;
+    int _wholeTargetWrites = 0;
 };
 
 } // namespace platform

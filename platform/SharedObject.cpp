@@ -1,6 +1,5 @@
 #include "platform/SharedObject.h"
 
-#include "engine/core/FeSerializer.h"
 #include "platform/FileSystem.h"
 #include "platform/Lib.h"
 #include "platform/PlatformError.h"
@@ -28,12 +27,12 @@ Store& store() {
 
 std::string encode(const nlohmann::ordered_json& value) {
     if (store().encoder) return store().encoder(value);
-    return feather::FeSerializer::serialize(value);
+    return value.dump();
 }
 
 nlohmann::ordered_json decode(const std::string& text) {
     if (store().decoder) return store().decoder(text);
-    return feather::FeSerializer::unserialize(text);
+    return nlohmann::ordered_json::parse(text);
 }
 
 bool validPart(const std::string& text, bool allowSlash) {
@@ -89,7 +88,16 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
     auto object = std::make_shared<SharedObject>();
     object->_path = *path;
     object->data = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
+    // A save killed mid-write leaves its temporary behind; nothing else will ever remove it.
+    FileSystem::removeStaleTemporaries(*path);
     auto text = FileSystem::readFile(*path);
+    if (!text && FileSystem::exists(*path)) {
+        // There but not readable (no permission, not a plain file): the player's record is still in
+        // it, so this run keeps an empty record and never writes over the file.
+        std::cout << "Could not read SharedObject, it is kept as it is: " << *path << std::endl;
+        object->_kept = true;
+        return object;
+    }
     if (text && !text->empty()) {
         try {
             auto value = decode(*text);
@@ -113,6 +121,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
 SharedObjectFlushStatus SharedObject::flush(int) {
     if (!data || !data->is_object())
         data = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
+    if (_kept) throw PlatformError("Could not write SharedObject: " + _path);
     if (!FileSystem::writeFile(_path, encode(*data))) {
         throw PlatformError("Could not write SharedObject: " + _path);
     }
@@ -120,6 +129,7 @@ SharedObjectFlushStatus SharedObject::flush(int) {
 }
 
 void SharedObject::clear() {
+    if (_kept) return;
     FileSystem::deleteFile(_path);
 }
 

@@ -13,8 +13,9 @@ enum class SharedObjectFlushStatus { FLUSHED, PENDING };
 // (a name it cannot keep, a write that fails) throw PlatformError.
 class SharedObject {
 public:
-    // The record's text format: the serialized text (the engine's pure, SDL-free serializer) unless
-    // replaced here; passing nothing restores it. A reader reports unreadable text by throwing.
+    // The record's text format, handed in by the engine at start-up (the platform knows nothing of the
+    // engine's serializer); until then, and after passing nothing, plain JSON. A reader reports
+    // unreadable text by throwing.
     using Encoder = std::function<std::string(const nlohmann::ordered_json&)>;
     using Decoder = std::function<nlohmann::ordered_json(const std::string&)>;
     static void setCodec(Encoder encoder, Decoder decoder);
@@ -29,6 +30,9 @@ public:
     // Opens (reading the file) the record of that name. A missing or empty file gives an empty record;
     // an unreadable one gives an empty record, is renamed aside with ".bad" so the next flush cannot
     // destroy it, and the line "Could not unserialize SharedObject: <error>" goes to standard output.
+    // A file that is there but cannot be read at all gives an empty record that never writes over it
+    // (flush throws, clear leaves it), and says so on standard output. Temporaries that earlier
+    // writes of this record left behind are removed.
     // Throws PlatformError for a name that is empty or would leave the storage folder.
     static std::shared_ptr<SharedObject> getLocal(const std::string& name, const std::string& localPath = "",
                                                   bool secure = false);
@@ -47,6 +51,8 @@ public:
 
 private:
     std::string _path;
+    // The file could not be read: it is left exactly as it is.
+    bool _kept = false;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "engine/core/FeSave.h"
 
+#include "engine/core/FeSerializer.h"
 #include "platform/PlatformError.h"
 #include "platform/SharedObject.h"
 
@@ -16,6 +17,8 @@ void FeSave::destroy() {
 bool FeSave::bind(const std::string& Name) {
     destroy();
     name = Name;
+    // The store writes the engine's serialized text; it cannot reach the engine itself.
+    platform::SharedObject::setCodec(&FeSerializer::serialize, &FeSerializer::unserialize);
     try {
         _sharedObject = platform::SharedObject::getLocal(Name);
     } catch (const platform::PlatformError&) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -54,11 +55,15 @@ public:
         }
     }
 
+    // Any other failure met while reading, reported as the reader's own error at the place it stopped.
+    Error failureHere() const { return invalidChar(_pos); }
+
 private:
     const std::string& _text;
     std::size_t _pos = 0;
     std::vector<std::string> _strings;
     long long _nullsExpanded = 0;
+    long long _referencedText = 0;
 
     char peek() const { return _pos < _text.size() ? _text[_pos] : '\0'; }
     char next() {
@@ -148,7 +153,11 @@ private:
         const int32_t index = readDigits();
         if (index < 0 || static_cast<std::size_t>(index) >= _strings.size())
             throw Error("Invalid string reference");
-        return _strings[static_cast<std::size_t>(index)];
+        const std::string& referenced = _strings[static_cast<std::size_t>(index)];
+        // A short text of many references to one long string would otherwise build gigabytes.
+        _referencedText += static_cast<long long>(referenced.size());
+        if (_referencedText > FeSerializer::MAX_REFERENCED_TEXT) throw Error("Invalid string reference");
+        return referenced;
     }
 
     Json readList(int depth) {
@@ -181,12 +190,19 @@ private:
         if (key.is_boolean()) return key.get<bool>() ? "true" : "false";
         if (key.is_number_integer()) return std::to_string(key.get<int64_t>());
         if (key.is_number_float()) return FeStringUtil::floatToString(key.get<double>());
-        return key.dump();
+        // A list or record used as a key may hold bytes that are not UTF-8; they become U+FFFD
+        // rather than a failure of the JSON library.
+        return key.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
 
     Json readRecord(int depth) {
         if (depth > FeSerializer::MAX_DEPTH) throw Error("Invalid object");
         Json record = Json::object();
+        // The record keeps its keys in a list, which a lookup per key would walk: a record of many
+        // keys is indexed here while it is read. A repeated key keeps its first place, with the last value.
+        auto& entries =
+            static_cast<std::vector<std::pair<const std::string, Json>>&>(record.get_ref<Json::object_t&>());
+        std::unordered_map<std::string, std::size_t> index;
         while (true) {
             if (_pos >= _text.size()) throw Error("Invalid object");
             if (peek() == 'g') {
@@ -196,7 +212,12 @@ private:
             const Json key = readValue(depth);
             if (key.is_null()) throw Error("Invalid object key");
             Json value = readValue(depth);
-            record[keyText(key)] = std::move(value);
+            std::string name = keyText(key);
+            auto [found, added] = index.try_emplace(name, entries.size());
+            if (added)
+                entries.emplace_back(std::move(name), std::move(value));
+            else
+                entries[found->second].second = std::move(value);
         }
     }
 };
@@ -250,6 +271,11 @@ public:
 private:
     std::string _out;
     std::unordered_map<std::string, std::size_t> _table;
+    // What the reader's budgets will have counted so far (see MAX_NULL_RUN, MAX_REFERENCED_TEXT).
+    long long _nullsInRuns = 0;
+    long long _referencedText = 0;
+    // The strings written in full: the reader's table, which references index.
+    std::size_t _stringsWritten = 0;
 
     void writeInteger(int64_t i) {
         if (i < INT32_MIN || i > INT32_MAX) return writeFloat(static_cast<double>(i));
@@ -279,13 +305,17 @@ private:
 
     void writeString(const std::string& s) {
         auto found = _table.find(s);
-        if (found != _table.end()) {
+        if (found != _table.end() &&
+            _referencedText + static_cast<long long>(s.size()) <= FeSerializer::MAX_REFERENCED_TEXT) {
+            _referencedText += static_cast<long long>(s.size());
             _out += 'R';
             _out += std::to_string(found->second);
             return;
         }
-        const std::size_t index = _table.size();
-        _table.emplace(s, index);
+        // Written in full: new, or past the budget of referenced text. Either way the reader adds it
+        // to its table, so the numbering stays the same on both sides.
+        if (found == _table.end()) _table.emplace(s, _stringsWritten);
+        ++_stringsWritten;
         static const char* hex = "0123456789ABCDEF";
         std::string encoded;
         encoded.reserve(s.size());
@@ -309,10 +339,14 @@ private:
         _out += 'a';
         std::size_t nulls = 0;
         auto flushNulls = [&] {
-            if (nulls == 1)
-                _out += 'n';
-            else if (nulls > 1)
+            if (nulls > 1 && _nullsInRuns + static_cast<long long>(nulls) <= FeSerializer::MAX_NULL_RUN) {
+                _nullsInRuns += static_cast<long long>(nulls);
                 _out += 'u' + std::to_string(nulls);
+            } else {
+                // One or past the reader's budget for runs: spelled out, which costs the text as much
+                // as the list costs memory.
+                _out.append(nulls, 'n');
+            }
             nulls = 0;
         };
         for (const auto& e : list) {
@@ -332,7 +366,13 @@ private:
 
 nlohmann::ordered_json FeSerializer::unserialize(const std::string& text) {
     Reader reader(text);
-    return reader.readValue(0);
+    try {
+        return reader.readValue(0);
+    } catch (const Error&) {
+        throw;
+    } catch (const nlohmann::json::exception&) {
+        throw reader.failureHere();
+    }
 }
 
 std::string FeSerializer::serialize(const nlohmann::ordered_json& value) {

@@ -17,12 +17,18 @@ public:
     // than allowed to exhaust the stack.
     static constexpr int MAX_DEPTH = 256;
     // Nulls that "u" runs may expand to in one text; more is refused (as an invalid char at the "u")
-    // rather than allowed to exhaust memory.
+    // rather than allowed to exhaust memory. The writer spells out the nulls past this budget one by
+    // one, so whatever it writes is read back.
     static constexpr long long MAX_NULL_RUN = 1 << 20;
+    // Text that "R" references may copy in one text (each reference is a copy of its string); more is
+    // refused as an invalid string reference. The writer writes a string in full once its references
+    // would pass this budget, so whatever it writes is read back.
+    static constexpr long long MAX_REFERENCED_TEXT = 64LL << 20;
 
     // Throws feather::Error with "Invalid char <c> at position <p>", "Invalid string length",
-    // "Invalid string reference", "Invalid object" or "Invalid object key". Text after the first
-    // complete value is ignored.
+    // "Invalid string reference", "Invalid object" or "Invalid object key", and nothing else. Text after
+    // the first complete value is ignored. Takes time close to linear in the text, however many keys
+    // a record has.
     static nlohmann::ordered_json unserialize(const std::string& text);
 
     // Integers outside 32 bits are written as floats; binary and discarded values as null.

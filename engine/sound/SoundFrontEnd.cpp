@@ -1,5 +1,8 @@
 #include "engine/sound/SoundFrontEnd.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/FeG.h"
 #include "engine/core/FeSave.h"
 #include "engine/sound/FeSound.h"
@@ -14,7 +17,12 @@ void SoundFrontEnd::loadSavedPrefs() {
     if (!FeG::save || !FeG::save->data || !FeG::save->data->is_object()) return;
     const auto& data = *FeG::save->data;
     auto v = data.find("volume");
-    if (v != data.end() && v->is_number()) volume = v->get<double>();
+    // The record is a file the player can edit: a volume outside 0 ... 1 is brought inside, and one
+    // that is not a number at all (NaN included) leaves the default.
+    if (v != data.end() && v->is_number()) {
+        const double saved = v->get<double>();
+        if (!std::isnan(saved)) volume = std::clamp(saved, 0.0, 1.0);
+    }
     auto m = data.find("mute");
     if (m != data.end() && m->is_boolean()) muted = m->get<bool>();
 }

@@ -3,6 +3,9 @@
 #include "platform/Sprite.h"
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -215,6 +218,69 @@ TEST(BitmapData, DisposedBitmapIsInert) {
     EXPECT_EQ(b->getPixel32(0, 0), 0u);
     b->fillRect(Rectangle(0, 0, 2, 2), 0xFF000000);
     b->copyPixels(bitmap(1, 1), Rectangle(0, 0, 1, 1), Point());
+}
+
+} // namespace
+
+namespace {
+
+std::vector<uint8_t> smallPng() {
+    platform::BitmapData b(2, 3, true, 0xFF336699u);
+    return b.encodePNG();
+}
+
+void setDeclaredSize(std::vector<uint8_t>& png, uint32_t w, uint32_t h) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<uint8_t>(w >> (24 - 8 * i));
+        png[20 + i] = static_cast<uint8_t>(h >> (24 - 8 * i));
+    }
+}
+
+// Pictures come from files a player can change: anything but a PNG of a sane declared size is refused
+// before it is decoded, and a picture of no pixels is a failed load.
+struct PictureCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+
+class BitmapDataRefusedPicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(BitmapDataRefusedPicture, GivesNoBitmap) {
+    EXPECT_EQ(platform::BitmapData::fromPNG(GetParam().bytes), nullptr);
+}
+
+PictureCase withSize(const char* name, uint32_t w, uint32_t h) {
+    std::vector<uint8_t> png = smallPng();
+    setDeclaredSize(png, w, h);
+    return {name, png};
+}
+
+// An 18-byte TGA header declaring 16384 x 16384 pixels of 32 bits.
+std::vector<uint8_t> hugeTga() {
+    std::vector<uint8_t> tga(18, 0);
+    tga[2] = 2;
+    tga[12] = 0x00;
+    tga[13] = 0x40;
+    tga[14] = 0x00;
+    tga[15] = 0x40;
+    tga[16] = 32;
+    return tga;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, BitmapDataRefusedPicture,
+                         ::testing::Values(PictureCase{"OtherFormat", hugeTga()},
+                                           PictureCase{"FiveBytes", {'P', '5', ' ', '0', ' '}},
+                                           withSize("HugeDeclared", 16384, 16384),
+                                           withSize("TooWide", 16385, 1), withSize("NoPixels", 0, 3),
+                                           withSize("NoRows", 2, 0)),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BitmapData, APngWithinTheLimitsStillDecodes) {
+    auto bitmap = platform::BitmapData::fromPNG(smallPng());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->width, 2);
+    EXPECT_EQ(bitmap->height, 3);
+    EXPECT_EQ(bitmap->getPixel32(1, 2), 0xFF336699u);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <cctype>
-#include <filesystem>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,14 +19,12 @@ namespace {
 class FileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("qv_fs_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = temp.path();
         fs::create_directories(root / "base" / "assets");
         fs::create_directories(root / "outside");
     }
-    void TearDown() override { fs::remove_all(root); }
     std::string base() const { return (root / "base").string(); }
+    qvtest::TempDir temp{"qv_fs"};
     fs::path root;
 };
 

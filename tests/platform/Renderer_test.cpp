@@ -1,8 +1,15 @@
 #include "platform/BitmapData.h"
+#include "platform/ColorTransform.h"
+#include "platform/Matrix.h"
+#include "platform/Rectangle.h"
 #include "platform/Renderer.h"
 #include "platform/Sprite.h"
 #include "tests/support/HeadlessPlatform.h"
 #include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
 
 using namespace platform;
 
@@ -157,5 +164,50 @@ TEST(Renderer, CoveringFillDrawnIntoABitmapPaintsAllOfIt) {
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(target->getPixel32(x, y), 0xFF336699u) << x << "," << y;
 }
+
+} // namespace
+
+namespace {
+
+// A camera clips its drawing to its view. When that clip is the whole target, the view's background
+// fill is the frame's clear: the target is written once, not cleared and then filled.
+struct ClipCase {
+    const char* name;
+    double x, y, w, h; // the clip, in target pixels
+    int writes;
+};
+
+class CoveringFillUnderAClip : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(CoveringFillUnderAClip, BecomesTheClearOnlyWhenTheClipCoversTheTarget) {
+    const ClipCase& c = GetParam();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    {
+        Renderer renderer(sdl, false);
+        auto view = std::make_shared<Sprite>();
+        view->set_scrollRect(Rectangle(c.x, c.y, c.w, c.h));
+        view->x = c.x;
+        view->y = c.y;
+        view->addChild(filledRect(-1, -1, W + 2, H + 2, 0x00FF00, 1.0));
+        renderer.beginFrame(BACKGROUND);
+        renderer.renderTree(*view, Matrix(), ColorTransform());
+        renderer.endFrame();
+        EXPECT_EQ(renderer.wholeTargetWrites(), c.writes);
+        const auto* pixels = static_cast<const uint32_t*>(surface->pixels);
+        const int inside = static_cast<int>(c.y + 1) * (surface->pitch / 4) + static_cast<int>(c.x + 1);
+        EXPECT_EQ(pixels[inside] & 0xFFFFFFu, 0x00FF00u);
+        EXPECT_EQ(pixels[0] & 0xFFFFFFu, c.x > 0 ? BACKGROUND : 0x00FF00u);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, CoveringFillUnderAClip,
+                         ::testing::Values(ClipCase{"WholeTarget", 0, 0, W, H, 1},
+                                           ClipCase{"Inset", 2, 2, W - 4, H - 4, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

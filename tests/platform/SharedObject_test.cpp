@@ -1,12 +1,19 @@
+#include "engine/core/FeSerializer.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
 #include "platform/SharedObject.h"
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -16,18 +23,17 @@ namespace {
 class SharedObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("qv_so_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = temp.path();
         SharedObject::setStorageDirectory(dir.string());
+        // The codec the engine hands in at start-up.
+        SharedObject::setCodec(&feather::FeSerializer::serialize, &feather::FeSerializer::unserialize);
     }
     void TearDown() override {
         SharedObject::setStorageDirectory("");
         SharedObject::setCodec(nullptr, nullptr);
-        fs::remove_all(dir);
     }
     std::vector<std::string> files() { return *FileSystem::listDirectory(dir.string()); }
+    qvtest::TempDir temp{"qv_so"};
     fs::path dir;
 };
 
@@ -134,6 +140,60 @@ TEST_F(SharedObjectTest, DefaultStorageFollowsXdgDataHome) {
     else
         ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(storage.rfind(dir.string(), 0), 0u) << storage;
+}
+
+} // namespace
+
+namespace {
+
+// A record that is there but cannot be read (no permission, or not a plain file) is never taken for a
+// missing one: the run gets an empty record, is told why, and the file stays exactly as it was.
+TEST_F(SharedObjectTest, ARecordThatCannotBeReadIsNeverWrittenOver) {
+    const std::string path = (dir / "feather.sol").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    ::testing::internal::CaptureStdout();
+    auto so = SharedObject::getLocal("feather");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Could not read SharedObject, it is kept as it is: " + path + "\n");
+    EXPECT_TRUE(so->data->empty());
+    (*so->data)["volume"] = 0.5;
+    EXPECT_THROW(so->flush(), PlatformError);
+    so->clear();
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(SharedObjectTest, ARecordWithoutReadPermissionIsNeverWrittenOver) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser from reading";
+    const std::string path = (dir / "feather.sol").string();
+    ASSERT_TRUE(FileSystem::writeFile(path, "oy1:ai1g"));
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    ::testing::internal::CaptureStdout();
+    auto so = SharedObject::getLocal("feather");
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_THROW(so->flush(), PlatformError);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(*FileSystem::readFile(path), "oy1:ai1g");
+}
+
+// A save killed mid-write leaves its temporary behind; the next bind removes it, and only files of
+// that record's own temporary pattern.
+TEST_F(SharedObjectTest, BindingRemovesStaleTemporariesOfItsOwnRecordOnly) {
+    const std::vector<std::string> stale = {"feather.sol.tmp999999999_0",
+                                            "feather.sol.tmp" + std::to_string(::getpid()) + "_7"};
+    const std::vector<std::string> kept = {"feather.sol.tmpnotes",     "feather.sol.tmp12_x",
+                                           "other.sol.tmp999999999_0", "feather.sol.bad",
+                                           "feather.sol.tmp_1",        "xfeather.sol.tmp999999999_0"};
+    for (const auto& name : stale)
+        ASSERT_TRUE(FileSystem::writeFile((dir / name).string(), "half"));
+    for (const auto& name : kept)
+        ASSERT_TRUE(FileSystem::writeFile((dir / name).string(), "keep"));
+    SharedObject::getLocal("feather");
+    for (const auto& name : stale)
+        EXPECT_FALSE(FileSystem::exists((dir / name).string())) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(FileSystem::exists((dir / name).string())) << name;
 }
 
 } // namespace

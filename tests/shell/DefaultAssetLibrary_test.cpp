@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -21,16 +23,8 @@ namespace {
 
 class DefaultAssetLibraryTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
-
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("qv_assets_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    qvtest::TempDir temp{"qv_assets"};
+    std::filesystem::path dir = temp.path();
 
     void writeManifest(const std::string& text) { std::ofstream(dir / "manifest", std::ios::binary) << text; }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -125,9 +127,8 @@ TEST(MainMusic, TheMenuMusicPlaysLoopedAndCanRestartAtItsLoopPoint) {
 
 // With a manifest that lists no music, the menu music stays silent and the game starts all the same.
 TEST(MainMusic, MusicTheManifestLacksStaysSilentAndStartUpGoesOn) {
-    const auto dir = std::filesystem::temp_directory_path() / "qv_main_no_music";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    qvtest::TempDir temp{"qv_main_no_music"};
+    const auto dir = temp.path();
     std::ofstream(dir / "manifest", std::ios::binary) << "";
     {
         ::testing::internal::CaptureStdout();
@@ -144,7 +145,6 @@ TEST(MainMusic, MusicTheManifestLacksStaysSilentAndStartUpGoesOn) {
         EXPECT_FALSE(FeG::sound->music->get_playing());
         EXPECT_NE(std::dynamic_pointer_cast<game::SplashState>(FeG::get_state()), nullptr);
     }
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -14,22 +16,16 @@ namespace {
 class FeSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("fesave_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = temp.path();
         platform::SharedObject::setStorageDirectory(dir.string());
     }
-    void TearDown() override {
-        platform::SharedObject::setStorageDirectory("");
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { platform::SharedObject::setStorageDirectory(""); }
     std::filesystem::path recordFile() {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
             if (entry.path().filename() == "feather.sol") return entry.path();
         return {};
     }
+    qvtest::TempDir temp{"qv_fesave"};
     std::filesystem::path dir;
 };
 

@@ -1,8 +1,10 @@
 #include "engine/core/FeSerializer.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -98,8 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"ai1u3i2h", Json::array({1, nullptr, nullptr, nullptr, 2})},
                       ReadCase{"oi5ti-1fg", Json{{"5", true}, {"-1", false}}},
                       ReadCase{"od1.5tkfmng", Json{{"1.5", true}, {"NaN", false}, {"-Infinity", nullptr}}},
-                      ReadCase{"ty99", true},
-                      ReadCase{"anh", Json::array({nullptr})}));
+                      ReadCase{"ty99", true}, ReadCase{"anh", Json::array({nullptr})}));
 
 struct ErrorCase {
     const char* text;
@@ -178,4 +179,123 @@ TEST(FeSerializer, FuzzedInputGivesValueOrItsOwnError) {
         mutated[rng() % mutated.size()] = static_cast<char>(rng() % 256);
         check(mutated);
     }
+}
+
+namespace {
+
+// A random value of the kinds a saved record holds: runs of nulls, repeated strings (written as
+// references), any bytes in strings and keys, integers and floats of every size, nesting.
+Json randomValue(std::mt19937& rng, int depth) {
+    const std::vector<std::string> words = {"", "a", "x y", "volume", "%+/:", "\xff\xfe", "caf\xc3\xa9"};
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    switch (depth > 3 ? pick(6) : pick(8)) {
+    case 0:
+        return nullptr;
+    case 1:
+        return pick(2) == 1;
+    case 2:
+        return static_cast<int32_t>(rng());
+    case 3: {
+        // Floats are written with fifteen significant digits, as the engine prints numbers: values
+        // that need no more come back exactly.
+        const std::string digits = std::to_string(static_cast<int32_t>(rng() % 2000000001u) - 1000000000);
+        return std::strtod((digits + "e" + std::to_string(pick(21) - 10)).c_str(), nullptr);
+    }
+    case 4:
+        return words[static_cast<std::size_t>(pick(static_cast<int>(words.size())))];
+    case 5: {
+        std::string bytes;
+        for (int i = pick(12); i > 0; --i)
+            bytes += static_cast<char>(rng());
+        return bytes;
+    }
+    case 6: {
+        Json list = Json::array();
+        for (int i = pick(8); i > 0; --i) {
+            if (pick(3) == 0) {
+                for (int n = pick(4); n > 0; --n)
+                    list.push_back(nullptr);
+            }
+            list.push_back(randomValue(rng, depth + 1));
+        }
+        return list;
+    }
+    default: {
+        Json record = Json::object();
+        for (int i = pick(6); i > 0; --i)
+            record[randomValue(rng, 9).dump(-1, ' ', false, Json::error_handler_t::replace)] =
+                randomValue(rng, depth + 1);
+        return record;
+    }
+    }
+}
+
+} // namespace
+
+// Whatever the writer writes, the reader reads back as the same value (floats to the fifteen
+// significant digits they are written with).
+TEST(FeSerializer, ReadsBackWhateverItWrites) {
+    std::mt19937 rng(77u);
+    for (int i = 0; i < 400; ++i) {
+        const Json value = randomValue(rng, 0);
+        const std::string text = FeSerializer::serialize(value);
+        Json back;
+        ASSERT_NO_THROW(back = FeSerializer::unserialize(text)) << text;
+        ASSERT_EQ(back, value) << text;
+    }
+}
+
+// Past the reader's budget for runs of nulls, the writer spells nulls out one by one.
+TEST(FeSerializer, ReadsBackMoreNullsThanItsBudgetForRuns) {
+    Json list = Json::array();
+    for (long long i = 0; i < FeSerializer::MAX_NULL_RUN + 3; ++i)
+        list.push_back(nullptr);
+    list.push_back(1);
+    list.push_back(nullptr);
+    list.push_back(nullptr);
+    EXPECT_EQ(FeSerializer::unserialize(FeSerializer::serialize(list)), list);
+}
+
+// One long string used again and again: written by reference while the copies stay within the
+// reader's budget, in full after that; and a short text of many references is refused quickly.
+TEST(FeSerializer, ReferencesToALongStringStayWithinTheBudget) {
+    const std::string megabyte(1 << 20, 'q');
+    Json list = Json::array();
+    for (int i = 0; i < 66; ++i)
+        list.push_back(megabyte);
+    const std::string text = FeSerializer::serialize(list);
+    EXPECT_LT(text.size(), 4u << 20);
+    EXPECT_EQ(FeSerializer::unserialize(text), list);
+
+    std::string attack = "ay" + std::to_string(megabyte.size()) + ":" + megabyte;
+    for (int i = 0; i < 4000; ++i)
+        attack += "R0";
+    attack += "h";
+    EXPECT_EQ(errorOf(attack), "Invalid string reference");
+}
+
+// Many keys are read as they come, in order; a repeated key keeps its first place and its last value.
+TEST(FeSerializer, ReadsARecordOfManyKeys) {
+    std::string text = "o";
+    for (int i = 0; i < 80000; ++i)
+        text += "y" + std::to_string(std::to_string(i).size() + 1) + ":k" + std::to_string(i) + "i" +
+                std::to_string(i + 1);
+    text += "y2:k5z";
+    text += "g";
+    const Json record = FeSerializer::unserialize(text);
+    ASSERT_EQ(record.size(), 80000u);
+    EXPECT_EQ(record.begin().key(), "k0");
+    EXPECT_EQ((--record.end()).key(), "k79999");
+    EXPECT_EQ(record["k5"], 0);
+    EXPECT_EQ(record["k79999"], 80000);
+}
+
+// A list used as a key may hold bytes that are not UTF-8: the key is still made, never a failure of the
+// JSON library; and any failure of the reader is one of its own errors.
+TEST(FeSerializer, AListKeyWithBytesThatAreNotUtf8IsStillAKey) {
+    Json record;
+    ASSERT_NO_THROW(record = FeSerializer::unserialize("oay3:%FFhi1g"));
+    ASSERT_EQ(record.size(), 1u);
+    EXPECT_EQ(record.begin().key(), "[\"\xEF\xBF\xBD\"]");
+    EXPECT_EQ(record.begin().value(), 1);
 }

@@ -20,19 +20,18 @@ TEST(DebuggerFrontEnd, StartsWithPrecisionThreeAndTwoOwnSignals) {
     EXPECT_NE(a.visibilityChanged, b.visibilityChanged);
 }
 
-TEST(DebuggerFrontEnd, OtherFrontEndsAreInert) {
-    feather::VCRFrontEnd vcr;
-    EXPECT_FALSE(vcr.paused);
-    EXPECT_FALSE(vcr.stepRequested);
+// With no debugger in this build, log entries from anywhere in the engine go nowhere: nothing reaches
+// the player's terminal.
+TEST(DebuggerFrontEnd, LogEntriesGoNowhere) {
     feather::LogFrontEnd log;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     log.warn("anything", 1, 2.5);
-    log.add();
-    feather::ConsoleFrontEnd console;
-    feather::WatchFrontEnd watch;
-    feather::BitmapLogFrontEnd bitmapLog;
-    (void)console;
-    (void)watch;
-    (void)bitmapLog;
+    log.error("failure");
+    log.notice();
+    log.add("entry");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/FeG.h"
@@ -47,6 +49,32 @@ TEST_F(SoundFrontEndTest, WithoutSavedValuesKeepsItsDefaults) {
     EXPECT_DOUBLE_EQ(wrongType.volume, 1.0);
     EXPECT_FALSE(wrongType.muted);
 }
+
+// The saved record is a file the player can edit.
+struct SavedVolumeCase {
+    const char* name;
+    double saved;
+    double volume;
+};
+
+class SoundFrontEndSavedVolume : public SoundFrontEndTest,
+                                 public ::testing::WithParamInterface<SavedVolumeCase> {};
+
+TEST_P(SoundFrontEndSavedVolume, IsBroughtInsideZeroToOne) {
+    FeG::save = std::make_shared<FeSave>();
+    FeG::save->data =
+        std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json{{"volume", GetParam().saved}});
+    SoundFrontEnd front;
+    EXPECT_DOUBLE_EQ(front.volume, GetParam().volume);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SoundFrontEndSavedVolume,
+                         ::testing::Values(SavedVolumeCase{"Huge", 1e300, 1.0},
+                                           SavedVolumeCase{"Negative", -5, 0.0},
+                                           SavedVolumeCase{"NotANumber", std::nan(""), 1.0},
+                                           SavedVolumeCase{"Infinite", INFINITY, 1.0},
+                                           SavedVolumeCase{"Inside", 0.5, 0.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundFrontEndTest, LoadReusesSoundsThatNoLongerExist) {
     SoundFrontEnd front;

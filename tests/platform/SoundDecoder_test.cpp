@@ -1,0 +1,49 @@
+#include "platform/SoundDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "platform/FileSystem.h"
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<const SoundData> decodeFile(const std::string& relative) {
+    auto bytes = FileSystem::readFile(FileSystem::executableDirectory() + relative);
+    if (!bytes) return nullptr;
+    return SoundDecoder::decode(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+}
+
+bool waitUntilDecoded(const SoundData& data) {
+    for (int i = 0; i < 6000 && data.readyFrames() < data.frames(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return data.readyFrames() == data.frames();
+}
+
+// The menu music is decoded while it plays: loading it lays out its whole length at once and leaves
+// the decoding to a thread, so the first frame does not wait for 13 MB of samples.
+TEST(SoundDecoder, MusicIsDecodedWhileItPlays) {
+    auto music = decodeFile("assets/music/menu.ogg");
+    if (music == nullptr) GTEST_SKIP() << "no generated music beside the tests";
+    EXPECT_NE(music->decoder, nullptr);
+    EXPECT_GT(music->frames(), 44100u * 10);
+    ASSERT_TRUE(waitUntilDecoded(*music));
+    float loudest = 0.0f;
+    for (float sample : music->samples)
+        loudest = std::max(loudest, std::fabs(sample));
+    EXPECT_GT(loudest, 0.01f);
+    EXPECT_LE(loudest, 1.0f);
+}
+
+// A sound dropped while its decoding still runs stops the thread and frees everything.
+TEST(SoundDecoder, DroppingASoundStillBeingDecodedStopsItsThread) {
+    auto music = decodeFile("assets/music/menu.ogg");
+    if (music == nullptr) GTEST_SKIP() << "no generated music beside the tests";
+    music.reset();
+}
+
+} // namespace
