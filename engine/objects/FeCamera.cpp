@@ -45,6 +45,7 @@ double maxLerp() {
     return 60.0 / FeG::updateFramerate;
 }
 
+// The lead applies to sprites only.
 bool isSprite(const std::shared_ptr<FeObject>& object) {
     return dynamic_cast<FeSprite*>(object.get()) != nullptr;
 }
@@ -109,15 +110,15 @@ FeCamera::~FeCamera() {
 }
 
 void FeCamera::putPoints() {
-    scroll = FeDestroyUtil::put(scroll);
-    targetOffset = FeDestroyUtil::put(targetOffset);
-    deadzone = FeDestroyUtil::put(deadzone);
-    _bounds = FeDestroyUtil::put(_bounds);
-    _point = FeDestroyUtil::put(_point);
-    _scrollTarget = FeDestroyUtil::put(_scrollTarget);
-    _flashOffset = FeDestroyUtil::put(_flashOffset);
-    followLead = FeDestroyUtil::put(followLead);
-    _lastTargetPosition = FeDestroyUtil::put(_lastTargetPosition);
+    scroll.reset();
+    targetOffset.reset();
+    deadzone.reset();
+    _bounds.reset();
+    _point.reset();
+    _scrollTarget.reset();
+    _flashOffset.reset();
+    followLead.reset();
+    _lastTargetPosition.reset();
 }
 
 std::shared_ptr<FeCamera> FeCamera::create(int X, int Y, int Width, int Height, double Zoom) {
@@ -157,7 +158,7 @@ void FeCamera::destroy() {
     // rest of its scratch goes back to the pools now rather than when the last reference lets go.
     putPoints();
 
-    target = nullptr;
+    target.reset();
     flashSprite = nullptr;
     _scrollRect = nullptr;
     _flashRect = nullptr;
@@ -169,7 +170,7 @@ void FeCamera::destroy() {
 }
 
 void FeCamera::update(double elapsed) {
-    if (target != nullptr) updateFollow();
+    if (!target.expired()) updateFollow();
     updateScroll();
     updateFlash(elapsed);
     updateFade(elapsed);
@@ -315,6 +316,7 @@ void FeCamera::updateScroll() {
 }
 
 void FeCamera::updateFollow() {
+    std::shared_ptr<FeObject> target = this->target.lock();
     if (target == nullptr || scroll == nullptr) return;
 
     if (deadzone == nullptr) {
@@ -370,16 +372,16 @@ void FeCamera::follow(const std::shared_ptr<FeObject>& Target, std::optional<FeC
     style = Style.value_or(FeCameraFollowStyle::LOCKON);
     target = Target;
     set_followLerp(Lerp.value_or(maxLerp()));
-    _lastTargetPosition = FeDestroyUtil::put(_lastTargetPosition);
-    deadzone = FeDestroyUtil::put(deadzone);
+    _lastTargetPosition.reset();
+    deadzone.reset();
 
     switch (*style) {
     case FeCameraFollowStyle::LOCKON: {
         double w = 0;
         double h = 0;
-        if (target != nullptr) {
-            w = target->get_width();
-            h = target->get_height();
+        if (Target != nullptr) {
+            w = Target->get_width();
+            h = Target->get_height();
         }
         deadzone = FeRect::get((width - w) * 0.5, (height - h) * 0.5 - h * 0.25, w, h);
         break;
@@ -407,7 +409,7 @@ void FeCamera::follow(const std::shared_ptr<FeObject>& Target, std::optional<FeC
 
 void FeCamera::snapToTarget() {
     // Without a target there is no goal to snap to; the scroll stays where it is.
-    if (target == nullptr || scroll == nullptr) return;
+    if (target.expired() || scroll == nullptr) return;
     updateFollow();
     scroll->set(_scrollTarget->x, _scrollTarget->y);
 }
@@ -422,9 +424,9 @@ FeCamera* FeCamera::copyFrom(const std::shared_ptr<FeCamera>& Camera) {
     if (Camera == nullptr) return this;
     setScrollBounds(Camera->minScrollX, Camera->maxScrollX, Camera->minScrollY, Camera->maxScrollY);
     target = Camera->target;
-    if (target != nullptr) {
+    if (!target.expired()) {
         if (Camera->deadzone == nullptr) {
-            deadzone = FeDestroyUtil::put(deadzone);
+            deadzone.reset();
         } else {
             if (deadzone == nullptr) deadzone = FeRect::get();
             deadzone->copyFrom(Camera->deadzone);
