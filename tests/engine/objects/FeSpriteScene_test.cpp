@@ -17,6 +17,7 @@
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/BitmapData.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -171,6 +172,45 @@ TEST(SpriteSceneTest, CrowdMatchesTheReferencePicture) {
     // Rasteriser rounding may move a few edge pixels; a broken draw moves thousands.
     EXPECT_LT(off, frame->width * frame->height / 200);
     std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+// Moving, turning, animated, tinted sprites of two graphics: the steady frame allocates nothing.
+class MovingState : public FeState {
+public:
+    void create() override {
+        auto sheet = std::make_shared<platform::BitmapData>(32, 8, true, 0xFFFFFFFFu);
+        auto other = std::make_shared<platform::BitmapData>(8, 8, true, 0xFF00FF00u);
+        for (int i = 0; i < 300; ++i) {
+            auto s = std::make_shared<FeSprite>((i * 37) % 600, (i * 53) % 340);
+            if (i % 2 == 0) {
+                s->loadGraphic(sheet, true, 8, 8);
+                s->animation->add("spin", std::vector<int32_t>{0, 1, 2, 3}, 12);
+                s->animation->play("spin");
+            } else {
+                s->loadGraphic(other);
+            }
+            s->velocity->set((i % 7) - 3, (i % 5) - 2);
+            s->angularVelocity = 45;
+            s->set_color(0x80C0FF);
+            add(s);
+        }
+    }
+};
+
+TEST(SpriteSteadyFrame, AllocatesNothing) {
+    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<MovingState>(); });
+    harness->step(5);
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        harness->step(30);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
 }
 
 } // namespace
