@@ -1,12 +1,14 @@
-// The headless frame loop, empty and with 1,000 plain display objects, against bare SDL on the same
-// software renderer: clear and present, and the same 1,000 rectangles filled one by one.
+// The headless frame loop, empty and with 1,000 sprites drawn through the camera, against bare SDL on the
+// same software renderer: clear and present, and the same 1,000 rectangles filled one by one.
 #include "bench/support/BenchRatio.h"
 #include "engine/core/FeG.h"
 #include "engine/core/FeGame.h"
 #include "engine/core/FeState.h"
+#include "engine/objects/FeSprite.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/BareFrameLoop.h"
+#include "platform/BitmapData.h"
 #include "platform/Lib.h"
 #include "platform/Sprite.h"
 
@@ -23,23 +25,17 @@ int crowdY(int i) {
     return (i * 53) % H;
 }
 
-// Plain display objects on the stage, above the game, so the platform draws them every frame.
+// Sprites in the running state, drawn through the camera's batches every frame.
 class Crowd {
 public:
     explicit Crowd(int count) {
-        layer = std::make_shared<platform::Sprite>();
+        auto pixels = std::make_shared<platform::BitmapData>(4, 4, true, 0xFF000000u | kCrowdColor);
         for (int i = 0; i < count; ++i) {
-            auto s = std::make_shared<platform::Sprite>();
-            s->graphics->beginFill(kCrowdColor, 1.0);
-            s->graphics->drawRect(0, 0, 4, 4);
-            s->graphics->endFill();
-            s->x = crowdX(i);
-            s->y = crowdY(i);
-            layer->addChild(s);
+            auto s = std::make_shared<feather::FeSprite>(crowdX(i), crowdY(i));
+            s->loadGraphic(pixels);
+            feather::FeG::game->_state->add(s);
         }
-        platform::Lib::current()->addChild(layer);
     }
-    std::shared_ptr<platform::Sprite> layer;
 };
 
 void bootEngine(int& now) {
@@ -66,9 +62,12 @@ void shutdown() {
 void runEngine(benchmark::State& state, int objects) {
     int now = 0;
     bootEngine(now);
+    auto* app = platform::Application::current();
+    // The first frame makes the state the crowd joins.
+    now += 16;
+    app->stepFrame();
     std::unique_ptr<Crowd> crowd;
     if (objects > 0) crowd = std::make_unique<Crowd>(objects);
-    auto* app = platform::Application::current();
     for (int i = 0; i < 10; ++i) {
         now += 16;
         app->stepFrame();

@@ -1,4 +1,5 @@
 #include "engine/math/FeAngle.h"
+#include "engine/objects/FeSprite.h"
 
 #include <cmath>
 #include <numbers>
@@ -104,6 +105,20 @@ double FeAngle::angleBetweenTouch(const std::shared_ptr<FeObject>& object, const
                                   bool inDegrees) {
     if (object == nullptr) return 0;
     return angleFromScreenPosition(*object, touch.screenX, touch.screenY, inDegrees);
+}
+
+double FeAngle::angleBetween(const FeSprite& first, const FeSprite& second, bool inDegrees) {
+    double dx = (second.x + second.origin->x) - (first.x + first.origin->x);
+    double dy = (second.y + second.origin->y) - (first.y + first.origin->y);
+    double a = std::atan2(dy, dx);
+    return inDegrees ? a * get_TO_DEG() : a;
+}
+
+double FeAngle::angleBetweenPoint(const FeSprite& sprite, FePoint* target, bool inDegrees) {
+    double a =
+        std::atan2(target->y - (sprite.y + sprite.origin->y), target->x - (sprite.x + sprite.origin->x));
+    target->putWeak();
+    return inDegrees ? a * get_TO_DEG() : a;
 }
 
 } // namespace feather

@@ -8,6 +8,7 @@ namespace feather {
 class FePoint;
 class FeObject;
 class FeTouch;
+class FeSprite;
 
 // Degree/radian conversion, facings, polar coordinates and angle wrapping. Degrees grow clockwise on
 // screen: 0 right, 90 down, 180 left, -90 up.
@@ -28,6 +29,9 @@ public:
     static FePoint* getPolarCoords(double x, double y, FePoint* point = nullptr);
     // From the object's screen position (default camera) to the pointer's; a missing object gives 0,
     // as does a missing mouse.
+    // From the first sprite's centre to the second's, or to the point (a weak one goes back to its pool).
+    static double angleBetween(const FeSprite& first, const FeSprite& second, bool inDegrees = false);
+    static double angleBetweenPoint(const FeSprite& sprite, FePoint* target, bool inDegrees = false);
     static double angleBetweenMouse(const std::shared_ptr<FeObject>& object, bool inDegrees = false);
     static double angleBetweenTouch(const std::shared_ptr<FeObject>& object, const FeTouch& touch,
                                     bool inDegrees = false);

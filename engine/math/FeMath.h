@@ -8,6 +8,10 @@ struct Rectangle;
 
 namespace feather {
 
+class FeSprite;
+class FeTouch;
+
+class FePoint;
 class FeRect;
 
 // The engine's numeric limits and small stateless numeric functions. Int results follow 32-bit
@@ -40,6 +44,21 @@ public:
     // Tests the engine mouse (world or screen position) against the rectangle; no rectangle counts as
     // a hit, and before a mouse exists nothing is inside.
     static bool mouseInFeRect(bool inWorld, const FeRect* rect);
+
+    // Distances from a sprite's centre (position plus origin), truncated to whole pixels; the twins
+    // compare squares, strictly unless inclusive. Mouse and touch use their screen coordinates as they
+    // are. A weak target point goes back to its pool.
+    static int32_t distanceBetween(const FeSprite& first, const FeSprite& second);
+    static bool isDistanceWithin(const FeSprite& first, const FeSprite& second, double distance,
+                                 bool inclusive = false);
+    static int32_t distanceToPoint(const FeSprite& sprite, FePoint* target);
+    static bool isDistanceToPointWithin(const FeSprite& sprite, FePoint* target, double distance,
+                                        bool inclusive = false);
+    static int32_t distanceToMouse(const FeSprite& sprite);
+    static bool isDistanceToMouseWithin(const FeSprite& sprite, double distance, bool inclusive = false);
+    static int32_t distanceToTouch(const FeSprite& sprite, const FeTouch& touch);
+    static bool isDistanceToTouchWithin(const FeSprite& sprite, const FeTouch& touch, double distance,
+                                        bool inclusive = false);
     static bool pointInRectangle(double x, double y, const platform::Rectangle& rect);
     static int32_t maxAdd(int32_t value, int32_t amount, int32_t max, int32_t min = 0);
     static int32_t wrap(int32_t value, int32_t min, int32_t max);

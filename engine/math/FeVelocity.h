@@ -6,6 +6,7 @@ namespace feather {
 class FePoint;
 class FeObject;
 class FeTouch;
+class FeSprite;
 
 // The engine's per-axis velocity rule and velocity construction from an angle.
 class FeVelocity {
@@ -19,6 +20,24 @@ public:
 
     // Steering: the velocity is zeroed (always for the towards-operations, on request for the angle),
     // the acceleration points along the direction and the per-axis limits share topSpeed out along it.
+    // Velocity along the direction to the target; with an arrival time (ms) the speed is chosen to
+    // cover the whole-pixel distance in that time.
+    static void moveTowardsObject(const std::shared_ptr<FeSprite>& source,
+                                  const std::shared_ptr<FeSprite>& target, double speed = 60,
+                                  int32_t arrivalTime = 0);
+    static void moveTowardsPoint(const std::shared_ptr<FeSprite>& source, FePoint* target, double speed = 60,
+                                 int32_t arrivalTime = 0);
+    static void moveTowardsMouse(const std::shared_ptr<FeSprite>& source, double speed = 60,
+                                 int32_t arrivalTime = 0);
+    static void moveTowardsTouch(const std::shared_ptr<FeSprite>& source, const FeTouch& target,
+                                 double speed = 60, int32_t arrivalTime = 0);
+    static void accelerateTowardsObject(const std::shared_ptr<FeSprite>& source,
+                                        const std::shared_ptr<FeSprite>& target, double acceleration,
+                                        double topSpeed);
+    static void accelerateTowardsPoint(const std::shared_ptr<FeSprite>& source, FePoint* target,
+                                       double acceleration, double topSpeed);
+    // A point from FePoint::get, owned by the caller.
+    static FePoint* velocityFromFacing(const FeSprite& sprite, double speed);
     static void accelerateTowardsMouse(const std::shared_ptr<FeObject>& source, double acceleration,
                                        double topSpeed);
     static void accelerateTowardsTouch(const std::shared_ptr<FeObject>& source, const FeTouch& target,

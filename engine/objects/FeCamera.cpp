@@ -45,6 +45,7 @@ double maxLerp() {
     return 60.0 / FeG::updateFramerate;
 }
 
+// The lead applies to sprites only.
 bool isSprite(const std::shared_ptr<FeObject>& object) {
     return dynamic_cast<FeSprite*>(object.get()) != nullptr;
 }
