@@ -2,6 +2,7 @@
 
 #include "platform/AudioMixer.h"
 #include "platform/FocusEvent.h"
+#include "platform/GameControllerLayout.h"
 #include "platform/Guard.h"
 #include "platform/JoystickEvent.h"
 #include "platform/KeyCodes.h"
@@ -11,6 +12,7 @@
 #include "platform/WindowFlags.h"
 #include <SDL.h>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -31,6 +33,7 @@ struct Application::Native {
     Uint64 startTicks = 0;
     Uint64 nextFrameTicks = 0;
     std::map<int, SDL_GameController*> controllers; // by instance id
+    ControllerSlots controllerSlots;
 };
 
 Application::Application(const WindowSettings& settings, Backend backend)
@@ -71,6 +74,15 @@ void Application::open() {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0)
             throw std::runtime_error(std::string("Cannot start video: ") + SDL_GetError());
         _native->sdlStarted = true;
+        // A player's own controller mappings beside the executable add to SDL's database.
+        if (char* base = SDL_GetBasePath()) {
+            std::string mappings = std::string(base) + "gamecontrollerdb.txt";
+            SDL_free(base);
+            if (FILE* f = std::fopen(mappings.c_str(), "rb")) {
+                std::fclose(f);
+                SDL_GameControllerAddMappingsFromFile(mappings.c_str());
+            }
+        }
         Uint32 flags = SDL_WINDOW_SHOWN;
         if (_settings.fullscreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (_settings.resizable()) flags |= SDL_WINDOW_RESIZABLE;
@@ -194,6 +206,7 @@ void Application::dispatchOnStage(Event& event) {
 }
 
 void Application::injectKey(bool down, int keyCode, int charCode) {
+    if (charCode < 0) charCode = charCodeForKeyCode(keyCode);
     KeyboardEvent e(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, keyCode, charCode);
     dispatchOnStage(e);
 }
@@ -291,9 +304,10 @@ void Application::pumpWindowEvents() {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // Held keys repeat their down events; the engine counts a press once.
+            if (ev.key.repeat != 0) break;
             int code = keyCodeFromSdl(ev.key.keysym.sym);
-            int ch = (ev.key.keysym.sym >= 32 && ev.key.keysym.sym < 127) ? ev.key.keysym.sym : 0;
-            if (code != 0) injectKey(ev.type == SDL_KEYDOWN, code, ch);
+            if (code != 0) injectKey(ev.type == SDL_KEYDOWN, code, charCodeFromSdl(ev.key.keysym.sym));
             break;
         }
         case SDL_MOUSEMOTION:
@@ -324,11 +338,18 @@ void Application::pumpWindowEvents() {
             }
             break;
         case SDL_CONTROLLERDEVICEADDED: {
+            // `which` is a device index here; every later event names the instance. Pads present at
+            // start-up arrive as added events in index order, so they fill the slots in order.
             SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which);
             if (!pad) break;
-            int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-            _native->controllers[id] = pad;
-            injectJoystickDevice(true, id, 0.0);
+            int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            if (_native->controllerSlots.has(instance)) {
+                SDL_GameControllerClose(pad); // opened twice: SDL counts references
+                break;
+            }
+            _native->controllers[instance] = pad;
+            injectJoystickDevice(true, _native->controllerSlots.add(instance),
+                                 GameControllerLayout::MODEL_CODE);
             break;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
@@ -337,22 +358,28 @@ void Application::pumpWindowEvents() {
                 SDL_GameControllerClose(it->second);
                 _native->controllers.erase(it);
             }
-            injectJoystickDevice(false, ev.cdevice.which);
+            int device = _native->controllerSlots.remove(ev.cdevice.which);
+            if (device >= 0) injectJoystickDevice(false, device);
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            injectJoystickButton(ev.type == SDL_CONTROLLERBUTTONDOWN, ev.cbutton.which, ev.cbutton.button);
+        case SDL_CONTROLLERBUTTONUP: {
+            int device = _native->controllerSlots.deviceOf(ev.cbutton.which);
+            int raw = GameControllerLayout::buttonFromSdl(ev.cbutton.button);
+            if (device >= 0 && raw >= 0)
+                injectJoystickButton(ev.type == SDL_CONTROLLERBUTTONDOWN, device, raw);
             break;
+        }
         case SDL_CONTROLLERAXISMOTION: {
             auto it = _native->controllers.find(ev.caxis.which);
-            if (it == _native->controllers.end()) break;
-            std::vector<double> axis(SDL_CONTROLLER_AXIS_MAX);
-            for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
-                axis[static_cast<size_t>(a)] = std::clamp(
-                    SDL_GameControllerGetAxis(it->second, static_cast<SDL_GameControllerAxis>(a)) / 32767.0,
-                    -1.0, 1.0);
-            injectJoystickAxis(ev.caxis.which, axis);
+            int device = _native->controllerSlots.deviceOf(ev.caxis.which);
+            if (it == _native->controllers.end() || device < 0) break;
+            std::array<int16_t, 6> raw{};
+            for (int a = 0; a < 6; ++a)
+                raw[static_cast<size_t>(a)] =
+                    SDL_GameControllerGetAxis(it->second, static_cast<SDL_GameControllerAxis>(a));
+            // A fresh array per event: the engine rescales it in place and keeps it.
+            injectJoystickAxis(device, GameControllerLayout::axesFromSdl(raw));
             break;
         }
         default:

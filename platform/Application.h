@@ -58,7 +58,8 @@ public:
 
     // Input, injected by tests or translated from the window's events; each is dispatched on the stage
     // inside the guard.
-    void injectKey(bool down, int keyCode, int charCode = 0);
+    // A negative charCode sends the one the window would send with that key.
+    void injectKey(bool down, int keyCode, int charCode = -1);
     void injectMouseMove(double x, double y);
     // button: 0 left, 1 middle, 2 right.
     void injectMouseButton(bool down, int button, double x, double y);

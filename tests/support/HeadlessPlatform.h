@@ -39,7 +39,8 @@ public:
     // Replaces the fixed-step clock (milliseconds).
     void setClock(std::function<int()> clock) { _app->setClock(std::move(clock)); }
 
-    void key(bool down, int keyCode, int charCode = 0) { _app->injectKey(down, keyCode, charCode); }
+    // Without a character code the key carries the one a real window sends with it.
+    void key(bool down, int keyCode, int charCode = -1) { _app->injectKey(down, keyCode, charCode); }
     void tapKey(int keyCode) {
         key(true, keyCode);
         key(false, keyCode);
