@@ -8,6 +8,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
+#include "platform/TouchEvent.h"
 #include "platform/Renderer.h"
 #include "platform/WindowFlags.h"
 #include <SDL.h>
@@ -34,6 +35,8 @@ struct Application::Native {
     Uint64 nextFrameTicks = 0;
     std::map<int, SDL_GameController*> controllers; // by instance id
     ControllerSlots controllerSlots;
+    // Fingers by (touch device, finger) to compact touch point ids.
+    std::map<std::pair<int64_t, int64_t>, int> fingers;
 };
 
 Application::Application(const WindowSettings& settings, Backend backend)
@@ -239,6 +242,11 @@ void Application::injectMouseLeave() {
     dispatchOnStage(e);
 }
 
+void Application::injectTouch(const std::string& type, int touchPointID, double x, double y) {
+    TouchEvent e(type, touchPointID, x, y);
+    dispatchOnStage(e);
+}
+
 void Application::injectFocus(bool gained) {
     FocusEvent e(gained ? FocusEvent::FOCUS_IN : FocusEvent::FOCUS_OUT);
     dispatchOnStage(e);
@@ -295,6 +303,18 @@ void Application::setDisplayState(StageDisplayState state) {
                             state == StageDisplayState::NORMAL ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+double Application::windowToStageX(double x) const {
+    int ww = 0, wh = 0;
+    if (_native->window) SDL_GetWindowSize(_native->window, &ww, &wh);
+    return ww > 0 ? x * _stage->get_stageWidth() / ww : x;
+}
+
+double Application::windowToStageY(double y) const {
+    int ww = 0, wh = 0;
+    if (_native->window) SDL_GetWindowSize(_native->window, &ww, &wh);
+    return wh > 0 ? y * _stage->get_stageHeight() / wh : y;
+}
+
 void Application::pumpWindowEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -310,20 +330,58 @@ void Application::pumpWindowEvents() {
             if (code != 0) injectKey(ev.type == SDL_KEYDOWN, code, charCodeFromSdl(ev.key.keysym.sym));
             break;
         }
+        // Mouse events that SDL makes up from touches are skipped: the touches arrive as themselves.
         case SDL_MOUSEMOTION:
-            injectMouseMove(ev.motion.x, ev.motion.y);
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            injectMouseMove(windowToStageX(ev.motion.x), windowToStageY(ev.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (ev.button.which == SDL_TOUCH_MOUSEID) break;
+            // Buttons beyond the three the stage knows (side buttons) are not the left one.
+            if (ev.button.button != SDL_BUTTON_LEFT && ev.button.button != SDL_BUTTON_MIDDLE &&
+                ev.button.button != SDL_BUTTON_RIGHT)
+                break;
             int button = ev.button.button == SDL_BUTTON_MIDDLE  ? 1
                          : ev.button.button == SDL_BUTTON_RIGHT ? 2
                                                                 : 0;
-            injectMouseButton(ev.type == SDL_MOUSEBUTTONDOWN, button, ev.button.x, ev.button.y);
+            injectMouseButton(ev.type == SDL_MOUSEBUTTONDOWN, button, windowToStageX(ev.button.x),
+                              windowToStageY(ev.button.y));
             break;
         }
         case SDL_MOUSEWHEEL:
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
             injectMouseWheel(ev.wheel.y);
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            auto key = std::make_pair(static_cast<int64_t>(ev.tfinger.touchId),
+                                      static_cast<int64_t>(ev.tfinger.fingerId));
+            auto it = _native->fingers.find(key);
+            int id = -1;
+            if (it != _native->fingers.end()) {
+                id = it->second;
+            } else if (ev.type == SDL_FINGERDOWN) {
+                id = 0;
+                for (bool taken = true; taken;) {
+                    taken = false;
+                    for (const auto& entry : _native->fingers)
+                        if (entry.second == id) taken = true;
+                    if (taken) ++id;
+                }
+                _native->fingers[key] = id;
+            }
+            if (id < 0) break;
+            double x = ev.tfinger.x * _stage->get_stageWidth();
+            double y = ev.tfinger.y * _stage->get_stageHeight();
+            if (ev.type == SDL_FINGERUP) _native->fingers.erase(key);
+            injectTouch(ev.type == SDL_FINGERDOWN   ? TouchEvent::TOUCH_BEGIN
+                        : ev.type == SDL_FINGERUP ? TouchEvent::TOUCH_END
+                                                  : TouchEvent::TOUCH_MOVE,
+                        id, x, y);
+            break;
+        }
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 injectFocus(true);

@@ -49,6 +49,12 @@ public:
     void mouseButton(bool down, int button, double x, double y) {
         _app->injectMouseButton(down, button, x, y);
     }
+    void mouseWheel(int delta) { _app->injectMouseWheel(delta); }
+    // type: "touchBegin", "touchMove" or "touchEnd".
+    void touch(const std::string& type, int touchPointID, double x, double y) {
+        _app->injectTouch(type, touchPointID, x, y);
+    }
+    void gamepadHat(int device, int x, int y) { _app->injectJoystickHat(device, x, y); }
     void focus(bool gained) { _app->injectFocus(gained); }
     void gamepadAdded(int device, double modelCode = 0.0) {
         _app->injectJoystickDevice(true, device, modelCode);

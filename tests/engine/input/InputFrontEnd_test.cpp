@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/FeKeyboard.h"
-#include "engine/input/FeMouse.h"
-#include "engine/input/FeTouchManager.h"
+#include "engine/input/mouse/FeMouse.h"
+#include "engine/input/touch/FeTouchManager.h"
 #include "engine/input/gamepad/FeGamepadManager.h"
 
 namespace feather {
