@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,11 @@ struct Sequence {
     std::string events;
     std::vector<int> seen;
 };
+
+// Cases print as their names, so test names and messages stay short and stable.
+void PrintTo(const Sequence& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FeInputSequence : public ::testing::TestWithParam<Sequence> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 #include "engine/core/FeG.h"
@@ -118,6 +120,11 @@ struct Correction {
     int keyCode;
     int resolved;
 };
+
+// Cases print as their names, so test names and messages stay short and stable.
+void PrintTo(const Correction& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FeKeyboardCorrection : public ::testing::TestWithParam<Correction> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "engine/input/gamepad/FeGamepadInputID.h"
@@ -32,6 +34,11 @@ struct MappingCase {
     int argument;
     int expected;
 };
+
+// Cases print as their names, so test names and messages stay short and stable.
+void PrintTo(const MappingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 template <class T> std::function<std::shared_ptr<FeGamepadMapping>()> model(Att attachment = Att::NONE) {
     return [attachment] { return FeGamepadMapping::make<T>(attachment); };
@@ -73,12 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"XInputLeftTriggerIsAxisTwo", model<XInputMapping>(), Ask::Raw, ID::LEFT_TRIGGER, 2},
         MappingCase{"XInputRightTrigger", model<XInputMapping>(), Ask::Raw, ID::RIGHT_TRIGGER, 5},
         MappingCase{"XInputTriggerButtonNone", model<XInputMapping>(), Ask::Raw, ID::LEFT_TRIGGER_BUTTON, -1},
-        MappingCase{"XInputRightTriggerButtonNone", model<XInputMapping>(), Ask::Raw, ID::RIGHT_TRIGGER_BUTTON,
-                    -1},
+        MappingCase{"XInputRightTriggerButtonNone", model<XInputMapping>(), Ask::Raw,
+                    ID::RIGHT_TRIGGER_BUTTON, -1},
         MappingCase{"XInputFakeRoundTrip", model<XInputMapping>(), Ask::Id, 19, ID::LEFT_TRIGGER},
         MappingCase{"XInputStickRight", model<XInputMapping>(), Ask::Raw, ID::LEFT_STICK_DIGITAL_RIGHT, 24},
         MappingCase{"XInputStickDownBack", model<XInputMapping>(), Ask::Id, 22, ID::LEFT_STICK_DIGITAL_DOWN},
-        MappingCase{"XInputRightStickLeft", model<XInputMapping>(), Ask::Raw, ID::RIGHT_STICK_DIGITAL_LEFT, 27},
+        MappingCase{"XInputRightStickLeft", model<XInputMapping>(), Ask::Raw, ID::RIGHT_STICK_DIGITAL_LEFT,
+                    27},
         MappingCase{"XInputPseudoHasNoId", model<XInputMapping>(), Ask::Id, 15, -1},
         MappingCase{"XInputAbove28", model<XInputMapping>(), Ask::Id, 29, -1},
         MappingCase{"XInputNegative", model<XInputMapping>(), Ask::Id, -1, -1},
@@ -124,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"WiiRemoteMotion", model<WiiRemoteMapping>(), Ask::Motion, 2, 1},
         MappingCase{"WiiNullAxisNone", model<WiiRemoteMapping>(), Ask::AxisRaw, 4, -1},
         MappingCase{"WiiDpadPseudo", model<WiiRemoteMapping>(), Ask::AxisRaw, 0, 18},
-        MappingCase{"NunchukTrigger", model<WiiRemoteMapping>(Att::WII_NUNCHUCK), Ask::Id, 3, ID::LEFT_TRIGGER},
+        MappingCase{"NunchukTrigger", model<WiiRemoteMapping>(Att::WII_NUNCHUCK), Ask::Id, 3,
+                    ID::LEFT_TRIGGER},
         MappingCase{"NunchukStickUp", model<WiiRemoteMapping>(Att::WII_NUNCHUCK), Ask::Raw,
                     ID::LEFT_STICK_DIGITAL_UP, 32},
         MappingCase{"NunchukStickOneWay", model<WiiRemoteMapping>(Att::WII_NUNCHUCK), Ask::Id, 32, -1},
@@ -132,15 +141,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ID::LEFT_TRIGGER, 3},
         MappingCase{"NunchukNullAxis", model<WiiRemoteMapping>(Att::WII_NUNCHUCK), Ask::AxisRaw, 4, -1},
         MappingCase{"NunchukMotion", model<WiiRemoteMapping>(Att::WII_NUNCHUCK), Ask::Motion, 3, 1},
-        MappingCase{"ClassicSwapsAB", model<WiiRemoteMapping>(Att::WII_CLASSIC_CONTROLLER), Ask::Id, 0, ID::B},
+        MappingCase{"ClassicSwapsAB", model<WiiRemoteMapping>(Att::WII_CLASSIC_CONTROLLER), Ask::Id, 0,
+                    ID::B},
         MappingCase{"ClassicA", model<WiiRemoteMapping>(Att::WII_CLASSIC_CONTROLLER), Ask::Id, 1, ID::A},
         MappingCase{"ClassicExtra", model<WiiRemoteMapping>(Att::WII_CLASSIC_CONTROLLER), Ask::Id, 11,
                     ID::EXTRA_0},
-        MappingCase{"ClassicAxisTwo", model<WiiRemoteMapping>(Att::WII_CLASSIC_CONTROLLER), Ask::AxisRaw, 2, 22},
-        MappingCase{"ClassicAxisFour", model<WiiRemoteMapping>(Att::WII_CLASSIC_CONTROLLER), Ask::AxisRaw, 4, 4},
-        MappingCase{"ClassicNoMotion", model<WiiRemoteMapping>(Att::WII_CLASSIC_CONTROLLER), Ask::Motion, 2, 0},
-        MappingCase{"ClassicFlipsNullAxis", model<WiiRemoteMapping>(Att::WII_CLASSIC_CONTROLLER), Ask::Flipped,
-                    4, 1},
+        MappingCase{"ClassicAxisTwo", model<WiiRemoteMapping>(Att::WII_CLASSIC_CONTROLLER), Ask::AxisRaw, 2,
+                    22},
+        MappingCase{"ClassicAxisFour", model<WiiRemoteMapping>(Att::WII_CLASSIC_CONTROLLER), Ask::AxisRaw, 4,
+                    4},
+        MappingCase{"ClassicNoMotion", model<WiiRemoteMapping>(Att::WII_CLASSIC_CONTROLLER), Ask::Motion, 2,
+                    0},
+        MappingCase{"ClassicFlipsNullAxis", model<WiiRemoteMapping>(Att::WII_CLASSIC_CONTROLLER),
+                    Ask::Flipped, 4, 1},
         MappingCase{"WiiAnyIsNothing", model<WiiRemoteMapping>(Att::WII_CLASSIC_CONTROLLER), Ask::Id, -1, -1},
         // Mayflash
         MappingCase{"MayflashGuide", model<MayflashWiiRemoteMapping>(), Ask::Raw, ID::GUIDE, 11},
@@ -157,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Ask::AxisRaw, 3, 21},
         MappingCase{"MayflashNunchukPointer", model<MayflashWiiRemoteMapping>(Att::WII_NUNCHUCK), Ask::Raw,
                     ID::POINTER_X, 2},
-        MappingCase{"MayflashNunchukAxisOne", model<MayflashWiiRemoteMapping>(Att::WII_NUNCHUCK), Ask::AxisRaw,
-                    1, 19}),
+        MappingCase{"MayflashNunchukAxisOne", model<MayflashWiiRemoteMapping>(Att::WII_NUNCHUCK),
+                    Ask::AxisRaw, 1, 19}),
     [](const ::testing::TestParamInfo<MappingCase>& info) { return info.param.name; });
 
 TEST(FeGamepadMapping, BaseKnowsNoInput) {

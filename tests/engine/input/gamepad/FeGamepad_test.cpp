@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "engine/input/gamepad/FeGamepadInputID.h"
@@ -125,16 +127,18 @@ struct StickStep {
 
 TEST(FeGamepad, StickDirectionsFollowTheThresholdCrossings) {
     FeGamepadManager m;
-    const std::vector<StickStep> steps = {{0, RELEASED, RELEASED},          {0.4, RELEASED, RELEASED},
-                                          {0.6, JUST_PRESSED, RELEASED},    {0.55, PRESSED, RELEASED},
-                                          {0.5, JUST_RELEASED, RELEASED},   {-0.7, RELEASED, JUST_PRESSED}};
+    const std::vector<StickStep> steps = {{0, RELEASED, RELEASED},        {0.4, RELEASED, RELEASED},
+                                          {0.6, JUST_PRESSED, RELEASED},  {0.55, PRESSED, RELEASED},
+                                          {0.5, JUST_RELEASED, RELEASED}, {-0.7, RELEASED, JUST_PRESSED}};
     for (const auto& s : steps) {
         axes(m, 0, {s.x, 0, -1, 0, 0, -1});
         m.update();
         auto pad = m.getByID(0);
-        auto state = [&](int raw) { return raw < static_cast<int>(pad->buttons.size()) && pad->buttons[raw]
-                                               ? pad->buttons[raw]->current
-                                               : RELEASED; };
+        auto state = [&](int raw) {
+            return raw < static_cast<int>(pad->buttons.size()) && pad->buttons[raw]
+                       ? pad->buttons[raw]->current
+                       : RELEASED;
+        };
         EXPECT_EQ(state(24), s.right) << "x " << s.x;
         EXPECT_EQ(state(23), s.left) << "x " << s.x;
     }
@@ -148,6 +152,11 @@ struct DeadZoneCase {
     double expectedX;
     double expectedY;
 };
+
+// Cases print as their names, so test names and messages stay short and stable.
+void PrintTo(const DeadZoneCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FeGamepadDeadZone : public ::testing::TestWithParam<DeadZoneCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/input/GraphicVirtualInput.h"
 #include "engine/input/VirtualInputData.h"
 #include "platform/BitmapData.h"
@@ -15,6 +17,11 @@ struct SwipeCase {
     double distance;
     double angle;
 };
+
+// Cases print as their names, so test names and messages stay short and stable.
+void PrintTo(const SwipeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FeSwipeGeometry : public ::testing::TestWithParam<SwipeCase> {};
 
