@@ -2,16 +2,19 @@
 
 #include "platform/AudioMixer.h"
 #include "platform/FocusEvent.h"
+#include "platform/GameControllerLayout.h"
 #include "platform/Guard.h"
 #include "platform/JoystickEvent.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
+#include "platform/TouchEvent.h"
 #include "platform/Renderer.h"
 #include "platform/WindowFlags.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +36,9 @@ struct Application::Native {
     Uint64 startTicks = 0;
     Uint64 nextFrameTicks = 0;
     std::map<int, SDL_GameController*> controllers; // by instance id
+    ControllerSlots controllerSlots;
+    // Fingers by (touch device, finger) to compact touch point ids.
+    std::map<std::pair<int64_t, int64_t>, int> fingers;
 };
 
 Application::Application(const WindowSettings& settings, Backend backend)
@@ -79,6 +85,15 @@ void Application::open() {
         if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
             throw std::runtime_error(std::string("Cannot open the window: no display (video driver ") +
                                      (driver ? driver : "none") + ")");
+        // A player's own controller mappings beside the executable add to SDL's database.
+        if (char* base = SDL_GetBasePath()) {
+            std::string mappings = std::string(base) + "gamecontrollerdb.txt";
+            SDL_free(base);
+            if (FILE* f = std::fopen(mappings.c_str(), "rb")) {
+                std::fclose(f);
+                SDL_GameControllerAddMappingsFromFile(mappings.c_str());
+            }
+        }
         Uint32 flags = SDL_WINDOW_SHOWN;
         if (_settings.fullscreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (_settings.resizable()) flags |= SDL_WINDOW_RESIZABLE;
@@ -202,6 +217,7 @@ void Application::dispatchOnStage(Event& event) {
 }
 
 void Application::injectKey(bool down, int keyCode, int charCode) {
+    if (charCode < 0) charCode = charCodeForKeyCode(keyCode);
     KeyboardEvent e(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, keyCode, charCode);
     dispatchOnStage(e);
 }
@@ -231,6 +247,11 @@ void Application::injectMouseWheel(int delta) {
 
 void Application::injectMouseLeave() {
     MouseEvent e(MouseEvent::MOUSE_LEAVE, _stage->mouseStageX, _stage->mouseStageY);
+    dispatchOnStage(e);
+}
+
+void Application::injectTouch(const std::string& type, int touchPointID, double x, double y) {
+    TouchEvent e(type, touchPointID, x, y);
     dispatchOnStage(e);
 }
 
@@ -290,6 +311,18 @@ void Application::setDisplayState(StageDisplayState state) {
                             state == StageDisplayState::NORMAL ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+double Application::windowToStageX(double x) const {
+    int ww = 0, wh = 0;
+    if (_native->window) SDL_GetWindowSize(_native->window, &ww, &wh);
+    return ww > 0 ? x * _stage->get_stageWidth() / ww : x;
+}
+
+double Application::windowToStageY(double y) const {
+    int ww = 0, wh = 0;
+    if (_native->window) SDL_GetWindowSize(_native->window, &ww, &wh);
+    return wh > 0 ? y * _stage->get_stageHeight() / wh : y;
+}
+
 void Application::pumpWindowEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -299,25 +332,64 @@ void Application::pumpWindowEvents() {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // Held keys repeat their down events; the engine counts a press once.
+            if (ev.key.repeat != 0) break;
             int code = keyCodeFromSdl(ev.key.keysym.sym);
-            int ch = (ev.key.keysym.sym >= 32 && ev.key.keysym.sym < 127) ? ev.key.keysym.sym : 0;
-            if (code != 0) injectKey(ev.type == SDL_KEYDOWN, code, ch);
+            if (code != 0) injectKey(ev.type == SDL_KEYDOWN, code, charCodeFromSdl(ev.key.keysym.sym));
             break;
         }
+        // Mouse events that SDL makes up from touches are skipped: the touches arrive as themselves.
         case SDL_MOUSEMOTION:
-            injectMouseMove(ev.motion.x, ev.motion.y);
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            injectMouseMove(windowToStageX(ev.motion.x), windowToStageY(ev.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (ev.button.which == SDL_TOUCH_MOUSEID) break;
+            // Buttons beyond the three the stage knows (side buttons) are not the left one.
+            if (ev.button.button != SDL_BUTTON_LEFT && ev.button.button != SDL_BUTTON_MIDDLE &&
+                ev.button.button != SDL_BUTTON_RIGHT)
+                break;
             int button = ev.button.button == SDL_BUTTON_MIDDLE  ? 1
                          : ev.button.button == SDL_BUTTON_RIGHT ? 2
                                                                 : 0;
-            injectMouseButton(ev.type == SDL_MOUSEBUTTONDOWN, button, ev.button.x, ev.button.y);
+            injectMouseButton(ev.type == SDL_MOUSEBUTTONDOWN, button, windowToStageX(ev.button.x),
+                              windowToStageY(ev.button.y));
             break;
         }
         case SDL_MOUSEWHEEL:
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
             injectMouseWheel(ev.wheel.y);
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            auto key = std::make_pair(static_cast<int64_t>(ev.tfinger.touchId),
+                                      static_cast<int64_t>(ev.tfinger.fingerId));
+            auto it = _native->fingers.find(key);
+            int id = -1;
+            if (it != _native->fingers.end()) {
+                id = it->second;
+            } else if (ev.type == SDL_FINGERDOWN) {
+                id = 0;
+                for (bool taken = true; taken;) {
+                    taken = false;
+                    for (const auto& entry : _native->fingers)
+                        if (entry.second == id) taken = true;
+                    if (taken) ++id;
+                }
+                _native->fingers[key] = id;
+            }
+            if (id < 0) break;
+            double x = ev.tfinger.x * _stage->get_stageWidth();
+            double y = ev.tfinger.y * _stage->get_stageHeight();
+            if (ev.type == SDL_FINGERUP) _native->fingers.erase(key);
+            injectTouch(ev.type == SDL_FINGERDOWN   ? TouchEvent::TOUCH_BEGIN
+                        : ev.type == SDL_FINGERUP ? TouchEvent::TOUCH_END
+                                                  : TouchEvent::TOUCH_MOVE,
+                        id, x, y);
+            break;
+        }
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 injectFocus(true);
@@ -332,11 +404,18 @@ void Application::pumpWindowEvents() {
             }
             break;
         case SDL_CONTROLLERDEVICEADDED: {
+            // `which` is a device index here; every later event names the instance. Pads present at
+            // start-up arrive as added events in index order, so they fill the slots in order.
             SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which);
             if (!pad) break;
-            int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-            _native->controllers[id] = pad;
-            injectJoystickDevice(true, id, 0.0);
+            int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            if (_native->controllerSlots.has(instance)) {
+                SDL_GameControllerClose(pad); // opened twice: SDL counts references
+                break;
+            }
+            _native->controllers[instance] = pad;
+            injectJoystickDevice(true, _native->controllerSlots.add(instance),
+                                 GameControllerLayout::MODEL_CODE);
             break;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
@@ -345,22 +424,28 @@ void Application::pumpWindowEvents() {
                 SDL_GameControllerClose(it->second);
                 _native->controllers.erase(it);
             }
-            injectJoystickDevice(false, ev.cdevice.which);
+            int device = _native->controllerSlots.remove(ev.cdevice.which);
+            if (device >= 0) injectJoystickDevice(false, device);
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            injectJoystickButton(ev.type == SDL_CONTROLLERBUTTONDOWN, ev.cbutton.which, ev.cbutton.button);
+        case SDL_CONTROLLERBUTTONUP: {
+            int device = _native->controllerSlots.deviceOf(ev.cbutton.which);
+            int raw = GameControllerLayout::buttonFromSdl(ev.cbutton.button);
+            if (device >= 0 && raw >= 0)
+                injectJoystickButton(ev.type == SDL_CONTROLLERBUTTONDOWN, device, raw);
             break;
+        }
         case SDL_CONTROLLERAXISMOTION: {
             auto it = _native->controllers.find(ev.caxis.which);
-            if (it == _native->controllers.end()) break;
-            std::vector<double> axis(SDL_CONTROLLER_AXIS_MAX);
-            for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
-                axis[static_cast<size_t>(a)] = std::clamp(
-                    SDL_GameControllerGetAxis(it->second, static_cast<SDL_GameControllerAxis>(a)) / 32767.0,
-                    -1.0, 1.0);
-            injectJoystickAxis(ev.caxis.which, axis);
+            int device = _native->controllerSlots.deviceOf(ev.caxis.which);
+            if (it == _native->controllers.end() || device < 0) break;
+            std::array<int16_t, 6> raw{};
+            for (int a = 0; a < 6; ++a)
+                raw[static_cast<size_t>(a)] =
+                    SDL_GameControllerGetAxis(it->second, static_cast<SDL_GameControllerAxis>(a));
+            // A fresh array per event: the engine rescales it in place and keeps it.
+            injectJoystickAxis(device, GameControllerLayout::axesFromSdl(raw));
             break;
         }
         default:

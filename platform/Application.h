@@ -58,12 +58,15 @@ public:
 
     // Input, injected by tests or translated from the window's events; each is dispatched on the stage
     // inside the guard.
-    void injectKey(bool down, int keyCode, int charCode = 0);
+    // A negative charCode sends the one the window would send with that key.
+    void injectKey(bool down, int keyCode, int charCode = -1);
     void injectMouseMove(double x, double y);
     // button: 0 left, 1 middle, 2 right.
     void injectMouseButton(bool down, int button, double x, double y);
     void injectMouseWheel(int delta);
     void injectMouseLeave();
+    // type: TouchEvent::TOUCH_BEGIN, TOUCH_MOVE or TOUCH_END; stage pixels.
+    void injectTouch(const std::string& type, int touchPointID, double x, double y);
     void injectFocus(bool gained);
     void injectJoystickButton(bool down, int device, int id);
     void injectJoystickAxis(int device, const std::vector<double>& axis);
@@ -87,6 +90,9 @@ private:
     void open();
     void close();
     void pumpWindowEvents();
+    // Window points to stage pixels (they differ on high-density screens).
+    double windowToStageX(double x) const;
+    double windowToStageY(double y) const;
     void pollTimers();
     void render();
     void setWindowSize(int width, int height);

@@ -90,4 +90,41 @@ int keyCodeFromSdl(int key) {
     }
 }
 
+int charCodeFromSdl(int key) {
+    if (keyCodeFromSdl(key) == 0) return 0;
+    return (key >= 32 && key < 127) ? key : 0;
+}
+
+int charCodeForKeyCode(int keyCode) {
+    for (int key : mappedSdlKeys())
+        if (keyCodeFromSdl(key) == keyCode) return charCodeFromSdl(key);
+    return 0;
+}
+
+const std::vector<int>& mappedSdlKeys() {
+    static const std::vector<int> keys = [] {
+        std::vector<int> all;
+        for (int k = SDLK_a; k <= SDLK_z; ++k)
+            all.push_back(k);
+        for (int k = SDLK_0; k <= SDLK_9; ++k)
+            all.push_back(k);
+        for (int k = SDLK_F1; k <= SDLK_F12; ++k)
+            all.push_back(k);
+        for (int k = SDLK_KP_1; k <= SDLK_KP_9; ++k)
+            all.push_back(k);
+        for (int k :
+             {SDLK_KP_0,        SDLK_PAGEUP,      SDLK_PAGEDOWN,     SDLK_HOME,      SDLK_END,
+              SDLK_INSERT,      SDLK_ESCAPE,      SDLK_MINUS,        SDLK_EQUALS,    SDLK_DELETE,
+              SDLK_BACKSPACE,   SDLK_LEFTBRACKET, SDLK_RIGHTBRACKET, SDLK_BACKSLASH, SDLK_CAPSLOCK,
+              SDLK_SEMICOLON,   SDLK_QUOTE,       SDLK_RETURN,       SDLK_KP_ENTER,  SDLK_LSHIFT,
+              SDLK_RSHIFT,      SDLK_COMMA,       SDLK_PERIOD,       SDLK_SLASH,     SDLK_BACKQUOTE,
+              SDLK_LCTRL,       SDLK_RCTRL,       SDLK_LALT,         SDLK_RALT,      SDLK_SPACE,
+              SDLK_UP,          SDLK_DOWN,        SDLK_LEFT,         SDLK_RIGHT,     SDLK_TAB,
+              SDLK_PRINTSCREEN, SDLK_KP_MINUS,    SDLK_KP_PLUS,      SDLK_KP_PERIOD, SDLK_KP_MULTIPLY})
+            all.push_back(k);
+        return all;
+    }();
+    return keys;
+}
+
 } // namespace platform

@@ -2,10 +2,10 @@
 
 #include <typeinfo>
 
-#include "engine/input/FeGamepadManager.h"
 #include "engine/input/FeKeyboard.h"
-#include "engine/input/FeMouse.h"
-#include "engine/input/FeTouchManager.h"
+#include "engine/input/mouse/FeMouse.h"
+#include "engine/input/touch/FeTouchManager.h"
+#include "engine/input/gamepad/FeGamepadManager.h"
 
 namespace feather {
 
@@ -60,11 +60,28 @@ void InputFrontEnd::reset() {
     }
 }
 
+void InputFrontEnd::update() {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] != nullptr) list[i]->update();
+    }
+}
+
+void InputFrontEnd::onFocus() {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] != nullptr) list[i]->onFocus();
+    }
+}
+
+void InputFrontEnd::onFocusLost() {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] != nullptr) list[i]->onFocusLost();
+    }
+}
+
 void InputFrontEnd::destroy() {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i] != nullptr) list[i]->destroy();
     }
-    list.clear();
 }
 
 } // namespace feather

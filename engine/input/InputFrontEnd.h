@@ -33,8 +33,12 @@ public:
                                                                  const std::shared_ptr<FeMouse>& newInput);
 
     void onStateSwitch();
+    // Each passes the call on to every manager, in list order.
     void reset();
-    // Destroys and drops every manager.
+    void update();
+    void onFocus();
+    void onFocusLost();
+    // Destroys every manager; the list keeps them, inert.
     void destroy() override;
 
 private:

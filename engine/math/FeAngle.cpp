@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "engine/core/FeG.h"
-#include "engine/input/FeMouse.h"
-#include "engine/input/FeTouch.h"
+#include "engine/input/mouse/FeMouse.h"
+#include "engine/input/touch/FeTouch.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeObject.h"
 

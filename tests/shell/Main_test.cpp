@@ -2,7 +2,7 @@
 
 #include "engine/core/FeG.h"
 #include "engine/core/FeGame.h"
-#include "engine/input/FeMouse.h"
+#include "engine/input/mouse/FeMouse.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "game/screens/SplashState.h"

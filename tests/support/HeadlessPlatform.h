@@ -39,7 +39,8 @@ public:
     // Replaces the fixed-step clock (milliseconds).
     void setClock(std::function<int()> clock) { _app->setClock(std::move(clock)); }
 
-    void key(bool down, int keyCode, int charCode = 0) { _app->injectKey(down, keyCode, charCode); }
+    // Without a character code the key carries the one a real window sends with it.
+    void key(bool down, int keyCode, int charCode = -1) { _app->injectKey(down, keyCode, charCode); }
     void tapKey(int keyCode) {
         key(true, keyCode);
         key(false, keyCode);
@@ -48,6 +49,12 @@ public:
     void mouseButton(bool down, int button, double x, double y) {
         _app->injectMouseButton(down, button, x, y);
     }
+    void mouseWheel(int delta) { _app->injectMouseWheel(delta); }
+    // type: "touchBegin", "touchMove" or "touchEnd".
+    void touch(const std::string& type, int touchPointID, double x, double y) {
+        _app->injectTouch(type, touchPointID, x, y);
+    }
+    void gamepadHat(int device, int x, int y) { _app->injectJoystickHat(device, x, y); }
     void focus(bool gained) { _app->injectFocus(gained); }
     void gamepadAdded(int device, double modelCode = 0.0) {
         _app->injectJoystickDevice(true, device, modelCode);

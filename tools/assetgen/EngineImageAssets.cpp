@@ -49,9 +49,135 @@ Bytes logoPng() {
     return encodePng(canvas);
 }
 
+// Triangle test for the cursor arrow: inside when on the same side of all three edges.
+bool insideTriangle(double px, double py, double ax, double ay, double bx, double by, double cx, double cy) {
+    auto side = [](double x0, double y0, double x1, double y1, double x, double y) {
+        return (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0);
+    };
+    const double d1 = side(ax, ay, bx, by, px, py), d2 = side(bx, by, cx, cy, px, py),
+                 d3 = side(cx, cy, ax, ay, px, py);
+    return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+}
+
+// The arrow a custom cursor shows: its tip on the top-left pixel, dark outline, grey-blue fill with a
+// white highlight along the left edge.
+Bytes cursorPng() {
+    Canvas canvas(24, 32);
+    auto arrow = [&](double grow, const Paint& paint) {
+        canvas.fillShape(
+            0, 0, 24, 32,
+            [grow](double x, double y) {
+                return insideTriangle(x, y, 0.5 - grow, 0.5 - 2 * grow, 0.5 - grow, 25 + grow,
+                                      17.5 + 2 * grow, 18 + grow) ||
+                       insideTriangle(x, y, 6.5 - grow, 19, 10.5 + grow, 19, 13.5 + grow, 30 + grow) ||
+                       insideTriangle(x, y, 6.5 - grow, 19, 13.5 + grow, 30 + grow, 9.5 - grow, 31 + grow);
+            },
+            paint);
+    };
+    arrow(0.9, solid(rgb(0x1B1C1B, 0.55)));
+    arrow(0.0, solid(rgb(0x1B1C1B)));
+    canvas.fillShape(
+        0, 0, 24, 32, [](double x, double y) { return insideTriangle(x, y, 2, 4.5, 2, 21.5, 13.5, 17.5); },
+        verticalGradient(4, rgb(0x9FB2C8), 22, rgb(0x6E86A3)));
+    canvas.line(2.6, 5.5, 2.6, 18.5, 1.0, solid(rgb(palette::kWhite, 0.85)));
+    return encodePng(canvas);
+}
+
+// The virtual pad: eleven named rectangles, separated by transparent one-pixel rows and columns. Each
+// 132 x 45 button holds three 44 x 45 looks side by side: plain, lighter, pressed in.
+enum class Glyph { Letter, Up, Down, Left, Right };
+
+void drawPadButton(Canvas& canvas, int x0, int y0, std::uint32_t colour, Glyph glyph, char letter) {
+    for (int look = 0; look < 3; ++look) {
+        const double x = x0 + look * 44, y = y0;
+        const double sink = look == 2 ? 2 : 0;
+        const Rgba face = look == 1 ? mix(rgb(colour), rgb(palette::kWhite), 0.35) : rgb(colour);
+        const Rgba dark = mix(rgb(colour), rgb(0x000000), look == 2 ? 0.55 : 0.4);
+        canvas.roundedRect(x + 2, y + 2 + sink, 40, 41 - sink, 9, solid(dark));
+        canvas.roundedRect(x + 4, y + 3 + sink, 36, 36 - sink, 7,
+                           verticalGradient(y + 3, face, y + 40, mix(face, rgb(0x000000), 0.18)));
+        const double cx = x + 22, cy = y + 21 + sink;
+        const Paint mark = solid(rgb(palette::kWhite, 0.95));
+        switch (glyph) {
+        case Glyph::Up:
+            canvas.line(cx - 8, cy + 4, cx, cy - 5, 3.2, mark);
+            canvas.line(cx, cy - 5, cx + 8, cy + 4, 3.2, mark);
+            break;
+        case Glyph::Down:
+            canvas.line(cx - 8, cy - 4, cx, cy + 5, 3.2, mark);
+            canvas.line(cx, cy + 5, cx + 8, cy - 4, 3.2, mark);
+            break;
+        case Glyph::Left:
+            canvas.line(cx + 4, cy - 8, cx - 5, cy, 3.2, mark);
+            canvas.line(cx - 5, cy, cx + 4, cy + 8, 3.2, mark);
+            break;
+        case Glyph::Right:
+            canvas.line(cx - 4, cy - 8, cx + 5, cy, 3.2, mark);
+            canvas.line(cx + 5, cy, cx - 4, cy + 8, 3.2, mark);
+            break;
+        case Glyph::Letter:
+            // Block letters from strokes; only the five the pad names.
+            switch (letter) {
+            case 'A':
+                canvas.line(cx - 7, cy + 9, cx, cy - 9, 3, mark);
+                canvas.line(cx, cy - 9, cx + 7, cy + 9, 3, mark);
+                canvas.line(cx - 4, cy + 3, cx + 4, cy + 3, 3, mark);
+                break;
+            case 'B':
+                canvas.line(cx - 6, cy - 9, cx - 6, cy + 9, 3, mark);
+                canvas.line(cx - 6, cy - 9, cx + 2, cy - 9, 3, mark);
+                canvas.line(cx + 2, cy - 9, cx + 5.5, cy - 5, 3, mark);
+                canvas.line(cx + 5.5, cy - 5, cx + 2, cy - 1, 3, mark);
+                canvas.line(cx - 6, cy - 1, cx + 3, cy - 1, 3, mark);
+                canvas.line(cx + 3, cy - 1, cx + 7, cy + 4, 3, mark);
+                canvas.line(cx + 7, cy + 4, cx + 3, cy + 9, 3, mark);
+                canvas.line(cx - 6, cy + 9, cx + 3, cy + 9, 3, mark);
+                break;
+            case 'C':
+                canvas.ellipse(cx, cy, 8, 9.5, 0, mark);
+                canvas.ellipse(cx, cy, 5, 6.5, 0, solid(face));
+                canvas.roundedRect(cx + 2, cy - 3, 8, 6, 0, solid(face));
+                break;
+            case 'X':
+                canvas.line(cx - 7, cy - 9, cx + 7, cy + 9, 3, mark);
+                canvas.line(cx + 7, cy - 9, cx - 7, cy + 9, 3, mark);
+                break;
+            default: // 'Y'
+                canvas.line(cx - 7, cy - 9, cx, cy, 3, mark);
+                canvas.line(cx + 7, cy - 9, cx, cy, 3, mark);
+                canvas.line(cx, cy, cx, cy + 9, 3, mark);
+                break;
+            }
+            break;
+        }
+    }
+}
+
+Bytes virtualInputPng() {
+    Canvas canvas(399, 183);
+    drawPadButton(canvas, 0, 0, 0xD9443C, Glyph::Letter, 'A');     // a, red
+    drawPadButton(canvas, 0, 46, 0xE8B923, Glyph::Letter, 'B');    // b, yellow
+    drawPadButton(canvas, 0, 92, 0x2FB9C9, Glyph::Letter, 'C');    // c, cyan
+    drawPadButton(canvas, 0, 138, 0x7C7D7A, Glyph::Down, 0);       // down
+    drawPadButton(canvas, 133, 0, 0x7C7D7A, Glyph::Left, 0);       // left
+    drawPadButton(canvas, 133, 46, 0x7C7D7A, Glyph::Right, 0);     // right
+    drawPadButton(canvas, 133, 92, 0x7C7D7A, Glyph::Up, 0);        // up
+    drawPadButton(canvas, 266, 0, 0x3C6FD9, Glyph::Letter, 'X');   // x, blue
+    drawPadButton(canvas, 133, 138, 0x3FB04E, Glyph::Letter, 'Y'); // y, green
+    // The stick's base (84 x 84 at 266, 46): a dark disc with a light rim.
+    canvas.ellipse(308, 88, 41.5, 41.5, 0, solid(rgb(0xB9BAB7)));
+    canvas.ellipse(308, 88, 38, 38, 0, solid(rgb(palette::kBackground)));
+    // The knob (52 x 52 at 266, 131): a smaller dark disc.
+    canvas.ellipse(292, 157, 25.5, 25.5, 0, solid(rgb(0x1B1C1B)));
+    canvas.ellipse(292, 155, 21, 21, 0, solid(rgb(palette::kGrey)));
+    return encodePng(canvas);
+}
+
 } // namespace
 
 void writeEngineImages(const OutputFolder& out) {
+    out.write(builtinPath("resources/bitmap_feather_input_mouse__FeMouse_GraphicCursor.png"), cursorPng());
+    out.write(builtinPath("resources/bitmap_feather_system_GraphicVirtualInput.png"), virtualInputPng());
     out.write(builtinPath("feather/images/ui/button.png"), buttonPng());
     out.write(builtinPath("feather/images/logo/default.png"), logoPng());
 }

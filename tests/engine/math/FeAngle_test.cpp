@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/input/FeTouch.h"
+#include "engine/input/touch/FeTouch.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeObject.h"
 

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/core/FeG.h"
-#include "engine/input/FeMouse.h"
+#include "engine/input/mouse/FeMouse.h"
 #include "engine/math/FeRect.h"
 #include "platform/Rectangle.h"
 

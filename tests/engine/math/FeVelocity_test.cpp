@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/input/FeTouch.h"
+#include "engine/input/touch/FeTouch.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeObject.h"
 

@@ -1,8 +1,0 @@
-#pragma once
-#include "engine/input/FePointer.h"
-
-namespace feather {
-
-class FeTouch : public FePointer {};
-
-} // namespace feather
