@@ -3,8 +3,9 @@
 #include <string>
 
 namespace platform {
+class Graphics;
 class Sound;
-}
+} // namespace platform
 
 namespace feather {
 
@@ -15,6 +16,8 @@ public:
 
     // Id without extension; ".ogg" is appended.
     static std::shared_ptr<platform::Sound> getSound(const std::string& Id);
+    // The engine's logo as filled polygons inside a 100 by 100 box at the origin.
+    static void drawLogo(platform::Graphics& graphics);
 };
 
 } // namespace feather
