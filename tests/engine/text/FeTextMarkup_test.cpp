@@ -16,7 +16,7 @@ std::shared_ptr<FeTextFormatMarkerPair> rule(const std::string& marker) {
 }
 
 TEST(FeTextAlignTest, KnownWordsMapToThemselvesAndAnythingElseToLeft) {
-    for (const std::string& word : {"left", "center", "right", "justify"}) {
+    for (const char* word : {"left", "center", "right", "justify"}) {
         EXPECT_EQ(FeTextAlign::toPlatform(word), word);
         EXPECT_EQ(FeTextAlign::fromPlatform(word), word);
     }
