@@ -252,7 +252,7 @@ std::shared_ptr<platform::TextFormat> FeText::dtfCopy() {
 }
 
 void FeText::applyFormats(platform::TextFormat& F, bool UseBorderColor) {
-    if (!textField) return;
+    if (!textField || !_defaultFormat) return;
     copyTextFormat(*_defaultFormat, F, false);
     F.color = UseBorderColor ? (borderColor & 0xFFFFFFu) : _defaultFormat->color;
     textField->setTextFormat(F);
@@ -303,7 +303,7 @@ FeText* FeText::applyMarkup(const std::string& input,
 }
 
 void FeText::updateDefaultFormat() {
-    if (!textField) return;
+    if (!textField || !_defaultFormat) return;
     textField->set_defaultTextFormat(*_defaultFormat);
     textField->setTextFormat(*_defaultFormat);
     _regen = true;
@@ -385,6 +385,7 @@ int FeText::get_size() {
 }
 
 int FeText::set_size(int Size) {
+    if (!_defaultFormat) return Size;
     _defaultFormat->size = Size;
     updateDefaultFormat();
     return Size;
@@ -395,6 +396,7 @@ std::string FeText::get_font() {
 }
 
 std::string FeText::set_font(const std::optional<std::string>& Font) {
+    if (!textField || !_defaultFormat) return Font.value_or(FeAssets::FONT_DEFAULT);
     textField->embedFonts = true;
     std::string name = FeAssets::FONT_DEFAULT;
     if (Font) {
@@ -419,6 +421,7 @@ std::string FeText::get_systemFont() {
 }
 
 std::string FeText::set_systemFont(const std::string& Font) {
+    if (!textField || !_defaultFormat) return Font;
     textField->embedFonts = false;
     _defaultFormat->font = Font;
     updateDefaultFormat();
@@ -430,6 +433,7 @@ bool FeText::get_bold() {
 }
 
 bool FeText::set_bold(bool Value) {
+    if (!_defaultFormat) return Value;
     if (_defaultFormat->bold != Value) {
         _defaultFormat->bold = Value;
         updateDefaultFormat();
@@ -442,6 +446,7 @@ bool FeText::get_italic() {
 }
 
 bool FeText::set_italic(bool Value) {
+    if (!_defaultFormat) return Value;
     if (_defaultFormat->italic != Value) {
         _defaultFormat->italic = Value;
         updateDefaultFormat();
@@ -466,6 +471,7 @@ std::string FeText::get_alignment() {
 }
 
 std::string FeText::set_alignment(const std::string& Alignment) {
+    if (!_defaultFormat) return Alignment;
     _defaultFormat->align = FeTextAlign::toPlatform(Alignment);
     updateDefaultFormat();
     return Alignment;
@@ -474,6 +480,7 @@ std::string FeText::set_alignment(const std::string& Alignment) {
 std::uint32_t FeText::set_color(std::uint32_t Color) {
     // The colour goes into the glyphs themselves; its alpha byte is kept for reading back only.
     const std::uint32_t rgb = Color & 0xFFFFFFu;
+    if (!_defaultFormat) return Color;
     if (_defaultFormat->color == rgb) return Color;
     _defaultFormat->color = rgb;
     color = Color;

@@ -159,6 +159,7 @@ void FeTypeText::loadDefaultSound() {
 }
 
 void FeTypeText::update(double elapsed) {
+    if (!textField) return; // destroyed
     if (!skipKeys.empty() && FeG::keys && FeG::keys->anyJustPressed(skipKeys)) skip();
 
     if (_waiting && !paused) {

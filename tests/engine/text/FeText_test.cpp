@@ -254,6 +254,11 @@ TEST_F(FeTextTest, DestroyedTextOnlyStoresAndMayBeDestroyedTwice) {
     EXPECT_DOUBLE_EQ(t->get_fieldWidth(), 0);
     EXPECT_FALSE(t->get_autoSize());
     t->regenGraphic();
+    // Inert rather than dangling, even when a setter is called anyway.
+    t->setFormat(std::string("Geomanist Ultra"), 20, 0xFF00FF00u, std::string("center"));
+    t->applyMarkup("*x*",
+                   {std::make_shared<FeTextFormatMarkerPair>(std::make_shared<FeTextFormat>(0xFFu), "*")});
+    EXPECT_DOUBLE_EQ(t->get_width(), t->width);
 }
 
 } // namespace
