@@ -130,9 +130,9 @@ void FeText::regenGraphic() {
         if (_hasBorderAlpha) _borderPixels = graphic->bitmap->clone();
         frameHeight = static_cast<int>(height);
         textField->set_height(height * 1.2);
-        _flashRect->set(0, 0, newWidth, newHeight);
+        _flashRect = platform::Rectangle(0, 0, newWidth, newHeight);
     } else {
-        const platform::Rectangle area(_flashRect->x, _flashRect->y, _flashRect->width, _flashRect->height);
+        const platform::Rectangle area = _flashRect;
         graphic->bitmap->fillRect(area, 0x00000000u);
         if (_hasBorderAlpha) {
             if (_borderPixels) {
@@ -146,7 +146,7 @@ void FeText::regenGraphic() {
 
     if (!textField->get_text().empty()) {
         copyTextFormat(*_defaultFormat, *_formatAdjusted);
-        _matrix->identity();
+        _matrix.identity();
         applyBorderStyle();
         if (_hasBorderAlpha) applyBorderTransparency();
         applyFormats(*_formatAdjusted, false);
@@ -155,22 +155,22 @@ void FeText::regenGraphic() {
     }
 
     _regen = false;
-    set_frame();
+    set_frame(frame);
 }
 
 void FeText::drawTextFieldTo(const std::shared_ptr<platform::BitmapData>& Bitmap) {
     if (!Bitmap || !textField || Bitmap->width <= 0 || Bitmap->height <= 0) return;
     // The drawing matrix only ever moves the text (border copies), so the field renders its glyphs
     // straight into the pixels at the matrix's offset.
-    textField->renderTo(Bitmap->mutablePixels(), Bitmap->width, Bitmap->height, Bitmap->width, _matrix->tx,
-                        _matrix->ty);
+    textField->renderTo(Bitmap->mutablePixels(), Bitmap->width, Bitmap->height, Bitmap->width, _matrix.tx,
+                        _matrix.ty);
 }
 
 // ---- borders ------------------------------------------------------------------------------------
 
 void FeText::copyTextWithOffset(double X, double Y) {
     auto target = _hasBorderAlpha ? _borderPixels : (graphic ? graphic->bitmap : nullptr);
-    _matrix->translate(X, Y);
+    _matrix.translate(X, Y);
     drawTextFieldTo(target);
 }
 
@@ -186,7 +186,7 @@ void FeText::applyBorderStyle() {
     case FeTextBorderStyle::SHADOW:
         for (int i = 0; i < iterations; ++i)
             copyTextWithOffset(delta, delta);
-        _matrix->translate(-shadowOffset->x * borderSize, -shadowOffset->y * borderSize);
+        _matrix.translate(-shadowOffset->x * borderSize, -shadowOffset->y * borderSize);
         break;
     case FeTextBorderStyle::OUTLINE:
         for (int k = 1; k <= iterations; ++k) {
@@ -199,7 +199,7 @@ void FeText::applyBorderStyle() {
             copyTextWithOffset(-c, 0);
             copyTextWithOffset(-c, 0);
             copyTextWithOffset(0, -c);
-            _matrix->translate(c, 0);
+            _matrix.translate(c, 0);
         }
         break;
     case FeTextBorderStyle::OUTLINE_FAST:
@@ -209,7 +209,7 @@ void FeText::applyBorderStyle() {
             copyTextWithOffset(c * 2, 0);
             copyTextWithOffset(0, c * 2);
             copyTextWithOffset(-c * 2, 0);
-            _matrix->translate(c, -c);
+            _matrix.translate(c, -c);
         }
         break;
     case FeTextBorderStyle::NONE:
@@ -489,12 +489,11 @@ std::uint32_t FeText::set_color(std::uint32_t Color) {
 }
 
 void FeText::updateColorTransform() {
-    if (!colorTransform) colorTransform = std::make_shared<platform::ColorTransform>();
     if (alpha != 1) {
-        colorTransform->alphaMultiplier = alpha;
+        colorTransform.alphaMultiplier = alpha;
         useColorTransform = true;
     } else {
-        colorTransform->alphaMultiplier = 1;
+        colorTransform.alphaMultiplier = 1;
         useColorTransform = false;
     }
     dirty = true;
@@ -531,14 +530,14 @@ double FeText::set_borderQuality(double Value) {
 std::shared_ptr<FeGraphic> FeText::set_graphic(const std::shared_ptr<FeGraphic>& Value) {
     auto old = graphic;
     FeSprite::set_graphic(Value);
-    // Each text keeps its own key, so nobody else can be using the previous picture.
-    if (old && old != Value && FeG::bitmap) FeG::bitmap->removeByKey(old->key);
+    if (old && old != Value && FeG::bitmap) FeG::bitmap->removeIfNoUse(old);
     return Value;
 }
 
-void FeText::set_frames() {
-    FeSprite::set_frames();
+std::shared_ptr<FeFramesCollection> FeText::set_frames(const std::shared_ptr<FeFramesCollection>& Frames) {
+    FeSprite::set_frames(Frames);
     _regen = false;
+    return Frames;
 }
 
 } // namespace feather

@@ -21,6 +21,8 @@ class TextFormat;
 
 namespace feather {
 
+class FeFramesCollection;
+class FeGraphic;
 class FePoint;
 
 // A sprite whose picture is a rendered platform text field. Every change that could alter the picture
@@ -52,7 +54,8 @@ public:
     void calcFrame(bool RunOnCpu = false) override;
     std::uint32_t set_color(std::uint32_t Color) override;
     std::shared_ptr<FeGraphic> set_graphic(const std::shared_ptr<FeGraphic>& Value) override;
-    void set_frames() override;
+    std::shared_ptr<FeFramesCollection>
+    set_frames(const std::shared_ptr<FeFramesCollection>& Frames) override;
 
     virtual FeText* applyMarkup(const std::string& input,
                                 const std::vector<std::shared_ptr<FeTextFormatMarkerPair>>& rules);
