@@ -1,11 +1,11 @@
 #include "engine/core/FeG.h"
 #include "engine/core/FeState.h"
 #include "engine/graphics/FeGraphic.h"
+#include "engine/objects/FeCamera.h"
 #include "engine/text/FeText.h"
 #include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
 #include "platform/Font.h"
-#include "platform/Matrix.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -24,36 +24,40 @@ namespace {
 // The three kinds of text the game shows, composed on the court's dark background: a score, a
 // wrapped paragraph and a bordered title. Compared with a reference picture kept beside this test;
 // set QV_UPDATE_REFERENCE=1 to write the reference again after a deliberate change of look.
+// A state that shows the three texts through the engine's own camera.
+class TextsState : public FeState {
+public:
+    void create() override {
+        FeG::camera->bgColor = 0xFF3A3C38u;
+        auto score = std::make_shared<FeText>(0, 8, 0, "3 : 5");
+        score->setFormat(std::string("Geomanist Ultra"), 56, 0xFFFFF769u, std::string("center"));
+        score->x = (480 - score->get_width()) / 2;
+        auto paragraph =
+            std::make_shared<FeText>(90, 88, 300,
+                                     "The birds of both teams fly about the walled court and carry the "
+                                     "ball into the other team's goal.");
+        paragraph->setFormat(std::string("Geomanist Medium"), 18, 0xFFFFFFFFu, std::string("justify"));
+        auto title = std::make_shared<FeText>(0, 186, 0, "PINK WINS");
+        title->setFormat(std::string("Geomanist Ultra"), 40, 0xFFFB00FAu, std::string("left"));
+        title->setBorderStyle(FeTextBorderStyle::OUTLINE, 0xFF000000u, 3);
+        title->x = (480 - title->get_width()) / 2;
+        add(score);
+        add(paragraph);
+        add(title);
+    }
+};
+
 TEST(FeTextScreenshotTest, ScoreParagraphAndBorderedTitleMatchTheReference) {
-    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FeState>(); });
     const std::string bin = platform::FileSystem::executableDirectory();
     ASSERT_TRUE(
         platform::Font::registerFont("Geomanist Ultra", bin + "builtin/assets/fonts/Geomanist-Ultra.otf"));
     ASSERT_TRUE(
         platform::Font::registerFont("Geomanist Medium", bin + "builtin/assets/fonts/Geomanist-Medium.otf"));
-
-    auto score = std::make_shared<FeText>(0, 0, 0, "3 : 5");
-    score->setFormat(std::string("Geomanist Ultra"), 56, 0xFFFFF769u, std::string("center"));
-    auto paragraph =
-        std::make_shared<FeText>(0, 0, 300,
-                                 "The birds of both teams fly about the walled court and carry the "
-                                 "ball into the other team's goal.");
-    paragraph->setFormat(std::string("Geomanist Medium"), 18, 0xFFFFFFFFu, std::string("justify"));
-    auto title = std::make_shared<FeText>(0, 0, 0, "PINK WINS");
-    title->setFormat(std::string("Geomanist Ultra"), 40, 0xFFFB00FAu, std::string("left"));
-    title->setBorderStyle(FeTextBorderStyle::OUTLINE, 0xFF000000u, 3);
-
-    auto canvas = std::make_shared<platform::BitmapData>(480, 260, false, 0xFF3A3C38u);
-    auto place = [&](const std::shared_ptr<FeText>& t, double x, double y) {
-        t->get_width();
-        canvas->draw(t->graphic->bitmap, platform::Matrix(1, 0, 0, 1, x, y));
-    };
-    place(score, (480 - score->get_width()) / 2, 8);
-    place(paragraph, 90, 88);
-    place(title, (480 - title->get_width()) / 2, 186);
-    score->destroy();
-    paragraph->destroy();
-    title->destroy();
+    auto harness =
+        qvtest::GameHarness::bootEngine([] { return std::make_shared<TextsState>(); }, 480, 260, 480, 260);
+    harness->step(3);
+    auto canvas = harness->frame();
+    ASSERT_TRUE(canvas);
 
     const std::filesystem::path reference =
         std::filesystem::path(QV_TEST_SOURCE_DIR) / "engine/text/reference/text_screenshot.png";
@@ -83,6 +87,8 @@ TEST(FeTextScreenshotTest, ScoreParagraphAndBorderedTitleMatchTheReference) {
         }
     EXPECT_LE(differing, canvas->width * canvas->height / 200) << "this run's picture is " << out;
     if (differing == 0) std::filesystem::remove(out);
+    harness.reset();
+    platform::Font::reset();
 }
 
 } // namespace
