@@ -14,6 +14,8 @@ public:
     static inline const std::string RIGHT_MOUSE_UP = "rightMouseUp";
     static inline const std::string MOUSE_WHEEL = "mouseWheel";
     static inline const std::string MOUSE_LEAVE = "mouseLeave";
+    static inline const std::string MOUSE_OVER = "mouseOver";
+    static inline const std::string MOUSE_OUT = "mouseOut";
 
     MouseEvent(std::string type, double stageX = 0.0, double stageY = 0.0, int delta = 0)
         : Event(std::move(type)), stageX(stageX), stageY(stageY), delta(delta) {}

@@ -2,13 +2,24 @@
 
 #include "engine/core/BaseScaleMode.h"
 #include "engine/core/FeG.h"
+#include "engine/graphics/FeAssets.h"
 #include "engine/math/FePoint.h"
 #include "platform/Stage.h"
+
+#include <algorithm>
 
 namespace feather {
 
 FeFocusLostScreen::FeFocusLostScreen() {
     draw();
+    _logo = std::make_shared<platform::Sprite>();
+    FeAssets::drawLogo(*_logo->graphics);
+    _logo->scaleY = 0.2;
+    _logo->scaleX = _logo->scaleY;
+    _logo->y = 5;
+    _logo->x = _logo->y;
+    _logo->alpha = 0.35;
+    addChild(_logo);
     visible = false;
 }
 
@@ -18,27 +29,38 @@ bool FeFocusLostScreen::set_visible(bool value) {
 }
 
 void FeFocusLostScreen::draw() {
-    int w = 0, h = 0;
+    int w = 0;
+    int h = 0;
     if (auto* stage = FeG::get_stage()) {
         w = stage->get_stageWidth();
         h = stage->get_stageHeight();
     }
-    // Sits over the game area, wherever the scale mode has put it.
+    platform::Graphics& gfx = *graphics;
+    gfx.clear();
+    gfx.moveTo(0, 0);
+    gfx.beginFill(0x000000, 0.5);
+    gfx.drawRect(0, 0, w, h);
+    gfx.endFill();
+
+    const int halfWidth = w / 2;
+    const int halfHeight = h / 2;
+    const int d = std::min(halfWidth, halfHeight) / 3;
+    gfx.moveTo(halfWidth - d, halfHeight - d);
+    gfx.beginFill(0xFFFFFF, 0.65);
+    gfx.lineTo(halfWidth + d, halfHeight);
+    gfx.lineTo(halfWidth - d, halfHeight + d);
+    gfx.lineTo(halfWidth - d, halfHeight - d);
+    gfx.endFill();
+
+    // The game object sits at the letter-box offset; undoing it puts the overlay over the whole stage.
+    double offsetX = 0.0;
+    double offsetY = 0.0;
     if (FeG::scaleMode && FeG::scaleMode->offset) {
-        x = -FeG::scaleMode->offset->x;
-        y = -FeG::scaleMode->offset->y;
+        offsetX = FeG::scaleMode->offset->x;
+        offsetY = FeG::scaleMode->offset->y;
     }
-    graphics->clear();
-    graphics->beginFill(0x000000, 0.5);
-    graphics->drawRect(0, 0, w, h);
-    graphics->endFill();
-    // The pause symbol: two upright bars, centred, sized from the shorter side.
-    const double unit = (w < h ? w : h) / 12.0;
-    const double cx = w / 2.0, cy = h / 2.0;
-    graphics->beginFill(0xFFFFFF, 0.8);
-    graphics->drawRect(cx - unit, cy - unit * 1.5, unit * 0.7, unit * 3);
-    graphics->drawRect(cx + unit * 0.3, cy - unit * 1.5, unit * 0.7, unit * 3);
-    graphics->endFill();
+    x = -offsetX;
+    y = -offsetY;
 }
 
 } // namespace feather

@@ -1,21 +1,543 @@
 #include "engine/text/FeText.h"
 
+#include "engine/core/FeG.h"
+#include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeAssets.h"
+#include "engine/graphics/FeGraphic.h"
+#include "engine/math/FePoint.h"
+#include "engine/math/FeRect.h"
+#include "engine/text/FeTextAlign.h"
+#include "engine/text/FeTextMarkup.h"
 #include "platform/Assets.h"
+#include "platform/BitmapData.h"
+#include "platform/ColorTransform.h"
 #include "platform/Font.h"
+#include "platform/TextField.h"
+#include "platform/TextFormat.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace feather {
 
-std::string FeText::set_font(const std::optional<std::string>& font) {
-    if (!font) {
-        _font = FeAssets::FONT_DEFAULT;
-    } else if (platform::Assets::exists(*font, platform::AssetType::FONT)) {
-        auto asset = platform::Assets::getFont(*font);
-        _font = asset ? asset->fontName : *font;
-    } else {
-        _font = *font;
+namespace {
+
+// Straight-alpha "source over destination" of two 0xAARRGGBB pixels.
+std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
+    const std::uint32_t sa = src >> 24;
+    if (sa == 0) return dst;
+    const std::uint32_t da = dst >> 24;
+    if (sa == 255 || da == 0) return src;
+    const double a = sa / 255.0;
+    const double b = da / 255.0 * (1.0 - a);
+    const double outA = a + b;
+    auto channel = [&](int shift) {
+        const double s = (src >> shift) & 0xFF;
+        const double d = (dst >> shift) & 0xFF;
+        return static_cast<std::uint32_t>(std::lround((s * a + d * b) / outA)) & 0xFF;
+    };
+    return (static_cast<std::uint32_t>(std::lround(outA * 255.0)) << 24) | (channel(16) << 16) |
+           (channel(8) << 8) | channel(0);
+}
+
+} // namespace
+
+FeText::FeText(double X, double Y, double FieldWidth, std::optional<std::string> Text, int Size,
+               bool EmbeddedFont)
+    : FeSprite(X, Y) {
+    // The field never starts empty, so the first bitmap is one line high.
+    std::string fieldText = " ";
+    if (Text && !Text->empty()) {
+        text = *Text;
+        fieldText = *Text;
     }
+    textField = std::make_shared<platform::TextField>();
+    textField->selectable = false;
+    textField->multiline = true;
+    textField->set_wordWrap(true);
+    _defaultFormat =
+        std::make_shared<platform::TextFormat>(std::nullopt, static_cast<double>(Size), 0xFFFFFFu);
+    set_font(FeAssets::FONT_DEFAULT);
+    _formatAdjusted = std::make_shared<platform::TextFormat>();
+    textField->set_defaultTextFormat(*_defaultFormat);
+    textField->set_text(fieldText);
+    set_fieldWidth(FieldWidth);
+    textField->embedFonts = EmbeddedFont;
+    textField->set_height(10);
+    allowCollisions = 0;
+    moves = false;
+    drawFrame(false);
+    shadowOffset = FePoint::get(1, 1);
+}
+
+FeText::~FeText() = default;
+
+void FeText::destroy() {
+    textField = nullptr;
+    _font.clear();
+    _defaultFormat = nullptr;
+    _formatAdjusted = nullptr;
+    shadowOffset.reset();
+    _borderPixels = nullptr;
+    _borderColorTransform = nullptr;
+    _formatRanges.clear();
+    FeSprite::destroy();
+}
+
+// ---- regeneration -------------------------------------------------------------------------------
+
+void FeText::draw() {
+    regenGraphic();
+    FeSprite::draw();
+}
+
+double FeText::get_width() {
+    regenGraphic();
+    return FeSprite::get_width();
+}
+
+double FeText::get_height() {
+    regenGraphic();
+    return FeSprite::get_height();
+}
+
+void FeText::drawFrame(bool Force) {
+    _regen = _regen || Force;
+    FeSprite::drawFrame(_regen);
+}
+
+void FeText::calcFrame(bool RunOnCpu) {
+    if (!textField) return;
+    if (FeG::renderTile && !RunOnCpu) return;
+    regenGraphic();
+    FeSprite::calcFrame(RunOnCpu);
+}
+
+void FeText::regenGraphic() {
+    if (!textField || !_regen) return;
+    const double oldWidth = graphic ? graphic->bitmap->width : 0.0;
+    const double oldHeight = graphic ? graphic->bitmap->height : static_cast<double>(VERTICAL_GUTTER);
+
+    const double newWidth = textField->get_width();
+    const double textHeight = textField->get_textHeight();
+    // An emptied text keeps its bitmap height, so a text that is cleared and refilled does not jump.
+    const double newHeight = textHeight == 0.0 ? oldHeight : textHeight + VERTICAL_GUTTER;
+
+    if (!graphic || oldWidth != newWidth || oldHeight != newHeight) {
+        height = newHeight;
+        const std::string key = FeG::bitmap->getUniqueKey("text");
+        makeGraphic(static_cast<int>(newWidth), static_cast<int>(newHeight), 0x00000000u, false, key);
+        if (_hasBorderAlpha) _borderPixels = graphic->bitmap->clone();
+        frameHeight = static_cast<int>(height);
+        textField->set_height(height * 1.2);
+        _flashRect = platform::Rectangle(0, 0, newWidth, newHeight);
+    } else {
+        const platform::Rectangle area = _flashRect;
+        graphic->bitmap->fillRect(area, 0x00000000u);
+        if (_hasBorderAlpha) {
+            if (_borderPixels) {
+                _borderPixels->fillRect(area, 0x00000000u);
+            } else {
+                _borderPixels =
+                    std::make_shared<platform::BitmapData>(frameWidth, frameHeight, true, 0x00000000u);
+            }
+        }
+    }
+
+    if (!textField->get_text().empty()) {
+        copyTextFormat(*_defaultFormat, *_formatAdjusted);
+        _matrix.identity();
+        applyBorderStyle();
+        if (_hasBorderAlpha) applyBorderTransparency();
+        applyFormats(*_formatAdjusted, false);
+        drawTextFieldTo(graphic->bitmap);
+        ++_regenCount;
+    }
+
+    _regen = false;
+    set_frame(frame);
+}
+
+void FeText::drawTextFieldTo(const std::shared_ptr<platform::BitmapData>& Bitmap) {
+    if (!Bitmap || !textField || Bitmap->width <= 0 || Bitmap->height <= 0) return;
+    // The drawing matrix only ever moves the text (border copies), so the field renders its glyphs
+    // straight into the pixels at the matrix's offset.
+    textField->renderTo(Bitmap->mutablePixels(), Bitmap->width, Bitmap->height, Bitmap->width, _matrix.tx,
+                        _matrix.ty);
+}
+
+// ---- borders ------------------------------------------------------------------------------------
+
+void FeText::copyTextWithOffset(double X, double Y) {
+    auto target = _hasBorderAlpha ? _borderPixels : (graphic ? graphic->bitmap : nullptr);
+    _matrix.translate(X, Y);
+    drawTextFieldTo(target);
+}
+
+void FeText::applyBorderStyle() {
+    int iterations = static_cast<int>(borderSize * borderQuality);
+    if (iterations <= 0) iterations = 1;
+    const double delta = borderSize / iterations;
+
+    if (borderStyle == FeTextBorderStyle::NONE) return;
+    applyFormats(*_formatAdjusted, true);
+
+    switch (borderStyle) {
+    case FeTextBorderStyle::SHADOW:
+        for (int i = 0; i < iterations; ++i)
+            copyTextWithOffset(delta, delta);
+        _matrix.translate(-shadowOffset->x * borderSize, -shadowOffset->y * borderSize);
+        break;
+    case FeTextBorderStyle::OUTLINE:
+        for (int k = 1; k <= iterations; ++k) {
+            const double c = k * delta;
+            copyTextWithOffset(-c, -c);
+            copyTextWithOffset(c, 0);
+            copyTextWithOffset(c, 0);
+            copyTextWithOffset(0, c);
+            copyTextWithOffset(0, c);
+            copyTextWithOffset(-c, 0);
+            copyTextWithOffset(-c, 0);
+            copyTextWithOffset(0, -c);
+            _matrix.translate(c, 0);
+        }
+        break;
+    case FeTextBorderStyle::OUTLINE_FAST:
+        for (int k = 1; k <= iterations; ++k) {
+            const double c = k * delta;
+            copyTextWithOffset(-c, -c);
+            copyTextWithOffset(c * 2, 0);
+            copyTextWithOffset(0, c * 2);
+            copyTextWithOffset(-c * 2, 0);
+            _matrix.translate(c, -c);
+        }
+        break;
+    case FeTextBorderStyle::NONE:
+        break;
+    }
+}
+
+void FeText::applyBorderTransparency() {
+    if (!_hasBorderAlpha || !_borderPixels || !graphic) return;
+    if (!_borderColorTransform) _borderColorTransform = std::make_shared<platform::ColorTransform>();
+    _borderColorTransform->alphaMultiplier = ((borderColor >> 24) & 0xFF) / 255.0;
+    _borderPixels->colorTransform(_borderPixels->rect, *_borderColorTransform);
+    // Composited here with straight alpha: the bitmap starts transparent, and a blend that scales the
+    // colour by its alpha would darken every half-transparent border pixel.
+    auto& target = *graphic->bitmap;
+    const int w = std::min(target.width, _borderPixels->width);
+    const int h = std::min(target.height, _borderPixels->height);
+    const std::uint32_t* src = _borderPixels->pixels();
+    std::uint32_t* dst = target.mutablePixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            dst[y * target.width + x] = over(src[y * _borderPixels->width + x], dst[y * target.width + x]);
+}
+
+// ---- formats ------------------------------------------------------------------------------------
+
+void FeText::copyTextFormat(const platform::TextFormat& From, platform::TextFormat& To, bool WithAlign) {
+    To.font = From.font;
+    To.bold = From.bold;
+    To.italic = From.italic;
+    To.size = From.size;
+    To.color = From.color;
+    if (WithAlign) To.align = From.align;
+}
+
+std::shared_ptr<platform::TextFormat> FeText::dtfCopy() {
+    const platform::TextFormat d = textField ? textField->get_defaultTextFormat() : platform::TextFormat();
+    return std::make_shared<platform::TextFormat>(d.font, d.size, d.color, d.bold, d.italic, d.underline,
+                                                  d.url, d.target, d.align);
+}
+
+void FeText::applyFormats(platform::TextFormat& F, bool UseBorderColor) {
+    if (!textField || !_defaultFormat) return;
+    copyTextFormat(*_defaultFormat, F, false);
+    F.color = UseBorderColor ? (borderColor & 0xFFFFFFu) : _defaultFormat->color;
+    textField->setTextFormat(F);
+    const int length = textField->get_length();
+    for (const auto& range : _formatRanges) {
+        // Sorted by start: once one starts past the text, so do all after it.
+        if (length - 1 < range->range.start) break;
+        copyTextFormat(*range->format->format, F, false);
+        F.color = UseBorderColor ? (range->format->borderColor & 0xFFFFFFu) : range->format->format->color;
+        textField->setTextFormat(F, range->range.start, std::min(range->range.end, length));
+    }
+}
+
+FeText* FeText::addFormat(const std::shared_ptr<FeTextFormat>& Format, int Start, int End) {
+    _formatRanges.push_back(std::make_shared<FeTextFormatRange>(Format, Start, End));
+    std::stable_sort(_formatRanges.begin(), _formatRanges.end(),
+                     [](const auto& a, const auto& b) { return a->range.start < b->range.start; });
+    _regen = true;
+    return this;
+}
+
+FeText* FeText::removeFormat(const std::shared_ptr<FeTextFormat>& Format, std::optional<int> Start,
+                             std::optional<int> End) {
+    std::erase_if(_formatRanges, [&](const std::shared_ptr<FeTextFormatRange>& r) {
+        if (r->format != Format) return false;
+        if (Start && End && (*Start > r->range.end || *End < r->range.start)) return false;
+        return true;
+    });
+    _regen = true;
+    return this;
+}
+
+FeText* FeText::clearFormats() {
+    _formatRanges.clear();
+    updateDefaultFormat();
+    return this;
+}
+
+FeText* FeText::applyMarkup(const std::string& input,
+                            const std::vector<std::shared_ptr<FeTextFormatMarkerPair>>& rules) {
+    if (rules.empty()) return this;
+    clearFormats();
+    FeTextMarkup::Result parsed = FeTextMarkup::parse(input, rules);
+    set_text(parsed.text);
+    for (const auto& stretch : parsed.stretches)
+        addFormat(stretch.format, stretch.start, stretch.end);
+    return this;
+}
+
+void FeText::updateDefaultFormat() {
+    if (!textField || !_defaultFormat) return;
+    textField->set_defaultTextFormat(*_defaultFormat);
+    textField->setTextFormat(*_defaultFormat);
+    _regen = true;
+}
+
+FeText* FeText::setFormat(std::optional<std::string> Font, int Size, std::uint32_t Color,
+                          std::optional<std::string> Alignment, std::optional<FeTextBorderStyle> BorderStyle,
+                          std::uint32_t BorderColor, bool Embedded) {
+    const FeTextBorderStyle style = BorderStyle ? *BorderStyle : FeTextBorderStyle::NONE;
+    if (Embedded) {
+        set_font(Font);
+    } else if (Font) {
+        set_systemFont(*Font);
+    }
+    set_size(Size);
+    set_color(Color);
+    if (Alignment) set_alignment(*Alignment);
+    set_borderStyle(style);
+    set_borderColor(BorderColor);
+    set_borderSize(1);
+    set_borderQuality(1);
+    updateDefaultFormat();
+    return this;
+}
+
+FeText* FeText::setBorderStyle(FeTextBorderStyle Style, std::uint32_t Color, double Size, double Quality) {
+    set_borderStyle(Style);
+    set_borderColor(Color);
+    set_borderSize(Size);
+    set_borderQuality(Quality);
+    return this;
+}
+
+// ---- properties ---------------------------------------------------------------------------------
+
+std::string FeText::set_text(const std::string& Text) {
+    text = Text;
+    if (textField) {
+        const std::string before = textField->get_text();
+        textField->set_text(Text);
+        if (textField->get_text() != before) _regen = true;
+    }
+    return Text;
+}
+
+double FeText::set_fieldWidth(double Width) {
+    if (!textField) return Width;
+    if (Width <= 0) {
+        textField->set_wordWrap(false);
+        textField->set_autoSize(platform::TextFieldAutoSize::LEFT);
+    } else {
+        textField->set_autoSize(platform::TextFieldAutoSize::NONE);
+        textField->set_wordWrap(true);
+        textField->set_width(Width);
+    }
+    _regen = true;
+    return Width;
+}
+
+double FeText::get_fieldWidth() {
+    return textField ? textField->get_width() : 0.0;
+}
+
+bool FeText::set_autoSize(bool AutoSize) {
+    if (textField) {
+        textField->set_autoSize(AutoSize ? platform::TextFieldAutoSize::LEFT
+                                         : platform::TextFieldAutoSize::NONE);
+        _regen = true;
+    }
+    return AutoSize;
+}
+
+bool FeText::get_autoSize() {
+    return textField && textField->get_autoSize() != platform::TextFieldAutoSize::NONE;
+}
+
+int FeText::get_size() {
+    return _defaultFormat && _defaultFormat->size ? static_cast<int>(*_defaultFormat->size) : 0;
+}
+
+int FeText::set_size(int Size) {
+    if (!_defaultFormat) return Size;
+    _defaultFormat->size = Size;
+    updateDefaultFormat();
+    return Size;
+}
+
+std::string FeText::get_font() {
     return _font;
+}
+
+std::string FeText::set_font(const std::optional<std::string>& Font) {
+    if (!textField || !_defaultFormat) return Font.value_or(FeAssets::FONT_DEFAULT);
+    textField->embedFonts = true;
+    std::string name = FeAssets::FONT_DEFAULT;
+    if (Font) {
+        name = *Font;
+        if (platform::Assets::exists(*Font, platform::AssetType::FONT)) {
+            if (auto asset = platform::Assets::getFont(*Font)) name = asset->fontName;
+        }
+    }
+    _defaultFormat->font = name;
+    updateDefaultFormat();
+    _font = name;
+    return name;
+}
+
+bool FeText::get_embedded() {
+    if (textField) textField->embedFonts = true;
+    return true;
+}
+
+std::string FeText::get_systemFont() {
+    return _defaultFormat && _defaultFormat->font ? *_defaultFormat->font : std::string();
+}
+
+std::string FeText::set_systemFont(const std::string& Font) {
+    if (!textField || !_defaultFormat) return Font;
+    textField->embedFonts = false;
+    _defaultFormat->font = Font;
+    updateDefaultFormat();
+    return Font;
+}
+
+bool FeText::get_bold() {
+    return _defaultFormat && _defaultFormat->bold.value_or(false);
+}
+
+bool FeText::set_bold(bool Value) {
+    if (!_defaultFormat) return Value;
+    if (_defaultFormat->bold != Value) {
+        _defaultFormat->bold = Value;
+        updateDefaultFormat();
+    }
+    return Value;
+}
+
+bool FeText::get_italic() {
+    return _defaultFormat && _defaultFormat->italic.value_or(false);
+}
+
+bool FeText::set_italic(bool Value) {
+    if (!_defaultFormat) return Value;
+    if (_defaultFormat->italic != Value) {
+        _defaultFormat->italic = Value;
+        updateDefaultFormat();
+    }
+    return Value;
+}
+
+bool FeText::get_wordWrap() {
+    return textField && textField->get_wordWrap();
+}
+
+bool FeText::set_wordWrap(bool Value) {
+    if (textField && textField->get_wordWrap() != Value) {
+        textField->set_wordWrap(Value);
+        _regen = true;
+    }
+    return Value;
+}
+
+std::string FeText::get_alignment() {
+    return FeTextAlign::fromPlatform(_defaultFormat ? _defaultFormat->align : std::nullopt);
+}
+
+std::string FeText::set_alignment(const std::string& Alignment) {
+    if (!_defaultFormat) return Alignment;
+    _defaultFormat->align = FeTextAlign::toPlatform(Alignment);
+    updateDefaultFormat();
+    return Alignment;
+}
+
+std::uint32_t FeText::set_color(std::uint32_t Color) {
+    // The colour goes into the glyphs themselves; its alpha byte is kept for reading back only.
+    const std::uint32_t rgb = Color & 0xFFFFFFu;
+    if (!_defaultFormat) return Color;
+    if (_defaultFormat->color == rgb) return Color;
+    _defaultFormat->color = rgb;
+    color = Color;
+    updateDefaultFormat();
+    return Color;
+}
+
+void FeText::updateColorTransform() {
+    if (alpha != 1) {
+        colorTransform.alphaMultiplier = alpha;
+        useColorTransform = true;
+    } else {
+        colorTransform.alphaMultiplier = 1;
+        useColorTransform = false;
+    }
+    dirty = true;
+}
+
+FeTextBorderStyle FeText::set_borderStyle(FeTextBorderStyle Style) {
+    if (Style != borderStyle) _regen = true;
+    borderStyle = Style;
+    return Style;
+}
+
+std::uint32_t FeText::set_borderColor(std::uint32_t Color) {
+    if (borderColor != Color && borderStyle != FeTextBorderStyle::NONE) _regen = true;
+    _hasBorderAlpha = ((Color >> 24) & 0xFF) / 255.0 < 1;
+    borderColor = Color;
+    return Color;
+}
+
+double FeText::set_borderSize(double Value) {
+    if (Value != borderSize && borderStyle != FeTextBorderStyle::NONE) _regen = true;
+    borderSize = Value;
+    return Value;
+}
+
+double FeText::set_borderQuality(double Value) {
+    Value = std::clamp(Value, 0.0, 1.0);
+    if (Value != borderQuality && borderStyle != FeTextBorderStyle::NONE) _regen = true;
+    borderQuality = Value;
+    return Value;
+}
+
+// ---- graphic life cycle -------------------------------------------------------------------------
+
+std::shared_ptr<FeGraphic> FeText::set_graphic(const std::shared_ptr<FeGraphic>& Value) {
+    auto old = graphic;
+    FeSprite::set_graphic(Value);
+    if (old && old != Value && FeG::bitmap) FeG::bitmap->removeIfNoUse(old);
+    return Value;
+}
+
+std::shared_ptr<FeFramesCollection> FeText::set_frames(const std::shared_ptr<FeFramesCollection>& Frames) {
+    FeSprite::set_frames(Frames);
+    _regen = false;
+    return Frames;
 }
 
 } // namespace feather

@@ -1,22 +1,129 @@
 #pragma once
+#include "engine/math/FeOwned.h"
+#include "engine/objects/FeSprite.h"
+#include "engine/text/FeTextBorderStyle.h"
+#include "engine/text/FeTextFormat.h"
+#include "engine/text/FeTextFormatMarkerPair.h"
+#include "engine/text/FeTextFormatRange.h"
+
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace platform {
+class BitmapData;
+class ColorTransform;
+class TextField;
+class TextFormat;
+} // namespace platform
 
 namespace feather {
 
-// A text display's choice of font, by name or by asset id.
-class FeText {
-public:
-    FeText() = default;
-    virtual ~FeText() = default;
+class FeFramesCollection;
+class FeGraphic;
+class FePoint;
 
-    // An asset id that the registry knows as a font becomes that font's name; any other text is taken
-    // as a font name; nothing selects the engine's default font. Returns the name in use.
-    virtual std::string set_font(const std::optional<std::string>& font);
-    const std::string& get_font() const { return _font; }
+// A sprite whose picture is a rendered platform text field. Every change that could alter the picture
+// only marks it for rebuilding; the bitmap is rebuilt at the latest when the sprite is drawn or its size
+// is read, so any number of changes within a frame cost one rebuild.
+class FeText : public FeSprite {
+public:
+    // Pixels added to the field's text height to get the bitmap's height.
+    static constexpr int VERTICAL_GUTTER = 4;
+
+    FeText(double X = 0, double Y = 0, double FieldWidth = 0, std::optional<std::string> Text = std::nullopt,
+           int Size = 8, bool EmbeddedFont = true);
+    ~FeText() override;
+
+    std::string text;
+    FeTextBorderStyle borderStyle = FeTextBorderStyle::NONE;
+    std::uint32_t borderColor = 0;
+    double borderSize = 1;
+    double borderQuality = 1;
+    std::shared_ptr<platform::TextField> textField;
+    FeOwned<FePoint> shadowOffset;
+
+    void destroy() override;
+    void draw() override;
+    double get_width() override;
+    double get_height() override;
+    void drawFrame(bool Force = false) override;
+    void updateColorTransform() override;
+    void calcFrame(bool RunOnCpu = false) override;
+    std::uint32_t set_color(std::uint32_t Color) override;
+    std::shared_ptr<FeGraphic> set_graphic(const std::shared_ptr<FeGraphic>& Value) override;
+    std::shared_ptr<FeFramesCollection>
+    set_frames(const std::shared_ptr<FeFramesCollection>& Frames) override;
+
+    virtual FeText* applyMarkup(const std::string& input,
+                                const std::vector<std::shared_ptr<FeTextFormatMarkerPair>>& rules);
+    virtual FeText* addFormat(const std::shared_ptr<FeTextFormat>& Format, int Start = -1, int End = -1);
+    virtual FeText* removeFormat(const std::shared_ptr<FeTextFormat>& Format,
+                                 std::optional<int> Start = std::nullopt,
+                                 std::optional<int> End = std::nullopt);
+    virtual FeText* clearFormats();
+    virtual FeText* setFormat(std::optional<std::string> Font = std::nullopt, int Size = 8,
+                              std::uint32_t Color = 0xFFFFFFFFu,
+                              std::optional<std::string> Alignment = std::nullopt,
+                              std::optional<FeTextBorderStyle> BorderStyle = std::nullopt,
+                              std::uint32_t BorderColor = 0, bool Embedded = true);
+    virtual FeText* setBorderStyle(FeTextBorderStyle Style, std::uint32_t Color = 0, double Size = 1,
+                                   double Quality = 1);
+    virtual double set_fieldWidth(double Width);
+    virtual double get_fieldWidth();
+    virtual bool set_autoSize(bool AutoSize);
+    virtual bool get_autoSize();
+    virtual std::string set_text(const std::string& Text);
+    virtual int get_size();
+    virtual int set_size(int Size);
+    virtual std::string get_font();
+    virtual std::string set_font(const std::optional<std::string>& Font);
+    virtual bool get_embedded();
+    virtual std::string get_systemFont();
+    virtual std::string set_systemFont(const std::string& Font);
+    virtual bool get_bold();
+    virtual bool set_bold(bool Value);
+    virtual bool get_italic();
+    virtual bool set_italic(bool Value);
+    virtual bool get_wordWrap();
+    virtual bool set_wordWrap(bool Value);
+    virtual std::string get_alignment();
+    virtual std::string set_alignment(const std::string& Alignment);
+    virtual FeTextBorderStyle set_borderStyle(FeTextBorderStyle Style);
+    virtual std::uint32_t set_borderColor(std::uint32_t Color);
+    virtual double set_borderSize(double Value);
+    virtual double set_borderQuality(double Value);
+    virtual void regenGraphic();
+    virtual void drawTextFieldTo(const std::shared_ptr<platform::BitmapData>& Bitmap);
+    virtual void applyBorderStyle();
+    virtual void applyBorderTransparency();
+    virtual void copyTextWithOffset(double X, double Y);
+    virtual void applyFormats(platform::TextFormat& FormatAdjusted, bool UseBorderColor = false);
+    virtual void copyTextFormat(const platform::TextFormat& From, platform::TextFormat& To,
+                                bool WithAlign = true);
+    virtual std::shared_ptr<platform::TextFormat> dtfCopy();
+    virtual void updateDefaultFormat();
+
+    // For tests and tools: whether a rebuild is pending, and how many rebuilds drew text so far.
+    bool get_regen() const { return _regen; }
+    int get_regenCount() const { return _regenCount; }
+    const std::vector<std::shared_ptr<FeTextFormatRange>>& get_formatRanges() const { return _formatRanges; }
+    const std::shared_ptr<platform::TextFormat>& get_defaultFormat() const { return _defaultFormat; }
+
+protected:
+    std::shared_ptr<platform::TextFormat> _defaultFormat;
+    std::shared_ptr<platform::TextFormat> _formatAdjusted;
+    std::vector<std::shared_ptr<FeTextFormatRange>> _formatRanges;
+    std::string _font;
+    bool _regen = true;
+    std::shared_ptr<platform::BitmapData> _borderPixels;
+    std::shared_ptr<platform::ColorTransform> _borderColorTransform;
+    bool _hasBorderAlpha = false;
 
 private:
-    std::string _font;
+    int _regenCount = 0;
 };
 
 } // namespace feather

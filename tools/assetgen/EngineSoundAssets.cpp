@@ -2,7 +2,9 @@
 #include "tools/assetgen/Instruments.h"
 #include "tools/assetgen/VorbisWriter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace assetgen {
 
@@ -51,10 +53,28 @@ StereoBuffer jingle() {
     return shaped;
 }
 
+// The typewriter's key click: 2251 samples of a bright noise burst over a short knock, gone in 50 ms.
+StereoBuffer typeClick() {
+    const std::size_t frames = 2251;
+    StereoBuffer out(frames);
+    std::uint32_t noise = 0x74797065u;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double t = framesToSeconds(i);
+        noise = noise * 1664525u + 1013904223u;
+        const double white = static_cast<double>(noise >> 8) / 8388608.0 - 1.0;
+        const double knock = sineWave(180.0 * t) * std::exp(-t * 90.0);
+        out.add(i, (0.6 * white * std::exp(-t * 260.0) + knock) * std::min(1.0, t * 4000.0));
+    }
+    out.normalise(decibelsToGain(-6));
+    return out;
+}
+
 } // namespace
 
 void writeEngineSounds(const OutputFolder& out) {
     out.write(builtinPath("feather/sounds/beep.ogg"), encodeVorbis(beep(), kQuality, 0x62656570));
+    out.write(builtinPath("feather/addons/text/TypeSound.ogg"),
+              encodeVorbis(typeClick(), kQuality, 0x74797065));
     out.write(builtinPath("feather/sounds/feather.ogg"), encodeVorbis(jingle(), kQuality, 0x66656174));
 }
 

@@ -1,0 +1,264 @@
+#include "engine/core/FeG.h"
+#include "engine/core/FeState.h"
+#include "engine/graphics/FeGraphic.h"
+#include "engine/text/FeText.h"
+#include "engine/text/FeTextAlign.h"
+#include "platform/BitmapData.h"
+#include "platform/FileSystem.h"
+#include "platform/Font.h"
+#include "platform/TextField.h"
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace feather;
+
+namespace {
+
+// The engine alone, with the engine's default font and one game font registered by name.
+class FeTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FeState>(); });
+        const std::string bin = platform::FileSystem::executableDirectory();
+        ASSERT_TRUE(platform::Font::registerFont("Nokia Cellphone FC Small",
+                                                 bin + "builtin/feather/fonts/nokiafc22.ttf"));
+        ASSERT_TRUE(platform::Font::registerFont("Geomanist Ultra",
+                                                 bin + "builtin/assets/fonts/Geomanist-Ultra.otf"));
+    }
+    void TearDown() override {
+        harness.reset();
+        platform::Font::reset();
+    }
+    static std::shared_ptr<FeText> make(double fieldWidth, const std::string& text, int size = 16) {
+        auto t = std::make_shared<FeText>(0, 0, fieldWidth, text, size);
+        t->setFormat(std::string("Geomanist Ultra"), size, 0xFFFFFFFFu);
+        return t;
+    }
+    // Opaque-ish pixels of the text's bitmap.
+    static int inkOf(const std::shared_ptr<FeText>& t) {
+        t->get_width();
+        const auto& bmp = t->graphic->bitmap;
+        int ink = 0;
+        for (int y = 0; y < bmp->height; ++y)
+            for (int x = 0; x < bmp->width; ++x)
+                ink += (bmp->getPixel32(x, y) >> 24) > 128;
+        return ink;
+    }
+    std::unique_ptr<qvtest::GameHarness> harness;
+};
+
+TEST_F(FeTextTest, StartsWithOneSpaceOneLineHigh) {
+    auto t = std::make_shared<FeText>();
+    EXPECT_EQ(t->text, "");
+    EXPECT_EQ(t->textField->get_text(), " ");
+    ASSERT_TRUE(t->graphic);
+    EXPECT_EQ(t->graphic->bitmap->width, static_cast<int>(t->textField->get_width()));
+    EXPECT_EQ(t->graphic->bitmap->height,
+              static_cast<int>(t->textField->get_textHeight() + FeText::VERTICAL_GUTTER));
+    EXPECT_EQ(t->get_font(), "Nokia Cellphone FC Small");
+    EXPECT_EQ(t->get_alignment(), "left");
+    EXPECT_FALSE(t->get_bold());
+    EXPECT_EQ(t->allowCollisions, 0);
+    EXPECT_FALSE(t->moves);
+}
+
+TEST_F(FeTextTest, SeveralSettersInOneFrameCostOneRebuild) {
+    auto t = make(0, "12");
+    t->get_width();
+    const int before = t->get_regenCount();
+    t->set_text("3");
+    t->set_size(20);
+    t->set_color(0xFFFF0000u);
+    t->set_alignment("right");
+    t->set_bold(true);
+    EXPECT_TRUE(t->get_regen());
+    EXPECT_EQ(t->get_regenCount(), before);
+    t->draw();
+    t->get_height();
+    EXPECT_EQ(t->get_regenCount(), before + 1);
+    EXPECT_FALSE(t->get_regen());
+}
+
+TEST_F(FeTextTest, SettingTheSameTextAgainRebuildsNothing) {
+    auto t = make(0, "same");
+    t->get_width();
+    t->set_text("same");
+    EXPECT_FALSE(t->get_regen());
+}
+
+TEST_F(FeTextTest, ReadingTheSizeAfterAChangeGivesTheNewSize) {
+    auto t = make(0, "1");
+    const double narrow = t->get_width();
+    t->set_text("1000000");
+    const double wide = t->get_width();
+    EXPECT_GT(wide, narrow);
+    EXPECT_DOUBLE_EQ(wide, t->textField->get_width());
+    const double oneLine = t->get_height();
+    t->set_size(32);
+    EXPECT_GT(t->get_height(), oneLine);
+}
+
+TEST_F(FeTextTest, EmptiedTextKeepsItsHeightAndIsLeftBlank) {
+    auto t = make(0, "Score");
+    const double h = t->get_height();
+    ASSERT_GT(inkOf(t), 0);
+    t->set_text("");
+    EXPECT_DOUBLE_EQ(t->get_height(), h);
+    EXPECT_EQ(t->graphic->bitmap->height, static_cast<int>(h));
+    EXPECT_EQ(inkOf(t), 0);
+    t->set_text("Back");
+    EXPECT_GT(inkOf(t), 0);
+}
+
+TEST_F(FeTextTest, PositiveFieldWidthWrapsAndFixesTheWidth) {
+    auto t = make(120, "a few words that cannot fit on one line of this field");
+    EXPECT_TRUE(t->get_wordWrap());
+    EXPECT_FALSE(t->get_autoSize());
+    EXPECT_DOUBLE_EQ(t->get_fieldWidth(), 120);
+    EXPECT_DOUBLE_EQ(t->get_width(), 120);
+    EXPECT_GT(t->textField->get_numLines(), 2);
+    t->set_fieldWidth(0);
+    EXPECT_TRUE(t->get_autoSize());
+    EXPECT_FALSE(t->textField->get_wordWrap());
+    EXPECT_EQ(t->textField->get_numLines(), 1);
+}
+
+TEST_F(FeTextTest, ColourAlphaIsKeptForReadingButTheGlyphsAreOpaque) {
+    auto t = make(0, "W", 32);
+    t->set_color(0x80FF0000u);
+    EXPECT_EQ(t->color, 0x80FF0000u);
+    t->get_width();
+    const auto& bmp = t->graphic->bitmap;
+    std::uint32_t strongest = 0;
+    for (int y = 0; y < bmp->height; ++y)
+        for (int x = 0; x < bmp->width; ++x)
+            if ((bmp->getPixel32(x, y) >> 24) > (strongest >> 24)) strongest = bmp->getPixel32(x, y);
+    EXPECT_EQ(strongest, 0xFFFF0000u);
+}
+
+TEST_F(FeTextTest, SetFormatWithNothingGivesTheDefaultLook) {
+    auto t = make(0, "x");
+    t->set_alignment("center");
+    t->setFormat();
+    EXPECT_EQ(t->get_font(), "Nokia Cellphone FC Small");
+    EXPECT_EQ(t->get_size(), 8);
+    EXPECT_EQ(t->get_defaultFormat()->color, 0xFFFFFFu);
+    EXPECT_EQ(t->borderStyle, FeTextBorderStyle::NONE);
+    EXPECT_EQ(t->get_alignment(), "center");
+}
+
+TEST_F(FeTextTest, SystemFontAndEmbeddedFlag) {
+    auto t = make(0, "x");
+    t->setFormat(std::nullopt, 8, 0xFFFFFFFFu, std::nullopt, std::nullopt, 0, false);
+    EXPECT_EQ(t->get_font(), "Geomanist Ultra");
+    EXPECT_TRUE(t->textField->embedFonts);
+    t->setFormat(std::string("Geomanist Ultra"), 8, 0xFFFFFFFFu, std::nullopt, std::nullopt, 0, false);
+    EXPECT_FALSE(t->textField->embedFonts);
+    EXPECT_EQ(t->get_systemFont(), "Geomanist Ultra");
+    EXPECT_TRUE(t->get_embedded());
+    EXPECT_TRUE(t->textField->embedFonts);
+}
+
+TEST_F(FeTextTest, BorderQualityIsClampedAndBorderSettersFlagOnlyWithAStyle) {
+    auto t = make(0, "x");
+    t->get_width();
+    EXPECT_DOUBLE_EQ(t->set_borderQuality(5), 1);
+    EXPECT_DOUBLE_EQ(t->set_borderQuality(-1), 0);
+    EXPECT_DOUBLE_EQ(t->borderQuality, 0);
+    t->set_borderSize(3);
+    t->set_borderColor(0xFF000000u);
+    EXPECT_FALSE(t->get_regen()); // no style: nothing to redraw
+    t->set_borderStyle(FeTextBorderStyle::OUTLINE);
+    EXPECT_TRUE(t->get_regen());
+}
+
+TEST_F(FeTextTest, OutlineDrawsBorderColourAroundTheGlyphs) {
+    auto plain = make(0, "I", 32);
+    auto outlined = make(0, "I", 32);
+    outlined->setBorderStyle(FeTextBorderStyle::OUTLINE, 0xFF0000FFu, 2);
+    EXPECT_GT(inkOf(outlined), inkOf(plain));
+    const auto& bmp = outlined->graphic->bitmap;
+    int blue = 0;
+    for (int y = 0; y < bmp->height; ++y)
+        for (int x = 0; x < bmp->width; ++x)
+            blue += bmp->getPixel32(x, y) == 0xFF0000FFu;
+    EXPECT_GT(blue, 0);
+}
+
+TEST_F(FeTextTest, TranslucentBorderGoesThroughItsOwnBuffer) {
+    auto t = make(0, "I", 32);
+    t->setBorderStyle(FeTextBorderStyle::SHADOW, 0x800000FFu, 3);
+    t->get_width();
+    const auto& bmp = t->graphic->bitmap;
+    int halfBlue = 0;
+    for (int y = 0; y < bmp->height; ++y)
+        for (int x = 0; x < bmp->width; ++x) {
+            const std::uint32_t p = bmp->getPixel32(x, y);
+            halfBlue += (p & 0xFFFFFFu) == 0x0000FFu && (p >> 24) > 100 && (p >> 24) < 140;
+        }
+    EXPECT_GT(halfBlue, 0);
+}
+
+TEST_F(FeTextTest, FormatRangesAreSortedAppliedAndCutAtTheText) {
+    auto t = make(0, "abcdef");
+    auto red = std::make_shared<FeTextFormat>(0xFF0000u);
+    auto green = std::make_shared<FeTextFormat>(0x00FF00u);
+    t->addFormat(red, 4, 100);
+    t->addFormat(green, 0, 2);
+    t->addFormat(red, 10, 12); // past the text: skipped
+    ASSERT_EQ(t->get_formatRanges().size(), 3u);
+    EXPECT_EQ(t->get_formatRanges()[0]->format, green);
+    t->get_width();
+    EXPECT_EQ(t->textField->getTextFormat(1).color, 0x00FF00u);
+    EXPECT_EQ(t->textField->getTextFormat(3).color, 0xFFFFFFu);
+    EXPECT_EQ(t->textField->getTextFormat(5).color, 0xFF0000u);
+}
+
+TEST_F(FeTextTest, RemoveFormatKeepsRangesOutsideTheWindow) {
+    auto t = make(0, "0123456789012345678901234567890");
+    auto f = std::make_shared<FeTextFormat>(0xFF0000u);
+    t->addFormat(f, 0, 5);
+    t->addFormat(f, 15, 30);
+    t->removeFormat(f, 10, 20);
+    ASSERT_EQ(t->get_formatRanges().size(), 1u);
+    EXPECT_EQ(t->get_formatRanges()[0]->range.start, 0);
+    t->addFormat(f, 6, 7);
+    t->addFormat(f, 8, 9);
+    t->removeFormat(f);
+    EXPECT_TRUE(t->get_formatRanges().empty());
+}
+
+TEST_F(FeTextTest, MarkupSetsTheTextAndItsRanges) {
+    auto t = make(0, "old");
+    auto bold = std::make_shared<FeTextFormat>(std::nullopt, true);
+    t->applyMarkup("a *bold* word", {std::make_shared<FeTextFormatMarkerPair>(bold, "*")});
+    EXPECT_EQ(t->text, "a bold word");
+    ASSERT_EQ(t->get_formatRanges().size(), 1u);
+    EXPECT_EQ(t->get_formatRanges()[0]->range.start, 2);
+    EXPECT_EQ(t->get_formatRanges()[0]->range.end, 6);
+    t->applyMarkup("ignored", {});
+    EXPECT_EQ(t->text, "a bold word");
+    EXPECT_EQ(t->get_formatRanges().size(), 1u);
+}
+
+TEST_F(FeTextTest, DestroyedTextOnlyStoresAndMayBeDestroyedTwice) {
+    auto t = make(0, "bye");
+    t->destroy();
+    t->destroy();
+    EXPECT_EQ(t->set_text("still"), "still");
+    EXPECT_EQ(t->text, "still");
+    EXPECT_DOUBLE_EQ(t->get_fieldWidth(), 0);
+    EXPECT_FALSE(t->get_autoSize());
+    t->regenGraphic();
+    // Inert rather than dangling, even when a setter is called anyway.
+    t->setFormat(std::string("Geomanist Ultra"), 20, 0xFF00FF00u, std::string("center"));
+    t->applyMarkup("*x*",
+                   {std::make_shared<FeTextFormatMarkerPair>(std::make_shared<FeTextFormat>(0xFFu), "*")});
+    EXPECT_DOUBLE_EQ(t->get_width(), t->width);
+}
+
+} // namespace

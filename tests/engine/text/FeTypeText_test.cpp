@@ -1,0 +1,218 @@
+#include "engine/core/FeG.h"
+#include "engine/core/FeState.h"
+#include "engine/text/FeTypeText.h"
+#include "platform/FileSystem.h"
+#include "platform/Font.h"
+#include "platform/TextField.h"
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace feather;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class FeTypeTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FeState>(); });
+        const std::string bin = platform::FileSystem::executableDirectory();
+        ASSERT_TRUE(platform::Font::registerFont("Geomanist Ultra",
+                                                 bin + "builtin/assets/fonts/Geomanist-Ultra.otf"));
+    }
+    void TearDown() override {
+        harness.reset();
+        platform::Font::reset();
+    }
+    static std::shared_ptr<FeTypeText> make(int width, const std::string& text) {
+        auto t = std::make_shared<FeTypeText>(0, 0, width, text, 20);
+        t->setFormat(std::string("Geomanist Ultra"), 20, 0xFFFFFFFFu, std::string("center"));
+        return t;
+    }
+    // The frames (counted from 1) on which the shown text changed.
+    static std::vector<int> changes(FeTypeText& t, int frames) {
+        std::vector<int> at;
+        for (int f = 1; f <= frames; ++f) {
+            const std::string before = t.text;
+            t.update(kFrame);
+            if (t.text != before) at.push_back(f);
+        }
+        return at;
+    }
+    std::unique_ptr<qvtest::GameHarness> harness;
+};
+
+TEST_F(FeTypeTextTest, ShortDelayTypesOneCharacterPerFrame) {
+    auto t = make(0, "Hello");
+    int completed = 0;
+    t->start(0.01, true, false, std::nullopt, [&] { ++completed; });
+    EXPECT_EQ(changes(*t, 5), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(t->text, "Hello");
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(t->get_typing());
+    EXPECT_TRUE(changes(*t, 3).empty());
+}
+
+TEST_F(FeTypeTextTest, DefaultDelayShowsACharacterEveryThirdOrFourthFrame) {
+    auto t = make(0, "abcdefghij");
+    t->start(std::nullopt, true);
+    const auto at = changes(*t, 40);
+    ASSERT_GE(at.size(), 9u);
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        const int gap = at[i] - at[i - 1];
+        EXPECT_TRUE(gap == 3 || gap == 4) << "gap " << gap << " before change " << i;
+    }
+}
+
+TEST_F(FeTypeTextTest, SkipShowsEverythingAndCompletesOnTheNextUpdate) {
+    auto t = make(0, "A long line to type");
+    int completed = 0;
+    t->start(0.05, true, false, std::nullopt, [&] { ++completed; });
+    t->update(kFrame);
+    t->skip();
+    EXPECT_EQ(completed, 0);
+    t->update(kFrame);
+    EXPECT_EQ(t->text, "A long line to type");
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(FeTypeTextTest, SkipWhileWaitingEmptiesWithoutErasingOrCallbacks) {
+    auto t = make(0, "Hi");
+    int calls = 0;
+    t->completeCallback = nullptr;
+    t->start(0.0, true, true);
+    t->eraseCallback = [&] { ++calls; };
+    changes(*t, 2);
+    ASSERT_TRUE(t->get_waiting());
+    t->skip();
+    t->update(kFrame);
+    EXPECT_EQ(t->text, "");
+    EXPECT_FALSE(t->get_waiting());
+    EXPECT_FALSE(t->get_erasing());
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(FeTypeTextTest, AutoEraseWaitsItsTimeAndPauseHoldsTheCountdown) {
+    auto t = make(0, "Yo");
+    int erased = 0;
+    t->eraseCallback = [&] { ++erased; };
+    t->start(0.0, true, true);
+    changes(*t, 2);
+    ASSERT_TRUE(t->get_waiting());
+    t->paused = true;
+    changes(*t, 120);
+    EXPECT_TRUE(t->get_waiting());
+    t->paused = false;
+    changes(*t, 59);
+    EXPECT_TRUE(t->get_waiting());
+    changes(*t, 2);
+    EXPECT_TRUE(t->get_erasing());
+    changes(*t, 10);
+    EXPECT_EQ(t->text, "");
+    EXPECT_EQ(erased, 1);
+}
+
+TEST_F(FeTypeTextTest, PrefixStaysWhileErasing) {
+    auto t = make(0, "ab");
+    t->prefix = "> ";
+    t->erase(0.0, true);
+    t->update(kFrame);
+    EXPECT_EQ(t->text, "> a");
+    t->update(kFrame);
+    EXPECT_EQ(t->text, "> ");
+    EXPECT_FALSE(t->get_erasing());
+}
+
+TEST_F(FeTypeTextTest, ErasingASkippedTextEndsInsteadOfRunningBelowZero) {
+    auto t = make(0, "abc");
+    int erased = 0;
+    t->erase(0.0, true, std::nullopt, [&] { ++erased; });
+    t->skip();
+    changes(*t, 3);
+    EXPECT_EQ(t->text, "");
+    EXPECT_EQ(t->get_length(), 0);
+    EXPECT_EQ(erased, 1);
+}
+
+TEST_F(FeTypeTextTest, CursorBlinksInTheSecondHalfOfEachCycleAndNotBeforeABreak) {
+    auto t = make(0, "ab");
+    t->showCursor = true;
+    std::vector<bool> shown;
+    for (int f = 0; f < 60; ++f) {
+        t->update(kFrame);
+        shown.push_back(!t->text.empty() && t->text.back() == '|');
+    }
+    EXPECT_FALSE(shown[13]); // 0.233 s
+    EXPECT_TRUE(shown[15]);  // 0.267 s
+    EXPECT_TRUE(shown[28]);  // 0.483 s
+    EXPECT_FALSE(shown[31]); // a new cycle began
+    auto broken = make(0, "\nx");
+    broken->showCursor = true;
+    for (int f = 0; f < 20; ++f)
+        broken->update(kFrame);
+    EXPECT_EQ(broken->text, "");
+}
+
+TEST_F(FeTypeTextTest, TypingVariationIsClampedToTheWholeDelay) {
+    auto t = make(0, "abcdefghijklmnop");
+    t->setTypingVariation(2);
+    t->start(0.1, true);
+    const auto at = changes(*t, 200);
+    ASSERT_FALSE(at.empty());
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        const int gap = at[i] - at[i - 1];
+        EXPECT_GE(gap, 3);  // at least delay / 2
+        EXPECT_LE(gap, 10); // at most delay * 1.5
+    }
+}
+
+TEST_F(FeTypeTextTest, InsertBreakLinesChangesOnlySpacesThatKeepTheLineCount) {
+    const std::string story = "The flock rose over the court and every bird called out for the ball";
+    auto t = make(200, story);
+    t->text = "";
+    t->textField->set_text(story);
+    const int lines = t->textField->get_numLines();
+    ASSERT_GT(lines, 1);
+    t->insertBreakLines();
+    const std::string fixed = t->get_finalText();
+    ASSERT_EQ(fixed.size(), story.size());
+    int breaks = 0;
+    for (std::size_t i = 0; i < story.size(); ++i) {
+        if (fixed[i] != story[i]) {
+            EXPECT_EQ(story[i], ' ');
+            EXPECT_EQ(fixed[i], '\n');
+            ++breaks;
+        }
+    }
+    EXPECT_GE(breaks, 1);
+    t->textField->set_text(fixed);
+    EXPECT_EQ(t->textField->get_numLines(), lines);
+    // A space within a line that fits stays a space.
+    EXPECT_NE(t->textField->getLineText(0).find(' '), std::string::npos);
+    EXPECT_EQ(t->text, "");
+}
+
+TEST_F(FeTypeTextTest, InsertBreakLinesLeavesASelfSizingTextAlone) {
+    auto t = make(0, "one two three");
+    t->insertBreakLines();
+    EXPECT_EQ(t->get_finalText(), "one two three");
+}
+
+TEST_F(FeTypeTextTest, ResetTextStopsEverything) {
+    auto t = make(0, "abc");
+    t->start(0.0, true);
+    t->update(kFrame);
+    t->resetText("xyz");
+    EXPECT_EQ(t->text, "");
+    EXPECT_EQ(t->get_finalText(), "xyz");
+    EXPECT_FALSE(t->get_typing());
+    EXPECT_TRUE(changes(*t, 3).empty());
+}
+
+} // namespace
