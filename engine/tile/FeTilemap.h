@@ -1,25 +1,83 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
-#include "engine/core/FeBasic.h"
+#include "engine/math/FeCallbackPoint.h"
+#include "engine/math/FeOwned.h"
+#include "engine/tile/FeBaseTilemap.h"
+#include "engine/tile/FeTilemapBuffer.h"
 
 namespace feather {
 
 class FeCamera;
+class FeGraphic;
 
-// The tilemap as the core sees it: type code 3, and the listeners through which it learns that the
-// game or a camera changed size, so its per-camera buffers are checked at the next draw.
-class FeTilemap : public FeBasic {
+// The tile map that is drawn: the base's grid with a tile sheet cut into equal tiles, the tile size
+// scaled by `scale`, colour and alpha, and one buffer per camera through which the visible cells are
+// drawn. It fills in the base's hooks; a change of scale resizes the map and its buffers at once.
+class FeTilemap : public FeBaseTilemap {
 public:
     FeTilemap();
     ~FeTilemap() override;
 
+    bool useScaleHack = true;
+    std::unique_ptr<FeCallbackPoint> scale;
+    bool antialiasing = false;
+    FeOwned<FePoint> offset;
+    std::shared_ptr<FeGraphic> graphic;
+    uint32_t color = 0xFFFFFF;
+    double alpha = 1;
+    std::vector<std::shared_ptr<FeTilemapBuffer>> _buffers;
+    int32_t _tileWidth = 0;
+    int32_t _tileHeight = 0;
+    double _scaledTileWidth = 0;
+    double _scaledTileHeight = 0;
+    // Set by the game-resize and camera signals; the next draw rebuilds the buffers first.
     bool _checkBufferChanges = false;
+    // Counts only: never sized to a camera by a constructor.
+    static inline FeTilemapBuffer _helperBuffer;
 
     void destroy() override;
 
+    void updateTile(int32_t Index) override;
+    void cacheGraphics(int32_t TileWidth, int32_t TileHeight, const FeTileGraphic& TileGraphic) override;
+    void initTileObjects() override;
+    void updateMap() override;
+    void computeDimensions() override;
+    int32_t getTileIndexByCoords(FePoint* Coord) override;
+    FePoint* getTileCoordsByIndex(int32_t Index, bool Midpoint = true) override;
+    bool ray(FePoint* Start, FePoint* End, FePoint* Result = nullptr, double Resolution = 1) override;
+    bool overlapsWithCallback(const std::shared_ptr<FeObject>& Object,
+                              const FeObjectPairCallback& Callback = nullptr, bool FlipCallbackParams = false,
+                              FePoint* Position = nullptr) override;
+    void setDirty(bool Dirty = true) override;
+    int32_t set_allowCollisions(int32_t Value) override;
+    bool set_pixelPerfectRender(std::optional<bool> Value) override;
+
+    // Every cell holding the tile index, as new pooled points; none when no cell holds it.
+    std::optional<FePointList> getTileCoords(int32_t Index, bool Midpoint = true);
+
+    std::shared_ptr<FeGraphic> set_graphic(const std::shared_ptr<FeGraphic>& Value);
+    bool set_antialiasing(bool Value);
+    double set_alpha(double Value);
+    uint32_t set_color(uint32_t Value);
+
     void onGameResized(int Width, int Height);
     void onCameraChanged(std::shared_ptr<FeCamera> Camera);
+    void refreshBuffers();
+    void updateBuffers();
+    std::shared_ptr<FeTilemapBuffer> createBuffer(const std::shared_ptr<FeCamera>& Camera);
+    void follow(const std::shared_ptr<FeCamera>& Camera = nullptr, int32_t Border = 0,
+                bool UpdateWorld = true);
+
+    void setScaleXCallback(FePoint* Scale);
+    void setScaleYCallback(FePoint* Scale);
+    void setScaleXYCallback(FePoint* Scale);
+
+    // Tiles in the current sheet (frames of the tile graphic).
+    int32_t _tileFrameCount = 0;
 
 private:
     void detachListeners();
