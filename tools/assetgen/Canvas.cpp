@@ -106,6 +106,11 @@ void Canvas::blend(int x, int y, double coverage, const Rgba& colour) {
     dst.a = a + dst.a * (1 - a);
 }
 
+void Canvas::setPixel(int x, int y, const Rgba& colour) {
+    const double a = std::clamp(colour.a, 0.0, 1.0);
+    pixels_.at(static_cast<std::size_t>(y) * width_ + x) = {colour.r * a, colour.g * a, colour.b * a, a};
+}
+
 Rgba Canvas::pixel(int x, int y) const {
     const Rgba& p = pixels_.at(static_cast<std::size_t>(y) * width_ + x);
     if (p.a <= 0) return {};
