@@ -84,17 +84,21 @@ void FeTilemap::destroy() {
     _tileFrameCount = 0;
     if (scale != nullptr) scale->destroy();
     offset.reset();
+    colorTransform = nullptr;
     detachListeners();
     FeBaseTilemap::destroy();
 }
 
 // Loading steps.
 
+// Cutting the sheet.
+
 void FeTilemap::cacheGraphics(int32_t TileWidth, int32_t TileHeight, const FeTileGraphic& TileGraphic) {
     auto source = resolveGraphic(TileGraphic);
     if (source == nullptr || source->bitmap == nullptr) return;
     _tileWidth = TileWidth < 1 ? source->bitmap->height : TileWidth;
     _tileHeight = TileHeight < 1 ? _tileWidth : TileHeight;
+    _flashRect = platform::Rectangle(0, 0, _tileWidth, _tileHeight);
     set_graphic(source);
     // Tiles are cut row by row; a sheet narrower than one tile holds none.
     _tileFrameCount = _tileWidth > 0 && _tileHeight > 0
@@ -187,14 +191,37 @@ bool FeTilemap::set_antialiasing(bool Value) {
 }
 
 double FeTilemap::set_alpha(double Value) {
-    alpha = std::clamp(Value, 0.0, 1.0);
+    // Not a number counts as opaque rather than reaching the multipliers.
+    alpha = std::isnan(Value) ? 1.0 : std::clamp(Value, 0.0, 1.0);
+    updateColorTransform();
     return alpha;
 }
 
 uint32_t FeTilemap::set_color(uint32_t Value) {
     if (Value == color) return Value;
     color = Value;
+    updateColorTransform();
     return color;
+}
+
+void FeTilemap::updateColorTransform() {
+    if (colorTransform == nullptr) colorTransform = std::make_unique<platform::ColorTransform>();
+    if (alpha != 1 || color != 0xFFFFFF) {
+        colorTransform->redMultiplier = ((color >> 16) & 0xFF) / 255.0;
+        colorTransform->greenMultiplier = ((color >> 8) & 0xFF) / 255.0;
+        colorTransform->blueMultiplier = (color & 0xFF) / 255.0;
+        colorTransform->alphaMultiplier = alpha;
+    } else {
+        colorTransform->redMultiplier = colorTransform->greenMultiplier = colorTransform->blueMultiplier =
+            colorTransform->alphaMultiplier = 1;
+    }
+    if (FeG::renderBlit) setDirty();
+}
+
+std::optional<platform::BlendMode> FeTilemap::set_blend(std::optional<platform::BlendMode> Value) {
+    if (FeG::renderBlit) setDirty();
+    blend = Value;
+    return Value;
 }
 
 void FeTilemap::setDirty(bool) {

@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "engine/math/FeCallbackPoint.h"
+#include "engine/math/FeMatrix.h"
 #include "engine/math/FeOwned.h"
 #include "engine/tile/FeBaseTilemap.h"
 #include "engine/tile/FeTilemapBuffer.h"
+#include "platform/BlendMode.h"
+#include "platform/ColorTransform.h"
+#include "platform/Point.h"
+#include "platform/Rectangle.h"
 
 namespace feather {
 
@@ -29,6 +34,11 @@ public:
     std::shared_ptr<FeGraphic> graphic;
     uint32_t color = 0xFFFFFF;
     double alpha = 1;
+    // Multipliers from color and alpha; null only once destroyed.
+    std::unique_ptr<platform::ColorTransform> colorTransform = std::make_unique<platform::ColorTransform>();
+    std::optional<platform::BlendMode> blend;
+    platform::Point _flashPoint;
+    platform::Rectangle _flashRect;
     std::vector<std::shared_ptr<FeTilemapBuffer>> _buffers;
     int32_t _tileWidth = 0;
     int32_t _tileHeight = 0;
@@ -36,6 +46,9 @@ public:
     double _scaledTileHeight = 0;
     // Set by the game-resize and camera signals; the next draw rebuilds the buffers first.
     bool _checkBufferChanges = false;
+    // The map's screen position and the quad's transform while drawing; reused for every tile.
+    platform::Point _helperPoint;
+    FeMatrix _matrix;
     // Counts only: never sized to a camera by a constructor.
     static inline FeTilemapBuffer _helperBuffer;
 
@@ -63,6 +76,8 @@ public:
     bool set_antialiasing(bool Value);
     double set_alpha(double Value);
     uint32_t set_color(uint32_t Value);
+    std::optional<platform::BlendMode> set_blend(std::optional<platform::BlendMode> Value);
+    void updateColorTransform();
 
     void onGameResized(int Width, int Height);
     void onCameraChanged(std::shared_ptr<FeCamera> Camera);

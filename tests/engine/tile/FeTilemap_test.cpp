@@ -9,6 +9,7 @@
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/math/FeRect.h"
 #include "engine/objects/FeCamera.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace feather;
 using tiletest::mapOf;
@@ -71,6 +72,20 @@ TEST(TilemapGraphics, AllowCollisionsSparesTilesBelowTheCollideIndex) {
     EXPECT_EQ(map->allowCollisions, FeObject::UP);
     EXPECT_DOUBLE_EQ(map->set_alpha(1.5), 1);
     EXPECT_DOUBLE_EQ(map->set_alpha(-0.25), 0);
+}
+
+TEST(TilemapGraphics, ColourAndAlphaSetTheMultipliers) {
+    FeTilemap map;
+    map.set_color(0xFF8000);
+    EXPECT_DOUBLE_EQ(map.colorTransform->redMultiplier, 1);
+    EXPECT_DOUBLE_EQ(map.colorTransform->greenMultiplier, 128 / 255.0);
+    EXPECT_DOUBLE_EQ(map.colorTransform->blueMultiplier, 0);
+    map.set_alpha(0.5);
+    EXPECT_DOUBLE_EQ(map.colorTransform->alphaMultiplier, 0.5);
+    map.set_color(0xFFFFFF);
+    map.set_alpha(1);
+    EXPECT_DOUBLE_EQ(map.colorTransform->greenMultiplier, 1);
+    EXPECT_DOUBLE_EQ(map.colorTransform->alphaMultiplier, 1);
 }
 
 TEST(TilemapGraphics, UnknownGraphicLeavesTheMapWithoutTiles) {
@@ -248,4 +263,17 @@ TEST(TileCollision, CollideSeparatesAndRunsTheBreakableCallback) {
     EXPECT_DOUBLE_EQ(ball->y, 8); // pushed back onto the row of tiles
     EXPECT_GE(touched, 1);
     EXPECT_TRUE(ball->isTouching(FeObject::DOWN));
+}
+
+TEST(TileCollision, SteadyCollisionAllocatesNothing) {
+    auto map = mapOf({{1, 1, 1, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {1, 1, 1, 1}});
+    auto bird = box(14, 14, 20, 20);
+    bird->last->set(20, 20);
+    FeObject::separate(bird, map); // the first run may size scratch space
+    bird->x = 14;
+    bird->y = 14;
+    bird->last->set(20, 20);
+    qvtest::AllocationCounter counter;
+    EXPECT_TRUE(FeObject::separate(bird, map));
+    EXPECT_EQ(counter.count(), 0);
 }
