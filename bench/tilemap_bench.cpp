@@ -117,13 +117,18 @@ void BM_BruteTileCollide(benchmark::State& state) {
     map->destroy();
 }
 
-// From near the left wall to near the right wall, both on free cells.
+// From a free cell near the left wall to the reachable cell farthest to the right, so every wall share
+// asks for a path across the whole court.
 std::pair<int, int> freeEnds(FeTilemap& map) {
-    int start = -1, end = -1;
-    for (int r = kRows / 2; r < kRows - 1 && (start < 0 || end < 0); ++r) {
-        if (start < 0 && map.getTile(2, r) == 0) start = r * kColumns + 2;
-        if (end < 0 && map.getTile(kColumns - 3, r) == 0) end = r * kColumns + kColumns - 3;
-    }
+    int start = -1;
+    for (int r = kRows / 2; r < kRows - 1 && start < 0; ++r)
+        if (map.getTile(2, r) == 0) start = r * kColumns + 2;
+    int end = start;
+    for (int c = kColumns - 2; c > 2 && end == start; --c)
+        for (int r = 1; r < kRows - 1 && end == start; ++r)
+            if (map.getTile(c, r) == 0 &&
+                map.computePathDistance(start, r * kColumns + c, DiagonalMoves::NO_DIAGONALS).has_value())
+                end = r * kColumns + c;
     return {start, end};
 }
 

@@ -277,3 +277,22 @@ TEST(TileCollision, SteadyCollisionAllocatesNothing) {
     EXPECT_TRUE(FeObject::separate(bird, map));
     EXPECT_EQ(counter.count(), 0);
 }
+
+TEST(TileCollision, CollideThroughTheQuadTreeReachesTheTiles) {
+    FeRect* savedBounds = FeG::worldBounds;
+    FeG::worldBounds = FeRect::get(-10, -10, 200, 200);
+    auto map = mapOf({{0, 0, 0}, {1, 1, 1}});
+    auto group = std::make_shared<FeTypedGroup<FeObject>>();
+    auto ball = std::make_shared<Ball>(16, 12, 8, 8);
+    ball->last->set(16, 4);
+    group->add(ball);
+    int touched = 0;
+    map->setTileProperties(1, FeObject::ANY, [&](auto&, auto&) { ++touched; });
+    EXPECT_TRUE(FeG::collide(group, map));
+    EXPECT_DOUBLE_EQ(ball->y, 8);
+    EXPECT_GE(touched, 1);
+    EXPECT_FALSE(map->overlaps(box(0, 0, 8, 8)));
+    group->destroy();
+    FeG::worldBounds->put();
+    FeG::worldBounds = savedBounds;
+}
