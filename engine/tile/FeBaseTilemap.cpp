@@ -8,9 +8,11 @@
 #include "engine/core/FeError.h"
 #include "engine/core/FeG.h"
 #include "engine/core/FeTypedGroupBase.h"
+#include "engine/graphics/FeGraphic.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FeRandom.h"
 #include "engine/math/FeRect.h"
+#include "engine/math/FeStringUtil.h"
 #include "engine/objects/FeCamera.h"
 #include "platform/Assets.h"
 
@@ -201,6 +203,25 @@ FeBaseTilemap* FeBaseTilemap::loadMapFrom2DArray(const std::vector<std::vector<i
     _data = data;
     loadMapHelper(TileGraphic, TileWidth, TileHeight, AutoTile, StartingIndex, DrawIndex, CollideIndex);
     return this;
+}
+
+FeBaseTilemap* FeBaseTilemap::loadMapFromGraphic(const FeTileGraphic& MapGraphic, bool Invert, int32_t Scale,
+                                                 std::vector<int32_t>* ColorMap,
+                                                 const FeTileGraphic& TileGraphic, int32_t TileWidth,
+                                                 int32_t TileHeight,
+                                                 std::optional<FeTilemapAutoTiling> AutoTile,
+                                                 int32_t StartingIndex, int32_t DrawIndex,
+                                                 int32_t CollideIndex) {
+    std::shared_ptr<platform::BitmapData> bitmap;
+    if (const auto* graphic = std::get_if<std::shared_ptr<FeGraphic>>(&MapGraphic))
+        bitmap = *graphic != nullptr ? (*graphic)->bitmap : nullptr;
+    else if (const auto* picture = std::get_if<std::shared_ptr<platform::BitmapData>>(&MapGraphic))
+        bitmap = *picture;
+    else if (const auto* id = std::get_if<std::string>(&MapGraphic))
+        bitmap = platform::Assets::getBitmapData(*id);
+    if (bitmap == nullptr) return this;
+    return loadMapFromCSV(FeStringUtil::bitmapToCSV(bitmap, Invert, Scale, ColorMap), TileGraphic, TileWidth,
+                          TileHeight, AutoTile, StartingIndex, DrawIndex, CollideIndex);
 }
 
 void FeBaseTilemap::loadMapHelper(const FeTileGraphic& TileGraphic, int32_t TileWidth, int32_t TileHeight,

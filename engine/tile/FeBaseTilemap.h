@@ -83,6 +83,15 @@ public:
                                       std::optional<FeTilemapAutoTiling> AutoTile = std::nullopt,
                                       int32_t StartingIndex = 0, int32_t DrawIndex = 1,
                                       int32_t CollideIndex = 1);
+    // One cell per pixel of the picture (asset id, bitmap or graphic): black 1 and the rest 0, or the
+    // reverse with Invert, or the position in ColorMap (whose entries lose their alpha); Scale repeats
+    // each pixel as a block. A source without a picture leaves the map as it was.
+    FeBaseTilemap* loadMapFromGraphic(const FeTileGraphic& MapGraphic, bool Invert, int32_t Scale,
+                                      std::vector<int32_t>* ColorMap, const FeTileGraphic& TileGraphic,
+                                      int32_t TileWidth = 0, int32_t TileHeight = 0,
+                                      std::optional<FeTilemapAutoTiling> AutoTile = std::nullopt,
+                                      int32_t StartingIndex = 0, int32_t DrawIndex = 1,
+                                      int32_t CollideIndex = 1);
 
     void loadMapHelper(const FeTileGraphic& TileGraphic, int32_t TileWidth = 0, int32_t TileHeight = 0,
                        std::optional<FeTilemapAutoTiling> AutoTile = std::nullopt, int32_t StartingIndex = 0,

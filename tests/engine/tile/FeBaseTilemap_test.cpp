@@ -4,6 +4,7 @@
 
 #include "TilemapFixtures.h"
 #include "engine/core/FeError.h"
+#include "platform/BitmapData.h"
 
 using namespace feather;
 using tiletest::mapOf;
@@ -73,6 +74,28 @@ TEST(CsvLoadErrors, FailedLoadLeavesTheMapAsItWas) {
     EXPECT_EQ(data(map), (std::vector<int32_t>{1, 2, 3, 0}));
     EXPECT_EQ(map.widthInTiles, 2);
     EXPECT_EQ(map.heightInTiles, 2);
+}
+
+TEST(Loading, FromAPictureOneCellPerPixel) {
+    auto picture = std::make_shared<platform::BitmapData>(3, 2, true, 0xFFFFFFFFu);
+    picture->setPixel32(0, 0, 0xFF000000u);
+    picture->setPixel32(2, 1, 0x80000000u); // alpha does not matter
+    FeTilemap map;
+    map.loadMapFromGraphic(picture, false, 1, nullptr, sheet(4));
+    EXPECT_EQ(map.widthInTiles, 3);
+    EXPECT_EQ(data(map), (std::vector<int32_t>{1, 0, 0, 0, 0, 1}));
+    map.loadMapFromGraphic(picture, true, 2, nullptr, sheet(4));
+    EXPECT_EQ(map.widthInTiles, 6);
+    EXPECT_EQ(map.heightInTiles, 4);
+    EXPECT_EQ(map.getTile(0, 1), 0);
+    EXPECT_EQ(map.getTile(2, 1), 1);
+    picture->setPixel32(1, 0, 0xFFFF0000u);
+    std::vector<int32_t> colours{static_cast<int32_t>(0xFF000000u), static_cast<int32_t>(0xFFFFFFFFu)};
+    map.loadMapFromGraphic(picture, false, 1, &colours, sheet(4));
+    EXPECT_EQ(data(map), (std::vector<int32_t>{0, 0, 1, 1, 1, 0})); // red is unmapped: -1 reads as 0
+    EXPECT_EQ(colours[1], 0xFFFFFF);
+    map.loadMapFromGraphic(std::string("no such picture"), false, 1, nullptr, sheet(4));
+    EXPECT_EQ(map.widthInTiles, 3);
 }
 
 TEST(Loading, ArrayIsCopiedAndIndicesAreBounded) {
