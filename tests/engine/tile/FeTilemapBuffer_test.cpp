@@ -78,3 +78,14 @@ TEST(BufferRefresh, ReloadWithOtherDimensionsRebuildsBuffers) {
     map->destroy();
     camera->destroy();
 }
+
+TEST(TilemapFollow, BorderKeepsTheScrollInsideTheMap) {
+    auto camera = FeCamera::create(0, 0, 100, 100);
+    auto map = tiletest::mapOf(std::vector<std::vector<int32_t>>(10, std::vector<int32_t>(20, 1)));
+    map->follow(camera, 1, false);
+    EXPECT_EQ(camera->minScrollX, 16);
+    EXPECT_EQ(camera->maxScrollX, 16 + 288);
+    EXPECT_EQ(camera->minScrollY, 16);
+    EXPECT_EQ(camera->maxScrollY, 16 + 128);
+    camera->destroy();
+}
