@@ -8,6 +8,7 @@
 #include "engine/core/FeError.h"
 #include "engine/core/FeG.h"
 #include "engine/core/FeTypedGroupBase.h"
+#include "engine/graphics/FeAssets.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FeRandom.h"
@@ -212,13 +213,7 @@ FeBaseTilemap* FeBaseTilemap::loadMapFromGraphic(const FeTileGraphic& MapGraphic
                                                  std::optional<FeTilemapAutoTiling> AutoTile,
                                                  int32_t StartingIndex, int32_t DrawIndex,
                                                  int32_t CollideIndex) {
-    std::shared_ptr<platform::BitmapData> bitmap;
-    if (const auto* graphic = std::get_if<std::shared_ptr<FeGraphic>>(&MapGraphic))
-        bitmap = *graphic != nullptr ? (*graphic)->bitmap : nullptr;
-    else if (const auto* picture = std::get_if<std::shared_ptr<platform::BitmapData>>(&MapGraphic))
-        bitmap = *picture;
-    else if (const auto* id = std::get_if<std::string>(&MapGraphic))
-        bitmap = platform::Assets::getBitmapData(*id);
+    const auto bitmap = FeAssets::resolveBitmapData(toGraphicSource(MapGraphic));
     if (bitmap == nullptr) return this;
     return loadMapFromCSV(FeStringUtil::bitmapToCSV(bitmap, Invert, Scale, ColorMap), TileGraphic, TileWidth,
                           TileHeight, AutoTile, StartingIndex, DrawIndex, CollideIndex);

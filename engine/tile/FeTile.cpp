@@ -1,5 +1,7 @@
 #include "engine/tile/FeTile.h"
 
+#include "engine/graphics/frames/FeFrame.h"
+
 namespace feather {
 
 FeTile::FeTile(FeBaseTilemap* Tilemap, int32_t Index, double Width, double Height, bool Visible,
@@ -22,6 +24,7 @@ FeTile::~FeTile() {
 void FeTile::destroy() {
     callbackFunction = nullptr;
     tilemap = nullptr;
+    frame = nullptr;
     FeObject::destroy();
 }
 

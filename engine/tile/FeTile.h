@@ -9,6 +9,7 @@
 namespace feather {
 
 class FeBaseTilemap;
+class FeFrame;
 
 // What a map knows about one tile index: its collision sides, whether it is drawn and an optional
 // callback for objects touching it. One object serves every cell of that index, so its position and
@@ -30,6 +31,8 @@ public:
     int32_t index = 0;
     // The cell of the most recent overlap that ran the callback, written just before the call.
     int32_t mapIndex = 0;
+    // The frame that draws this tile index; set by the drawable map.
+    std::shared_ptr<FeFrame> frame;
 
     void destroy() override;
 };

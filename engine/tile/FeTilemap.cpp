@@ -7,39 +7,17 @@
 #include "engine/core/FeG.h"
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/FeColorTransformUtil.h"
 #include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/frames/FeFrame.h"
+#include "engine/graphics/frames/FeFramesCollection.h"
+#include "engine/graphics/frames/FeTileFrames.h"
+#include "engine/graphics/tile/FeDrawTilesItem.h"
 #include "engine/math/FeMath.h"
 #include "engine/objects/FeCamera.h"
-#include "platform/Assets.h"
 #include "platform/BitmapData.h"
 
 namespace feather {
-
-namespace {
-
-// The graphic a tile source stands for: the graphic itself, a cached or new graphic for a bitmap, the
-// cached graphic or picture asset of an id. Null when there is none.
-std::shared_ptr<FeGraphic> resolveGraphic(const FeTileGraphic& source) {
-    if (const auto* graphic = std::get_if<std::shared_ptr<FeGraphic>>(&source)) return *graphic;
-    if (const auto* bitmap = std::get_if<std::shared_ptr<platform::BitmapData>>(&source)) {
-        if (*bitmap == nullptr) return nullptr;
-        const std::string key = FeG::bitmap != nullptr ? FeG::bitmap->getUniqueKey("tiles") : "tiles";
-        auto graphic = std::make_shared<FeGraphic>(key, *bitmap);
-        if (FeG::bitmap != nullptr) FeG::bitmap->addGraphic(graphic);
-        return graphic;
-    }
-    if (const auto* id = std::get_if<std::string>(&source)) {
-        if (FeG::bitmap != nullptr && FeG::bitmap->checkCache(*id)) return FeG::bitmap->get(*id);
-        auto bitmap = platform::Assets::getBitmapData(*id);
-        if (bitmap == nullptr) return nullptr;
-        auto graphic = std::make_shared<FeGraphic>(*id, bitmap);
-        if (FeG::bitmap != nullptr) FeG::bitmap->addGraphic(graphic);
-        return graphic;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 FeTilemap::FeTilemap() {
     offset = FePoint::get(0, 0);
@@ -80,44 +58,65 @@ void FeTilemap::destroy() {
     for (auto& buffer : _buffers)
         if (buffer != nullptr) buffer->destroy();
     _buffers.clear();
+    set_frames(nullptr);
     set_graphic(nullptr);
-    _tileFrameCount = 0;
     if (scale != nullptr) scale->destroy();
     offset.reset();
     colorTransform = nullptr;
     detachListeners();
+    shader = nullptr;
     FeBaseTilemap::destroy();
 }
-
-// Loading steps.
 
 // Cutting the sheet.
 
 void FeTilemap::cacheGraphics(int32_t TileWidth, int32_t TileHeight, const FeTileGraphic& TileGraphic) {
-    auto source = resolveGraphic(TileGraphic);
-    if (source == nullptr || source->bitmap == nullptr) return;
-    _tileWidth = TileWidth < 1 ? source->bitmap->height : TileWidth;
+    if (const auto* collection = std::get_if<std::shared_ptr<FeFramesCollection>>(&TileGraphic)) {
+        set_frames(*collection);
+        return;
+    }
+    if (FeG::bitmap == nullptr) FeG::bitmap = std::make_shared<BitmapFrontEnd>();
+    auto source = FeG::bitmap->add(toGraphicSource(TileGraphic), false);
+    if (source == nullptr) return;
+    _tileWidth = TileWidth < 1 ? source->height : TileWidth;
     _tileHeight = TileHeight < 1 ? _tileWidth : TileHeight;
+    // A tile of no size cuts nothing out of the sheet.
+    if (_tileWidth < 1 || _tileHeight < 1) return;
+    FeOwned<FePoint> tileSize{FePoint::get(_tileWidth, _tileHeight)};
+    set_frames(FeTileFrames::fromGraphic(source, tileSize));
+}
+
+std::shared_ptr<FeFramesCollection> FeTilemap::set_frames(const std::shared_ptr<FeFramesCollection>& Value) {
+    // A collection without frames has no tile size to give: the map keeps what it had.
+    if (Value != nullptr && Value->frames.empty()) return Value;
+    frames = Value;
+    if (Value == nullptr) return Value;
+    const auto& first = Value->frames.front();
+    if (first != nullptr && first->sourceSize != nullptr) {
+        _tileWidth = FeMath::toInt(first->sourceSize->x);
+        _tileHeight = FeMath::toInt(first->sourceSize->y);
+    }
     _flashRect = platform::Rectangle(0, 0, _tileWidth, _tileHeight);
-    set_graphic(source);
-    // Tiles are cut row by row; a sheet narrower than one tile holds none.
-    _tileFrameCount = _tileWidth > 0 && _tileHeight > 0
-                          ? (source->bitmap->width / _tileWidth) * (source->bitmap->height / _tileHeight)
-                          : 0;
+    set_graphic(Value->parent != nullptr ? Value->parent->shared_from_this() : nullptr);
     postGraphicLoad();
+    return Value;
 }
 
 std::shared_ptr<FeGraphic> FeTilemap::set_graphic(const std::shared_ptr<FeGraphic>& Value) {
+    if (Value != graphic) {
+        if (Value != nullptr) Value->set_useCount(Value->get_useCount() + 1);
+        if (graphic != nullptr) graphic->set_useCount(graphic->get_useCount() - 1);
+    }
     graphic = Value;
     return Value;
 }
 
 void FeTilemap::initTileObjects() {
-    if (graphic == nullptr) return;
+    if (frames == nullptr) return;
     for (auto& tile : _tileObjects)
         if (tile != nullptr) tile->destroy();
     _tileObjects.clear();
-    const int32_t n = _tileFrameCount + _startingIndex;
+    const int32_t n = frames->get_numFrames() + _startingIndex;
     _tileObjects.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int32_t i = 0; i < n; ++i) {
         _tileObjects.push_back(
@@ -134,6 +133,10 @@ void FeTilemap::updateMap() {
 void FeTilemap::updateTile(int32_t Index) {
     FeTile* tile = tileObjectFor(Index);
     if (tile == nullptr || !tile->visible) return;
+    const int64_t position = static_cast<int64_t>(Index) - _startingIndex;
+    tile->frame = frames != nullptr && position >= 0 && position < frames->get_numFrames()
+                      ? frames->frames[static_cast<std::size_t>(position)]
+                      : nullptr;
 }
 
 void FeTilemap::computeDimensions() {
@@ -412,6 +415,122 @@ void FeTilemap::updateBuffers() {
     for (auto& buffer : _buffers)
         if (buffer != nullptr) buffer->destroy();
     _buffers.clear();
+}
+
+// Drawing.
+
+void FeTilemap::draw() {
+    if (graphic == nullptr) return;
+    if (_checkBufferChanges) {
+        refreshBuffers();
+        _checkBufferChanges = false;
+    }
+    auto cameras = get_cameras();
+    if (cameras == nullptr) return;
+    const std::size_t n = cameras->size();
+    for (std::size_t i = 0; i < n && i < cameras->size(); ++i) {
+        const auto camera = (*cameras)[i];
+        if (camera == nullptr || !camera->visible || !camera->exists) continue;
+        if (_buffers.size() <= i) _buffers.resize(i + 1);
+        if (_buffers[i] == nullptr) _buffers[i] = createBuffer(camera);
+        const auto buffer = _buffers[i];
+        if (!FeG::renderBlit) {
+            drawTilemap(buffer, camera);
+            continue;
+        }
+        auto place = [&] {
+            getScreenPosition(_point, camera);
+            _point->subtract(offset->x, offset->y);
+            _point->add(buffer->x, buffer->y);
+        };
+        place();
+        buffer->dirty = buffer->dirty || _point->x > 0 || _point->y > 0 ||
+                        _point->x + buffer->width < camera->width ||
+                        _point->y + buffer->height < camera->height;
+        if (buffer->dirty) drawTilemap(buffer, camera);
+        place();
+        _flashPoint.setTo(_point->x, _point->y);
+        buffer->draw(camera, _flashPoint, scale->x, scale->y);
+    }
+}
+
+void FeTilemap::drawTilemap(const std::shared_ptr<FeTilemapBuffer>& Buffer,
+                            const std::shared_ptr<FeCamera>& Camera) {
+    if (Buffer == nullptr || Camera == nullptr || _data == nullptr || _point == nullptr ||
+        Camera->scroll == nullptr)
+        return;
+    const bool isColored = alpha != 1 || color != 0xFFFFFF;
+    FeDrawTilesItem* batch = nullptr;
+    if (FeG::renderBlit) {
+        Buffer->fill();
+    } else {
+        getScreenPosition(_point, Camera);
+        _helperPoint.setTo(_point->x - offset->x, _point->y - offset->y);
+        if (isPixelPerfectRender(Camera))
+            _helperPoint.setTo(std::floor(_helperPoint.x), std::floor(_helperPoint.y));
+        const bool hasColorOffsets =
+            colorTransform != nullptr && FeColorTransformUtil::hasRGBAOffsets(*colorTransform);
+        batch = Camera->startQuadBatch(graphic, isColored, hasColorOffsets, blend, antialiasing, shader);
+    }
+
+    _point->set(Camera->scroll->x * scrollFactor->x - x - offset->x,
+                Camera->scroll->y * scrollFactor->y - y - offset->y);
+    int32_t firstColumn = FeMath::toInt(std::floor(_point->x / _scaledTileWidth));
+    int32_t firstRow = FeMath::toInt(std::floor(_point->y / _scaledTileHeight));
+    // A buffer sized for another grid must neither start before the map nor run past its edge.
+    const int32_t columns = std::clamp(Buffer->columns, 0, std::max(widthInTiles, 0));
+    const int32_t rows = std::clamp(Buffer->rows, 0, std::max(heightInTiles, 0));
+    firstColumn = std::max(std::min(std::max(firstColumn, 0), widthInTiles - columns), 0);
+    firstRow = std::max(std::min(std::max(firstRow, 0), heightInTiles - rows), 0);
+
+    int64_t rowIndex = static_cast<int64_t>(firstRow) * widthInTiles + firstColumn;
+    _flashPoint.y = 0;
+    for (int32_t row = 0; row < rows; ++row) {
+        int64_t cell = rowIndex;
+        _flashPoint.x = 0;
+        for (int32_t column = 0; column < columns; ++column, ++cell) {
+            const FeTile* tile = tileObjectFor(cellAt(cell));
+            if (tile != nullptr && tile->visible && tile->frame != nullptr &&
+                tile->frame->type != FeFrame::EMPTY) {
+                if (FeG::renderBlit) {
+                    tile->frame->paint(Buffer->pixels, &_flashPoint, true);
+                } else if (batch != nullptr) {
+                    drawTileQuad(*batch, *tile->frame, cell, Camera);
+                }
+            }
+            if (FeG::renderBlit) _flashPoint.x += _tileWidth;
+        }
+        rowIndex += widthInTiles;
+        if (FeG::renderBlit) _flashPoint.y += _tileHeight;
+    }
+
+    Buffer->x = firstColumn * _scaledTileWidth;
+    Buffer->y = firstRow * _scaledTileHeight;
+    if (FeG::renderBlit) {
+        if (isColored && colorTransform != nullptr) Buffer->colorTransform(*colorTransform);
+        Buffer->blend = blend;
+    }
+    Buffer->dirty = false;
+}
+
+void FeTilemap::drawTileQuad(FeDrawTilesItem& Batch, FeFrame& Frame, int64_t Cell,
+                             const std::shared_ptr<FeCamera>& Camera) {
+    const double drawX = _helperPoint.x + static_cast<double>(Cell % widthInTiles) * _scaledTileWidth;
+    const double drawY =
+        _helperPoint.y + std::floor(static_cast<double>(Cell / widthInTiles)) * _scaledTileHeight;
+    _matrix.identity();
+    if (Frame.angle != 0) Frame.prepareMatrix(&_matrix);
+    double scaleX = scale->x, scaleY = scale->y;
+    // The slight overdraw hides seams between tiles; a frame or camera of no size gets none.
+    if (useScaleHack && Frame.sourceSize != nullptr) {
+        const double across = Frame.sourceSize->x * Camera->totalScaleX;
+        const double down = Frame.sourceSize->y * Camera->totalScaleY;
+        if (across > 0) scaleX += 1 / across;
+        if (down > 0) scaleY += 1 / down;
+    }
+    _matrix.scale(scaleX, scaleY);
+    _matrix.translate(drawX, drawY);
+    Batch.addQuad(Frame, _matrix, colorTransform.get());
 }
 
 void FeTilemap::follow(const std::shared_ptr<FeCamera>& Camera, int32_t Border, bool UpdateWorld) {

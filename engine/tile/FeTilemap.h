@@ -17,7 +17,11 @@
 namespace feather {
 
 class FeCamera;
+class FeDrawTilesItem;
+class FeFrame;
+class FeFramesCollection;
 class FeGraphic;
+class FeSprite;
 
 // The tile map that is drawn: the base's grid with a tile sheet cut into equal tiles, the tile size
 // scaled by `scale`, colour and alpha, and one buffer per camera through which the visible cells are
@@ -31,12 +35,17 @@ public:
     std::unique_ptr<FeCallbackPoint> scale;
     bool antialiasing = false;
     FeOwned<FePoint> offset;
+    // Frame k draws tile index k + _startingIndex.
+    std::shared_ptr<FeFramesCollection> frames;
+    // The map counts as one user of its graphic while it holds it.
     std::shared_ptr<FeGraphic> graphic;
     uint32_t color = 0xFFFFFF;
     double alpha = 1;
     // Multipliers from color and alpha; null only once destroyed.
     std::unique_ptr<platform::ColorTransform> colorTransform = std::make_unique<platform::ColorTransform>();
     std::optional<platform::BlendMode> blend;
+    // Handed unchanged to the quad batch.
+    std::shared_ptr<void> shader;
     platform::Point _flashPoint;
     platform::Rectangle _flashRect;
     std::vector<std::shared_ptr<FeTilemapBuffer>> _buffers;
@@ -72,6 +81,7 @@ public:
     // Every cell holding the tile index, as new pooled points; none when no cell holds it.
     std::optional<FePointList> getTileCoords(int32_t Index, bool Midpoint = true);
 
+    std::shared_ptr<FeFramesCollection> set_frames(const std::shared_ptr<FeFramesCollection>& Value);
     std::shared_ptr<FeGraphic> set_graphic(const std::shared_ptr<FeGraphic>& Value);
     bool set_antialiasing(bool Value);
     double set_alpha(double Value);
@@ -84,6 +94,8 @@ public:
     void refreshBuffers();
     void updateBuffers();
     std::shared_ptr<FeTilemapBuffer> createBuffer(const std::shared_ptr<FeCamera>& Camera);
+    void draw() override;
+    void drawTilemap(const std::shared_ptr<FeTilemapBuffer>& Buffer, const std::shared_ptr<FeCamera>& Camera);
     void follow(const std::shared_ptr<FeCamera>& Camera = nullptr, int32_t Border = 0,
                 bool UpdateWorld = true);
 
@@ -91,10 +103,9 @@ public:
     void setScaleYCallback(FePoint* Scale);
     void setScaleXYCallback(FePoint* Scale);
 
-    // Tiles in the current sheet (frames of the tile graphic).
-    int32_t _tileFrameCount = 0;
-
 private:
+    void drawTileQuad(FeDrawTilesItem& Batch, FeFrame& Frame, int64_t Cell,
+                      const std::shared_ptr<FeCamera>& Camera);
     void detachListeners();
     bool _listening = false;
 };
