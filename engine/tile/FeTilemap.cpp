@@ -144,8 +144,8 @@ void FeTilemap::computeDimensions() {
     _scaledTileHeight = _tileHeight * scale->y;
     set_width(widthInTiles * _scaledTileWidth);
     set_height(heightInTiles * _scaledTileHeight);
-    // Buffers sized for the former grid must not walk the new one.
-    _checkBufferChanges = true;
+    // Buffers sized for a former grid are checked at the next draw, as after a resize.
+    if (!_buffers.empty()) _checkBufferChanges = true;
 }
 
 void FeTilemap::setScaleXCallback(FePoint* Scale) {
