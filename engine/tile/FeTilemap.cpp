@@ -11,10 +11,13 @@
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/graphics/frames/FeFramesCollection.h"
+#include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/graphics/frames/FeTileFrames.h"
 #include "engine/graphics/tile/FeDrawTilesItem.h"
 #include "engine/math/FeMath.h"
+#include "engine/math/FeRect.h"
 #include "engine/objects/FeCamera.h"
+#include "engine/objects/FeSprite.h"
 #include "platform/BitmapData.h"
 
 namespace feather {
@@ -531,6 +534,39 @@ void FeTilemap::drawTileQuad(FeDrawTilesItem& Batch, FeFrame& Frame, int64_t Cel
     _matrix.scale(scaleX, scaleY);
     _matrix.translate(drawX, drawY);
     Batch.addQuad(Frame, _matrix, colorTransform.get());
+}
+
+// Tile sprites.
+
+std::shared_ptr<FeSprite> FeTilemap::tileToSprite(int32_t X, int32_t Y, int32_t NewTile,
+                                                  const TileToSprite& ConversionFunction) {
+    const bool inMap = X >= 0 && Y >= 0 && X < widthInTiles && Y < heightInTiles;
+    const FeTile* tile = tileObjectFor(inMap ? cellAt(static_cast<int64_t>(Y) * widthInTiles + X) : 0);
+    TileSpriteProperties properties;
+    if (tile != nullptr && tile->visible && tile->frame != nullptr) {
+        properties.graphic = FeImageFrame::fromFrame(tile->frame);
+    } else {
+        FeOwned<FeRect> size{FeRect::get(0, 0, _tileWidth, _tileHeight)};
+        properties.graphic = FeImageFrame::fromEmptyFrame(graphic, size);
+    }
+    properties.x = (X * _tileWidth) * scale->x + x;
+    properties.y = (Y * _tileHeight) * scale->y + y;
+    properties.scale = FePoint::get(scale->x, scale->y);
+    properties.alpha = alpha;
+    properties.blend = blend;
+    auto sprite = ConversionFunction ? ConversionFunction(properties) : defaultTileToSprite(properties);
+    if (NewTile >= 0) setTile(X, Y, NewTile);
+    return sprite;
+}
+
+std::shared_ptr<FeSprite> FeTilemap::defaultTileToSprite(TileSpriteProperties& Properties) {
+    auto sprite = std::make_shared<FeSprite>(Properties.x, Properties.y);
+    sprite->set_frames(Properties.graphic);
+    if (Properties.scale) sprite->scale->set(Properties.scale->x, Properties.scale->y);
+    Properties.scale.reset();
+    sprite->set_alpha(Properties.alpha);
+    sprite->set_blend(Properties.blend);
+    return sprite;
 }
 
 void FeTilemap::follow(const std::shared_ptr<FeCamera>& Camera, int32_t Border, bool UpdateWorld) {

@@ -9,6 +9,7 @@
 #include "engine/math/FeOwned.h"
 #include "engine/tile/FeBaseTilemap.h"
 #include "engine/tile/FeTilemapBuffer.h"
+#include "engine/tile/TileSpriteProperties.h"
 #include "platform/BlendMode.h"
 #include "platform/ColorTransform.h"
 #include "platform/Point.h"
@@ -98,6 +99,13 @@ public:
     void drawTilemap(const std::shared_ptr<FeTilemapBuffer>& Buffer, const std::shared_ptr<FeCamera>& Camera);
     void follow(const std::shared_ptr<FeCamera>& Camera = nullptr, int32_t Border = 0,
                 bool UpdateWorld = true);
+
+    // Turns cell (X, Y) into a sprite through the conversion (the default one when none is given),
+    // then puts NewTile into the cell unless it is negative.
+    using TileToSprite = std::function<std::shared_ptr<FeSprite>(TileSpriteProperties&)>;
+    std::shared_ptr<FeSprite> tileToSprite(int32_t X, int32_t Y, int32_t NewTile = 0,
+                                           const TileToSprite& ConversionFunction = nullptr);
+    std::shared_ptr<FeSprite> defaultTileToSprite(TileSpriteProperties& Properties);
 
     void setScaleXCallback(FePoint* Scale);
     void setScaleYCallback(FePoint* Scale);

@@ -2,6 +2,7 @@
 
 #include "engine/core/FeG.h"
 #include "engine/core/SignalFrontEnd.h"
+#include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/graphics/tile/FeDrawTilesItem.h"
 #include "engine/tile/FeTilemap.h"
 #include "platform/BitmapData.h"
@@ -173,4 +174,36 @@ TEST_F(TilemapDraw, TilesBelowTheDrawIndexAreNotDrawn) {
     maps.push_back(m);
     m->draw();
     EXPECT_EQ(quads(), 2);
+}
+
+TEST_F(TilemapDraw, TileToSpriteTakesTheCellsPictureAndPlace) {
+    auto m = map(filled(5, 3));
+    m->set_x(100);
+    m->set_y(50);
+    m->scale->set(2, 2);
+    auto sprite = m->tileToSprite(3, 1);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_DOUBLE_EQ(sprite->x, 196);
+    EXPECT_DOUBLE_EQ(sprite->y, 82);
+    EXPECT_DOUBLE_EQ(sprite->scale->x, 2);
+    EXPECT_EQ(m->getTile(3, 1), 0);
+    auto kept = m->tileToSprite(0, 0, -1);
+    EXPECT_EQ(m->getTile(0, 0), 1);
+    sprite->destroy();
+    kept->destroy();
+}
+
+TEST_F(TilemapDraw, TileToSpriteOfAnInvisibleTileIsAnEmptyTile) {
+    auto m = std::make_shared<FeTilemap>();
+    m->loadMapFrom2DArray({{0, 1}}, std::string("tiles.png"), 16, 16);
+    maps.push_back(m);
+    bool called = false;
+    auto sprite = m->tileToSprite(0, 0, 0, [&](TileSpriteProperties& p) {
+        called = true;
+        EXPECT_EQ(p.graphic->get_numFrames(), 1);
+        return m->defaultTileToSprite(p);
+    });
+    EXPECT_TRUE(called);
+    EXPECT_DOUBLE_EQ(sprite->get_width(), 16);
+    sprite->destroy();
 }
