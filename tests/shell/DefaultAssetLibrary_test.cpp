@@ -59,7 +59,7 @@ TEST_F(DefaultAssetLibraryTest, WithoutManifestKnowsExactlyTheBuiltinsAndWarns) 
     const std::string out = build(library);
     EXPECT_EQ(out, "Warning: Could not load asset manifest (bytes was null)\n");
     EXPECT_EQ(library->list(std::nullopt), builtinIds());
-    EXPECT_EQ(library->list(std::nullopt).size(), 15u);
+    EXPECT_EQ(library->list(std::nullopt).size(), 17u);
     EXPECT_FALSE(library->getPath("feather/sounds/beep.ogg").has_value());
 }
 
@@ -67,7 +67,7 @@ TEST_F(DefaultAssetLibraryTest, EmptyManifestIsSilent) {
     writeManifest("");
     std::unique_ptr<DefaultAssetLibrary> library;
     EXPECT_EQ(build(library), "");
-    EXPECT_EQ(library->list(std::nullopt).size(), 15u);
+    EXPECT_EQ(library->list(std::nullopt).size(), 17u);
 }
 
 TEST_F(DefaultAssetLibraryTest, ReadsEntriesLaterDuplicatesWinAndBuiltinsStay) {
@@ -85,7 +85,7 @@ TEST_F(DefaultAssetLibraryTest, ReadsEntriesLaterDuplicatesWinAndBuiltinsStay) {
     EXPECT_FALSE(library->getPath("feather/sounds/beep.ogg").has_value());
     EXPECT_TRUE(library->exists("feather/sounds/beep.ogg", AssetType::SOUND));
     EXPECT_FALSE(library->exists("feather/sounds/beep.ogg", AssetType::IMAGE));
-    EXPECT_EQ(library->list(std::nullopt).size(), 17u);
+    EXPECT_EQ(library->list(std::nullopt).size(), 19u);
 }
 
 TEST_F(DefaultAssetLibraryTest, UnknownTypeStopsReadingWithOneWarning) {
@@ -108,7 +108,7 @@ TEST_F(DefaultAssetLibraryTest, MalformedTextWarnsWithTheReadersError) {
     std::unique_ptr<DefaultAssetLibrary> library;
     const std::string out = build(library);
     EXPECT_EQ(out.rfind("Warning: Could not load asset manifest (", 0), 0u) << out;
-    EXPECT_EQ(library->list(std::nullopt).size(), 15u);
+    EXPECT_EQ(library->list(std::nullopt).size(), 17u);
 }
 
 TEST_F(DefaultAssetLibraryTest, PathsThatLeaveTheFolderAreSkipped) {
@@ -163,7 +163,9 @@ TEST_F(DefaultAssetLibraryTest, ListFiltersByKind) {
     std::unique_ptr<DefaultAssetLibrary> library;
     build(library);
     EXPECT_EQ(library->list(AssetType::IMAGE),
-              (std::vector<std::string>{"feather/images/ui/button.png", "feather/images/logo/default.png"}));
+              (std::vector<std::string>{"feather/images/ui/button.png", "feather/images/logo/default.png",
+                                        "feather/images/tile/autotiles.png",
+                                        "feather/images/tile/autotiles_alt.png"}));
     EXPECT_EQ(library->list(AssetType::FONT).size(), 5u);
 }
 

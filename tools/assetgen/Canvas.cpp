@@ -107,8 +107,11 @@ void Canvas::blend(int x, int y, double coverage, const Rgba& colour) {
 }
 
 void Canvas::setPixel(int x, int y, std::uint32_t argb) {
-    const double a = ((argb >> 24) & 0xFF) / 255.0;
-    const Rgba colour = rgb(argb & 0xFFFFFF, a);
+    setPixel(x, y, rgb(argb & 0xFFFFFF, ((argb >> 24) & 0xFF) / 255.0));
+}
+
+void Canvas::setPixel(int x, int y, const Rgba& colour) {
+    const double a = std::clamp(colour.a, 0.0, 1.0);
     pixels_.at(static_cast<std::size_t>(y) * width_ + x) = {colour.r * a, colour.g * a, colour.b * a, a};
 }
 

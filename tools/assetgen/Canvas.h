@@ -48,6 +48,8 @@ public:
 
     // Straight colour of one pixel.
     Rgba pixel(int x, int y) const;
+    // Replaces one pixel exactly, for pictures drawn by pixel rules rather than shapes.
+    void setPixel(int x, int y, const Rgba& colour);
     // Rows top to bottom, straight 0xAARRGGBB as the platform's bitmaps hold them.
     std::vector<std::uint32_t> toArgb32() const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using namespace assetgen_test;
 
@@ -40,7 +41,9 @@ TEST_P(EngineImageFormat, IsAnEightBitRgbaPngOfTheGivenSize) {
 
 INSTANTIATE_TEST_SUITE_P(BuiltinPictures, EngineImageFormat,
                          testing::Values(PictureCase{"feather/images/ui/button.png", 80, 60},
-                                         PictureCase{"feather/images/logo/default.png", 16, 16}));
+                                         PictureCase{"feather/images/logo/default.png", 16, 16},
+                                         PictureCase{"feather/images/tile/autotiles.png", 128, 8},
+                                         PictureCase{"feather/images/tile/autotiles_alt.png", 128, 8}));
 
 TEST(EngineButtonImage, StacksThreeRoundedFramesThatReadAsNormalHighlightAndPressed) {
     const Pixels button = decode("feather/images/ui/button.png");
@@ -70,6 +73,85 @@ TEST(EngineLogoImage, IsAnOpaqueTileWithABrightMarkInTheMiddle) {
     EXPECT_LT(logo.at(0, 0)[3], 255); // rounded tile corner
     EXPECT_GT(logo.luminance(9, 7), 150.0);
     EXPECT_LT(logo.luminance(1, 8), 60.0);
+}
+
+// The auto-tile sheets, pixel by pixel: 'B' opaque black, 'G' opaque grey (94, 94, 94), '.' clear.
+char autoTilePixel(const Pixels& sheet, int tile, int x, int y) {
+    const std::uint8_t* p = sheet.at(tile * 8 + x, y);
+    if (p[3] == 0) return '.';
+    if (p[3] == 255 && p[0] == 0 && p[1] == 0 && p[2] == 0) return 'B';
+    if (p[3] == 255 && p[0] == 94 && p[1] == 94 && p[2] == 94) return 'G';
+    return '?';
+}
+
+std::string autoTileRows(const Pixels& sheet, int tile) {
+    std::string rows;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x)
+            rows += autoTilePixel(sheet, tile, x, y);
+        rows += '\n';
+    }
+    return rows;
+}
+
+struct AutoTileCase {
+    const char* name;
+    const char* sheet;
+    int tile;
+    const char* rows;
+};
+
+void PrintTo(const AutoTileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AutoTileSheet : public testing::TestWithParam<AutoTileCase> {};
+
+TEST_P(AutoTileSheet, FollowsThePixelRules) {
+    const Pixels sheet = decode(GetParam().sheet);
+    ASSERT_EQ(sheet.width, 128);
+    EXPECT_EQ(autoTileRows(sheet, GetParam().tile), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tiles, AutoTileSheet,
+    testing::Values(
+        AutoTileCase{"Closed", "feather/images/tile/autotiles.png", 0,
+                     ".BBBBBB.\nBGGGGGGB\nBGBBBBGB\nBGBBBBGB\nBGBBBBGB\nBGBBBBGB\nBGGGGGGB\n.BBBBBB.\n"},
+        AutoTileCase{"UpDown", "feather/images/tile/autotiles.png", 5,
+                     "BGBBBBGB\nBGBBBBGB\nBGBBBBGB\nBGBBBBGB\nBGBBBBGB\nBGBBBBGB\nBGBBBBGB\nBGBBBBGB\n"},
+        AutoTileCase{"LeftRight", "feather/images/tile/autotiles.png", 10,
+                     "BBBBBBBB\nGGGGGGGG\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nGGGGGGGG\nBBBBBBBB\n"},
+        AutoTileCase{"UpRight", "feather/images/tile/autotiles.png", 3,
+                     "BGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGGGGGGG\n.BBBBBBB\n"},
+        AutoTileCase{"AltUpRight", "feather/images/tile/autotiles_alt.png", 3,
+                     "BGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGGGGGGG\n.BBBBBBB\n"},
+        AutoTileCase{"Full", "feather/images/tile/autotiles.png", 15,
+                     "BBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\n"},
+        AutoTileCase{"AltFull", "feather/images/tile/autotiles_alt.png", 15,
+                     "BBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\n"},
+        AutoTileCase{"AltBottomLeft", "feather/images/tile/autotiles_alt.png", 1,
+                     "BBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nGGBBBBBB\nBGBBBBBB\n"},
+        AutoTileCase{"AltTopLeft", "feather/images/tile/autotiles_alt.png", 2,
+                     "BGBBBBBB\nGGBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\n"},
+        AutoTileCase{"AltTopRight", "feather/images/tile/autotiles_alt.png", 4,
+                     "BBBBBBGB\nBBBBBBGG\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\n"},
+        AutoTileCase{"AltBottomRight", "feather/images/tile/autotiles_alt.png", 8,
+                     "BBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBGG\nBBBBBBGB\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AutoTileSheets, OnlyOpenCornersAreClearAndTheNonCornerTilesAgree) {
+    const Pixels sheet = decode("feather/images/tile/autotiles.png");
+    const Pixels alt = decode("feather/images/tile/autotiles_alt.png");
+    for (int k = 0; k < 16; ++k) {
+        SCOPED_TRACE(k);
+        const bool up = (k & 1) == 0, right = (k & 2) == 0, down = (k & 4) == 0, left = (k & 8) == 0;
+        EXPECT_EQ(autoTilePixel(sheet, k, 0, 0) == '.', up && left);
+        EXPECT_EQ(autoTilePixel(sheet, k, 7, 0) == '.', up && right);
+        EXPECT_EQ(autoTilePixel(sheet, k, 0, 7) == '.', down && left);
+        EXPECT_EQ(autoTilePixel(sheet, k, 7, 7) == '.', down && right);
+        if (k != 1 && k != 2 && k != 4 && k != 8) EXPECT_EQ(autoTileRows(alt, k), autoTileRows(sheet, k));
+    }
 }
 
 } // namespace

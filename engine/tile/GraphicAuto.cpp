@@ -1,0 +1,26 @@
+#include "engine/tile/GraphicAuto.h"
+
+#include "platform/Assets.h"
+#include "platform/BitmapData.h"
+
+namespace feather {
+
+const char* const GraphicAuto::resourceName = "__ASSET__:bitmap_feather_tile_GraphicAuto";
+const char* const GraphicAuto::assetId = "feather/images/tile/autotiles.png";
+
+std::shared_ptr<platform::BitmapData> GraphicAuto::loadSheet(const char* AssetId) {
+    auto sheet = std::make_shared<platform::BitmapData>(128, 8, true, 0);
+    auto source = platform::Assets::getBitmapData(AssetId);
+    if (source == nullptr) return sheet;
+    for (int y = 0; y < 8 && y < source->height; ++y)
+        for (int x = 0; x < 128 && x < source->width; ++x)
+            sheet->setPixel32(x, y, source->getPixel32(x, y));
+    return sheet;
+}
+
+// The requested size and fill give way to the embedded picture, as loading it replaces the contents.
+std::shared_ptr<platform::BitmapData> GraphicAuto::create(int, int, bool, uint32_t) {
+    return loadSheet(assetId);
+}
+
+} // namespace feather

@@ -1,0 +1,35 @@
+#include "engine/tile/GraphicAuto.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/FeState.h"
+#include "engine/tile/FeTilemap.h"
+#include "engine/tile/GraphicAutoAlt.h"
+#include "platform/Assets.h"
+#include "platform/BitmapData.h"
+#include "shell/DefaultAssetLibrary.h"
+#include "tests/support/GameHarness.h"
+
+using namespace feather;
+
+TEST(GraphicAuto, SheetsLoadWhateverSizeIsAsked) {
+    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FeState>(); });
+    // The engine alone knows no assets; the program's library serves the generated built-ins.
+    platform::Assets::registerLibrary("default", std::make_shared<game::DefaultAssetLibrary>());
+    auto sheet = GraphicAuto::create(3, 3);
+    ASSERT_EQ(sheet->width, 128);
+    ASSERT_EQ(sheet->height, 8);
+    EXPECT_EQ(sheet->getPixel32(0, 0), 0u);               // tile 0: open corner
+    EXPECT_EQ(sheet->getPixel32(1, 1), 0xFF5E5E5Eu);      // tile 0: grey box
+    EXPECT_EQ(sheet->getPixel32(15 * 8, 0), 0xFF000000u); // tile 15: plain black
+    auto alt = GraphicAutoAlt::create(0, 0);
+    EXPECT_EQ(alt->getPixel32(8 + 0, 6), 0xFF5E5E5Eu); // tile 1: bottom-left inner corner
+    EXPECT_EQ(alt->getPixel32(8 + 1, 1), 0xFF000000u);
+
+    // An auto-tiled map takes the sheet as its tiles: 16 frames from index 1.
+    FeTilemap map;
+    map.loadMapFromArray({1, 1, 0, 1}, 2, 2, sheet, 0, 0, FeTilemapAutoTiling::AUTO);
+    EXPECT_EQ(map._tileObjects.size(), 17u);
+    EXPECT_EQ(map._tileWidth, 8);
+    EXPECT_EQ(*map.getData(), (std::vector<int32_t>{12, 16, 0, 8}));
+}
