@@ -65,7 +65,7 @@ bool FePointer::overlaps(const std::shared_ptr<FeBasic>& objectOrGroup, const st
 }
 
 void FePointer::setGlobalFromGameArea(double gameX, double gameY) {
-    const FePoint* scale = FeG::scaleMode ? FeG::scaleMode->scale : nullptr;
+    const FePoint* scale = FeG::scaleMode ? FeG::scaleMode->scale.get() : nullptr;
     const double sx = scale ? scale->x : 1, sy = scale ? scale->y : 1;
     _globalScreenX = FeMath::toInt(gameX / sx);
     _globalScreenY = FeMath::toInt(gameY / sy);

@@ -1,5 +1,5 @@
 #include "engine/math/FeMath.h"
-#include "engine/input/FeTouch.h"
+#include "engine/input/touch/FeTouch.h"
 #include "engine/objects/FeSprite.h"
 
 #include <cmath>
