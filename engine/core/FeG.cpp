@@ -29,6 +29,9 @@
 #include "engine/objects/FeObject.h"
 #include "engine/objects/FeQuadTree.h"
 #include "engine/sound/SoundFrontEnd.h"
+#include "engine/tweens/FeEase.h"
+#include "engine/tweens/FeTimer.h"
+#include "engine/tweens/FeTween.h"
 #include "platform/Lib.h"
 #include "platform/Random.h"
 #include "platform/Stage.h"
@@ -112,6 +115,9 @@ void FeG::teardown() {
     cameras.reset();
     camera.reset();
     plugins.reset();
+    FeTimer::globalManager.reset();
+    FeTween::globalManager.reset();
+    FeEase::resetValues();
     sound.reset();
     signals.reset();
     FeCamera::defaultCameras.reset();
