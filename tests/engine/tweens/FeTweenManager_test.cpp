@@ -7,8 +7,10 @@
 
 #include "TweenFixture.h"
 #include "engine/core/PluginFrontEnd.h"
+#include "engine/objects/FeObject.h"
 #include "engine/tweens/NumTween.h"
 #include "engine/tweens/VarTween.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace feather;
 
@@ -110,6 +112,24 @@ TEST_F(TweenManagerTest, AddAndRemoveIgnoreAMissingTween) {
     EXPECT_EQ(tweens->addTween(nullptr), nullptr);
     EXPECT_EQ(tweens->remove(nullptr), nullptr);
     EXPECT_TRUE(tweens->_tweens.empty());
+}
+
+TEST_F(TweenManagerTest, AFrameWhereNothingLoopsOrEndsAllocatesNothing) {
+    auto object = std::make_shared<FeObject>();
+    FeTween::tween(object, {{"x", 100}, {"y", 50}}, 10);
+    FeTween::num(0, 1, 10, std::nullopt, [](double) {});
+    FeTween::linearMotion(std::make_shared<FeObject>(), 0, 0, 10, 10, 10);
+    std::make_shared<FeTimer>()->start(10, [](const std::shared_ptr<FeTimer>&) {});
+    frame(0.1); // the first update reads the start values
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        frame(0.1);
+        frame(0.1);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_NEAR(object->x, 3, 1e-9);
 }
 
 // The plugin list's order: in one frame every timer advances before any tween.
