@@ -31,11 +31,12 @@ void FeTimerManager::stopListening() {
 void FeTimerManager::update(double elapsed) {
     std::vector<std::shared_ptr<FeTimer>> looped; // stays unallocated in a frame where nothing loops
     for (std::size_t i = 0; i < _timers.size(); ++i) {
-        std::shared_ptr<FeTimer> timer = _timers[i];
+        // Borrowed: a timer's update calls no function, so nothing can drop it from under the walk.
+        FeTimer* timer = _timers[i].get();
         if (timer == nullptr || !timer->active || timer->finished || timer->time < 0) continue;
         std::int32_t before = timer->_loopsCounter;
         timer->update(elapsed);
-        if (timer->_loopsCounter != before) looped.push_back(std::move(timer));
+        if (timer->_loopsCounter != before) looped.push_back(_timers[i]);
     }
     for (std::size_t i = 0; i < looped.size(); ++i)
         looped[i]->onLoopFinished();

@@ -62,12 +62,11 @@ void FeTween::update(double elapsed) {
     scale = std::max(_secondsSinceStart - delay, 0.0) / duration;
     if (ease) scale = ease(scale);
     if (backward) scale = 1 - scale;
-    std::shared_ptr<FeTween> self = shared_from_this();
     if (_secondsSinceStart > delay && !_running) {
         _running = true;
         if (onStart) {
             FeTweenCallback callback = onStart;
-            callback(self);
+            callback(shared_from_this());
         }
     }
     if (_secondsSinceStart >= delay + duration) {
@@ -75,7 +74,7 @@ void FeTween::update(double elapsed) {
         finished = true;
     } else if (onUpdate) {
         FeTweenCallback callback = onUpdate;
-        callback(self);
+        callback(shared_from_this());
     }
 }
 

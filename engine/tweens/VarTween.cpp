@@ -14,11 +14,13 @@ void VarTween::destroy() {
     FeTween::destroy();
     _object = {};
     _properties.reset();
+    _bound.clear();
 }
 
 std::shared_ptr<VarTween> VarTween::tween(const FeFieldRegistry::Target& Object,
                                           const nlohmann::ordered_json& Properties, double Duration) {
     _object = Object;
+    _bound.clear(); // the records stay, the object they write to may change
     _properties = Properties;
     duration = Duration;
     start();
@@ -33,10 +35,13 @@ void VarTween::update(double elapsed) {
     }
     if (_propertyInfos.empty()) initializeVars();
     FeTween::update(elapsed);
-    // Looked up on every write: the records outlive a later tween() that binds another object.
-    for (const PropertyInfo& info : _propertyInfos)
-        if (std::optional<FeFieldRegistry::Field> field = _object.field(info.name))
-            field->set(info.startValue + info.range * scale);
+    if (_bound.size() != _propertyInfos.size()) {
+        _bound.clear();
+        for (const PropertyInfo& info : _propertyInfos)
+            _bound.push_back(_object.field(info.name));
+    }
+    for (std::size_t i = 0; i < _bound.size(); ++i)
+        if (_bound[i]) _bound[i]->set(_propertyInfos[i].startValue + _propertyInfos[i].range * scale);
 }
 
 void VarTween::initializeVars() {

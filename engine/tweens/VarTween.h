@@ -31,6 +31,10 @@ public:
     virtual std::shared_ptr<VarTween> tween(const FeFieldRegistry::Target& Object,
                                             const nlohmann::ordered_json& Properties, double Duration);
     virtual void initializeVars();
+
+private:
+    // The fields of _propertyInfos bound to _object, found again after tween() binds an object.
+    std::vector<std::optional<FeFieldRegistry::Field>> _bound;
 };
 
 } // namespace feather
