@@ -1,12 +1,14 @@
-// The headless frame loop, empty and with 1,000 plain display objects, against a bare clear-and-present
-// loop on the same software renderer.
+// The headless frame loop, empty and with 1,000 sprites drawn through the camera, against a bare
+// clear-and-present loop on the same software renderer.
 #include "bench/support/BenchRatio.h"
 #include "engine/core/FeG.h"
 #include "engine/core/FeGame.h"
 #include "engine/core/FeState.h"
+#include "engine/objects/FeSprite.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/BareFrameLoop.h"
+#include "platform/BitmapData.h"
 #include "platform/Lib.h"
 #include "platform/Sprite.h"
 
@@ -15,23 +17,17 @@ namespace {
 constexpr int W = 640;
 constexpr int H = 360;
 
-// Plain display objects on the stage, above the game, so the platform draws them every frame.
+// Sprites in the running state, drawn through the camera's batches every frame.
 class Crowd {
 public:
     explicit Crowd(int count) {
-        layer = std::make_shared<platform::Sprite>();
+        auto pixels = std::make_shared<platform::BitmapData>(4, 4, true, 0xFFFFF769u);
         for (int i = 0; i < count; ++i) {
-            auto s = std::make_shared<platform::Sprite>();
-            s->graphics->beginFill(0xFFF769, 1.0);
-            s->graphics->drawRect(0, 0, 4, 4);
-            s->graphics->endFill();
-            s->x = (i * 37) % W;
-            s->y = (i * 53) % H;
-            layer->addChild(s);
+            auto s = std::make_shared<feather::FeSprite>((i * 37) % W, (i * 53) % H);
+            s->loadGraphic(pixels);
+            feather::FeG::game->_state->add(s);
         }
-        platform::Lib::current()->addChild(layer);
     }
-    std::shared_ptr<platform::Sprite> layer;
 };
 
 void bootEngine(int& now) {
@@ -58,9 +54,12 @@ void shutdown() {
 void runEngine(benchmark::State& state, int objects) {
     int now = 0;
     bootEngine(now);
+    auto* app = platform::Application::current();
+    // The first frame makes the state the crowd joins.
+    now += 16;
+    app->stepFrame();
     std::unique_ptr<Crowd> crowd;
     if (objects > 0) crowd = std::make_unique<Crowd>(objects);
-    auto* app = platform::Application::current();
     for (int i = 0; i < 10; ++i) {
         now += 16;
         app->stepFrame();

@@ -25,10 +25,7 @@ double alignedOffset(int alignIndex, double freeSpace) {
 BaseScaleMode::BaseScaleMode()
     : deviceSize(FePoint::get()), gameSize(FePoint::get()), scale(FePoint::get()), offset(FePoint::get()) {}
 
-BaseScaleMode::~BaseScaleMode() {
-    for (FePoint* point : {deviceSize, gameSize, scale, offset})
-        if (point != nullptr) point->put();
-}
+BaseScaleMode::~BaseScaleMode() = default;
 
 void BaseScaleMode::onMeasure(int Width, int Height) {
     FeG::width = FeG::initialWidth;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/math/FeHorizontalAlign.h"
+#include "engine/math/FeOwned.h"
+#include "engine/math/FePoint.h"
 #include "engine/math/FeVerticalAlign.h"
 
 namespace feather {
-
-class FePoint;
 
 // Fits the game's picture to the window: the whole window here; RatioScaleMode keeps the aspect.
 class BaseScaleMode {
@@ -15,11 +15,11 @@ public:
     BaseScaleMode(const BaseScaleMode&) = delete;
     BaseScaleMode& operator=(const BaseScaleMode&) = delete;
 
-    // Pooled points owned by the scale mode (returned to their pool by the destructor).
-    FePoint* deviceSize = nullptr;
-    FePoint* gameSize = nullptr;
-    FePoint* scale = nullptr;
-    FePoint* offset = nullptr;
+    // Pooled points owned by the scale mode.
+    FeOwned<FePoint> deviceSize;
+    FeOwned<FePoint> gameSize;
+    FeOwned<FePoint> scale;
+    FeOwned<FePoint> offset;
     FeHorizontalAlign horizontalAlign = FeHorizontalAlign::CENTER;
     FeVerticalAlign verticalAlign = FeVerticalAlign::CENTER;
 

@@ -9,8 +9,9 @@
 namespace feather {
 
 // The registration logic shared by FeSignal0 .. FeSignal4. Listeners are called in the order of their
-// first addition; removals asked for during a dispatch wait until it ends, so the walk by index never
-// loses its place.
+// first addition. A removal detaches its listener at once, even during a dispatch: a listener whose
+// object an earlier listener has just freed must not be called. Only the empty slot waits for the
+// dispatch to end before it leaves the list, so the walk by index never loses its place.
 template <class... Args> class FeBaseSignal : public IFeSignal<Args...> {
 public:
     using Listener = FeSignalListener<Args...>;
@@ -32,19 +33,7 @@ public:
 
     void remove(const Listener& listener) override {
         if (!listener || handlers == nullptr) return;
-        std::shared_ptr<Handler> handler = getHandler(listener);
-        if (handler == nullptr) return;
-        if (processingListeners) {
-            pendingRemove->push_back(handler);
-            return;
-        }
-        for (std::size_t i = 0; i < handlers->size(); ++i) {
-            if ((*handlers)[i] == handler) {
-                handlers->erase(handlers->begin() + static_cast<std::ptrdiff_t>(i));
-                break;
-            }
-        }
-        handler->destroy();
+        detach(getHandler(listener));
     }
 
     bool has(const Listener& listener) override {
@@ -91,7 +80,8 @@ public:
     virtual std::shared_ptr<Handler> getHandler(const Listener& listener) {
         if (handlers == nullptr) return nullptr;
         for (const auto& handler : *handlers) {
-            if (handler && handler->listener == listener) return handler;
+            // A detached registration has a null listener, so it is never found again.
+            if (handler && handler->listener && handler->listener == listener) return handler;
         }
         return nullptr;
     }
@@ -111,9 +101,12 @@ public:
         for (std::size_t i = 0; handlers != nullptr && i < handlers->size(); ++i) {
             // Held by copy: a listener may remove or destroy this very registration while it runs.
             std::shared_ptr<Handler> handler = (*handlers)[i];
+            if (handler == nullptr || !handler->listener) continue; // detached during this dispatch
             Listener listener = handler->listener;
             listener(args...);
-            if (handler->dispatchOnce) remove(handler->listener);
+            // A once listener stays listed until the dispatch ends, as any removal used to; only an
+            // explicit removal silences a listener at once.
+            if (handler->dispatchOnce) pendingRemove->push_back(handler);
         }
         if (_dispatchDepth > 1) return;
         processingListeners = false;
@@ -124,12 +117,34 @@ public:
         }
         for (std::size_t i = 0; i < pendingRemove->size(); ++i) {
             std::shared_ptr<Handler> handler = (*pendingRemove)[i];
-            remove(handler->listener);
+            handler->destroy();
+            erase(handler);
         }
         pendingRemove->clear();
     }
 
 private:
+    // Silences the registration now; its slot leaves the list now or, during a dispatch, when it ends.
+    void detach(const std::shared_ptr<Handler>& handler) {
+        if (handler == nullptr || !handler->listener) return;
+        handler->destroy();
+        if (processingListeners) {
+            pendingRemove->push_back(handler);
+            return;
+        }
+        erase(handler);
+    }
+
+    void erase(const std::shared_ptr<Handler>& handler) {
+        if (handlers == nullptr) return;
+        for (std::size_t i = 0; i < handlers->size(); ++i) {
+            if ((*handlers)[i] == handler) {
+                handlers->erase(handlers->begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+        }
+    }
+
     bool _destroyRequested = false;
     int _dispatchDepth = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/FeBasic.h"
 #include "engine/objects/FeObject.h"
+#include "engine/objects/FeSprite.h"
 #include "platform/DisplayObject.h"
 #include "platform/Sprite.h"
 #include "platform/TextField.h"
@@ -74,6 +75,15 @@ void defineEngineFields() {
     R::define<FeObject>("angularDrag", &FeObject::angularDrag);
     R::define<FeObject>("maxAngular", &FeObject::maxAngular);
     R::define<FeObject>("health", &FeObject::health);
+
+    // Sprites: alpha and tint through their setters, which refresh the colour transform.
+    R::inherit<FeSprite, FeObject>();
+    R::define<FeSprite>(
+        "alpha", [](FeSprite& s) -> std::optional<double> { return s.alpha; },
+        [](FeSprite& s, double v) { s.set_alpha(v); });
+    R::define<FeSprite>(
+        "color", [](FeSprite& s) -> std::optional<double> { return static_cast<double>(s.color); },
+        [](FeSprite& s, double v) { s.set_color(static_cast<std::uint32_t>(v)); });
 
     // The platform's display objects (the splash screen fades them).
     using platform::DisplayObject;

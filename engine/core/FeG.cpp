@@ -5,6 +5,7 @@
 #include "engine/core/FeError.h"
 #include "engine/core/FeGame.h"
 #include "engine/core/FeSave.h"
+#include "engine/core/FeSplash.h"
 #include "engine/core/FeState.h"
 #include "engine/core/FeVersion.h"
 #include "engine/core/PluginFrontEnd.h"
@@ -18,6 +19,7 @@
 #include "engine/debug/WatchFrontEnd.h"
 #include "engine/effects/PostProcess.h"
 #include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/FeTilesheet.h"
 #include "engine/input/FeGamepadManager.h"
 #include "engine/input/FeKeyboard.h"
 #include "engine/input/FeMouse.h"
@@ -115,17 +117,33 @@ void FeG::teardown() {
     cameras.reset();
     camera.reset();
     plugins.reset();
-    FeTimer::globalManager.reset();
-    FeTween::globalManager.reset();
     FeEase::resetValues();
     sound.reset();
     signals.reset();
     FeCamera::defaultCameras.reset();
+    FeCamera::defaultZoom = 1.0;
+    // The managers' global instances and the splash's next state would carry the first game into the
+    // second boot of the same process.
+    FeTimer::globalManager.reset();
+    FeTween::globalManager.reset();
+    FeSplash::nextState = nullptr;
+    FeRandom::setSystemSource(nullptr);
+    FeRandom::_arrayFloatHelper.clear();
+    FeObject::SEPARATE_BIAS = 4.0;
+    FeObject::defaultPixelPerfectPosition = false;
+    FeQuadTree::divisions = 6;
+    FeTilesheet::_DRAWCALLS = 0;
     width = height = initialWidth = initialHeight = 0;
     initialZoom = 0;
     updateFramerate = drawFramerate = 0;
     renderMethod = FeRenderMethod::DRAW_TILES;
     renderBlit = renderTile = false;
+    autoPause = true;
+    fixedTimestep = true;
+    timeScale = 1.0;
+    elapsed = 0;
+    maxElapsed = 0.1;
+    worldDivisions = 6;
     _staticInitDone = false;
 }
 

@@ -18,15 +18,16 @@
 #include "platform/Rectangle.h"
 #include "platform/Sprite.h"
 
-// The lead only applies to sprites; the check compiles to "never" until the sprite class exists.
-#if __has_include("engine/objects/FeSprite.h")
+#include "engine/graphics/FeColorTransformUtil.h"
+#include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/frames/FeFrame.h"
+#include "engine/graphics/tile/FeDrawTilesItem.h"
 #include "engine/objects/FeSprite.h"
-#define QV_CAMERA_KNOWS_SPRITES 1
-#endif
 
 namespace feather {
 
 std::shared_ptr<FeCameraList> FeCamera::defaultCameras;
+FeDrawTilesItem* FeCamera::_storageTilesHead = nullptr;
 double FeCamera::defaultZoom = 1.0;
 
 namespace {
@@ -44,13 +45,15 @@ double maxLerp() {
     return 60.0 / FeG::updateFramerate;
 }
 
+// The lead applies to sprites only.
 bool isSprite(const std::shared_ptr<FeObject>& object) {
-#ifdef QV_CAMERA_KNOWS_SPRITES
     return dynamic_cast<FeSprite*>(object.get()) != nullptr;
-#else
-    (void)object;
-    return false;
-#endif
+}
+
+// Every tile batch ever made, so the pool's batches are freed at exit; the pool itself links them.
+std::vector<std::unique_ptr<FeDrawTilesItem>>& allTileBatches() {
+    static std::vector<std::unique_ptr<FeDrawTilesItem>> batches;
+    return batches;
 }
 
 void runOnce(const std::function<void()>& callback) {
@@ -102,19 +105,20 @@ FeCamera::FeCamera(int X, int Y, int Width, int Height, double Zoom) {
 }
 
 FeCamera::~FeCamera() {
+    clearDrawStack();
     putPoints();
 }
 
 void FeCamera::putPoints() {
-    scroll = FeDestroyUtil::put(scroll);
-    targetOffset = FeDestroyUtil::put(targetOffset);
-    deadzone = FeDestroyUtil::put(deadzone);
-    _bounds = FeDestroyUtil::put(_bounds);
-    _point = FeDestroyUtil::put(_point);
-    _scrollTarget = FeDestroyUtil::put(_scrollTarget);
-    _flashOffset = FeDestroyUtil::put(_flashOffset);
-    followLead = FeDestroyUtil::put(followLead);
-    _lastTargetPosition = FeDestroyUtil::put(_lastTargetPosition);
+    scroll.reset();
+    targetOffset.reset();
+    deadzone.reset();
+    _bounds.reset();
+    _point.reset();
+    _scrollTarget.reset();
+    _flashOffset.reset();
+    followLead.reset();
+    _lastTargetPosition.reset();
 }
 
 std::shared_ptr<FeCamera> FeCamera::create(int X, int Y, int Width, int Height, double Zoom) {
@@ -154,7 +158,7 @@ void FeCamera::destroy() {
     // rest of its scratch goes back to the pools now rather than when the last reference lets go.
     putPoints();
 
-    target = nullptr;
+    target.reset();
     flashSprite = nullptr;
     _scrollRect = nullptr;
     _flashRect = nullptr;
@@ -166,7 +170,7 @@ void FeCamera::destroy() {
 }
 
 void FeCamera::update(double elapsed) {
-    if (target != nullptr) updateFollow();
+    if (!target.expired()) updateFollow();
     updateScroll();
     updateFlash(elapsed);
     updateFade(elapsed);
@@ -186,9 +190,106 @@ bool FeCamera::set_visible(bool Value) {
 }
 
 // Batches arrive with the draw stack; until then there is nothing to return or hand over.
-void FeCamera::clearDrawStack() {}
+void FeCamera::clearDrawStack() {
+    FeDrawTilesItem* batch = _headTiles;
+    while (batch != nullptr) {
+        auto* nextBatch = static_cast<FeDrawTilesItem*>(batch->nextTyped);
+        batch->reset();
+        batch->nextTyped = _storageTilesHead;
+        _storageTilesHead = batch;
+        batch = nextBatch;
+    }
+    _currentDrawItem = nullptr;
+    _headOfDrawStack = nullptr;
+    _headTiles = nullptr;
+}
 
-void FeCamera::render() {}
+// Only the batch started last can take more quads: layering stays exactly the drawing order.
+FeDrawTilesItem* FeCamera::reusableBatch(const FeGraphic* graphic, bool colored, bool hasColorOffsets,
+                                         int32_t blending, bool smooth,
+                                         const std::shared_ptr<void>& shader) const {
+    if (_currentDrawItem == nullptr || _currentDrawItem->type != FeDrawItemType::TILES ||
+        _headTiles == nullptr)
+        return nullptr;
+    const FeDrawTilesItem* head = _headTiles;
+    bool same = head->graphics.get() == graphic && head->colored == colored &&
+                head->hasColorOffsets == hasColorOffsets && head->blending == blending &&
+                head->antialiasing == smooth && head->shader == shader;
+    return same ? _headTiles : nullptr;
+}
+
+void FeCamera::render() {
+    for (FeDrawBaseItem* batch = _headOfDrawStack; batch != nullptr; batch = batch->next)
+        batch->render(*this);
+}
+
+FeDrawTilesItem* FeCamera::startQuadBatch(const std::shared_ptr<FeGraphic>& graphic, bool colored,
+                                          bool hasColorOffsets, std::optional<platform::BlendMode> blend,
+                                          bool smooth, const std::shared_ptr<void>& shader) {
+    int32_t blending = FeDrawBaseItem::blendToInt(blend);
+    if (FeDrawTilesItem* reused =
+            reusableBatch(graphic.get(), colored, hasColorOffsets, blending, smooth, shader))
+        return reused;
+    FeDrawTilesItem* batch = _storageTilesHead;
+    if (batch != nullptr) {
+        _storageTilesHead = static_cast<FeDrawTilesItem*>(batch->nextTyped);
+        batch->reset();
+    } else {
+        allTileBatches().push_back(std::make_unique<FeDrawTilesItem>());
+        batch = allTileBatches().back().get();
+    }
+    batch->graphics = graphic;
+    batch->antialiasing = smooth;
+    batch->colored = colored;
+    batch->hasColorOffsets = hasColorOffsets;
+    batch->blending = blending;
+    batch->shader = shader;
+    batch->nextTyped = _headTiles;
+    _headTiles = batch;
+    if (_headOfDrawStack == nullptr) _headOfDrawStack = batch;
+    if (_currentDrawItem != nullptr) _currentDrawItem->next = batch;
+    _currentDrawItem = batch;
+    return batch;
+}
+
+void FeCamera::drawPixels(FeFrame* frame, const std::shared_ptr<platform::BitmapData>& pixels,
+                          const FeMatrix& matrix, const platform::ColorTransform* transform,
+                          std::optional<platform::BlendMode> blend, bool smoothing,
+                          const std::shared_ptr<void>& shader) {
+    if (FeG::renderBlit) {
+        if (buffer != nullptr && pixels != nullptr)
+            buffer->draw(pixels, static_cast<platform::Matrix>(matrix), std::nullopt, blend, std::nullopt,
+                         smoothing || antialiasing);
+        return;
+    }
+    if (frame == nullptr || frame->parent == nullptr) return;
+    bool colored = transform != nullptr && FeColorTransformUtil::hasRGBMultipliers(*transform);
+    bool offsets = transform != nullptr && FeColorTransformUtil::hasRGBAOffsets(*transform);
+    // The common case, the same batch as the last quad, takes no new reference to the graphic.
+    FeDrawTilesItem* batch =
+        reusableBatch(frame->parent, colored, offsets, FeDrawBaseItem::blendToInt(blend), smoothing, shader);
+    if (batch == nullptr)
+        batch = startQuadBatch(frame->parent->shared_from_this(), colored, offsets, blend, smoothing, shader);
+    batch->addQuad(*frame, matrix, transform);
+}
+
+void FeCamera::copyPixels(FeFrame* frame, const std::shared_ptr<platform::BitmapData>& pixels,
+                          const platform::Rectangle* sourceRect, const platform::Point& destPoint,
+                          const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
+                          bool smoothing, const std::shared_ptr<void>& shader) {
+    if (FeG::renderBlit) {
+        if (buffer == nullptr) return;
+        if (pixels != nullptr && sourceRect != nullptr)
+            buffer->copyPixels(pixels, *sourceRect, destPoint, nullptr, std::nullopt, true);
+        else if (frame != nullptr)
+            frame->paint(buffer, &destPoint, true);
+        return;
+    }
+    if (frame == nullptr || !frame->offset || _helperMatrix == nullptr) return;
+    _helperMatrix->identity();
+    _helperMatrix->translate(destPoint.x + frame->offset->x, destPoint.y + frame->offset->y);
+    drawPixels(frame, pixels, *_helperMatrix, transform, blend, smoothing, shader);
+}
 
 // ---- scrolling and following ----
 
@@ -215,6 +316,7 @@ void FeCamera::updateScroll() {
 }
 
 void FeCamera::updateFollow() {
+    std::shared_ptr<FeObject> target = this->target.lock();
     if (target == nullptr || scroll == nullptr) return;
 
     if (deadzone == nullptr) {
@@ -270,16 +372,16 @@ void FeCamera::follow(const std::shared_ptr<FeObject>& Target, std::optional<FeC
     style = Style.value_or(FeCameraFollowStyle::LOCKON);
     target = Target;
     set_followLerp(Lerp.value_or(maxLerp()));
-    _lastTargetPosition = FeDestroyUtil::put(_lastTargetPosition);
-    deadzone = FeDestroyUtil::put(deadzone);
+    _lastTargetPosition.reset();
+    deadzone.reset();
 
     switch (*style) {
     case FeCameraFollowStyle::LOCKON: {
         double w = 0;
         double h = 0;
-        if (target != nullptr) {
-            w = target->get_width();
-            h = target->get_height();
+        if (Target != nullptr) {
+            w = Target->get_width();
+            h = Target->get_height();
         }
         deadzone = FeRect::get((width - w) * 0.5, (height - h) * 0.5 - h * 0.25, w, h);
         break;
@@ -307,7 +409,7 @@ void FeCamera::follow(const std::shared_ptr<FeObject>& Target, std::optional<FeC
 
 void FeCamera::snapToTarget() {
     // Without a target there is no goal to snap to; the scroll stays where it is.
-    if (target == nullptr || scroll == nullptr) return;
+    if (target.expired() || scroll == nullptr) return;
     updateFollow();
     scroll->set(_scrollTarget->x, _scrollTarget->y);
 }
@@ -322,9 +424,9 @@ FeCamera* FeCamera::copyFrom(const std::shared_ptr<FeCamera>& Camera) {
     if (Camera == nullptr) return this;
     setScrollBounds(Camera->minScrollX, Camera->maxScrollX, Camera->minScrollY, Camera->maxScrollY);
     target = Camera->target;
-    if (target != nullptr) {
+    if (!target.expired()) {
         if (Camera->deadzone == nullptr) {
-            deadzone = FeDestroyUtil::put(deadzone);
+            deadzone.reset();
         } else {
             if (deadzone == nullptr) deadzone = FeRect::get();
             deadzone->copyFrom(Camera->deadzone);

@@ -7,7 +7,12 @@
 
 #include "engine/core/FeBasic.h"
 #include "engine/math/FeAxes.h"
+#include "engine/math/FeOwned.h"
+#include "engine/math/FePoint.h"
+#include "engine/math/FeRect.h"
 #include "engine/objects/FeCameraFollowStyle.h"
+#include "platform/BlendMode.h"
+#include "platform/ColorTransform.h"
 
 namespace platform {
 class Sprite;
@@ -22,6 +27,10 @@ struct BitmapFilter;
 namespace feather {
 
 class FeCamera;
+class FeDrawBaseItem;
+class FeDrawTilesItem;
+class FeFrame;
+class FeGraphic;
 class FeObject;
 class FePoint;
 class FeRect;
@@ -60,17 +69,18 @@ public:
     double totalScaleX = 1;
     double totalScaleY = 1;
     std::optional<FeCameraFollowStyle> style;
-    // Kept alive while followed, as any reference would; destroy lets go of it.
-    std::shared_ptr<FeObject> target;
-    FePoint* targetOffset = nullptr;
+    // Followed, never kept alive: an object holds its cameras, so a strong reference back would make a
+    // cycle that outlives both. Locked for each follow step; a target that has gone stops the following.
+    std::weak_ptr<FeObject> target;
+    FeOwned<FePoint> targetOffset;
     double followLerp = 1;
     // In view pixels; null when the style has none.
-    FeRect* deadzone = nullptr;
+    FeOwned<FeRect> deadzone;
     std::optional<double> minScrollX;
     std::optional<double> maxScrollX;
     std::optional<double> minScrollY;
     std::optional<double> maxScrollY;
-    FePoint* scroll = nullptr;
+    FeOwned<FePoint> scroll;
     // Blit mode only, which this program never selects.
     std::shared_ptr<platform::BitmapData> buffer;
     bool regen = false;
@@ -86,20 +96,20 @@ public:
     uint32_t color = 0xFFFFFFFFu;
     bool antialiasing = false;
     // Per pixel the target moved since the last follow step.
-    FePoint* followLead = nullptr;
+    FeOwned<FePoint> followLead;
     bool filtersEnabled = true;
     std::shared_ptr<platform::Rectangle> _flashRect;
     std::shared_ptr<platform::Point> _flashPoint;
     // Half the view's size in window pixels at the initial zoom.
-    FePoint* _flashOffset = nullptr;
+    FeOwned<FePoint> _flashOffset;
 
     uint32_t _fxFlashColor = 0;
     double _fxFlashDuration = 0;
     std::function<void()> _fxFlashComplete;
     double _fxFlashAlpha = 0;
     uint32_t _fxFadeColor = 0;
-    FePoint* _lastTargetPosition = nullptr;
-    FePoint* _scrollTarget = nullptr;
+    FeOwned<FePoint> _lastTargetPosition;
+    FeOwned<FePoint> _scrollTarget;
     double _fxFadeDuration = 0;
     bool _fxFadeIn = false;
     std::function<void()> _fxFadeComplete;
@@ -109,7 +119,7 @@ public:
     double _fxShakeDuration = 0;
     std::function<void()> _fxShakeComplete;
     FeAxes _fxShakeAxes = FeAxes::XY;
-    FePoint* _point = nullptr;
+    FeOwned<FePoint> _point;
     // Empty means none.
     std::vector<std::shared_ptr<platform::BitmapFilter>> _filters;
     double initialZoom = 1;
@@ -117,9 +127,34 @@ public:
     std::shared_ptr<platform::BitmapData> _fill;
     std::shared_ptr<platform::Bitmap> _flashBitmap;
     std::shared_ptr<platform::Sprite> _scrollRect;
-    FeRect* _bounds = nullptr;
+    FeOwned<FeRect> _bounds;
     std::shared_ptr<platform::Sprite> canvas;
     std::shared_ptr<FeMatrix> _helperMatrix;
+
+    // The draw stack of the frame: batches in the order they were started (along next), and the tile
+    // batches newest first (along nextTyped). Batches themselves belong to the shared pool.
+    FeDrawBaseItem* _currentDrawItem = nullptr;
+    FeDrawBaseItem* _headOfDrawStack = nullptr;
+    FeDrawTilesItem* _headTiles = nullptr;
+    // Free tile batches of every camera, linked through nextTyped.
+    static FeDrawTilesItem* _storageTilesHead;
+
+    // The batch that takes the next quads: the one started last when it matches, else a new one.
+    virtual FeDrawTilesItem* startQuadBatch(const std::shared_ptr<FeGraphic>& graphic, bool colored,
+                                            bool hasColorOffsets = false,
+                                            std::optional<platform::BlendMode> blend = std::nullopt,
+                                            bool smooth = false,
+                                            const std::shared_ptr<void>& shader = nullptr);
+    // In tile mode the frame names the batch; the pixels are for the bitmap-copy path only.
+    virtual void drawPixels(FeFrame* frame, const std::shared_ptr<platform::BitmapData>& pixels,
+                            const FeMatrix& matrix, const platform::ColorTransform* transform = nullptr,
+                            std::optional<platform::BlendMode> blend = std::nullopt, bool smoothing = false,
+                            const std::shared_ptr<void>& shader = nullptr);
+    virtual void copyPixels(FeFrame* frame, const std::shared_ptr<platform::BitmapData>& pixels,
+                            const platform::Rectangle* sourceRect, const platform::Point& destPoint,
+                            const platform::ColorTransform* transform = nullptr,
+                            std::optional<platform::BlendMode> blend = std::nullopt, bool smoothing = false,
+                            const std::shared_ptr<void>& shader = nullptr);
 
     void destroy() override;
     void update(double elapsed) override;
@@ -189,6 +224,8 @@ public:
     virtual double set_y(double Value);
 
 private:
+    FeDrawTilesItem* reusableBatch(const FeGraphic* graphic, bool colored, bool hasColorOffsets,
+                                   int32_t blending, bool smooth, const std::shared_ptr<void>& shader) const;
     void announceResized();
     void putPoints();
 

@@ -5,37 +5,29 @@
 namespace feather {
 
 FeLinkedList* FeLinkedList::recycle() {
-    if (_cachedListsHead == nullptr) return new FeLinkedList();
-    FeLinkedList* node = _cachedListsHead;
-    _cachedListsHead = node->next;
-    --_NUM_CACHED_FE_LIST;
+    FeLinkedList* node = _pool().get();
     node->exists = true;
     node->next = nullptr;
     return node;
 }
 
 void FeLinkedList::clearCache() {
-    while (_cachedListsHead != nullptr) {
-        FeLinkedList* node = _cachedListsHead;
-        _cachedListsHead = node->next;
+    for (FeLinkedList* node : _pool().clear())
         delete node;
-    }
-    _NUM_CACHED_FE_LIST = 0;
 }
 
 void FeLinkedList::destroy() {
-    if (!exists) return;
-    // Walked rather than recursed, so long lists cannot exhaust the stack; the chain keeps its order
-    // in front of the earlier cache, as a tail-first recursion would leave it.
-    FeLinkedList* lastDestroyed = this;
-    for (FeLinkedList* node = this; node != nullptr && node->exists; node = node->next) {
+    // Walked rather than recursed, so long lists cannot exhaust the stack. A node is marked before it
+    // is stored, so the pool's own call of destroy finds it gone and returns at once.
+    FeLinkedList* node = this;
+    while (node != nullptr && node->exists) {
+        FeLinkedList* following = node->next;
         node->object = nullptr;
+        node->next = nullptr;
         node->exists = false;
-        ++_NUM_CACHED_FE_LIST;
-        lastDestroyed = node;
+        _pool().putUnsafe(node);
+        node = following;
     }
-    lastDestroyed->next = _cachedListsHead;
-    _cachedListsHead = this;
 }
 
 } // namespace feather

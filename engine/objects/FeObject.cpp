@@ -65,10 +65,10 @@ void FeObject::initVars() {
 }
 
 void FeObject::initMotionVars() {
-    velocity = FeDestroyUtil::put(velocity);
-    acceleration = FeDestroyUtil::put(acceleration);
-    drag = FeDestroyUtil::put(drag);
-    maxVelocity = FeDestroyUtil::put(maxVelocity);
+    velocity.reset();
+    acceleration.reset();
+    drag.reset();
+    maxVelocity.reset();
     velocity = FePoint::get(0, 0);
     acceleration = FePoint::get(0, 0);
     drag = FePoint::get(0, 0);
@@ -77,14 +77,14 @@ void FeObject::initMotionVars() {
 
 void FeObject::destroy() {
     FeBasic::destroy();
-    velocity = FeDestroyUtil::put(velocity);
-    acceleration = FeDestroyUtil::put(acceleration);
-    drag = FeDestroyUtil::put(drag);
-    maxVelocity = FeDestroyUtil::put(maxVelocity);
-    scrollFactor = FeDestroyUtil::put(scrollFactor);
-    last = FeDestroyUtil::put(last);
-    _point = FeDestroyUtil::put(_point);
-    _rect = FeDestroyUtil::put(_rect);
+    velocity.reset();
+    acceleration.reset();
+    drag.reset();
+    maxVelocity.reset();
+    scrollFactor.reset();
+    last.reset();
+    _point.reset();
+    _rect.reset();
 }
 
 void FeObject::update(double elapsed) {
@@ -200,7 +200,7 @@ bool FeObject::overlapsPoint(FePoint* Point, bool InScreenSpace, const std::shar
     } else {
         const auto& camera = cameraOrDefault(Camera);
         // A destroyed camera has given its scroll back; it counts as unscrolled, as in getScreenPosition.
-        const FePoint* scroll = camera != nullptr ? camera->scroll : nullptr;
+        const FePoint* scroll = camera != nullptr ? camera->scroll.get() : nullptr;
         double xPos = Point->x - (scroll != nullptr ? scroll->x : 0);
         double yPos = Point->y - (scroll != nullptr ? scroll->y : 0);
         getScreenPosition(_point, camera);
@@ -373,7 +373,7 @@ std::string FeObject::toString() {
     return FeStringUtil::getDebugString(
         {LabelValuePair::weak("x", x), LabelValuePair::weak("y", y), LabelValuePair::weak("w", get_width()),
          LabelValuePair::weak("h", get_height()), LabelValuePair::weak("visible", visible),
-         LabelValuePair::weak("velocity", velocity)});
+         LabelValuePair::weak("velocity", velocity.get())});
 }
 
 // Collision response.

@@ -7,6 +7,9 @@
 
 #include "engine/core/FeBasic.h"
 #include "engine/math/FeAxes.h"
+#include "engine/math/FeOwned.h"
+#include "engine/math/FePoint.h"
+#include "engine/math/FeRect.h"
 
 namespace feather {
 
@@ -62,12 +65,12 @@ public:
     double angle = 0;
     bool moves = true;
     bool immovable = false;
-    FePoint* scrollFactor = nullptr;
-    FePoint* velocity = nullptr;
-    FePoint* acceleration = nullptr;
-    FePoint* drag = nullptr;
-    FePoint* maxVelocity = nullptr;
-    FePoint* last = nullptr;
+    FeOwned<FePoint> scrollFactor;
+    FeOwned<FePoint> velocity;
+    FeOwned<FePoint> acceleration;
+    FeOwned<FePoint> drag;
+    FeOwned<FePoint> maxVelocity;
+    FeOwned<FePoint> last;
     double mass = 1;
     double elasticity = 0;
     double angularVelocity = 0;
@@ -80,8 +83,8 @@ public:
     int32_t allowCollisions = ANY;
     bool collisonXDrag = true;
     std::shared_ptr<FePath> path;
-    FePoint* _point = nullptr;
-    FeRect* _rect = nullptr;
+    FeOwned<FePoint> _point;
+    FeOwned<FeRect> _rect;
 
     void destroy() override;
     void update(double elapsed) override;

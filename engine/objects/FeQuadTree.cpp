@@ -16,22 +16,14 @@ FeQuadTree::FeQuadTree(double X, double Y, double Width, double Height, FeQuadTr
 }
 
 FeQuadTree* FeQuadTree::recycle(double X, double Y, double Width, double Height, FeQuadTree* Parent) {
-    if (_cachedTreesHead == nullptr) return new FeQuadTree(X, Y, Width, Height, Parent);
-    FeQuadTree* tree = _cachedTreesHead;
-    _cachedTreesHead = tree->next;
-    --_NUM_CACHED_QUAD_TREES;
-    tree->next = nullptr;
+    FeQuadTree* tree = _pool().get();
     tree->reset(X, Y, Width, Height, Parent);
     return tree;
 }
 
 void FeQuadTree::clearCache() {
-    while (_cachedTreesHead != nullptr) {
-        FeQuadTree* tree = _cachedTreesHead;
-        _cachedTreesHead = tree->next;
+    for (FeQuadTree* tree : _pool().clear())
         delete tree;
-    }
-    _NUM_CACHED_QUAD_TREES = 0;
 }
 
 namespace {
@@ -254,10 +246,9 @@ void FeQuadTree::destroy() {
     _state->_processingCallback = nullptr;
     _state->_notifyCallback = nullptr;
     _state->_iterator = nullptr;
+    // Marked first: the pool calls destroy again as it stores the tree.
     exists = false;
-    next = _cachedTreesHead;
-    _cachedTreesHead = this;
-    ++_NUM_CACHED_QUAD_TREES;
+    _pool().putUnsafe(this);
 }
 
 } // namespace feather

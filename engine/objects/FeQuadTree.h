@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/FeG.h"
+#include "engine/math/FePool.h"
 #include "engine/math/FeRect.h"
 
 namespace feather {
@@ -16,7 +17,7 @@ class FeObject;
 // shared node goes to the process callback and, when it counts, to the notify callback.
 //
 // A tree lives for one call (recycle, load, execute, destroy); trees and list nodes come back through
-// class-wide caches. The state of the call in progress lives in the root and is shared by its
+// their classes' pools. The state of the call in progress lives in the root and is shared by its
 // descendants rather than in class statics, so a callback may start another overlap call without
 // disturbing the one that called it.
 class FeQuadTree : public FeRect {
@@ -27,8 +28,8 @@ public:
     // How finely the root may be divided; FeG::overlap sets it before every call.
     static inline int32_t divisions = 6;
 
-    static inline FeQuadTree* _cachedTreesHead = nullptr;
-    static inline int32_t _NUM_CACHED_QUAD_TREES = 0;
+    // Its own pool, not the rectangles': a tree is a rectangle only for its bounds.
+    static FePool<FeQuadTree>& _pool() { return FePool<FeQuadTree>::instance(); }
 
     // Everything that describes the call in progress. The root owns one; children point to it.
     struct CallState {
@@ -47,11 +48,13 @@ public:
         FeLinkedList* _iterator = nullptr;
     };
 
+    // An empty tree, not yet reset: what the pool makes.
+    FeQuadTree() = default;
     FeQuadTree(double X, double Y, double Width, double Height, FeQuadTree* Parent = nullptr);
     ~FeQuadTree() override = default;
 
     static FeQuadTree* recycle(double X, double Y, double Width, double Height, FeQuadTree* Parent = nullptr);
-    // Deletes every cached tree.
+    // Deletes every pooled tree.
     static void clearCache();
 
     bool exists = false;
@@ -72,10 +75,11 @@ public:
     double _halfHeight = 0;
     double _midpointX = 0;
     double _midpointY = 0;
-    FeQuadTree* next = nullptr;
 
-    // Returns this tree and everything below it to the caches; a tree already there is left alone.
+    // Returns this tree and everything below it to the pools; a tree already there is left alone.
     void destroy() override;
+    // Back to the trees' pool, never to the rectangles'.
+    void put() override { destroy(); }
     virtual void reset(double X, double Y, double Width, double Height, FeQuadTree* Parent = nullptr);
     virtual void load(const std::shared_ptr<FeBasic>& ObjectOrGroup1,
                       const std::shared_ptr<FeBasic>& ObjectOrGroup2 = nullptr,

@@ -102,27 +102,53 @@ TEST_F(SignalFixture, ListenerAddedDuringDispatchRunsLastInSameDispatch) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
 }
 
-TEST_F(SignalFixture, LaterListenerRemovedDuringDispatchStillRunsThenLeaves) {
+// An earlier listener may free the object of a later one (and remove it): the later one must not be
+// called any more, or it would run on a freed object.
+TEST_F(SignalFixture, LaterListenerRemovedDuringDispatchIsNotCalled) {
     auto remover = FeSignalListener<>::of([&] { signal.remove(lb); });
     signal.add(remover);
     signal.add(lb);
+    signal.add(lc);
     signal.dispatch0();
-    EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"c"}));
     EXPECT_FALSE(signal.has(lb));
+    EXPECT_EQ(signal.handlers->size(), 2u);
     EXPECT_TRUE(signal.pendingRemove->empty());
-    signal.dispatch0();
-    EXPECT_EQ(log.size(), 1u);
 }
 
-TEST_F(SignalFixture, RemovedAndReaddedDuringDispatchIsRemovedAtTheEnd) {
+TEST_F(SignalFixture, RemovedAndReaddedDuringDispatchRunsAgainAtTheEnd) {
     auto churn = FeSignalListener<>::of([&] {
         signal.remove(lb);
         signal.add(lb);
     });
-    signal.add(churn);
+    signal.addOnce(churn);
     signal.add(lb);
+    signal.add(la);
     signal.dispatch0();
-    EXPECT_FALSE(signal.has(lb));
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(signal.has(lb));
+    log.clear();
+    signal.dispatch0();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
+// The object a listener is bound to is freed by an earlier listener in the same dispatch.
+TEST(FeSignalLifetime, ListenerFreedByAnEarlierListenerIsNeverCalled) {
+    FeSignal0 signal;
+    std::vector<std::string> log;
+    auto victim = std::make_unique<Recorder>(Recorder{"victim", &log});
+    struct Owner {
+        FeSignal0* signal;
+        std::unique_ptr<Recorder>* held;
+        void drop() {
+            signal->remove({held->get(), &Recorder::onFire});
+            held->reset();
+        }
+    } owner{&signal, &victim};
+    signal.add({&owner, &Owner::drop});
+    signal.add({victim.get(), &Recorder::onFire});
+    signal.dispatch0(); // ASan reports a use-after-free if the freed listener still runs
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(SignalFixture, RemoveAllFromListenerStopsTheDispatchCleanly) {
@@ -152,9 +178,12 @@ TEST_F(SignalFixture, ListenerFailurePassesOutAndNextDispatchRecovers) {
     EXPECT_THROW(signal.dispatch0(), Error);
     EXPECT_TRUE(signal.processingListeners);
     EXPECT_TRUE(log.empty());
-    signal.remove(thrower); // queued: the failed dispatch is still marked as running
-    EXPECT_TRUE(signal.has(thrower));
-    EXPECT_THROW(signal.dispatch0(), Error);
+    signal.remove(thrower); // detached at once, though the failed dispatch is still marked as running
+    EXPECT_FALSE(signal.has(thrower));
+    signal.dispatch0();
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    EXPECT_FALSE(signal.processingListeners);
+    EXPECT_EQ(signal.handlers->size(), 1u);
 }
 
 TEST_F(SignalFixture, DestroyFromInsideListenerNeitherCrashesNorCallsFurther) {
@@ -231,7 +260,7 @@ TEST_F(SignalFixture, ReentrantDispatchKeepsTheOuterWalkInPlace) {
     signal.add(dropFirst);
     signal.add(la);
     signal.dispatch0();
-    // Inner dispatch: drop, a (its removal of refire waits); outer: drop, a.
+    // Inner dispatch: drop, a (refire is detached, its slot waits); outer: drop, a.
     EXPECT_EQ(log, (std::vector<std::string>{"drop", "a", "drop", "a"}));
     EXPECT_FALSE(signal.has(refire));
     EXPECT_FALSE(signal.processingListeners);

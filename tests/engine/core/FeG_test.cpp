@@ -2,13 +2,26 @@
 
 #include "engine/core/FeError.h"
 #include "engine/core/FeGame.h"
+#include "engine/core/FeSignal.h"
+#include "engine/core/FeSplash.h"
 #include "engine/core/FeState.h"
+#include "engine/core/SignalFrontEnd.h"
 #include "engine/math/FeRandom.h"
 #include "engine/math/FeRect.h"
+#include "engine/objects/FeCamera.h"
+#include "engine/objects/FeObject.h"
+#include "engine/tweens/FeTimer.h"
+#include "engine/tweens/FeTween.h"
+#include "platform/BitmapData.h"
 #include "platform/Random.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 using feather::FeG;
 
@@ -165,6 +178,77 @@ TEST(FeGSeedSource, TwoRunsWithTheSameSourceDrawTheSameNumbers) {
     }
     platform::Random::setSource(nullptr);
     EXPECT_EQ(runs[0], runs[1]);
+}
+
+// What one boot of the whole game shows: the lifecycle signals of its first frames, in order, and a
+// sample of the pixels of the last of them.
+struct BootRecord {
+    std::vector<std::string> signals;
+    std::vector<std::uint32_t> pixels;
+};
+
+BootRecord recordBoot() {
+    BootRecord record;
+    auto harness = qvtest::GameHarness::bootGame({640, 360, {}});
+    auto& s = *FeG::signals;
+    auto note = [&](const char* name) {
+        return feather::FeSignalListener<>::of([&record, name] { record.signals.push_back(name); });
+    };
+    s.stateSwitched->add(note("stateSwitched"));
+    s.preGameReset->add(note("preGameReset"));
+    s.postGameReset->add(note("postGameReset"));
+    s.gameStarted->add(note("gameStarted"));
+    s.preUpdate->add(note("preUpdate"));
+    s.postUpdate->add(note("postUpdate"));
+    s.preDraw->add(note("preDraw"));
+    s.postDraw->add(note("postDraw"));
+    s.preStateCreate->add(feather::FeSignalListener<std::shared_ptr<feather::FeState>>::of(
+        [&record](const std::shared_ptr<feather::FeState>& state) {
+            record.signals.push_back(std::string("preStateCreate ") +
+                                     (state ? typeid(*state).name() : "null"));
+        }));
+    harness->step(4);
+    const auto frame = harness->frame();
+    for (int y = 0; y < 360; y += 20)
+        for (int x = 0; x < 640; x += 20)
+            record.pixels.push_back(frame->getPixel32(x, y));
+    return record;
+}
+
+// Nothing of a first game may survive its teardown into a second boot in the same process (the splash
+// handing over to the former game's state, the managers of the former plugins, ...).
+TEST(FeGTeardown, ASecondBootBehavesLikeTheFirst) {
+    const BootRecord first = recordBoot();
+    EXPECT_EQ(feather::FeSplash::nextState, nullptr);
+    EXPECT_EQ(feather::FeTimer::globalManager, nullptr);
+    EXPECT_EQ(feather::FeTween::globalManager, nullptr);
+    EXPECT_EQ(feather::FeCamera::defaultCameras, nullptr);
+    EXPECT_EQ(FeG::signals, nullptr);
+    EXPECT_EQ(FeG::worldBounds, nullptr);
+    EXPECT_FALSE(FeG::staticInitDone());
+    const BootRecord second = recordBoot();
+    ASSERT_FALSE(first.signals.empty());
+    EXPECT_NE(std::find(first.signals.begin(), first.signals.end(), "postDraw"), first.signals.end());
+    EXPECT_EQ(second.signals, first.signals);
+    EXPECT_EQ(second.pixels, first.pixels);
+}
+
+TEST(FeGTeardown, PutsTheSettingsTheGameMayChangeBack) {
+    {
+        auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<feather::FeState>(); });
+        FeG::timeScale = 0.5;
+        FeG::maxElapsed = 1;
+        FeG::worldDivisions = 2;
+        FeG::autoPause = false;
+        feather::FeObject::SEPARATE_BIAS = 9;
+        feather::FeCamera::defaultZoom = 3;
+    }
+    EXPECT_EQ(FeG::timeScale, 1.0);
+    EXPECT_EQ(FeG::maxElapsed, 0.1);
+    EXPECT_EQ(FeG::worldDivisions, 6);
+    EXPECT_TRUE(FeG::autoPause);
+    EXPECT_EQ(feather::FeObject::SEPARATE_BIAS, 4.0);
+    EXPECT_EQ(feather::FeCamera::defaultZoom, 1.0);
 }
 
 } // namespace

@@ -9,10 +9,7 @@
 #include "engine/objects/FeObject.h"
 #include "tests/engine/objects/FeCameraFixture.h"
 
-#if __has_include("engine/objects/FeSprite.h")
 #include "engine/objects/FeSprite.h"
-#define QV_TEST_HAS_SPRITE 1
-#endif
 
 using namespace feather;
 
@@ -35,7 +32,7 @@ TEST_P(FeCameraDeadZone, FollowsTheStyle) {
     auto object = c.withTarget ? std::make_shared<FeObject>(0, 0, 32, 32) : nullptr;
     camera->follow(object, c.style);
     EXPECT_EQ(camera->style, c.style.value_or(FeCameraFollowStyle::LOCKON));
-    EXPECT_EQ(camera->target, object);
+    EXPECT_EQ(camera->target.lock(), object);
     if (c.want.has_value())
         qvtest::expectRect(camera->deadzone, *c.want);
     else
@@ -112,7 +109,8 @@ TEST_P(FeCameraLerp, CoversItsShareOfTheRemainingDistancePerUpdate) {
     const LerpCase& c = GetParam();
     FeG::updateFramerate = c.updateRate;
     auto camera = camera640();
-    camera->follow(std::make_shared<FeObject>(1000, 500, 32, 32), FeCameraFollowStyle::LOCKON, c.lerp);
+    auto target = std::make_shared<FeObject>(1000, 500, 32, 32); // the camera does not keep its target alive
+    camera->follow(target, FeCameraFollowStyle::LOCKON, c.lerp);
     for (int i = 0; i < c.updates; ++i)
         camera->update(1.0 / c.updateRate);
     EXPECT_DOUBLE_EQ(camera->scroll->x, 696 * c.share);
@@ -154,7 +152,8 @@ class FeCameraDeadZoneEdges : public FeCameraFollowTest,
 TEST_P(FeCameraDeadZoneEdges, ScrollOnlyWhenTheTargetLeavesTheZone) {
     const DeadZoneEdgeCase& c = GetParam();
     auto camera = camera640();
-    camera->follow(std::make_shared<FeObject>(c.tx, c.ty, 10, 10), FeCameraFollowStyle::TOPDOWN);
+    auto target = std::make_shared<FeObject>(c.tx, c.ty, 10, 10); // the camera does not keep its target alive
+    camera->follow(target, FeCameraFollowStyle::TOPDOWN);
     camera->targetOffset->set(c.offsetX, c.offsetY);
     camera->update(1.0 / 60);
     EXPECT_DOUBLE_EQ(camera->scroll->x, c.wantX);
@@ -192,7 +191,8 @@ class FeCameraScreenByScreen : public FeCameraFollowTest, public ::testing::With
 TEST_P(FeCameraScreenByScreen, MovesOneWholeViewPerUpdate) {
     const ScreenCase& c = GetParam();
     auto camera = camera640();
-    camera->follow(std::make_shared<FeObject>(c.tx, c.ty, 10, 10), FeCameraFollowStyle::SCREEN_BY_SCREEN);
+    auto target = std::make_shared<FeObject>(c.tx, c.ty, 10, 10); // the camera does not keep its target alive
+    camera->follow(target, FeCameraFollowStyle::SCREEN_BY_SCREEN);
     for (int i = 0; i < c.updates; ++i)
         camera->update(1.0 / 60);
     EXPECT_DOUBLE_EQ(camera->scroll->x, c.wantX);
@@ -210,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FeCameraScreenByScreen,
 TEST_F(FeCameraFollowTest, FollowingKeepsToTheScrollBounds) {
     auto camera = camera640();
     camera->setScrollBounds(0, 1000, 0, 800);
-    camera->follow(std::make_shared<FeObject>(2000, -500, 10, 10), FeCameraFollowStyle::NO_DEAD_ZONE);
+    auto target = std::make_shared<FeObject>(2000, -500, 10, 10); // the camera does not keep its target alive
+    camera->follow(target, FeCameraFollowStyle::NO_DEAD_ZONE);
     camera->update(1.0 / 60);
     EXPECT_DOUBLE_EQ(camera->scroll->x, 360);
     EXPECT_DOUBLE_EQ(camera->scroll->y, 0);
@@ -218,7 +219,8 @@ TEST_F(FeCameraFollowTest, FollowingKeepsToTheScrollBounds) {
 
 TEST_F(FeCameraFollowTest, SnapToTargetSkipsTheSmoothing) {
     auto camera = camera640();
-    camera->follow(std::make_shared<FeObject>(1000, 500, 32, 32), FeCameraFollowStyle::LOCKON, 0.1);
+    auto target = std::make_shared<FeObject>(1000, 500, 32, 32); // the camera does not keep its target alive
+    camera->follow(target, FeCameraFollowStyle::LOCKON, 0.1);
     camera->snapToTarget();
     EXPECT_DOUBLE_EQ(camera->scroll->x, 696);
     EXPECT_DOUBLE_EQ(camera->scroll->y, 284);
@@ -245,8 +247,10 @@ TEST_F(FeCameraFollowTest, APlainObjectGetsNoLead) {
     EXPECT_EQ(camera->_lastTargetPosition, nullptr);
 }
 
+// A sprite at (1000, 500) followed TOPDOWN with a lead of (2, 0.5) that moves to (1010, 480): the
+// dead-zone edge moves the scroll by 10 and the lead adds 10 x 2 ahead; upwards the zone keeps the
+// target and only the lead moves, by -20 x 0.5. The last target position then reads (1010, 480).
 TEST_F(FeCameraFollowTest, ASpriteTargetIsLedByItsMotion) {
-#ifdef QV_TEST_HAS_SPRITE
     auto camera = camera640();
     auto sprite = std::make_shared<FeSprite>(1000.0, 500.0);
     camera->follow(sprite, FeCameraFollowStyle::TOPDOWN);
@@ -263,9 +267,6 @@ TEST_F(FeCameraFollowTest, ASpriteTargetIsLedByItsMotion) {
     EXPECT_DOUBLE_EQ(camera->scroll->y, restY - 20 * 0.5);
     ASSERT_NE(camera->_lastTargetPosition, nullptr);
     EXPECT_DOUBLE_EQ(camera->_lastTargetPosition->x, 1010);
-#else
-    GTEST_SKIP() << "the lead applies to sprites only, and this build has no sprite class yet";
-#endif
 }
 
 TEST_F(FeCameraFollowTest, FollowingAgainForgetsTheLastPosition) {

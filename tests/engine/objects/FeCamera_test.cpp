@@ -33,7 +33,7 @@ TEST_F(FeCameraTest, ZeroSizeAndZoomTakeTheGamesSizeAndDefaultZoom) {
     EXPECT_EQ(camera->bgColor, 0xFF000000u);
     EXPECT_DOUBLE_EQ(camera->followLerp, 1);
     EXPECT_FALSE(camera->style.has_value());
-    EXPECT_EQ(camera->target, nullptr);
+    EXPECT_TRUE(camera->target.expired());
     EXPECT_EQ(camera->deadzone, nullptr);
     EXPECT_DOUBLE_EQ(camera->scroll->x, 0);
     EXPECT_DOUBLE_EQ(camera->scroll->y, 0);
@@ -255,7 +255,7 @@ TEST_F(FeCameraTest, CopyFromTakesBoundsTargetAndDeadZone) {
     EXPECT_EQ(camera->maxScrollX, 2);
     EXPECT_EQ(camera->minScrollY, 3);
     EXPECT_EQ(camera->maxScrollY, 4);
-    EXPECT_EQ(camera->target, object);
+    EXPECT_EQ(camera->target.lock(), object);
     qvtest::expectRect(camera->deadzone, {304, 216, 32, 32});
     EXPECT_NE(camera->deadzone, source->deadzone);
 
@@ -276,7 +276,7 @@ TEST_F(FeCameraTest, DestroyTwiceLeavesAnInertCamera) {
     EXPECT_EQ(camera->canvas, nullptr);
     EXPECT_EQ(camera->scroll, nullptr);
     EXPECT_EQ(camera->deadzone, nullptr);
-    EXPECT_EQ(camera->target, nullptr);
+    EXPECT_TRUE(camera->target.expired());
 
     camera->update(0.1);
     camera->follow(object);
@@ -294,6 +294,36 @@ TEST_F(FeCameraTest, DestroyTwiceLeavesAnInertCamera) {
     camera->set_zoom(2);
     camera->setSize(10, 10);
     camera->destroy();
+}
+
+// An object draws into its camera and the camera follows it: dropped together without destroy(), both
+// must go (a strong reference each way would keep both alive and leak them).
+TEST_F(FeCameraTest, CameraAndTheObjectItFollowsDoNotKeepEachOtherAlive) {
+    std::weak_ptr<FeCamera> cameraGone;
+    std::weak_ptr<FeObject> objectGone;
+    {
+        auto camera = camera640();
+        auto object = std::make_shared<FeObject>(0, 0, 32, 32);
+        object->set_cameras(std::make_shared<FeCameraList>(FeCameraList{camera}));
+        camera->follow(object);
+        cameraGone = camera;
+        objectGone = object;
+    }
+    EXPECT_TRUE(objectGone.expired());
+    EXPECT_TRUE(cameraGone.expired());
+}
+
+TEST_F(FeCameraTest, ATargetThatHasGoneStopsTheFollowing) {
+    auto camera = camera640();
+    auto object = std::make_shared<FeObject>(1000, 500, 32, 32);
+    camera->follow(object);
+    camera->update(0.1);
+    EXPECT_EQ(camera->scroll->x, 696);
+    object.reset();
+    EXPECT_TRUE(camera->target.expired());
+    camera->update(0.1);
+    camera->snapToTarget();
+    EXPECT_EQ(camera->scroll->x, 696);
 }
 
 } // namespace

@@ -284,21 +284,24 @@ TEST_F(FeQuadTreeTest, DestroyReturnsEachTreeAndNodeOnceAndMayBeRepeated) {
     for (int i = 0; i < 3; ++i)
         g->add(box(-10, -10, 200, 200)); // each covers the root
     root->load(g);
-    const int nodesBefore = FeLinkedList::_NUM_CACHED_FE_LIST;
-    const int treesBefore = FeQuadTree::_NUM_CACHED_QUAD_TREES;
+    const int nodesBefore = FeLinkedList::_pool().get_length();
+    const int treesBefore = FeQuadTree::_pool().get_length();
     root->destroy();
-    EXPECT_EQ(FeLinkedList::_NUM_CACHED_FE_LIST, nodesBefore + 4); // three in A, the empty head of B
-    EXPECT_EQ(FeQuadTree::_NUM_CACHED_QUAD_TREES, treesBefore + 1);
+    EXPECT_EQ(FeLinkedList::_pool().get_length(), nodesBefore + 4); // three in A, the empty head of B
+    EXPECT_EQ(FeQuadTree::_pool().get_length(), treesBefore + 1);
     root->destroy();
-    EXPECT_EQ(FeLinkedList::_NUM_CACHED_FE_LIST, nodesBefore + 4);
-    EXPECT_EQ(FeQuadTree::_NUM_CACHED_QUAD_TREES, treesBefore + 1);
-    int cached = 0;
-    for (FeLinkedList* n = FeLinkedList::_cachedListsHead; n; n = n->next) {
-        EXPECT_FALSE(n->exists);
-        EXPECT_EQ(n->object, nullptr);
-        ++cached;
+    EXPECT_EQ(FeLinkedList::_pool().get_length(), nodesBefore + 4);
+    EXPECT_EQ(FeQuadTree::_pool().get_length(), treesBefore + 1);
+    // Every pooled node comes back empty.
+    std::vector<FeLinkedList*> taken;
+    for (int i = FeLinkedList::_pool().get_length(); i > 0; --i) {
+        taken.push_back(FeLinkedList::recycle());
+        EXPECT_EQ(taken.back()->object, nullptr);
+        EXPECT_EQ(taken.back()->next, nullptr);
     }
-    EXPECT_EQ(cached, FeLinkedList::_NUM_CACHED_FE_LIST);
+    for (FeLinkedList* n : taken)
+        n->destroy();
+    EXPECT_EQ(FeLinkedList::_pool().get_length(), nodesBefore + 4);
 }
 
 TEST_F(FeQuadTreeTest, SteadyStateCallsMakeNoNewTreesOrNodes) {
@@ -308,12 +311,12 @@ TEST_F(FeQuadTreeTest, SteadyStateCallsMakeNoNewTreesOrNodes) {
     for (int i = 0; i < 300; ++i)
         g->add(box(px(rng), py(rng), 20, 20));
     overlapPairs(g);
-    const int nodes = FeLinkedList::_NUM_CACHED_FE_LIST;
-    const int trees = FeQuadTree::_NUM_CACHED_QUAD_TREES;
+    const int nodes = FeLinkedList::_pool().get_length();
+    const int trees = FeQuadTree::_pool().get_length();
     for (int i = 0; i < 3; ++i) {
         overlapPairs(g);
-        EXPECT_EQ(FeLinkedList::_NUM_CACHED_FE_LIST, nodes);
-        EXPECT_EQ(FeQuadTree::_NUM_CACHED_QUAD_TREES, trees);
+        EXPECT_EQ(FeLinkedList::_pool().get_length(), nodes);
+        EXPECT_EQ(FeQuadTree::_pool().get_length(), trees);
     }
 }
 
@@ -341,10 +344,9 @@ TEST_F(FeQuadTreeTest, SteadyStateOverlapAndCollideCallsAllocateNothing) {
             s.object->setPosition(s.x, s.y);
             s.object->last->set(s.x - 3, s.y);
         }
-        FeG::overlap(movers, nullptr,
-                     [&notified](const std::shared_ptr<FeBasic>&, const std::shared_ptr<FeBasic>&) {
-                         ++notified;
-                     });
+        FeG::overlap(
+            movers, nullptr,
+            [&notified](const std::shared_ptr<FeBasic>&, const std::shared_ptr<FeBasic>&) { ++notified; });
         separated = FeG::collide(movers, walls) || separated;
     };
     frame(); // fills the caches of trees and list nodes
@@ -388,13 +390,13 @@ TEST_F(FeQuadTreeTest, AThrowingCallbackStillReturnsTheTreeToItsCache) {
     g->add(box(100, 100, 20, 20));
     g->add(box(110, 110, 20, 20));
     overlapPairs(g);
-    const int trees = FeQuadTree::_NUM_CACHED_QUAD_TREES;
+    const int trees = FeQuadTree::_pool().get_length();
     EXPECT_THROW(FeG::overlap(g, nullptr,
                               [](const std::shared_ptr<FeBasic>&, const std::shared_ptr<FeBasic>&) {
                                   throw std::runtime_error("stop");
                               }),
                  std::runtime_error);
-    EXPECT_EQ(FeQuadTree::_NUM_CACHED_QUAD_TREES, trees);
+    EXPECT_EQ(FeQuadTree::_pool().get_length(), trees);
 }
 
 } // namespace

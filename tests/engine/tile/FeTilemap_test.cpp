@@ -33,3 +33,16 @@ TEST_F(TilemapSignals, DroppedMapLeavesTheSignal) {
     EXPECT_TRUE(FeG::signals->gameResized->handlers->empty());
     FeG::signals->gameResized->dispatch2(1, 1);
 }
+
+// An earlier resize listener drops the last reference to a map that listens too: the map's destructor
+// detaches it, so the dispatch never reaches the freed map.
+TEST_F(TilemapSignals, MapFreedByAnEarlierResizeListenerIsNotCalled) {
+    auto map = std::make_shared<FeTilemap>();
+    auto dropper = FeSignalListener<int, int>::of([&](int, int) { map.reset(); });
+    FeG::signals->gameResized->remove({map.get(), &FeTilemap::onGameResized});
+    FeG::signals->gameResized->add(dropper);
+    FeG::signals->gameResized->add({map.get(), &FeTilemap::onGameResized});
+    FeG::signals->gameResized->dispatch2(640, 480);
+    EXPECT_EQ(map, nullptr);
+    EXPECT_EQ(FeG::signals->gameResized->handlers->size(), 1u);
+}

@@ -4,8 +4,10 @@
 
 #include "TweenFixture.h"
 #include "engine/objects/FeObject.h"
+#include "engine/objects/FeSprite.h"
 #include "engine/tweens/AngleTween.h"
 #include "engine/tweens/ColorTween.h"
+#include "engine/tweens/VarTween.h"
 
 using namespace feather;
 
@@ -117,6 +119,22 @@ TEST_F(ColorAngleTest, AngleTakesTheSignedRangeAndWrapsWhatTheSpriteGets) {
     auto turn = FeTween::angle(sprite, 350, 10, 1);
     tweens->update(0.5);
     EXPECT_EQ(turn->angle, 180); // back through 180, not the short way
+}
+
+} // namespace
+
+namespace {
+
+// Real sprites answer to "alpha" and "color" through their setters.
+TEST_F(ColorAngleTest, ASpriteTakesTheBlendedColourAndAlpha) {
+    auto sprite = std::make_shared<feather::FeSprite>();
+    FeTween::color(sprite, 1, 0x00FF0000u, 0xFF00FF00u);
+    tweens->update(1);
+    EXPECT_EQ(sprite->color & 0xFFFFFFu, 0x00FF00u);
+    EXPECT_EQ(sprite->alpha, 1);
+    FeTween::tween(sprite, {{"alpha", 0.25}}, 1);
+    tweens->update(1);
+    EXPECT_EQ(sprite->alpha, 0.25);
 }
 
 } // namespace

@@ -1,0 +1,176 @@
+// Sprites drawn through the whole frame on the headless renderer, read back as pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include <unistd.h>
+
+#include "engine/core/FeG.h"
+#include "engine/core/FeGame.h"
+#include "engine/core/FeState.h"
+#include "engine/core/FeStateClass.h"
+#include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/animation/FeAnimationController.h"
+#include "engine/objects/FeCamera.h"
+#include "engine/objects/FeSprite.h"
+#include "platform/BitmapData.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+using namespace feather;
+
+// Left half red, right half blue, top quarter rows green: every turn and flip shows where it went.
+std::shared_ptr<platform::BitmapData> marker() {
+    auto bmd = std::make_shared<platform::BitmapData>(40, 20, true, 0xFFFF0000u);
+    bmd->fillRect(platform::Rectangle(20, 0, 20, 20), 0xFF0000FFu);
+    bmd->fillRect(platform::Rectangle(0, 0, 40, 5), 0xFF00FF00u);
+    return bmd;
+}
+
+class OneSpriteState : public FeState {
+public:
+    std::shared_ptr<FeSprite> sprite;
+    void create() override {
+        FeG::camera->bgColor = 0xFF000000u;
+        sprite = std::make_shared<FeSprite>(100, 100);
+        sprite->set_pixels(marker());
+        add(sprite);
+    }
+};
+
+class SpritePixelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness = qvtest::GameHarness::bootEngine([this] {
+            state = std::make_shared<OneSpriteState>();
+            return std::static_pointer_cast<FeState>(state);
+        });
+        harness->step(2);
+    }
+    void TearDown() override { harness.reset(); }
+    uint32_t at(int x, int y) { return harness->pixel(x, y) & 0xFFFFFFu; }
+    std::unique_ptr<qvtest::GameHarness> harness;
+    std::shared_ptr<OneSpriteState> state;
+};
+
+TEST_F(SpritePixelsTest, PlainSpriteLandsAtItsPosition) {
+    EXPECT_EQ(at(105, 110), 0xFF0000u);
+    EXPECT_EQ(at(135, 110), 0x0000FFu);
+    EXPECT_EQ(at(110, 101), 0x00FF00u);
+    EXPECT_EQ(at(98, 110), 0x000000u);
+    EXPECT_EQ(at(141, 110), 0x000000u);
+}
+
+TEST_F(SpritePixelsTest, FlipsMirrorAboutTheFrame) {
+    state->sprite->set_flipX(true);
+    state->sprite->set_flipY(true);
+    harness->step();
+    EXPECT_EQ(at(105, 110), 0x0000FFu);
+    EXPECT_EQ(at(135, 110), 0xFF0000u);
+    EXPECT_EQ(at(110, 118), 0x00FF00u);
+    EXPECT_EQ(at(110, 101), 0x0000FFu);
+}
+
+// Turned 90 degrees clockwise about its centre (120, 110): the 40 x 20 picture stands 20 x 40 from
+// (110, 90); its left (red) half goes up, its green top edge to the right.
+TEST_F(SpritePixelsTest, RotationTurnsClockwiseAboutTheOrigin) {
+    state->sprite->set_angle(90);
+    harness->step();
+    EXPECT_EQ(at(115, 95), 0xFF0000u);
+    EXPECT_EQ(at(115, 125), 0x0000FFu);
+    EXPECT_EQ(at(128, 100), 0x00FF00u);
+    EXPECT_EQ(at(105, 110), 0x000000u);
+    EXPECT_EQ(at(135, 110), 0x000000u);
+}
+
+TEST_F(SpritePixelsTest, ScaleGrowsAboutTheOriginAndTintMultiplies) {
+    state->sprite->scale->set(2, 2);
+    state->sprite->set_color(0x808080);
+    harness->step();
+    // Scaled about (120, 110): now from (80, 90) to (160, 130).
+    uint32_t left = at(85, 120), right = at(155, 120);
+    EXPECT_NEAR(static_cast<int>((left >> 16) & 0xFF), 128, 2);
+    EXPECT_EQ(left & 0xFFFFu, 0u);
+    EXPECT_NEAR(static_cast<int>(right & 0xFF), 128, 2);
+    EXPECT_EQ(at(78, 120), 0u);
+}
+
+// A state switch clears the cache while the old state's sprites still hold their graphics; they must
+// be left with inert graphics, and drawing of the new state goes on.
+TEST_F(SpritePixelsTest, StateSwitchLeavesOldSpritesWithInertGraphics) {
+    auto held = state->sprite;
+    auto graphic = held->graphic;
+    FeG::switchState(std::make_shared<FeState>());
+    harness->step(2);
+    EXPECT_TRUE(graphic->isDestroyed());
+    EXPECT_FALSE(held->exists);
+    held->draw();
+    EXPECT_EQ(at(105, 110), 0x000000u);
+}
+
+// Several hundred animated, turned, tinted sprites; the frame is compared with a reference picture.
+class CrowdState : public FeState {
+public:
+    void create() override {
+        FeG::camera->bgColor = 0xFF202830u;
+        auto sheet = std::make_shared<platform::BitmapData>(64, 16, true, 0);
+        const uint32_t colours[] = {0xFFFFFFFFu, 0xFFFFC132u, 0xFFF5274Eu, 0xFF04CDFBu};
+        for (int i = 0; i < 4; ++i)
+            sheet->fillRect(platform::Rectangle(i * 16 + 2, 2 + i, 12, 12 - 2 * i), colours[i]);
+        std::mt19937 random(7);
+        for (int i = 0; i < 400; ++i) {
+            auto s = std::make_shared<FeSprite>(random() % 620, random() % 340);
+            s->loadGraphic(sheet, true, 16, 16);
+            s->animation->add("spin", std::vector<int32_t>{0, 1, 2, 3}, 10 + static_cast<int>(random() % 10));
+            s->animation->play("spin", true, false, static_cast<int32_t>(random() % 4));
+            s->set_angle(random() % 360);
+            s->angularVelocity = 30.0 + random() % 90;
+            s->scale->set(0.75 + (random() % 100) / 100.0, 0.75 + (random() % 100) / 100.0);
+            s->set_color(0xFF000000u | (0x40 + random() % 0xC0) << 16 | (0x40 + random() % 0xC0) << 8 |
+                         (0x40 + random() % 0xC0));
+            s->set_alpha(0.6 + (random() % 40) / 100.0);
+            add(s);
+        }
+    }
+};
+
+std::filesystem::path referencePath() {
+    return std::filesystem::path(QV_SOURCE_DIR) / "tests" / "engine" / "objects" / "data" /
+           "sprite_scene.png";
+}
+
+TEST(SpriteSceneTest, CrowdMatchesTheReferencePicture) {
+    auto harness = qvtest::GameHarness::bootEngine(feStateClassOf<CrowdState>());
+    harness->step(30);
+    auto frame = harness->frame();
+    ASSERT_NE(frame, nullptr);
+    // Outside the checked-in reference's tree: a fresh directory of this run.
+    auto dir = std::filesystem::temp_directory_path() / ("qv_scene_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(harness->savePng((dir / "scene.png").string()));
+    if (std::getenv("QV_WRITE_REFERENCE") != nullptr) frame->savePNG(referencePath().string());
+    auto reference = platform::BitmapData::load(referencePath().string());
+    ASSERT_NE(reference, nullptr) << "no reference at " << referencePath();
+    ASSERT_EQ(reference->width, frame->width);
+    ASSERT_EQ(reference->height, frame->height);
+    int64_t off = 0;
+    for (int y = 0; y < frame->height; ++y)
+        for (int x = 0; x < frame->width; ++x) {
+            uint32_t a = frame->getPixel32(x, y), b = reference->getPixel32(x, y);
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+                    8) {
+                    ++off;
+                    break;
+                }
+        }
+    // Rasteriser rounding may move a few edge pixels; a broken draw moves thousands.
+    EXPECT_LT(off, frame->width * frame->height / 200);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
