@@ -31,6 +31,7 @@
 #include "engine/objects/FeObject.h"
 #include "engine/objects/FeQuadTree.h"
 #include "engine/sound/SoundFrontEnd.h"
+#include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
 #include "platform/Lib.h"
@@ -116,6 +117,7 @@ void FeG::teardown() {
     cameras.reset();
     camera.reset();
     plugins.reset();
+    FeEase::resetValues();
     sound.reset();
     signals.reset();
     FeCamera::defaultCameras.reset();

@@ -12,6 +12,7 @@
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
+#include "engine/tweens/VarTween.h"
 #include "platform/Lib.h"
 #include "platform/Sound.h"
 #include "platform/Sprite.h"
@@ -119,15 +120,14 @@ void FeSplash::timerCallback(const std::shared_ptr<FeTimer>& Timer) {
     _curPart++;
     if (_curPart == 5) {
         std::weak_ptr<FeSplash> weak = std::static_pointer_cast<FeSplash>(shared_from_this());
-        std::shared_ptr<platform::Sprite> sprite = _sprite;
-        FeTween::tween(
-            {{"alpha", [sprite] { return sprite->alpha; }, [sprite](double v) { sprite->alpha = v; }, 0}},
-            3.0, {FeEase::quadOut, [weak](const std::shared_ptr<FeTween>& tween) {
-                      if (auto self = weak.lock()) self->onComplete(tween);
-                  }});
-        std::shared_ptr<platform::TextField> text = _text;
-        FeTween::tween({{"alpha", [text] { return text->alpha; }, [text](double v) { text->alpha = v; }, 0}},
-                       3.0, {FeEase::quadOut, nullptr});
+        FeTweenOptions fade;
+        fade.ease = FeEase::quadOut;
+        FeTweenOptions fadeThenGo = fade;
+        fadeThenGo.onComplete = [weak](const std::shared_ptr<FeTween>& tween) {
+            if (auto self = weak.lock()) self->onComplete(tween);
+        };
+        FeTween::tween(_sprite, {{"alpha", 0}}, 3.0, fadeThenGo);
+        FeTween::tween(_text, {{"alpha", 0}}, 3.0, fade);
     }
 }
 

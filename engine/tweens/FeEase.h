@@ -1,10 +1,72 @@
 #pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace feather {
 
+// A curve value: maps a tween's linear progress to an eased one.
+using FeEaseFunction = std::function<double(double)>;
+
+// The easing curves. Stateless apart from the ten tuning values, which the curves read on every call
+// and which can be read and written by name.
 class FeEase {
 public:
-    static double quadOut(double t) { return -t * (t - 2); }
+    FeEase() = delete;
+
+    static inline double PI2 = 1.5707963267948966;
+    static inline double EL = 13.962634015954636;
+    static inline double B1 = 1 / 2.75;
+    static inline double B2 = 2 / 2.75;
+    static inline double B3 = 1.5 / 2.75;
+    static inline double B4 = 2.5 / 2.75;
+    static inline double B5 = 2.25 / 2.75;
+    static inline double B6 = 2.625 / 2.75;
+    static inline double ELASTIC_AMPLITUDE = 1;
+    static inline double ELASTIC_PERIOD = 0.4;
+
+    static double quadIn(double t);
+    static double quadOut(double t);
+    static double quadInOut(double t);
+    static double cubeIn(double t);
+    static double cubeOut(double t);
+    static double cubeInOut(double t);
+    static double quartIn(double t);
+    static double quartOut(double t);
+    static double quartInOut(double t);
+    static double quintIn(double t);
+    static double quintOut(double t);
+    static double quintInOut(double t);
+    static double sineIn(double t);
+    static double sineOut(double t);
+    static double sineInOut(double t);
+    static double bounceIn(double t);
+    static double bounceOut(double t);
+    static double bounceInOut(double t);
+    static double circIn(double t);
+    static double circOut(double t);
+    static double circInOut(double t);
+    static double expoIn(double t);
+    static double expoOut(double t);
+    static double expoInOut(double t);
+    static double backIn(double t);
+    static double backOut(double t);
+    static double backInOut(double t);
+    static double elasticIn(double t);
+    static double elasticOut(double t);
+    static double elasticInOut(double t);
+
+    // The names the module answers to, values first, in declaration order.
+    static const std::vector<std::string>& names();
+    // A curve by its exact name; empty for any other name.
+    static FeEaseFunction curve(const std::string& name);
+    // A tuning value by its exact name; nothing for any other name (curves included).
+    static std::optional<double> value(const std::string& name);
+    // Writes a tuning value by name; false (and nothing changed) when the name is not one of them.
+    static bool setValue(const std::string& name, double value);
+    // Puts the tuning values back to their start-up values.
+    static void resetValues();
 };
 
 } // namespace feather

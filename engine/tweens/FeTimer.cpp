@@ -1,31 +1,50 @@
 #include "engine/tweens/FeTimer.h"
 
+#include <cstdlib>
+
 #include "engine/tweens/FeTimerManager.h"
 
 namespace feather {
 
-std::shared_ptr<FeTimerManager> FeTimer::globalManager;
+namespace {
+std::int32_t absLoops(std::int32_t loops) {
+    // The most negative count has no positive twin; it stands for the largest count there is.
+    return loops == INT32_MIN ? INT32_MAX : std::abs(loops);
+}
+} // namespace
 
-FeTimer::FeTimer(std::shared_ptr<FeTimerManager> Manager)
+FeTimer::FeTimer(const std::shared_ptr<FeTimerManager>& Manager)
     : manager(Manager != nullptr ? Manager : globalManager) {}
 
-std::shared_ptr<FeTimer> FeTimer::start(double Time, Callback OnComplete, int Loops) {
+std::shared_ptr<FeTimer> FeTimer::start(double Time, Callback OnComplete, std::int32_t Loops) {
     std::shared_ptr<FeTimer> self = shared_from_this();
-    if (std::shared_ptr<FeTimerManager> owner = manager.lock()) owner->add(self);
+    if (std::shared_ptr<FeTimerManager> owner = manager.lock(); owner != nullptr && !_inManager) {
+        owner->add(self);
+        _inManager = true;
+    }
     active = true;
     finished = false;
-    time = Time < 0 ? -Time : Time;
-    loops = Loops < 0 ? -Loops : Loops;
+    loops = absLoops(Loops);
+    time = std::abs(Time);
     onComplete = std::move(OnComplete);
     _timeCounter = 0;
     _loopsCounter = 0;
     return self;
 }
 
+std::shared_ptr<FeTimer> FeTimer::reset(double NewTime) {
+    if (NewTime < 0) NewTime = time;
+    Callback callback = onComplete;
+    return start(NewTime, std::move(callback), loops);
+}
+
 void FeTimer::cancel() {
-    finished = true;
     active = false;
-    if (std::shared_ptr<FeTimerManager> owner = manager.lock()) owner->remove(shared_from_this());
+    finished = true;
+    if (std::shared_ptr<FeTimerManager> owner = manager.lock(); owner != nullptr && _inManager) {
+        owner->remove(shared_from_this());
+        _inManager = false;
+    }
 }
 
 void FeTimer::update(double elapsed) {
@@ -34,18 +53,21 @@ void FeTimer::update(double elapsed) {
         _timeCounter -= time;
         _loopsCounter++;
         if (loops > 0 && _loopsCounter >= loops) finished = true;
-        if (onComplete) {
-            Callback callback = onComplete;
-            callback(shared_from_this());
-        }
-        if (time <= 0) break;
+        // An endless timer of no length would loop here for ever; it completes one loop per update.
+        if (time <= 0 && loops == 0) break;
     }
+}
+
+void FeTimer::onLoopFinished() {
+    if (onComplete) {
+        Callback callback = onComplete; // the function may replace or clear its own timer's function
+        callback(shared_from_this());
+    }
+    if (finished) cancel();
 }
 
 void FeTimer::destroy() {
     onComplete = nullptr;
-    active = false;
-    finished = true;
 }
 
 } // namespace feather

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -8,30 +9,44 @@ namespace feather {
 
 class FeTimerManager;
 
-// A timed callback of a timer manager (the global one unless told otherwise).
+// A countdown that calls its function each time its interval has run out: once, a number of times,
+// or without end. The code that makes a timer owns it; its manager only advances it.
 class FeTimer : public IFeDestroyable, public std::enable_shared_from_this<FeTimer> {
 public:
     using Callback = std::function<void(const std::shared_ptr<FeTimer>&)>;
 
-    explicit FeTimer(std::shared_ptr<FeTimerManager> Manager = nullptr);
+    // Set by the plugin list at start-up; put back to none by FeG::teardown.
+    static inline std::shared_ptr<FeTimerManager> globalManager;
+
+    explicit FeTimer(const std::shared_ptr<FeTimerManager>& Manager = nullptr);
     ~FeTimer() override = default;
 
-    static std::shared_ptr<FeTimerManager> globalManager;
-
+    // Weak: the manager lives for the whole run and a timer never keeps it alive.
+    std::weak_ptr<FeTimerManager> manager;
     double time = 0;
-    int loops = 1;
+    std::int32_t loops = 0;
     bool active = false;
     bool finished = false;
     Callback onComplete;
     double _timeCounter = 0;
-    int _loopsCounter = 0;
-    std::weak_ptr<FeTimerManager> manager;
+    std::int32_t _loopsCounter = 0;
+    bool _inManager = false;
 
-    // Loops 0 runs until cancelled.
-    std::shared_ptr<FeTimer> start(double Time = 1, Callback OnComplete = {}, int Loops = 1);
-    void cancel();
-    void update(double elapsed);
+    // Loops 0 runs without end. Starting a running timer restarts it in place.
+    virtual std::shared_ptr<FeTimer> start(double Time = 1, Callback OnComplete = {}, std::int32_t Loops = 1);
+    // A negative time keeps the current one.
+    virtual std::shared_ptr<FeTimer> reset(double NewTime = -1);
+    virtual void cancel();
+    // Counts time only; the manager calls the function afterwards, once every timer has advanced.
+    virtual void update(double elapsed);
+    virtual void onLoopFinished();
     void destroy() override;
+
+    virtual double get_timeLeft() { return time - _timeCounter; }
+    virtual double get_elapsedTime() { return _timeCounter; }
+    virtual std::int32_t get_loopsLeft() { return loops - _loopsCounter; }
+    virtual std::int32_t get_elapsedLoops() { return _loopsCounter; }
+    virtual double get_progress() { return time > 0 ? _timeCounter / time : 0; }
 };
 
 } // namespace feather

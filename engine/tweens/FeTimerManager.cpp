@@ -4,52 +4,88 @@
 
 #include "engine/core/FeG.h"
 #include "engine/core/SignalFrontEnd.h"
+#include "engine/math/FeArrayUtil.h"
 #include "engine/tweens/FeTimer.h"
 
 namespace feather {
 
 FeTimerManager::FeTimerManager() {
     set_visible(false);
-    if (FeG::signals != nullptr) FeG::signals->stateSwitched->add({this, &FeTimerManager::clear});
+    if (FeG::signals != nullptr && FeG::signals->stateSwitched != nullptr) {
+        FeG::signals->stateSwitched->add({this, &FeTimerManager::clear});
+        _listening = true;
+    }
 }
 
 FeTimerManager::~FeTimerManager() {
     // The signal holds this object only as an observer: it must never outlive the registration.
-    if (FeG::signals != nullptr && FeG::signals->stateSwitched != nullptr)
+    stopListening();
+}
+
+void FeTimerManager::stopListening() {
+    if (_listening && FeG::signals != nullptr && FeG::signals->stateSwitched != nullptr)
         FeG::signals->stateSwitched->remove({this, &FeTimerManager::clear});
+    _listening = false;
 }
 
 void FeTimerManager::update(double elapsed) {
-    for (size_t i = 0; i < _timers.size(); ++i) {
-        std::shared_ptr<FeTimer> timer = _timers[i];
-        if (timer != nullptr && timer->active && !timer->finished && timer->time > 0) timer->update(elapsed);
+    std::vector<std::shared_ptr<FeTimer>> looped; // stays unallocated in a frame where nothing loops
+    for (std::size_t i = 0; i < _timers.size(); ++i) {
+        // Borrowed: a timer's update calls no function, so nothing can drop it from under the walk.
+        FeTimer* timer = _timers[i].get();
+        if (timer == nullptr || !timer->active || timer->finished || timer->time < 0) continue;
+        std::int32_t before = timer->_loopsCounter;
+        timer->update(elapsed);
+        if (timer->_loopsCounter != before) looped.push_back(_timers[i]);
     }
-    // Finished timers leave after the walk, so the walk never skips one.
-    _timers.erase(
-        std::remove_if(_timers.begin(), _timers.end(),
-                       [](const std::shared_ptr<FeTimer>& t) { return t == nullptr || t->finished; }),
-        _timers.end());
+    for (std::size_t i = 0; i < looped.size(); ++i)
+        looped[i]->onLoopFinished();
+}
+
+void FeTimerManager::add(const std::shared_ptr<FeTimer>& Timer) {
+    _timers.push_back(Timer);
+}
+
+void FeTimerManager::remove(const std::shared_ptr<FeTimer>& Timer) {
+    for (std::size_t i = 0; i < _timers.size(); ++i) {
+        if (_timers[i] == Timer) {
+            _timers[i] = _timers.back();
+            _timers.pop_back();
+            return;
+        }
+    }
+}
+
+void FeTimerManager::completeAll() {
+    std::vector<std::shared_ptr<FeTimer>> collected;
+    for (std::size_t i = 0; i < _timers.size(); ++i)
+        if (_timers[i] != nullptr && _timers[i]->loops > 0 && _timers[i]->active)
+            collected.push_back(_timers[i]);
+    for (const std::shared_ptr<FeTimer>& timer : collected) {
+        // Only the loops the timer had left when this began: a function that stops or restarts its
+        // timer would otherwise keep this loop going for ever.
+        std::int64_t budget = std::max<std::int64_t>(timer->get_loopsLeft(), 1);
+        while (!timer->finished && timer->active && budget-- > 0) {
+            timer->update(timer->time - timer->_timeCounter);
+            timer->onLoopFinished();
+        }
+    }
+}
+
+void FeTimerManager::clear() {
+    FeArrayUtil::clearArray(_timers);
+}
+
+void FeTimerManager::forEach(const std::function<void(const std::shared_ptr<FeTimer>&)>& Function) {
+    // A missing function fails as any call of a missing function does (std::bad_function_call).
+    for (std::size_t i = 0; i < _timers.size(); ++i)
+        Function(_timers[i]);
 }
 
 void FeTimerManager::destroy() {
     clear();
-    if (FeG::signals != nullptr && FeG::signals->stateSwitched != nullptr)
-        FeG::signals->stateSwitched->remove({this, &FeTimerManager::clear});
+    stopListening();
     FeBasic::destroy();
-}
-
-void FeTimerManager::clear() {
-    _timers.clear();
-}
-
-void FeTimerManager::add(const std::shared_ptr<FeTimer>& Timer) {
-    if (Timer != nullptr && std::find(_timers.begin(), _timers.end(), Timer) == _timers.end())
-        _timers.push_back(Timer);
-}
-
-void FeTimerManager::remove(const std::shared_ptr<FeTimer>& Timer) {
-    auto found = std::find(_timers.begin(), _timers.end(), Timer);
-    if (found != _timers.end()) *found = nullptr;
 }
 
 } // namespace feather

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -8,8 +9,8 @@ namespace feather {
 
 class FeTimer;
 
-// Owns the running timers; a plugin, so it outlives states, and it drops every timer at a state
-// switch.
+// Advances the started timers once per frame, then calls the functions of those that looped. A
+// plugin: it lives for the whole run and empties itself at every state switch.
 class FeTimerManager : public FeBasic {
 public:
     FeTimerManager();
@@ -19,9 +20,18 @@ public:
 
     void update(double elapsed) override;
     void destroy() override;
-    void clear();
-    void add(const std::shared_ptr<FeTimer>& Timer);
-    void remove(const std::shared_ptr<FeTimer>& Timer);
+    virtual void add(const std::shared_ptr<FeTimer>& Timer);
+    // Swaps the last timer into the removed one's place: constant time, at the price of the order.
+    virtual void remove(const std::shared_ptr<FeTimer>& Timer);
+    // Runs every finite, active timer to its end at once.
+    virtual void completeAll();
+    // Forgets every timer without telling it.
+    virtual void clear();
+    virtual void forEach(const std::function<void(const std::shared_ptr<FeTimer>&)>& Function);
+
+private:
+    bool _listening = false;
+    void stopListening();
 };
 
 } // namespace feather

@@ -1,55 +1,134 @@
 #pragma once
-#include <functional>
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FeFieldRegistry.h"
 #include "engine/core/IFeDestroyable.h"
+#include "engine/tweens/FeTweenOptions.h"
 
 namespace feather {
 
 class FeTweenManager;
+class FeObject;
+class VarTween;
+class NumTween;
+class AngleTween;
+class ColorTween;
+class LinearMotion;
+class QuadMotion;
+class CubicMotion;
+class CircularMotion;
+class LinearPath;
+class QuadPath;
+class FePoint;
 
-// One field of a tweened object, reached through its accessors.
-struct FeTweenField {
-    std::string name;
-    std::function<double()> get;
-    std::function<void(double)> set;
-    double to = 0;
-};
-
-class FeTween;
-
-struct FeTweenOptions {
-    std::function<double(double)> ease;
-    std::function<void(const std::shared_ptr<FeTween>&)> onComplete;
-};
-
-// An eased animation of fields, owned by the global tween manager.
+// The base of every tween: turns the time since its start into the progress `scale`, waits its
+// delays, calls its functions and decides by its kind what happens when a run ends. Subclasses turn
+// `scale` into an effect after the base update.
 class FeTween : public IFeDestroyable, public std::enable_shared_from_this<FeTween> {
 public:
-    FeTween(std::vector<FeTweenField> Fields, double Duration, FeTweenOptions Options);
+    static constexpr std::int32_t PERSIST = 1;
+    static constexpr std::int32_t LOOPING = 2;
+    static constexpr std::int32_t PINGPONG = 4;
+    static constexpr std::int32_t ONESHOT = 8;
+    static constexpr std::int32_t BACKWARD = 16;
+
+    // Set by the plugin list at start-up; put back to none by FeG::teardown.
+    static inline std::shared_ptr<FeTweenManager> globalManager;
+
+    explicit FeTween(std::optional<FeTweenOptions> Options = std::nullopt,
+                     const std::shared_ptr<FeTweenManager>& Manager = nullptr);
     ~FeTween() override = default;
 
-    static std::shared_ptr<FeTweenManager> globalManager;
-
-    // Moves each field from its value at the first update to its target in Duration seconds.
-    static std::shared_ptr<FeTween> tween(std::vector<FeTweenField> Fields, double Duration,
-                                          FeTweenOptions Options = {});
-
+    // Weak: the manager owns its tweens, not the other way round.
+    std::weak_ptr<FeTweenManager> manager;
+    bool active = false;
     double duration = 0;
-    double percent = 0;
-    bool active = true;
+    FeEaseFunction ease;
+    FeTweenCallback onStart;
+    FeTweenCallback onUpdate;
+    FeTweenCallback onComplete;
+    std::int32_t type = ONESHOT;
     bool finished = false;
-    FeTweenOptions options;
-    std::vector<FeTweenField> _fields;
-    std::vector<double> _from;
-    bool _started = false;
+    double scale = 0;
+    bool backward = false;
+    std::int32_t executions = 0;
+    double startDelay = 0;
+    double loopDelay = 0;
     double _secondsSinceStart = 0;
+    double _delayToUse = 0;
+    bool _running = false;
+    bool _waitingForRestart = false;
+    std::shared_ptr<std::vector<std::shared_ptr<FeTween>>> _chainedTweens;
 
-    void update(double elapsed);
-    void cancel();
+    static FeTweenOptions resolveTweenOptions(std::optional<FeTweenOptions> Options);
     void destroy() override;
+    virtual std::shared_ptr<FeTween> then(const std::shared_ptr<FeTween>& Tween);
+    virtual std::shared_ptr<FeTween> wait(double Seconds);
+    virtual std::shared_ptr<FeTween> addChainedTween(const std::shared_ptr<FeTween>& Tween);
+    virtual void update(double elapsed);
+    virtual std::shared_ptr<FeTween> start();
+    virtual void cancel();
+    virtual void finish();
+    virtual void onEnd();
+    virtual void setVarsOnEnd();
+    virtual void processTweenChain();
+    virtual void doNextTween(const std::shared_ptr<FeTween>& Tween);
+    virtual void setChain(const std::shared_ptr<std::vector<std::shared_ptr<FeTween>>>& Chain);
+    virtual void restart();
+    virtual std::shared_ptr<FeTween> setDelays(std::optional<double> StartDelay,
+                                               std::optional<double> LoopDelay);
+    virtual double set_startDelay(double Seconds);
+    virtual double set_loopDelay(std::optional<double> Seconds);
+    virtual double get_percent();
+    virtual double set_percent(double Value);
+    virtual std::int32_t set_type(std::int32_t Value);
+    virtual bool set_active(bool Value);
+
+    // The factories of the global manager.
+    static std::shared_ptr<VarTween> tween(const FeFieldRegistry::Target& Object,
+                                           const nlohmann::ordered_json& Values, double Duration = 1,
+                                           std::optional<FeTweenOptions> Options = std::nullopt);
+    static std::shared_ptr<NumTween> num(double FromValue, double ToValue, double Duration = 1,
+                                         std::optional<FeTweenOptions> Options = std::nullopt,
+                                         std::function<void(double)> TweenFunction = nullptr);
+    static std::shared_ptr<AngleTween> angle(const std::shared_ptr<FeObject>& Sprite, double FromAngle,
+                                             double ToAngle, double Duration = 1,
+                                             std::optional<FeTweenOptions> Options = std::nullopt);
+    static std::shared_ptr<ColorTween> color(const std::shared_ptr<FeObject>& Sprite, double Duration,
+                                             std::uint32_t FromColor, std::uint32_t ToColor,
+                                             std::optional<FeTweenOptions> Options = std::nullopt);
+    static std::shared_ptr<LinearMotion> linearMotion(const std::shared_ptr<FeObject>& Object, double FromX,
+                                                      double FromY, double ToX, double ToY,
+                                                      double DurationOrSpeed = 1, bool UseDuration = true,
+                                                      std::optional<FeTweenOptions> Options = std::nullopt);
+    static std::shared_ptr<QuadMotion> quadMotion(const std::shared_ptr<FeObject>& Object, double FromX,
+                                                  double FromY, double ControlX, double ControlY, double ToX,
+                                                  double ToY, double DurationOrSpeed = 1,
+                                                  bool UseDuration = true,
+                                                  std::optional<FeTweenOptions> Options = std::nullopt);
+    static std::shared_ptr<CubicMotion> cubicMotion(const std::shared_ptr<FeObject>& Object, double FromX,
+                                                    double FromY, double aX, double aY, double bX, double bY,
+                                                    double ToX, double ToY, double Duration = 1,
+                                                    std::optional<FeTweenOptions> Options = std::nullopt);
+    static std::shared_ptr<CircularMotion>
+    circularMotion(const std::shared_ptr<FeObject>& Object, double CenterX, double CenterY, double Radius,
+                   double Angle, bool Clockwise, double DurationOrSpeed = 1, bool UseDuration = true,
+                   std::optional<FeTweenOptions> Options = std::nullopt);
+    static std::shared_ptr<LinearPath> linearPath(const std::shared_ptr<FeObject>& Object,
+                                                  const std::vector<FePoint*>* Points,
+                                                  double DurationOrSpeed = 1, bool UseDuration = true,
+                                                  std::optional<FeTweenOptions> Options = std::nullopt);
+    static std::shared_ptr<QuadPath> quadPath(const std::shared_ptr<FeObject>& Object,
+                                              const std::vector<FePoint*>* Points, double DurationOrSpeed = 1,
+                                              bool UseDuration = true,
+                                              std::optional<FeTweenOptions> Options = std::nullopt);
+
+private:
+    static FeTweenManager& global();
 };
 
 } // namespace feather

@@ -1,63 +1,207 @@
 #include "engine/tweens/FeTweenManager.h"
 
-#include <algorithm>
+#include <limits>
 
 #include "engine/core/FeG.h"
 #include "engine/core/SignalFrontEnd.h"
+#include "engine/math/FePoint.h"
+#include "engine/tweens/AngleTween.h"
+#include "engine/tweens/CircularMotion.h"
+#include "engine/tweens/ColorTween.h"
+#include "engine/tweens/CubicMotion.h"
 #include "engine/tweens/FeTween.h"
+#include "engine/tweens/LinearMotion.h"
+#include "engine/tweens/LinearPath.h"
+#include "engine/tweens/NumTween.h"
+#include "engine/tweens/QuadMotion.h"
+#include "engine/tweens/QuadPath.h"
+#include "engine/tweens/VarTween.h"
 
 namespace feather {
 
 FeTweenManager::FeTweenManager() {
     set_visible(false);
-    if (FeG::signals != nullptr) FeG::signals->stateSwitched->add({this, &FeTweenManager::clear});
+    if (FeG::signals != nullptr && FeG::signals->stateSwitched != nullptr) {
+        FeG::signals->stateSwitched->add({this, &FeTweenManager::clear});
+        _listening = true;
+    }
 }
 
 FeTweenManager::~FeTweenManager() {
     // The signal holds this object only as an observer: it must never outlive the registration.
-    if (FeG::signals != nullptr && FeG::signals->stateSwitched != nullptr)
+    stopListening();
+}
+
+void FeTweenManager::stopListening() {
+    if (_listening && FeG::signals != nullptr && FeG::signals->stateSwitched != nullptr)
         FeG::signals->stateSwitched->remove({this, &FeTweenManager::clear});
+    _listening = false;
 }
 
 void FeTweenManager::update(double elapsed) {
-    for (size_t i = 0; i < _tweens.size(); ++i) {
+    std::vector<std::shared_ptr<FeTween>> ended; // stays unallocated in a frame where nothing ends
+    for (std::size_t i = 0; i < _tweens.size(); ++i) {
         std::shared_ptr<FeTween> tween = _tweens[i];
-        if (tween != nullptr && tween->active && !tween->finished) tween->update(elapsed);
+        if (tween == nullptr || !tween->active) continue;
+        tween->update(elapsed);
+        if (tween->finished) ended.push_back(std::move(tween));
     }
-    for (size_t i = _tweens.size(); i-- > 0;) {
-        std::shared_ptr<FeTween> tween = _tweens[i];
-        if (tween == nullptr || tween->finished) {
-            _tweens.erase(_tweens.begin() + static_cast<std::ptrdiff_t>(i));
-            if (tween != nullptr) tween->destroy();
-        }
-    }
+    for (std::size_t i = 0; i < ended.size(); ++i)
+        ended[i]->finish();
 }
 
-void FeTweenManager::destroy() {
-    clear();
-    if (FeG::signals != nullptr && FeG::signals->stateSwitched != nullptr)
-        FeG::signals->stateSwitched->remove({this, &FeTweenManager::clear});
-    FeBasic::destroy();
+std::shared_ptr<FeTween> FeTweenManager::addTween(const std::shared_ptr<FeTween>& Tween, bool Start) {
+    if (Tween == nullptr) return nullptr;
+    _tweens.push_back(Tween);
+    if (Start) Tween->start();
+    return Tween;
+}
+
+std::shared_ptr<FeTween> FeTweenManager::remove(const std::shared_ptr<FeTween>& Tween, bool Destroy) {
+    if (Tween == nullptr) return nullptr;
+    Tween->set_active(false);
+    if (Destroy) Tween->destroy();
+    for (std::size_t i = 0; i < _tweens.size(); ++i) {
+        if (_tweens[i] == Tween) {
+            _tweens[i] = _tweens.back();
+            _tweens.pop_back();
+            break;
+        }
+    }
+    return Tween;
 }
 
 void FeTweenManager::clear() {
     while (!_tweens.empty()) {
-        std::shared_ptr<FeTween> tween = _tweens.front();
-        _tweens.erase(_tweens.begin());
-        if (tween != nullptr) tween->destroy();
+        std::shared_ptr<FeTween> first = _tweens.front();
+        remove(first, true);
     }
 }
 
-void FeTweenManager::add(const std::shared_ptr<FeTween>& Tween) {
-    if (Tween != nullptr && std::find(_tweens.begin(), _tweens.end(), Tween) == _tweens.end())
-        _tweens.push_back(Tween);
+void FeTweenManager::completeAll() {
+    for (std::size_t i = 0; i < _tweens.size(); ++i) {
+        std::shared_ptr<FeTween> tween = _tweens[i];
+        if (tween != nullptr && tween->active && (tween->type & (FeTween::LOOPING | FeTween::PINGPONG)) == 0)
+            tween->update(std::numeric_limits<double>::max());
+    }
 }
 
-void FeTweenManager::remove(const std::shared_ptr<FeTween>& Tween, bool Destroy) {
-    auto found = std::find(_tweens.begin(), _tweens.end(), Tween);
-    if (found == _tweens.end()) return;
-    *found = nullptr;
-    if (Destroy && Tween != nullptr) Tween->destroy();
+void FeTweenManager::forEach(const std::function<void(const std::shared_ptr<FeTween>&)>& Function) {
+    // A missing function fails as any call of a missing function does (std::bad_function_call).
+    for (std::size_t i = 0; i < _tweens.size(); ++i)
+        Function(_tweens[i]);
+}
+
+void FeTweenManager::destroy() {
+    FeBasic::destroy();
+    stopListening();
+}
+
+namespace {
+std::shared_ptr<FeTweenManager> selfOf(FeTweenManager* manager) {
+    return std::static_pointer_cast<FeTweenManager>(manager->shared_from_this());
+}
+} // namespace
+
+std::shared_ptr<VarTween> FeTweenManager::tween(const FeFieldRegistry::Target& Object,
+                                                const nlohmann::ordered_json& Values, double Duration,
+                                                std::optional<FeTweenOptions> Options) {
+    auto made = std::make_shared<VarTween>(std::move(Options), selfOf(this));
+    made->tween(Object, Values, Duration);
+    return add(made);
+}
+
+std::shared_ptr<NumTween> FeTweenManager::num(double FromValue, double ToValue, double Duration,
+                                              std::optional<FeTweenOptions> Options,
+                                              std::function<void(double)> TweenFunction) {
+    auto made = std::make_shared<NumTween>(std::move(Options), selfOf(this));
+    made->tween(FromValue, ToValue, Duration, std::move(TweenFunction));
+    return add(made);
+}
+
+std::shared_ptr<AngleTween> FeTweenManager::angle(const std::shared_ptr<FeObject>& Sprite, double FromAngle,
+                                                  double ToAngle, double Duration,
+                                                  std::optional<FeTweenOptions> Options) {
+    auto made = std::make_shared<AngleTween>(std::move(Options), selfOf(this));
+    made->tween(FromAngle, ToAngle, Duration, Sprite);
+    return add(made);
+}
+
+std::shared_ptr<ColorTween> FeTweenManager::color(const std::shared_ptr<FeObject>& Sprite, double Duration,
+                                                  std::uint32_t FromColor, std::uint32_t ToColor,
+                                                  std::optional<FeTweenOptions> Options) {
+    auto made = std::make_shared<ColorTween>(std::move(Options), selfOf(this));
+    made->tween(Duration, FromColor, ToColor, Sprite);
+    return add(made);
+}
+
+std::shared_ptr<LinearMotion> FeTweenManager::linearMotion(const std::shared_ptr<FeObject>& Object,
+                                                           double FromX, double FromY, double ToX, double ToY,
+                                                           double DurationOrSpeed, bool UseDuration,
+                                                           std::optional<FeTweenOptions> Options) {
+    auto made = std::make_shared<LinearMotion>(std::move(Options), selfOf(this));
+    made->setObject(Object);
+    made->setMotion(FromX, FromY, ToX, ToY, DurationOrSpeed, UseDuration);
+    return add(made);
+}
+
+std::shared_ptr<QuadMotion> FeTweenManager::quadMotion(const std::shared_ptr<FeObject>& Object, double FromX,
+                                                       double FromY, double ControlX, double ControlY,
+                                                       double ToX, double ToY, double DurationOrSpeed,
+                                                       bool UseDuration,
+                                                       std::optional<FeTweenOptions> Options) {
+    auto made = std::make_shared<QuadMotion>(std::move(Options), selfOf(this));
+    made->setObject(Object);
+    made->setMotion(FromX, FromY, ControlX, ControlY, ToX, ToY, DurationOrSpeed, UseDuration);
+    return add(made);
+}
+
+std::shared_ptr<CubicMotion> FeTweenManager::cubicMotion(const std::shared_ptr<FeObject>& Object,
+                                                         double FromX, double FromY, double aX, double aY,
+                                                         double bX, double bY, double ToX, double ToY,
+                                                         double Duration,
+                                                         std::optional<FeTweenOptions> Options) {
+    auto made = std::make_shared<CubicMotion>(std::move(Options), selfOf(this));
+    made->setObject(Object);
+    made->setMotion(FromX, FromY, aX, aY, bX, bY, ToX, ToY, Duration);
+    return add(made);
+}
+
+std::shared_ptr<CircularMotion> FeTweenManager::circularMotion(const std::shared_ptr<FeObject>& Object,
+                                                               double CenterX, double CenterY, double Radius,
+                                                               double Angle, bool Clockwise,
+                                                               double DurationOrSpeed, bool UseDuration,
+                                                               std::optional<FeTweenOptions> Options) {
+    auto made = std::make_shared<CircularMotion>(std::move(Options), selfOf(this));
+    made->setObject(Object);
+    made->setMotion(CenterX, CenterY, Radius, Angle, Clockwise, DurationOrSpeed, UseDuration);
+    return add(made);
+}
+
+std::shared_ptr<LinearPath> FeTweenManager::linearPath(const std::shared_ptr<FeObject>& Object,
+                                                       const std::vector<FePoint*>* Points,
+                                                       double DurationOrSpeed, bool UseDuration,
+                                                       std::optional<FeTweenOptions> Options) {
+    auto made = std::make_shared<LinearPath>(std::move(Options), selfOf(this));
+    if (Points != nullptr)
+        for (FePoint* point : *Points)
+            made->addPoint(point->x, point->y);
+    made->setObject(Object);
+    made->setMotion(DurationOrSpeed, UseDuration);
+    return add(made);
+}
+
+std::shared_ptr<QuadPath> FeTweenManager::quadPath(const std::shared_ptr<FeObject>& Object,
+                                                   const std::vector<FePoint*>* Points,
+                                                   double DurationOrSpeed, bool UseDuration,
+                                                   std::optional<FeTweenOptions> Options) {
+    auto made = std::make_shared<QuadPath>(std::move(Options), selfOf(this));
+    if (Points != nullptr)
+        for (FePoint* point : *Points)
+            made->addPoint(point->x, point->y);
+    made->setObject(Object);
+    made->setMotion(DurationOrSpeed, UseDuration);
+    return add(made);
 }
 
 } // namespace feather

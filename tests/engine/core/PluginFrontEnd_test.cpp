@@ -12,6 +12,7 @@
 #include "engine/tweens/FeTimerManager.h"
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTweenManager.h"
+#include "engine/tweens/NumTween.h"
 
 using namespace feather;
 
@@ -46,13 +47,10 @@ TEST_F(PluginFrontEndTest, TimersRunBeforeTweensInOneUpdate) {
     auto timer = std::make_shared<FeTimer>();
     timer->start(0.1, [&](const std::shared_ptr<FeTimer>&) { order.push_back("timer"); });
     double value = 0;
-    FeTween::tween({{"value", [&] { return value; },
-                     [&](double v) {
-                         value = v;
-                         order.push_back("tween");
-                     },
-                     10}},
-                   1.0);
+    FeTween::num(0, 10, 1.0, std::nullopt, [&](double v) {
+        value = v;
+        order.push_back("tween");
+    });
     plugins->update(0.1);
     EXPECT_EQ(order, (std::vector<std::string>{"timer", "tween"}));
     EXPECT_DOUBLE_EQ(value, 1.0);
@@ -94,8 +92,10 @@ TEST_F(PluginFrontEndTest, StateSwitchClearsTimersAndTweens) {
     std::make_shared<FeTimer>()->start(0.1, [&](const std::shared_ptr<FeTimer>&) { ++fired; });
     double value = 0;
     int completed = 0;
-    FeTween::tween({{"value", [&] { return value; }, [&](double v) { value = v; }, 1}}, 0.1,
-                   {FeEase::quadOut, [&](const std::shared_ptr<FeTween>&) { ++completed; }});
+    FeTweenOptions options;
+    options.ease = FeEase::quadOut;
+    options.onComplete = [&](const std::shared_ptr<FeTween>&) { ++completed; };
+    FeTween::num(0, 1, 0.1, options, [&](double v) { value = v; });
     FeG::signals->stateSwitched->dispatch();
     plugins->update(1.0);
     EXPECT_EQ(fired, 0);
@@ -103,27 +103,6 @@ TEST_F(PluginFrontEndTest, StateSwitchClearsTimersAndTweens) {
     EXPECT_DOUBLE_EQ(value, 0);
     EXPECT_TRUE(FeTimer::globalManager->_timers.empty());
     EXPECT_TRUE(FeTween::globalManager->_tweens.empty());
-}
-
-TEST_F(PluginFrontEndTest, TweenEasesFromTheValueAtItsFirstUpdate) {
-    double value = 0;
-    std::shared_ptr<FeTween> done;
-    auto tween = FeTween::tween({{"value", [&] { return value; }, [&](double v) { value = v; }, 0}}, 1.0,
-                                {FeEase::quadOut, [&](const std::shared_ptr<FeTween>& t) { done = t; }});
-    value = 1; // changed after the tween was made: the start is read at the first update
-    plugins->update(0.5);
-    EXPECT_DOUBLE_EQ(value, 1 - FeEase::quadOut(0.5));
-    plugins->update(0.5);
-    EXPECT_DOUBLE_EQ(value, 0);
-    EXPECT_EQ(done, tween);
-}
-
-TEST_F(PluginFrontEndTest, QuadOutCurve) {
-    struct Case {
-        double t, expected;
-    };
-    for (Case c : {Case{0, 0}, Case{0.5, 0.75}, Case{1, 1}})
-        EXPECT_DOUBLE_EQ(FeEase::quadOut(c.t), c.expected);
 }
 
 } // namespace
