@@ -375,6 +375,76 @@ void FeAtlas::deleteSubtree(const std::shared_ptr<FeNode>& node) {
     }
 }
 
+FeAtlas* FeAtlas::createQueue() {
+    _tempStorage.emplace();
+    return this;
+}
+
+FeAtlas* FeAtlas::addToQueue(const std::shared_ptr<platform::BitmapData>& data, const std::string& key) {
+    if (!_tempStorage) _tempStorage.emplace();
+    _tempStorage->push_back(QueueRecord{data, key});
+    return this;
+}
+
+FeAtlas* FeAtlas::generateFromQueue() {
+    if (_tempStorage) {
+        // Taken out first: packing ends by dropping the queue.
+        std::vector<QueueRecord> queue = std::move(*_tempStorage);
+        addFromAtlasObjects(queue);
+    }
+    return this;
+}
+
+FeAtlas* FeAtlas::addNodes(const std::vector<std::shared_ptr<platform::BitmapData>>& bitmaps,
+                           const std::vector<std::string>& keys) {
+    if (bitmaps.size() != keys.size()) return nullptr;
+    std::vector<QueueRecord> records;
+    records.reserve(bitmaps.size());
+    for (size_t i = 0; i < bitmaps.size(); ++i)
+        records.push_back(QueueRecord{bitmaps[i], keys[i]});
+    addFromAtlasObjects(records);
+    return this;
+}
+
+void FeAtlas::addFromAtlasObjects(std::vector<QueueRecord>& objects) {
+    // Stable, so pictures the sorter finds equal keep the order they were given in.
+    std::stable_sort(objects.begin(), objects.end(),
+                     [this](const QueueRecord& a, const QueueRecord& b) { return bitmapSorter(a, b) < 0; });
+    for (const QueueRecord& record : objects)
+        addNode(record.bmd, record.keyStr);
+    _tempStorage.reset();
+}
+
+int32_t FeAtlas::bitmapSorter(const QueueRecord& a, const QueueRecord& b) const {
+    auto width = [](const QueueRecord& r) -> int64_t { return r.bmd ? r.bmd->width : 0; };
+    auto height = [](const QueueRecord& r) -> int64_t { return r.bmd ? r.bmd->height : 0; };
+    int64_t difference;
+    if (allowRotation)
+        difference = width(b) * height(b) - width(a) * height(a);
+    else if (width(a) == width(b))
+        difference = height(b) - height(a);
+    else
+        difference = width(b) - width(a);
+    return difference < 0 ? -1 : (difference > 0 ? 1 : 0);
+}
+
+std::string FeAtlas::getLibGdxData() const {
+    std::string data = "\n" + name + "\n";
+    data += "format: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
+    for (const auto& node : _nodeList) {
+        int32_t w = node->rotated ? node->get_height() : node->get_width();
+        int32_t h = node->rotated ? node->get_width() : node->get_height();
+        data += node->key + "\n";
+        data += std::string("  rotate: ") + (node->rotated ? "true" : "false") + "\n";
+        data += "  xy: " + std::to_string(node->get_x()) + ", " + std::to_string(node->get_y()) + "\n";
+        data += "size: " + std::to_string(w) + ", " + std::to_string(h) + "\n";
+        data += "orig: " + std::to_string(w) + ", " + std::to_string(h) + "\n";
+        data += "  offset: 0, 0\n";
+        data += "  index: -1\n";
+    }
+    return data;
+}
+
 void FeAtlas::clear() {
     deleteSubtree(root);
     initRoot();

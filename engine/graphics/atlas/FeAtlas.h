@@ -87,6 +87,19 @@ public:
     virtual void expandBitmapData();
     virtual void deleteSubtree(const std::shared_ptr<FeNode>& node);
 
+    // Batches: pictures gathered first and packed largest first, which packs tighter.
+    virtual FeAtlas* createQueue();
+    virtual FeAtlas* addToQueue(const std::shared_ptr<platform::BitmapData>& data, const std::string& key);
+    virtual FeAtlas* generateFromQueue();
+    // Null, packing nothing, when the lists differ in length.
+    virtual FeAtlas* addNodes(const std::vector<std::shared_ptr<platform::BitmapData>>& bitmaps,
+                              const std::vector<std::string>& keys);
+    // Sorts the records in place; a picture that does not fit is skipped.
+    virtual void addFromAtlasObjects(std::vector<QueueRecord>& objects);
+    virtual int32_t bitmapSorter(const QueueRecord& a, const QueueRecord& b) const;
+    // The layout in the LibGDX atlas text format; sizes include the border.
+    virtual std::string getLibGdxData() const;
+
     virtual void clear();
     void destroy() override;
 

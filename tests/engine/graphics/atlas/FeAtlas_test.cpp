@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/atlas/FeAtlasDescription.h"
 #include "engine/graphics/atlas/FeNode.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
@@ -308,6 +309,75 @@ TEST(FeAtlas, ManyPicturesNeverOverlap) {
             EXPECT_TRUE(apart) << i << " and " << j;
         }
     }
+}
+
+std::vector<std::string> packedKeys(const FeAtlas& atlas) {
+    std::vector<std::string> keys;
+    for (const auto& node : atlas.get_nodes())
+        keys.push_back(node->key);
+    return keys;
+}
+
+TEST(FeAtlas, BatchPacksWidestFirstWithoutRotation) {
+    FeAtlas atlas("a");
+    EXPECT_EQ(atlas.addNodes({picture(10, 40), picture(30, 10), picture(30, 20)}, {"tall", "low", "mid"}),
+              &atlas);
+    EXPECT_EQ(packedKeys(atlas), (std::vector<std::string>{"mid", "low", "tall"}));
+}
+
+TEST(FeAtlas, BatchPacksLargestAreaFirstWithRotation) {
+    FeAtlas atlas("a", false, 1, true);
+    atlas.addNodes({picture(10, 40), picture(30, 10), picture(30, 20)}, {"tall", "low", "mid"});
+    EXPECT_EQ(packedKeys(atlas), (std::vector<std::string>{"mid", "tall", "low"}));
+}
+
+TEST(FeAtlas, BatchWithUnequalListsPacksNothing) {
+    FeAtlas atlas("a");
+    EXPECT_EQ(atlas.addNodes({picture(10, 40), picture(30, 10)}, {"only"}), nullptr);
+    EXPECT_TRUE(atlas.get_nodes().empty());
+}
+
+TEST(FeAtlas, QueueIsPackedSortedAndThenDropped) {
+    FePoint max(64, 64);
+    FeAtlas atlas("a", false, 1, false, nullptr, &max);
+    atlas.createQueue()->addToQueue(picture(5, 5), "small")->addToQueue(picture(200, 5), "tooWide");
+    atlas.addToQueue(picture(20, 20), "big");
+    EXPECT_EQ(atlas._tempStorage->size(), 3u);
+    atlas.generateFromQueue();
+    EXPECT_FALSE(atlas._tempStorage.has_value());
+    // The picture that fits nowhere is skipped without stopping the batch.
+    EXPECT_EQ(packedKeys(atlas), (std::vector<std::string>{"big", "small"}));
+}
+
+TEST(FeAtlas, ExportListsEveryPictureInLibGdxText) {
+    FeAtlas atlas("sheet");
+    atlas.addNode(picture(100, 50), "pic");
+    EXPECT_EQ(atlas.getLibGdxData(),
+              "\nsheet\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\npic\n"
+              "  rotate: false\n  xy: 0, 0\nsize: 101, 51\norig: 101, 51\n  offset: 0, 0\n"
+              "  index: -1\n");
+}
+
+TEST(FeAtlas, ExportReadsBackWithTheBorderIncluded) {
+    FeAtlas atlas("sheet", false, 1, true);
+    atlas.addNode(picture(120, 10), "wide");
+    atlas.addNode(picture(10, 5), "turned");
+    std::vector<FeAtlasDescription::Entry> entries;
+    FeAtlasDescription::readLibGdx(atlas.getLibGdxData(),
+                                   [&entries](const FeAtlasDescription::Entry& e) { entries.push_back(e); });
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "wide");
+    EXPECT_EQ(entries[0].width, 121);
+    EXPECT_EQ(entries[0].height, 11);
+    EXPECT_EQ(entries[0].sourceWidth, 121);
+    EXPECT_EQ(entries[0].angle, 0);
+    // The turned node (121, 0, 6, 11) is written as an upright 11 x 6 region and comes back turned.
+    EXPECT_EQ(entries[1].angle, 90);
+    EXPECT_EQ(entries[1].x, 121);
+    EXPECT_EQ(entries[1].width, 6);
+    EXPECT_EQ(entries[1].height, 11);
+    EXPECT_EQ(entries[1].sourceWidth, 11);
+    EXPECT_EQ(entries[1].sourceHeight, 6);
 }
 
 } // namespace
