@@ -106,6 +106,10 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool us
                   [](AssetLibrary& l, const std::string& n) { return l.getBitmapData(n); });
 }
 
+void Assets::removeCachedBitmapData(const std::string& id) {
+    registry().bitmaps.erase(id);
+}
+
 std::shared_ptr<AssetBytes> Assets::getBytes(const std::string& id) {
     auto [library, name] = split(id);
     if (!library || !library->exists(name, AssetType::BINARY)) return nullptr;

@@ -28,6 +28,8 @@ public:
 
     // Each gives nothing for an id that its library does not know as that kind.
     static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
+    // The registry's cache entry of a bitmap, dropped so that the next get loads it again.
+    static void removeCachedBitmapData(const std::string& id);
     static std::shared_ptr<AssetBytes> getBytes(const std::string& id);
     static std::shared_ptr<Font> getFont(const std::string& id, bool useCache = true);
     static std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);

@@ -16,6 +16,7 @@ void FeSubState::destroy() {
     FeState::destroy();
     closeCallback = nullptr;
     _parentState.reset();
+    if (_bgSprite != nullptr) _bgSprite->destroy();
     _bgSprite = nullptr;
 }
 
@@ -38,8 +39,8 @@ uint32_t FeSubState::get_bgColor() {
 
 uint32_t FeSubState::set_bgColor(uint32_t Value) {
     if (FeG::renderTile && _bgSprite != nullptr) {
-        std::shared_ptr<platform::BitmapData> pixels = _bgSprite->get_pixels();
-        if (pixels != nullptr) pixels->setPixel32(0, 0, Value);
+        _bgSprite->set_color(Value & 0xFFFFFFu);
+        _bgSprite->set_alpha(((Value >> 24) & 0xFFu) / 255.0);
     }
     _bgColor = Value;
     return Value;

@@ -1,31 +1,65 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/graphics/FeGraphicSource.h"
+
 namespace feather {
 
+class FeFrame;
 class FeGraphic;
+class FePoint;
+class FeRect;
 
-// The graphic cache; every state switch drops what is not persistent.
+// The graphic cache: graphics by key, the keys themselves, and the removal of graphics one at a time,
+// when unused, or all non-persistent ones at every state switch. Keys are compared as plain text; an
+// empty key stands for none.
 class BitmapFrontEnd {
 public:
-    BitmapFrontEnd() = default;
+    BitmapFrontEnd();
+    virtual ~BitmapFrontEnd() = default;
 
-    // Null until first needed, like the cache it stands for.
     std::unique_ptr<std::map<std::string, std::shared_ptr<FeGraphic>>> _cache;
 
-    std::shared_ptr<FeGraphic> addGraphic(const std::shared_ptr<FeGraphic>& Graphic);
-    std::shared_ptr<FeGraphic> get(const std::string& Key);
-    bool checkCache(const std::string& Key);
-    // A key made from Base that no cached graphic uses yet.
-    std::string getUniqueKey(const std::string& Base = "pixels");
-    void removeByKey(const std::string& Key);
+    virtual void onAssetsReload();
+    virtual void onContext();
+    virtual void dumpCache();
+    virtual void undumpCache();
+    virtual bool checkCache(const std::string& key);
+    virtual std::shared_ptr<FeGraphic> create(int32_t Width, int32_t Height, uint32_t Color,
+                                              bool Unique = false, const std::string& Key = "");
+    virtual std::shared_ptr<FeGraphic> add(const FeGraphicSource& Graphic, bool Unique = false,
+                                           const std::string& Key = "");
+    virtual std::shared_ptr<FeGraphic> addGraphic(const std::shared_ptr<FeGraphic>& graphic);
+    virtual std::shared_ptr<FeGraphic> get(const std::string& key);
+    virtual std::string findKeyForBitmap(const std::shared_ptr<platform::BitmapData>& bmd);
+    virtual std::string getKeyForClass(const FeBitmapClass& source);
+    virtual std::string generateKey(const std::string& systemKey, const std::string& userKey,
+                                    bool unique = false);
+    virtual std::string getUniqueKey(const std::string& baseKey = "pixels");
+    // Borrows the points and rectangle; weak ones go back to their pools.
+    virtual std::string getKeyWithSpacesAndBorders(const std::string& key, FePoint* frameSize = nullptr,
+                                                   FePoint* frameSpacing = nullptr,
+                                                   FePoint* frameBorder = nullptr, FeRect* region = nullptr);
+    virtual void remove(const std::shared_ptr<FeGraphic>& graphic);
+    virtual void remove(FeGraphic* graphic);
+    virtual void removeByKey(const std::string& key);
+    virtual void removeIfNoUse(const std::shared_ptr<FeGraphic>& graphic);
+    virtual void clearCache();
+    virtual void clearUnused();
+    virtual int32_t get_maxTextureSize();
+    virtual std::shared_ptr<FeFrame> get_whitePixel();
 
-    void clearCache();
-    void onContext();
-    // Wired to the asset registry's change event; the event itself carries nothing needed here.
-    void onAssetsReload();
+    // Numbers in keys: "%.15g", so whole values carry no decimal point.
+    static std::string formatNumber(double value);
+
+protected:
+    std::shared_ptr<FeFrame> _whitePixel;
+
+private:
+    std::vector<std::string> snapshotKeys() const;
 };
 
 } // namespace feather

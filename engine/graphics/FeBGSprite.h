@@ -1,27 +1,15 @@
 #pragma once
-#include <memory>
-
-#include "engine/core/FeBasic.h"
-
-namespace platform {
-class BitmapData;
-}
+#include "engine/objects/FeSprite.h"
 
 namespace feather {
 
-class FeGraphic;
-
-// One white pixel stretched over every visible camera; a substate draws its background with it.
-class FeBGSprite : public FeBasic {
+// One white pixel stretched over the whole view of every camera it draws into; the colour and alpha
+// seen come from the sprite's colour transform. A substate draws its background with it.
+class FeBGSprite : public FeSprite {
 public:
     FeBGSprite();
-    ~FeBGSprite() override = default;
 
-    std::shared_ptr<FeGraphic> graphic;
-
-    std::shared_ptr<platform::BitmapData> get_pixels();
     void draw() override;
-    void destroy() override;
 };
 
 } // namespace feather

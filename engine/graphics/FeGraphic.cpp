@@ -1,40 +1,303 @@
 #include "engine/graphics/FeGraphic.h"
 
+#include <algorithm>
+
+#include "engine/core/FeG.h"
+#include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/frames/FeFrame.h"
+#include "engine/graphics/frames/FeFramesCollection.h"
+#include "engine/graphics/frames/FeImageFrame.h"
+#include "engine/math/FePoint.h"
+#include "engine/math/FeRect.h"
+#include "platform/Assets.h"
 #include "platform/BitmapData.h"
+#include "platform/Tilesheet.h"
 
 namespace feather {
 
-FeGraphic::FeGraphic(std::string Key, std::shared_ptr<platform::BitmapData> Bitmap, bool Persist)
-    : key(std::move(Key)), bitmap(std::move(Bitmap)), persist(Persist) {}
+namespace {
 
-void FeGraphic::onContext() {
-    if (isDumped) undump();
+std::shared_ptr<platform::BitmapData> loadAsset(const std::string& id) {
+    if (!platform::Assets::exists(id)) return nullptr;
+    return platform::Assets::getBitmapData(id, false);
 }
 
-void FeGraphic::onAssetsReload() {
-    if (assetsKey.empty() && !assetsClass) return;
-    bool dumped = isDumped;
-    undump();
-    if (dumped) dump();
+BitmapFrontEnd& cache() {
+    if (FeG::bitmap == nullptr) FeG::bitmap = std::make_shared<BitmapFrontEnd>();
+    return *FeG::bitmap;
 }
 
-// Pixels stay on the CPU in this platform, so dumping only records the state.
+} // namespace
+
+FeGraphic::FeGraphic(std::string Key, std::shared_ptr<platform::BitmapData> Bitmap,
+                     std::optional<bool> Persist)
+    : key(std::move(Key)), persist(Persist.value_or(defaultPersist)) {
+    set_bitmap(Bitmap);
+}
+
+// A graphic made without caching is never destroyed; its collections still must not outlive it holding
+// a pointer back to it.
+FeGraphic::~FeGraphic() {
+    destroyCollections();
+}
+
+std::shared_ptr<platform::BitmapData>
+FeGraphic::getBitmap(const std::shared_ptr<platform::BitmapData>& Bitmap, bool Unique) {
+    if (Unique && Bitmap != nullptr) return Bitmap->clone();
+    return Bitmap;
+}
+
+std::shared_ptr<FeGraphic> FeGraphic::createGraphic(std::shared_ptr<platform::BitmapData> Bitmap,
+                                                    const std::string& Key, bool Unique, bool Cache) {
+    Bitmap = getBitmap(Bitmap, Unique);
+    if (!Cache) return std::make_shared<FeGraphic>("", Bitmap);
+    auto graphic = std::make_shared<FeGraphic>(Key, Bitmap);
+    graphic->unique = Unique;
+    cache().addGraphic(graphic);
+    return graphic;
+}
+
+std::shared_ptr<FeGraphic> FeGraphic::fromAssetKey(const std::string& Source, bool Unique,
+                                                   const std::string& Key, bool Cache) {
+    if (!Cache) {
+        std::shared_ptr<platform::BitmapData> bitmap = loadAsset(Source);
+        return bitmap == nullptr ? nullptr : createGraphic(bitmap, Key, Unique, false);
+    }
+    std::string key = cache().generateKey(Source, Key, Unique);
+    if (auto found = cache().get(key)) return found;
+    std::shared_ptr<platform::BitmapData> bitmap = loadAsset(Source);
+    if (bitmap == nullptr) return nullptr;
+    auto graphic = createGraphic(bitmap, key, Unique);
+    graphic->assetsKey = Source;
+    return graphic;
+}
+
+std::shared_ptr<FeGraphic> FeGraphic::fromClass(const FeBitmapClass& Source, bool Unique,
+                                                const std::string& Key, bool Cache) {
+    if (!Source) return nullptr;
+    if (!Cache) return createGraphic(Source.make(), Key, Unique, false);
+    std::string key = cache().generateKey(cache().getKeyForClass(Source), Key, Unique);
+    if (auto found = cache().get(key)) return found;
+    std::shared_ptr<platform::BitmapData> bitmap = Source.make();
+    if (bitmap == nullptr) return nullptr;
+    auto graphic = createGraphic(bitmap, key, Unique);
+    graphic->assetsClass = Source;
+    return graphic;
+}
+
+std::shared_ptr<FeGraphic> FeGraphic::fromBitmapData(const std::shared_ptr<platform::BitmapData>& Source,
+                                                     bool Unique, const std::string& Key, bool Cache) {
+    if (Source == nullptr) return nullptr;
+    if (!Cache) return createGraphic(Source, Key, Unique, false);
+    std::string found = cache().findKeyForBitmap(Source);
+    std::string assetsKey;
+    FeBitmapClass assetsClass;
+    if (!found.empty()) {
+        if (auto owner = cache().get(found)) {
+            assetsKey = owner->assetsKey;
+            assetsClass = owner->assetsClass;
+        }
+    }
+    std::string key = cache().generateKey(found, Key, Unique);
+    if (auto cached = cache().get(key)) return cached;
+    auto graphic = createGraphic(Source, key, Unique);
+    graphic->assetsKey = assetsKey;
+    graphic->assetsClass = assetsClass;
+    return graphic;
+}
+
+std::shared_ptr<FeGraphic> FeGraphic::fromFrame(const std::shared_ptr<FeFrame>& Source, bool Unique,
+                                                const std::string& Key, bool Cache) {
+    if (Source == nullptr || Source->parent == nullptr) return nullptr;
+    std::string namePart =
+        !Source->name.empty() ? Source->name : (Source->frame ? Source->frame->toString() : "");
+    std::string systemKey = Source->parent->key + ":" + namePart;
+    std::string key = cache().generateKey(systemKey, Key, Unique);
+    if (Cache) {
+        if (auto found = cache().get(key)) return found;
+    }
+    std::shared_ptr<platform::BitmapData> bitmap = Source->paint();
+    auto graphic = createGraphic(bitmap, key, Unique, Cache);
+    auto image = FeImageFrame::fromGraphic(graphic);
+    if (image != nullptr && image->get_frame() != nullptr) image->get_frame()->name = Source->name;
+    return graphic;
+}
+
+std::shared_ptr<FeGraphic> FeGraphic::fromFrames(const std::shared_ptr<FeFramesCollection>& Source,
+                                                 bool Unique, const std::string& Key) {
+    if (Source == nullptr || Source->parent == nullptr) return nullptr;
+    return fromGraphic(Source->parent->shared_from_this(), Unique, Key);
+}
+
+std::shared_ptr<FeGraphic> FeGraphic::fromGraphic(const std::shared_ptr<FeGraphic>& Source, bool Unique,
+                                                  const std::string& Key) {
+    if (!Unique || Source == nullptr) return Source;
+    std::string key = cache().generateKey(Source->key, Key, true);
+    auto graphic = createGraphic(Source->bitmap, key, true);
+    graphic->unique = true;
+    graphic->assetsClass = Source->assetsClass;
+    graphic->assetsKey = Source->assetsKey;
+    cache().addGraphic(graphic);
+    return graphic;
+}
+
+std::shared_ptr<FeGraphic> FeGraphic::fromRectangle(int32_t Width, int32_t Height, uint32_t Color,
+                                                    bool Unique, const std::string& Key) {
+    std::string systemKey = std::to_string(Width) + "x" + std::to_string(Height) + ":" +
+                            std::to_string(static_cast<int32_t>(Color));
+    std::string key = cache().generateKey(systemKey, Key, Unique);
+    if (auto found = cache().get(key)) return found;
+    auto bitmap =
+        std::make_shared<platform::BitmapData>(std::max(Width, 0), std::max(Height, 0), true, Color);
+    return createGraphic(bitmap, key);
+}
+
 void FeGraphic::dump() {
-    isDumped = true;
+    if (FeG::renderTile && get_canBeDumped() && bitmap != nullptr) {
+        bitmap->dumpBits();
+        isDumped = true;
+    }
 }
 
 void FeGraphic::undump() {
-    if (assetsClass) {
-        std::shared_ptr<platform::BitmapData> fresh = assetsClass();
-        if (fresh != nullptr) bitmap = fresh;
-    }
+    std::shared_ptr<platform::BitmapData> fresh = getBitmapFromSystem();
+    if (fresh != nullptr) set_bitmap(fresh);
     isDumped = false;
+}
+
+void FeGraphic::onContext() {
+    if (isDumped) {
+        undump();
+        dump();
+    }
+}
+
+void FeGraphic::onAssetsReload() {
+    if (!get_canBeDumped() || _destroyed) return;
+    bool dumped = isDumped;
+    undump();
+    fitFramesToBitmap();
+    if (dumped) dump();
+}
+
+void FeGraphic::fitFramesToBitmap() {
+    for (auto& [type, list] : frameCollections) {
+        for (const auto& collection : list) {
+            if (collection == nullptr) continue;
+            for (const auto& frame : collection->frames) {
+                if (frame == nullptr || !frame->frame) continue;
+                FeRect* r = frame->frame;
+                double x0 = std::clamp(r->x, 0.0, static_cast<double>(width));
+                double y0 = std::clamp(r->y, 0.0, static_cast<double>(height));
+                double x1 = std::clamp(r->x + r->width, x0, static_cast<double>(width));
+                double y1 = std::clamp(r->y + r->height, y0, static_cast<double>(height));
+                if (x0 == r->x && y0 == r->y && x1 - x0 == r->width && y1 - y0 == r->height) {
+                    frame->set_frame(frame->frame.release());
+                    continue;
+                }
+                frame->set_frame(FeRect::get(x0, y0, x1 - x0, y1 - y0));
+                if (x1 <= x0 || y1 <= y0) frame->type = FeFrame::EMPTY;
+                frame->cacheFrameMatrix();
+            }
+        }
+    }
+}
+
+void FeGraphic::destroyCollections() {
+    for (auto& [type, list] : frameCollections) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] != nullptr) list[i]->destroy();
+        list.clear();
+    }
+    frameCollections.clear();
+    frameCollectionTypes.clear();
 }
 
 void FeGraphic::destroy() {
     if (bitmap != nullptr) bitmap->dispose();
-    bitmap = nullptr;
-    assetsClass = nullptr;
+    if (FeG::renderTile) _tilesheet = nullptr;
+    key.clear();
+    assetsKey.clear();
+    assetsClass = FeBitmapClass{};
+    _imageFrame = nullptr;
+    destroyCollections();
+    _destroyed = true;
+}
+
+void FeGraphic::addFrameCollection(const std::shared_ptr<FeFramesCollection>& collection) {
+    if (collection == nullptr || !collection->type.has_value() || _destroyed) return;
+    const FeFrameCollectionType& type = *collection->type;
+    getFramesCollections(type).push_back(collection);
+    if (std::find(frameCollectionTypes.begin(), frameCollectionTypes.end(), type) ==
+        frameCollectionTypes.end())
+        frameCollectionTypes.push_back(type);
+}
+
+FeGraphic::CollectionList& FeGraphic::getFramesCollections(const FeFrameCollectionType& type) {
+    for (auto& [t, list] : frameCollections)
+        if (t == type) return list;
+    frameCollections.emplace_back(type, CollectionList{});
+    return frameCollections.back().second;
+}
+
+std::shared_ptr<FeFrame> FeGraphic::getEmptyFrame(FePoint* size) {
+    auto frame = std::make_shared<FeFrame>(this);
+    frame->type = FeFrame::EMPTY;
+    frame->set_frame(FeRect::get(0, 0, 0, 0));
+    if (size != nullptr) {
+        frame->sourceSize->set(size->x, size->y);
+        size->putWeak();
+    }
+    return frame;
+}
+
+const std::shared_ptr<platform::Tilesheet>& FeGraphic::get_tilesheet() {
+    if (_tilesheet == nullptr && bitmap != nullptr) {
+        bool dumped = isDumped;
+        if (dumped) undump();
+        _tilesheet = std::make_shared<platform::Tilesheet>(bitmap);
+        if (dumped) dump();
+    }
+    return _tilesheet;
+}
+
+std::shared_ptr<platform::BitmapData> FeGraphic::getBitmapFromSystem() {
+    std::shared_ptr<platform::BitmapData> result;
+    if (assetsClass)
+        result = assetsClass.make();
+    else if (!assetsKey.empty())
+        result = loadAsset(assetsKey);
+    if (result != nullptr && unique) result = result->clone();
+    return result;
+}
+
+int32_t FeGraphic::set_useCount(int32_t value) {
+    if (value < 1 && _destroyOnNoUse && !persist && FeG::bitmap != nullptr) FeG::bitmap->remove(this);
+    _useCount = value;
+    return value;
+}
+
+bool FeGraphic::set_destroyOnNoUse(bool value) {
+    if (value && _useCount < 1 && !key.empty() && !persist && FeG::bitmap != nullptr)
+        FeG::bitmap->remove(this);
+    _destroyOnNoUse = value;
+    return value;
+}
+
+std::shared_ptr<FeImageFrame> FeGraphic::get_imageFrame() {
+    if (_imageFrame == nullptr && !_destroyed)
+        _imageFrame = FeImageFrame::fromGraphic(shared_from_this(), FeRect::weak(0, 0, width, height));
+    return _imageFrame;
+}
+
+std::shared_ptr<platform::BitmapData>
+FeGraphic::set_bitmap(const std::shared_ptr<platform::BitmapData>& value) {
+    if (value == nullptr) return value;
+    bitmap = value;
+    width = value->width;
+    height = value->height;
+    if (FeG::renderTile && _tilesheet != nullptr) _tilesheet = std::make_shared<platform::Tilesheet>(value);
+    return value;
 }
 
 } // namespace feather

@@ -1,11 +1,18 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+
+#include "platform/Tilesheet.h"
 
 namespace feather {
 
-class FeTilesheet {
+// The platform tile sheet under the engine's name, with the count of batches that reached the platform.
+class FeTilesheet : public platform::Tilesheet {
 public:
-    // Counts rendered tile batches; the game object zeroes it before every draw.
+    explicit FeTilesheet(std::shared_ptr<platform::BitmapData> bitmap)
+        : platform::Tilesheet(std::move(bitmap)) {}
+
+    // Platform drawing calls made by the batches this frame; the game object zeroes it before drawing.
     static inline int32_t _DRAWCALLS = 0;
 };
 

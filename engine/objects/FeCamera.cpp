@@ -18,15 +18,16 @@
 #include "platform/Rectangle.h"
 #include "platform/Sprite.h"
 
-// The lead only applies to sprites; the check compiles to "never" until the sprite class exists.
-#if __has_include("engine/objects/FeSprite.h")
+#include "engine/graphics/FeColorTransformUtil.h"
+#include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/frames/FeFrame.h"
+#include "engine/graphics/tile/FeDrawTilesItem.h"
 #include "engine/objects/FeSprite.h"
-#define QV_CAMERA_KNOWS_SPRITES 1
-#endif
 
 namespace feather {
 
 std::shared_ptr<FeCameraList> FeCamera::defaultCameras;
+FeDrawTilesItem* FeCamera::_storageTilesHead = nullptr;
 double FeCamera::defaultZoom = 1.0;
 
 namespace {
@@ -45,12 +46,13 @@ double maxLerp() {
 }
 
 bool isSprite(const std::shared_ptr<FeObject>& object) {
-#ifdef QV_CAMERA_KNOWS_SPRITES
     return dynamic_cast<FeSprite*>(object.get()) != nullptr;
-#else
-    (void)object;
-    return false;
-#endif
+}
+
+// Every tile batch ever made, so the pool's batches are freed at exit; the pool itself links them.
+std::vector<std::unique_ptr<FeDrawTilesItem>>& allTileBatches() {
+    static std::vector<std::unique_ptr<FeDrawTilesItem>> batches;
+    return batches;
 }
 
 void runOnce(const std::function<void()>& callback) {
@@ -102,6 +104,7 @@ FeCamera::FeCamera(int X, int Y, int Width, int Height, double Zoom) {
 }
 
 FeCamera::~FeCamera() {
+    clearDrawStack();
     putPoints();
 }
 
@@ -186,9 +189,106 @@ bool FeCamera::set_visible(bool Value) {
 }
 
 // Batches arrive with the draw stack; until then there is nothing to return or hand over.
-void FeCamera::clearDrawStack() {}
+void FeCamera::clearDrawStack() {
+    FeDrawTilesItem* batch = _headTiles;
+    while (batch != nullptr) {
+        auto* nextBatch = static_cast<FeDrawTilesItem*>(batch->nextTyped);
+        batch->reset();
+        batch->nextTyped = _storageTilesHead;
+        _storageTilesHead = batch;
+        batch = nextBatch;
+    }
+    _currentDrawItem = nullptr;
+    _headOfDrawStack = nullptr;
+    _headTiles = nullptr;
+}
 
-void FeCamera::render() {}
+// Only the batch started last can take more quads: layering stays exactly the drawing order.
+FeDrawTilesItem* FeCamera::reusableBatch(const FeGraphic* graphic, bool colored, bool hasColorOffsets,
+                                         int32_t blending, bool smooth,
+                                         const std::shared_ptr<void>& shader) const {
+    if (_currentDrawItem == nullptr || _currentDrawItem->type != FeDrawItemType::TILES ||
+        _headTiles == nullptr)
+        return nullptr;
+    const FeDrawTilesItem* head = _headTiles;
+    bool same = head->graphics.get() == graphic && head->colored == colored &&
+                head->hasColorOffsets == hasColorOffsets && head->blending == blending &&
+                head->antialiasing == smooth && head->shader == shader;
+    return same ? _headTiles : nullptr;
+}
+
+void FeCamera::render() {
+    for (FeDrawBaseItem* batch = _headOfDrawStack; batch != nullptr; batch = batch->next)
+        batch->render(*this);
+}
+
+FeDrawTilesItem* FeCamera::startQuadBatch(const std::shared_ptr<FeGraphic>& graphic, bool colored,
+                                          bool hasColorOffsets, std::optional<platform::BlendMode> blend,
+                                          bool smooth, const std::shared_ptr<void>& shader) {
+    int32_t blending = FeDrawBaseItem::blendToInt(blend);
+    if (FeDrawTilesItem* reused =
+            reusableBatch(graphic.get(), colored, hasColorOffsets, blending, smooth, shader))
+        return reused;
+    FeDrawTilesItem* batch = _storageTilesHead;
+    if (batch != nullptr) {
+        _storageTilesHead = static_cast<FeDrawTilesItem*>(batch->nextTyped);
+        batch->reset();
+    } else {
+        allTileBatches().push_back(std::make_unique<FeDrawTilesItem>());
+        batch = allTileBatches().back().get();
+    }
+    batch->graphics = graphic;
+    batch->antialiasing = smooth;
+    batch->colored = colored;
+    batch->hasColorOffsets = hasColorOffsets;
+    batch->blending = blending;
+    batch->shader = shader;
+    batch->nextTyped = _headTiles;
+    _headTiles = batch;
+    if (_headOfDrawStack == nullptr) _headOfDrawStack = batch;
+    if (_currentDrawItem != nullptr) _currentDrawItem->next = batch;
+    _currentDrawItem = batch;
+    return batch;
+}
+
+void FeCamera::drawPixels(FeFrame* frame, const std::shared_ptr<platform::BitmapData>& pixels,
+                          const FeMatrix& matrix, const platform::ColorTransform* transform,
+                          std::optional<platform::BlendMode> blend, bool smoothing,
+                          const std::shared_ptr<void>& shader) {
+    if (FeG::renderBlit) {
+        if (buffer != nullptr && pixels != nullptr)
+            buffer->draw(pixels, static_cast<platform::Matrix>(matrix), std::nullopt, blend, std::nullopt,
+                         smoothing || antialiasing);
+        return;
+    }
+    if (frame == nullptr || frame->parent == nullptr) return;
+    bool colored = transform != nullptr && FeColorTransformUtil::hasRGBMultipliers(*transform);
+    bool offsets = transform != nullptr && FeColorTransformUtil::hasRGBAOffsets(*transform);
+    // The common case, the same batch as the last quad, takes no new reference to the graphic.
+    FeDrawTilesItem* batch =
+        reusableBatch(frame->parent, colored, offsets, FeDrawBaseItem::blendToInt(blend), smoothing, shader);
+    if (batch == nullptr)
+        batch = startQuadBatch(frame->parent->shared_from_this(), colored, offsets, blend, smoothing, shader);
+    batch->addQuad(*frame, matrix, transform);
+}
+
+void FeCamera::copyPixels(FeFrame* frame, const std::shared_ptr<platform::BitmapData>& pixels,
+                          const platform::Rectangle* sourceRect, const platform::Point& destPoint,
+                          const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
+                          bool smoothing, const std::shared_ptr<void>& shader) {
+    if (FeG::renderBlit) {
+        if (buffer == nullptr) return;
+        if (pixels != nullptr && sourceRect != nullptr)
+            buffer->copyPixels(pixels, *sourceRect, destPoint, nullptr, std::nullopt, true);
+        else if (frame != nullptr)
+            frame->paint(buffer, &destPoint, true);
+        return;
+    }
+    if (frame == nullptr || !frame->offset || _helperMatrix == nullptr) return;
+    _helperMatrix->identity();
+    _helperMatrix->translate(destPoint.x + frame->offset->x, destPoint.y + frame->offset->y);
+    drawPixels(frame, pixels, *_helperMatrix, transform, blend, smoothing, shader);
+}
 
 // ---- scrolling and following ----
 

@@ -8,6 +8,8 @@
 #include "engine/core/FeBasic.h"
 #include "engine/math/FeAxes.h"
 #include "engine/objects/FeCameraFollowStyle.h"
+#include "platform/BlendMode.h"
+#include "platform/ColorTransform.h"
 
 namespace platform {
 class Sprite;
@@ -22,6 +24,10 @@ struct BitmapFilter;
 namespace feather {
 
 class FeCamera;
+class FeDrawBaseItem;
+class FeDrawTilesItem;
+class FeFrame;
+class FeGraphic;
 class FeObject;
 class FePoint;
 class FeRect;
@@ -121,6 +127,31 @@ public:
     std::shared_ptr<platform::Sprite> canvas;
     std::shared_ptr<FeMatrix> _helperMatrix;
 
+    // The draw stack of the frame: batches in the order they were started (along next), and the tile
+    // batches newest first (along nextTyped). Batches themselves belong to the shared pool.
+    FeDrawBaseItem* _currentDrawItem = nullptr;
+    FeDrawBaseItem* _headOfDrawStack = nullptr;
+    FeDrawTilesItem* _headTiles = nullptr;
+    // Free tile batches of every camera, linked through nextTyped.
+    static FeDrawTilesItem* _storageTilesHead;
+
+    // The batch that takes the next quads: the one started last when it matches, else a new one.
+    virtual FeDrawTilesItem* startQuadBatch(const std::shared_ptr<FeGraphic>& graphic, bool colored,
+                                            bool hasColorOffsets = false,
+                                            std::optional<platform::BlendMode> blend = std::nullopt,
+                                            bool smooth = false,
+                                            const std::shared_ptr<void>& shader = nullptr);
+    // In tile mode the frame names the batch; the pixels are for the bitmap-copy path only.
+    virtual void drawPixels(FeFrame* frame, const std::shared_ptr<platform::BitmapData>& pixels,
+                            const FeMatrix& matrix, const platform::ColorTransform* transform = nullptr,
+                            std::optional<platform::BlendMode> blend = std::nullopt, bool smoothing = false,
+                            const std::shared_ptr<void>& shader = nullptr);
+    virtual void copyPixels(FeFrame* frame, const std::shared_ptr<platform::BitmapData>& pixels,
+                            const platform::Rectangle* sourceRect, const platform::Point& destPoint,
+                            const platform::ColorTransform* transform = nullptr,
+                            std::optional<platform::BlendMode> blend = std::nullopt, bool smoothing = false,
+                            const std::shared_ptr<void>& shader = nullptr);
+
     void destroy() override;
     void update(double elapsed) override;
     bool set_visible(bool Value) override;
@@ -189,6 +220,8 @@ public:
     virtual double set_y(double Value);
 
 private:
+    FeDrawTilesItem* reusableBatch(const FeGraphic* graphic, bool colored, bool hasColorOffsets,
+                                   int32_t blending, bool smooth, const std::shared_ptr<void>& shader) const;
     void announceResized();
     void putPoints();
 

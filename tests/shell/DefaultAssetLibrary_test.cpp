@@ -294,7 +294,6 @@ TEST_F(DefaultAssetLibraryTest, APictureTheManifestLacksLeavesAGraphicWithItsFor
     auto former = std::make_shared<platform::BitmapData>(4, 4, true, 0xFF00FF00u);
     feather::FeGraphic graphic(id, former);
     graphic.assetsKey = id;
-    graphic.assetsClass = [id] { return platform::Assets::getBitmapData(id, false); };
     graphic.onAssetsReload();
     EXPECT_EQ(graphic.bitmap, former);
     platform::Assets::reset();

@@ -235,7 +235,9 @@ TEST_F(FeStateTest, SubstateBackgroundIsItsOwnColour) {
     auto tinted = std::make_shared<FeSubState>(0x80FF0000u);
     EXPECT_EQ(tinted->get_bgColor(), 0x80FF0000u);
     ASSERT_NE(tinted->_bgSprite, nullptr);
-    EXPECT_EQ(tinted->_bgSprite->get_pixels()->getPixel32(0, 0), 0x80FF0000u);
+    EXPECT_EQ(tinted->_bgSprite->color, 0xFF0000u);
+    EXPECT_DOUBLE_EQ(tinted->_bgSprite->alpha, 128 / 255.0);
+    EXPECT_EQ(tinted->_bgSprite->get_pixels()->getPixel32(0, 0), 0xFFFFFFFFu);
 }
 
 } // namespace

@@ -9,10 +9,7 @@
 #include "engine/objects/FeObject.h"
 #include "tests/engine/objects/FeCameraFixture.h"
 
-#if __has_include("engine/objects/FeSprite.h")
 #include "engine/objects/FeSprite.h"
-#define QV_TEST_HAS_SPRITE 1
-#endif
 
 using namespace feather;
 
@@ -246,7 +243,6 @@ TEST_F(FeCameraFollowTest, APlainObjectGetsNoLead) {
 }
 
 TEST_F(FeCameraFollowTest, ASpriteTargetIsLedByItsMotion) {
-#ifdef QV_TEST_HAS_SPRITE
     auto camera = camera640();
     auto sprite = std::make_shared<FeSprite>(1000.0, 500.0);
     camera->follow(sprite, FeCameraFollowStyle::TOPDOWN);
@@ -263,9 +259,6 @@ TEST_F(FeCameraFollowTest, ASpriteTargetIsLedByItsMotion) {
     EXPECT_DOUBLE_EQ(camera->scroll->y, restY - 20 * 0.5);
     ASSERT_NE(camera->_lastTargetPosition, nullptr);
     EXPECT_DOUBLE_EQ(camera->_lastTargetPosition->x, 1010);
-#else
-    GTEST_SKIP() << "the lead applies to sprites only, and this build has no sprite class yet";
-#endif
 }
 
 TEST_F(FeCameraFollowTest, FollowingAgainForgetsTheLastPosition) {

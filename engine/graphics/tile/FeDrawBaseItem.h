@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "engine/graphics/tile/FeDrawItemType.h"
+#include "platform/BlendMode.h"
+#include "platform/ColorTransform.h"
+
+namespace feather {
+
+class FeCamera;
+class FeFrame;
+class FeGraphic;
+class FeMatrix;
+
+// One batch of a camera's draw stack: draws that share a graphic and the same drawing state, handed to
+// the platform in one call. Batches live across frames, recycled through the camera's pools; a batch
+// sits in one camera's stack or in its kind's pool, linked through nextTyped, never in both.
+class FeDrawBaseItem {
+public:
+    FeDrawBaseItem() = default;
+    virtual ~FeDrawBaseItem() = default;
+    FeDrawBaseItem(const FeDrawBaseItem&) = delete;
+    FeDrawBaseItem& operator=(const FeDrawBaseItem&) = delete;
+
+    // The platform's tile blend flag for a blend mode; modes without a tile equivalent draw normally.
+    static int32_t blendToInt(std::optional<platform::BlendMode> blend);
+
+    FeDrawBaseItem* nextTyped = nullptr;
+    FeDrawBaseItem* next = nullptr;
+    std::shared_ptr<FeGraphic> graphics;
+    bool antialiasing = false;
+    bool colored = false;
+    bool hasColorOffsets = false;
+    int32_t blending = 0;
+    std::optional<FeDrawItemType> type;
+
+    virtual void reset();
+    virtual void dispose();
+    virtual void render(FeCamera& camera);
+    virtual void addQuad(const FeFrame& frame, const FeMatrix& matrix,
+                         const platform::ColorTransform* transform);
+    virtual int32_t get_numVertices() const { return 0; }
+    virtual int32_t get_numTriangles() const { return 0; }
+};
+
+} // namespace feather

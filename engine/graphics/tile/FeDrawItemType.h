@@ -1,0 +1,7 @@
+#pragma once
+
+namespace feather {
+
+enum class FeDrawItemType { TILES, TRIANGLES };
+
+} // namespace feather

@@ -1,0 +1,565 @@
+#include "engine/objects/FeSprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/FeG.h"
+#include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/FeBitmapDataUtil.h"
+#include "engine/graphics/FeColorTransformUtil.h"
+#include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/animation/FeAnimationController.h"
+#include "engine/graphics/frames/FeFrame.h"
+#include "engine/graphics/frames/FeFramesCollection.h"
+#include "engine/graphics/frames/FeImageFrame.h"
+#include "engine/graphics/frames/FeTileFrames.h"
+#include "engine/objects/FeCamera.h"
+#include "platform/BitmapData.h"
+
+namespace feather {
+
+namespace {
+
+BitmapFrontEnd& cache() {
+    if (FeG::bitmap == nullptr) FeG::bitmap = std::make_shared<BitmapFrontEnd>();
+    return *FeG::bitmap;
+}
+
+int32_t channelOf(double multiplier) {
+    return std::clamp(static_cast<int32_t>(std::floor(multiplier * 255 + 0.5)), 0, 255);
+}
+
+} // namespace
+
+FeSprite::FeSprite(double X, double Y, const FeGraphicSource& SimpleGraphic) : FeObject(X, Y) {
+    // The object's constructor cannot reach this class's fields: they are set up here instead.
+    initSpriteVars();
+    set_useFramePixels(FeG::renderBlit);
+    if (!std::holds_alternative<std::monostate>(SimpleGraphic)) loadGraphic(SimpleGraphic);
+}
+
+FeSprite::~FeSprite() {
+    FeSprite::destroy();
+}
+
+void FeSprite::initVars() {
+    FeObject::initVars();
+    initSpriteVars();
+}
+
+void FeSprite::initSpriteVars() {
+    animation = std::make_unique<FeAnimationController>(this);
+    _flashPoint = platform::Point();
+    _flashRect = platform::Rectangle();
+    _flashRect2 = platform::Rectangle();
+    _flashPointZero = platform::Point();
+    offset = FePoint::get(0, 0);
+    origin = FePoint::get(0, 0);
+    scale = FePoint::get(1, 1);
+    _halfSize = FePoint::get(0, 0);
+    _matrix.identity();
+    colorTransform = platform::ColorTransform();
+}
+
+void FeSprite::destroy() {
+    FeObject::destroy();
+    if (animation != nullptr) {
+        animation->destroy();
+        animation = nullptr;
+    }
+    offset = nullptr;
+    origin = nullptr;
+    scale = nullptr;
+    _halfSize = nullptr;
+    if (framePixels != nullptr) framePixels->dispose();
+    framePixels = nullptr;
+    set_blend(std::nullopt);
+    set_frames(nullptr);
+    set_graphic(nullptr);
+    if (_frame != nullptr) _frame->destroy();
+    _frame = nullptr;
+    if (_frameGraphic != nullptr) _frameGraphic->destroy();
+    _frameGraphic = nullptr;
+    shader = nullptr;
+}
+
+std::shared_ptr<FeSprite> FeSprite::clone() {
+    auto copy = std::make_shared<FeSprite>();
+    copy->loadGraphicFromSprite(*this);
+    return copy;
+}
+
+FeSprite* FeSprite::loadGraphicFromSprite(FeSprite& Sprite) {
+    set_frames(Sprite.frames);
+    bakedRotationAngle = Sprite.bakedRotationAngle;
+    if (bakedRotationAngle > 0) {
+        set_width(Sprite.get_width());
+        set_height(Sprite.get_height());
+        centerOffsets(false);
+    }
+    set_antialiasing(Sprite.antialiasing);
+    if (animation != nullptr && Sprite.animation != nullptr) animation->copyFrom(*Sprite.animation);
+    graphicLoaded();
+    // Each sprite owns its clip rectangle, so the other's is copied rather than shared.
+    set_clipRect(Sprite.clipRect ? FeRect::get(Sprite.clipRect->x, Sprite.clipRect->y, Sprite.clipRect->width,
+                                               Sprite.clipRect->height)
+                                 : nullptr);
+    return this;
+}
+
+FeSprite* FeSprite::loadGraphic(const FeGraphicSource& Graphic, bool Animated, int32_t Width, int32_t Height,
+                                bool Unique, const std::string& Key) {
+    std::shared_ptr<FeGraphic> graph = cache().add(Graphic, Unique, Key);
+    if (graph == nullptr) return this;
+    if (Width == 0) {
+        Width = Animated ? graph->height : graph->width;
+        if (Width > graph->width) Width = graph->width;
+    }
+    if (Height == 0) {
+        Height = Animated ? Width : graph->height;
+        if (Height > graph->height) Height = graph->height;
+    }
+    if (Animated) {
+        FePoint* size = FePoint::get(Width, Height);
+        set_frames(FeTileFrames::fromGraphic(graph, size));
+        size->put();
+    } else {
+        set_frames(graph->get_imageFrame());
+    }
+    return this;
+}
+
+FeSprite* FeSprite::makeGraphic(int32_t Width, int32_t Height, uint32_t Color, bool Unique,
+                                const std::string& Key) {
+    std::shared_ptr<FeGraphic> graph = cache().create(Width, Height, Color, Unique, Key);
+    if (graph != nullptr) set_frames(graph->get_imageFrame());
+    return this;
+}
+
+std::shared_ptr<FeGraphic> FeSprite::set_graphic(const std::shared_ptr<FeGraphic>& Value) {
+    std::shared_ptr<FeGraphic> old = graphic;
+    if (Value != nullptr && Value != old) Value->set_useCount(Value->get_useCount() + 1);
+    if (old != nullptr && old != Value) old->set_useCount(old->get_useCount() - 1);
+    graphic = Value;
+    return Value;
+}
+
+std::shared_ptr<FeFramesCollection> FeSprite::set_frames(const std::shared_ptr<FeFramesCollection>& Frames) {
+    if (animation != nullptr) animation->destroyAnimations();
+    if (Frames != nullptr && !Frames->frames.empty() && Frames->parent != nullptr) {
+        set_graphic(Frames->parent->shared_from_this());
+        frames = Frames;
+        set_frame(Frames->frames[0]);
+        numFrames = Frames->get_numFrames();
+        resetHelpers();
+        bakedRotationAngle = 0;
+        if (animation != nullptr) animation->set_frameIndex(0);
+        graphicLoaded();
+    } else {
+        // An empty or destroyed collection has nothing to show: treated as none.
+        frames = nullptr;
+        set_frame(nullptr);
+        set_graphic(nullptr);
+    }
+    set_clipRect(nullptr);
+    return Frames;
+}
+
+FeSprite* FeSprite::setFrames(const std::shared_ptr<FeFramesCollection>& Frames, bool saveAnimations) {
+    if (!saveAnimations || animation == nullptr) {
+        set_frames(Frames);
+        return this;
+    }
+    int32_t index = animation->frameIndex;
+    auto saved = std::move(animation->_animations);
+    animation->_animations.clear();
+    bool reversed = false;
+    int32_t curFrame = 0;
+    std::string name;
+    if (animation->_curAnim != nullptr) {
+        reversed = animation->_curAnim->reversed;
+        curFrame = animation->_curAnim->curFrame;
+        name = animation->_curAnim->name;
+    }
+    set_frames(Frames);
+    set_frame(frames != nullptr ? frames->getByIndex(index) : nullptr);
+    animation->_animations = std::move(saved);
+    if (!name.empty()) animation->play(name, false, reversed, curFrame);
+    return this;
+}
+
+std::shared_ptr<FeFrame> FeSprite::set_frame(const std::shared_ptr<FeFrame>& Value) {
+    frame = Value;
+    if (Value != nullptr)
+        resetFrameSize();
+    else if (frames != nullptr && numFrames > 0 && !frames->frames.empty())
+        frame = frames->frames[0];
+    else
+        return nullptr;
+    dirty = true;
+    if (FeG::renderTile && _frameGraphic != nullptr) {
+        _frameGraphic->destroy();
+        _frameGraphic = nullptr;
+    }
+    if (clipRect)
+        _frame = frame->clipTo(clipRect, _frame);
+    else
+        _frame = frame->copyTo(_frame);
+    return frame;
+}
+
+void FeSprite::resetFrameSize() {
+    if (frame == nullptr || !frame->sourceSize) return;
+    frameWidth = static_cast<int32_t>(frame->sourceSize->x);
+    frameHeight = static_cast<int32_t>(frame->sourceSize->y);
+    _halfSize->set(0.5 * frameWidth, 0.5 * frameHeight);
+    _flashRect.setTo(0, 0, frameWidth, frameHeight);
+}
+
+void FeSprite::resetSize() {
+    _flashRect.setTo(0, 0, frameWidth, frameHeight);
+}
+
+void FeSprite::resetSizeFromFrame() {
+    set_width(frameWidth);
+    set_height(frameHeight);
+}
+
+void FeSprite::resetFrame() {
+    set_frame(frame);
+}
+
+void FeSprite::resetHelpers() {
+    resetFrameSize();
+    resetSizeFromFrame();
+    _flashRect2.x = 0;
+    _flashRect2.y = 0;
+    if (graphic != nullptr) {
+        _flashRect2.width = graphic->width;
+        _flashRect2.height = graphic->height;
+    }
+    centerOrigin();
+    if (FeG::renderBlit) {
+        dirty = true;
+        updateFramePixels();
+    }
+}
+
+FeRect* FeSprite::set_clipRect(FeRect* rect) {
+    if (rect != nullptr) {
+        rect->round();
+        rect->_weak = false;
+    }
+    clipRect = rect;
+    if (frames != nullptr && animation != nullptr) set_frame(frames->getByIndex(animation->frameIndex));
+    return rect;
+}
+
+void FeSprite::setGraphicSize(int32_t Width, int32_t Height) {
+    if (Width <= 0 && Height <= 0) return;
+    double newScaleX = static_cast<double>(Width) / frameWidth;
+    double newScaleY = static_cast<double>(Height) / frameHeight;
+    scale->set(newScaleX, newScaleY);
+    if (Width <= 0)
+        scale->x = newScaleY;
+    else if (Height <= 0)
+        scale->y = newScaleX;
+}
+
+void FeSprite::updateHitbox() {
+    set_width(std::abs(scale->x) * frameWidth);
+    set_height(std::abs(scale->y) * frameHeight);
+    offset->set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
+    centerOrigin();
+}
+
+void FeSprite::centerOffsets(bool AdjustPosition) {
+    offset->x = (frameWidth - get_width()) * 0.5;
+    offset->y = (frameHeight - get_height()) * 0.5;
+    if (AdjustPosition) {
+        set_x(offset->x + x);
+        set_y(offset->y + y);
+    }
+}
+
+void FeSprite::centerOrigin() {
+    origin->set(frameWidth * 0.5, frameHeight * 0.5);
+}
+
+void FeSprite::setFacingFlip(int32_t Direction, bool FlipX, bool FlipY) {
+    _facingFlip[Direction] = {FlipX, FlipY};
+}
+
+int32_t FeSprite::set_facing(int32_t Direction) {
+    auto found = _facingFlip.find(Direction);
+    if (found != _facingFlip.end()) {
+        set_flipX(found->second.first);
+        set_flipY(found->second.second);
+    }
+    facing = Direction;
+    return Direction;
+}
+
+bool FeSprite::set_flipX(bool Value) {
+    if (FeG::renderTile) _facingHorizontalMult = Value ? -1 : 1;
+    if (Value != flipX) dirty = true;
+    flipX = Value;
+    return Value;
+}
+
+bool FeSprite::set_flipY(bool Value) {
+    if (FeG::renderTile) _facingVerticalMult = Value ? -1 : 1;
+    if (Value != flipY) dirty = true;
+    flipY = Value;
+    return Value;
+}
+
+bool FeSprite::checkFlipX() {
+    bool doFlip = _frame != nullptr ? flipX != _frame->flipX : flipX;
+    if (animation != nullptr && animation->_curAnim != nullptr) doFlip = doFlip != animation->_curAnim->flipX;
+    return doFlip;
+}
+
+bool FeSprite::checkFlipY() {
+    bool doFlip = _frame != nullptr ? flipY != _frame->flipY : flipY;
+    if (animation != nullptr && animation->_curAnim != nullptr) doFlip = doFlip != animation->_curAnim->flipY;
+    return doFlip;
+}
+
+bool FeSprite::set_antialiasing(bool Value) {
+    antialiasing = Value;
+    return Value;
+}
+
+bool FeSprite::set_useFramePixels(bool Value) {
+    if (!FeG::renderTile) {
+        useFramePixels = true;
+        return true;
+    }
+    if (Value != useFramePixels) {
+        useFramePixels = Value;
+        set_frame(frame);
+        if (Value) updateFramePixels();
+    }
+    return Value;
+}
+
+void FeSprite::checkEmptyFrame() {
+    if (_frame == nullptr) loadGraphic(std::string(DEFAULT_GRAPHIC));
+}
+
+void FeSprite::calcFrame(bool RunOnCpp) {
+    checkEmptyFrame();
+    if (FeG::renderTile && !RunOnCpp) return;
+    updateFramePixels();
+}
+
+std::shared_ptr<platform::BitmapData> FeSprite::updateFramePixels() {
+    if (_frame == nullptr || !dirty) return framePixels;
+    if (FeG::renderTile && _frameGraphic != nullptr) {
+        dirty = false;
+        return framePixels;
+    }
+    bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
+    if (!doFlipX && !doFlipY && _frame->type == FeFrame::REGULAR)
+        framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
+    else
+        framePixels =
+            _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, 0, doFlipX, doFlipY, false, true);
+    if (useColorTransform) framePixels->colorTransform(_flashRect, colorTransform);
+    if (FeG::renderTile && useFramePixels) {
+        if (_frameGraphic != nullptr) _frameGraphic->destroy();
+        _frameGraphic = FeGraphic::fromBitmapData(framePixels, false, "", false);
+        auto image = _frameGraphic->get_imageFrame();
+        if (image != nullptr && image->get_frame() != nullptr) _frame = image->get_frame()->copyTo(_frame);
+    }
+    dirty = false;
+    return framePixels;
+}
+
+std::shared_ptr<platform::BitmapData> FeSprite::get_pixels() {
+    return graphic != nullptr ? graphic->bitmap : nullptr;
+}
+
+std::shared_ptr<platform::BitmapData>
+FeSprite::set_pixels(const std::shared_ptr<platform::BitmapData>& Pixels) {
+    std::string key = cache().findKeyForBitmap(Pixels);
+    if (key.empty())
+        set_graphic(cache().add(Pixels, false, cache().getUniqueKey()));
+    else
+        set_graphic(cache().get(key));
+    if (graphic != nullptr) set_frames(graphic->get_imageFrame());
+    return Pixels;
+}
+
+void FeSprite::update(double elapsed) {
+    FeObject::update(elapsed);
+    updateAnimation(elapsed);
+}
+
+void FeSprite::updateAnimation(double elapsed) {
+    if (animation != nullptr) animation->update(elapsed);
+}
+
+void FeSprite::draw() {
+    if (!offset) return; // destroyed
+    checkEmptyFrame();
+    if (alpha == 0 || _frame == nullptr || _frame->type == FeFrame::EMPTY || !_frame->frame) return;
+    if (dirty) calcFrame(useFramePixels);
+    std::shared_ptr<FeCameraList> list = get_cameras();
+    if (list == nullptr) return;
+    // By index, re-reading the length: a camera may be removed while drawing.
+    for (size_t i = 0; i < list->size(); ++i) {
+        std::shared_ptr<FeCamera> camera = (*list)[i];
+        if (camera == nullptr || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+        getScreenPosition(_point, camera)->subtractPoint(offset);
+        drawComplex(camera);
+    }
+}
+
+bool FeSprite::isSimpleRender(const std::shared_ptr<FeCamera>&) {
+    return false;
+}
+
+void FeSprite::drawComplex(const std::shared_ptr<FeCamera>& Camera) {
+    _frame->prepareMatrix(&_matrix, 0, checkFlipX(), checkFlipY());
+    _matrix.translate(-origin->x, -origin->y);
+    _matrix.scale(scale->x, scale->y);
+    if (bakedRotationAngle <= 0) {
+        updateTrig();
+        if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+    }
+    _point->addPoint(origin);
+    _matrix.translate(_point->x, _point->y);
+    if (isPixelPerfectRender(Camera)) {
+        _matrix.tx = std::floor(_matrix.tx);
+        _matrix.ty = std::floor(_matrix.ty);
+    }
+    Camera->drawPixels(_frame.get(), framePixels, _matrix, &colorTransform, blend, antialiasing, shader);
+}
+
+void FeSprite::drawFrame(bool Force) {
+    if (FeG::renderBlit) {
+        if (Force || dirty) {
+            dirty = true;
+            calcFrame();
+        }
+    } else {
+        dirty = true;
+        calcFrame(true);
+    }
+}
+
+bool FeSprite::isOnScreen(const std::shared_ptr<FeCamera>& Camera) {
+    std::shared_ptr<FeCamera> camera = Camera != nullptr ? Camera : FeG::camera;
+    if (camera == nullptr) return false;
+    double minX = x - offset->x - camera->scroll->x * scrollFactor->x;
+    double minY = y - offset->y - camera->scroll->y * scrollFactor->y;
+    if ((angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1)
+        return !(minX > camera->width || minX + frameWidth < 0 || minY > camera->height ||
+                 minY + frameHeight < 0);
+    double radiusX = _halfSize->x, radiusY = _halfSize->y;
+    if (origin->x != radiusX) radiusX = std::max(std::abs(origin->x), std::abs(frameWidth - origin->x));
+    if (origin->y != radiusY) radiusY = std::max(std::abs(origin->y), std::abs(frameHeight - origin->y));
+    radiusX *= std::abs(scale->x);
+    radiusY *= std::abs(scale->y);
+    double radius = std::max(radiusX, radiusY) * 1.41421356237;
+    double centreX = minX + origin->x;
+    if (centreX + radius < 0 || centreX - radius > camera->width) return false;
+    double centreY = minY + origin->y;
+    if (centreY + radius < 0 || centreY - radius > camera->height) return false;
+    return true;
+}
+
+bool FeSprite::pixelsOverlapPoint(FePoint* point, uint32_t Mask, const std::shared_ptr<FeCamera>& Camera) {
+    std::shared_ptr<FeCamera> camera = Camera != nullptr ? Camera : FeG::camera;
+    if (camera == nullptr || point == nullptr) {
+        if (point != nullptr) point->putWeak();
+        return false;
+    }
+    getScreenPosition(_point, camera)->subtractPoint(offset);
+    _flashPoint.setTo(point->x - camera->scroll->x - _point->x, point->y - camera->scroll->y - _point->y);
+    point->putWeak();
+    if (_flashPoint.x < 0 || _flashPoint.x > frameWidth || _flashPoint.y < 0 || _flashPoint.y > frameHeight)
+        return false;
+    std::shared_ptr<platform::BitmapData> bitmap = updateFramePixels();
+    if (bitmap == nullptr) return false;
+    int px = static_cast<int>(_flashPoint.x), py = static_cast<int>(_flashPoint.y);
+    // The far edges pass the bounds test but lie outside the pixels: they read as transparent.
+    if (px >= bitmap->width || py >= bitmap->height) return false;
+    uint32_t pixel = bitmap->getPixel32(px, py);
+    return ((pixel >> 24) & 0xFFu) * alpha >= Mask;
+}
+
+double FeSprite::set_alpha(double Alpha) {
+    if (Alpha == alpha) return Alpha;
+    alpha = std::clamp(Alpha, 0.0, 1.0);
+    updateColorTransform();
+    return alpha;
+}
+
+uint32_t FeSprite::set_color(uint32_t Color) {
+    if (Color == color) return Color;
+    color = Color;
+    updateColorTransform();
+    return color;
+}
+
+void FeSprite::updateColorTransform() {
+    useColorTransform = alpha != 1 || color != 0xFFFFFFu;
+    if (useColorTransform)
+        FeColorTransformUtil::setMultipliers(colorTransform, ((color >> 16) & 0xFFu) / 255.0,
+                                             ((color >> 8) & 0xFFu) / 255.0, (color & 0xFFu) / 255.0, alpha);
+    else
+        FeColorTransformUtil::setMultipliers(colorTransform, 1, 1, 1, 1);
+    dirty = true;
+}
+
+void FeSprite::setColorTransform(double rm, double gm, double bm, double am, int32_t ro, int32_t go,
+                                 int32_t bo, int32_t ao) {
+    set_color(static_cast<uint32_t>(channelOf(rm)) << 16 | static_cast<uint32_t>(channelOf(gm)) << 8 |
+              static_cast<uint32_t>(channelOf(bm)));
+    set_alpha(am);
+    FeColorTransformUtil::setMultipliers(colorTransform, rm, gm, bm, am);
+    FeColorTransformUtil::setOffsets(colorTransform, ro, go, bo, ao);
+    useColorTransform =
+        alpha != 1 || color != 0xFFFFFFu || FeColorTransformUtil::hasRGBOffsets(colorTransform);
+    dirty = true;
+}
+
+double FeSprite::set_angle(double Value) {
+    bool changed = angle != Value;
+    double result = FeObject::set_angle(Value);
+    if (changed) {
+        _angleChanged = true;
+        if (animation != nullptr) animation->update(0);
+    }
+    return result;
+}
+
+void FeSprite::updateTrig() {
+    if (!_angleChanged) return;
+    double radians = angle * (M_PI / 180);
+    _sinAngle = std::sin(radians);
+    _cosAngle = std::cos(radians);
+    _angleChanged = false;
+}
+
+std::optional<platform::BlendMode> FeSprite::set_blend(std::optional<platform::BlendMode> Value) {
+    blend = Value;
+    return Value;
+}
+
+std::unique_ptr<std::vector<FePoint*>> FeSprite::replaceColor(uint32_t Color, uint32_t NewColor,
+                                                              bool FetchPositions) {
+    auto positions = FeBitmapDataUtil::replaceColor(get_pixels(), Color, NewColor, FetchPositions);
+    if (positions != nullptr) dirty = true;
+    return positions;
+}
+
+FePoint* FeSprite::getGraphicMidpoint(FePoint* point) {
+    if (point == nullptr) point = FePoint::get();
+    return point->set(x + frameWidth * 0.5, y + frameHeight * 0.5);
+}
+
+} // namespace feather

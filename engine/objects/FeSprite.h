@@ -1,0 +1,151 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/graphics/FeGraphicSource.h"
+#include "engine/math/FeMatrix.h"
+#include "engine/math/FeOwned.h"
+#include "engine/math/FePoint.h"
+#include "engine/math/FeRect.h"
+#include "engine/objects/FeObject.h"
+#include "platform/BlendMode.h"
+#include "platform/ColorTransform.h"
+#include "platform/Point.h"
+#include "platform/Rectangle.h"
+
+namespace platform {
+class BitmapData;
+}
+
+namespace feather {
+
+class FeAnimationController;
+class FeCamera;
+class FeFrame;
+class FeFramesCollection;
+class FeGraphic;
+
+// The drawable object: one frame of a cached graphic at a time, with origin, offset, scale, facing and
+// flips, colour, alpha, blend and an animation controller. It counts itself as a user of its graphic
+// and hands each visible frame to its cameras' draw batches.
+class FeSprite : public FeObject {
+public:
+    FeSprite(double X = 0, double Y = 0, const FeGraphicSource& SimpleGraphic = {});
+    ~FeSprite() override;
+
+    static inline const char* const DEFAULT_GRAPHIC = "feather/images/logo/default.png";
+
+    std::unique_ptr<FeAnimationController> animation;
+    std::shared_ptr<platform::BitmapData> framePixels;
+    bool useFramePixels = true;
+    bool antialiasing = false;
+    bool dirty = true;
+    std::shared_ptr<FeFrame> frame;
+    int32_t frameWidth = 0;
+    int32_t frameHeight = 0;
+    int32_t numFrames = 0;
+    std::shared_ptr<FeFramesCollection> frames;
+    std::shared_ptr<FeGraphic> graphic;
+    double bakedRotationAngle = 0;
+    double alpha = 1;
+    int32_t facing = 0x0010;
+    bool flipX = false;
+    bool flipY = false;
+    FeOwned<FePoint> origin;
+    FeOwned<FePoint> offset;
+    FeOwned<FePoint> scale;
+    std::optional<platform::BlendMode> blend;
+    uint32_t color = 0xFFFFFF;
+    platform::ColorTransform colorTransform;
+    bool useColorTransform = false;
+    // Owned by the sprite once set; set_clipRect rounds it in place.
+    FeOwned<FeRect> clipRect;
+    std::shared_ptr<void> shader;
+    std::shared_ptr<FeFrame> _frame;
+    std::shared_ptr<FeGraphic> _frameGraphic;
+    int32_t _facingHorizontalMult = 1;
+    int32_t _facingVerticalMult = 1;
+    platform::Point _flashPoint;
+    platform::Rectangle _flashRect;
+    platform::Rectangle _flashRect2;
+    platform::Point _flashPointZero;
+    FeMatrix _matrix;
+    FeOwned<FePoint> _halfSize;
+    double _sinAngle = 0;
+    double _cosAngle = 1;
+    bool _angleChanged = true;
+    std::map<int32_t, std::pair<bool, bool>> _facingFlip;
+
+    void initVars() override;
+    void destroy() override;
+    void update(double elapsed) override;
+    void draw() override;
+    bool isOnScreen(const std::shared_ptr<FeCamera>& Camera = nullptr) override;
+    double set_angle(double Value) override;
+
+    virtual std::shared_ptr<FeSprite> clone();
+    virtual FeSprite* loadGraphicFromSprite(FeSprite& Sprite);
+    virtual FeSprite* loadGraphic(const FeGraphicSource& Graphic, bool Animated = false, int32_t Width = 0,
+                                  int32_t Height = 0, bool Unique = false, const std::string& Key = "");
+    virtual FeSprite* makeGraphic(int32_t Width, int32_t Height, uint32_t Color = 0xFFFFFFFFu,
+                                  bool Unique = false, const std::string& Key = "");
+    virtual void graphicLoaded() {}
+    virtual void resetSize();
+    virtual void resetFrameSize();
+    virtual void resetSizeFromFrame();
+    virtual void resetFrame();
+    virtual void setGraphicSize(int32_t Width = 0, int32_t Height = 0);
+    virtual void updateHitbox();
+    virtual void resetHelpers();
+    virtual void updateAnimation(double elapsed);
+    virtual void checkEmptyFrame();
+    virtual bool isSimpleRender(const std::shared_ptr<FeCamera>& Camera = nullptr);
+    virtual void drawComplex(const std::shared_ptr<FeCamera>& Camera);
+    virtual void drawFrame(bool Force = false);
+    virtual void centerOffsets(bool AdjustPosition = false);
+    virtual void centerOrigin();
+    // The points belong to the caller.
+    virtual std::unique_ptr<std::vector<FePoint*>> replaceColor(uint32_t Color, uint32_t NewColor,
+                                                                bool FetchPositions = false);
+    virtual void setColorTransform(double redMultiplier = 1, double greenMultiplier = 1,
+                                   double blueMultiplier = 1, double alphaMultiplier = 1,
+                                   int32_t redOffset = 0, int32_t greenOffset = 0, int32_t blueOffset = 0,
+                                   int32_t alphaOffset = 0);
+    virtual void updateColorTransform();
+    virtual bool pixelsOverlapPoint(FePoint* point, uint32_t Mask = 0xFF,
+                                    const std::shared_ptr<FeCamera>& Camera = nullptr);
+    virtual void calcFrame(bool RunOnCpp = false);
+    virtual std::shared_ptr<platform::BitmapData> updateFramePixels();
+    virtual FePoint* getGraphicMidpoint(FePoint* point = nullptr);
+    virtual void setFacingFlip(int32_t Direction, bool FlipX, bool FlipY);
+    virtual FeSprite* setFrames(const std::shared_ptr<FeFramesCollection>& Frames,
+                                bool saveAnimations = true);
+    virtual std::shared_ptr<platform::BitmapData> get_pixels();
+    virtual std::shared_ptr<platform::BitmapData>
+    set_pixels(const std::shared_ptr<platform::BitmapData>& Pixels);
+    virtual std::shared_ptr<FeFrame> set_frame(const std::shared_ptr<FeFrame>& Value);
+    virtual int32_t set_facing(int32_t Direction);
+    virtual double set_alpha(double Alpha);
+    virtual uint32_t set_color(uint32_t Color);
+    virtual void updateTrig();
+    virtual std::optional<platform::BlendMode> set_blend(std::optional<platform::BlendMode> Value);
+    virtual std::shared_ptr<FeGraphic> set_graphic(const std::shared_ptr<FeGraphic>& Value);
+    // Takes ownership of the pooled rectangle.
+    virtual FeRect* set_clipRect(FeRect* rect);
+    virtual std::shared_ptr<FeFramesCollection> set_frames(const std::shared_ptr<FeFramesCollection>& Frames);
+    virtual bool set_flipX(bool Value);
+    virtual bool set_flipY(bool Value);
+    virtual bool set_antialiasing(bool Value);
+    virtual bool set_useFramePixels(bool Value);
+    virtual bool checkFlipX();
+    virtual bool checkFlipY();
+
+private:
+    void initSpriteVars();
+};
+
+} // namespace feather

@@ -1,0 +1,146 @@
+#include "engine/graphics/frames/FeFrame.h"
+#include "engine/graphics/frames/FeImageFrame.h"
+#include "engine/objects/FeCamera.h"
+#include "platform/Graphics.h"
+#include "platform/Sprite.h"
+#include "tests/engine/objects/FeSpriteFixture.h"
+
+namespace {
+
+using namespace feather;
+using platform::BlendMode;
+using qvtest::SpriteTest;
+
+class FeCameraDrawTest : public SpriteTest {
+protected:
+    void SetUp() override {
+        SpriteTest::SetUp();
+        g = FeGraphic::fromRectangle(8, 8, 0xFFFFFFFFu);
+        h = FeGraphic::fromRectangle(4, 4, 0xFFFFFFFFu);
+    }
+    FeFrame* frameOf(const std::shared_ptr<FeGraphic>& graphic) {
+        return graphic->get_imageFrame()->get_frame().get();
+    }
+    void draw(const std::shared_ptr<FeGraphic>& graphic, const platform::ColorTransform* t = nullptr,
+              std::optional<BlendMode> blend = std::nullopt, bool smooth = false) {
+        camera->drawPixels(frameOf(graphic), nullptr, matrix, t, blend, smooth);
+    }
+    std::shared_ptr<FeGraphic> g, h;
+    FeMatrix matrix{1, 0, 0, 1, 5, 6};
+};
+
+TEST_F(FeCameraDrawTest, ConsecutiveDrawsOfOneGraphicShareABatch) {
+    draw(g);
+    draw(g);
+    ASSERT_EQ(batches().size(), 1u);
+    EXPECT_EQ(batches()[0]->position, 22);
+    EXPECT_EQ(batches()[0]->get_numTiles(), 2);
+}
+
+TEST_F(FeCameraDrawTest, OnlyTheLastBatchIsReused) {
+    draw(g);
+    draw(h);
+    draw(g);
+    auto list = batches();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->graphics, g);
+    EXPECT_EQ(list[1]->graphics, h);
+    EXPECT_EQ(list[2]->graphics, g);
+}
+
+TEST_F(FeCameraDrawTest, ColourBlendAndSmoothingSeparateBatches) {
+    platform::ColorTransform red(1, 0, 0, 1);
+    platform::ColorTransform neutral;
+    draw(g);
+    draw(g, &red);
+    draw(g, &neutral);
+    EXPECT_EQ(batches().size(), 3u);
+    draw(g, nullptr, BlendMode::NORMAL);
+    EXPECT_EQ(batches().size(), 3u);
+    draw(g, nullptr, BlendMode::ADD);
+    EXPECT_EQ(batches().size(), 4u);
+    draw(g, nullptr, BlendMode::ADD, true);
+    EXPECT_EQ(batches().size(), 5u);
+    EXPECT_TRUE(batches()[1]->colored);
+    EXPECT_EQ(batches()[3]->blending, 0x10000);
+}
+
+TEST_F(FeCameraDrawTest, RecordsCarryElevenOrFourteenValues) {
+    platform::ColorTransform half(1, 1, 1, 0.5);
+    draw(g, &half);
+    const auto& plain = batches()[0]->drawData;
+    EXPECT_EQ(batches()[0]->position, 11);
+    std::vector<double> want{5, 6, 0, 0, 8, 8, 1, 0, 0, 1, 0.5};
+    EXPECT_EQ(std::vector<double>(plain.begin(), plain.begin() + 11), want);
+    platform::ColorTransform tint(0.25, 0.5, 0.75, 1);
+    draw(h, &tint);
+    const auto& coloured = batches()[1]->drawData;
+    EXPECT_EQ(batches()[1]->position, 14);
+    EXPECT_DOUBLE_EQ(coloured[10], 0.25);
+    EXPECT_DOUBLE_EQ(coloured[11], 0.5);
+    EXPECT_DOUBLE_EQ(coloured[12], 0.75);
+    EXPECT_DOUBLE_EQ(coloured[13], 1);
+}
+
+TEST_F(FeCameraDrawTest, RenderHandsEachBatchToThePlatformOnce) {
+    FeTilesheet::_DRAWCALLS = 0;
+    platform::ColorTransform tint(0.5, 1, 1, 1);
+    draw(g, &tint, BlendMode::MULTIPLY);
+    draw(h, nullptr, BlendMode::SCREEN);
+    camera->canvas->graphics->clear();
+    camera->render();
+    EXPECT_EQ(FeTilesheet::_DRAWCALLS, 2);
+    const auto& parts = camera->canvas->graphics->parts();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].flags, 0x2003C);
+    EXPECT_EQ(parts[1].flags, 0x40038);
+    EXPECT_FALSE(parts[0].smooth);
+    camera->antialiasing = true;
+    camera->canvas->graphics->clear();
+    camera->render();
+    EXPECT_TRUE(camera->canvas->graphics->parts()[0].smooth);
+}
+
+TEST_F(FeCameraDrawTest, ClearedBatchesAreReusedOldestFirstAndKeepOnlyNewData) {
+    draw(g);
+    draw(g);
+    draw(g);
+    draw(h);
+    auto first = batches()[0];
+    camera->clearDrawStack();
+    EXPECT_EQ(camera->_headOfDrawStack, nullptr);
+    EXPECT_EQ(camera->_headTiles, nullptr);
+    EXPECT_EQ(camera->_currentDrawItem, nullptr);
+    draw(h);
+    EXPECT_EQ(batches()[0], first);
+    EXPECT_EQ(first->position, 11);
+    FeTilesheet::_DRAWCALLS = 0;
+    camera->canvas->graphics->clear();
+    camera->render();
+    EXPECT_EQ(camera->canvas->graphics->tileData().size(), 11u);
+}
+
+TEST_F(FeCameraDrawTest, EmptyBatchMakesNoCall) {
+    FeTilesheet::_DRAWCALLS = 0;
+    camera->startQuadBatch(g, false);
+    camera->render();
+    EXPECT_EQ(FeTilesheet::_DRAWCALLS, 0);
+}
+
+TEST_F(FeCameraDrawTest, BlendFlags) {
+    EXPECT_EQ(FeDrawBaseItem::blendToInt(std::nullopt), 0);
+    EXPECT_EQ(FeDrawBaseItem::blendToInt(BlendMode::NORMAL), 0);
+    EXPECT_EQ(FeDrawBaseItem::blendToInt(BlendMode::LAYER), 0);
+    EXPECT_EQ(FeDrawBaseItem::blendToInt(BlendMode::ADD), 0x10000);
+    EXPECT_EQ(FeDrawBaseItem::blendToInt(BlendMode::SUBTRACT), 0x80000);
+}
+
+TEST_F(FeCameraDrawTest, ADestroyedGraphicReachesNoPlatformCall) {
+    draw(g);
+    FeG::bitmap->clearCache();
+    FeTilesheet::_DRAWCALLS = 0;
+    camera->render();
+    EXPECT_EQ(FeTilesheet::_DRAWCALLS, 0);
+}
+
+} // namespace
