@@ -7,11 +7,15 @@
 
 #include "engine/core/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/FeAssets.h"
+#include "engine/graphics/FeBitmapDataUtil.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/atlas/FeNode.h"
+#include "engine/graphics/frames/FeAtlasFrames.h"
+#include "engine/graphics/frames/FeTileFrames.h"
 #include "engine/math/FeMath.h"
+#include "engine/math/FeOwned.h"
 #include "engine/math/FeRect.h"
-#include "platform/Assets.h"
 #include "platform/BitmapData.h"
 #include "platform/Matrix.h"
 
@@ -69,23 +73,69 @@ void FeAtlas::initRoot() {
     root = makeNode(0, 0, w, h);
 }
 
-std::shared_ptr<FeNode> FeAtlas::addNode(const std::shared_ptr<platform::BitmapData>& graphic,
-                                         const std::optional<std::string>& key) {
-    // A bitmap carries no key of its own.
-    if (!key) return nullptr;
-    if (auto found = getNode(*key)) return found;
-    if (!graphic) return nullptr;
-    return addResolvedNode(*key, graphic);
-}
-
-std::shared_ptr<FeNode> FeAtlas::addNode(const std::string& graphic, const std::optional<std::string>& key) {
-    const std::string& resolved = key ? *key : graphic;
+std::shared_ptr<FeNode> FeAtlas::addNode(const FeGraphicSource& graphic, const std::string& key) {
+    std::string resolved = FeAssets::resolveKey(graphic, key);
+    if (resolved.empty()) return nullptr;
     if (auto found = getNode(resolved)) return found;
-    // Loaded past the platform's cache: the atlas keeps its own copy of the pixels.
-    if (!platform::Assets::exists(graphic)) return nullptr;
-    auto data = platform::Assets::getBitmapData(graphic, false);
+    auto data = FeAssets::resolveBitmapData(graphic);
     if (!data) return nullptr;
     return addResolvedNode(resolved, data);
+}
+
+std::shared_ptr<FeAtlasFrames> FeAtlas::getAtlasFrames() {
+    if (!FeG::bitmap || !root) return nullptr;
+    // An atlas with nothing packed yet still gets a (transparent) bitmap, so its graphic and collection
+    // exist and later pictures land in them.
+    if (!_bitmapData) expandBitmapData();
+    std::shared_ptr<FeGraphic> graphic = FeG::bitmap->add(_bitmapData, false, name);
+    if (!graphic) return nullptr;
+    std::shared_ptr<FeAtlasFrames> collection = graphic->get_atlasFrames();
+    if (!collection) collection = FeAtlasFrames::make(graphic.get());
+    for (size_t i = 0; i < _nodeList.size(); ++i)
+        addNodeToAtlasFrames(_nodeList[i]);
+    return collection;
+}
+
+void FeAtlas::addNodeToAtlasFrames(const std::shared_ptr<FeNode>& node) {
+    if (!FeG::bitmap || !node || !node->filled || !node->rect) return;
+    std::shared_ptr<FeGraphic> graphic = FeG::bitmap->get(name);
+    if (!graphic) return;
+    std::shared_ptr<FeAtlasFrames> collection = graphic->get_atlasFrames();
+    if (!collection || collection->getByName(node->key)) return;
+    int32_t w = node->get_width() - border;
+    int32_t h = node->get_height() - border;
+    collection->addAtlasFrame(FeRect::get(node->get_x(), node->get_y(), w, h),
+                              node->rotated ? FePoint::get(h, w) : FePoint::get(w, h), FePoint::get(0, 0),
+                              node->key, node->rotated ? -90 : 0);
+}
+
+std::shared_ptr<FeTileFrames> FeAtlas::addNodeWithSpacesAndBorders(const FeGraphicSource& graphic,
+                                                                   const std::string& key, FePoint* tileSize,
+                                                                   FePoint* tileSpacing, FePoint* tileBorder,
+                                                                   FeRect* region) {
+    if (!FeG::bitmap || !tileSize) return nullptr;
+    std::string resolved = FeAssets::resolveKey(graphic, key);
+    if (resolved.empty()) return nullptr;
+    // Read-only copies: the cache's key maker and the tile cutter would otherwise consume or change the
+    // caller's objects.
+    FeOwned<FePoint> size(FePoint::get(tileSize->x, tileSize->y));
+    FeOwned<FePoint> spacing(tileSpacing ? FePoint::get(tileSpacing->x, tileSpacing->y) : nullptr);
+    FeOwned<FePoint> tileEdge(tileBorder ? FePoint::get(tileBorder->x, tileBorder->y) : nullptr);
+    FeOwned<FeRect> area(region ? FeRect::get(region->x, region->y, region->width, region->height) : nullptr);
+    resolved = FeG::bitmap->getKeyWithSpacesAndBorders(resolved, size, spacing, tileEdge, area);
+    // The packed tiles carry the border on both sides; the tile frames cut it off again. Both the first
+    // and any later call cut with this grown size, so they find the same tiles.
+    FeOwned<FePoint> grown(FePoint::get(size->x, size->y));
+    if (tileEdge) grown->set(size->x + 2 * tileEdge->x, size->y + 2 * tileEdge->y);
+    std::shared_ptr<FeNode> node = getNode(resolved);
+    if (!node) {
+        auto data = FeAssets::resolveBitmapData(graphic);
+        if (!data) return nullptr;
+        auto padded = FeBitmapDataUtil::addSpacesAndBorders(data, size, spacing, tileEdge, area);
+        node = addNode(padded, resolved);
+        if (!node) return nullptr;
+    }
+    return node->getTileFrames(grown, spacing, tileEdge);
 }
 
 std::shared_ptr<FeNode> FeAtlas::addResolvedNode(const std::string& key,
@@ -239,6 +289,7 @@ std::shared_ptr<FeNode> FeAtlas::divideNode(const std::shared_ptr<FeNode>& node,
             _bitmapData->copyPixels(data, platform::Rectangle(0, 0, data->width, data->height),
                                     platform::Point(gx, gy));
         }
+        addNodeToAtlasFrames(firstGrandChild);
         _nodes[*key] = firstGrandChild;
         _nodeList.push_back(firstGrandChild);
     }
@@ -356,7 +407,7 @@ void FeAtlas::expandBitmapData() {
 std::shared_ptr<platform::BitmapData>
 FeAtlas::set_bitmapData(const std::shared_ptr<platform::BitmapData>& value) {
     if (value && FeG::bitmap) {
-        if (auto graphic = FeG::bitmap->get(name)) graphic->bitmap = value;
+        if (auto graphic = FeG::bitmap->get(name)) graphic->set_bitmap(value);
     }
     _bitmapData = value;
     return value;
@@ -455,11 +506,7 @@ void FeAtlas::clear() {
 }
 
 void FeAtlas::destroy() {
-    if (FeG::bitmap) {
-        if (auto graphic = FeG::bitmap->get(name)) {
-            (void)graphic; // removeIfNoUse arrives with the full graphic cache
-        }
-    }
+    if (FeG::bitmap) FeG::bitmap->removeIfNoUse(FeG::bitmap->get(name));
     _tempStorage.reset();
     deleteSubtree(root);
     root = nullptr;

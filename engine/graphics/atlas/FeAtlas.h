@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/IFeDestroyable.h"
+#include "engine/graphics/FeGraphicSource.h"
 #include "engine/math/FePoint.h"
 
 namespace platform {
@@ -15,7 +16,10 @@ class BitmapData;
 
 namespace feather {
 
+class FeAtlasFrames;
 class FeNode;
+class FeRect;
+class FeTileFrames;
 
 // Packs many small pictures into one bitmap at run time. A binary tree of FeNodes hands out the
 // rectangles; the atlas starts at its minimum size and grows to the right or downwards (optionally to
@@ -51,12 +55,19 @@ public:
     std::shared_ptr<platform::BitmapData> _bitmapData;
     std::optional<std::vector<QueueRecord>> _tempStorage;
 
-    // Packs one picture: a bitmap (which needs a key) or an asset id (its own key unless one is given).
-    // Returns the node holding it, the existing node when the key is packed already, or null.
-    virtual std::shared_ptr<FeNode> addNode(const std::shared_ptr<platform::BitmapData>& graphic,
-                                            const std::optional<std::string>& key = std::nullopt);
-    virtual std::shared_ptr<FeNode> addNode(const std::string& graphic,
-                                            const std::optional<std::string>& key = std::nullopt);
+    // Packs one picture: a bitmap (which needs a key), an asset id or a class (their own key unless one
+    // is given). Returns the node holding it, the existing node when the key is packed already, or null.
+    virtual std::shared_ptr<FeNode> addNode(const FeGraphicSource& graphic, const std::string& key = "");
+
+    // The atlas graphic's frame collection, one frame per packed picture, kept current from here on.
+    virtual std::shared_ptr<FeAtlasFrames> getAtlasFrames();
+    virtual void addNodeToAtlasFrames(const std::shared_ptr<FeNode>& node);
+    // Packs a tile sheet with spaces and edge-repeating borders between its tiles and gives its tiles.
+    // The points and rectangle are only read: the caller's tile size stays as it was.
+    virtual std::shared_ptr<FeTileFrames>
+    addNodeWithSpacesAndBorders(const FeGraphicSource& graphic, const std::string& key, FePoint* tileSize,
+                                FePoint* tileSpacing = nullptr, FePoint* tileBorder = nullptr,
+                                FeRect* region = nullptr);
 
     virtual bool hasNodeWithName(const std::string& key) const;
     virtual std::shared_ptr<FeNode> getNode(const std::string& key) const;

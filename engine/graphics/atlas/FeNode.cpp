@@ -2,6 +2,13 @@
 
 #include <utility>
 
+#include "engine/core/FeG.h"
+#include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/atlas/FeAtlas.h"
+#include "engine/graphics/frames/FeAtlasFrames.h"
+#include "engine/graphics/frames/FeFrame.h"
+#include "engine/graphics/frames/FeImageFrame.h"
+#include "engine/graphics/frames/FeTileFrames.h"
 #include "engine/math/FeMath.h"
 
 namespace feather {
@@ -19,6 +26,32 @@ void FeNode::destroy() {
 
 bool FeNode::canPlace(int32_t width, int32_t height) const {
     return rect && rect->width >= width && rect->height >= height;
+}
+
+namespace {
+
+// The frame of the node's key in its atlas's collection, made current first.
+std::shared_ptr<FeFrame> atlasFrameOf(FeNode& node) {
+    if (node.atlas == nullptr || !FeG::bitmap || node.key.empty()) return nullptr;
+    if (node.atlas->get_bitmapData()) FeG::bitmap->add(node.atlas->get_bitmapData(), false, node.atlas->name);
+    std::shared_ptr<FeAtlasFrames> frames = node.atlas->getAtlasFrames();
+    return frames ? frames->getByName(node.key) : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<FeImageFrame> FeNode::getImageFrame() {
+    std::shared_ptr<FeFrame> frame = atlasFrameOf(*this);
+    return frame ? FeImageFrame::fromFrame(frame) : nullptr;
+}
+
+std::shared_ptr<FeTileFrames> FeNode::getTileFrames(FePoint* tileSize, FePoint* tileSpacing,
+                                                    FePoint* tileBorder) {
+    std::shared_ptr<FeFrame> frame = atlasFrameOf(*this);
+    if (!frame) return nullptr;
+    std::shared_ptr<FeTileFrames> tiles = FeTileFrames::fromFrame(frame, tileSize, tileSpacing);
+    if (tiles && tileBorder) tiles = std::static_pointer_cast<FeTileFrames>(tiles->addBorder(tileBorder));
+    return tiles;
 }
 
 bool FeNode::get_isEmpty() const {

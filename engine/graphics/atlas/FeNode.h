@@ -10,6 +10,9 @@
 namespace feather {
 
 class FeAtlas;
+class FeImageFrame;
+class FePoint;
+class FeTileFrames;
 
 // One rectangle of an atlas's packing tree: either a leaf (free or holding one picture) or a node split
 // into two children. The atlas owns the tree; a node handed to a caller stays valid but turns inert
@@ -34,6 +37,11 @@ public:
 
     void destroy() override;
     virtual bool canPlace(int32_t width, int32_t height) const;
+    // The node's picture as an image frame, or null when the atlas has no frame of the node's key.
+    virtual std::shared_ptr<FeImageFrame> getImageFrame();
+    // The node's picture cut into tiles (the border, when given, cut off every tile), or null.
+    virtual std::shared_ptr<FeTileFrames> getTileFrames(FePoint* tileSize, FePoint* tileSpacing = nullptr,
+                                                        FePoint* tileBorder = nullptr);
 
     virtual bool get_isEmpty() const;
     virtual int32_t get_x() const;
