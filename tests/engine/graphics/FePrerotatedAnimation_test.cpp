@@ -12,6 +12,10 @@ struct AngleCase {
     int32_t frame;
 };
 
+void PrintTo(const AngleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PrerotatedFrame : public testing::TestWithParam<AngleCase> {};
 
 TEST_P(PrerotatedFrame, StepOfTenDegrees) {

@@ -108,6 +108,10 @@ struct MissingCase {
     const char* message;
 };
 
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SparrowMissingAttribute : public testing::TestWithParam<MissingCase> {};
 
 TEST_P(SparrowMissingAttribute, IsAnError) {
@@ -180,6 +184,10 @@ struct IntCase {
     std::optional<int32_t> value;
 };
 
+void PrintTo(const IntCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ParseInt : public testing::TestWithParam<IntCase> {};
 
 TEST_P(ParseInt, ReadsTheEngineWay) {
@@ -221,6 +229,10 @@ struct FuzzCase {
     Reader reader;
     const char* description;
 };
+
+void PrintTo(const FuzzCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DescriptionFuzz : public testing::TestWithParam<FuzzCase> {};
 

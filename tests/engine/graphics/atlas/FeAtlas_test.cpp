@@ -126,6 +126,10 @@ struct PowerCase {
     int32_t expected;
 };
 
+void PrintTo(const PowerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NextPowerOfTwo : public testing::TestWithParam<PowerCase> {};
 
 TEST_P(NextPowerOfTwo, Rounds) {
