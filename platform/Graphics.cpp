@@ -243,22 +243,24 @@ void Graphics::flushFill() {
     if (!_pendingStroke.empty()) appendPart(nullptr, false, _pendingStroke);
 }
 
-void Graphics::appendPart(const std::shared_ptr<BitmapData>& bitmap, bool smooth, std::vector<Vertex>& from) {
+void Graphics::appendPart(const std::shared_ptr<BitmapData>& bitmap, bool smooth, std::vector<Vertex>& from,
+                          int blendFlags) {
     if (from.empty()) return;
     // Runs of plain coloured triangles merge into one call.
     if (!_parts.empty() && !bitmap && _parts.back().kind == PartKind::Triangles && !_parts.back().bitmap &&
-        _parts.back().first + _parts.back().count == _vertices.size()) {
+        _parts.back().flags == blendFlags && _parts.back().first + _parts.back().count == _vertices.size()) {
         _parts.back().count += from.size();
     } else {
         _parts.push_back(
-            Part{PartKind::Triangles, bitmap, nullptr, smooth, 0, _vertices.size(), from.size()});
+            Part{PartKind::Triangles, bitmap, nullptr, smooth, blendFlags, _vertices.size(), from.size()});
     }
     _vertices.insert(_vertices.end(), from.begin(), from.end());
     from.clear();
 }
 
 void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vector<int>& indices,
-                             const std::vector<double>& uvtData, TriangleCulling culling) {
+                             const std::vector<double>& uvtData, TriangleCulling culling,
+                             const std::vector<int32_t>* colors, int blendFlags) {
     size_t n = vertices.size() / 2;
     auto emit = [&](size_t i0, size_t i1, size_t i2) {
         if (i0 >= n || i1 >= n || i2 >= n) return;
@@ -275,9 +277,10 @@ void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vec
                 u = static_cast<float>(uvtData[2 * id]);
                 v = static_cast<float>(uvtData[2 * id + 1]);
             }
+            uint32_t color = _filling ? _fillColor : 0xFFFFFFFF;
+            if (colors) color = id < colors->size() ? static_cast<uint32_t>((*colors)[id]) : 0u;
             _scratch.push_back(Vertex{static_cast<float>(vertices[2 * id]),
-                                      static_cast<float>(vertices[2 * id + 1]), u, v,
-                                      _filling ? _fillColor : 0xFFFFFFFF});
+                                      static_cast<float>(vertices[2 * id + 1]), u, v, color});
         }
     };
     if (indices.empty()) {
@@ -289,7 +292,7 @@ void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vec
                 emit(static_cast<size_t>(indices[i]), static_cast<size_t>(indices[i + 1]),
                      static_cast<size_t>(indices[i + 2]));
     }
-    appendPart(_fillBitmap, _fillSmooth, _scratch);
+    appendPart(_fillBitmap, _fillSmooth, _scratch, blendFlags);
 }
 
 void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const std::vector<double>& data,

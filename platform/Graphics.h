@@ -44,10 +44,13 @@ public:
     void drawCircle(double x, double y, double radius);
     void drawEllipse(double x, double y, double width, double height);
     // vertices: x,y pairs; indices: triples (empty: consecutive triangles); uvtData: u,v pairs in 0..1
-    // of the current bitmap fill (empty: the current solid fill).
+    // of the current bitmap fill (empty: the current solid fill). colors: one 0xAARRGGBB per vertex that
+    // tints it in place of the fill colour (a vertex past the list's end takes 0); blendFlags: one of the
+    // Tilesheet::TILE_BLEND_ values for the whole call.
     void drawTriangles(const std::vector<double>& vertices, const std::vector<int>& indices = {},
                        const std::vector<double>& uvtData = {},
-                       TriangleCulling culling = TriangleCulling::NONE);
+                       TriangleCulling culling = TriangleCulling::NONE,
+                       const std::vector<int32_t>* colors = nullptr, int blendFlags = 0);
     // Uses the first `count` values of data (all when count < 0); records are laid out by `flags`.
     void drawTiles(const std::shared_ptr<Tilesheet>& sheet, const std::vector<double>& data,
                    bool smooth = false, int flags = 0, int count = -1);
@@ -65,7 +68,7 @@ public:
         std::shared_ptr<BitmapData> bitmap;
         std::shared_ptr<Tilesheet> sheet;
         bool smooth;
-        int flags;
+        int flags;    // drawTiles flags (Tiles) or the blend flags (Triangles)
         size_t first; // vertices (Triangles) or tile values (Tiles)
         size_t count;
     };
@@ -81,7 +84,8 @@ private:
     void emitTriangle(std::vector<Vertex>& into, double x0, double y0, double x1, double y1, double x2,
                       double y2, uint32_t color);
     // Moves `from` into the retained triangles, as a new part or merged into the last one.
-    void appendPart(const std::shared_ptr<BitmapData>& bitmap, bool smooth, std::vector<Vertex>& from);
+    void appendPart(const std::shared_ptr<BitmapData>& bitmap, bool smooth, std::vector<Vertex>& from,
+                    int blendFlags = 0);
 
     std::vector<Part> _parts;
     std::vector<Vertex> _vertices;

@@ -255,8 +255,8 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const Col
             _vertices.push_back(
                 SDL_Vertex{map(m, v.x, v.y), toColor(tint.apply(v.color)), SDL_FPoint{v.u, v.v}});
         }
-        if (!tex && fillCoveringTarget()) continue;
-        submit(tex, part.smooth, SDL_BLENDMODE_BLEND);
+        if (!tex && part.flags == 0 && fillCoveringTarget()) continue;
+        submit(tex, part.smooth, sdlTileBlend(part.flags));
     }
 }
 

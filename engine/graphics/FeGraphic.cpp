@@ -6,6 +6,7 @@
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/graphics/frames/FeFramesCollection.h"
+#include "engine/graphics/frames/FeAtlasFrames.h"
 #include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
@@ -283,6 +284,8 @@ bool FeGraphic::set_destroyOnNoUse(bool value) {
     _destroyOnNoUse = value;
     return value;
 }
+
+std::shared_ptr<FeAtlasFrames> FeGraphic::get_atlasFrames() { return FeAtlasFrames::findFrame(this); }
 
 std::shared_ptr<FeImageFrame> FeGraphic::get_imageFrame() {
     if (_imageFrame == nullptr && !_destroyed)

@@ -19,6 +19,7 @@ namespace feather {
 
 class FeFrame;
 class FeFramesCollection;
+class FeAtlasFrames;
 class FeImageFrame;
 class FePoint;
 
@@ -89,6 +90,8 @@ public:
     virtual bool get_destroyOnNoUse() const { return _destroyOnNoUse; }
     virtual bool set_destroyOnNoUse(bool value);
     virtual std::shared_ptr<FeImageFrame> get_imageFrame();
+    // The graphic's atlas collection without a border, or null; looked up each time, never stored.
+    virtual std::shared_ptr<FeAtlasFrames> get_atlasFrames();
     virtual std::shared_ptr<platform::BitmapData>
     set_bitmap(const std::shared_ptr<platform::BitmapData>& value);
 

@@ -22,12 +22,14 @@
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/graphics/tile/FeDrawTilesItem.h"
+#include "engine/graphics/tile/FeDrawTrianglesItem.h"
 #include "engine/objects/FeSprite.h"
 
 namespace feather {
 
 std::shared_ptr<FeCameraList> FeCamera::defaultCameras;
 FeDrawTilesItem* FeCamera::_storageTilesHead = nullptr;
+FeDrawTrianglesItem* FeCamera::_storageTrianglesHead = nullptr;
 double FeCamera::defaultZoom = 1.0;
 
 namespace {
@@ -51,6 +53,11 @@ bool isSprite(const std::shared_ptr<FeObject>& object) {
 }
 
 // Every tile batch ever made, so the pool's batches are freed at exit; the pool itself links them.
+std::vector<std::unique_ptr<FeDrawTrianglesItem>>& allTriangleBatches() {
+    static std::vector<std::unique_ptr<FeDrawTrianglesItem>> batches;
+    return batches;
+}
+
 std::vector<std::unique_ptr<FeDrawTilesItem>>& allTileBatches() {
     static std::vector<std::unique_ptr<FeDrawTilesItem>> batches;
     return batches;
@@ -199,9 +206,66 @@ void FeCamera::clearDrawStack() {
         _storageTilesHead = batch;
         batch = nextBatch;
     }
+    FeDrawTrianglesItem* triangles = _headTriangles;
+    while (triangles != nullptr) {
+        auto* nextBatch = static_cast<FeDrawTrianglesItem*>(triangles->nextTyped);
+        triangles->reset();
+        triangles->nextTyped = _storageTrianglesHead;
+        _storageTrianglesHead = triangles;
+        triangles = nextBatch;
+    }
     _currentDrawItem = nullptr;
     _headOfDrawStack = nullptr;
     _headTiles = nullptr;
+    _headTriangles = nullptr;
+}
+
+FeDrawTrianglesItem* FeCamera::startTrianglesBatch(const std::shared_ptr<FeGraphic>& graphic, bool smoothing,
+                                                   bool isColored, std::optional<platform::BlendMode> blend) {
+    int32_t blending = FeDrawBaseItem::blendToInt(blend);
+    if (_currentDrawItem != nullptr && _currentDrawItem->type == FeDrawItemType::TRIANGLES &&
+        _headTriangles != nullptr && _headTriangles->graphics == graphic &&
+        _headTriangles->antialiasing == smoothing && _headTriangles->colored == isColored &&
+        _headTriangles->blending == blending)
+        return _headTriangles;
+    return getNewDrawTrianglesItem(graphic, smoothing, isColored, blend);
+}
+
+FeDrawTrianglesItem* FeCamera::getNewDrawTrianglesItem(const std::shared_ptr<FeGraphic>& graphic,
+                                                       bool smoothing, bool isColored,
+                                                       std::optional<platform::BlendMode> blend) {
+    FeDrawTrianglesItem* batch = _storageTrianglesHead;
+    if (batch != nullptr) {
+        _storageTrianglesHead = static_cast<FeDrawTrianglesItem*>(batch->nextTyped);
+        batch->reset();
+    } else {
+        allTriangleBatches().push_back(std::make_unique<FeDrawTrianglesItem>());
+        batch = allTriangleBatches().back().get();
+    }
+    batch->graphics = graphic;
+    batch->antialiasing = smoothing;
+    batch->colored = isColored;
+    batch->blending = FeDrawBaseItem::blendToInt(blend);
+    batch->nextTyped = _headTriangles;
+    _headTriangles = batch;
+    if (_headOfDrawStack == nullptr) _headOfDrawStack = batch;
+    if (_currentDrawItem != nullptr) _currentDrawItem->next = batch;
+    _currentDrawItem = batch;
+    return batch;
+}
+
+void FeCamera::drawTriangles(const std::shared_ptr<FeGraphic>& graphic, const std::vector<double>& vertices,
+                             const std::vector<int>& indices, const std::vector<double>& uvtData,
+                             const std::vector<int32_t>* colors, FePoint* position,
+                             std::optional<platform::BlendMode> blend, bool repeat, bool smoothing) {
+    if (_bounds == nullptr) {
+        if (position != nullptr) position->putWeak();
+        return;
+    }
+    _bounds->set(0, 0, width, height);
+    bool isColored = colors != nullptr && !colors->empty();
+    FeDrawTrianglesItem* batch = startTrianglesBatch(graphic, smoothing, isColored, blend);
+    batch->addTriangles(vertices, indices, uvtData, colors, position, _bounds);
 }
 
 // Only the batch started last can take more quads: layering stays exactly the drawing order.

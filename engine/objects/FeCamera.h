@@ -29,6 +29,7 @@ namespace feather {
 class FeCamera;
 class FeDrawBaseItem;
 class FeDrawTilesItem;
+class FeDrawTrianglesItem;
 class FeFrame;
 class FeGraphic;
 class FeObject;
@@ -136,8 +137,10 @@ public:
     FeDrawBaseItem* _currentDrawItem = nullptr;
     FeDrawBaseItem* _headOfDrawStack = nullptr;
     FeDrawTilesItem* _headTiles = nullptr;
+    FeDrawTrianglesItem* _headTriangles = nullptr;
     // Free tile batches of every camera, linked through nextTyped.
     static FeDrawTilesItem* _storageTilesHead;
+    static FeDrawTrianglesItem* _storageTrianglesHead;
 
     // The batch that takes the next quads: the one started last when it matches, else a new one.
     virtual FeDrawTilesItem* startQuadBatch(const std::shared_ptr<FeGraphic>& graphic, bool colored,
@@ -145,6 +148,19 @@ public:
                                             std::optional<platform::BlendMode> blend = std::nullopt,
                                             bool smooth = false,
                                             const std::shared_ptr<void>& shader = nullptr);
+    // The triangle batch started last when it matches, else a new one.
+    virtual FeDrawTrianglesItem* startTrianglesBatch(const std::shared_ptr<FeGraphic>& graphic,
+                                                     bool smoothing = false, bool isColored = false,
+                                                     std::optional<platform::BlendMode> blend = std::nullopt);
+    virtual FeDrawTrianglesItem*
+    getNewDrawTrianglesItem(const std::shared_ptr<FeGraphic>& graphic, bool smoothing = false,
+                            bool isColored = false, std::optional<platform::BlendMode> blend = std::nullopt);
+    // Textured triangles, culled against the view; a weak position goes back to its pool.
+    virtual void drawTriangles(const std::shared_ptr<FeGraphic>& graphic, const std::vector<double>& vertices,
+                               const std::vector<int>& indices, const std::vector<double>& uvtData,
+                               const std::vector<int32_t>* colors = nullptr, FePoint* position = nullptr,
+                               std::optional<platform::BlendMode> blend = std::nullopt, bool repeat = false,
+                               bool smoothing = false);
     // In tile mode the frame names the batch; the pixels are for the bitmap-copy path only.
     virtual void drawPixels(FeFrame* frame, const std::shared_ptr<platform::BitmapData>& pixels,
                             const FeMatrix& matrix, const platform::ColorTransform* transform = nullptr,

@@ -1,4 +1,6 @@
 #include "engine/objects/FeSprite.h"
+#include "engine/core/FeError.h"
+#include "engine/math/FeMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -560,6 +562,89 @@ std::unique_ptr<std::vector<FePoint*>> FeSprite::replaceColor(uint32_t Color, ui
 FePoint* FeSprite::getGraphicMidpoint(FePoint* point) {
     if (point == nullptr) point = FePoint::get();
     return point->set(x + frameWidth * 0.5, y + frameHeight * 0.5);
+}
+
+} // namespace feather
+
+namespace feather {
+
+FeSprite* FeSprite::loadRotatedGraphic(const FeGraphicSource& Graphic, int32_t Rotations, int32_t Frame,
+                                       bool AntiAliasing, bool AutoBuffer, const std::string& Key) {
+    // No rotation at all would make a sheet of no cells and an angle step of 360 / 0.
+    if (FeG::bitmap == nullptr || Rotations < 1) return this;
+    std::shared_ptr<FeGraphic> source = FeG::bitmap->add(Graphic, false, Key);
+    if (source == nullptr || source->bitmap == nullptr) return this;
+    std::shared_ptr<platform::BitmapData> brain = source->bitmap;
+    std::string key = source->key;
+    if (Frame >= 0) {
+        int32_t size = brain->height;
+        // A strip narrower than it is high holds no square frame: nothing to take the frame number modulo.
+        int32_t count = size > 0 ? brain->width / size : 0;
+        if (count < 1) return this;
+        if (Frame >= count) Frame = Frame % count;
+        key += ":" + std::to_string(Frame);
+        auto cut = std::make_shared<platform::BitmapData>(size, size, true, 0x00000000u);
+        _flashRect2.setTo(Frame * size, 0, size, size);
+        _flashPointZero.setTo(0, 0);
+        cut->copyPixels(brain, _flashRect2, _flashPointZero);
+        brain = cut;
+    }
+    key += ":" + std::to_string(Rotations) + ":" + (AutoBuffer ? "true" : "false");
+    std::shared_ptr<FeGraphic> sheet = FeG::bitmap->get(key);
+    if (sheet == nullptr)
+        sheet = FeGraphic::fromBitmapData(
+            FeBitmapDataUtil::generateRotations(brain, Rotations, AntiAliasing, AutoBuffer), false, key);
+    int32_t max = brain->height >= brain->width ? brain->height : brain->width;
+    if (AutoBuffer) max = FeMath::toInt(max * 1.5);
+    set_frames(FeTileFrames::fromGraphic(sheet, FePoint::weak(max, max)));
+    if (AutoBuffer) {
+        set_width(brain->width);
+        set_height(brain->height);
+        centerOffsets(false);
+    }
+    bakedRotationAngle = 360.0 / Rotations;
+    if (animation != nullptr) animation->createPrerotated();
+    return this;
+}
+
+FeSprite* FeSprite::loadRotatedFrame(const std::shared_ptr<FeFrame>& Frame, int32_t Rotations,
+                                     bool AntiAliasing, bool AutoBuffer) {
+    if (Frame == nullptr || Frame->parent == nullptr || FeG::bitmap == nullptr) return this;
+    std::string key =
+        Frame->parent->key + ":" + (!Frame->name.empty() ? Frame->name : Frame->frame->toString());
+    std::shared_ptr<FeGraphic> graphic = FeG::bitmap->get(key);
+    if (graphic == nullptr) graphic = FeGraphic::fromBitmapData(Frame->paint(), false, key);
+    return loadRotatedGraphic(graphic, Rotations, -1, AntiAliasing, AutoBuffer);
+}
+
+void FeSprite::stamp(FeSprite& Brush, int32_t X, int32_t Y) {
+    Brush.drawFrame();
+    if (graphic == nullptr || Brush.graphic == nullptr || graphic->bitmap == nullptr)
+        throw Error("Cannot stamp to or from a FeSprite with no graphics.");
+    std::shared_ptr<platform::BitmapData> pixels = Brush.framePixels;
+    if (pixels == nullptr) return;
+    double frameX = frame != nullptr && frame->frame ? frame->frame->x : 0;
+    double frameY = frame != nullptr && frame->frame ? frame->frame->y : 0;
+    bool simple =
+        pixelPerfectRender.value_or(false) && angle == 0 && scale->x == 1 && scale->y == 1 && !blend;
+    if (simple) {
+        _flashPoint.setTo(X + frameX, Y + frameY);
+        _flashRect2.setTo(0, 0, pixels->width, pixels->height);
+        graphic->bitmap->copyPixels(pixels, _flashRect2, _flashPoint, nullptr, std::nullopt, true);
+        _flashRect2.setTo(0, 0, graphic->bitmap->width, graphic->bitmap->height);
+    } else {
+        _matrix.identity();
+        _matrix.translate(-Brush.origin->x, -Brush.origin->y);
+        _matrix.scale(Brush.scale->x, Brush.scale->y);
+        if (Brush.angle != 0) _matrix.rotate(Brush.angle * M_PI / 180);
+        _matrix.translate(X + frameX + Brush.origin->x, Y + frameY + Brush.origin->y);
+        graphic->bitmap->draw(pixels, static_cast<platform::Matrix>(_matrix), std::nullopt, Brush.blend,
+                              std::nullopt, Brush.antialiasing);
+    }
+    if (FeG::renderBlit) {
+        dirty = true;
+        calcFrame();
+    }
 }
 
 } // namespace feather

@@ -91,6 +91,15 @@ public:
     virtual FeSprite* loadGraphicFromSprite(FeSprite& Sprite);
     virtual FeSprite* loadGraphic(const FeGraphicSource& Graphic, bool Animated = false, int32_t Width = 0,
                                   int32_t Height = 0, bool Unique = false, const std::string& Key = "");
+    // A sheet of Rotations turned copies, cached and shared; the frame nearest to `angle` is shown instead
+    // of turning the picture when drawn. Frame >= 0 takes one square frame of a horizontal strip.
+    virtual FeSprite* loadRotatedGraphic(const FeGraphicSource& Graphic, int32_t Rotations = 16,
+                                         int32_t Frame = -1, bool AntiAliasing = false,
+                                         bool AutoBuffer = false, const std::string& Key = "");
+    virtual FeSprite* loadRotatedFrame(const std::shared_ptr<FeFrame>& Frame, int32_t Rotations = 16,
+                                       bool AntiAliasing = false, bool AutoBuffer = false);
+    // Draws Brush's current frame into this sprite's graphic at (X, Y) of this sprite's frame.
+    virtual void stamp(FeSprite& Brush, int32_t X = 0, int32_t Y = 0);
     virtual FeSprite* makeGraphic(int32_t Width, int32_t Height, uint32_t Color = 0xFFFFFFFFu,
                                   bool Unique = false, const std::string& Key = "");
     virtual void graphicLoaded() {}

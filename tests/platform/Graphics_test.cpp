@@ -180,6 +180,27 @@ TEST(Graphics, AlphaAndColorTransformTintSolidFills) {
     EXPECT_EQ(c & 0xFFFF, 0u);
 }
 
+TEST(Graphics, TexturedTrianglesTakeVertexColoursAndBlendInOneCall) {
+    qvtest::HeadlessPlatform p(8, 8, 60.0, 0x202020);
+    auto s = std::make_shared<Sprite>();
+    auto& g = *s->graphics;
+    g.beginBitmapFill(std::make_shared<BitmapData>(2, 2, true, 0xFFFFFFFF));
+    std::vector<double> vertices = {0, 0, 4, 0, 4, 8, 0, 8, 4, 0, 8, 0, 8, 8, 4, 8};
+    std::vector<int> indices = {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4};
+    std::vector<double> uv = {0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1};
+    // The right quad's vertices lie past the colour list: they take 0, fully transparent.
+    std::vector<int32_t> colors = {static_cast<int32_t>(0xFFFF0000), static_cast<int32_t>(0xFFFF0000),
+                                   static_cast<int32_t>(0xFFFF0000), static_cast<int32_t>(0xFFFF0000)};
+    g.drawTriangles(vertices, indices, uv, TriangleCulling::NONE, &colors, Tilesheet::TILE_BLEND_ADD);
+    g.endFill();
+    ASSERT_EQ(g.parts().size(), 1u);
+    EXPECT_EQ(g.parts()[0].flags, Tilesheet::TILE_BLEND_ADD);
+    p.root()->addChild(s);
+    p.step();
+    EXPECT_EQ(p.pixel(1, 4), 0xFFFF2020u) << "red added onto the background";
+    EXPECT_EQ(p.pixel(6, 4), 0xFF202020u);
+}
+
 TEST(Graphics, FrameCanBeSavedAsPng) {
     qvtest::HeadlessPlatform p(8, 8, 60.0, 0x336699);
     p.step();

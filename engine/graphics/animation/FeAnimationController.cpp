@@ -1,5 +1,7 @@
 #include "engine/graphics/animation/FeAnimationController.h"
 
+#include "engine/graphics/animation/FePrerotatedAnimation.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -45,13 +47,31 @@ void FeAnimationController::update(double elapsed) {
         // Held for the step: a callback may remove it.
         std::shared_ptr<FeAnimation> current = _curAnim;
         current->update(elapsed);
+    } else if (_prerotated != nullptr && _sprite != nullptr) {
+        // Held for the step: the frame callback may clear it.
+        std::shared_ptr<FePrerotatedAnimation> prerotated = _prerotated;
+        prerotated->set_angle(_sprite->angle);
     }
+}
+
+void FeAnimationController::createPrerotated(FeAnimationController* Parent) {
+    destroyAnimations();
+    FeAnimationController* parent = Parent != nullptr ? Parent : this;
+    double baked = parent->_sprite != nullptr ? parent->_sprite->bakedRotationAngle : 0;
+    _prerotated = std::make_shared<FePrerotatedAnimation>(parent, baked);
+    if (_sprite != nullptr) _prerotated->set_angle(_sprite->angle);
+}
+
+void FeAnimationController::clearPrerotated() {
+    if (_prerotated != nullptr) _prerotated->destroy();
+    _prerotated = nullptr;
 }
 
 FeAnimationController* FeAnimationController::copyFrom(FeAnimationController& controller) {
     destroyAnimations();
     for (const auto& [name, anim] : controller._animations)
         if (anim != nullptr) add(name, anim->_frames, anim->frameRate, anim->looped);
+    if (controller._prerotated != nullptr) createPrerotated();
     if (controller._curAnim != nullptr) set_name(controller._curAnim->name);
     set_frameIndex(controller.frameIndex);
     return this;
@@ -66,6 +86,7 @@ void FeAnimationController::clearAnimations() {
 
 void FeAnimationController::destroyAnimations() {
     clearAnimations();
+    clearPrerotated();
 }
 
 void FeAnimationController::destroy() {

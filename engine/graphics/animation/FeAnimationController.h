@@ -13,6 +13,7 @@ namespace feather {
 
 class FeFrame;
 class FeSprite;
+class FePrerotatedAnimation;
 
 // A sprite's animations by name, the current one, and the frame shown by index or by name, with a
 // callback on every frame change and one when an animation finishes. The sprite owns its controller;
@@ -32,10 +33,15 @@ public:
     FeSprite* _sprite = nullptr;
     std::shared_ptr<FeAnimation> _curAnim;
     std::map<std::string, std::shared_ptr<FeAnimation>> _animations;
+    // Shows the frame of a pre-rotated sheet nearest to the sprite's angle while no animation plays.
+    std::shared_ptr<FePrerotatedAnimation> _prerotated;
 
     virtual void update(double elapsed);
     virtual FeAnimationController* copyFrom(FeAnimationController& controller);
     virtual void destroyAnimations();
+    // Drops the named animations; the pre-rotated one takes over (Parent: the controller it shows on).
+    virtual void createPrerotated(FeAnimationController* Parent = nullptr);
+    virtual void clearPrerotated();
     void destroy() override;
     virtual void clearAnimations();
     virtual void add(const std::string& name, FrameList frames, int32_t frameRate = 30, bool looped = true,
