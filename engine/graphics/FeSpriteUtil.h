@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/BlendMode.h"
+#include "platform/ColorTransform.h"
+#include "platform/Matrix.h"
+#include "platform/Rectangle.h"
+
+namespace platform {
+class Graphics;
+class Sprite;
+} // namespace platform
+
+namespace feather {
+
+class FePoint;
+class FeSprite;
+
+// How an outline is stroked. Absent fields are filled in as the drawing calls describe; the ones they
+// store come back to the caller in the record.
+struct LineStyle {
+    std::optional<double> thickness;
+    std::optional<uint32_t> color;
+    std::optional<bool> pixelHinting;
+    std::optional<double> miterLimit;
+};
+
+// How the shape surface is rasterised into a sprite's bitmap.
+struct DrawStyle {
+    std::optional<platform::Matrix> matrix;
+    std::optional<platform::ColorTransform> colorTransform;
+    std::optional<platform::BlendMode> blendMode;
+    std::optional<platform::Rectangle> clipRect;
+    std::optional<bool> smoothing;
+};
+
+// Shapes painted into a sprite's pixels: each is described on one hidden vector surface shared by all
+// calls, then rasterised over the sprite's bitmap in one draw, and the sprite is marked dirty so that it
+// shows the change. Coordinates are bitmap coordinates of the sprite's pixels. Main thread only; the
+// calls must not run inside one another.
+class FeSpriteUtil {
+public:
+    FeSpriteUtil() = delete;
+
+    static std::shared_ptr<platform::Sprite> flashGfxSprite;
+    static std::shared_ptr<platform::Graphics> flashGfx;
+
+    // Makes the shared surface; the drawing calls do it themselves when start-up has not.
+    static void init();
+
+    static FeSprite& drawLine(FeSprite& sprite, double StartX, double StartY, double EndX, double EndY,
+                              LineStyle* lineStyle = nullptr, DrawStyle* drawStyle = nullptr);
+    static FeSprite& drawCurve(FeSprite& sprite, double StartX, double StartY, double ControlX,
+                               double ControlY, double AnchorX, double AnchorY, uint32_t FillColor = 0,
+                               LineStyle* lineStyle = nullptr, DrawStyle* drawStyle = nullptr);
+    static FeSprite& drawRect(FeSprite& sprite, double X, double Y, double Width, double Height,
+                              uint32_t FillColor = 0xFFFFFFFFu, LineStyle* lineStyle = nullptr,
+                              DrawStyle* drawStyle = nullptr);
+    static FeSprite& drawRoundRect(FeSprite& sprite, double X, double Y, double Width, double Height,
+                                   double EllipseWidth, double EllipseHeight,
+                                   uint32_t FillColor = 0xFFFFFFFFu, LineStyle* lineStyle = nullptr,
+                                   DrawStyle* drawStyle = nullptr);
+    // A centre coordinate of exactly -1 becomes the middle of the frame; a radius below 1 becomes half
+    // the frame's smaller side.
+    static FeSprite& drawCircle(FeSprite& sprite, double X = -1, double Y = -1, double Radius = -1,
+                                uint32_t FillColor = 0xFFFFFFFFu, LineStyle* lineStyle = nullptr,
+                                DrawStyle* drawStyle = nullptr);
+    static FeSprite& drawEllipse(FeSprite& sprite, double X, double Y, double Width, double Height,
+                                 uint32_t FillColor = 0xFFFFFFFFu, LineStyle* lineStyle = nullptr,
+                                 DrawStyle* drawStyle = nullptr);
+    // Apex up at the middle of the top edge; base and height both Size.
+    static FeSprite& drawTriangle(FeSprite& sprite, double X, double Y, double Size,
+                                  uint32_t FillColor = 0xFFFFFFFFu, LineStyle* lineStyle = nullptr,
+                                  DrawStyle* drawStyle = nullptr);
+    // The outline is not closed back to the first vertex; the fill is. An empty list draws nothing.
+    static FeSprite& drawPolygon(FeSprite& sprite, std::vector<FePoint*>& Vertices,
+                                 uint32_t FillColor = 0xFFFFFFFFu, LineStyle* lineStyle = nullptr,
+                                 DrawStyle* drawStyle = nullptr);
+
+    // Only a fill of 0 itself means no fill: 0x00FFFFFF begins an invisible one.
+    static void beginDraw(uint32_t FillColor, LineStyle* lineStyle = nullptr);
+    static FeSprite& endDraw(FeSprite& sprite, DrawStyle* drawStyle = nullptr);
+    static FeSprite& updateSpriteGraphic(FeSprite& sprite, DrawStyle* drawStyle = nullptr);
+    // Without a record the surface draws no outline; an absent colour is opaque black for this call.
+    static void setLineStyle(LineStyle* lineStyle);
+    // Fills thickness 1 and opaque white into a record; without one, returns that default record.
+    static LineStyle getDefaultLineStyle(LineStyle* lineStyle = nullptr);
+    // Replaces every pixel of the sprite's bitmap with the colour, opacity included.
+    static FeSprite& fill(FeSprite& sprite, uint32_t FillColor);
+};
+
+} // namespace feather

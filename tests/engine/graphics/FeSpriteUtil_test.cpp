@@ -1,0 +1,218 @@
+#include "engine/graphics/FeSpriteUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+
+#include "engine/core/FeG.h"
+#include "engine/core/FeGame.h"
+#include "engine/core/FeState.h"
+#include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/math/FePoint.h"
+#include "engine/objects/FeCamera.h"
+#include "engine/objects/FeSprite.h"
+#include "platform/BitmapData.h"
+#include "platform/Graphics.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+using namespace feather;
+
+class FeSpriteUtilTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FeG::bitmap = std::make_shared<BitmapFrontEnd>();
+        sprite = std::make_shared<FeSprite>();
+        sprite->makeGraphic(20, 10, 0x00000000u, true);
+        sprite->dirty = false;
+    }
+    void TearDown() override {
+        sprite->destroy();
+        FeG::bitmap->clearCache();
+        FeG::bitmap = nullptr;
+    }
+    uint32_t at(int x, int y) { return sprite->get_pixels()->getPixel32(x, y); }
+    static uint32_t alphaOf(uint32_t p) { return p >> 24; }
+    std::shared_ptr<FeSprite> sprite;
+};
+
+TEST_F(FeSpriteUtilTest, LineDefaultsToOnePixelOfOpaqueWhite) {
+    FeSpriteUtil::drawLine(*sprite, 0, 0.5, 10, 0.5);
+    EXPECT_EQ(at(5, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(at(5, 2), 0u);
+    EXPECT_EQ(at(15, 0), 0u);
+    EXPECT_TRUE(sprite->dirty);
+
+    LineStyle style{3.0, std::nullopt, std::nullopt, std::nullopt};
+    FeSpriteUtil::drawLine(*sprite, 0, 5, 10, 5, &style);
+    EXPECT_EQ(style.thickness, 3.0);
+    EXPECT_EQ(style.color, 0xFFFFFFFFu);
+}
+
+TEST_F(FeSpriteUtilTest, OutlineWithoutColourIsBlackAndTheRecordIsFilledIn) {
+    LineStyle style;
+    FeSpriteUtil::drawRect(*sprite, 2.5, 2.5, 10, 6, 0, &style);
+    EXPECT_EQ(at(2, 5), 0xFF000000u);
+    EXPECT_EQ(at(7, 5), 0u);
+    EXPECT_EQ(style.thickness, 1.0);
+    EXPECT_EQ(style.pixelHinting, false);
+    EXPECT_EQ(style.miterLimit, 3.0);
+    EXPECT_FALSE(style.color.has_value());
+}
+
+struct FillCase {
+    const char* name;
+    uint32_t fill;
+    uint32_t expected;
+};
+
+class FeSpriteUtilFillTest : public FeSpriteUtilTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FeSpriteUtilFillTest, RectangleInteriorTakesTheFill) {
+    FeSpriteUtil::drawRect(*sprite, 2, 2, 10, 6, GetParam().fill);
+    uint32_t p = at(7, 5);
+    EXPECT_NEAR(alphaOf(p), alphaOf(GetParam().expected), 2.0);
+    // How a translucent colour mixes into transparent pixels is the platform's rasteriser's: only which
+    // channels carry colour is checked.
+    for (int shift : {0, 8, 16})
+        EXPECT_EQ((p >> shift & 0xFFu) != 0, (GetParam().expected >> shift & 0xFFu) != 0) << shift;
+    EXPECT_EQ(at(15, 5), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, FeSpriteUtilFillTest,
+                         ::testing::Values(FillCase{"None", 0u, 0u}, FillCase{"Invisible", 0x00FFFFFFu, 0u},
+                                           FillCase{"HalfRed", 0x80FF0000u, 0x80FF0000u},
+                                           FillCase{"OpaqueWhite", 0xFFFFFFFFu, 0xFFFFFFFFu}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FeSpriteUtilTest, CircleDefaultsToTheMiddleOfTheFrame) {
+    FeSpriteUtil::drawCircle(*sprite);
+    EXPECT_EQ(at(10, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(at(7, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(at(3, 5), 0u);
+    EXPECT_EQ(at(17, 5), 0u);
+}
+
+TEST_F(FeSpriteUtilTest, CircleKeepsAGivenCentreCoordinate) {
+    FeSpriteUtil::drawCircle(*sprite, 3, -1, 0.5, 0xFF00FF00u);
+    EXPECT_EQ(at(3, 5), 0xFF00FF00u);
+    EXPECT_EQ(at(6, 5), 0xFF00FF00u);
+    EXPECT_EQ(at(10, 5), 0u);
+    sprite->get_pixels()->fillRect(sprite->get_pixels()->rect, 0);
+    // Only exactly -1 means "the middle".
+    FeSpriteUtil::drawCircle(*sprite, -0.999, 5, 2, 0xFF00FF00u);
+    EXPECT_EQ(at(10, 5), 0u);
+}
+
+TEST_F(FeSpriteUtilTest, TriangleHasItsApexUpInTheMiddle) {
+    FeSpriteUtil::drawTriangle(*sprite, 0, 0, 10, 0xFFFF0000u);
+    EXPECT_EQ(at(5, 8), 0xFFFF0000u);
+    EXPECT_EQ(at(5, 1), 0xFFFF0000u);
+    EXPECT_EQ(at(1, 1), 0u);
+    EXPECT_EQ(at(9, 1), 0u);
+}
+
+TEST_F(FeSpriteUtilTest, EllipseRoundRectAndCurveLandInsideTheirBoxes) {
+    FeSpriteUtil::drawEllipse(*sprite, 0, 0, 10, 10, 0xFF0000FFu);
+    EXPECT_EQ(at(5, 5), 0xFF0000FFu);
+    EXPECT_EQ(at(0, 0), 0u);
+    FeSpriteUtil::drawRoundRect(*sprite, 10, 0, 10, 10, 6, 6, 0xFF00FF00u);
+    EXPECT_EQ(at(15, 5), 0xFF00FF00u);
+    sprite->get_pixels()->fillRect(sprite->get_pixels()->rect, 0);
+    FeSpriteUtil::drawCurve(*sprite, 0, 9.5, 10, -9.5, 19, 9.5);
+    EXPECT_EQ(alphaOf(at(10, 0)) > 0 || alphaOf(at(10, 1)) > 0, true);
+    EXPECT_EQ(at(10, 8), 0u);
+}
+
+TEST_F(FeSpriteUtilTest, PolygonLeavesTheListAsItWas) {
+    FePoint* a = FePoint::get(0, 0);
+    FePoint* b = FePoint::get(10, 0);
+    FePoint* c = FePoint::get(0, 10);
+    std::vector<FePoint*> list{a, b, c};
+    LineStyle style{1.0, 0xFFFF0000u, std::nullopt, std::nullopt};
+    FeSpriteUtil::drawPolygon(*sprite, list, 0xFF00FF00u, &style);
+    EXPECT_EQ(list, (std::vector<FePoint*>{a, b, c}));
+    EXPECT_EQ(at(2, 2), 0xFF00FF00u);
+    EXPECT_EQ(at(8, 8), 0u);
+
+    sprite->dirty = false;
+    std::vector<FePoint*> one{a};
+    FeSpriteUtil::drawPolygon(*sprite, one);
+    EXPECT_TRUE(sprite->dirty);
+    std::vector<FePoint*> none;
+    FeSpriteUtil::drawPolygon(*sprite, none);
+    for (FePoint* p : list)
+        p->put();
+}
+
+TEST_F(FeSpriteUtilTest, ClipRectLimitsTheChangeAndSmoothingIsWrittenBack) {
+    DrawStyle style;
+    style.clipRect = platform::Rectangle(0, 0, 5, 10);
+    FeSpriteUtil::drawRect(*sprite, 0, 0, 20, 10, 0xFFFFFFFFu, nullptr, &style);
+    EXPECT_EQ(at(2, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(at(10, 2), 0u);
+    EXPECT_EQ(style.smoothing, false);
+}
+
+TEST_F(FeSpriteUtilTest, BeginAndEndDrawAroundOwnCommands) {
+    FeSpriteUtil::beginDraw(0xFF00FF00u);
+    FeSpriteUtil::flashGfx->drawRect(4, 2, 6, 4);
+    FeSpriteUtil::endDraw(*sprite);
+    EXPECT_EQ(at(6, 4), 0xFF00FF00u);
+    EXPECT_EQ(at(2, 4), 0u);
+}
+
+TEST_F(FeSpriteUtilTest, FillReplacesEveryPixelAndMarksOnlyASeparateFrameBitmap) {
+    FeSpriteUtil::fill(*sprite, 0x80123456u);
+    EXPECT_EQ(at(0, 0), 0x80123456u);
+    EXPECT_EQ(at(19, 9), 0x80123456u);
+    EXPECT_TRUE(sprite->dirty);
+    FeSpriteUtil::fill(*sprite, 0);
+    EXPECT_EQ(at(4, 4), 0u);
+
+    sprite->framePixels = sprite->get_pixels();
+    sprite->dirty = false;
+    FeSpriteUtil::fill(*sprite, 0xFFFFFFFFu);
+    EXPECT_FALSE(sprite->dirty);
+    sprite->framePixels = nullptr;
+}
+
+// A sprite's pixels redrawn during a frame show on the screen of that frame.
+class CanvasState : public FeState {
+public:
+    std::shared_ptr<FeSprite> canvas;
+    void create() override {
+        FeG::camera->bgColor = 0xFF000000u;
+        canvas = std::make_shared<FeSprite>(50, 50);
+        canvas->makeGraphic(40, 40, 0xFF000000u, true);
+        add(canvas);
+    }
+    // Runs during the frame's update, before that frame draws.
+    std::function<void()> duringUpdate;
+    void update(double elapsed) override {
+        FeState::update(elapsed);
+        if (duringUpdate) std::exchange(duringUpdate, nullptr)();
+    }
+};
+
+TEST(FeSpriteUtilFrameTest, RedrawnPixelsShowInTheSameFrame) {
+    std::shared_ptr<CanvasState> state;
+    auto harness = qvtest::GameHarness::bootEngine([&state] {
+        state = std::make_shared<CanvasState>();
+        return std::static_pointer_cast<FeState>(state);
+    });
+    harness->step(2);
+    EXPECT_EQ(harness->pixel(60, 60) & 0xFFFFFFu, 0x000000u);
+    state->duringUpdate = [&state] { FeSpriteUtil::drawRect(*state->canvas, 5, 5, 10, 10, 0xFFFF0000u); };
+    harness->step(1);
+    EXPECT_EQ(harness->pixel(60, 60) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(harness->pixel(80, 80) & 0xFFFFFFu, 0x000000u);
+    state->duringUpdate = [&state] { FeSpriteUtil::fill(*state->canvas, 0xFF0000FFu); };
+    harness->step(1);
+    EXPECT_EQ(harness->pixel(80, 80) & 0xFFFFFFu, 0x0000FFu);
+    harness.reset();
+}
+
+} // namespace
