@@ -28,6 +28,7 @@
 #include "engine/math/FeRandom.h"
 #include "engine/math/FeRect.h"
 #include "engine/objects/FeCamera.h"
+#include "engine/objects/FeCollision.h"
 #include "engine/objects/FeObject.h"
 #include "engine/objects/FeQuadTree.h"
 #include "engine/sound/SoundFrontEnd.h"
@@ -217,9 +218,10 @@ bool FeG::collide(std::shared_ptr<FeBasic> objectOrGroup1, std::shared_ptr<FeBas
                    });
 }
 
-bool FeG::pixelPerfectOverlap(const std::shared_ptr<FeSprite>&, const std::shared_ptr<FeSprite>&,
-                              std::int32_t, const std::shared_ptr<FeCamera>&) {
-    throw Error("FeG.pixelPerfectOverlap needs the pixel-perfect test, which this build does not carry yet");
+bool FeG::pixelPerfectOverlap(const std::shared_ptr<FeSprite>& sprite1,
+                              const std::shared_ptr<FeSprite>& sprite2, std::int32_t alphaTolerance,
+                              const std::shared_ptr<FeCamera>& camera) {
+    return FeCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
 }
 
 void FeG::switchState(const std::shared_ptr<FeState>& nextState) {

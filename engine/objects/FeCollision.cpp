@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/FeG.h"
+#include "engine/core/FeTypedGroup.h"
 #include "engine/graphics/FeBitmapDataPool.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FeMatrix.h"
@@ -11,6 +12,7 @@
 #include "engine/math/FeRect.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
+#include "engine/tile/FeTileblock.h"
 #include "platform/BitmapData.h"
 
 namespace feather {
@@ -138,6 +140,49 @@ bool FeCollision::pixelPerfectPointCheck(int32_t PointX, int32_t PointY,
     int32_t alpha = static_cast<int32_t>(pixel >> 24);
     if (FeG::renderTile) alpha = T(alpha * Target->alpha);
     return alpha >= AlphaTolerance;
+}
+
+std::shared_ptr<FeTypedGroup<FeBasic>> FeCollision::createCameraWall(const std::shared_ptr<FeCamera>& Camera,
+                                                                     bool PlaceOutside, int32_t Thickness,
+                                                                     bool AdjustWorldBounds) {
+    const double cx = Camera->x, cy = Camera->y;
+    const int32_t cw = Camera->width, ch = Camera->height, t = Thickness;
+    auto block = [](double x, double y, int32_t w, int32_t h) {
+        return std::make_shared<FeTileblock>(static_cast<int32_t>(std::floor(x)),
+                                             static_cast<int32_t>(std::floor(y)), w, h);
+    };
+    std::shared_ptr<FeTileblock> left, right, top, bottom;
+    if (PlaceOutside) {
+        left = block(cx - t, cy + t, t, ch - 2 * t);
+        right = block(cx + cw, cy + t, t, ch - 2 * t);
+        top = block(cx - t, cy - t, cw + 2 * t, t);
+        bottom = block(cx - t, ch, cw + 2 * t, t);
+    } else {
+        left = block(cx, cy + t, t, ch - 2 * t);
+        right = block(cx + cw - t, cy + t, t, ch - 2 * t);
+        top = block(cx, cy, cw, t);
+        bottom = block(cx, ch - t, cw, t);
+    }
+    if (AdjustWorldBounds && FeG::worldBounds != nullptr) {
+        FeRect* bounds = FeG::worldBounds;
+        if (PlaceOutside) {
+            bounds->x = cx - t;
+            bounds->y = cy - t;
+            bounds->width = cw + 2 * t;
+            bounds->height = ch + 2 * t;
+        } else {
+            bounds->x = cx;
+            bounds->y = cy;
+            bounds->width = cw;
+            bounds->height = ch;
+        }
+    }
+    auto walls = std::make_shared<FeTypedGroup<FeBasic>>();
+    walls->add(left);
+    walls->add(right);
+    walls->add(top);
+    walls->add(bottom);
+    return walls;
 }
 
 } // namespace feather
