@@ -1,5 +1,7 @@
-// The tile map's collision against a test of every object with every colliding tile, and its path
-// finding against a plain breadth-first search over the same grid.
+// The tile map's collision against a test of every object with every colliding tile, its path finding
+// against a plain breadth-first search over the same grid, and the court drawn through a camera on the
+// headless renderer at 1920 x 1080 against one SDL_RenderCopy per tile on the same kind of renderer.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,13 +13,18 @@
 
 #include "bench/support/BenchRatio.h"
 #include "engine/core/FeG.h"
+#include "engine/core/FeGame.h"
+#include "engine/core/FeState.h"
 #include "engine/core/FeTypedGroup.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
 #include "engine/objects/FeObject.h"
 #include "engine/tile/FeTilemap.h"
+#include "platform/Application.h"
+#include "platform/Assets.h"
 #include "platform/BitmapData.h"
+#include "platform/Lib.h"
 
 using namespace feather;
 
@@ -196,10 +203,101 @@ void BM_PlainBfsPath(benchmark::State& state) {
     map->destroy();
 }
 
+// Every cell of the drawn court holds one of four floor tiles, so each frame draws all of them.
+constexpr int kSheetTiles = 4;
+constexpr uint32_t kTileColours[kSheetTiles] = {0xFF3A6B35u, 0xFF4C8A45u, 0xFFFFC132u, 0xFFF5274Eu};
+
+int floorTile(int column, int row) {
+    return (column * 3 + row * 7) % kSheetTiles;
+}
+
+std::shared_ptr<platform::BitmapData> floorSheet() {
+    auto sheet = std::make_shared<platform::BitmapData>(kSheetTiles * kTile, kTile, true, 0);
+    for (int t = 0; t < kSheetTiles; ++t)
+        sheet->fillRect(platform::Rectangle(t * kTile + 1, 1, kTile - 2, kTile - 2), kTileColours[t]);
+    return sheet;
+}
+
+class CourtState : public FeState {
+public:
+    void create() override {
+        std::vector<std::vector<int32_t>> cells(kRows, std::vector<int32_t>(kColumns, 0));
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c)
+                cells[r][c] = 1 + floorTile(c, r);
+        auto map = std::make_shared<FeTilemap>();
+        // Index 1 stands for the sheet's first tile, and every index is drawn.
+        map->loadMapFrom2DArray(cells, floorSheet(), kTile, kTile, std::nullopt, 1);
+        add(map);
+    }
+};
+
+// A whole engine frame on the headless renderer: the state's update, then the court drawn in one batch.
+void BM_TilemapDraw(benchmark::State& state) {
+    int now = 0;
+    FeG::teardown();
+    FeG::staticInit();
+    platform::Lib::setBackend(platform::Backend::Headless);
+    platform::Lib::create(
+        [&now] {
+            platform::Application::current()->setClock([&now] { return now; });
+            auto game = FeGame::make(1920, 1080, feStateClassOf<CourtState>(), 1.0, 60, 60, true, false);
+            platform::Lib::current()->addChild(game);
+        },
+        1920, 1080, 60.0, 0x292A28, 0, "bench");
+    FeG::fixedTimestep = false;
+    auto* app = platform::Application::current();
+    for (int i = 0; i < 5; ++i) {
+        now += 16;
+        app->stepFrame();
+    }
+    for (auto _ : state) {
+        now += 16;
+        app->stepFrame();
+    }
+    FeG::teardown();
+    if (auto root = platform::Lib::current()) root->removeChildren();
+    platform::Assets::reset();
+    platform::Application::shutdown();
+}
+
+// The same cells copied one SDL_RenderCopy each from one texture of the sheet, onto a software renderer
+// over a 1920 x 1080 surface as the headless backend makes it.
+void BM_RenderCopyPerTile(benchmark::State& state) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurfaceWithFormat(0, kSheetTiles * kTile, kTile, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(sheet, nullptr, 0);
+    for (int t = 0; t < kSheetTiles; ++t) {
+        SDL_Rect inner{t * kTile + 1, 1, kTile - 2, kTile - 2};
+        SDL_FillRect(sheet, &inner, kTileColours[t]);
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, sheet);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(sheet);
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 0x29, 0x2A, 0x28, 0xFF);
+        SDL_RenderClear(renderer);
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                const SDL_Rect source{floorTile(c, r) * kTile, 0, kTile, kTile};
+                const SDL_Rect place{c * kTile, r * kTile, kTile, kTile};
+                SDL_RenderCopy(renderer, texture, &source, &place);
+            }
+        SDL_RenderFlush(renderer);
+    }
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 BENCHMARK(BM_TilemapCollide)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_BruteTileCollide)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_TilemapFindPath)->Arg(0)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainBfsPath)->Arg(0)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TilemapDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderCopyPerTile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -211,5 +309,6 @@ int main(int argc, char** argv) {
     for (const char* n : {"0", "10", "20", "30"})
         ratios.push_back({std::string("tilemap_findpath_walls_") + n, std::string("BM_TilemapFindPath/") + n,
                           std::string("BM_PlainBfsPath/") + n});
+    ratios.push_back({"tilemap_draw_court_vs_rendercopy", "BM_TilemapDraw", "BM_RenderCopyPerTile"});
     return qvbench::runWithRatios(argc, argv, ratios);
 }

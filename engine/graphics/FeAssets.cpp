@@ -1,5 +1,9 @@
 #include "engine/graphics/FeAssets.h"
 
+#include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/frames/FeAtlasFrames.h"
+#include "engine/input/GraphicVirtualInput.h"
+#include "engine/input/VirtualInputData.h"
 #include "platform/Assets.h"
 #include "platform/BitmapData.h"
 #include "platform/Graphics.h"
@@ -31,6 +35,12 @@ std::string FeAssets::resolveKey(const FeGraphicSource& graphic, const std::stri
     if (auto cls = std::get_if<FeBitmapClass>(&graphic)) return cls->name;
     if (auto text = std::get_if<std::string>(&graphic)) return *text;
     return "";
+}
+
+std::shared_ptr<FeAtlasFrames> FeAssets::getVirtualInputFrames() {
+    std::shared_ptr<FeGraphic> graphic = FeGraphic::fromClass(GraphicVirtualInput::bitmapClass(), false);
+    std::string description = VirtualInputData().toString();
+    return FeAtlasFrames::fromSpriteSheetPacker(graphic, description);
 }
 
 void FeAssets::drawLogo(platform::Graphics& graphics) {

@@ -12,6 +12,8 @@ class Graphics;
 
 namespace feather {
 
+class FeAtlasFrames;
+
 // Turns the kinds of picture source into bitmaps or cache keys, and loads assets without the
 // platform's own caching.
 class FeAssets {
@@ -27,6 +29,8 @@ public:
     static std::shared_ptr<platform::BitmapData> resolveBitmapData(const FeGraphicSource& graphic);
     // Empty for none.
     static std::string resolveKey(const FeGraphicSource& graphic, const std::string& key = "");
+    // One frame per named rectangle of the built-in virtual pad's picture.
+    static std::shared_ptr<FeAtlasFrames> getVirtualInputFrames();
     static void drawLogo(platform::Graphics& graphics);
 };
 

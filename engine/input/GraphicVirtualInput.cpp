@@ -14,4 +14,8 @@ std::shared_ptr<platform::BitmapData> GraphicVirtualInput::create(int width, int
                                                   static_cast<uint32_t>(fillRGBA));
 }
 
+FeBitmapClass GraphicVirtualInput::bitmapClass() {
+    return FeBitmapClass{"feather.system.GraphicVirtualInput", [] { return create(0, 0); }};
+}
+
 } // namespace feather

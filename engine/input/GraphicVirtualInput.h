@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/graphics/FeBitmapClass.h"
+
 namespace platform {
 class BitmapData;
 } // namespace platform
@@ -15,8 +17,10 @@ public:
     static inline std::string resourceName = "__ASSET__:bitmap_feather_system_GraphicVirtualInput";
 
     GraphicVirtualInput() = delete;
-    static std::shared_ptr<platform::BitmapData> create(int width = 0, int height = 0, bool transparent = true,
-                                                        int fillRGBA = -1);
+    static std::shared_ptr<platform::BitmapData> create(int width = 0, int height = 0,
+                                                        bool transparent = true, int fillRGBA = -1);
+    // The class as the graphic cache knows it: made with size (0, 0), cached under its dotted name.
+    static FeBitmapClass bitmapClass();
 };
 
 } // namespace feather
