@@ -4,6 +4,9 @@
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeAssets.h"
 #include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/atlas/FeAtlas.h"
+#include "engine/graphics/atlas/FeNode.h"
+#include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
 #include "engine/text/FeTextAlign.h"
@@ -538,6 +541,15 @@ std::shared_ptr<FeFramesCollection> FeText::set_frames(const std::shared_ptr<FeF
     FeSprite::set_frames(Frames);
     _regen = false;
     return Frames;
+}
+
+bool FeText::stampOnAtlas(FeAtlas& atlas) {
+    regenGraphic();
+    if (!graphic) return false;
+    auto node = atlas.addNode(graphic->bitmap, graphic->key);
+    if (!node) return false;
+    set_frames(node->getImageFrame());
+    return true;
 }
 
 } // namespace feather

@@ -21,6 +21,7 @@ class TextFormat;
 
 namespace feather {
 
+class FeAtlas;
 class FeFramesCollection;
 class FeGraphic;
 class FePoint;
@@ -57,6 +58,8 @@ public:
     std::shared_ptr<FeFramesCollection>
     set_frames(const std::shared_ptr<FeFramesCollection>& Frames) override;
 
+    // Packs the current picture into a run-time atlas and draws from there; false when it does not fit.
+    virtual bool stampOnAtlas(FeAtlas& atlas);
     virtual FeText* applyMarkup(const std::string& input,
                                 const std::vector<std::shared_ptr<FeTextFormatMarkerPair>>& rules);
     virtual FeText* addFormat(const std::shared_ptr<FeTextFormat>& Format, int Start = -1, int End = -1);

@@ -1,6 +1,9 @@
 #include "engine/core/FeG.h"
 #include "engine/core/FeState.h"
 #include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/atlas/FeAtlas.h"
+#include "engine/graphics/frames/FeFrame.h"
+#include "engine/math/FePoint.h"
 #include "engine/text/FeText.h"
 #include "engine/text/FeTextAlign.h"
 #include "platform/BitmapData.h"
@@ -81,6 +84,19 @@ TEST_F(FeTextTest, SeveralSettersInOneFrameCostOneRebuild) {
     t->get_height();
     EXPECT_EQ(t->get_regenCount(), before + 1);
     EXPECT_FALSE(t->get_regen());
+}
+
+TEST_F(FeTextTest, StampOnAtlasRebuildsAPendingChangeAndDrawsFromTheAtlas) {
+    auto t = make(0, "12");
+    t->set_text("345");
+    const int before = t->get_regenCount();
+    auto atlas = std::make_shared<FeAtlas>("texts");
+    ASSERT_TRUE(t->stampOnAtlas(*atlas));
+    EXPECT_EQ(t->get_regenCount(), before + 1);
+    EXPECT_FALSE(t->get_regen());
+    EXPECT_EQ(t->frameWidth, t->frame->sourceSize->x);
+    EXPECT_EQ(t->graphic->bitmap, atlas->get_bitmapData());
+    atlas->destroy();
 }
 
 TEST_F(FeTextTest, SettingTheSameTextAgainRebuildsNothing) {
