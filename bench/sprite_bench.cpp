@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
+#include "bench/support/HeadlessEngineFrame.h"
 #include "engine/core/FeG.h"
 #include "engine/core/FeGame.h"
 #include "engine/core/FeState.h"
@@ -47,32 +48,7 @@ public:
 void runEngine(benchmark::State& state, int sprites, int graphics) {
     spriteCount = sprites;
     graphicCount = graphics;
-    int now = 0;
-    feather::FeG::teardown();
-    feather::FeG::staticInit();
-    platform::Lib::setBackend(platform::Backend::Headless);
-    platform::Lib::create(
-        [&now] {
-            platform::Application::current()->setClock([&now] { return now; });
-            auto game =
-                feather::FeGame::make(W, H, feather::feStateClassOf<SpriteCrowd>(), 1.0, 60, 60, true, false);
-            platform::Lib::current()->addChild(game);
-        },
-        W, H, 60.0, 0x292A28, 0, "bench");
-    feather::FeG::fixedTimestep = false;
-    auto* app = platform::Application::current();
-    for (int i = 0; i < 5; ++i) {
-        now += 16;
-        app->stepFrame();
-    }
-    for (auto _ : state) {
-        now += 16;
-        app->stepFrame();
-    }
-    feather::FeG::teardown();
-    if (auto root = platform::Lib::current()) root->removeChildren();
-    platform::Assets::reset();
-    platform::Application::shutdown();
+    qvbench::runHeadlessEngineFrames(state, feather::feStateClassOf<SpriteCrowd>(), W, H);
 }
 
 // A software renderer on a 1920 x 1080 surface with one or two small textures.

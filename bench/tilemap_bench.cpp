@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
+#include "bench/support/HeadlessEngineFrame.h"
 #include "engine/core/FeG.h"
 #include "engine/core/FeGame.h"
 #include "engine/core/FeState.h"
@@ -234,31 +235,7 @@ public:
 
 // A whole engine frame on the headless renderer: the state's update, then the court drawn in one batch.
 void BM_TilemapDraw(benchmark::State& state) {
-    int now = 0;
-    FeG::teardown();
-    FeG::staticInit();
-    platform::Lib::setBackend(platform::Backend::Headless);
-    platform::Lib::create(
-        [&now] {
-            platform::Application::current()->setClock([&now] { return now; });
-            auto game = FeGame::make(1920, 1080, feStateClassOf<CourtState>(), 1.0, 60, 60, true, false);
-            platform::Lib::current()->addChild(game);
-        },
-        1920, 1080, 60.0, 0x292A28, 0, "bench");
-    FeG::fixedTimestep = false;
-    auto* app = platform::Application::current();
-    for (int i = 0; i < 5; ++i) {
-        now += 16;
-        app->stepFrame();
-    }
-    for (auto _ : state) {
-        now += 16;
-        app->stepFrame();
-    }
-    FeG::teardown();
-    if (auto root = platform::Lib::current()) root->removeChildren();
-    platform::Assets::reset();
-    platform::Application::shutdown();
+    qvbench::runHeadlessEngineFrames(state, feStateClassOf<CourtState>(), 1920, 1080);
 }
 
 // The same cells copied one SDL_RenderCopy each from one texture of the sheet, onto a software renderer

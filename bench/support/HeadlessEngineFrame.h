@@ -1,0 +1,44 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include "engine/core/FeG.h"
+#include "engine/core/FeGame.h"
+#include "engine/core/FeStateClass.h"
+#include "platform/Application.h"
+#include "platform/Assets.h"
+#include "platform/Lib.h"
+
+namespace qvbench {
+
+// Times whole engine frames of `firstState` on the headless renderer: boots the engine with a clock that
+// moves 16 ms a frame, warms up five frames, steps one frame per iteration, then tears everything down.
+inline void runHeadlessEngineFrames(benchmark::State& state, feather::FeStateClass firstState, int width,
+                                    int height) {
+    int now = 0;
+    feather::FeG::teardown();
+    feather::FeG::staticInit();
+    platform::Lib::setBackend(platform::Backend::Headless);
+    platform::Lib::create(
+        [&now, firstState, width, height] {
+            platform::Application::current()->setClock([&now] { return now; });
+            auto game = feather::FeGame::make(width, height, firstState, 1.0, 60, 60, true, false);
+            platform::Lib::current()->addChild(game);
+        },
+        width, height, 60.0, 0x292A28, 0, "bench");
+    feather::FeG::fixedTimestep = false;
+    auto* app = platform::Application::current();
+    for (int i = 0; i < 5; ++i) {
+        now += 16;
+        app->stepFrame();
+    }
+    for (auto _ : state) {
+        now += 16;
+        app->stepFrame();
+    }
+    feather::FeG::teardown();
+    if (auto root = platform::Lib::current()) root->removeChildren();
+    platform::Assets::reset();
+    platform::Application::shutdown();
+}
+
+} // namespace qvbench
