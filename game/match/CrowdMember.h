@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "game/match/ExtendedSprite.h"
+
+namespace game {
+
+// A spectator of the win sequence: it settles after its delay and bobs for as long as the match lives.
+class CrowdMember : public ExtendedSprite {
+public:
+    CrowdMember(double x, double y, const std::string& colour, double delay);
+    ~CrowdMember() override = default;
+
+    void update(double elapsed) override;
+    virtual void playArmsAnim();
+
+private:
+    double _baseY = 0;
+};
+
+} // namespace game

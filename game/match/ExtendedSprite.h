@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/objects/FeSprite.h"
+
+namespace platform {
+class BitmapData;
+}
+
+namespace game {
+
+// A sprite that can flash: it keeps its picture's bitmap and a silhouette of it in one fill colour,
+// and swaps the silhouette onto its graphic for a moment. The swap is made on the graphic, so every
+// sprite sharing a non-unique picture flashes together; objects that must flash alone load unique.
+class ExtendedSprite : public feather::FeSprite {
+public:
+    ExtendedSprite(double x = 0, double y = 0, uint32_t fillColour = 0xFFFFFFFFu);
+    ~ExtendedSprite() override = default;
+
+    std::shared_ptr<platform::BitmapData> baseBitmap;
+    std::shared_ptr<platform::BitmapData> whiteBitmap;
+    uint32_t fillColour = 0xFFFFFFFFu;
+
+    void graphicLoaded() override;
+    // Only red, green and blue of the colour are written; every pixel keeps its alpha.
+    virtual void fillWithColour(const std::shared_ptr<platform::BitmapData>& bitmap, uint32_t colour);
+    virtual void flash(double duration = 0.1);
+};
+
+} // namespace game

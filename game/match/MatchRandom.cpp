@@ -1,0 +1,25 @@
+#include "game/match/MatchRandom.h"
+
+#include "platform/Random.h"
+
+#include <utility>
+
+namespace game {
+
+namespace {
+std::function<double()>& source() {
+    static std::function<double()> s;
+    return s;
+}
+} // namespace
+
+double MatchRandom::fraction() {
+    auto& s = source();
+    return s ? s() : platform::Random::uniform();
+}
+
+void MatchRandom::set(std::function<double()> source_) {
+    source() = std::move(source_);
+}
+
+} // namespace game

@@ -1,0 +1,170 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FeState.h"
+#include "engine/core/FeTypedGroup.h"
+#include "shell/Reg.h"
+
+namespace platform {
+class BitmapData;
+}
+
+namespace feather {
+class FeObject;
+class FePoint;
+class FeSound;
+class FeSprite;
+class FeText;
+class FeTilemap;
+} // namespace feather
+
+namespace game {
+
+class AIPlayer;
+class AimLine;
+class AttackEffect;
+class Ball;
+class BallSpawner;
+class CrowdMember;
+class Goal;
+class Item;
+class Menu;
+class Player;
+class PongPaddle;
+
+// The state in which a match is played: the court built from an image, the birds entering from the
+// player slots, the ball, goals and scoring, the win and the way out.
+class PlayState : public feather::FeState {
+public:
+    using Grid = std::vector<std::vector<int32_t>>;
+    // A free cell next to a given one, as `getNeighbourTiles` lists it.
+    struct NeighbourTile {
+        int32_t row = 0;
+        int32_t col = 0;
+        int32_t index = 0;
+    };
+
+    static constexpr const char* DEFAULT_LEVEL = "assets/levels/level4.png";
+
+    explicit PlayState(std::optional<std::string> levelPath = std::nullopt, int32_t levelIndex = 0);
+    ~PlayState() override;
+
+    std::shared_ptr<feather::FeTypedGroup<Player>> players;
+    std::shared_ptr<feather::FeTypedGroup<Player>> teamYellow;
+    std::shared_ptr<feather::FeTypedGroup<Player>> teamPink;
+    std::shared_ptr<feather::FeTypedGroup<feather::FeSprite>> legs;
+    std::shared_ptr<feather::FeTypedGroup<feather::FeSprite>> blocks;
+    std::shared_ptr<feather::FeTypedGroup<PongPaddle>> pongBlocks;
+    std::shared_ptr<feather::FeTypedGroup<Goal>> goals;
+    std::shared_ptr<feather::FeTypedGroup<Ball>> balls;
+    std::shared_ptr<feather::FeTypedGroup<Item>> items;
+    std::shared_ptr<feather::FeTypedGroup<AttackEffect>> attacks;
+    std::shared_ptr<feather::FeTypedGroup<CrowdMember>> crowd;
+    std::shared_ptr<feather::FeTypedGroup<AimLine>> aimLines;
+    int32_t score1 = 0;
+    int32_t score2 = 0;
+    std::shared_ptr<feather::FeText> score1Text;
+    std::shared_ptr<feather::FeText> score2Text;
+    int32_t scoreToWin = 5;
+    std::shared_ptr<BallSpawner> ballSpawn;
+    int32_t marginX = 20;
+    int32_t marginY = 20;
+    int32_t headerHeight = 0;
+    int32_t wallThickness = 50;
+    std::string levelPath;
+    int32_t levelIndex = 0;
+    std::shared_ptr<feather::FeSound> crowdSound;
+    std::shared_ptr<feather::FeTilemap> map;
+    std::shared_ptr<feather::FeTilemap> aiMap;
+    int32_t blockSize = 15;
+    std::shared_ptr<feather::FeSprite> menuBg;
+    std::shared_ptr<Menu> pauseMenu;
+    bool paused = false;
+    std::shared_ptr<platform::BitmapData> bitmapData;
+    uint32_t outlineColour = Reg::blue;
+    bool ballSpawnerAlwaysVisible = false;
+
+    void create() override;
+    void update(double elapsed) override;
+    void destroy() override;
+
+    virtual void loadLevel();
+    // The loaded court image; null when it could not be read.
+    virtual void levelDataOnLoad(const std::shared_ptr<platform::BitmapData>& content);
+    virtual int32_t addPlayers(double interval);
+    virtual void startMatch();
+    virtual void generateLevel();
+    virtual void instructionsOverlay();
+    virtual void generateNonTileAreas();
+    virtual void generateAIMap(const Grid& grid);
+    virtual void addAIBlockedAreas(Grid& grid);
+    virtual std::vector<NeighbourTile> getNeighbourTiles(int32_t row, int32_t col, const Grid& grid);
+    virtual bool isCollideable(int32_t tile);
+    virtual int32_t findHeight(const platform::BitmapData& bitmap, int32_t x, int32_t y, uint32_t colour);
+    virtual int32_t findWidth(const platform::BitmapData& bitmap, int32_t x, int32_t y, uint32_t colour);
+    virtual int32_t findSmallestWidth(const platform::BitmapData& bitmap, int32_t x, int32_t y,
+                                      int32_t height, uint32_t colour);
+    virtual void markPixelsTransparent(platform::BitmapData& bitmap, int32_t x, int32_t y, int32_t width,
+                                       int32_t height, uint32_t colour);
+    virtual void addBlock(double x, double y, int32_t width, int32_t height, uint32_t colour);
+    virtual void addGoalBlock(double x, double y, int32_t width, int32_t height, uint32_t colour);
+    virtual void addPongBlock(double x, double y, int32_t width, int32_t height, uint32_t colour);
+    virtual void addVerticalBlock(double x, double y, int32_t width, int32_t height, uint32_t colour);
+    virtual void addCrown();
+    // The bird description at the path; a full default description when it cannot be read or parsed.
+    virtual nlohmann::ordered_json parseBirdData(const std::string& path);
+    virtual void addPlayer(const Reg::StringMap& slot, feather::FePoint* point);
+    // `data` null: no bot data.
+    virtual std::shared_ptr<AIPlayer> addBot(feather::FePoint* point, const std::string& team,
+                                             uint32_t colour, int32_t n,
+                                             const nlohmann::ordered_json& data = nullptr);
+    virtual std::shared_ptr<Player> getNearestTeammate(const std::shared_ptr<Player>& bird);
+    virtual void addAttack(double x, double y, feather::FePoint* velocity, double strength, uint32_t colour,
+                           const std::shared_ptr<Player>& owner);
+    virtual void resetBall();
+    virtual void updateScores();
+    virtual void ballTouchBreakable(const std::shared_ptr<feather::FeObject>& tile,
+                                    const std::shared_ptr<feather::FeObject>& ball);
+    virtual void itemTouchGoal(const std::shared_ptr<Item>& item, const std::shared_ptr<Goal>& goal);
+    virtual void playerTouchGoal(const std::shared_ptr<Player>& bird, const std::shared_ptr<Goal>& goal);
+    virtual void playerTouchCrowd(const std::shared_ptr<Player>& bird,
+                                  const std::shared_ptr<CrowdMember>& member);
+    virtual void itemTouchCrowd(const std::shared_ptr<Item>& item,
+                                const std::shared_ptr<CrowdMember>& member);
+    virtual void scoreGoal(uint32_t goalColour, const std::shared_ptr<Item>& item,
+                           const std::shared_ptr<Goal>& goal);
+    virtual void tackle(const std::shared_ptr<Player>& tackler, const std::shared_ptr<Player>& target,
+                        bool bothTackling = false);
+    virtual void playerTouchItem(const std::shared_ptr<Player>& bird, const std::shared_ptr<Item>& item);
+    virtual void playerTouchPlayer(const std::shared_ptr<Player>& first,
+                                   const std::shared_ptr<Player>& second);
+    virtual void attackTouchBall(const std::shared_ptr<AttackEffect>& area,
+                                 const std::shared_ptr<Ball>& ball);
+    virtual void attackTouchPlayer(const std::shared_ptr<AttackEffect>& area,
+                                   const std::shared_ptr<Player>& bird);
+    // The sprite is an item or a bird.
+    virtual void spriteTouchPong(const std::shared_ptr<feather::FeSprite>& sprite,
+                                 const std::shared_ptr<PongPaddle>& paddle);
+    virtual void frameHoldPlayer(const std::shared_ptr<Player>& bird, double duration = 0.1);
+    virtual void highlightGoal(uint32_t colour);
+    virtual void win(const std::string& team);
+    virtual void pause();
+    virtual void resume();
+    // No winner when the players leave through the pause menu. Runs once per match.
+    virtual void quit(std::optional<std::string> winner = std::nullopt);
+    virtual void keepOnScreen(const std::shared_ptr<feather::FeObject>& object);
+
+protected:
+    bool _quitting = false;
+};
+
+// The match being played, or null when the current state is no match.
+PlayState* currentPlayState();
+
+} // namespace game

@@ -1,0 +1,7 @@
+#include "game/match/Snake.h"
+
+namespace game {
+
+Snake::Snake(double x, double y) : Item(x, y) {}
+
+} // namespace game
