@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/objects/FeSprite.h"
+
+namespace game {
+
+class Ball;
+class Player;
+class PlayState;
+
+// The dotted line a human sees while charging a pass: dots in team colour along the bird's heading,
+// longer as the pass gains power.
+class AimLine : public feather::FeSprite {
+public:
+    struct LineStyle {
+        uint32_t color = 0;
+        double thickness = 3;
+    };
+
+    AimLine(uint32_t TeamColour, PlayState* PlayState);
+    ~AimLine() override;
+
+    uint32_t teamColour = 0;
+    LineStyle lineStyle;
+    std::shared_ptr<Ball> simBall;
+    int32_t radius = 0;
+
+    virtual void disable();
+    virtual void enable();
+    virtual void updateGraphics(double Power, double Multiplier, Player& Bird);
+};
+
+} // namespace game
