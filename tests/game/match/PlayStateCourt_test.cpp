@@ -14,6 +14,7 @@
 #include "game/match/Goal.h"
 #include "game/match/MemberAt.h"
 #include "game/match/PongPaddle.h"
+#include "game/screens/LevelSelectState.h"
 #include "platform/BitmapData.h"
 #include "tests/game/match/MatchHarness.h"
 #include "tests/support/TempDir.h"
@@ -198,6 +199,133 @@ TEST_F(CourtBuilding, TheScoreTextsStandEitherSideOfTheCentreLine) {
     EXPECT_DOUBLE_EQ(s.score1Text->x, 1920 * 0.5 - 65);
     EXPECT_DOUBLE_EQ(s.score2Text->x, 1920 * 0.5 + 15);
     EXPECT_DOUBLE_EQ(s.score1Text->y, s.map->y - 44);
+}
+
+} // namespace
+
+namespace {
+
+// A block of breakable wall on a court of the given size, drawn at the given cell.
+std::shared_ptr<platform::BitmapData> brickCourt(int width, int height, int left, int top) {
+    auto p = std::make_shared<platform::BitmapData>(width, height, true, Reg::solidBlack);
+    for (int y = top; y < top + 10; ++y)
+        for (int x = left; x < left + 10; ++x)
+            p->setPixel32(x, y, Reg::red);
+    return p;
+}
+
+class PictureCourt : public game::PlayState {
+public:
+    explicit PictureCourt(std::shared_ptr<platform::BitmapData> picture_) : picture(std::move(picture_)) {}
+    void loadLevel() override { levelDataOnLoad(picture); }
+    void instructionsOverlay() override {}
+    std::shared_ptr<platform::BitmapData> picture;
+};
+
+struct BrickCase {
+    const char* name;
+    int width, height;
+};
+
+class BreakableWindow : public ::testing::TestWithParam<BrickCase> {};
+
+// Whatever the court's size (and so its place on screen), a ball touching a brick clears the bricks
+// of the six by six cells around the touched one, that one included, and no other.
+TEST_P(BreakableWindow, IsTakenFromTheTouchedCell) {
+    qvtest::MatchHarness h;
+    qvtest::MatchHarness::slots({});
+    auto state =
+        h.enter(std::make_shared<PictureCourt>(brickCourt(GetParam().width, GetParam().height, 6, 5)));
+    auto& map = *state->map;
+    // The brick at picture (10, 9) is grid cell (11, 10).
+    const int col = 11, row = 10;
+    auto tile = map._tileObjects[9];
+    tile->mapIndex = row * map.widthInTiles + col;
+    auto ball = std::make_shared<game::Ball>();
+    state->ballTouchBreakable(tile, ball);
+    for (int r = 6; r <= 15; ++r) {
+        for (int c = 7; c <= 16; ++c) {
+            const bool inWindow = c >= col - 3 && c <= col + 2 && r >= row - 2 && r <= row + 3;
+            EXPECT_EQ(map.getTile(c, r), inWindow ? 0 : 9) << c << "," << r;
+        }
+    }
+    // A shot prediction's ball breaks nothing.
+    auto simulated = std::make_shared<game::Ball>();
+    simulated->simulated = true;
+    tile->mapIndex = 7 * map.widthInTiles + 15;
+    state->ballTouchBreakable(tile, simulated);
+    EXPECT_EQ(map.getTile(15, 7), 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Courts, BreakableWindow,
+                         ::testing::Values(BrickCase{"full", 120, 64}, BrickCase{"narrow", 30, 20},
+                                           BrickCase{"odd", 47, 33}),
+                         [](const ::testing::TestParamInfo<BrickCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(BreakableWindow, CellsOutsideTheGridAreSkipped) {
+    qvtest::MatchHarness h;
+    qvtest::MatchHarness::slots({});
+    auto state = h.enter(std::make_shared<PictureCourt>(brickCourt(12, 12, 0, 0)));
+    auto& map = *state->map;
+    auto tile = map._tileObjects[9];
+    tile->mapIndex = 1 * map.widthInTiles + 1;
+    state->ballTouchBreakable(tile, std::make_shared<game::Ball>());
+    EXPECT_EQ(map.getTile(1, 1), 0);
+    EXPECT_EQ(map.getTile(0, 0), 6);
+    EXPECT_EQ(map.getTile(map.widthInTiles - 1, 0), 6);
+}
+
+struct PathCase {
+    const char* name;
+    const char* path;
+};
+
+class CourtPath : public ::testing::TestWithParam<PathCase> {};
+
+// A court that cannot be read, or a path that leaves the assets folder, sends the players back to
+// the court selection with the reason logged, instead of ending the program.
+TEST_P(CourtPath, UnusableCourtsLeadBackToTheCourtSelection) {
+    qvtest::MatchHarness h;
+    qvtest::MatchHarness::slots({});
+    auto state = h.enter(std::make_shared<game::PlayState>(std::string(GetParam().path), 2));
+    EXPECT_FALSE(state->map);
+    ASSERT_FALSE(game::MatchLog::lines().empty());
+    EXPECT_NE(game::MatchLog::lines().back().find(GetParam().path), std::string::npos);
+    std::shared_ptr<game::LevelSelectState> selection;
+    for (int i = 0; i < 40 && !selection; ++i) {
+        h.step(1);
+        selection = std::dynamic_pointer_cast<game::LevelSelectState>(feather::FeG::get_state());
+    }
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->levelIndex, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CourtPath,
+                         ::testing::Values(PathCase{"missing", "assets/levels/level99.png"},
+                                           PathCase{"notAPicture", "assets/birds/10player/data.json"},
+                                           PathCase{"climbsOut", "assets/../manifest"},
+                                           PathCase{"absolute", "/etc/passwd"},
+                                           PathCase{"outsideAssets", "manifest"}),
+                         [](const ::testing::TestParamInfo<PathCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(CourtPath, EveryBuiltInCourtBuildsWithItsGoals) {
+    qvtest::MatchHarness h;
+    qvtest::MatchHarness::slots({});
+    for (int i = 1; i <= 5; ++i) {
+        auto state =
+            h.enter(std::make_shared<game::PlayState>("assets/levels/level" + std::to_string(i) + ".png", i));
+        ASSERT_TRUE(state->map) << i;
+        int pink = 0, yellow = 0;
+        for (int g = 0; g < state->goals->length; ++g)
+            (game::memberAt(*state->goals, g)->goalColour == Reg::goalPink ? pink : yellow)++;
+        EXPECT_GE(pink, 1) << i;
+        EXPECT_GE(yellow, 1) << i;
+        EXPECT_LE(state->map->y + state->map->height, 1080) << i;
+    }
 }
 
 } // namespace
