@@ -6,6 +6,7 @@
 #include "engine/sound/SoundFrontEnd.h"
 #include "game/match/AimLine.h"
 #include "game/match/Item.h"
+#include "game/match/MatchSound.h"
 #include "game/match/Player.h"
 #include "game/match/Tackle.h"
 
@@ -27,9 +28,7 @@ void Pass::update(double) {
     if (!charging) return;
     if (passPower < passPowerMax) {
         passPower += passPowerMax / 45;
-        if (passPowerMax / 45 > 0.1 && feather::FeG::sound != nullptr) {
-            if (auto sound = feather::FeG::sound->play("chargeShot")) sound->set_volume(0.25);
-        }
+        if (passPowerMax / 45 > 0.1) MatchSound::play("chargeShot", 0.25);
     }
     if (passPower < passPowerMax / 5) passPower = passPowerMax / 5;
     if (auto line = aimLine.lock(); line != nullptr && _bird != nullptr)
@@ -54,7 +53,7 @@ void Pass::start() {
     passPower = passPowerMin;
     charging = false;
     if (auto line = aimLine.lock()) line->disable();
-    if (feather::FeG::sound != nullptr) feather::FeG::sound->play("pass");
+    MatchSound::play("pass");
 }
 
 } // namespace game

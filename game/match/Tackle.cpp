@@ -1,5 +1,6 @@
 #include "game/match/Tackle.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/FeG.h"
@@ -8,6 +9,7 @@
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "game/match/MatchRandom.h"
+#include "game/match/MatchSound.h"
 #include "game/match/PlayState.h"
 #include "game/match/Player.h"
 #include "shell/Reg.h"
@@ -23,8 +25,7 @@ std::shared_ptr<feather::FeSound> hitSound(const char* id) {
 }
 
 void playAtVolume(const std::string& id, double volume) {
-    if (feather::FeG::sound == nullptr) return;
-    if (auto sound = feather::FeG::sound->play(id)) sound->set_volume(volume);
+    MatchSound::play(id, std::max(volume, 0.0));
 }
 
 void unstretch(Player& bird) {
