@@ -120,7 +120,10 @@ TEST_F(CourtBuilding, TheBorderRingIsSixAndTheMapSitsCentredAndLow) {
     EXPECT_DOUBLE_EQ(map.width, (kWidth + 2) * 15.0);
     EXPECT_DOUBLE_EQ(map.x, (1920 - map.width) * 0.5);
     EXPECT_DOUBLE_EQ(map.y, (1080 - map.height) * 0.5 + 1080 * 0.02);
-    EXPECT_DOUBLE_EQ(state().aiMap->y, (1080 - state().aiMap->height) / 1.2);
+    // The path map lies exactly over the drawn one.
+    EXPECT_DOUBLE_EQ(state().aiMap->x, map.x);
+    EXPECT_DOUBLE_EQ(state().aiMap->y, map.y);
+    EXPECT_EQ(state().aiMap->getTile(5, 1), map.getTile(5, 1));
 }
 
 TEST_F(CourtBuilding, TheGoalRectangleIsFoundFromItsCornerAndPaintedOver) {
