@@ -131,6 +131,7 @@ public:
                                              uint32_t colour, int32_t n,
                                              const nlohmann::ordered_json& data = nullptr);
     virtual std::shared_ptr<Player> getNearestTeammate(const std::shared_ptr<Player>& bird);
+    // The hit area takes the velocity point over.
     virtual void addAttack(double x, double y, feather::FePoint* velocity, double strength, uint32_t colour,
                            const std::shared_ptr<Player>& owner);
     virtual void resetBall();
