@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "engine/core/IFeDestroyable.h"
@@ -7,31 +8,61 @@
 
 namespace feather {
 
-class FeBasic;
+class FeObject;
 class FeTimer;
 
-// One running flicker effect. Records are recycled through the class's pool: flicker takes one with
-// get and release gives it back, which clears what it refers to.
+// Makes one object blink by toggling its visible flag from a timer, for a time or without end. At most
+// one blink runs per object; the records are recycled through the class's pool.
+//
+// A blink holds its object weakly: the object's owner decides how long it lives, and a blink whose
+// object has gone away does nothing more. The same goes for the bookkeeping of blinking objects, so a
+// blink left running when the timers are dropped at a state switch does not keep its object alive.
 class FeFlicker : public IFeDestroyable {
 public:
     using Callback = std::function<void(FeFlicker*)>;
 
-    std::shared_ptr<FeBasic> object;
+    std::weak_ptr<FeObject> object;
+    bool endVisibility = false;
     std::shared_ptr<FeTimer> timer;
     Callback completionCallback;
     Callback progressCallback;
-    bool endVisibility = true;
     double duration = 0;
     double interval = 0;
 
     FeFlicker() = default;
+    FeFlicker(const FeFlicker&) = delete;
+    FeFlicker& operator=(const FeFlicker&) = delete;
 
     static FePool<FeFlicker>& _pool();
+    // Keyed by the object's ownership, so an entry never matches a later object that happens to reuse
+    // the address of a gone one.
+    using BoundObjects = std::map<std::weak_ptr<FeObject>, FeFlicker*, std::owner_less<>>;
+    static BoundObjects& _boundObjects();
 
-    // Drops the references only; the timing values stay as they are.
+    // A null object starts nothing and gives null.
+    static FeFlicker* flicker(const std::shared_ptr<FeObject>& Object, double Duration = 1,
+                              double Interval = 0.04, bool EndVisibility = true, bool ForceRestart = true,
+                              Callback CompletionCallback = nullptr, Callback ProgressCallback = nullptr);
+    static bool isFlickering(const std::shared_ptr<FeObject>& Object);
+    static void stopFlickering(const std::shared_ptr<FeObject>& Object);
+    // For an object that names itself (`this`); it must be owned by a std::shared_ptr, else nothing
+    // blinks and flicker gives null.
+    static FeFlicker* flicker(FeObject* Object, double Duration = 1, double Interval = 0.04,
+                              bool EndVisibility = true, bool ForceRestart = true,
+                              Callback CompletionCallback = nullptr, Callback ProgressCallback = nullptr);
+    static bool isFlickering(FeObject* Object);
+    static void stopFlickering(FeObject* Object);
+
+    // Drops the references only; the timing values stay as they are until the next start.
     void destroy() override;
-    // Hands the record back to the pool.
-    static void release(FeFlicker* flicker);
+    // Stores the values and starts the timer; binding the object is left to flicker.
+    virtual void start(const std::shared_ptr<FeObject>& Object, double Duration, double Interval,
+                       bool EndVisibility, Callback CompletionCallback, Callback ProgressCallback);
+    // Ends the blink early and leaves the object visible, without the completion callback.
+    virtual void stop();
+    // Unbinds the object and hands the record back to the pool.
+    virtual void release();
+    virtual void flickerProgress(const std::shared_ptr<FeTimer>& Timer);
 };
 
 } // namespace feather

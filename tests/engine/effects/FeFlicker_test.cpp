@@ -15,18 +15,18 @@ TEST(FeFlicker, ReleaseClearsReferencesKeepsTimingAndRecyclesTheRecord) {
     record->interval = 0.1;
     int32_t before = FeFlicker::_pool().get_length();
 
-    FeFlicker::release(record);
-    FeFlicker::release(record); // already free: stored once
+    record->release();
+    record->release(); // already free: stored once
     EXPECT_EQ(FeFlicker::_pool().get_length(), before + 1);
     EXPECT_FALSE(record->completionCallback);
     EXPECT_FALSE(record->progressCallback);
-    EXPECT_EQ(record->object, nullptr);
+    EXPECT_TRUE(record->object.expired());
     EXPECT_EQ(record->timer, nullptr);
     EXPECT_FALSE(record->endVisibility);
     EXPECT_EQ(record->duration, 2);
     EXPECT_EQ(record->interval, 0.1);
     EXPECT_EQ(FeFlicker::_pool().get(), record);
-    FeFlicker::release(record);
+    record->release();
     EXPECT_EQ(calls, 0);
 }
 
