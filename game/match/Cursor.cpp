@@ -111,10 +111,10 @@ void Cursor::setTileType(int32_t t) {
 }
 
 void Cursor::paint(int32_t tile) {
-    auto editor = editorState.lock();
-    if (!editor) return;
-    feather::FeOwned<feather::FePoint> mid{getMidpoint()};
-    editor->placeTile(mid->x, mid->y, brush ? brush->radius : 0, tile);
+    if (auto editor = editorState.lock()) {
+        feather::FeOwned<feather::FePoint> mid{getMidpoint()};
+        editor->placeTile(mid->x, mid->y, brush ? brush->radius : 0, tile);
+    }
     if (palette) palette->hide();
 }
 
