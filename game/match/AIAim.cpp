@@ -1,0 +1,103 @@
+#include "game/match/AIAim.h"
+
+#include "engine/core/FeG.h"
+#include "engine/graphics/FeSpriteUtil.h"
+#include "engine/math/FeAngle.h"
+#include "engine/math/FePoint.h"
+#include "engine/tile/FeTilemap.h"
+#include "game/match/Ball.h"
+#include "game/match/Goal.h"
+#include "game/match/PlayState.h"
+#include "game/match/Player.h"
+#include "shell/Reg.h"
+
+namespace game {
+
+using feather::FeG;
+
+namespace {
+
+std::weak_ptr<PlayState> observe(PlayState* match) {
+    if (match == nullptr) return {};
+    return std::static_pointer_cast<PlayState>(match->weak_from_this().lock());
+}
+
+} // namespace
+
+AIAim::AIAim(uint32_t TeamColour, PlayState* PlayState)
+    : feather::FeSprite(PlayState != nullptr ? PlayState->marginX : 0,
+                        PlayState != nullptr ? PlayState->marginY : 0),
+      teamColour(TeamColour), playState(observe(PlayState)) {
+    makeGraphic(FeG::width - 2 * static_cast<int32_t>(x), FeG::height - 2 * static_cast<int32_t>(y),
+                0x00FFFFFFu);
+    simBall = std::make_shared<Ball>(0, 0);
+    // The prediction's ball plays no bump sounds and breaks no walls of the real court.
+    // simBall->simulated = true; // TODO core field
+    // Nothing to show before the first shot: a transparent canvas over the whole court need not be drawn.
+    set_visible(false);
+}
+
+AIAim::~AIAim() = default;
+
+void AIAim::destroy() {
+    if (simBall != nullptr) simBall->destroy();
+    feather::FeSprite::destroy();
+}
+
+void AIAim::enable() {
+    set_visible(true);
+    if (simBall != nullptr) simBall->revive();
+}
+
+void AIAim::disable() {
+    if (showDebug) feather::FeSpriteUtil::fill(*this, 0);
+    set_visible(false);
+    if (simBall != nullptr) simBall->kill();
+    willScore = false;
+    willOwnGoal = false;
+}
+
+void AIAim::simBallTouchGoal(const std::shared_ptr<Ball>&, const std::shared_ptr<Goal>& goal) {
+    if (goal == nullptr) return;
+    const uint32_t scoring = teamColour == Reg::yellow ? Reg::goalPink : Reg::goalYellow;
+    if (goal->goalColour == scoring)
+        willScore = true;
+    else
+        willOwnGoal = true;
+}
+
+void AIAim::updateSimulation(double power, double multiplier, Player& bird) {
+    willScore = false;
+    willOwnGoal = false;
+    if (simBall == nullptr) return;
+    simBall->setPosition(bird.x, bird.y);
+    feather::FePoint* launch =
+        feather::FeAngle::getCartesianCoords(power * multiplier, bird.angle - 90 + angleInaccuracy * 0.5);
+    simBall->velocity->set(launch->x, launch->y);
+    launch->put();
+    if (showDebug) feather::FeSpriteUtil::fill(*this, 0);
+
+    std::shared_ptr<PlayState> match = playState.lock();
+    std::shared_ptr<feather::FeTilemap> court = match != nullptr ? match->map : nullptr;
+    std::shared_ptr<feather::FeBasic> goals = match != nullptr ? match->goals : nullptr;
+    std::weak_ptr<AIAim> self = std::static_pointer_cast<AIAim>(shared_from_this());
+    auto touchGoal = [self](const std::shared_ptr<feather::FeBasic>& a,
+                            const std::shared_ptr<feather::FeBasic>& b) {
+        if (auto aim = self.lock())
+            aim->simBallTouchGoal(std::dynamic_pointer_cast<Ball>(a), std::dynamic_pointer_cast<Goal>(b));
+    };
+    feather::LineStyle outline{1.0, teamColour, std::nullopt, std::nullopt};
+    feather::FePoint* mid = feather::FePoint::get();
+    for (int32_t step = 0; step < SIMULATION_STEPS; ++step) {
+        simBall->update(FRAMES_PER_STEP * FeG::elapsed);
+        if (court != nullptr) FeG::collide(simBall, court);
+        if (goals != nullptr) FeG::overlap(simBall, goals, touchGoal);
+        if (showDebug) {
+            simBall->getMidpoint(mid);
+            feather::FeSpriteUtil::drawCircle(*this, mid->x, mid->y, 2, teamColour, &outline);
+        }
+    }
+    mid->put();
+}
+
+} // namespace game

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/FeTypedGroup.h"
+#include "engine/math/FeOwned.h"
+#include "engine/math/FePoint.h"
+#include "game/match/Player.h"
+
+namespace feather {
+class FeObject;
+class FeTilemap;
+} // namespace feather
+
+namespace game {
+
+class AIAim;
+class Ball;
+class Goal;
+class Item;
+
+// A bird that plays by itself. Every eleventh frame a small state machine decides what the bird wants
+// (fetch the ball, guard a teammate who has it, bring the ball to a goal, aim, shoot, tackle) and sets a
+// waypoint; every frame the bird turns toward the waypoint and flaps to reach it.
+class AIPlayer : public Player {
+public:
+    // The description of a computer bird built without data (the "ai" slots of versus and training
+    // matches): the usual bird with the top skill values.
+    static nlohmann::ordered_json defaultDescription();
+
+    AIPlayer(double X, double Y, const std::string& TeamName, uint32_t TeamColour, const StringMap& Graphics,
+             PlayState* PlayState, const BirdData& Data = nullptr);
+    ~AIPlayer() override;
+
+    // The match's own groups and path map, which the match owns: the bird only observes them.
+    std::weak_ptr<feather::FeTypedGroup<Ball>> balls;
+    std::weak_ptr<feather::FeTypedGroup<Goal>> goals;
+    std::weak_ptr<feather::FeTypedGroup<Player>> players;
+    std::weak_ptr<feather::FeTilemap> map;
+    int32_t updateRate = 10;
+    int32_t updateCounter = 0;
+    feather::FeOwned<feather::FePoint> waypoint;
+    double accuracy = 1;
+    double chanceToShoot = 0.8;
+    double closeTackleChance = 0.01;
+    double farTackleChance = 0.3;
+    double tackleRange = 200;
+    double aggression = 10;
+    int32_t chargeShotCounter = 0;
+    std::optional<std::string> customGraphicPath;
+    std::string state = "IDLE";
+    std::shared_ptr<AIAim> aiAim;
+
+    void destroy() override;
+    void update(double elapsed) override;
+    void drop() override;
+    // A computer bird reads no device.
+    void updateInput() override {}
+
+    virtual void updateState();
+    virtual bool pointingAtTarget(feather::FePoint* point);
+    virtual bool chanceToTackle(double factor);
+    // Null when there is no shot worth aiming; the point belongs to the caller.
+    virtual feather::FePoint* getAimTarget(const std::shared_ptr<Goal>& goal);
+    virtual void chargeShot();
+    virtual void releaseShot();
+    // Null when no peak is found; the point belongs to the caller.
+    virtual feather::FePoint* findLobPeak(const std::shared_ptr<Goal>& goal);
+    virtual void chargeTackle();
+    // The point belongs to the caller.
+    virtual feather::FePoint* getWaypoint(const std::shared_ptr<feather::FeObject>& target);
+    virtual feather::FePoint* avoidMap(feather::FePoint* point);
+    virtual feather::FePoint* avoid(feather::FePoint* point, feather::FePoint* obstacle);
+    virtual std::shared_ptr<Goal> getClosestGoal(uint32_t colour);
+    virtual std::shared_ptr<Ball> getClosestBall();
+    virtual std::shared_ptr<Player> getClosestEnemy();
+    virtual void rotateTowards(feather::FePoint* point);
+    virtual double getShortestAngle(double a1, double a2);
+    virtual bool rollForEarlyRelease();
+
+    // The turn from a2 to a1 the short way round, in -180 .. 180.
+    static double shortestAngle(double a1, double a2);
+    // Frames a charged shot is held before release for an aim point that far away.
+    static int32_t shotCounterFor(double distance);
+
+private:
+    // The heading's offset from the direction to the point, the short way round.
+    double headingOffsetTo(feather::FePoint* point);
+    std::shared_ptr<PlayState> matchState() const;
+};
+
+} // namespace game
