@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "game/match/ExtendedSprite.h"
@@ -15,7 +16,10 @@ public:
     virtual void playArmsAnim();
 
 private:
+    void startMoving();
+
     double _baseY = 0;
+    std::shared_ptr<int> _token = std::make_shared<int>(0);
 };
 
 } // namespace game

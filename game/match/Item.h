@@ -18,6 +18,8 @@ public:
     std::weak_ptr<Player> owner;
     int32_t points = 0;
     double volume = 0;
+    // A stand-in item of a shot prediction: it makes no sound and breaks no wall.
+    bool simulated = false;
 
     void update(double elapsed) override;
     virtual void removeOwner();

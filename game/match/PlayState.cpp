@@ -1,104 +1,345 @@
+// The match state's lifecycle and frame: construction, create, the start of play, the per-frame
+// update with its collisions and overlaps, pausing, and leaving.
 #include "game/match/PlayState.h"
 
+#include <cmath>
+
 #include "engine/core/FeG.h"
+#include "engine/input/FeKey.h"
+#include "engine/input/FeKeyboard.h"
+#include "engine/math/FePoint.h"
+#include "engine/objects/FeCamera.h"
 #include "engine/sound/FeSound.h"
+#include "engine/sound/SoundFrontEnd.h"
 #include "engine/text/FeText.h"
 #include "engine/tile/FeTilemap.h"
+#include "engine/tweens/FeTimer.h"
+#include "engine/tweens/FeTween.h"
+#include "engine/tweens/NumTween.h"
+#include "game/match/AimLine.h"
+#include "game/match/AttackEffect.h"
 #include "game/match/Ball.h"
 #include "game/match/BallSpawner.h"
+#include "game/match/ChargeEffect.h"
 #include "game/match/CrowdMember.h"
 #include "game/match/Goal.h"
 #include "game/match/Item.h"
+#include "game/match/MemberAt.h"
+#include "game/match/Player.h"
 #include "game/match/PongPaddle.h"
+#include "game/match/StarEffect.h"
+#include "game/match/WallEffect.h"
+#include "game/screens/HowToPlay.h"
+#include "game/screens/LevelSelectState.h"
+#include "game/screens/Menu.h"
 #include "platform/BitmapData.h"
 
 namespace game {
 
+using feather::FeBasic;
+using feather::FeG;
+
 PlayState* currentPlayState() {
-    return dynamic_cast<PlayState*>(feather::FeG::get_state().get());
+    return dynamic_cast<PlayState*>(FeG::get_state().get());
 }
 
 PlayState::PlayState(std::optional<std::string> levelPath_, int32_t levelIndex_) {
+    players = std::make_shared<feather::FeTypedGroup<Player>>();
+    teamYellow = std::make_shared<feather::FeTypedGroup<Player>>();
+    teamPink = std::make_shared<feather::FeTypedGroup<Player>>();
+    legs = std::make_shared<feather::FeTypedGroup<feather::FeSprite>>();
+    blocks = std::make_shared<feather::FeTypedGroup<feather::FeSprite>>();
+    pongBlocks = std::make_shared<feather::FeTypedGroup<PongPaddle>>();
+    goals = std::make_shared<feather::FeTypedGroup<Goal>>();
+    balls = std::make_shared<feather::FeTypedGroup<Ball>>();
+    items = std::make_shared<feather::FeTypedGroup<Item>>();
+    attacks = std::make_shared<feather::FeTypedGroup<AttackEffect>>();
+    crowd = std::make_shared<feather::FeTypedGroup<CrowdMember>>();
+    aimLines = std::make_shared<feather::FeTypedGroup<AimLine>>();
     levelPath = levelPath_.value_or(DEFAULT_LEVEL);
     levelIndex = levelIndex_;
 }
 
 PlayState::~PlayState() = default;
 
-void PlayState::create() {}
-void PlayState::update(double elapsed) {
-    feather::FeState::update(elapsed);
-}
 void PlayState::destroy() {
+    if (_musicFade) _musicFade->cancel();
+    if (_crowdFade) _crowdFade->cancel();
+    _musicFade = nullptr;
+    _crowdFade = nullptr;
+    if (crowdSound) crowdSound->destroy();
+    // The groups that never join the member list are destroyed here; the others go with the members.
+    // Destroying a group destroys its members, which the member list may hold as well: destroy() is
+    // safe to run twice.
+    for (const std::shared_ptr<FeBasic>& g : std::initializer_list<std::shared_ptr<FeBasic>>{
+             teamYellow, teamPink, items, crowd, attacks, aimLines, goals, balls, legs, players, blocks,
+             pongBlocks})
+        if (g) g->destroy();
+    if (aiMap) aiMap->destroy();
     feather::FeState::destroy();
 }
-void PlayState::loadLevel() {}
-void PlayState::levelDataOnLoad(const std::shared_ptr<platform::BitmapData>&) {}
-int32_t PlayState::addPlayers(double) {
-    return 0;
+
+void PlayState::create() {
+    if (FeG::camera) {
+        FeG::camera->set_antialiasing(true);
+        FeG::camera->bgColor = Reg::black;
+    }
+    if (FeG::sound && FeG::sound->music) _musicFade = fadeSound(FeG::sound->music, 3.0, _musicFade, nullptr);
+
+    crowdSound = std::make_shared<feather::FeSound>();
+    crowdSound->loadEmbedded("crowdLoop", true);
+    crowdSound->set_volume(0);
+    crowdSound->play();
+
+    headerHeight = static_cast<int32_t>(std::floor(FeG::height / 15.0 + 0.5));
+    loadLevel();
 }
-void PlayState::startMatch() {}
-void PlayState::generateLevel() {}
-void PlayState::instructionsOverlay() {}
-void PlayState::generateNonTileAreas() {}
-void PlayState::generateAIMap(const Grid&) {}
-void PlayState::addAIBlockedAreas(Grid&) {}
-std::vector<PlayState::NeighbourTile> PlayState::getNeighbourTiles(int32_t, int32_t, const Grid&) {
-    return {};
+
+std::shared_ptr<feather::FeTween> PlayState::fadeSound(const std::shared_ptr<feather::FeSound>& sound,
+                                                       double duration,
+                                                       const std::shared_ptr<feather::FeTween>& running,
+                                                       std::function<void()> onComplete) {
+    if (running) running->cancel();
+    std::weak_ptr<feather::FeSound> weak = sound;
+    feather::FeTweenOptions options;
+    if (onComplete)
+        options.onComplete = [onComplete](const std::shared_ptr<feather::FeTween>&) { onComplete(); };
+    return feather::FeTween::num(sound->get_volume(), 0, duration, options, [weak](double v) {
+        if (auto s = weak.lock()) s->set_volume(v);
+    });
 }
-bool PlayState::isCollideable(int32_t tile) {
-    return tile == 3 || tile == 4 || tile == 5;
+
+void PlayState::instructionsOverlay() {
+    std::map<std::string, bool> controllers;
+    for (const auto& slot : Reg::playersData) {
+        auto enabled = slot.find("enabled");
+        auto controller = slot.find("controller");
+        if (enabled == slot.end() || enabled->second != "true") continue;
+        if (controller == slot.end() || controller->second == "ai") continue;
+        controllers[controller->second] = true;
+    }
+    add(std::make_shared<HowToPlay>("play", controllers, "How do I fly this thing?",
+                                    std::static_pointer_cast<PlayState>(shared_from_this())));
 }
-int32_t PlayState::findHeight(const platform::BitmapData&, int32_t, int32_t, uint32_t) {
-    return 0;
+
+void PlayState::startMatch() {
+    const int32_t n = addPlayers(0.5);
+    add(attacks);
+    add(aimLines);
+    const double W = FeG::width;
+    const double H = FeG::height;
+    auto ball = std::make_shared<Ball>(W * 0.5, H * 0.5);
+    ball->kill();
+    balls->add(ball);
+    items->add(ball);
+    add(goals);
+    add(balls);
+    add(legs);
+    add(players);
+    add(blocks);
+    add(pongBlocks);
+    ballSpawn = std::make_shared<BallSpawner>(W * 0.5, H * 0.5, ballSpawnerAlwaysVisible);
+    ballSpawn->hide();
+    add(ballSpawn);
+    std::weak_ptr<PlayState> weak = std::static_pointer_cast<PlayState>(shared_from_this());
+    std::make_shared<feather::FeTimer>()->start((n + 1) * 0.5,
+                                                [weak](const std::shared_ptr<feather::FeTimer>&) {
+                                                    if (auto self = weak.lock()) self->resetBall();
+                                                },
+                                                1);
 }
-int32_t PlayState::findWidth(const platform::BitmapData&, int32_t, int32_t, uint32_t) {
-    return 0;
+
+namespace {
+
+// A collision list pair of the frame: separation only.
+void collide(const std::shared_ptr<FeBasic>& a, const std::shared_ptr<FeBasic>& b) {
+    if (a && b) FeG::collide(a, b);
 }
-int32_t PlayState::findSmallestWidth(const platform::BitmapData&, int32_t, int32_t, int32_t, uint32_t) {
-    return 0;
+
+template <class A, class B, class F>
+void overlap(const std::shared_ptr<FeBasic>& a, const std::shared_ptr<FeBasic>& b, F&& callback) {
+    if (!a || !b) return;
+    FeG::overlap(a, b,
+                 [&callback](const std::shared_ptr<FeBasic>& first, const std::shared_ptr<FeBasic>& second) {
+                     auto x = std::dynamic_pointer_cast<A>(first);
+                     auto y = std::dynamic_pointer_cast<B>(second);
+                     if (x && y) callback(x, y);
+                 });
 }
-void PlayState::markPixelsTransparent(platform::BitmapData&, int32_t, int32_t, int32_t, int32_t, uint32_t) {}
-void PlayState::addBlock(double, double, int32_t, int32_t, uint32_t) {}
-void PlayState::addGoalBlock(double, double, int32_t, int32_t, uint32_t) {}
-void PlayState::addPongBlock(double, double, int32_t, int32_t, uint32_t) {}
-void PlayState::addVerticalBlock(double, double, int32_t, int32_t, uint32_t) {}
-void PlayState::addCrown() {}
-nlohmann::ordered_json PlayState::parseBirdData(const std::string&) {
-    return nlohmann::ordered_json::object();
+
+bool isBurst(const FeBasic* b) {
+    return dynamic_cast<const StarEffect*>(b) || dynamic_cast<const WallEffect*>(b) ||
+           dynamic_cast<const ChargeEffect*>(b);
 }
-void PlayState::addPlayer(const Reg::StringMap&, feather::FePoint*) {}
-std::shared_ptr<AIPlayer> PlayState::addBot(feather::FePoint*, const std::string&, uint32_t, int32_t,
-                                            const nlohmann::ordered_json&) {
-    return nullptr;
+
+} // namespace
+
+void PlayState::update(double elapsed) {
+    if (FeG::keys && FeG::keys->anyJustPressed(std::vector<int>{feather::FeKey::ESCAPE})) pause();
+    if (paused) {
+        if (pauseMenu) pauseMenu->update(elapsed);
+        return;
+    }
+    retireLayers();
+    feather::FeTypedGroup<FeBasic>::update(elapsed);
+    updateCrowdVolume();
+    collideAndOverlap();
+    for (int32_t i = 0; i < players->length; ++i)
+        if (auto p = memberAt(*players, i)) keepOnScreen(p);
+    for (int32_t i = 0; i < items->length; ++i)
+        if (auto it = memberAt(*items, i)) keepOnScreen(it);
+    removeSpentEffects();
 }
-std::shared_ptr<Player> PlayState::getNearestTeammate(const std::shared_ptr<Player>& bird) {
-    return bird;
+
+void PlayState::updateCrowdVolume() {
+    if (!crowdSound) return;
+    double d = 999999;
+    auto a = feather::FePoint::get();
+    auto b = feather::FePoint::get();
+    for (int32_t i = 0; i < balls->length; ++i) {
+        auto ball = memberAt(*balls, i);
+        if (!ball) continue;
+        ball->getScreenPosition(a);
+        for (int32_t j = 0; j < goals->length; ++j) {
+            auto goal = memberAt(*goals, j);
+            if (!goal) continue;
+            goal->getScreenPosition(b);
+            const double dist = std::hypot(a->x - b->x, a->y - b->y);
+            if (dist < d) d = dist;
+        }
+    }
+    a->put();
+    b->put();
+    const double target = d > 0 ? 0.05 + 5 * (FeG::width * 0.5) / (d * d) : 1;
+    const double current = crowdSound->get_volume();
+    crowdSound->set_volume(current > target ? current - 0.002 : current + 0.02);
 }
-void PlayState::addAttack(double, double, feather::FePoint*, double, uint32_t,
-                          const std::shared_ptr<Player>&) {}
-void PlayState::resetBall() {}
-void PlayState::updateScores() {}
-void PlayState::ballTouchBreakable(const std::shared_ptr<feather::FeObject>&,
-                                   const std::shared_ptr<feather::FeObject>&) {}
-void PlayState::itemTouchGoal(const std::shared_ptr<Item>&, const std::shared_ptr<Goal>&) {}
-void PlayState::playerTouchGoal(const std::shared_ptr<Player>&, const std::shared_ptr<Goal>&) {}
-void PlayState::playerTouchCrowd(const std::shared_ptr<Player>&, const std::shared_ptr<CrowdMember>&) {}
-void PlayState::itemTouchCrowd(const std::shared_ptr<Item>&, const std::shared_ptr<CrowdMember>&) {}
-void PlayState::scoreGoal(uint32_t, const std::shared_ptr<Item>&, const std::shared_ptr<Goal>&) {}
-void PlayState::tackle(const std::shared_ptr<Player>&, const std::shared_ptr<Player>&, bool) {}
-void PlayState::playerTouchItem(const std::shared_ptr<Player>&, const std::shared_ptr<Item>&) {}
-void PlayState::playerTouchPlayer(const std::shared_ptr<Player>&, const std::shared_ptr<Player>&) {}
-void PlayState::attackTouchBall(const std::shared_ptr<AttackEffect>&, const std::shared_ptr<Ball>&) {}
-void PlayState::attackTouchPlayer(const std::shared_ptr<AttackEffect>&, const std::shared_ptr<Player>&) {}
-void PlayState::spriteTouchPong(const std::shared_ptr<feather::FeSprite>&,
-                                const std::shared_ptr<PongPaddle>&) {}
-void PlayState::frameHoldPlayer(const std::shared_ptr<Player>&, double) {}
-void PlayState::highlightGoal(uint32_t) {}
-void PlayState::win(const std::string&) {}
-void PlayState::pause() {}
-void PlayState::resume() {}
-void PlayState::quit(std::optional<std::string>) {}
-void PlayState::keepOnScreen(const std::shared_ptr<feather::FeObject>&) {}
+
+void PlayState::collideAndOverlap() {
+    collide(items, map);
+    collide(players, map);
+    collide(pongBlocks, map);
+    auto pong = [this](const std::shared_ptr<feather::FeSprite>& s, const std::shared_ptr<PongPaddle>& p) {
+        spriteTouchPong(s, p);
+    };
+    overlap<feather::FeSprite, PongPaddle>(items, pongBlocks, pong);
+    overlap<feather::FeSprite, PongPaddle>(players, pongBlocks, pong);
+    auto pp = [this](const std::shared_ptr<Player>& a, const std::shared_ptr<Player>& b) {
+        playerTouchPlayer(a, b);
+    };
+    overlap<Player, Player>(teamYellow, teamPink, pp);
+    overlap<Player, Player>(teamPink, teamYellow, pp);
+    overlap<Player, Item>(
+        players, items,
+        [this](const std::shared_ptr<Player>& p, const std::shared_ptr<Item>& i) { playerTouchItem(p, i); });
+    overlap<Item, Goal>(items, goals, [this](const std::shared_ptr<Item>& i, const std::shared_ptr<Goal>& g) {
+        itemTouchGoal(i, g);
+    });
+    overlap<Player, Goal>(
+        players, goals,
+        [this](const std::shared_ptr<Player>& p, const std::shared_ptr<Goal>& g) { playerTouchGoal(p, g); });
+    overlap<Player, CrowdMember>(players, crowd,
+                                 [this](const std::shared_ptr<Player>& p,
+                                        const std::shared_ptr<CrowdMember>& c) { playerTouchCrowd(p, c); });
+    overlap<Item, CrowdMember>(items, crowd,
+                               [this](const std::shared_ptr<Item>& i, const std::shared_ptr<CrowdMember>& c) {
+                                   itemTouchCrowd(i, c);
+                               });
+    overlap<AttackEffect, Player>(attacks, players,
+                                  [this](const std::shared_ptr<AttackEffect>& a,
+                                         const std::shared_ptr<Player>& p) { attackTouchPlayer(a, p); });
+    overlap<AttackEffect, Ball>(attacks, balls,
+                                [this](const std::shared_ptr<AttackEffect>& a,
+                                       const std::shared_ptr<Ball>& b) { attackTouchBall(a, b); });
+}
+
+// Bursts end themselves after a fixed number of updates and spent hit areas are only killed; a long
+// match would keep every one of them. They go once dead, at the end of the frame, when no walk over
+// their groups is under way.
+void PlayState::removeSpentEffects() {
+    for (int32_t i = 0; i < length; ++i) {
+        auto m = at(i);
+        if (!m || m->exists || !isBurst(m.get())) continue;
+        remove(m, true);
+        m->destroy();
+        --i;
+    }
+    for (int32_t i = 0; i < attacks->length; ++i) {
+        auto a = memberAt(*attacks, i);
+        if (!a || a->exists) continue;
+        attacks->remove(a, true);
+        a->destroy();
+        --i;
+    }
+}
+
+void PlayState::keepOnScreen(const std::shared_ptr<feather::FeObject>& object) {
+    if (!map || !object) return;
+    if (map->x > object->x) object->x = map->x;
+    if (object->x > map->x + map->width - blockSize) object->x = map->x + map->width - blockSize;
+    if (map->y > object->y) object->y = map->y;
+    if (object->y > map->y + map->height - blockSize) object->y = map->y + map->height - blockSize;
+}
+
+void PlayState::pause() {
+    if (paused) return;
+    paused = true;
+    menuBg = std::make_shared<feather::FeSprite>(0, 0);
+    menuBg->makeGraphic(FeG::width, FeG::height, Reg::black);
+    menuBg->set_alpha(0.4);
+    add(menuBg);
+    // The state owns the menu, so the menu's actions may reach the state without keeping it alive.
+    PlayState* self = this;
+    pauseMenu = std::make_shared<Menu>(0, FeG::height * 0.5);
+    pauseMenu->loadItems({{"RESUME", [self] { self->resume(); }},
+                          {"EXIT TO LEVEL SELECT", [self] { self->quit(std::nullopt); }}});
+    add(pauseMenu);
+    FeG::timeScale = 0;
+}
+
+void PlayState::resume() {
+    if (!paused) return;
+    paused = false;
+    if (menuBg) menuBg->kill();
+    if (pauseMenu) pauseMenu->kill();
+    // The menu is still running the action that resumed: it leaves the member list next frame.
+    if (menuBg) _retired.push_back(menuBg);
+    if (pauseMenu) _retired.push_back(pauseMenu);
+    FeG::timeScale = 1;
+}
+
+void PlayState::retireLayers() {
+    for (auto& layer : _retired) {
+        remove(layer, true);
+        layer->destroy();
+    }
+    _retired.clear();
+}
+
+bool PlayState::beginQuit() {
+    if (_quitting) return false;
+    _quitting = true;
+    return true;
+}
+
+void PlayState::quit(std::optional<std::string> winner) {
+    (void)winner;
+    if (!beginQuit()) return;
+    FeG::timeScale = 1;
+    std::weak_ptr<PlayState> weak = std::static_pointer_cast<PlayState>(shared_from_this());
+    auto leave = [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->crowdSound) {
+            self->crowdSound->stop();
+            self->crowdSound->kill();
+        }
+        FeG::switchState(std::make_shared<LevelSelectState>(self->levelIndex));
+    };
+    if (FeG::camera)
+        FeG::camera->fade(Reg::black, 0.25, false, leave);
+    else
+        leave();
+}
 
 } // namespace game

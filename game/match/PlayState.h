@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,12 +17,14 @@ class BitmapData;
 }
 
 namespace feather {
+class FeBasic;
 class FeObject;
 class FePoint;
 class FeSound;
 class FeSprite;
 class FeText;
 class FeTilemap;
+class FeTween;
 } // namespace feather
 
 namespace game {
@@ -117,9 +120,12 @@ public:
     virtual void addPongBlock(double x, double y, int32_t width, int32_t height, uint32_t colour);
     virtual void addVerticalBlock(double x, double y, int32_t width, int32_t height, uint32_t colour);
     virtual void addCrown();
+    // A complete bird description with the bird's own defaults, used where a description is unusable.
+    static nlohmann::ordered_json defaultBirdData();
     // The bird description at the path; a full default description when it cannot be read or parsed.
     virtual nlohmann::ordered_json parseBirdData(const std::string& path);
-    virtual void addPlayer(const Reg::StringMap& slot, feather::FePoint* point);
+    // Returns the bird it built.
+    virtual std::shared_ptr<Player> addPlayer(const Reg::StringMap& slot, feather::FePoint* point);
     // `data` null: no bot data.
     virtual std::shared_ptr<AIPlayer> addBot(feather::FePoint* point, const std::string& team,
                                              uint32_t colour, int32_t n,
@@ -161,7 +167,27 @@ public:
     virtual void keepOnScreen(const std::shared_ptr<feather::FeObject>& object);
 
 protected:
+    // False when the match is already on its way out; every `quit`, overridden ones too, starts with it.
+    bool beginQuit();
+    // Tweens the sound's volume to 0, cancelling the fade that `running` holds; returns the new fade.
+    std::shared_ptr<feather::FeTween> fadeSound(const std::shared_ptr<feather::FeSound>& sound,
+                                                double duration,
+                                                const std::shared_ptr<feather::FeTween>& running,
+                                                std::function<void()> onComplete);
+    // The ball comes out of the marker in the direction where its spin stopped (degrees from up).
+    void launchBall(double s);
+    // One slot's entry, when its timer runs out.
+    void enterSlot(const Reg::StringMap& slot);
+    void updateCrowdVolume();
+    void collideAndOverlap();
+    void removeSpentEffects();
+    void retireLayers();
+
     bool _quitting = false;
+    std::shared_ptr<feather::FeTween> _musicFade;
+    std::shared_ptr<feather::FeTween> _crowdFade;
+    // Pause layers of a finished pause, removed at the start of the next frame.
+    std::vector<std::shared_ptr<feather::FeBasic>> _retired;
 };
 
 // The match being played, or null when the current state is no match.

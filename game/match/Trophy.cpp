@@ -1,7 +1,13 @@
 #include "game/match/Trophy.h"
 
+#include "shell/Reg.h"
+
 namespace game {
 
-Trophy::Trophy(double x, double y) : Item(x, y) {}
+Trophy::Trophy(double x, double y) : Item(x, y) {
+    loadGraphic(std::string("assets/images/trophy.png"));
+    scale->set(Reg::assetScale, Reg::assetScale);
+    randomLaunch();
+}
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
+#include "game/match/PlayState.h"
 #include "game/screens/SplashState.h"
 #include "platform/Assets.h"
 #include "platform/Lib.h"
@@ -70,7 +71,7 @@ TEST_P(MainStartUp, BootsTheGameWithItsOverrides) {
     EXPECT_EQ(FeG::width, c.gameWidth);
     EXPECT_EQ(FeG::height, c.gameHeight);
     EXPECT_DOUBLE_EQ(FeG::initialZoom, c.zoom);
-    EXPECT_NE(std::dynamic_pointer_cast<game::SplashState>(FeG::get_state()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<game::PlayState>(FeG::get_state()), nullptr);
     EXPECT_FALSE(FeG::fixedTimestep);
     EXPECT_FALSE(FeG::mouse->visible);
     EXPECT_TRUE(FeG::mouse->useSystemCursor);
@@ -93,13 +94,16 @@ INSTANTIATE_TEST_SUITE_P(Stages, MainStartUp,
                                            FitCase{1366, 768, 0.7111111111111111, 1921, 1080},
                                            FitCase{1920, 1200, 1.0, 1920, 1200}));
 
-TEST(MainPicture, TheFirstStateShowsTheTeamColours) {
+TEST(MainFirstState, StartUpLeadsIntoAMatchOnTheDefaultCourtWithTheKeyboardInTheFirstSlot) {
     auto harness = qvtest::GameHarness::bootGame({640, 360, {}});
     harness->step(2);
-    // Yellow bar over pink bar, across the middle of the background.
-    EXPECT_EQ(harness->pixel(320, 160) & 0xFFFFFF, game::Reg::yellow & 0xFFFFFF);
-    EXPECT_EQ(harness->pixel(320, 200) & 0xFFFFFF, game::Reg::pink & 0xFFFFFF);
-    EXPECT_EQ(harness->pixel(5, 5) & 0xFFFFFF, game::Reg::black & 0xFFFFFF);
+    auto match = std::dynamic_pointer_cast<game::PlayState>(FeG::get_state());
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match->levelPath, "assets/levels/level4.png");
+    ASSERT_EQ(game::Reg::playersData.size(), 4u);
+    EXPECT_EQ(game::Reg::playersData[0]["enabled"], "true");
+    EXPECT_EQ(game::Reg::playersData[0]["controller"], "keyboard");
+    EXPECT_EQ(game::Reg::playersData[0]["teamName"], "yellow");
 }
 
 std::shared_ptr<game::Main> rootSprite() {
@@ -139,11 +143,11 @@ TEST(MainMusic, MusicTheManifestLacksStaysSilentAndStartUpGoesOn) {
         EXPECT_FALSE(platform::Assets::exists("music"));
         ASSERT_TRUE(FeG::sound->music);
         EXPECT_FALSE(FeG::sound->music->get_playing());
-        EXPECT_NE(std::dynamic_pointer_cast<game::SplashState>(FeG::get_state()), nullptr);
+        EXPECT_NE(std::dynamic_pointer_cast<game::PlayState>(FeG::get_state()), nullptr);
         harness->step(3);
         rootSprite()->loopMusic();
         EXPECT_FALSE(FeG::sound->music->get_playing());
-        EXPECT_NE(std::dynamic_pointer_cast<game::SplashState>(FeG::get_state()), nullptr);
+        EXPECT_NE(std::dynamic_pointer_cast<game::PlayState>(FeG::get_state()), nullptr);
     }
 }
 

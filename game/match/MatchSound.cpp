@@ -1,0 +1,17 @@
+#include "game/match/MatchSound.h"
+
+#include "engine/core/FeG.h"
+#include "engine/sound/FeSound.h"
+#include "engine/sound/SoundFrontEnd.h"
+
+namespace game {
+
+std::shared_ptr<feather::FeSound> MatchSound::play(const std::string& id, double volume) {
+    if (onPlay) onPlay(id);
+    if (!feather::FeG::sound) return nullptr;
+    auto sound = feather::FeG::sound->play(id);
+    if (sound && volume >= 0) sound->set_volume(volume);
+    return sound;
+}
+
+} // namespace game

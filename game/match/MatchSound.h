@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace feather {
+class FeSound;
+}
+
+namespace game {
+
+// The match's one-shot sounds, played through the engine's sound front end. Tests listen with
+// `onPlay` to see which sound ids a match asked for and in what order.
+class MatchSound {
+public:
+    MatchSound() = delete;
+
+    // Plays the asset with the front end's defaults, then sets the returned sound's volume when one is
+    // given. Null when there is no sound front end.
+    static std::shared_ptr<feather::FeSound> play(const std::string& id, double volume = -1);
+
+    static inline std::function<void(const std::string&)> onPlay;
+};
+
+} // namespace game

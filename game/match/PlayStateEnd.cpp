@@ -1,0 +1,126 @@
+// Closing the loop of a match: the next ball out of the spinning marker, and the win.
+#include "game/match/PlayState.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/core/FeG.h"
+#include "engine/math/FeAngle.h"
+#include "engine/math/FePoint.h"
+#include "engine/math/FeRandom.h"
+#include "engine/sound/FeSound.h"
+#include "engine/text/FeText.h"
+#include "engine/tile/FeTilemap.h"
+#include "engine/tweens/FeEase.h"
+#include "engine/tweens/FeTimer.h"
+#include "engine/tweens/FeTween.h"
+#include "engine/tweens/VarTween.h"
+#include "game/match/Ball.h"
+#include "game/match/BallSpawner.h"
+#include "game/match/CrowdMember.h"
+#include "game/match/Goal.h"
+#include "game/match/MatchRandom.h"
+#include "game/match/MatchSound.h"
+#include "game/match/MemberAt.h"
+#include "game/match/Player.h"
+#include "game/match/PongPaddle.h"
+#include "game/match/Snake.h"
+#include "game/match/Trophy.h"
+
+namespace game {
+
+using feather::FeG;
+
+void PlayState::resetBall() {
+    if (!ballSpawn) return;
+    ballSpawn->set_angle(0);
+    ballSpawn->show();
+    const double d = MatchRandom::fraction() * 3 + 2;
+    const double s = MatchRandom::fraction() * 360;
+    std::weak_ptr<PlayState> weak = std::static_pointer_cast<PlayState>(shared_from_this());
+    feather::FeTweenOptions options;
+    options.ease = feather::FeEase::quadInOut;
+    options.onComplete = [weak, s](const std::shared_ptr<feather::FeTween>&) {
+        if (auto self = weak.lock()) self->launchBall(s);
+    };
+    feather::FeTween::tween(ballSpawn, nlohmann::ordered_json{{"angle", s + 720}}, d, options);
+    const int32_t n = FeG::random ? FeG::random->_int(1, 2) : 1;
+    MatchSound::play("buzzer" + std::to_string(n));
+}
+
+void PlayState::launchBall(double s) {
+    auto ball = balls->getFirstDead();
+    // Every ball of the match is in play (a court editor test ball, say): nothing to launch.
+    if (!ball) {
+        if (ballSpawn) ballSpawn->hide();
+        return;
+    }
+    ball->revive();
+    auto o = feather::FeAngle::getCartesianCoords(50, s - 90);
+    auto v = feather::FeAngle::getCartesianCoords(300, s - 90);
+    ball->setPosition(FeG::width * 0.5 + o->x, FeG::height * 0.5 + o->y);
+    ball->velocity->set(v->x, v->y);
+    o->put();
+    v->put();
+    if (ballSpawn) ballSpawn->hide();
+}
+
+void PlayState::win(const std::string& team) {
+    const uint32_t colour = team == "yellow" ? Reg::yellow : Reg::pink;
+    for (int32_t i = 0; i < players->length; ++i)
+        if (auto p = memberAt(*players, i); p && p->teamName != team) p->kill();
+
+    std::string banner = team;
+    std::transform(banner.begin(), banner.end(), banner.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    auto text = std::make_shared<feather::FeText>(0, FeG::height * 0.5, FeG::width, banner + " WIN");
+    text->setFormat(std::string("assets/fonts/Geomanist-Black.otf"), 84, colour, std::string("center"));
+    add(text);
+
+    if (map)
+        for (int32_t x = 1; x <= map->widthInTiles - 2; ++x)
+            for (int32_t y = 1; y <= map->heightInTiles - 2; ++y)
+                map->setTile(x, y, 0, true);
+
+    blocks->kill();
+    pongBlocks->kill();
+    balls->kill();
+    if (ballSpawn) ballSpawn->kill();
+    goals->kill();
+
+    for (int32_t i = 0; i <= 18; ++i)
+        crowd->add(std::make_shared<CrowdMember>(i * FeG::width / 18.0, FeG::height, team, 0.025 * (i - 1)));
+    add(crowd);
+
+    if (MatchRandom::fraction() < 0.95) {
+        auto trophy = std::make_shared<Trophy>(FeG::width * 0.5, FeG::height * 0.5);
+        items->add(trophy);
+        add(trophy);
+    } else {
+        for (int i = 0; i < 5; ++i) {
+            auto snake = std::make_shared<Snake>(FeG::width * 0.5, FeG::height * 0.5);
+            items->add(snake);
+            add(snake);
+        }
+    }
+
+    MatchSound::play("victoryMusic-" + team, 1);
+    if (crowdSound) {
+        std::weak_ptr<feather::FeSound> sound = crowdSound;
+        _crowdFade = fadeSound(crowdSound, 4.0, _crowdFade, [sound] {
+            if (auto s = sound.lock()) s->stop();
+        });
+    }
+    std::weak_ptr<PlayState> weak = std::static_pointer_cast<PlayState>(shared_from_this());
+    std::make_shared<feather::FeTimer>()->start(
+        4.5,
+        [weak, team](const std::shared_ptr<feather::FeTimer>&) {
+            if (auto self = weak.lock()) self->quit(team);
+        },
+        1);
+}
+
+void PlayState::addCrown() {}
+
+} // namespace game

@@ -1,0 +1,47 @@
+#include "game/screens/StandInRoute.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/FeG.h"
+#include "engine/input/gamepad/FeGamepad.h"
+#include "engine/input/gamepad/FeGamepadManager.h"
+#include "game/match/PlayState.h"
+#include "shell/Reg.h"
+
+namespace game {
+
+namespace {
+
+void fillSlot(Reg::StringMap& slot, int index, const std::string& controller, int gamepadID) {
+    const bool yellow = index % 2 == 0;
+    slot["enabled"] = "true";
+    slot["controller"] = controller;
+    slot["gamepadID"] = std::to_string(gamepadID);
+    slot["teamName"] = yellow ? "yellow" : "pink";
+    // The registry's colours as the slots store them: the 32-bit value read as signed, in decimal.
+    slot["teamColour"] = std::to_string(static_cast<int32_t>(yellow ? Reg::yellow : Reg::pink));
+}
+
+} // namespace
+
+void fillStandInPlayerSlots() {
+    if (Reg::playersData.empty()) Reg::initPlayers();
+    if (Reg::playersData.empty()) return;
+    for (auto& slot : Reg::playersData)
+        slot["enabled"] = "false";
+    fillSlot(Reg::playersData[0], 0, "keyboard", 0);
+    std::vector<int> pads;
+    if (feather::FeG::gamepads)
+        for (const auto& pad : feather::FeG::gamepads->getActiveGamepads())
+            if (pad) pads.push_back(pad->id);
+    for (std::size_t i = 0; i < pads.size() && i + 1 < Reg::playersData.size(); ++i)
+        fillSlot(Reg::playersData[i + 1], static_cast<int>(i + 1), "gamepad", pads[i]);
+}
+
+std::shared_ptr<feather::FeState> nextStateAfterStartOrMatch() {
+    fillStandInPlayerSlots();
+    return std::make_shared<PlayState>();
+}
+
+} // namespace game
