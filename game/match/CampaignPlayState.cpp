@@ -199,8 +199,7 @@ std::shared_ptr<AIPlayer> CampaignPlayState::addCampaignBot(feather::FePoint* po
 }
 
 void CampaignPlayState::quit(std::optional<std::string> winner) {
-    if (_quitting) return;
-    _quitting = true;
+    if (!beginQuit()) return;
     const std::string result = winner.value_or("none");
     const int32_t index = levelIndex;
     const Json data = botsData;

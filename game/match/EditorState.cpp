@@ -18,6 +18,7 @@
 #include "game/match/Pass.h"
 #include "game/match/Player.h"
 #include "game/match/StarEffect.h"
+#include "game/screens/HowToPlay.h"
 #include "game/screens/Menu.h"
 #include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
@@ -132,29 +133,20 @@ void EditorState::instructionsOverlay() {
         const std::string controller = slotText(slot, "controller");
         if (controller != "ai") controllers[controller] = true;
     }
-    // TODO(editor): the how-to-play overlay in "editor" mode once it exists.
-    startMatch();
+    add(std::make_shared<HowToPlay>("editor", controllers, "How do I use the level editor?", self()));
 }
 
-std::shared_ptr<Player> EditorState::lastAddedBird() const {
-    if (players == nullptr || players->members == nullptr) return nullptr;
-    for (auto it = players->members->rbegin(); it != players->members->rend(); ++it)
-        if (*it) return *it;
-    return nullptr;
-}
-
-void EditorState::addPlayer(const Reg::StringMap& slot, feather::FePoint* point) {
+std::shared_ptr<Player> EditorState::addPlayer(const Reg::StringMap& slot, feather::FePoint* point) {
     const double px = point ? point->x : 0, py = point ? point->y : 0;
-    const int32_t before = players ? players->length : 0;
-    PlayState::addPlayer(slot, point);
-    auto bird = (players && players->length > before) ? lastAddedBird() : nullptr;
-    if (bird == nullptr) return;
+    auto bird = PlayState::addPlayer(slot, point);
+    if (bird == nullptr) return nullptr;
     const bool yellow = static_cast<uint32_t>(slotNumber(slot, "teamColour", 0)) == Reg::yellow;
     const std::string colourName = std::string(yellow ? "Yellow" : "Pink") + slotText(slot, "assetID");
     auto cursor = std::make_shared<Cursor>(px, py, slotText(slot, "controller"), colourName, bird, self());
     cursor->gamePadID = static_cast<int32_t>(slotNumber(slot, "gamepadID", 0));
     cursors->add(cursor);
     cursor->set_visible(false);
+    return bird;
 }
 
 void EditorState::toggleMode(const std::shared_ptr<Cursor>& cursor) {

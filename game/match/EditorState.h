@@ -48,7 +48,7 @@ public:
     void levelDataOnLoad(const std::shared_ptr<platform::BitmapData>& content) override;
     void instructionsOverlay() override;
     void generateNonTileAreas() override;
-    void addPlayer(const Reg::StringMap& slot, feather::FePoint* point) override;
+    std::shared_ptr<Player> addPlayer(const Reg::StringMap& slot, feather::FePoint* point) override;
     void scoreGoal(uint32_t goalColour, const std::shared_ptr<Item>& item,
                    const std::shared_ptr<Goal>& goal) override;
     void pause() override;
@@ -79,8 +79,6 @@ public:
 private:
     std::shared_ptr<EditorState> self();
     uint32_t goalColourOf(const std::shared_ptr<feather::FeObject>& tile) const;
-    // The bird most recently built by the match's addPlayer.
-    std::shared_ptr<Player> lastAddedBird() const;
 };
 
 } // namespace game

@@ -10,8 +10,7 @@ TrainingPlayState::TrainingPlayState(std::optional<std::string> levelPath, std::
                 levelIndex.value_or(0)) {}
 
 void TrainingPlayState::quit(std::optional<std::string>) {
-    if (_quitting) return;
-    _quitting = true;
+    if (!beginQuit()) return;
     const int32_t index = levelIndex;
     fadeOutOfMatch(crowdSound, [index] { return std::make_shared<TrainingLevelSelectState>(index); });
 }

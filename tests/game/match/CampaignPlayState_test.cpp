@@ -76,8 +76,9 @@ public:
         feather::FeState::update(elapsed);
     }
     void create() override {}
-    void addPlayer(const Reg::StringMap& slot, feather::FePoint* point) override {
+    std::shared_ptr<Player> addPlayer(const Reg::StringMap& slot, feather::FePoint* point) override {
         entries.push_back({"human:" + slot.at("teamName"), clock, point->x, point->y});
+        return nullptr;
     }
     std::shared_ptr<AIPlayer> addCampaignBot(feather::FePoint* point, const Json& bot) override {
         entries.push_back({"bot:" + bot.value("birdGraphic", std::string()), clock, point->x, point->y});
