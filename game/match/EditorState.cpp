@@ -72,7 +72,10 @@ void EditorState::destroy() {
 }
 
 void EditorState::levelDataOnLoad(const std::shared_ptr<platform::BitmapData>& content) {
-    if (content == nullptr) return;
+    if (content == nullptr) {
+        PlayState::levelDataOnLoad(content);
+        return;
+    }
     headingText = std::make_shared<feather::FeText>(0, 0, FeG::width, std::string(HEADING));
     headingText->setFormat(std::string("assets/fonts/Geomanist-Black.otf"), 38, Reg::orange,
                            std::string("center"));
@@ -228,33 +231,49 @@ std::shared_ptr<platform::BitmapData> EditorState::courtImage() const {
     return image;
 }
 
-bool EditorState::isCustomCourtFile(const std::string& path, bool mayBeMissing) {
+std::optional<std::string> EditorState::customCourtFile(const std::string& path, bool mayBeMissing) {
     const std::string& folder = customLevelsFolder;
     if (folder.empty() || path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0)
-        return false;
+        return std::nullopt;
     const std::string name = path.substr(folder.size());
     // "level", one or more digits, ".png": no separator, so nothing outside the folder is reachable.
     constexpr std::size_t prefix = 5, suffix = 4;
     if (name.size() <= prefix + suffix || name.compare(0, prefix, "level") != 0 ||
         name.compare(name.size() - suffix, suffix, ".png") != 0)
-        return false;
+        return std::nullopt;
     for (std::size_t i = prefix; i < name.size() - suffix; ++i)
-        if (name[i] < '0' || name[i] > '9') return false;
-    if (platform::FileSystem::isRegularFile(path)) return true;
-    return mayBeMissing && !platform::FileSystem::existsOrLink(path);
+        if (name[i] < '0' || name[i] > '9') return std::nullopt;
+    const std::string file =
+        folder.front() == '/' ? path : platform::FileSystem::executableDirectory() + path;
+    if (platform::FileSystem::isRegularFile(file)) return file;
+    if (mayBeMissing && !platform::FileSystem::existsOrLink(file)) return file;
+    return std::nullopt;
+}
+
+void EditorState::loadLevel() {
+    auto file = customCourtFile(levelPath, false);
+    if (!file) {
+        PlayState::loadLevel();
+        return;
+    }
+    levelDataOnLoad(platform::BitmapData::load(*file));
 }
 
 bool EditorState::save() {
     auto image = courtImage();
-    if (image == nullptr || !isCustomCourtFile(levelPath, true)) return false;
+    auto file = customCourtFile(levelPath, true);
+    if (image == nullptr || !file) return false;
     const std::vector<uint8_t> bytes = image->encodePNG();
     if (bytes.empty()) return false;
-    return platform::FileSystem::writeFile(levelPath, std::string(bytes.begin(), bytes.end()));
+    // Through a temporary file renamed over the court, so a failed write leaves the old court whole.
+    return platform::FileSystem::writeFile(*file, std::string(bytes.begin(), bytes.end()));
 }
 
 void EditorState::exitWithoutSaving() {
-    if (firstLoad && isCustomCourtFile(levelPath, false) && platform::FileSystem::deleteFile(levelPath))
-        levelIndex -= 1;
+    if (firstLoad) {
+        auto file = customCourtFile(levelPath, false);
+        if (file && platform::FileSystem::deleteFile(*file)) levelIndex -= 1;
+    }
     quit();
 }
 

@@ -45,6 +45,8 @@ public:
     void update(double elapsed) override;
     void create() override;
     void destroy() override;
+    // A custom court file is read from the custom court folder; any other path as the match reads it.
+    void loadLevel() override;
     void levelDataOnLoad(const std::shared_ptr<platform::BitmapData>& content) override;
     void instructionsOverlay() override;
     void generateNonTileAreas() override;
@@ -68,9 +70,10 @@ public:
 
     // The picture `save` writes: one opaque pixel per inner cell, as the editor shows the court.
     std::shared_ptr<platform::BitmapData> courtImage() const;
-    // Whether `path` names a custom court file ("level<N>.png" directly in `customLevelsFolder`) that
-    // is a regular file (not a link) or, when `mayBeMissing`, does not exist yet.
-    static bool isCustomCourtFile(const std::string& path, bool mayBeMissing);
+    // The file of `path` when it names a custom court file ("level<N>.png" directly in
+    // `customLevelsFolder`, a relative folder being taken from the executable's folder) that is a
+    // regular file (not a link) or, when `mayBeMissing`, does not exist yet; nothing otherwise.
+    static std::optional<std::string> customCourtFile(const std::string& path, bool mayBeMissing);
     // "EXIT WITHOUT SAVING": a court made for this visit is deleted (only when it is a custom court
     // file) and the court select opens one entry earlier; then the editor is left.
     virtual void exitWithoutSaving();
