@@ -282,6 +282,15 @@ void Application::injectJoystickDevice(bool added, int device, double modelCode)
     dispatchOnStage(e);
 }
 
+int Application::gameControllerCount() const {
+    if (!_native || !_native->sdlStarted) return 0;
+    int count = 0;
+    const int joysticks = SDL_NumJoysticks();
+    for (int i = 0; i < joysticks; ++i)
+        if (SDL_IsGameController(i)) ++count;
+    return count;
+}
+
 void Application::injectResize(int width, int height) {
     if (_backend == Backend::Headless) setWindowSize(width, height);
     guarded([&] { _stage->applyWindowSize(width, height); });

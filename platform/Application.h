@@ -73,6 +73,9 @@ public:
     void injectJoystickHat(int device, int x, int y);
     void injectJoystickDevice(bool added, int device, double modelCode = 0.0);
     void injectResize(int width, int height);
+    // Game controllers connected right now, whether or not their "added" events have been delivered
+    // yet (at start-up they arrive with the first frame); 0 before the platform has started.
+    int gameControllerCount() const;
     void dispatchOnStage(Event& event);
 
     // The last drawn frame (headless), as a bitmap copy; null for the window backend.

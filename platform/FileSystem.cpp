@@ -76,6 +76,17 @@ bool FileSystem::isDirectory(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
+bool FileSystem::isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+bool FileSystem::existsOrLink(const std::string& path) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(path, ec);
+    return fs::exists(status) || fs::is_symlink(status);
+}
+
 std::optional<std::string> FileSystem::readFile(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;

@@ -18,6 +18,10 @@ public:
 
     static bool exists(const std::string& path);
     static bool isDirectory(const std::string& path);
+    // A regular file itself: a symbolic link (even to a regular file) gives false.
+    static bool isRegularFile(const std::string& path);
+    // Something is there, a dangling symbolic link included.
+    static bool existsOrLink(const std::string& path);
     static std::optional<std::string> readFile(const std::string& path);
     // Milliseconds since the epoch of the last change; nothing for a missing file.
     static std::optional<std::int64_t> modificationTime(const std::string& path);

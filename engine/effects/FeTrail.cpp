@@ -127,12 +127,11 @@ void FeTrail::update(double elapsed) {
 }
 
 void FeTrail::revive() {
-    FeBasic::revive();
-    if (group == nullptr) return;
-    group->FeBasic::revive();
-    for (std::size_t i = 0; _sprites != nullptr && i < _sprites->size(); ++i) {
+    // Reviving the group brings every copy back; those that no record has placed yet stay hidden.
+    FeTypedSpriteGroup<FeSprite>::revive();
+    for (std::size_t i = _recentPositions.size(); _sprites != nullptr && i < _sprites->size(); ++i) {
         std::shared_ptr<FeSprite> copy = (*_sprites)[i];
-        if (copy != nullptr && !copy->exists && i < _recentPositions.size()) copy->revive();
+        if (copy != nullptr) copy->set_exists(false);
     }
 }
 

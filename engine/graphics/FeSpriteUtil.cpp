@@ -210,6 +210,23 @@ void FeSpriteUtil::alphaTween(const std::shared_ptr<FeSprite>& sprite, double Va
     sprite->set_alpha(Value);
 }
 
+FeFlicker* FeSpriteUtil::flicker(const std::shared_ptr<FeObject>& object, double Duration, double Interval,
+                                 bool EndVisibility, bool ForceRestart,
+                                 FeFlicker::Callback CompletionCallback,
+                                 FeFlicker::Callback ProgressCallback) {
+    return FeFlicker::flicker(object, Duration, Interval, EndVisibility, ForceRestart,
+                              std::move(CompletionCallback), std::move(ProgressCallback));
+}
+
+bool FeSpriteUtil::isFlickering(const std::shared_ptr<FeObject>& object) {
+    return FeFlicker::isFlickering(object);
+}
+
+std::shared_ptr<FeObject> FeSpriteUtil::stopFlickering(const std::shared_ptr<FeObject>& object) {
+    FeFlicker::stopFlickering(object);
+    return object;
+}
+
 std::shared_ptr<FeSprite> FeSpriteUtil::screenWrap(const std::shared_ptr<FeSprite>& sprite, bool Left,
                                                    bool Right, bool Top, bool Bottom) {
     if (Left && sprite->x + sprite->frameWidth * 0.5 <= 0)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/effects/FeFlicker.h"
 #include "engine/graphics/FeGraphicSource.h"
 #include "engine/tweens/FeTweenOptions.h"
 #include "platform/BlendMode.h"
@@ -108,6 +109,14 @@ public:
                                             bool ResetAlpha = false, FeTweenCallback OnComplete = nullptr);
     static std::shared_ptr<FeSprite> fadeOut(const std::shared_ptr<FeSprite>& sprite, double Duration = 1,
                                              FeTweenCallback OnComplete = nullptr);
+
+    // The blink of FeFlicker under the helpers' names; stopFlickering hands its object back.
+    static FeFlicker* flicker(const std::shared_ptr<FeObject>& object, double Duration = 1,
+                              double Interval = 0.04, bool EndVisibility = true, bool ForceRestart = true,
+                              FeFlicker::Callback CompletionCallback = nullptr,
+                              FeFlicker::Callback ProgressCallback = nullptr);
+    static bool isFlickering(const std::shared_ptr<FeObject>& object);
+    static std::shared_ptr<FeObject> stopFlickering(const std::shared_ptr<FeObject>& object);
 
     // Uses the game size, not a camera's view; each axis wraps at most once per call.
     static std::shared_ptr<FeSprite> screenWrap(const std::shared_ptr<FeSprite>& sprite, bool Left = true,

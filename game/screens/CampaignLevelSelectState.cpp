@@ -14,6 +14,14 @@ nlohmann::ordered_json* record() {
 
 } // namespace
 
+CampaignLevelSelectState::CampaignLevelSelectState(std::int32_t levelIndex, bool unlock)
+    : selectedIndex(unlock ? levelIndex + 1 : levelIndex), unlocking(unlock),
+      nextLevel(unlock ? levelIndex + 1 : 0) {}
+
+void CampaignLevelSelectState::create() {
+    if (unlocking) unlock(nextLevel);
+}
+
 std::vector<bool> CampaignLevelSelectState::loadLocks(std::int32_t opponentCount) {
     auto* data = record();
     if (!data) return {};

@@ -7,6 +7,8 @@
 #include "engine/input/gamepad/FeGamepad.h"
 #include "engine/input/gamepad/FeGamepadManager.h"
 #include "game/match/PlayState.h"
+#include "game/match/TrainingPlayState.h"
+#include "platform/Application.h"
 #include "shell/Reg.h"
 
 namespace game {
@@ -21,6 +23,26 @@ void fillSlot(Reg::StringMap& slot, int index, const std::string& controller, in
     slot["teamName"] = yellow ? "yellow" : "pink";
     // The registry's colours as the slots store them: the 32-bit value read as signed, in decimal.
     slot["teamColour"] = std::to_string(static_cast<int32_t>(yellow ? Reg::yellow : Reg::pink));
+}
+
+// No pad seen by the engine and none connected (pads present at start-up are reported only with the
+// first frame, after the first state is chosen).
+bool onlyTheKeyboard() {
+    if (feather::FeG::gamepads && !feather::FeG::gamepads->getActiveGamepads().empty()) return false;
+    auto* app = platform::Application::current();
+    return app == nullptr || app->gameControllerCount() == 0;
+}
+
+// The other three slots become computer birds, a yellow teammate between two pink opponents.
+void fillTrainingBots() {
+    for (std::size_t i = 1; i < Reg::playersData.size() && i < 4; ++i) {
+        auto& slot = Reg::playersData[i];
+        const bool yellow = i % 2 == 0;
+        slot["enabled"] = "true";
+        slot["controller"] = "ai";
+        slot["teamName"] = yellow ? "yellow" : "pink";
+        slot["teamColour"] = std::to_string(static_cast<int32_t>(yellow ? Reg::yellow : Reg::pink));
+    }
 }
 
 } // namespace
@@ -41,6 +63,11 @@ void fillStandInPlayerSlots() {
 
 std::shared_ptr<feather::FeState> nextStateAfterStartOrMatch() {
     fillStandInPlayerSlots();
+    // One person alone still gets a game: a training match against computer birds.
+    if (onlyTheKeyboard() && !Reg::playersData.empty()) {
+        fillTrainingBots();
+        return std::make_shared<TrainingPlayState>();
+    }
     return std::make_shared<PlayState>();
 }
 

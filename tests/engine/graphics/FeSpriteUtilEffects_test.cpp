@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/objects/FeSprite.h"
+#include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTimerManager.h"
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTweenManager.h"
@@ -169,6 +170,32 @@ TEST_F(FeSpriteUtilEffectsTest, AlphaMaskFeSpriteWithAClearMaskClearsTheHitbox) 
         for (int x = 0; x < 6; ++x)
             EXPECT_EQ(pixels->getPixel32(x, y) >> 24, 0u) << x << "," << y;
     EXPECT_EQ(s->get_pixels()->getPixel32(0, 0), 0xFFFFFFFFu);
+}
+
+// The helpers hand the blink to the flicker effect with the same defaults.
+TEST_F(FeSpriteUtilEffectsTest, FlickerWithDefaultsBlinksForASecondAndEndsVisible) {
+    auto timers = std::make_shared<FeTimerManager>();
+    FeTimer::globalManager = timers;
+    auto s = box(0, 0);
+    FeFlicker* running = FeSpriteUtil::flicker(s);
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->duration, 1);
+    EXPECT_EQ(running->interval, 0.04);
+    EXPECT_TRUE(FeSpriteUtil::isFlickering(s));
+    timers->update(0.04);
+    EXPECT_FALSE(s->visible);
+    for (int i = 0; i < 24; ++i)
+        timers->update(0.04);
+    EXPECT_TRUE(s->visible);
+    EXPECT_FALSE(FeSpriteUtil::isFlickering(s));
+
+    FeSpriteUtil::flicker(s, 0, 0.15, false);
+    timers->update(0.15);
+    EXPECT_EQ(FeSpriteUtil::stopFlickering(s), s);
+    EXPECT_TRUE(s->visible);
+    EXPECT_FALSE(FeSpriteUtil::isFlickering(s));
+    timers->destroy();
+    FeTimer::globalManager = nullptr;
 }
 
 } // namespace

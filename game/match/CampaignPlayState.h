@@ -1,0 +1,61 @@
+#pragma once
+#include "game/match/PlayState.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace feather {
+class FePoint;
+class FeText;
+} // namespace feather
+
+namespace game {
+
+class AIPlayer;
+
+// The career match: the human players, all yellow, against the computer birds of one career opponent,
+// whose folder holds its court "level.png" and its description "data.json". A yellow win leads to
+// the story, anything else back to the opponent selection.
+class CampaignPlayState : public PlayState {
+public:
+    static constexpr const char* DEFAULT_FOLDER = "assets/campaign/1/";
+
+    explicit CampaignPlayState(std::optional<std::string> campaignPath = std::nullopt,
+                               int32_t levelIndex = 0);
+    ~CampaignPlayState() override = default;
+
+    std::string dataPath;
+    nlohmann::ordered_json botsData;
+    std::string campaignPath;
+    // Why the opponent's description cannot be played; empty when it can.
+    std::string dataError;
+
+    void create() override;
+    void update(double elapsed) override;
+    int32_t addPlayers(double delay) override;
+    void quit(std::optional<std::string> winner = std::nullopt) override;
+
+    virtual void parseCampaignData();
+    virtual std::shared_ptr<AIPlayer> addCampaignBot(feather::FePoint* position,
+                                                     const nlohmann::ordered_json& bot);
+
+    // The description read from a career data file's text: an object with a "bots" list whose
+    // entries are objects, wrongly typed values dropped (they then read as missing). On failure,
+    // `error` says why, naming `folder`.
+    static nlohmann::ordered_json readCampaignData(const std::optional<std::string>& text,
+                                                   const std::string& folder, std::string& error);
+    // Why the opponent in `folder` ("…/" at the end) cannot be played, or nothing when it can; the
+    // opponent selection skips such folders.
+    static std::optional<std::string> checkCampaignFolder(const std::string& folder);
+
+private:
+    // A refused opponent: its reason on screen until a key or button, then back to the selection.
+    std::shared_ptr<feather::FeText> _refusal;
+    double _refusalTime = 0;
+};
+
+} // namespace game

@@ -1,0 +1,260 @@
+#include "game/match/Cursor.h"
+
+#include "engine/core/FeG.h"
+#include "engine/graphics/animation/FeAnimationController.h"
+#include "engine/input/FeKey.h"
+#include "engine/input/FeKeyboard.h"
+#include "engine/input/gamepad/FeGamepad.h"
+#include "engine/input/gamepad/FeGamepadInputID.h"
+#include "engine/input/gamepad/FeGamepadManager.h"
+#include "engine/math/FePoint.h"
+#include "game/match/EditorBrush.h"
+#include "game/match/EditorPalette.h"
+#include "game/match/EditorState.h"
+
+#include <cmath>
+#include <vector>
+
+namespace game {
+
+using feather::FeG;
+using feather::FeGamepadInputID;
+using feather::FeKey;
+
+Cursor::Cursor(double X, double Y, const std::string& Controller, const std::string& colourName,
+               const std::shared_ptr<Player>& Player, const std::shared_ptr<EditorState>& EditorState)
+    : ExtendedSprite(X, Y), controller(Controller), player(Player), editorState(EditorState) {
+    if (controller == "keyboard")
+        input.emplace(Reg::keyboardInput);
+    else if (controller == "gamepad")
+        input.emplace(Reg::gamepadInput);
+    loadGraphic("assets/images/cursor" + colourName + ".png", true, FRAME_SIZE, FRAME_SIZE);
+    animation->add("idle", std::vector<int32_t>{0, 1}, 5, true);
+    animation->play("idle", true);
+    scale->set(Reg::assetScale, Reg::assetScale);
+    updateHitbox();
+    maxVelocity->set(20000, 20000);
+
+    palette = std::make_shared<EditorPalette>(FeG::width * 0.5, FeG::height * 0.5);
+    brush = std::make_shared<EditorBrush>(x, y, blockSize(), colourName);
+    if (EditorState) {
+        EditorState->add(palette);
+        EditorState->add(brush);
+    }
+}
+
+int32_t Cursor::blockSize() const {
+    auto editor = editorState.lock();
+    return editor ? editor->blockSize : 15;
+}
+
+void Cursor::enable() {
+    isActive = true;
+}
+
+void Cursor::disable() {
+    isActive = false;
+}
+
+void Cursor::moveInstantly(double dx, double dy) {
+    const double bs = blockSize();
+    set_x(x + bs * dx);
+    set_y(y + bs * dy);
+}
+
+void Cursor::move(double dx, double dy) {
+    const double bs = blockSize();
+    moveTimerAccel = std::min(moveTimerAccel * 1.2, 1.0);
+    if (dx > 0) {
+        moveTimerRight -= (dx - 0.3) * 30 * moveTimerAccel;
+        moveTimerLeft = moveTimerMax;
+    } else if (dx < 0) {
+        moveTimerLeft += (dx + 0.3) * 30 * moveTimerAccel;
+        moveTimerRight = moveTimerMax;
+    } else {
+        moveTimerLeft = moveTimerMax;
+        moveTimerRight = moveTimerMax;
+    }
+    if (moveTimerLeft < 0) {
+        set_x(x - bs);
+        moveTimerLeft = moveTimerMax;
+    }
+    if (moveTimerRight < 0) {
+        set_x(x + bs);
+        moveTimerRight = moveTimerMax;
+    }
+    if (dy > 0) {
+        moveTimerDown -= (dy - 0.3) * 30 * moveTimerAccel;
+        moveTimerUp = moveTimerMax;
+    } else if (dy < 0) {
+        moveTimerUp += (dy + 0.3) * 30 * moveTimerAccel;
+        moveTimerDown = moveTimerMax;
+    } else {
+        moveTimerUp = moveTimerMax;
+        moveTimerDown = moveTimerMax;
+    }
+    if (moveTimerDown < 0) {
+        set_y(y + bs);
+        moveTimerDown = moveTimerMax;
+    }
+    if (moveTimerUp < 0) {
+        set_y(y - bs);
+        moveTimerUp = moveTimerMax;
+    }
+}
+
+void Cursor::setTileType(int32_t t) {
+    if (t < 1) t = 5;
+    if (t > 5) t = 1;
+    tileType = t;
+    if (palette) palette->select(t - 1);
+}
+
+void Cursor::paint(int32_t tile) {
+    if (auto editor = editorState.lock()) {
+        feather::FeOwned<feather::FePoint> mid{getMidpoint()};
+        editor->placeTile(mid->x, mid->y, brush ? brush->radius : 0, tile);
+    }
+    if (palette) palette->hide();
+}
+
+bool Cursor::keyJustPressed(const char* action) const {
+    if (!input || !FeG::keys) return false;
+    auto it = input->find(action);
+    if (it == input->end()) return false;
+    return FeG::keys->anyJustPressed(std::vector<int>{FeKey::fromString(it->second)});
+}
+
+bool Cursor::keyPressed(const char* action) const {
+    if (!input || !FeG::keys) return false;
+    auto it = input->find(action);
+    if (it == input->end()) return false;
+    return FeG::keys->anyPressed(std::vector<int>{FeKey::fromString(it->second)});
+}
+
+void Cursor::keyboardControls() {
+    auto editor = editorState.lock();
+    if (keyJustPressed("action3") && editor)
+        editor->toggleMode(std::static_pointer_cast<Cursor>(shared_from_this()));
+    if (!isActive) return;
+
+    double px = 0, py = 0;
+    if (keyJustPressed("left"))
+        moveInstantly(-1, 0);
+    else if (keyPressed("left"))
+        px = -1;
+    if (keyJustPressed("right"))
+        moveInstantly(1, 0);
+    else if (keyPressed("right"))
+        px = 1;
+    if (keyJustPressed("up"))
+        moveInstantly(0, -1);
+    else if (keyPressed("up"))
+        py = -1;
+    if (keyJustPressed("down"))
+        moveInstantly(0, 1);
+    else if (keyPressed("down"))
+        py = 1;
+    if (!keyPressed("up") && !keyPressed("down") && !keyPressed("left") && !keyPressed("right"))
+        moveTimerAccel = moveTimerMinAccel;
+    if (px != 0 || py != 0) move(px, py);
+
+    if (keyPressed("action1")) {
+        paint(tileType);
+        drawing = true;
+    }
+    if (keyPressed("action2") || keyPressed("action2b") || keyPressed("action2c")) {
+        paint(-1);
+        erasing = true;
+    }
+    auto& keys = *FeG::keys;
+    const int digits[] = {FeKey::ONE, FeKey::TWO, FeKey::THREE, FeKey::FOUR, FeKey::FIVE};
+    for (int i = 0; i < 5; ++i)
+        if (keys.anyJustPressed(std::vector<int>{digits[i]})) setTileType(i + 1);
+    if (brush && keys.anyJustPressed(std::vector<int>{FeKey::MINUS})) brush->changeSize(-1);
+    if (brush && keys.anyJustPressed(std::vector<int>{FeKey::PLUS})) brush->changeSize(1);
+}
+
+void Cursor::gamepadControls() {
+    auto pad = gamePad.lock();
+    if (!pad) return;
+    auto editor = editorState.lock();
+    if (pad->anyJustPressed({FeGamepadInputID::Y}) && editor)
+        editor->toggleMode(std::static_pointer_cast<Cursor>(shared_from_this()));
+    if (!isActive) return;
+
+    const double stickX = pad->getXAxis(FeGamepadInputID::LEFT_ANALOG_STICK);
+    const double stickY = pad->getYAxis(FeGamepadInputID::LEFT_ANALOG_STICK);
+    double px = 0, py = 0;
+    if (pad->anyJustPressed({FeGamepadInputID::LEFT_STICK_DIGITAL_LEFT}))
+        moveInstantly(-1, 0);
+    else if (pad->anyJustPressed({FeGamepadInputID::LEFT_STICK_DIGITAL_RIGHT}))
+        moveInstantly(1, 0);
+    else if (std::abs(stickX) > 0.3)
+        px = stickX;
+    if (pad->anyJustPressed({FeGamepadInputID::LEFT_STICK_DIGITAL_UP}))
+        moveInstantly(0, -1);
+    else if (pad->anyJustPressed({FeGamepadInputID::LEFT_STICK_DIGITAL_DOWN}))
+        moveInstantly(0, 1);
+    else if (std::abs(stickY) > 0.3)
+        py = stickY;
+    if (std::abs(stickX) <= 0.3 && std::abs(stickY) <= 0.3) moveTimerAccel = moveTimerMinAccel;
+    if (px != 0 || py != 0) move(px, py);
+
+    if (pad->anyJustPressed({FeGamepadInputID::START}) && editor) editor->pause();
+    if (pad->anyPressed({FeGamepadInputID::A})) {
+        paint(tileType);
+        drawing = true;
+    }
+    if (pad->anyPressed({FeGamepadInputID::X})) {
+        paint(-1);
+        erasing = true;
+    }
+    if (pad->anyJustPressed({FeGamepadInputID::DPAD_LEFT})) setTileType(tileType - 1);
+    if (pad->anyJustPressed({FeGamepadInputID::DPAD_RIGHT})) setTileType(tileType + 1);
+    if (brush && pad->anyJustPressed({FeGamepadInputID::LEFT_SHOULDER})) brush->changeSize(-1);
+    if (brush && pad->anyJustPressed({FeGamepadInputID::RIGHT_SHOULDER})) brush->changeSize(1);
+}
+
+void Cursor::updateInput() {
+    if (controller == "keyboard" || controller == "both") keyboardControls();
+    if (controller == "gamepad" || controller == "both") {
+        gamePad = FeG::gamepads ? FeG::gamepads->getByID(gamePadID) : nullptr;
+        if (!gamePad.expired()) gamepadControls();
+    }
+}
+
+void Cursor::update(double elapsed) {
+    acceleration->set(0, 0);
+    moveAccel = moveAccelPassive;
+    friction = frictionPassive;
+    drawing = false;
+    erasing = false;
+    velocity->set(velocity->x * friction, velocity->y * friction);
+
+    updateInput();
+    ExtendedSprite::update(elapsed);
+
+    if (palette) palette->setPosition(x, y);
+    if (brush) brush->setPosition(x, y);
+    if (!brush) return;
+    if (!isActive) {
+        brush->hide();
+        set_visible(false);
+    } else if (brush->radius == 0) {
+        brush->hide();
+        set_visible(true);
+    } else {
+        brush->show();
+        set_visible(false);
+    }
+}
+
+void Cursor::destroy() {
+    ExtendedSprite::destroy();
+    player = nullptr;
+    palette = nullptr;
+    brush = nullptr;
+}
+
+} // namespace game

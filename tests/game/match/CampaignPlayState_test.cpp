@@ -1,0 +1,246 @@
+#include "game/match/CampaignPlayState.h"
+
+#include "engine/input/FeKey.h"
+#include "engine/math/FePoint.h"
+#include "game/match/AIPlayer.h"
+#include "game/screens/CampaignLevelSelectState.h"
+#include "game/screens/TrainingMontage.h"
+#include "shell/Reg.h"
+#include "tests/game/match/EditorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct DataCase {
+    const char* name;
+    std::optional<std::string> text;
+    const char* error;
+};
+
+class CampaignDataFile : public ::testing::TestWithParam<DataCase> {};
+
+TEST_P(CampaignDataFile, IsRefusedWithAClearMessage) {
+    std::string error;
+    CampaignPlayState::readCampaignData(GetParam().text, "assets/campaign/9/", error);
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CampaignDataFile,
+    ::testing::Values(DataCase{"Missing", std::nullopt,
+                               "Career opponent \"assets/campaign/9/\" has no readable data.json"},
+                      DataCase{"NotJson", std::string("{\"bots\": ["),
+                               "Career opponent \"assets/campaign/9/\": data.json is not valid JSON"},
+                      DataCase{"NoBots", std::string("{\"name\": \"X\"}"),
+                               "Career opponent \"assets/campaign/9/\": data.json has no \"bots\" list"},
+                      DataCase{"BotsNotAList", std::string("{\"bots\": {}}"),
+                               "Career opponent \"assets/campaign/9/\": data.json has no \"bots\" list"},
+                      DataCase{"NotAnObject", std::string("[1, 2]"),
+                               "Career opponent \"assets/campaign/9/\": data.json has no \"bots\" list"},
+                      DataCase{"EmptyBots", std::string("{\"bots\": []}"), ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CampaignData, WronglyTypedBotValuesReadAsMissingAndOddEntriesAsEmptyBots) {
+    std::string error;
+    const Json data = CampaignPlayState::readCampaignData(
+        std::string(R"({"name": "N", "bots": [{"birdGraphic": "b.png", "accuracy": "high", "attack": 2,
+                       "aggression": 3.5, "special": 7}, 12]})"),
+        "f/", error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(data["name"], "N");
+    ASSERT_EQ(data["bots"].size(), 2u);
+    EXPECT_EQ(data["bots"][0], Json::parse(R"({"birdGraphic": "b.png", "attack": 2, "aggression": 3.5})"));
+    EXPECT_EQ(data["bots"][1], Json::object());
+}
+
+// Records the entries instead of building birds, with the time each came.
+class RecordingCampaign : public CampaignPlayState {
+public:
+    using CampaignPlayState::CampaignPlayState;
+    struct Entry {
+        std::string who;
+        double time;
+        double x, y;
+    };
+    std::vector<Entry> entries;
+    double clock = 0;
+    void update(double elapsed) override {
+        clock += elapsed;
+        feather::FeState::update(elapsed);
+    }
+    void create() override {}
+    std::shared_ptr<Player> addPlayer(const Reg::StringMap& slot, feather::FePoint* point) override {
+        entries.push_back({"human:" + slot.at("teamName"), clock, point->x, point->y});
+        return nullptr;
+    }
+    std::shared_ptr<AIPlayer> addCampaignBot(feather::FePoint* point, const Json& bot) override {
+        entries.push_back({"bot:" + bot.value("birdGraphic", std::string()), clock, point->x, point->y});
+        return nullptr;
+    }
+};
+
+class CampaignMatchTest : public ::testing::Test, public editortest::EngineFixture {
+protected:
+    void SetUp() override {
+        Reg::playersData.clear();
+        Reg::initPlayers();
+    }
+    void TearDown() override { Reg::playersData.clear(); }
+    void enable(std::size_t slot, const std::string& team) {
+        Reg::playersData[slot]["enabled"] = "true";
+        Reg::playersData[slot]["teamName"] = team;
+        Reg::playersData[slot]["controller"] = "keyboard";
+    }
+    std::shared_ptr<RecordingCampaign> start(const std::string& botsJson) {
+        auto match = std::make_shared<RecordingCampaign>("assets/campaign/1/", 2);
+        std::string error;
+        match->botsData = CampaignPlayState::readCampaignData(botsJson, "t/", error);
+        feather::FeG::switchState(match);
+        step();
+        return match;
+    }
+    // 10-millisecond frames: every entry time is a whole number of frames.
+    void run(double seconds) { harness->step(static_cast<int>(seconds * 100 + 0.5), 10); }
+};
+
+TEST_F(CampaignMatchTest, OnePersonAndTwoBotsEnterHalfASecondApart) {
+    enable(0, "yellow");
+    auto match = start(R"({"bots": [{"birdGraphic": "b1"}, {"birdGraphic": "b2"}]})");
+    EXPECT_EQ(match->addPlayers(0.5), 3);
+    match->clock = 0;
+    run(2);
+    ASSERT_EQ(match->entries.size(), 3u);
+    const std::vector<std::string> who = {"human:yellow", "bot:b1", "bot:b2"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(match->entries[i].who, who[i]);
+        EXPECT_NEAR(match->entries[i].time, 0.5 * static_cast<double>(i + 1), 0.011);
+    }
+    EXPECT_EQ(match->entries[0].x, feather::FeG::width * 0.25);
+    EXPECT_EQ(match->entries[1].x, feather::FeG::width * 0.75);
+    EXPECT_EQ(match->entries[1].y, 300);
+}
+
+TEST_F(CampaignMatchTest, TwoPeopleMeetEveryBotTwice) {
+    enable(1, "yellow");
+    enable(3, "pink");
+    auto match = start(R"({"bots": [{"birdGraphic": "b1"}, {"birdGraphic": "b2"}]})");
+    EXPECT_EQ(match->addPlayers(0.5), 6);
+    match->clock = 0;
+    run(3.5);
+    ASSERT_EQ(match->entries.size(), 6u);
+    const std::vector<std::string> who = {"human:yellow", "human:pink", "bot:b1",
+                                          "bot:b2",       "bot:b1",     "bot:b2"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(match->entries[i].who, who[i]);
+        EXPECT_NEAR(match->entries[i].time, 0.5 * static_cast<double>(i + 1), 0.011);
+    }
+    // A person enters on the left whatever the team.
+    EXPECT_EQ(match->entries[1].x, feather::FeG::width * 0.25);
+}
+
+TEST_F(CampaignMatchTest, WithNoBotsOnlyThePeopleEnter) {
+    enable(0, "yellow");
+    auto match = start(R"({"bots": []})");
+    EXPECT_EQ(match->addPlayers(0.5), 1);
+    run(2);
+    ASSERT_EQ(match->entries.size(), 1u);
+}
+
+// The states the game passes through in `frames` frames.
+template <class Fixture> std::vector<std::string> statesSeen(Fixture& f, int frames) {
+    std::vector<std::string> seen;
+    for (int i = 0; i < frames; ++i) {
+        f.step();
+        auto state = feather::FeG::get_state();
+        std::string name = std::dynamic_pointer_cast<TrainingMontage>(state)            ? "montage"
+                           : std::dynamic_pointer_cast<CampaignLevelSelectState>(state) ? "select"
+                           : std::dynamic_pointer_cast<CampaignPlayState>(state)        ? "match"
+                                                                                        : "other";
+        if (seen.empty() || seen.back() != name) seen.push_back(name);
+    }
+    return seen;
+}
+
+struct QuitCase {
+    const char* name;
+    std::optional<std::string> winner;
+    std::vector<std::string> route;
+    int32_t selected;
+};
+
+class CampaignQuit : public ::testing::TestWithParam<QuitCase>, public editortest::EngineFixture {};
+
+TEST_P(CampaignQuit, RoutesByTheWinner) {
+    auto match = std::make_shared<RecordingCampaign>("assets/campaign/1/", 2);
+    feather::FeG::switchState(match);
+    step();
+    match->quit(GetParam().winner);
+    match->quit(std::string("yellow")); // a second call changes nothing
+    EXPECT_EQ(statesSeen(*this, 40), GetParam().route);
+    auto select = std::dynamic_pointer_cast<CampaignLevelSelectState>(feather::FeG::get_state());
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->selectedIndex, GetParam().selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CampaignQuit,
+    ::testing::Values(QuitCase{"YellowWin", std::string("yellow"), {"match", "montage", "select"}, 3},
+                      QuitCase{"PinkWin", std::string("pink"), {"match", "select"}, 2},
+                      QuitCase{"PauseMenu", std::nullopt, {"match", "select"}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CampaignMontage, AWinCarriesTheOpponentsStoryToTheMontage) {
+    editortest::EngineFixture f;
+    auto match = std::make_shared<RecordingCampaign>("assets/campaign/1/", 0);
+    ASSERT_EQ(match->dataError, "");
+    feather::FeG::switchState(match);
+    f.step();
+    match->quit(std::string("yellow"));
+    std::shared_ptr<TrainingMontage> montage;
+    for (int i = 0; i < 40 && !montage; ++i) {
+        f.step();
+        montage = std::dynamic_pointer_cast<TrainingMontage>(feather::FeG::get_state());
+    }
+    ASSERT_NE(montage, nullptr);
+    EXPECT_EQ(montage->levelIndex, 0);
+    EXPECT_EQ(montage->botsData["trainingDialogue"], match->botsData["trainingDialogue"]);
+    EXPECT_TRUE(montage->botsData["trainingDialogue"].is_array());
+}
+
+TEST(CampaignRefusal, AnOpponentWithoutDataIsNotPlayedAndAKeyGoesBack) {
+    editortest::EngineFixture f;
+    auto match = std::make_shared<CampaignPlayState>("assets/campaign/none", 4);
+    EXPECT_EQ(match->campaignPath, "assets/campaign/none/");
+    EXPECT_EQ(match->levelPath, "assets/campaign/none/level.png");
+    EXPECT_EQ(match->dataError, "Career opponent \"assets/campaign/none/\" has no readable data.json");
+    feather::FeG::switchState(match);
+    f.step(30);
+    EXPECT_EQ(match->map, nullptr);
+    EXPECT_EQ(feather::FeG::get_state(), match);
+    f.press(feather::FeKey::X);
+    std::shared_ptr<CampaignLevelSelectState> select;
+    for (int i = 0; i < 40 && !select; ++i) {
+        f.step();
+        select = std::dynamic_pointer_cast<CampaignLevelSelectState>(feather::FeG::get_state());
+    }
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->selectedIndex, 4);
+}
+
+TEST(CampaignFolders, EveryShippedOpponentCanBePlayed) {
+    editortest::EngineFixture f;
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(CampaignPlayState::checkCampaignFolder("assets/campaign/" + std::to_string(i) + "/"),
+                  std::nullopt);
+    EXPECT_NE(CampaignPlayState::checkCampaignFolder("assets/campaign/9/"), std::nullopt);
+}
+
+} // namespace
+} // namespace game
