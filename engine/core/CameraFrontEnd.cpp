@@ -4,6 +4,8 @@
 
 #include "engine/core/FeG.h"
 #include "engine/core/FeGame.h"
+#include "engine/objects/FeSprite.h"
+#include "platform/BitmapData.h"
 #include "platform/Graphics.h"
 #include "platform/Rectangle.h"
 #include "platform/Sprite.h"
@@ -101,7 +103,9 @@ void CameraFrontEnd::lock() {
         if (!drawable(camera)) continue;
         if (FeG::renderBlit) {
             camera->checkResize();
+            if (useBufferLocking && camera->buffer != nullptr) camera->buffer->lock();
             camera->fill(camera->bgColor, camera->useBgAlphaBlending);
+            if (camera->screen != nullptr) camera->screen->dirty = true;
         } else {
             camera->clearDrawStack();
             if (camera->canvas != nullptr) camera->canvas->graphics->clear();
@@ -122,7 +126,12 @@ void CameraFrontEnd::render() {
 void CameraFrontEnd::unlock() {
     for (size_t i = 0; i < list->size(); ++i) {
         const std::shared_ptr<FeCamera>& camera = (*list)[i];
-        if (drawable(camera)) camera->drawFX();
+        if (!drawable(camera)) continue;
+        camera->drawFX();
+        if (FeG::renderBlit) {
+            if (useBufferLocking && camera->buffer != nullptr) camera->buffer->unlock();
+            if (camera->screen != nullptr) camera->screen->dirty = true;
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/Rectangle.h"
 #include "platform/Sprite.h"
 
+#include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeColorTransformUtil.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/frames/FeFrame.h"
@@ -96,8 +97,18 @@ FeCamera::FeCamera(int X, int Y, int Width, int Height, double Zoom) {
     _scrollRect->set_scrollRect(platform::Rectangle());
 
     pixelPerfectRender = FeG::renderBlit;
-    canvas = std::make_shared<platform::Sprite>();
-    _scrollRect->addChild(canvas);
+    if (FeG::renderBlit) {
+        buffer = std::make_shared<platform::BitmapData>(width, height, true, 0);
+        screen = std::make_shared<FeSprite>();
+        screen->set_pixels(buffer);
+        screen->origin->set(0, 0);
+        _flashBitmap = std::make_shared<platform::Bitmap>(buffer);
+        _scrollRect->addChild(_flashBitmap);
+        _fill = std::make_shared<platform::BitmapData>(width, height, true, 0);
+    } else {
+        canvas = std::make_shared<platform::Sprite>();
+        _scrollRect->addChild(canvas);
+    }
 
     set_color(0xFFFFFFFFu);
     set_zoom(Zoom);
@@ -157,8 +168,13 @@ void FeCamera::destroy() {
     }
     clearDrawStack();
     _helperMatrix = nullptr;
+    if (_flashBitmap != nullptr && _scrollRect != nullptr && _scrollRect->contains(_flashBitmap))
+        _scrollRect->removeChild(_flashBitmap);
+    if (screen != nullptr) screen->destroy();
+    screen = nullptr;
     buffer = nullptr;
     _flashBitmap = nullptr;
+    if (_fill != nullptr) _fill->dispose();
     _fill = nullptr;
 
     // The camera is inert from here on: every operation below checks for the points it needs, and the
@@ -263,9 +279,63 @@ void FeCamera::drawTriangles(const std::shared_ptr<FeGraphic>& graphic, const st
         return;
     }
     _bounds->set(0, 0, width, height);
+    if (FeG::renderBlit) {
+        drawTrianglesBlit(graphic, vertices, indices, uvtData, position, repeat, smoothing);
+        return;
+    }
     bool isColored = colors != nullptr && !colors->empty();
     FeDrawTrianglesItem* batch = startTrianglesBatch(graphic, smoothing, isColored, blend);
     batch->addTriangles(vertices, indices, uvtData, colors, position, _bounds);
+}
+
+// The view's own rectangle is set before the test as in tile mode: left at its initial (0, 0, 0, 0) it
+// would overlap nothing and no triangle would ever reach the buffer.
+void FeCamera::drawTrianglesBlit(const std::shared_ptr<FeGraphic>& graphic,
+                                 const std::vector<double>& vertices, const std::vector<int>& indices,
+                                 const std::vector<double>& uvtData, FePoint* position, bool repeat,
+                                 bool smoothing) {
+    if (renderPoint == nullptr) renderPoint = FePoint::get();
+    if (renderRect == nullptr) renderRect = FeRect::get();
+    FePoint* at = position != nullptr ? position : renderPoint.get();
+    const double px = at->x;
+    const double py = at->y;
+    if (position != nullptr) position->putWeak();
+
+    drawVertices.clear();
+    for (std::size_t i = 0; i + 1 < vertices.size(); i += 2) {
+        const double vx = vertices[i] + px;
+        const double vy = vertices[i + 1] + py;
+        drawVertices.push_back(vx);
+        drawVertices.push_back(vy);
+        if (i == 0) {
+            renderRect->set(vx, vy, 0, 0);
+            continue;
+        }
+        if (vx < renderRect->x) {
+            renderRect->width += renderRect->x - vx;
+            renderRect->x = vx;
+        } else if (vx > renderRect->x + renderRect->width) {
+            renderRect->width = vx - renderRect->x;
+        }
+        if (vy < renderRect->y) {
+            renderRect->height += renderRect->y - vy;
+            renderRect->y = vy;
+        } else if (vy > renderRect->y + renderRect->height) {
+            renderRect->height = vy - renderRect->y;
+        }
+    }
+    if (buffer == nullptr || graphic == nullptr || graphic->bitmap == nullptr || drawVertices.empty() ||
+        !_bounds->overlaps(renderRect.get())) {
+        drawVertices.clear();
+        return;
+    }
+    if (trianglesSprite == nullptr) trianglesSprite = std::make_shared<platform::Sprite>();
+    platform::Graphics& g = *trianglesSprite->graphics;
+    g.clear();
+    g.beginBitmapFill(graphic->bitmap, std::nullopt, repeat, smoothing);
+    g.drawTriangles(drawVertices, indices, uvtData);
+    g.endFill();
+    buffer->draw(std::static_pointer_cast<platform::DisplayObject>(trianglesSprite));
 }
 
 // Only the batch started last can take more quads: layering stays exactly the drawing order.
@@ -607,7 +677,18 @@ void FeCamera::updateShake(double elapsed) {
 }
 
 void FeCamera::fill(uint32_t Color, bool BlendAlpha, double FxAlpha, platform::Graphics* graphics) {
-    (void)BlendAlpha;
+    if (FeG::renderBlit) {
+        // The alpha goes with the colour here; blending copies a filled layer over the buffer.
+        if (buffer == nullptr || _flashRect == nullptr) return;
+        if (BlendAlpha) {
+            if (_fill == nullptr || _flashPoint == nullptr) return;
+            _fill->fillRect(*_flashRect, Color);
+            buffer->copyPixels(_fill, *_flashRect, *_flashPoint, nullptr, std::nullopt, true);
+        } else {
+            buffer->fillRect(*_flashRect, Color);
+        }
+        return;
+    }
     if (FxAlpha == 0) return;
     platform::Graphics* into = graphics;
     if (into == nullptr && canvas != nullptr) into = canvas->graphics.get();
@@ -623,21 +704,45 @@ void FeCamera::drawFX() {
         if (strength <= 0) return;
         double a = (color >> 24) & 0xFFu;
         if (a == 0) a = 255;
+        if (FeG::renderBlit) {
+            const auto alphaByte = static_cast<uint32_t>(std::clamp(a * strength, 0.0, 255.0));
+            fill((alphaByte << 24) | (color & 0xFFFFFFu), true);
+            return;
+        }
         fill(color & 0xFFFFFFu, true, a * strength / 255);
     };
     fillEffect(_fxFlashColor, _fxFlashAlpha);
     fillEffect(_fxFadeColor, _fxFadeAlpha);
 }
 
-// Only blit mode keeps a buffer to resize, and this program draws in tile mode, where regen never
-// becomes true.
-void FeCamera::checkResize() {}
+// Tile mode keeps no buffer, and there regen never becomes true.
+void FeCamera::checkResize() {
+    if (!FeG::renderBlit && !regen) return;
+    if (buffer != nullptr && (width != buffer->width || height != buffer->height)) {
+        std::shared_ptr<FeGraphic> former = screen != nullptr ? screen->graphic : nullptr;
+        buffer = std::make_shared<platform::BitmapData>(width, height, true, 0);
+        if (screen != nullptr) {
+            screen->set_pixels(buffer);
+            if (screen->origin != nullptr) screen->origin->set(0, 0);
+        }
+        if (_flashBitmap != nullptr) _flashBitmap->bitmapData = buffer;
+        if (_flashRect != nullptr) {
+            _flashRect->width = width;
+            _flashRect->height = height;
+        }
+        if (_fill != nullptr) _fill->dispose();
+        _fill = std::make_shared<platform::BitmapData>(width, height, true, 0);
+        if (former != nullptr && FeG::bitmap != nullptr) FeG::bitmap->removeIfNoUse(former);
+    }
+    regen = false;
+}
 
 // ---- display attributes ----
 
 double FeCamera::set_alpha(double Value) {
     alpha = std::clamp(Value, 0.0, 1.0);
     if (canvas != nullptr) canvas->alpha = Value;
+    if (_flashBitmap != nullptr) _flashBitmap->alpha = Value;
     return Value;
 }
 
@@ -649,18 +754,22 @@ double FeCamera::set_angle(double Value) {
 
 uint32_t FeCamera::set_color(uint32_t Value) {
     color = Value;
-    if (canvas != nullptr) {
-        platform::ColorTransform ct = canvas->transform.get_colorTransform();
+    platform::DisplayObject* shown = canvas != nullptr
+                                         ? static_cast<platform::DisplayObject*>(canvas.get())
+                                         : static_cast<platform::DisplayObject*>(_flashBitmap.get());
+    if (shown != nullptr) {
+        platform::ColorTransform ct = shown->transform.get_colorTransform();
         ct.redMultiplier = ((Value >> 16) & 0xFFu) / 255.0;
         ct.greenMultiplier = ((Value >> 8) & 0xFFu) / 255.0;
         ct.blueMultiplier = (Value & 0xFFu) / 255.0;
-        canvas->transform.set_colorTransform(ct);
+        shown->transform.set_colorTransform(ct);
     }
     return Value;
 }
 
 bool FeCamera::set_antialiasing(bool Value) {
     antialiasing = Value;
+    if (_flashBitmap != nullptr) _flashBitmap->smoothing = Value;
     return Value;
 }
 
@@ -721,6 +830,10 @@ void FeCamera::setScale(double X, double Y) {
     scaleY = Y;
     totalScaleX = scaleX * stageScaleX();
     totalScaleY = scaleY * stageScaleY();
+    if (_flashBitmap != nullptr) {
+        _flashBitmap->scaleX = totalScaleX;
+        _flashBitmap->scaleY = totalScaleY;
+    }
     updateFlashSpritePosition();
     updateScrollRect();
     updateInternalSpritePositions();
@@ -751,11 +864,18 @@ void FeCamera::updateScrollRect() {
 }
 
 void FeCamera::updateInternalSpritePositions() {
-    if (canvas == nullptr) return;
-    canvas->x = width * -0.5 * (scaleX - initialZoom) * stageScaleX();
-    canvas->y = height * -0.5 * (scaleY - initialZoom) * stageScaleY();
-    canvas->scaleX = totalScaleX;
-    canvas->scaleY = totalScaleY;
+    if (canvas != nullptr) {
+        canvas->x = width * -0.5 * (scaleX - initialZoom) * stageScaleX();
+        canvas->y = height * -0.5 * (scaleY - initialZoom) * stageScaleY();
+        canvas->scaleX = totalScaleX;
+        canvas->scaleY = totalScaleY;
+        return;
+    }
+    if (_flashBitmap != nullptr) {
+        _flashBitmap->x = width * -0.5 * (scaleX - initialZoom) * stageScaleX();
+        _flashBitmap->y = height * -0.5 * (scaleY - initialZoom) * stageScaleY();
+    }
+    if (buffer != nullptr && (width != buffer->width || height != buffer->height)) regen = true;
 }
 
 } // namespace feather

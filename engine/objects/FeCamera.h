@@ -36,6 +36,7 @@ class FeObject;
 class FePoint;
 class FeRect;
 class FeMatrix;
+class FeSprite;
 
 using FeCameraList = std::vector<std::shared_ptr<FeCamera>>;
 
@@ -86,6 +87,8 @@ public:
     std::shared_ptr<platform::BitmapData> buffer;
     bool regen = false;
     uint32_t bgColor = 0xFF000000u;
+    // Blit mode only: a sprite whose picture is `buffer`, for code that treats the view as a sprite.
+    std::shared_ptr<FeSprite> screen;
     bool useBgAlphaBlending = false;
     std::shared_ptr<platform::Sprite> flashSprite;
     bool pixelPerfectRender = false;
@@ -141,6 +144,12 @@ public:
     // Free tile batches of every camera, linked through nextTyped.
     static FeDrawTilesItem* _storageTilesHead;
     static FeDrawTrianglesItem* _storageTrianglesHead;
+    // Blit-mode triangle drawing, shared by all cameras: the moved vertices, the sprite whose graphics
+    // paints them, the position used when none is given and the bounds of the moved vertices.
+    static inline std::vector<double> drawVertices;
+    static inline std::shared_ptr<platform::Sprite> trianglesSprite;
+    static inline FeOwned<FePoint> renderPoint;
+    static inline FeOwned<FeRect> renderRect;
 
     // The batch that takes the next quads: the one started last when it matches, else a new one.
     virtual FeDrawTilesItem* startQuadBatch(const std::shared_ptr<FeGraphic>& graphic, bool colored,
@@ -216,6 +225,7 @@ public:
     virtual void fill(uint32_t Color, bool BlendAlpha = true, double FxAlpha = 1.0,
                       platform::Graphics* graphics = nullptr);
     virtual void drawFX();
+    // Blit mode: makes the buffer (and what shows it) again when the view's size has changed.
     virtual void checkResize();
 
     virtual void setSize(int Width, int Height);
@@ -242,6 +252,9 @@ public:
 private:
     FeDrawTilesItem* reusableBatch(const FeGraphic* graphic, bool colored, bool hasColorOffsets,
                                    int32_t blending, bool smooth, const std::shared_ptr<void>& shader) const;
+    void drawTrianglesBlit(const std::shared_ptr<FeGraphic>& graphic, const std::vector<double>& vertices,
+                           const std::vector<int>& indices, const std::vector<double>& uvtData,
+                           FePoint* position, bool repeat, bool smoothing);
     void announceResized();
     void putPoints();
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/FeG.h"
 #include "engine/sound/SoundFrontEnd.h"
+#include "engine/tweens/FeTween.h"
+#include "engine/tweens/NumTween.h"
 #include "platform/Assets.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
@@ -205,6 +207,33 @@ void FeSound::onFocus() {
 void FeSound::onFocusLost() {
     _alreadyPaused = _paused;
     pause();
+}
+
+FeSound* FeSound::fadeOut(double Duration, double To, FeTweenCallback OnComplete) {
+    startFade(get_volume(), To, Duration, std::move(OnComplete));
+    return this;
+}
+
+FeSound* FeSound::fadeIn(double Duration, double From, double To, FeTweenCallback OnComplete) {
+    if (!get_playing()) play();
+    startFade(From, To, Duration, std::move(OnComplete));
+    return this;
+}
+
+void FeSound::startFade(double From, double To, double Duration, FeTweenCallback OnComplete) {
+    if (fadeTween != nullptr) fadeTween->cancel();
+    FeTweenOptions options;
+    options.onComplete = std::move(OnComplete);
+    // Weak: the sound holds its tween, so a strong reference back would keep both alive for ever.
+    std::weak_ptr<FeBasic> weak = weak_from_this();
+    fadeTween = FeTween::num(From, To, Duration, options, [weak](double value) {
+        if (std::shared_ptr<FeBasic> self = weak.lock())
+            static_cast<FeSound*>(self.get())->volumeTween(value);
+    });
+}
+
+void FeSound::volumeTween(double Volume) {
+    set_volume(Volume);
 }
 
 double FeSound::set_volume(double Volume) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/FeBasic.h"
+#include "engine/tweens/FeTweenOptions.h"
 #include "platform/EventDispatcher.h"
 #include "platform/SoundTransform.h"
 
@@ -14,6 +15,8 @@ class SoundChannel;
 } // namespace platform
 
 namespace feather {
+
+class NumTween;
 
 // One sound effect or music track over a platform sound: restarts a loop from `loopTime`, ends at
 // `endTime`, pauses and resumes at the same position, and takes its channel volume from the front end's
@@ -34,6 +37,8 @@ public:
     bool looped = false;
     double loopTime = 0.0;
     std::optional<double> endTime = 0.0;
+    // The number tween of the current or last fade; the next fade cancels it.
+    std::shared_ptr<NumTween> fadeTween;
 
     std::shared_ptr<platform::Sound> _sound;
     std::shared_ptr<platform::SoundChannel> _channel;
@@ -64,6 +69,13 @@ public:
     virtual FeSound* resume();
     virtual FeSound* pause();
     virtual FeSound* stop();
+    // Fades are tweens of the global tween manager that drive volumeTween. They reach the sound only
+    // while it is alive (it must be owned by a std::shared_ptr), so a fade never keeps it alive.
+    virtual FeSound* fadeOut(double Duration = 1, double To = 0, FeTweenCallback OnComplete = nullptr);
+    // Starts playing first when nothing plays.
+    virtual FeSound* fadeIn(double Duration = 1, double From = 0, double To = 1,
+                            FeTweenCallback OnComplete = nullptr);
+    virtual void volumeTween(double Volume);
     virtual double getActualVolume() { return _volume * _volumeAdjust; }
     virtual void updateTransform();
     virtual void startSound(double StartTime);
@@ -84,6 +96,7 @@ public:
     double get_length() const { return _length; }
 
 private:
+    void startFade(double From, double To, double Duration, FeTweenCallback OnComplete);
     // Stops the playing channel, if any, and drops its completion listener.
     void stopChannel();
 

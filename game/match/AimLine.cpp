@@ -1,20 +1,61 @@
 #include "game/match/AimLine.h"
 
+#include <cmath>
+
+#include "engine/core/FeG.h"
+#include "engine/graphics/FeSpriteUtil.h"
+#include "engine/math/FeAngle.h"
+#include "game/match/Ball.h"
+#include "game/match/PlayState.h"
 #include "game/match/Player.h"
 
 namespace game {
 
-AimLine::AimLine(uint32_t TeamColour, PlayState*) : feather::FeSprite(0, 0), teamColour(TeamColour) {
-    lineStyle.color = TeamColour;
+namespace {
+PlayState* stateOr(PlayState* state) {
+    return state != nullptr ? state : currentPlayState();
 }
+} // namespace
+
+AimLine::AimLine(uint32_t TeamColour, PlayState* PlayState)
+    : feather::FeSprite(stateOr(PlayState) != nullptr ? stateOr(PlayState)->marginX : 0,
+                        stateOr(PlayState) != nullptr ? stateOr(PlayState)->marginY : 0),
+      teamColour(TeamColour) {
+    radius = static_cast<int32_t>(std::floor(feather::FeG::width * 0.25 + 0.5));
+    // Each line draws on a canvas of its own: with a shared one, two birds charging at once would each
+    // show the other's dots and clear them.
+    makeGraphic(2 * radius, 2 * radius, 0x00FFFFFFu, true);
+    set_visible(false);
+    lineStyle.color = teamColour;
+    lineStyle.thickness = 3;
+    simBall = std::make_shared<Ball>(0, 0);
+}
+
 AimLine::~AimLine() = default;
 
-void AimLine::disable() {
-    set_visible(false);
-}
 void AimLine::enable() {
     set_visible(true);
 }
-void AimLine::updateGraphics(double, double, Player&) {}
+
+void AimLine::disable() {
+    set_visible(false);
+    feather::FeSpriteUtil::fill(*this, 0);
+}
+
+void AimLine::updateGraphics(double Power, double Multiplier, Player& Bird) {
+    set_visible(true);
+    feather::FeSpriteUtil::fill(*this, 0);
+    feather::FePoint* mid = Bird.getMidpoint();
+    set_x(mid->x - radius);
+    set_y(mid->y - radius);
+    mid->put();
+
+    feather::FePoint* step = feather::FeAngle::getCartesianCoords(Power * Multiplier / 5, Bird.angle - 90);
+    const double n = std::floor(Power / 10 + 0.5);
+    for (int i = 2; i < n; ++i)
+        feather::FeSpriteUtil::drawCircle(*this, radius + step->x * i / n, radius + step->y * i / n, 3,
+                                          teamColour, &lineStyle);
+    step->put();
+}
 
 } // namespace game

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/graphics/FeSpriteUtil.h"
 #include "engine/objects/FeSprite.h"
 
 namespace game {
@@ -14,16 +15,11 @@ class PlayState;
 // longer as the pass gains power.
 class AimLine : public feather::FeSprite {
 public:
-    struct LineStyle {
-        uint32_t color = 0;
-        double thickness = 3;
-    };
-
     AimLine(uint32_t TeamColour, PlayState* PlayState);
     ~AimLine() override;
 
     uint32_t teamColour = 0;
-    LineStyle lineStyle;
+    feather::LineStyle lineStyle;
     std::shared_ptr<Ball> simBall;
     int32_t radius = 0;
 

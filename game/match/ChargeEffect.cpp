@@ -1,19 +1,67 @@
 #include "game/match/ChargeEffect.h"
 
+#include "engine/math/FeAngle.h"
+#include "engine/tweens/FeEase.h"
+#include "engine/tweens/FeTween.h"
+#include "engine/tweens/VarTween.h"
+#include "game/match/MatchRandom.h"
 #include "game/match/Player.h"
+#include "game/match/Tackle.h"
 
 namespace game {
 
-ChargeEffect::ChargeEffect(double, double, uint32_t, const std::shared_ptr<Player>& Player)
-    : player(Player) {}
-ChargeEffect::~ChargeEffect() = default;
+ChargeEffect::ChargeEffect(double X, double Y, uint32_t Colour, const std::shared_ptr<Player>& Player)
+    : feather::FeTypedGroup<feather::FeSprite>(0), player(Player) {
+    acceleration = 0.01;
+    duration = 30;
+
+    const double u1 = MatchRandom::fraction();
+    const double u2 = MatchRandom::fraction();
+    const double r = u1 * 30;
+    const double a = u2 * 60 - 30 + (Player != nullptr ? Player->angle : 0) + 90;
+    startPoint = feather::FeAngle::getCartesianCoords(90, a);
+    endPoint = feather::FeAngle::getCartesianCoords(r, a);
+
+    particle = std::make_shared<feather::FeSprite>(X + startPoint->x, Y + startPoint->y);
+    particle->makeGraphic(4, 4, Colour);
+    particle->set_angle(a);
+    particle->set_alpha(0);
+    add(particle);
+
+    feather::FeTweenOptions options;
+    options.ease = feather::FeEase::quadOut;
+    // The tween is cancelled by kill and by the destructor, so it never calls back into a gone effect.
+    options.onComplete = [this](const std::shared_ptr<feather::FeTween>& tween) {
+        tweenComplete(tween.get());
+    };
+    fadeTween = feather::FeTween::tween(particle, {{"alpha", 1}}, duration / 60.0, options);
+}
+
+ChargeEffect::~ChargeEffect() {
+    if (fadeTween != nullptr) fadeTween->cancel();
+}
 
 void ChargeEffect::kill() {
+    if (fadeTween != nullptr) fadeTween->cancel();
     feather::FeTypedGroup<feather::FeSprite>::kill();
 }
+
 void ChargeEffect::update(double elapsed) {
+    std::shared_ptr<Player> bird = player.lock();
+    if (bird != nullptr && bird->tackle != nullptr && bird->tackle->charging && particle != nullptr) {
+        feather::FePoint* m = bird->getMidpoint();
+        const double dx = (m->x + endPoint->x - particle->x) * acceleration;
+        const double dy = (m->y + endPoint->y - particle->y) * acceleration;
+        m->put();
+        acceleration += 0.01;
+        particle->set_x(particle->x + dx);
+        particle->set_y(particle->y + dy);
+    } else {
+        kill();
+    }
     feather::FeTypedGroup<feather::FeSprite>::update(elapsed);
 }
+
 void ChargeEffect::tweenComplete(feather::FeTween*) {
     kill();
 }

@@ -19,6 +19,8 @@ public:
     double passPower = 10;
     int32_t passPowerMultiplier = 16;
     std::weak_ptr<Player> player;
+    // The bird that owns this object; it clears the pointer when it goes, so a kept object turns inert.
+    Player* _bird = nullptr;
     std::weak_ptr<AimLine> aimLine;
 
     virtual void charge();

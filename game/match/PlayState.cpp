@@ -15,7 +15,6 @@
 #include "engine/tile/FeTilemap.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
-#include "engine/tweens/NumTween.h"
 #include "game/match/AimLine.h"
 #include "game/match/AttackEffect.h"
 #include "game/match/Ball.h"
@@ -63,10 +62,6 @@ PlayState::PlayState(std::optional<std::string> levelPath_, int32_t levelIndex_)
 PlayState::~PlayState() = default;
 
 void PlayState::destroy() {
-    if (_musicFade) _musicFade->cancel();
-    if (_crowdFade) _crowdFade->cancel();
-    _musicFade = nullptr;
-    _crowdFade = nullptr;
     if (crowdSound) crowdSound->destroy();
     // The groups that never join the member list are destroyed here; the others go with the members.
     // Destroying a group destroys its members, which the member list may hold as well: destroy() is
@@ -84,7 +79,7 @@ void PlayState::create() {
         FeG::camera->set_antialiasing(true);
         FeG::camera->bgColor = Reg::black;
     }
-    if (FeG::sound && FeG::sound->music) _musicFade = fadeSound(FeG::sound->music, 3.0, _musicFade, nullptr);
+    if (FeG::sound && FeG::sound->music) FeG::sound->music->fadeOut(3.0, 0);
 
     crowdSound = std::make_shared<feather::FeSound>();
     crowdSound->loadEmbedded("crowdLoop", true);
@@ -93,20 +88,6 @@ void PlayState::create() {
 
     headerHeight = static_cast<int32_t>(std::floor(FeG::height / 15.0 + 0.5));
     loadLevel();
-}
-
-std::shared_ptr<feather::FeTween> PlayState::fadeSound(const std::shared_ptr<feather::FeSound>& sound,
-                                                       double duration,
-                                                       const std::shared_ptr<feather::FeTween>& running,
-                                                       std::function<void()> onComplete) {
-    if (running) running->cancel();
-    std::weak_ptr<feather::FeSound> weak = sound;
-    feather::FeTweenOptions options;
-    if (onComplete)
-        options.onComplete = [onComplete](const std::shared_ptr<feather::FeTween>&) { onComplete(); };
-    return feather::FeTween::num(sound->get_volume(), 0, duration, options, [weak](double v) {
-        if (auto s = weak.lock()) s->set_volume(v);
-    });
 }
 
 void PlayState::instructionsOverlay() {

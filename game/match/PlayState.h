@@ -131,6 +131,7 @@ public:
                                              uint32_t colour, int32_t n,
                                              const nlohmann::ordered_json& data = nullptr);
     virtual std::shared_ptr<Player> getNearestTeammate(const std::shared_ptr<Player>& bird);
+    // The hit area takes the velocity point over.
     virtual void addAttack(double x, double y, feather::FePoint* velocity, double strength, uint32_t colour,
                            const std::shared_ptr<Player>& owner);
     virtual void resetBall();
@@ -169,11 +170,6 @@ public:
 protected:
     // False when the match is already on its way out; every `quit`, overridden ones too, starts with it.
     bool beginQuit();
-    // Tweens the sound's volume to 0, cancelling the fade that `running` holds; returns the new fade.
-    std::shared_ptr<feather::FeTween> fadeSound(const std::shared_ptr<feather::FeSound>& sound,
-                                                double duration,
-                                                const std::shared_ptr<feather::FeTween>& running,
-                                                std::function<void()> onComplete);
     // The ball comes out of the marker in the direction where its spin stopped (degrees from up).
     void launchBall(double s);
     // One slot's entry, when its timer runs out.
@@ -184,8 +180,6 @@ protected:
     void retireLayers();
 
     bool _quitting = false;
-    std::shared_ptr<feather::FeTween> _musicFade;
-    std::shared_ptr<feather::FeTween> _crowdFade;
     // Pause layers of a finished pause, removed at the start of the next frame.
     std::vector<std::shared_ptr<feather::FeBasic>> _retired;
 };

@@ -152,10 +152,10 @@ void PlayState::generateLevel() {
 void PlayState::generateAIMap(const Grid& grid) {
     aiMap = std::make_shared<feather::FeTilemap>();
     aiMap->loadMapFrom2DArray(grid, cutTileSheet(15), blockSize, blockSize, std::nullopt, 0, 1, 1);
-    const double W = FeG::width;
-    const double H = FeG::height;
-    aiMap->x = (W - aiMap->width) * 0.5;
-    aiMap->y = (H - aiMap->height) / 1.2;
+    // Laid exactly over the drawn court: a grid shifted from it has computer birds plan their paths
+    // through the real walls and push against them without end.
+    aiMap->x = map ? map->x : (FeG::width - aiMap->width) * 0.5;
+    aiMap->y = map ? map->y : (FeG::height - aiMap->height) * 0.5 + FeG::height * 0.02;
     aiMap->setTileProperties(GOAL_TILE, feather::FeObject::NONE, nullptr, feather::FeBasicClass(), 1);
 }
 

@@ -108,7 +108,7 @@ void PlayState::win(const std::string& team) {
     MatchSound::play("victoryMusic-" + team, 1);
     if (crowdSound) {
         std::weak_ptr<feather::FeSound> sound = crowdSound;
-        _crowdFade = fadeSound(crowdSound, 4.0, _crowdFade, [sound] {
+        crowdSound->fadeOut(4.0, 0, [sound](const std::shared_ptr<feather::FeTween>&) {
             if (auto s = sound.lock()) s->stop();
         });
     }

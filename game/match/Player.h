@@ -6,20 +6,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/objects/FeSprite.h"
+#include "game/match/ExtendedSprite.h"
 #include "shell/Reg.h"
 
 namespace feather {
 class FeGamepad;
 class FeSound;
 class FeTrail;
-class FeTypedEmitter;
 } // namespace feather
 
 namespace game {
 
 class AimLine;
-class ExtendedSprite;
 class Item;
 class Pass;
 class PlayState;
@@ -28,7 +26,7 @@ class Tackle;
 // A bird of the match: flies by flapping against gravity, turns by a limited angular acceleration,
 // carries an item at the tip of its second leg and charges a tackle or a pass. Human birds read their
 // keyboard map or their gamepad; computer birds drive the same operations themselves.
-class Player : public feather::FeSprite {
+class Player : public ExtendedSprite {
 public:
     using StringMap = Reg::StringMap;
     using BirdData = nlohmann::ordered_json;
@@ -76,7 +74,8 @@ public:
     std::shared_ptr<AimLine> aimLine;
     std::shared_ptr<ExtendedSprite> leg1;
     std::shared_ptr<ExtendedSprite> leg2;
-    std::shared_ptr<feather::FeTypedEmitter> particleEmitter;
+    // Where the bird's particle emitter stands; the birds launch no particles, so a point is enough.
+    feather::FeOwned<feather::FePoint> particleEmitter;
     std::shared_ptr<feather::FeSound> flapSound;
     int32_t chargeParticleFrameCounter = 0;
     int32_t chargeParticleFrameCounterMax = 3;
@@ -86,7 +85,7 @@ public:
     void kill() override;
     void revive() override;
     void update(double elapsed) override;
-    virtual void flash(double Duration = 0.1);
+    void flash(double Duration = 0.1) override;
 
     virtual void initBirdData(const BirdData& Data);
     virtual void loadBirdGraphic(const std::string& Path);
@@ -108,8 +107,16 @@ public:
     virtual void dampenVelocity();
     virtual void updateLegs();
 
-    // The match this bird plays in: its own when still alive, else the current match state.
+    // The match this bird plays in: its own while it lives, else the current match state.
     PlayState* match() const;
+
+private:
+    // The trails follow the bird through a shared handle, which exists only once the bird is owned;
+    // they are made on the bird's first frame.
+    void makeTrails();
+    std::shared_ptr<Player> self();
+
+    StringMap _graphics;
 };
 
 } // namespace game

@@ -32,6 +32,8 @@ public:
     int32_t maxTackles = 5;
     int32_t numTackles = 0;
     std::weak_ptr<Player> player;
+    // The bird that owns this object; it clears the pointer when it goes, so a kept object turns inert.
+    Player* _bird = nullptr;
     std::weak_ptr<PlayState> playState;
 
     virtual void playSound();
@@ -42,6 +44,9 @@ public:
     virtual void stop();
     virtual void cancel();
     virtual void update();
+
+    // The charged fraction; 0 for a bird that cannot tackle at all.
+    double ratio() const;
 };
 
 } // namespace game

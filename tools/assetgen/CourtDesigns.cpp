@@ -24,7 +24,8 @@ std::uint32_t otherSide(std::uint32_t code) {
 }
 
 // Every full-size court is 120 x 64 tiles: 1830 x 990 pixels with its border, which leaves room above
-// for the scores on a 1920 x 1080 screen.
+// for the scores on a 1920 x 1080 screen. A lift travels the court's height less its own, so a rising
+// one stands on the bottom row and a sinking one hangs from the top row: either sweeps the whole court.
 constexpr int kW = 120, kH = 64;
 
 // Yellow defends the left, so its goal (the goal yellow birds must guard) is drawn on the left, framed
@@ -76,7 +77,7 @@ CourtImage liftTowers() {
     // The all-rounder: side goals, ledges in both sides' colours, lifts that sweep the height of the
     // court and a brick cap over the middle.
     sideGoals(c, 26, 12, 5, 4);
-    c.mirrored(40, 60, 6, 3, kRisingBlock);
+    c.mirrored(40, 61, 6, 3, kRisingBlock);
     c.mirrored(16, 12, 10, 2, kYellowWall);
     c.mirrored(16, 50, 10, 2, kYellowWall);
     c.mirrored(0, 58, 4, 6, kWall);
@@ -116,7 +117,7 @@ CourtImage gauntlet() {
     sideGoals(c, 40, 12, 5, 3);
     c.mirrored(12, 42, 2, 8, kPaddle);
     c.mirrored(16, 0, 4, 24, kBreakable);
-    c.mirrored(30, 60, 6, 3, kRisingBlock);
+    c.mirrored(30, 61, 6, 3, kRisingBlock);
     c.mirrored(0, 24, 12, 2, kYellowWall);
     c.mirrored(42, 48, 10, 2, kSolid);
     c.rect(56, 56, 8, 8, kWall);
@@ -133,7 +134,7 @@ CourtImage kingsHall() {
     c.mirrored(0, 44, 20, 2, kWall);
     c.mirrored(26, 50, 6, 14, kBreakable);
     c.mirrored(44, 0, 4, 3, kSinkingBlock);
-    c.mirrored(34, 60, 4, 3, kRisingBlock);
+    c.mirrored(34, 61, 4, 3, kRisingBlock);
     c.rect(56, 0, 8, 6, kSolid);
     c.rect(50, 56, 20, 8, kSolid);
     return c;

@@ -1,0 +1,249 @@
+// The camera's bitmap-copy mode: the same scene drawn by copying into the camera's buffer and by tile
+// batches must give the same picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/CameraFrontEnd.h"
+#include "engine/core/FeG.h"
+#include "engine/core/FeRenderMethod.h"
+#include "engine/core/FeState.h"
+#include "engine/core/FeStateClass.h"
+#include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/FeGraphic.h"
+#include "engine/math/FePoint.h"
+#include "engine/objects/FeCamera.h"
+#include "engine/objects/FeSprite.h"
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+using namespace feather;
+
+// The engine never picks blitting by itself; a test state switches to it before the first camera of
+// its state is made.
+void useRenderMethod(FeRenderMethod method) {
+    FeG::renderMethod = method;
+    FeG::renderBlit = method == FeRenderMethod::BLITTING;
+    FeG::renderTile = method == FeRenderMethod::DRAW_TILES;
+}
+
+std::shared_ptr<platform::BitmapData> quadrants() {
+    auto bmd = std::make_shared<platform::BitmapData>(40, 20, true, 0xFFFF0000u);
+    bmd->fillRect(platform::Rectangle(20, 0, 20, 20), 0xFF0000FFu);
+    bmd->fillRect(platform::Rectangle(0, 0, 40, 5), 0xFF00FF00u);
+    return bmd;
+}
+
+// Plain, flipped, scaled, tinted, half-transparent, turned and scrolled-away sprites on a coloured
+// background, with a camera scroll and a half-strength flash.
+class SceneState : public FeState {
+public:
+    explicit SceneState(FeRenderMethod method) { useRenderMethod(method); }
+    std::vector<std::shared_ptr<FeSprite>> sprites;
+
+    std::shared_ptr<FeSprite> put(double x, double y) {
+        auto s = std::make_shared<FeSprite>(x, y);
+        s->set_pixels(quadrants());
+        add(s);
+        sprites.push_back(s);
+        return s;
+    }
+    void create() override {
+        FeG::camera->bgColor = 0xFF203040u;
+        FeG::camera->scroll->set(-20, -10);
+        put(10, 10);
+        put(80, 10)->set_flipX(true);
+        put(150, 20)->scale->set(2, 2);
+        put(10, 80)->set_color(0x80FF40);
+        put(80, 80)->set_alpha(0.5);
+        put(200, 100)->set_angle(90);
+        auto fixed = put(300, 150);
+        fixed->scrollFactor->set(0, 0);
+        put(2000, 2000); // off the view
+    }
+};
+
+std::unique_ptr<qvtest::GameHarness> boot(FeRenderMethod method) {
+    return qvtest::GameHarness::bootEngine([method] { return std::make_shared<SceneState>(method); });
+}
+
+int channelDifference(uint32_t a, uint32_t b) {
+    int worst = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        worst = std::max(
+            worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return worst;
+}
+
+TEST(FeCameraBlit, BlittingGivesTheTilePicture) {
+    std::shared_ptr<platform::BitmapData> tiles;
+    {
+        auto harness = boot(FeRenderMethod::DRAW_TILES);
+        harness->step(3);
+        ASSERT_TRUE(FeG::renderTile);
+        ASSERT_NE(FeG::camera->canvas, nullptr);
+        tiles = harness->frame()->clone();
+    }
+    auto harness = boot(FeRenderMethod::BLITTING);
+    harness->step(3);
+    ASSERT_TRUE(FeG::renderBlit);
+    ASSERT_EQ(FeG::camera->canvas, nullptr);
+    ASSERT_NE(FeG::camera->buffer, nullptr);
+    auto blits = harness->frame();
+    ASSERT_EQ(blits->width, tiles->width);
+    ASSERT_EQ(blits->height, tiles->height);
+    // The scene itself, not only the background, reached both pictures.
+    EXPECT_EQ(tiles->getPixel32(35, 30) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(blits->getPixel32(35, 30) & 0xFFFFFFu, 0xFF0000u);
+    int off = 0;
+    int worst = 0;
+    for (int y = 0; y < tiles->height; ++y)
+        for (int x = 0; x < tiles->width; ++x) {
+            int d = channelDifference(tiles->getPixel32(x, y), blits->getPixel32(x, y));
+            worst = std::max(worst, d);
+            if (d > 8) ++off;
+        }
+    // Rounding at the edges of the turned sprite may move a few pixels; a wrong draw moves hundreds.
+    EXPECT_LT(off, 40) << "worst channel difference " << worst;
+}
+
+// A flash over the view: the buffer takes the colour at the flash's strength as its alpha byte.
+TEST(FeCameraBlit, EffectsCoverTheBufferAsTheyCoverTheCanvas) {
+    std::shared_ptr<platform::BitmapData> pictures[2];
+    const FeRenderMethod methods[2] = {FeRenderMethod::DRAW_TILES, FeRenderMethod::BLITTING};
+    for (int i = 0; i < 2; ++i) {
+        auto harness = boot(methods[i]);
+        harness->step(2);
+        FeG::camera->flash(0xFFFFFFFFu, 1.0);
+        FeG::camera->fade(0x80000000u, 1.0);
+        harness->step(15); // about a quarter of a second into both
+        pictures[i] = harness->frame()->clone();
+    }
+    int off = 0;
+    for (int y = 0; y < pictures[0]->height; y += 3)
+        for (int x = 0; x < pictures[0]->width; x += 3)
+            if (channelDifference(pictures[0]->getPixel32(x, y), pictures[1]->getPixel32(x, y)) > 8) ++off;
+    EXPECT_LT(off, 10);
+    // The flash has lightened the background in both.
+    EXPECT_GT((pictures[1]->getPixel32(600, 340) >> 16) & 0xFF, 0x40u);
+}
+
+class BlitCameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness = boot(FeRenderMethod::BLITTING);
+        harness->step(2);
+        camera = FeG::camera;
+    }
+    void TearDown() override {
+        camera = nullptr;
+        harness.reset();
+    }
+    std::unique_ptr<qvtest::GameHarness> harness;
+    std::shared_ptr<FeCamera> camera;
+};
+
+TEST_F(BlitCameraTest, TheScreenSpriteShowsTheBuffer) {
+    ASSERT_NE(camera->screen, nullptr);
+    EXPECT_EQ(camera->screen->get_pixels(), camera->buffer);
+    EXPECT_EQ(camera->screen->origin->x, 0);
+    EXPECT_EQ(camera->screen->origin->y, 0);
+    ASSERT_NE(camera->_flashBitmap, nullptr);
+    EXPECT_EQ(camera->_flashBitmap->bitmapData, camera->buffer);
+    EXPECT_EQ(camera->buffer->width, camera->width);
+    EXPECT_EQ(camera->buffer->height, camera->height);
+    EXPECT_EQ(camera->buffer->getPixel32(5, 5), 0xFF203040u);
+}
+
+// A new size marks the buffer for remaking; the next frame's lock makes it, and the screen's former
+// graphic leaves the cache.
+TEST_F(BlitCameraTest, ResizingRemakesTheBufferOnTheNextFrame) {
+    auto formerBuffer = camera->buffer;
+    auto formerGraphic = camera->screen->graphic;
+    std::string formerKey = formerGraphic->key;
+    camera->setSize(320, 200);
+    EXPECT_TRUE(camera->regen);
+    EXPECT_EQ(camera->buffer, formerBuffer);
+    harness->step();
+    EXPECT_FALSE(camera->regen);
+    ASSERT_NE(camera->buffer, formerBuffer);
+    EXPECT_EQ(camera->buffer->width, 320);
+    EXPECT_EQ(camera->buffer->height, 200);
+    EXPECT_EQ(camera->_fill->width, 320);
+    EXPECT_EQ(camera->_flashRect->width, 320);
+    EXPECT_EQ(camera->_flashRect->height, 200);
+    EXPECT_EQ(camera->screen->get_pixels(), camera->buffer);
+    EXPECT_EQ(camera->_flashBitmap->bitmapData, camera->buffer);
+    EXPECT_EQ(FeG::bitmap->get(formerKey), nullptr);
+    // The view now ends at x 320: the background stops there.
+    EXPECT_EQ(harness->pixel(310, 100) & 0xFFFFFFu, 0x203040u);
+    EXPECT_NE(harness->pixel(330, 100) & 0xFFFFFFu, 0x203040u);
+}
+
+TEST_F(BlitCameraTest, BackgroundWithoutBlendingReplacesWithBlendingMerges) {
+    camera->bgColor = 0x80FF0000u;
+    camera->useBgAlphaBlending = false;
+    harness->step();
+    EXPECT_EQ(camera->buffer->getPixel32(1, 1), 0x80FF0000u);
+    camera->fill(0xFF0000FFu, false);
+    camera->fill(0x800000FFu, true);
+    uint32_t merged = camera->buffer->getPixel32(1, 1);
+    EXPECT_EQ(merged >> 24, 0xFFu);
+    EXPECT_EQ(merged & 0xFFu, 0xFFu);
+}
+
+TEST_F(BlitCameraTest, DisplayAttributesReachTheBitmap) {
+    camera->set_alpha(1.5);
+    EXPECT_EQ(camera->alpha, 1);
+    EXPECT_EQ(camera->_flashBitmap->alpha, 1.5);
+    camera->set_color(0x8040FF);
+    auto ct = camera->_flashBitmap->transform.get_colorTransform();
+    EXPECT_NEAR(ct.redMultiplier, 128 / 255.0, 1e-9);
+    EXPECT_NEAR(ct.blueMultiplier, 1, 1e-9);
+    camera->set_antialiasing(true);
+    EXPECT_TRUE(camera->_flashBitmap->smoothing);
+    camera->setScale(2, 3);
+    EXPECT_EQ(camera->_flashBitmap->scaleX, camera->totalScaleX);
+    EXPECT_EQ(camera->_flashBitmap->scaleY, camera->totalScaleY);
+}
+
+TEST_F(BlitCameraTest, TrianglesOnTheViewArePaintedOthersAreDropped) {
+    auto picture = std::make_shared<platform::BitmapData>(8, 8, true, 0xFF00FF00u);
+    auto graphic = FeG::bitmap->add(picture);
+    camera->buffer->fillRect(camera->buffer->rect, 0xFF000000u);
+    const std::vector<double> square = {0, 0, 40, 0, 40, 40, 0, 40};
+    const std::vector<int> indices = {0, 1, 2, 0, 2, 3};
+    const std::vector<double> uv = {0, 0, 1, 0, 1, 1, 0, 1};
+    camera->drawTriangles(graphic, square, indices, uv, nullptr, FePoint::weak(100, 50));
+    EXPECT_EQ(camera->buffer->getPixel32(120, 70), 0xFF00FF00u);
+    EXPECT_EQ(camera->buffer->getPixel32(95, 70), 0xFF000000u);
+    EXPECT_EQ(FeCamera::renderRect->x, 100);
+    EXPECT_EQ(FeCamera::renderRect->width, 40);
+    camera->drawTriangles(graphic, square, indices, uv, nullptr, FePoint::weak(5000, 50));
+    EXPECT_TRUE(FeCamera::drawVertices.empty());
+}
+
+TEST_F(BlitCameraTest, DestroyLeavesAnInertCamera) {
+    auto bitmap = camera->_flashBitmap;
+    auto clip = camera->_scrollRect;
+    auto screen = camera->screen;
+    camera->destroy();
+    EXPECT_FALSE(clip->contains(bitmap));
+    EXPECT_EQ(camera->screen, nullptr);
+    EXPECT_EQ(camera->buffer, nullptr);
+    EXPECT_EQ(camera->_fill, nullptr);
+    EXPECT_EQ(screen->graphic, nullptr);
+    camera->destroy();
+    camera->checkResize();
+    camera->fill(0xFFFFFFFFu, true);
+    camera->drawFX();
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "game/match/ExtendedSprite.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/graphics/FeGraphic.h"
+#include "engine/tweens/FeTimer.h"
+#include "engine/tweens/FeTimerManager.h"
+#include "platform/BitmapData.h"
+#include "tests/game/match/MatchHarness.h"
+
+namespace {
+
+// Opaque red on the left half, half-transparent green on the right, nothing in the bottom row.
+std::shared_ptr<platform::BitmapData> picture() {
+    auto p = std::make_shared<platform::BitmapData>(4, 3, true, 0);
+    for (int y = 0; y < 2; ++y) {
+        p->setPixel32(0, y, 0xFFFF0000u);
+        p->setPixel32(1, y, 0xFFFF0000u);
+        p->setPixel32(2, y, 0x8000FF00u);
+        p->setPixel32(3, y, 0x8000FF00u);
+    }
+    return p;
+}
+
+class ExtendedSpriteTest : public ::testing::Test {
+protected:
+    qvtest::MatchHarness h;
+};
+
+TEST_F(ExtendedSpriteTest, TheSilhouetteTakesTheFillColourAndKeepsEveryAlpha) {
+    auto sprite = std::make_shared<game::ExtendedSprite>(0, 0, 0x00FF0000u);
+    sprite->loadGraphic(picture(), false, 0, 0, true);
+    ASSERT_TRUE(sprite->whiteBitmap && sprite->baseBitmap);
+    EXPECT_EQ(sprite->baseBitmap, sprite->graphic->bitmap);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const uint32_t base = sprite->baseBitmap->getPixel32(x, y);
+            const uint32_t white = sprite->whiteBitmap->getPixel32(x, y);
+            EXPECT_EQ(white >> 24, base >> 24) << x << "," << y;
+            if ((base >> 24) != 0) EXPECT_EQ(white & 0xFFFFFF, 0xFF0000u) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ExtendedSpriteTest, AFlashShowsTheSilhouetteAtFullAlphaForItsTime) {
+    auto sprite = std::make_shared<game::ExtendedSprite>();
+    sprite->loadGraphic(picture(), false, 0, 0, true);
+    sprite->set_alpha(0.5);
+    sprite->flash();
+    EXPECT_EQ(sprite->graphic->bitmap, sprite->whiteBitmap);
+    EXPECT_DOUBLE_EQ(sprite->alpha, 1);
+    feather::FeTimer::globalManager->update(0.09);
+    EXPECT_EQ(sprite->graphic->bitmap, sprite->whiteBitmap);
+    feather::FeTimer::globalManager->update(0.02);
+    EXPECT_EQ(sprite->graphic->bitmap, sprite->baseBitmap);
+    EXPECT_DOUBLE_EQ(sprite->alpha, 0.5);
+}
+
+TEST_F(ExtendedSpriteTest, ASecondFlashDuringTheFirstEndsFullyOpaque) {
+    auto sprite = std::make_shared<game::ExtendedSprite>();
+    sprite->loadGraphic(picture(), false, 0, 0, true);
+    sprite->set_alpha(0.5);
+    sprite->flash(0.1);
+    feather::FeTimer::globalManager->update(0.05);
+    sprite->flash(0.1);
+    feather::FeTimer::globalManager->update(0.06);
+    EXPECT_DOUBLE_EQ(sprite->alpha, 0.5);
+    feather::FeTimer::globalManager->update(0.05);
+    EXPECT_DOUBLE_EQ(sprite->alpha, 1);
+    EXPECT_EQ(sprite->graphic->bitmap, sprite->baseBitmap);
+}
+
+TEST_F(ExtendedSpriteTest, SpritesSharingAPictureFlashTogether) {
+    auto a = std::make_shared<game::ExtendedSprite>();
+    auto b = std::make_shared<game::ExtendedSprite>();
+    a->makeGraphic(8, 8, 0xFF123456u);
+    b->makeGraphic(8, 8, 0xFF123456u);
+    ASSERT_EQ(a->graphic, b->graphic);
+    a->flash();
+    EXPECT_EQ(b->graphic->bitmap, a->whiteBitmap);
+}
+
+TEST_F(ExtendedSpriteTest, AFlashThatOutlivesItsSpriteDoesNothing) {
+    auto sprite = std::make_shared<game::ExtendedSprite>();
+    sprite->makeGraphic(4, 4);
+    sprite->flash();
+    sprite->destroy();
+    sprite.reset();
+    feather::FeTimer::globalManager->update(0.2);
+}
+
+} // namespace

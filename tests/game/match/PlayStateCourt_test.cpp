@@ -1,0 +1,334 @@
+#include "game/match/PlayState.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "engine/core/FeG.h"
+#include "engine/objects/FeSprite.h"
+#include "engine/text/FeText.h"
+#include "engine/tile/FeTile.h"
+#include "engine/tile/FeTilemap.h"
+#include "engine/tweens/FeTween.h"
+#include "engine/tweens/FeTweenManager.h"
+#include "game/match/Ball.h"
+#include "game/match/Goal.h"
+#include "game/match/MemberAt.h"
+#include "game/match/PongPaddle.h"
+#include "game/screens/LevelSelectState.h"
+#include "platform/BitmapData.h"
+#include "tests/game/match/MatchHarness.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using game::Reg;
+
+// A court read from a picture file of the test's own, left at the built court (no overlay).
+class GeneratedCourt : public game::PlayState {
+public:
+    explicit GeneratedCourt(std::string file_) : file(std::move(file_)) {}
+    void loadLevel() override { levelDataOnLoad(platform::BitmapData::load(file)); }
+    void instructionsOverlay() override {}
+    std::string file;
+};
+
+struct PixelCase {
+    const char* name;
+    uint32_t pixel;
+    int32_t tile;
+};
+
+// One pixel per colour code along the top row, two columns apart so no two touch.
+const PixelCase kPixels[] = {
+    {"solidBlack", 0xFF000000u, 0},     {"goalYellow", 0xFF6A683Cu, 8}, {"goalPink", 0xFF681D67u, 8},
+    {"regRed", 0xFFFB0000u, 9},         {"yellow", 0xFFFFF769u, 2},     {"pink", 0xFFFB00FAu, 3},
+    {"pureRed", 0xFFFF0000u, 7},        {"darkBlue", 0xFF0300FBu, 0},   {"verticalOrange", 0xFFFFC90Eu, 0},
+    {"verticalPink", 0xFFFFAEC9u, 0},   {"editorBlue", 0xFF00FFFFu, 1}, {"white", 0xFFFFFFFFu, 1},
+    {"halfAlphaBlack", 0x80000000u, 1}, {"grey", 0xFF4B4C4Au, 1},       {"transparent", 0x00000000u, 1},
+};
+constexpr int kWidth = 32;
+constexpr int kHeight = 12;
+
+class CourtBuilding : public ::testing::TestWithParam<PixelCase> {
+protected:
+    static void SetUpTestSuite() {
+        temp = new qvtest::TempDir("qv_court");
+        auto picture = std::make_shared<platform::BitmapData>(kWidth, kHeight, true, 0xFF000000u);
+        int x = 0;
+        for (const auto& c : kPixels) {
+            picture->setPixel32(x, 0, c.pixel);
+            x += 2;
+        }
+        // A 3 by 2 pink goal with its corner at (4, 5).
+        for (int gy = 5; gy < 7; ++gy)
+            for (int gx = 4; gx < 7; ++gx)
+                picture->setPixel32(gx, gy, Reg::goalPink);
+        // An L of paddle pixels: a column of two with a foot to the right.
+        picture->setPixel32(10, 8, Reg::darkBlue);
+        picture->setPixel32(10, 9, Reg::darkBlue);
+        picture->setPixel32(11, 9, Reg::darkBlue);
+        // Two moving blocks four pixels high: one rising, one sinking.
+        for (int by = 5; by < 9; ++by) {
+            picture->setPixel32(20, by, Reg::verticalOrange);
+            picture->setPixel32(24, by, Reg::verticalPink);
+        }
+        // A second, separate yellow goal.
+        picture->setPixel32(28, 10, Reg::goalYellow);
+        const std::string file = (*temp / "court.png").string();
+        ASSERT_TRUE(picture->savePNG(file));
+        match = new qvtest::MatchHarness();
+        qvtest::MatchHarness::slots({});
+        court = new std::shared_ptr<GeneratedCourt>(match->enter(std::make_shared<GeneratedCourt>(file)));
+    }
+    static void TearDownTestSuite() {
+        delete court;
+        delete match;
+        delete temp;
+    }
+    static GeneratedCourt& state() { return **court; }
+
+    static inline qvtest::TempDir* temp = nullptr;
+    static inline qvtest::MatchHarness* match = nullptr;
+    static inline std::shared_ptr<GeneratedCourt>* court = nullptr;
+};
+
+TEST_P(CourtBuilding, EachColourCodeGivesItsTile) {
+    int index = 0;
+    while (std::string(kPixels[index].name) != GetParam().name)
+        ++index;
+    ASSERT_TRUE(state().map);
+    EXPECT_EQ(state().map->getTile(index * 2 + 1, 1), GetParam().tile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pixels, CourtBuilding, ::testing::ValuesIn(kPixels),
+                         [](const ::testing::TestParamInfo<PixelCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(CourtBuilding, TheBorderRingIsSixAndTheMapSitsCentredAndLow) {
+    auto& map = *state().map;
+    ASSERT_EQ(map.widthInTiles, kWidth + 2);
+    ASSERT_EQ(map.heightInTiles, kHeight + 2);
+    for (int c = 0; c < map.widthInTiles; ++c) {
+        EXPECT_EQ(map.getTile(c, 0), 6);
+        EXPECT_EQ(map.getTile(c, map.heightInTiles - 1), 6);
+    }
+    for (int r = 0; r < map.heightInTiles; ++r) {
+        EXPECT_EQ(map.getTile(0, r), 6);
+        EXPECT_EQ(map.getTile(map.widthInTiles - 1, r), 6);
+    }
+    EXPECT_DOUBLE_EQ(map.width, (kWidth + 2) * 15.0);
+    EXPECT_DOUBLE_EQ(map.x, (1920 - map.width) * 0.5);
+    EXPECT_DOUBLE_EQ(map.y, (1080 - map.height) * 0.5 + 1080 * 0.02);
+    // The path map lies exactly over the drawn one.
+    EXPECT_DOUBLE_EQ(state().aiMap->x, map.x);
+    EXPECT_DOUBLE_EQ(state().aiMap->y, map.y);
+    EXPECT_EQ(state().aiMap->getTile(5, 1), map.getTile(5, 1));
+}
+
+TEST_F(CourtBuilding, TheGoalRectangleIsFoundFromItsCornerAndPaintedOver) {
+    auto& s = state();
+    for (int r = 6; r <= 7; ++r)
+        for (int c = 5; c <= 7; ++c)
+            EXPECT_EQ(s.map->getTile(c, r), 8) << c << "," << r;
+    std::shared_ptr<game::Goal> found;
+    int pinkGoals = 0;
+    int yellowGoals = 0;
+    for (int i = 0; i < s.goals->length; ++i) {
+        auto g = game::memberAt(*s.goals, i);
+        if (!g) continue;
+        (g->goalColour == Reg::goalPink ? pinkGoals : yellowGoals)++;
+        if (g->x == std::floor(s.map->x + 75) && g->y == std::floor(s.map->y + 90)) found = g;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->goalColour, Reg::goalPink);
+    EXPECT_DOUBLE_EQ(found->width, 45);
+    EXPECT_DOUBLE_EQ(found->height, 30);
+    EXPECT_DOUBLE_EQ(found->alpha, 0.2);
+    // The top-row pink pixel and the big one; the top-row yellow pixel and the separate one.
+    EXPECT_EQ(pinkGoals, 2);
+    EXPECT_EQ(yellowGoals, 2);
+    EXPECT_EQ(s.bitmapData->getPixel32(5, 6), Reg::solidBlack);
+}
+
+TEST_F(CourtBuilding, AnLShapedPaddlePatchGivesTwoPaddlesInsideIt) {
+    auto& s = state();
+    std::vector<std::shared_ptr<game::PongPaddle>> inPatch;
+    for (int i = 0; i < s.pongBlocks->length; ++i) {
+        auto p = game::memberAt(*s.pongBlocks, i);
+        if (p && p->y > s.map->y + 15 * 5) inPatch.push_back(p);
+    }
+    ASSERT_EQ(inPatch.size(), 2u);
+    const double left = s.map->x + 15 * 11;
+    const double top = s.map->y + 15 * 9;
+    EXPECT_DOUBLE_EQ(inPatch[0]->x, std::floor(left));
+    EXPECT_DOUBLE_EQ(inPatch[0]->y, std::floor(top));
+    EXPECT_DOUBLE_EQ(inPatch[0]->height, 30);
+    EXPECT_DOUBLE_EQ(inPatch[0]->width, 15);
+    EXPECT_DOUBLE_EQ(inPatch[1]->x, std::floor(left + 15));
+    EXPECT_DOUBLE_EQ(inPatch[1]->y, std::floor(top + 15));
+    EXPECT_DOUBLE_EQ(inPatch[1]->height, 15);
+    EXPECT_TRUE(inPatch[0]->immovable);
+    EXPECT_EQ(inPatch[0]->items.lock(), s.items);
+    EXPECT_EQ(inPatch[0]->map.lock(), s.map);
+    // Paddles and moving blocks leave empty tiles under them.
+    EXPECT_EQ(s.map->getTile(11, 9), 0);
+    EXPECT_EQ(s.map->getTile(21, 6), 0);
+}
+
+TEST_F(CourtBuilding, MovingBlocksTravelTheMapHeightLessTheirOwnUpOrDown) {
+    auto& s = state();
+    std::shared_ptr<feather::FeSprite> rising, sinking;
+    for (int i = 0; i < s.blocks->length; ++i) {
+        auto b = game::memberAt(*s.blocks, i);
+        if (!b || b->height != 60) continue;
+        (b->x < s.map->x + 15 * 23 ? rising : sinking) = b;
+    }
+    ASSERT_TRUE(rising && sinking);
+    const double start = s.map->y + 15 * 6;
+    const double travel = s.map->height - 60;
+    // Half a ping-pong of four seconds: the far end.
+    feather::FeTween::globalManager->update(4.0);
+    EXPECT_NEAR(rising->y, start - travel, 1e-6);
+    EXPECT_NEAR(sinking->y, start + travel, 1e-6);
+    feather::FeTween::globalManager->update(4.0);
+    // Back where it was made: at the whole pixel its position was rounded down to.
+    EXPECT_NEAR(rising->y, std::floor(start), 1e-6);
+}
+
+TEST_F(CourtBuilding, TheScoreTextsStandEitherSideOfTheCentreLine) {
+    auto& s = state();
+    ASSERT_TRUE(s.score1Text && s.score2Text);
+    EXPECT_DOUBLE_EQ(s.score1Text->x, 1920 * 0.5 - 65);
+    EXPECT_DOUBLE_EQ(s.score2Text->x, 1920 * 0.5 + 15);
+    EXPECT_DOUBLE_EQ(s.score1Text->y, s.map->y - 44);
+}
+
+} // namespace
+
+namespace {
+
+// A block of breakable wall on a court of the given size, drawn at the given cell.
+std::shared_ptr<platform::BitmapData> brickCourt(int width, int height, int left, int top) {
+    auto p = std::make_shared<platform::BitmapData>(width, height, true, Reg::solidBlack);
+    for (int y = top; y < top + 10; ++y)
+        for (int x = left; x < left + 10; ++x)
+            p->setPixel32(x, y, Reg::red);
+    return p;
+}
+
+class PictureCourt : public game::PlayState {
+public:
+    explicit PictureCourt(std::shared_ptr<platform::BitmapData> picture_) : picture(std::move(picture_)) {}
+    void loadLevel() override { levelDataOnLoad(picture); }
+    void instructionsOverlay() override {}
+    std::shared_ptr<platform::BitmapData> picture;
+};
+
+struct BrickCase {
+    const char* name;
+    int width, height;
+};
+
+class BreakableWindow : public ::testing::TestWithParam<BrickCase> {};
+
+// Whatever the court's size (and so its place on screen), a ball touching a brick clears the bricks
+// of the six by six cells around the touched one, that one included, and no other.
+TEST_P(BreakableWindow, IsTakenFromTheTouchedCell) {
+    qvtest::MatchHarness h;
+    qvtest::MatchHarness::slots({});
+    auto state =
+        h.enter(std::make_shared<PictureCourt>(brickCourt(GetParam().width, GetParam().height, 6, 5)));
+    auto& map = *state->map;
+    // The brick at picture (10, 9) is grid cell (11, 10).
+    const int col = 11, row = 10;
+    auto tile = map._tileObjects[9];
+    tile->mapIndex = row * map.widthInTiles + col;
+    auto ball = std::make_shared<game::Ball>();
+    state->ballTouchBreakable(tile, ball);
+    for (int r = 6; r <= 15; ++r) {
+        for (int c = 7; c <= 16; ++c) {
+            const bool inWindow = c >= col - 3 && c <= col + 2 && r >= row - 2 && r <= row + 3;
+            EXPECT_EQ(map.getTile(c, r), inWindow ? 0 : 9) << c << "," << r;
+        }
+    }
+    // A shot prediction's ball breaks nothing.
+    auto simulated = std::make_shared<game::Ball>();
+    simulated->simulated = true;
+    tile->mapIndex = 7 * map.widthInTiles + 15;
+    state->ballTouchBreakable(tile, simulated);
+    EXPECT_EQ(map.getTile(15, 7), 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Courts, BreakableWindow,
+                         ::testing::Values(BrickCase{"full", 120, 64}, BrickCase{"narrow", 30, 20},
+                                           BrickCase{"odd", 47, 33}),
+                         [](const ::testing::TestParamInfo<BrickCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(BreakableWindow, CellsOutsideTheGridAreSkipped) {
+    qvtest::MatchHarness h;
+    qvtest::MatchHarness::slots({});
+    auto state = h.enter(std::make_shared<PictureCourt>(brickCourt(12, 12, 0, 0)));
+    auto& map = *state->map;
+    auto tile = map._tileObjects[9];
+    tile->mapIndex = 1 * map.widthInTiles + 1;
+    state->ballTouchBreakable(tile, std::make_shared<game::Ball>());
+    EXPECT_EQ(map.getTile(1, 1), 0);
+    EXPECT_EQ(map.getTile(0, 0), 6);
+    EXPECT_EQ(map.getTile(map.widthInTiles - 1, 0), 6);
+}
+
+struct PathCase {
+    const char* name;
+    const char* path;
+};
+
+class CourtPath : public ::testing::TestWithParam<PathCase> {};
+
+// A court that cannot be read, or a path that leaves the assets folder, sends the players back to
+// the court selection with the reason logged, instead of ending the program.
+TEST_P(CourtPath, UnusableCourtsLeadBackToTheCourtSelection) {
+    qvtest::MatchHarness h;
+    qvtest::MatchHarness::slots({});
+    auto state = h.enter(std::make_shared<game::PlayState>(std::string(GetParam().path), 2));
+    EXPECT_FALSE(state->map);
+    ASSERT_FALSE(game::MatchLog::lines().empty());
+    EXPECT_NE(game::MatchLog::lines().back().find(GetParam().path), std::string::npos);
+    std::shared_ptr<game::LevelSelectState> selection;
+    for (int i = 0; i < 40 && !selection; ++i) {
+        h.step(1);
+        selection = std::dynamic_pointer_cast<game::LevelSelectState>(feather::FeG::get_state());
+    }
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->levelIndex, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CourtPath,
+                         ::testing::Values(PathCase{"missing", "assets/levels/level99.png"},
+                                           PathCase{"notAPicture", "assets/birds/10player/data.json"},
+                                           PathCase{"climbsOut", "assets/../manifest"},
+                                           PathCase{"absolute", "/etc/passwd"},
+                                           PathCase{"outsideAssets", "manifest"}),
+                         [](const ::testing::TestParamInfo<PathCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(CourtPath, EveryBuiltInCourtBuildsWithItsGoals) {
+    qvtest::MatchHarness h;
+    qvtest::MatchHarness::slots({});
+    for (int i = 1; i <= 5; ++i) {
+        auto state =
+            h.enter(std::make_shared<game::PlayState>("assets/levels/level" + std::to_string(i) + ".png", i));
+        ASSERT_TRUE(state->map) << i;
+        int pink = 0, yellow = 0;
+        for (int g = 0; g < state->goals->length; ++g)
+            (game::memberAt(*state->goals, g)->goalColour == Reg::goalPink ? pink : yellow)++;
+        EXPECT_GE(pink, 1) << i;
+        EXPECT_GE(yellow, 1) << i;
+        EXPECT_LE(state->map->y + state->map->height, 1080) << i;
+    }
+}
+
+} // namespace
