@@ -418,6 +418,24 @@ TEST_F(EditorStateTest, BackToFlyingAtTheFarRightLeavesFourCellsToTheEdge) {
     EXPECT_EQ(cursor->player->x, editor->map->x + editor->map->get_width() - 4 * editor->blockSize);
 }
 
+TEST_F(EditorStateTest, ABallFlyingIntoADrawnGoalIsTakenAndANewOneServed) {
+    auto editor = open(path);
+    step(45);
+    ASSERT_EQ(editor->balls->length, 1);
+    auto ball = editor->balls->members->at(0);
+    ball->revive();
+    const double bs = editor->blockSize;
+    // Inside the yellow goal cells at the left edge, at rest.
+    ball->setPosition(editor->map->x + bs * 1.2, editor->map->y + bs * 6.2);
+    ball->velocity->set(0, 0);
+    ball->acceleration->set(0, 0);
+    step(2);
+    EXPECT_FALSE(ball->alive);
+    EXPECT_EQ(editor->score1, 0);
+    EXPECT_EQ(editor->score2, 0);
+    EXPECT_FALSE(editor->score1Text->visible);
+}
+
 TEST_F(EditorStateTest, AServedBallInAGoalCellIsKilledWithoutScore) {
     auto editor = open(path);
     auto ball = std::make_shared<Ball>(0, 0);
