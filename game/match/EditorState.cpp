@@ -61,8 +61,10 @@ EditorState::EditorState(std::optional<std::string> levelPath, int32_t levelInde
 void EditorState::create() {
     outlineColour = Reg::orange;
     ballSpawnerAlwaysVisible = true;
-    PlayState::create();
+    // Made before the court loads (the load may finish inside the match's create and draws the guide
+    // lines into it) and added after, as the last member of set-up.
     grid = std::make_shared<feather::FeSprite>();
+    PlayState::create();
     add(grid);
 }
 

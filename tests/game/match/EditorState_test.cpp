@@ -1,11 +1,13 @@
 #include "game/match/EditorState.h"
 
+#include "engine/graphics/FeGraphic.h"
 #include "engine/input/FeKey.h"
 #include "engine/math/FePoint.h"
 #include "engine/text/FeText.h"
 #include "engine/tile/FeTilemap.h"
 #include "game/match/Ball.h"
 #include "game/match/Cursor.h"
+#include "game/match/EditorBrush.h"
 #include "game/match/Player.h"
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/Menu.h"
@@ -129,6 +131,21 @@ TEST_F(EditorStateTest, ShowsTheCourtWithGoalsAsTilesAndNoObjects) {
     EXPECT_EQ(editor->headingText->y, editor->map->y - 38);
     EXPECT_FALSE(editor->score1Text->visible);
     EXPECT_FALSE(editor->score2Text->visible);
+    // Guide lines split the whole map into 4 rows and 6 columns.
+    ASSERT_NE(editor->grid->graphic, nullptr);
+    EXPECT_EQ(editor->grid->frameWidth, FeG::width);
+    const auto* lines = editor->grid->graphic->bitmap.get();
+    const int lineY = static_cast<int>(editor->map->y + editor->map->get_height() * 0.25);
+    const int lineX = static_cast<int>(editor->map->x + editor->map->get_width() / 6);
+    // A one-pixel line may fall on either pixel beside its exact coordinate.
+    auto lineNear = [&](int x, int y, bool horizontal) {
+        for (int d = -1; d <= 1; ++d)
+            if (lines->getPixel32(horizontal ? x : x + d, horizontal ? y + d : y) == 0xFF343533u) return true;
+        return false;
+    };
+    EXPECT_TRUE(lineNear(static_cast<int>(editor->map->x) + 3, lineY, true));
+    EXPECT_TRUE(lineNear(lineX, static_cast<int>(editor->map->y) + 3, false));
+    EXPECT_EQ(lines->getPixel32(lineX + 3, lineY + 3), 0u);
     // Nothing painted over the picture: the loaded court stays as it was.
     EXPECT_EQ(editor->bitmapData->getPixel32(11, 10), Reg::darkBlue);
 }
@@ -347,6 +364,50 @@ TEST_F(EditorStateTest, APersonSwitchesBetweenFlyingAndDrawing) {
     EXPECT_TRUE(bird->exists);
 }
 
+TEST_F(EditorStateTest, APadDrawsWithItsOwnLayout) {
+    auto& pad = harness->platform();
+    pad.gamepadAdded(0);
+    pad.gamepadAxes(0, {0, 0, -1, 0, 0, -1});
+    Reg::playersData[0]["controller"] = "gamepad";
+    Reg::playersData[0]["gamepadID"] = "0";
+    auto editor = open(path);
+    step(45);
+    ASSERT_EQ(editor->cursors->length, 1);
+    auto cursor = editor->cursors->members->at(0);
+    EXPECT_EQ(cursor->gamePadID, 0);
+    auto tap = [&](int raw) {
+        pad.gamepadButton(true, 0, raw);
+        step();
+        pad.gamepadButton(false, 0, raw);
+        step();
+    };
+    tap(3); // Y
+    ASSERT_TRUE(cursor->isActive);
+    tap(5); // right shoulder
+    EXPECT_EQ(cursor->brush->radius, 1);
+    tap(14); // pad right
+    EXPECT_EQ(cursor->tileType, 2);
+    tap(13); // pad left
+    tap(13);
+    EXPECT_EQ(cursor->tileType, 5);
+    const double x = cursor->x;
+    pad.gamepadAxes(0, {1, 0, -1, 0, 0, -1});
+    step(20);
+    pad.gamepadAxes(0, {0, 0, -1, 0, 0, -1});
+    step();
+    EXPECT_GT(cursor->x, x);
+    pad.gamepadButton(true, 0, 0); // A held: draws the chosen tile under the brush
+    step();
+    pad.gamepadButton(false, 0, 0);
+    feather::FeOwned<feather::FePoint> mid{cursor->getMidpoint()};
+    const double bs = editor->blockSize;
+    EXPECT_EQ(editor->map->getTile(static_cast<int32_t>(std::floor((mid->x - editor->map->x) / bs)),
+                                   static_cast<int32_t>(std::floor((mid->y - editor->map->y) / bs))),
+              EditorState::PINK_GOAL);
+    tap(7); // START
+    EXPECT_TRUE(editor->paused);
+}
+
 TEST_F(EditorStateTest, BackToFlyingAtTheFarRightLeavesFourCellsToTheEdge) {
     auto editor = open(path);
     step(45);
@@ -355,6 +416,24 @@ TEST_F(EditorStateTest, BackToFlyingAtTheFarRightLeavesFourCellsToTheEdge) {
     cursor->setPosition(editor->map->x + editor->map->get_width(), editor->map->y + 60);
     editor->toggleMode(cursor);
     EXPECT_EQ(cursor->player->x, editor->map->x + editor->map->get_width() - 4 * editor->blockSize);
+}
+
+TEST_F(EditorStateTest, ABallFlyingIntoADrawnGoalIsTakenAndANewOneServed) {
+    auto editor = open(path);
+    step(45);
+    ASSERT_EQ(editor->balls->length, 1);
+    auto ball = editor->balls->members->at(0);
+    ball->revive();
+    const double bs = editor->blockSize;
+    // Inside the yellow goal cells at the left edge, at rest.
+    ball->setPosition(editor->map->x + bs * 1.2, editor->map->y + bs * 6.2);
+    ball->velocity->set(0, 0);
+    ball->acceleration->set(0, 0);
+    step(2);
+    EXPECT_FALSE(ball->alive);
+    EXPECT_EQ(editor->score1, 0);
+    EXPECT_EQ(editor->score2, 0);
+    EXPECT_FALSE(editor->score1Text->visible);
 }
 
 TEST_F(EditorStateTest, AServedBallInAGoalCellIsKilledWithoutScore) {
