@@ -28,7 +28,8 @@ void fillSlot(Reg::StringMap& slot, int index, const std::string& controller, in
 // No pad seen by the engine and none connected (pads present at start-up are reported only with the
 // first frame, after the first state is chosen).
 bool onlyTheKeyboard() {
-    if (feather::FeG::gamepads && !feather::FeG::gamepads->getActiveGamepads().empty()) return false;
+    // The manager's "active" pads are those being pressed right now; connected ones are counted here.
+    if (feather::FeG::gamepads && feather::FeG::gamepads->get_numActiveGamepads() > 0) return false;
     auto* app = platform::Application::current();
     return app == nullptr || app->gameControllerCount() == 0;
 }
@@ -53,10 +54,14 @@ void fillStandInPlayerSlots() {
     for (auto& slot : Reg::playersData)
         slot["enabled"] = "false";
     fillSlot(Reg::playersData[0], 0, "keyboard", 0);
+    // Connected pads by pad number, the number a bird looks its pad up by; a hole left by an unplugged
+    // pad is no player.
     std::vector<int> pads;
-    if (feather::FeG::gamepads)
-        for (const auto& pad : feather::FeG::gamepads->getActiveGamepads())
-            if (pad) pads.push_back(pad->id);
+    if (feather::FeG::gamepads) {
+        const auto& connected = feather::FeG::gamepads->_activeGamepads;
+        for (std::size_t n = 0; n < connected.size(); ++n)
+            if (connected[n]) pads.push_back(static_cast<int>(n));
+    }
     for (std::size_t i = 0; i < pads.size() && i + 1 < Reg::playersData.size(); ++i)
         fillSlot(Reg::playersData[i + 1], static_cast<int>(i + 1), "gamepad", pads[i]);
 }

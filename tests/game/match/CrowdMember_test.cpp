@@ -1,0 +1,53 @@
+#include "game/match/CrowdMember.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/graphics/animation/FeAnimation.h"
+#include "engine/graphics/animation/FeAnimationController.h"
+#include "engine/tweens/FeTimer.h"
+#include "engine/tweens/FeTimerManager.h"
+#include "engine/tweens/FeTween.h"
+#include "engine/tweens/FeTweenManager.h"
+#include "tests/game/match/MatchHarness.h"
+
+namespace {
+
+TEST(CrowdMember, StandsThenSettlesAndBobsBetweenItsTwoHeights) {
+    qvtest::MatchHarness h;
+    auto m = std::make_shared<game::CrowdMember>(100, 1080, "pink", 0.1);
+    EXPECT_DOUBLE_EQ(m->x, 100 - 159 * 0.25);
+    EXPECT_DOUBLE_EQ(m->y, 880);
+    EXPECT_DOUBLE_EQ(m->width, 79.5);
+    EXPECT_DOUBLE_EQ(m->height, 155);
+    EXPECT_EQ(m->animation->frameIndex, 0);
+    feather::FeTimer::globalManager->update(0.1);
+    feather::FeTween::globalManager->update(0.5);
+    EXPECT_NEAR(m->y, 1080 - 116.25, 1e-9);
+    feather::FeTween::globalManager->update(0.5);
+    EXPECT_NEAR(m->y, 1080 - 77.5, 1e-9);
+    feather::FeTween::globalManager->update(0.5);
+    EXPECT_NEAR(m->y, 1080 - 116.25, 1e-9);
+}
+
+TEST(CrowdMember, ArmsGoUpAndAgainFromTheStartWhenTouchedTwice) {
+    qvtest::MatchHarness h;
+    auto m = std::make_shared<game::CrowdMember>(100, 1080, "yellow", 0);
+    m->playArmsAnim();
+    EXPECT_EQ(m->animation->frameIndex, 1);
+    m->update(0.4);
+    EXPECT_EQ(m->animation->frameIndex, 0);
+    m->playArmsAnim();
+    EXPECT_EQ(m->animation->frameIndex, 1);
+}
+
+TEST(CrowdMember, ATimerThatOutlivesItsSpectatorDoesNothing) {
+    qvtest::MatchHarness h;
+    {
+        auto m = std::make_shared<game::CrowdMember>(100, 1080, "yellow", 0.2);
+        m->destroy();
+    }
+    feather::FeTimer::globalManager->update(0.3);
+    feather::FeTween::globalManager->update(0.3);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "game/screens/StandInRoute.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/FeG.h"
+#include "engine/input/gamepad/FeGamepadManager.h"
+#include "game/match/PlayState.h"
+#include "game/screens/HowToPlay.h"
+#include "game/screens/LevelSelectState.h"
+#include "shell/Reg.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+using feather::FeG;
+using game::Reg;
+
+TEST(StandInRoute, PadsFillTheSlotsAfterTheKeyboardWithTheTeamsAlternating) {
+    auto h = qvtest::GameHarness::bootGame({640, 360, {}});
+    h->platform().gamepadAdded(0);
+    h->platform().gamepadAdded(1);
+    h->step(2);
+    ASSERT_EQ(FeG::gamepads->get_numActiveGamepads(), 2);
+    auto next = game::nextStateAfterStartOrMatch();
+    auto match = std::dynamic_pointer_cast<game::PlayState>(next);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->levelPath, "assets/levels/level4.png");
+    ASSERT_EQ(Reg::playersData.size(), 4u);
+    EXPECT_EQ(Reg::playersData[0]["controller"], "keyboard");
+    EXPECT_EQ(Reg::playersData[0]["teamName"], "yellow");
+    EXPECT_EQ(Reg::playersData[1]["enabled"], "true");
+    EXPECT_EQ(Reg::playersData[1]["controller"], "gamepad");
+    EXPECT_EQ(Reg::playersData[1]["teamName"], "pink");
+    EXPECT_EQ(Reg::playersData[1]["teamColour"], std::to_string(static_cast<int32_t>(Reg::pink)));
+    EXPECT_EQ(Reg::playersData[2]["controller"], "gamepad");
+    EXPECT_EQ(Reg::playersData[2]["teamName"], "yellow");
+    EXPECT_EQ(Reg::playersData[3]["enabled"], "false");
+}
+
+TEST(StandInRoute, TheCourtSelectionStandInStartsTheNextMatch) {
+    auto h = qvtest::GameHarness::bootGame({640, 360, {}});
+    h->step(1);
+    FeG::switchState(std::make_shared<game::LevelSelectState>(4));
+    h->step(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<game::LevelSelectState>(FeG::get_state()));
+    h->step(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<game::PlayState>(FeG::get_state()));
+}
+
+TEST(StandInRoute, TheOverlayStandInStartsItsMatchOnceAndLeaves) {
+    auto h = qvtest::GameHarness::bootGame({640, 360, {}});
+    h->step(1);
+    auto match = std::dynamic_pointer_cast<game::PlayState>(FeG::get_state());
+    ASSERT_TRUE(match);
+    // The overlay was added with the court and has run once: the match has begun.
+    h->step(1);
+    EXPECT_TRUE(match->ballSpawn);
+    auto spawn = match->ballSpawn;
+    for (int i = 0; i < match->length; ++i) {
+        auto m = (*match->members)[static_cast<std::size_t>(i)];
+        EXPECT_FALSE(std::dynamic_pointer_cast<game::HowToPlay>(m));
+    }
+    h->step(3);
+    EXPECT_EQ(match->ballSpawn, spawn);
+}
+
+} // namespace
