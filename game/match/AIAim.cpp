@@ -32,7 +32,7 @@ AIAim::AIAim(uint32_t TeamColour, PlayState* PlayState)
                 0x00FFFFFFu);
     simBall = std::make_shared<Ball>(0, 0);
     // The prediction's ball plays no bump sounds and breaks no walls of the real court.
-    // simBall->simulated = true; // TODO core field
+    simBall->simulated = true;
     // Nothing to show before the first shot: a transparent canvas over the whole court need not be drawn.
     set_visible(false);
 }
@@ -79,19 +79,19 @@ void AIAim::updateSimulation(double power, double multiplier, Player& bird) {
 
     std::shared_ptr<PlayState> match = playState.lock();
     std::shared_ptr<feather::FeTilemap> court = match != nullptr ? match->map : nullptr;
-    std::shared_ptr<feather::FeBasic> goals = match != nullptr ? match->goals : nullptr;
-    std::weak_ptr<AIAim> self = std::static_pointer_cast<AIAim>(shared_from_this());
-    auto touchGoal = [self](const std::shared_ptr<feather::FeBasic>& a,
-                            const std::shared_ptr<feather::FeBasic>& b) {
-        if (auto aim = self.lock())
-            aim->simBallTouchGoal(std::dynamic_pointer_cast<Ball>(a), std::dynamic_pointer_cast<Goal>(b));
-    };
+    std::shared_ptr<feather::FeTypedGroup<Goal>> goals = match != nullptr ? match->goals : nullptr;
     feather::LineStyle outline{1.0, teamColour, std::nullopt, std::nullopt};
     feather::FePoint* mid = feather::FePoint::get();
     for (int32_t step = 0; step < SIMULATION_STEPS; ++step) {
         simBall->update(FRAMES_PER_STEP * FeG::elapsed);
-        if (court != nullptr) FeG::collide(simBall, court);
-        if (goals != nullptr) FeG::overlap(simBall, goals, touchGoal);
+        // One ball against the court and a handful of goals: the pairs are tested directly, as the
+        // engine's collide and overlap would test them, without building a quad tree 48 times a frame.
+        if (!simBall->exists) continue;
+        if (court != nullptr && court->exists) feather::FeObject::separate(simBall, court);
+        for (int32_t i = 0; goals != nullptr && goals->members != nullptr && i < goals->length; ++i) {
+            std::shared_ptr<Goal> goal = (*goals->members)[static_cast<std::size_t>(i)];
+            if (goal != nullptr && goal->exists && simBall->overlaps(goal)) simBallTouchGoal(simBall, goal);
+        }
         if (showDebug) {
             simBall->getMidpoint(mid);
             feather::FeSpriteUtil::drawCircle(*this, mid->x, mid->y, 2, teamColour, &outline);

@@ -1,11 +1,14 @@
 #include "game/match/AIPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/FeG.h"
 #include "engine/math/FeAngle.h"
 #include "engine/tile/DiagonalMoves.h"
+#include "engine/tile/FeTile.h"
 #include "engine/tile/FeTilemap.h"
 #include "engine/tweens/FeTimer.h"
 #include "game/match/AIAim.h"
@@ -28,6 +31,8 @@ namespace {
 constexpr double kE3 = 20.085536923187668;
 // Farther than anything on the court: the closest-member searches start from it.
 constexpr double kFar = 999999;
+// How far inside its box a target is steered to.
+constexpr double kInset = 1;
 
 // Members of the bot data read by name; a missing or non-numeric one reads as 0.
 double numberOrZero(const nlohmann::ordered_json& data, const char* key) {
@@ -224,6 +229,53 @@ void AIPlayer::chargeTackle() {
         1);
 }
 
+bool AIPlayer::clearLine(feather::FeTilemap& grid, double x0, double y0, double x1, double y1) {
+    if (!grid.ray(FePoint::weak(x0, y0), FePoint::weak(x1, y1))) return false;
+    if (grid.widthInTiles <= 0 || grid.heightInTiles <= 0) return true;
+    const double tileWidth = grid.get_width() / grid.widthInTiles;
+    const double tileHeight = grid.get_height() / grid.heightInTiles;
+    if (!(tileWidth > 0) || !(tileHeight > 0)) return true;
+    auto solid = [&grid](int64_t column, int64_t row) {
+        if (column < 0 || row < 0 || column >= grid.widthInTiles || row >= grid.heightInTiles) return false;
+        const feather::FeTile* tile =
+            grid.tileObjectFor(grid.getTile(static_cast<int32_t>(column), static_cast<int32_t>(row)));
+        return tile != nullptr && tile->allowCollisions != 0;
+    };
+    // A walk over every cell the segment crosses, in cell units; where it passes exactly through a
+    // corner both cells beside the corner count.
+    const double ax = (x0 - grid.x) / tileWidth, ay = (y0 - grid.y) / tileHeight;
+    const double bx = (x1 - grid.x) / tileWidth, by = (y1 - grid.y) / tileHeight;
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return true;
+    int64_t column = static_cast<int64_t>(std::floor(ax)), row = static_cast<int64_t>(std::floor(ay));
+    const int64_t endColumn = static_cast<int64_t>(std::floor(bx)),
+                  endRow = static_cast<int64_t>(std::floor(by));
+    const double dx = bx - ax, dy = by - ay;
+    const int64_t stepX = dx > 0 ? 1 : dx < 0 ? -1 : 0, stepY = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    const double deltaX = dx != 0 ? 1 / std::fabs(dx) : kNever, deltaY = dy != 0 ? 1 / std::fabs(dy) : kNever;
+    double nextX = dx != 0 ? ((stepX > 0 ? column + 1 : column) - ax) / dx : kNever;
+    double nextY = dy != 0 ? ((stepY > 0 ? row + 1 : row) - ay) / dy : kNever;
+    int64_t left = std::llabs(endColumn - column) + std::llabs(endRow - row);
+    while (left-- > 0 && (column != endColumn || row != endRow)) {
+        if (nextX < nextY) {
+            column += stepX;
+            nextX += deltaX;
+        } else if (nextY < nextX) {
+            row += stepY;
+            nextY += deltaY;
+        } else {
+            if (solid(column + stepX, row) || solid(column, row + stepY)) return false;
+            column += stepX;
+            row += stepY;
+            nextX += deltaX;
+            nextY += deltaY;
+            --left;
+        }
+        if (solid(column, row)) return false;
+    }
+    return true;
+}
+
 int32_t AIPlayer::shotCounterFor(double distance) {
     const double frames = std::floor((distance / 1000 + 0.1) * 60);
     if (!(frames > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
@@ -255,9 +307,14 @@ FePoint* AIPlayer::getWaypoint(const std::shared_ptr<feather::FeObject>& target)
 
     double endX = centreX(), endY = centreY();
     if (target != nullptr && target->alive) {
-        const double right = target->x + target->get_width(), bottom = target->y + target->get_height();
-        endX = x > right ? right : x < target->x ? target->x : x;
-        endY = y > bottom ? bottom : y < target->y ? target->y : y;
+        // The nearest point is taken a pixel inside the box: goals sit at whole pixels a fraction inside
+        // the wall cell that borders them, and an end in a wall has no path to it.
+        const double insetX = std::min(kInset, target->get_width() * 0.5);
+        const double insetY = std::min(kInset, target->get_height() * 0.5);
+        const double left = target->x + insetX, right = target->x + target->get_width() - insetX;
+        const double top = target->y + insetY, bottom = target->y + target->get_height() - insetY;
+        endX = x > right ? right : x < left ? left : x;
+        endY = y > bottom ? bottom : y < top ? top : y;
     }
 
     std::shared_ptr<feather::FeTilemap> grid = map.lock();
@@ -269,8 +326,7 @@ FePoint* AIPlayer::getWaypoint(const std::shared_ptr<feather::FeObject>& target)
     // The farthest node still in plain sight; the start node itself never counts.
     for (std::size_t i = path->size() - 1; i >= 1; --i) {
         FePoint* node = (*path)[i];
-        if (grid->ray(FePoint::weak(startX, startY), FePoint::weak(node->x, node->y)))
-            return FePoint::get(node->x, node->y);
+        if (clearLine(*grid, startX, startY, node->x, node->y)) return FePoint::get(node->x, node->y);
     }
     return FePoint::get(centreX(), centreY());
 }
@@ -284,7 +340,7 @@ FePoint* AIPlayer::getAimTarget(const std::shared_ptr<Goal>& goal) {
     birdMid->put();
 
     std::shared_ptr<feather::FeTilemap> grid = map.lock();
-    if (grid == nullptr || grid->ray(FePoint::weak(bx, by), FePoint::weak(gx, gy)))
+    if (grid == nullptr || clearLine(*grid, bx, by, gx, gy))
         return FePoint::get((gx + bx) * 0.5, gy - std::fabs(gx - bx) / 5);
     if (std::fabs(goal->x - x) > 200) return findLobPeak(goal);
     return nullptr;
@@ -303,8 +359,8 @@ FePoint* AIPlayer::findLobPeak(const std::shared_ptr<Goal>& goal) {
     std::shared_ptr<feather::FeTilemap> grid = map.lock();
     for (int32_t attempt = 0; attempt < 10; ++attempt) {
         const double candidateY = MatchRandom::fraction() * y;
-        if (grid == nullptr || (grid->ray(FePoint::weak(mx, candidateY), FePoint::weak(gx, gy)) &&
-                                grid->ray(FePoint::weak(mx, candidateY), FePoint::weak(bx, by))))
+        if (grid == nullptr ||
+            (clearLine(*grid, mx, candidateY, gx, gy) && clearLine(*grid, mx, candidateY, bx, by)))
             return FePoint::get(mx, candidateY);
     }
     return nullptr;

@@ -85,6 +85,11 @@ public:
     // Frames a charged shot is held before release for an aim point that far away.
     static int32_t shotCounterFor(double distance);
 
+    // Whether the path map lets the bird see from one point to the other: the map's ray, and no colliding
+    // cell on any cell the segment crosses after the first (the ray alone misses walls whose corner the
+    // segment only clips).
+    static bool clearLine(feather::FeTilemap& grid, double x0, double y0, double x1, double y1);
+
 private:
     // The heading's offset from the direction to the point, the short way round.
     double headingOffsetTo(feather::FePoint* point);

@@ -87,10 +87,14 @@ Json CampaignPlayState::readCampaignData(const std::optional<std::string>& text,
     }
     Json bots = Json::array();
     for (const auto& entry : data["bots"]) {
+        // An entry that is no object describes nothing: the computer bird takes its full default.
+        if (!entry.is_object()) {
+            bots.push_back(nullptr);
+            continue;
+        }
         Json bot = Json::object();
-        if (entry.is_object())
-            for (auto it = entry.begin(); it != entry.end(); ++it)
-                if (hasExpectedType(it.key(), it.value())) bot[it.key()] = it.value();
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (hasExpectedType(it.key(), it.value())) bot[it.key()] = it.value();
         bots.push_back(bot);
     }
     data["bots"] = bots;

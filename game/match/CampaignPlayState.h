@@ -44,7 +44,8 @@ public:
                                                      const nlohmann::ordered_json& bot);
 
     // The description read from a career data file's text: an object with a "bots" list whose
-    // entries are objects, wrongly typed values dropped (they then read as missing). On failure,
+    // entries are objects with wrongly typed values dropped (they then read as missing), or null for
+    // an entry that is no object. On failure,
     // `error` says why, naming `folder`.
     static nlohmann::ordered_json readCampaignData(const std::optional<std::string>& text,
                                                    const std::string& folder, std::string& error);

@@ -8,13 +8,13 @@
 #include "engine/objects/FeObject.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/sound/FeSound.h"
-#include "engine/sound/SoundFrontEnd.h"
 #include "engine/text/FeText.h"
 #include "engine/tile/FeTile.h"
 #include "engine/tile/FeTilemap.h"
 #include "game/match/Ball.h"
 #include "game/match/Cursor.h"
 #include "game/match/Item.h"
+#include "game/match/MatchSound.h"
 #include "game/match/Pass.h"
 #include "game/match/Player.h"
 #include "game/match/StarEffect.h"
@@ -352,7 +352,7 @@ void EditorState::scoreGoal(uint32_t goalColour, const std::shared_ptr<Item>& it
     add(std::make_shared<StarEffect>(item->x, item->y, goalColour));
     if (FeG::camera) FeG::camera->shake(0.02, 0.2);
     if (crowdSound) crowdSound->set_volume(1);
-    if (FeG::sound) FeG::sound->play("crowdCheer", 0.3);
+    MatchSound::play("crowdCheer", 0.3);
 }
 
 void EditorState::update(double elapsed) {

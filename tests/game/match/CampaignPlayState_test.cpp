@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DataCase{"EmptyBots", std::string("{\"bots\": []}"), ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CampaignData, WronglyTypedBotValuesReadAsMissingAndOddEntriesAsEmptyBots) {
+TEST(CampaignData, WronglyTypedBotValuesReadAsMissingAndOddEntriesAsNoDescription) {
     std::string error;
     const Json data = CampaignPlayState::readCampaignData(
         std::string(R"({"name": "N", "bots": [{"birdGraphic": "b.png", "accuracy": "high", "attack": 2,
@@ -57,7 +57,7 @@ TEST(CampaignData, WronglyTypedBotValuesReadAsMissingAndOddEntriesAsEmptyBots) {
     EXPECT_EQ(data["name"], "N");
     ASSERT_EQ(data["bots"].size(), 2u);
     EXPECT_EQ(data["bots"][0], Json::parse(R"({"birdGraphic": "b.png", "attack": 2, "aggression": 3.5})"));
-    EXPECT_EQ(data["bots"][1], Json::object());
+    EXPECT_TRUE(data["bots"][1].is_null());
 }
 
 // Records the entries instead of building birds, with the time each came.

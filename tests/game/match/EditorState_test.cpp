@@ -8,6 +8,7 @@
 #include "game/match/Ball.h"
 #include "game/match/Cursor.h"
 #include "game/match/EditorBrush.h"
+#include "game/match/MatchSound.h"
 #include "game/match/Player.h"
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/Menu.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -429,8 +431,12 @@ TEST_F(EditorStateTest, ABallFlyingIntoADrawnGoalIsTakenAndANewOneServed) {
     ball->setPosition(editor->map->x + bs * 1.2, editor->map->y + bs * 6.2);
     ball->velocity->set(0, 0);
     ball->acceleration->set(0, 0);
+    std::vector<std::string> sounds;
+    MatchSound::onPlay = [&sounds](const std::string& id) { sounds.push_back(id); };
     step(2);
+    MatchSound::onPlay = nullptr;
     EXPECT_FALSE(ball->alive);
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "crowdCheer"), sounds.end());
     EXPECT_EQ(editor->score1, 0);
     EXPECT_EQ(editor->score2, 0);
     EXPECT_FALSE(editor->score1Text->visible);
