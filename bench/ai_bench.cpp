@@ -87,7 +87,8 @@ void BM_FrameBudget(benchmark::State& state) {
 }
 
 void BM_ShotPrediction(benchmark::State& state) {
-    if (match().state == nullptr) return state.SkipWithError("the court was not built");
+    if (match().state == nullptr || match().state->aiMap == nullptr)
+        return state.SkipWithError("the court was not built");
     auto bird = bot(600, 500, true);
     bird->set_angle(60);
     bird->aiAim->enable();
@@ -99,7 +100,8 @@ void BM_ShotPrediction(benchmark::State& state) {
 }
 
 void BM_WaypointAcrossTheCourt(benchmark::State& state) {
-    if (match().state == nullptr) return state.SkipWithError("the court was not built");
+    if (match().state == nullptr || match().state->aiMap == nullptr)
+        return state.SkipWithError("the court was not built");
     // From the top-left corner to a target in the bottom-right one: the longest search the court allows.
     auto bird = bot(70, 100, true);
     auto target = std::make_shared<FeObject>(1820, 1000, 10, 10);
@@ -112,7 +114,8 @@ void BM_WaypointAcrossTheCourt(benchmark::State& state) {
 }
 
 void BM_MatchFrameSixChargingBirds(benchmark::State& state) {
-    if (match().state == nullptr) return state.SkipWithError("the court was not built");
+    if (match().state == nullptr || match().state->aiMap == nullptr)
+        return state.SkipWithError("the court was not built");
     std::vector<std::shared_ptr<game::AIPlayer>> birds;
     for (int i = 0; i < 6; ++i) {
         auto bird = bot(300 + 250 * i, 300 + 60 * (i % 3), i % 2 == 0);

@@ -1,5 +1,6 @@
 #include "game/match/AIAim.h"
 
+#include "engine/core/FeFieldRegistry.h"
 #include "engine/core/FeG.h"
 #include "engine/graphics/FeSpriteUtil.h"
 #include "engine/math/FeAngle.h"
@@ -22,12 +23,27 @@ std::weak_ptr<PlayState> observe(PlayState* match) {
     return std::static_pointer_cast<PlayState>(match->weak_from_this().lock());
 }
 
+void registerFields() {
+    static const bool done = [] {
+        using R = feather::FeFieldRegistry;
+        R::inherit<AIAim, feather::FeSprite>();
+        R::define<AIAim>("willScore", &AIAim::willScore);
+        R::define<AIAim>("willOwnGoal", &AIAim::willOwnGoal);
+        R::define<AIAim>("angleInaccuracy", &AIAim::angleInaccuracy);
+        R::define<AIAim>("teamColour", &AIAim::teamColour);
+        R::define<AIAim>("showDebug", &AIAim::showDebug);
+        return true;
+    }();
+    (void)done;
+}
+
 } // namespace
 
 AIAim::AIAim(uint32_t TeamColour, PlayState* PlayState)
     : feather::FeSprite(PlayState != nullptr ? PlayState->marginX : 0,
                         PlayState != nullptr ? PlayState->marginY : 0),
       teamColour(TeamColour), playState(observe(PlayState)) {
+    registerFields();
     makeGraphic(FeG::width - 2 * static_cast<int32_t>(x), FeG::height - 2 * static_cast<int32_t>(y),
                 0x00FFFFFFu);
     simBall = std::make_shared<Ball>(0, 0);

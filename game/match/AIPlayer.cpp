@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/core/FeFieldRegistry.h"
 #include "engine/core/FeG.h"
 #include "engine/math/FeAngle.h"
 #include "engine/tile/DiagonalMoves.h"
@@ -41,6 +42,26 @@ double numberOrZero(const nlohmann::ordered_json& data, const char* key) {
     return it != data.end() && it->is_number() ? it->get<double>() : 0;
 }
 
+// The few places that reach fields by name (field tweens among them) find the computer bird's numbers
+// after the bird's own.
+void registerFields() {
+    static const bool done = [] {
+        using R = feather::FeFieldRegistry;
+        R::inherit<AIPlayer, Player>();
+        R::define<AIPlayer>("updateRate", &AIPlayer::updateRate);
+        R::define<AIPlayer>("updateCounter", &AIPlayer::updateCounter);
+        R::define<AIPlayer>("accuracy", &AIPlayer::accuracy);
+        R::define<AIPlayer>("chanceToShoot", &AIPlayer::chanceToShoot);
+        R::define<AIPlayer>("closeTackleChance", &AIPlayer::closeTackleChance);
+        R::define<AIPlayer>("farTackleChance", &AIPlayer::farTackleChance);
+        R::define<AIPlayer>("tackleRange", &AIPlayer::tackleRange);
+        R::define<AIPlayer>("aggression", &AIPlayer::aggression);
+        R::define<AIPlayer>("chargeShotCounter", &AIPlayer::chargeShotCounter);
+        return true;
+    }();
+    (void)done;
+}
+
 // A bird built without data plays with the full default description.
 const nlohmann::ordered_json& descriptionFor(const nlohmann::ordered_json& data) {
     static const nlohmann::ordered_json fallback = AIPlayer::defaultDescription();
@@ -68,6 +89,7 @@ AIPlayer::AIPlayer(double X, double Y, const std::string& TeamName, uint32_t Tea
                    const StringMap& Graphics, PlayState* PlayState, const BirdData& Data)
     : Player(X, Y, TeamName, TeamColour, std::nullopt, Graphics, PlayState, descriptionFor(Data)),
       waypoint(FePoint::get(centreX(), centreY())) {
+    registerFields();
     const nlohmann::ordered_json& data = descriptionFor(Data);
     accuracy = numberOrZero(data, "accuracy");
     chanceToShoot = numberOrZero(data, "chanceToShoot");
