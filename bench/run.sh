@@ -6,7 +6,7 @@ scripts/setup.sh
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=ON >/dev/null
 cmake --build build/bench --parallel "$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-# Most live in bench/; the match's lives in bin/ beside the game data it reads.
+# Most live in bench/; the match's live in bin/ beside the game data they read.
 for b in build/bench/bench/*_bench build/bench/bin/*_bench; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
