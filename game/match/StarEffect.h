@@ -1,21 +1,15 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/FeTypedGroup.h"
-#include "engine/objects/FeSprite.h"
+#include "game/match/RayBurst.h"
 
 namespace game {
 
-// A short burst of rays that fly outward, fade and shrink; the group kills itself on its 40th update.
-class StarEffect : public feather::FeTypedGroup<feather::FeSprite> {
+// Ten rays in a ring: a bird entering, an item picked up or stolen, a goal.
+class StarEffect : public RayBurst {
 public:
     StarEffect(double X, double Y, uint32_t Color);
     ~StarEffect() override = default;
-
-    int32_t killTimer = 40;
-    int32_t duration = 30;
-
-    void update(double elapsed) override;
 };
 
 } // namespace game

@@ -1,21 +1,15 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/FeTypedGroup.h"
-#include "engine/objects/FeSprite.h"
+#include "game/match/RayBurst.h"
 
 namespace game {
 
-// A short burst of rays that fly outward, fade and shrink; the group kills itself on its 40th update.
-class WallEffect : public feather::FeTypedGroup<feather::FeSprite> {
+// Two rays in opposite directions along the wall a dashing bird bounced off.
+class WallEffect : public RayBurst {
 public:
     WallEffect(double X, double Y, uint32_t Color, double Angle = 0);
     ~WallEffect() override = default;
-
-    int32_t killTimer = 40;
-    int32_t duration = 30;
-
-    void update(double elapsed) override;
 };
 
 } // namespace game
