@@ -2,6 +2,7 @@
 // update with its collisions and overlaps, pausing, and leaving.
 #include "game/match/PlayState.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/FeG.h"
@@ -260,6 +261,15 @@ void PlayState::keepOnScreen(const std::shared_ptr<feather::FeObject>& object) {
     if (object->x > map->x + map->width - blockSize) object->x = map->x + map->width - blockSize;
     if (map->y > object->y) object->y = map->y;
     if (object->y > map->y + map->height - blockSize) object->y = map->y + map->height - blockSize;
+    // A fast ball can slip through the border ring, and the box above would then hold it inside the ring,
+    // out of every bird's reach, so the match could never end: what has left the court comes back inside
+    // the ring.
+    const double left = map->x + blockSize;
+    const double top = map->y + blockSize;
+    const double right = map->x + map->width - blockSize - object->width;
+    const double bottom = map->y + map->height - blockSize - object->height;
+    if (object->x < left || object->x > right) object->x = std::clamp(object->x, left, std::max(left, right));
+    if (object->y < top || object->y > bottom) object->y = std::clamp(object->y, top, std::max(top, bottom));
 }
 
 void PlayState::pause() {

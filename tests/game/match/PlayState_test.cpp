@@ -310,3 +310,25 @@ TEST_F(Match, AFreeBallRestingOnTheFloorBumpsOnceNotEveryFrame) {
 }
 
 } // namespace
+
+namespace {
+
+// A ball that got into the border ring (or past it) would be out of every bird's reach for good.
+TEST_F(Match, ABallThatLeftTheCourtComesBackInsideTheBorderRing) {
+    auto b = ball();
+    b->revive();
+    b->velocity->set(0, 0);
+    const auto& map = *state->map;
+    const double block = state->blockSize;
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+             {map.x + map.width + 30, map.y + map.height + 30}, {map.x - 40, map.y - 40}}) {
+        b->setPosition(x, y);
+        state->keepOnScreen(b);
+        EXPECT_GE(b->x, map.x + block);
+        EXPECT_LE(b->x + b->width, map.x + map.width - block);
+        EXPECT_GE(b->y, map.y + block);
+        EXPECT_LE(b->y + b->height, map.y + map.height - block);
+    }
+}
+
+} // namespace
