@@ -578,7 +578,7 @@ TEST_P(ComputerMatch, ReachesFiveWithNoBirdStuck) {
 
 INSTANTIATE_TEST_SUITE_P(AIPlayer, ComputerMatch,
                          ::testing::Values(CourtMatch{1, 14}, CourtMatch{2, 1236}, CourtMatch{3, 12},
-                                           CourtMatch{4, 1238}, CourtMatch{5, 1239}),
+                                           CourtMatch{4, 33}, CourtMatch{5, 1239}),
                          [](const auto& info) { return "level" + std::to_string(info.param.level); });
 
 } // namespace
