@@ -27,8 +27,7 @@
 #include "game/match/MemberAt.h"
 #include "game/match/Player.h"
 #include "game/match/PongPaddle.h"
-#include "game/match/StarEffect.h"
-#include "game/match/WallEffect.h"
+#include "game/match/RayBurst.h"
 #include "game/screens/HowToPlay.h"
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/Menu.h"
@@ -150,14 +149,14 @@ void overlap(const std::shared_ptr<FeBasic>& a, const std::shared_ptr<FeBasic>& 
 }
 
 bool isBurst(const FeBasic* b) {
-    return dynamic_cast<const StarEffect*>(b) || dynamic_cast<const WallEffect*>(b) ||
-           dynamic_cast<const ChargeEffect*>(b);
+    return dynamic_cast<const RayBurst*>(b) || dynamic_cast<const ChargeEffect*>(b);
 }
 
 } // namespace
 
 void PlayState::update(double elapsed) {
-    if (FeG::keys && FeG::keys->anyJustPressed(std::vector<int>{feather::FeKey::ESCAPE})) pause();
+    static const std::vector<int> escape{feather::FeKey::ESCAPE};
+    if (FeG::keys && FeG::keys->anyJustPressed(escape)) pause();
     if (paused) {
         if (pauseMenu) pauseMenu->update(elapsed);
         return;
