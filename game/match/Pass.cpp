@@ -12,7 +12,7 @@
 
 namespace game {
 
-Pass::Pass(Player* Player, const std::shared_ptr<AimLine>& AimLine) : aimLine(AimLine), _bird(Player) {
+Pass::Pass(Player* Player, const std::shared_ptr<AimLine>& AimLine) : _bird(Player), aimLine(AimLine) {
     if (Player != nullptr) player = std::static_pointer_cast<game::Player>(Player->weak_from_this().lock());
 }
 

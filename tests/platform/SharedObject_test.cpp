@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -165,14 +166,40 @@ TEST_F(SharedObjectTest, ARecordThatCannotBeReadIsNeverWrittenOver) {
 }
 
 TEST_F(SharedObjectTest, ARecordWithoutReadPermissionIsNeverWrittenOver) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser from reading";
     const std::string path = (dir / "feather.sol").string();
     ASSERT_TRUE(FileSystem::writeFile(path, "oy1:ai1g"));
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    ::testing::internal::CaptureStdout();
-    auto so = SharedObject::getLocal("feather");
-    ::testing::internal::GetCapturedStdout();
-    EXPECT_THROW(so->flush(), PlatformError);
+    // True when the record could not be bound and saving over it was refused.
+    const auto refusesToSave = [] {
+        ::testing::internal::CaptureStdout();
+        auto so = SharedObject::getLocal("feather");
+        ::testing::internal::GetCapturedStdout();
+        (*so->data)["volume"] = 0.5;
+        try {
+            so->flush();
+        } catch (const PlatformError&) {
+            return true;
+        }
+        return false;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(refusesToSave());
+    } else {
+        // Permissions do not stop the superuser from reading, so the record is opened by a child that has
+        // given itself up to the unprivileged user; the folder stays writable, so only the record's own
+        // permissions can stop the save.
+        ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            std::_Exit(!dropped ? 2 : refusesToSave() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save went through, 2: could not drop privileges";
+    }
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     EXPECT_EQ(*FileSystem::readFile(path), "oy1:ai1g");
 }

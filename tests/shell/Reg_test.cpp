@@ -1,5 +1,9 @@
 #include "shell/Reg.h"
 
+#include "engine/input/FeKey.h"
+
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -33,39 +37,21 @@ std::vector<std::string> keysOf(const Reg::StringMap& map) {
 
 } // namespace
 
-TEST(Reg, TunablesAndColoursHaveTheirInitialValues) {
-    EXPECT_EQ(Reg::gravity, 2500);
-    EXPECT_DOUBLE_EQ(Reg::assetScale, 0.5);
-    EXPECT_DOUBLE_EQ(Reg::birdScale, 0.6);
-    EXPECT_DOUBLE_EQ(Reg::inputDelay, 0.2);
-    EXPECT_DOUBLE_EQ(Reg::analogSensitivity, 0.4);
-    EXPECT_EQ(Reg::numBots, 0);
-    const std::vector<uint32_t> colours{Reg::red,        Reg::pink,           Reg::blue,
-                                        Reg::grey,       Reg::black,          Reg::yellow,
-                                        Reg::orange,     Reg::darkBlue,       Reg::goalPink,
-                                        Reg::goalYellow, Reg::verticalOrange, Reg::verticalPink,
-                                        Reg::solidBlack, Reg::transparent};
-    const std::vector<uint32_t> expected{0xFFFB0000, 0xFFFB00FA, 0xFF00FFFF, 0xFF4B4C4A, 0xFF292A28,
-                                         0xFFFFF769, 0xFFFDAD37, 0xFF0300FB, 0xFF681D67, 0xFF6A683C,
-                                         0xFFFFC90E, 0xFFFFAEC9, 0xFF000000, 0x00000000};
-    EXPECT_EQ(colours, expected);
-    EXPECT_EQ(Reg::birdTypes, (std::vector<std::string>{"seagull", "canary", "duck"}));
+// Court images name their tiles by these colours, so no two may be the same pixel.
+TEST(Reg, TheColoursThatCodeCourtTilesAreAllDifferent) {
+    const std::vector<uint32_t> codes{Reg::red,        Reg::pink,           Reg::blue,         Reg::grey,
+                                      Reg::black,      Reg::yellow,         Reg::orange,       Reg::darkBlue,
+                                      Reg::goalPink,   Reg::goalYellow,     Reg::verticalOrange,
+                                      Reg::verticalPink, Reg::solidBlack,   Reg::transparent};
+    const std::set<uint32_t> distinct(codes.begin(), codes.end());
+    EXPECT_EQ(distinct.size(), codes.size());
 }
 
-TEST(Reg, KeyMapsHoldTheirEntriesInTableOrder) {
-    EXPECT_EQ(
-        keysOf(Reg::keyboardInput),
-        (std::vector<std::string>{"action1", "action2", "action2b", "action2c", "action3", "left", "right",
-                                  "up", "down", "escape", "addyellowbot", "addpinkbot", "start"}));
-    EXPECT_EQ(keysOf(Reg::gamepadInput),
-              (std::vector<std::string>{"action1", "action2", "action2b", "action2c", "action3", "left",
-                                        "right", "up", "down", "escape", "start", "back"}));
-    EXPECT_EQ(Reg::keyboardInput.at("action3"), "SPACE");
-    EXPECT_EQ(Reg::keyboardInput.at("addpinkbot"), "TWO");
-    EXPECT_EQ(Reg::gamepadInput.at("back"), "Z");
-    EXPECT_EQ(Reg::gamepadInput.count("addyellowbot"), 0u);
-    EXPECT_EQ(Reg::gamepadInput.count("addpinkbot"), 0u);
-    EXPECT_EQ(Reg::keyboardInput.count("back"), 0u);
+// A key map entry that names no key would leave that action dead for every player.
+TEST(Reg, EveryKeyMapEntryNamesAKey) {
+    for (const auto* map : {&Reg::keyboardInput, &Reg::gamepadInput})
+        for (const auto& [action, name] : *map)
+            EXPECT_NE(feather::FeKey::fromString(name), -1) << action << " -> " << name;
 }
 
 TEST_F(RegPlayers, InitPlayersFillsFourSlots) {

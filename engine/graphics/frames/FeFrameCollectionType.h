@@ -8,7 +8,7 @@ namespace feather {
 struct FeFrameCollectionType {
     enum Kind { IMAGE, TILES, ATLAS, FONT, USER, FILTER };
     Kind kind = IMAGE;
-    std::string type;
+    std::string type = {};
 
     static FeFrameCollectionType user(std::string Type) { return {USER, std::move(Type)}; }
     bool operator==(const FeFrameCollectionType& other) const {

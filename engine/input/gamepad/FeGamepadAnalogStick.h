@@ -11,12 +11,12 @@ namespace feather {
 class FeGamepadAnalogStick {
 public:
     struct Settings {
-        std::optional<int> up;
-        std::optional<int> down;
-        std::optional<int> left;
-        std::optional<int> right;
-        std::optional<double> threshold;
-        std::optional<FeAnalogToDigitalMode> mode;
+        std::optional<int> up = {};
+        std::optional<int> down = {};
+        std::optional<int> left = {};
+        std::optional<int> right = {};
+        std::optional<double> threshold = {};
+        std::optional<FeAnalogToDigitalMode> mode = {};
     };
 
     int x = 0;
@@ -28,7 +28,9 @@ public:
     double digitalThreshold = 0.5;
     FeAnalogToDigitalMode mode = FeAnalogToDigitalMode::BOTH;
 
-    constexpr FeGamepadAnalogStick(int x, int y, const Settings& settings = {})
+    // A default argument could not use the settings' member initialisers inside this class.
+    constexpr FeGamepadAnalogStick(int x, int y) : FeGamepadAnalogStick(x, y, Settings{}) {}
+    constexpr FeGamepadAnalogStick(int x, int y, const Settings& settings)
         : x(x), y(y), rawUp(settings.up.value_or(-1)), rawDown(settings.down.value_or(-1)),
           rawLeft(settings.left.value_or(-1)), rawRight(settings.right.value_or(-1)),
           digitalThreshold(settings.threshold.value_or(0.5)),

@@ -28,7 +28,7 @@ namespace {
 
 std::vector<std::string> journal;
 
-struct Recorder {
+struct GameSignalRecorder {
     void preUpdate() { journal.push_back("preUpdate"); }
     void postUpdate() { journal.push_back("postUpdate"); }
     void preDraw() { journal.push_back("preDraw"); }
@@ -37,17 +37,17 @@ struct Recorder {
     void preStateCreate(std::shared_ptr<feather::FeState>) { journal.push_back("preStateCreate"); }
     void gameStarted() { journal.push_back("gameStarted"); }
 };
-Recorder recorder;
+GameSignalRecorder recorder;
 
 void listen() {
     auto& s = *FeG::signals;
-    s.preUpdate->add({&recorder, &Recorder::preUpdate});
-    s.postUpdate->add({&recorder, &Recorder::postUpdate});
-    s.preDraw->add({&recorder, &Recorder::preDraw});
-    s.postDraw->add({&recorder, &Recorder::postDraw});
-    s.stateSwitched->add({&recorder, &Recorder::stateSwitched});
-    s.preStateCreate->add({&recorder, &Recorder::preStateCreate});
-    s.gameStarted->add({&recorder, &Recorder::gameStarted});
+    s.preUpdate->add({&recorder, &GameSignalRecorder::preUpdate});
+    s.postUpdate->add({&recorder, &GameSignalRecorder::postUpdate});
+    s.preDraw->add({&recorder, &GameSignalRecorder::preDraw});
+    s.postDraw->add({&recorder, &GameSignalRecorder::postDraw});
+    s.stateSwitched->add({&recorder, &GameSignalRecorder::stateSwitched});
+    s.preStateCreate->add({&recorder, &GameSignalRecorder::preStateCreate});
+    s.gameStarted->add({&recorder, &GameSignalRecorder::gameStarted});
 }
 
 class JournalState : public feather::FeState {

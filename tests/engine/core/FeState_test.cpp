@@ -18,10 +18,10 @@ using namespace feather;
 
 namespace {
 
-std::vector<std::string> events;
+std::vector<std::string> stateEvents;
 
 struct CountingInput : IFeInputManager {
-    void reset() override { events.push_back("inputs reset"); }
+    void reset() override { stateEvents.push_back("inputs reset"); }
     void update() override {}
     void onFocus() override {}
     void onFocusLost() override {}
@@ -34,9 +34,9 @@ public:
     explicit Recording(std::string Name) : name(std::move(Name)) {}
     std::string name;
     std::function<void()> onUpdate;
-    void create() override { events.push_back(name + " create"); }
+    void create() override { stateEvents.push_back(name + " create"); }
     void update(double elapsed) override {
-        events.push_back(name + " update");
+        stateEvents.push_back(name + " update");
         if (onUpdate) {
             auto action = onUpdate;
             onUpdate = nullptr;
@@ -44,17 +44,17 @@ public:
         }
     }
     void draw() override {
-        events.push_back(name + " draw");
+        stateEvents.push_back(name + " draw");
         Base::draw();
     }
     void destroy() override {
-        events.push_back(name + " destroy");
+        stateEvents.push_back(name + " destroy");
         Base::destroy();
     }
 };
 
 struct Member : FeBasic {
-    void draw() override { events.push_back("member draw"); }
+    void draw() override { stateEvents.push_back("member draw"); }
 };
 
 using RecState = Recording<FeState>;
@@ -63,7 +63,7 @@ using RecSub = Recording<FeSubState>;
 class FeStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        events.clear();
+        stateEvents.clear();
         FeG::width = 640;
         FeG::height = 480;
         FeG::renderTile = true;
@@ -79,7 +79,7 @@ protected:
         FeG::signals = nullptr;
         FeG::renderTile = false;
         FeG::width = FeG::height = 0;
-        events.clear();
+        stateEvents.clear();
     }
 };
 
@@ -100,13 +100,13 @@ TEST_F(FeStateTest, SubstateOpenedDuringUpdateIsCreatedThatStepAndUpdatedFromThe
     state->onUpdate = [&] { state->openSubState(sub); };
 
     state->tryUpdate(0.016);
-    EXPECT_EQ(events, (std::vector<std::string>{"state update", "inputs reset", "sub create"}));
+    EXPECT_EQ(stateEvents, (std::vector<std::string>{"state update", "inputs reset", "sub create"}));
     EXPECT_EQ(state->subState, sub);
     EXPECT_EQ(sub->_parentState.lock(), state);
 
-    events.clear();
+    stateEvents.clear();
     state->tryUpdate(0.016);
-    EXPECT_EQ(events, (std::vector<std::string>{"sub update"}));
+    EXPECT_EQ(stateEvents, (std::vector<std::string>{"sub update"}));
 }
 
 TEST_F(FeStateTest, CloseRequestedBySubstateFreezesBothForOneStep) {
@@ -118,17 +118,17 @@ TEST_F(FeStateTest, CloseRequestedBySubstateFreezesBothForOneStep) {
     state->tryUpdate(0.016); // N-1: installs
     sub->onUpdate = [&] { sub->close(); };
 
-    events.clear();
+    stateEvents.clear();
     state->tryUpdate(0.016); // N: the substate asks to close
-    EXPECT_EQ(events, (std::vector<std::string>{"sub update"}));
-    events.clear();
+    EXPECT_EQ(stateEvents, (std::vector<std::string>{"sub update"}));
+    stateEvents.clear();
     state->tryUpdate(0.016); // N+1: carried out, nobody updates
-    EXPECT_EQ(events, (std::vector<std::string>{"sub destroy"}));
+    EXPECT_EQ(stateEvents, (std::vector<std::string>{"sub destroy"}));
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(state->subState, nullptr);
-    events.clear();
+    stateEvents.clear();
     state->tryUpdate(0.016); // N+2: the parent runs again
-    EXPECT_EQ(events, (std::vector<std::string>{"state update"}));
+    EXPECT_EQ(stateEvents, (std::vector<std::string>{"state update"}));
 }
 
 TEST_F(FeStateTest, PersistentUpdateKeepsTheParentRunningAndInputsUntouched) {
@@ -137,10 +137,10 @@ TEST_F(FeStateTest, PersistentUpdateKeepsTheParentRunningAndInputsUntouched) {
     auto sub = std::make_shared<RecSub>("sub");
     state->openSubState(sub);
     state->tryUpdate(0.016);
-    EXPECT_EQ(events, (std::vector<std::string>{"state update", "sub create"}));
-    events.clear();
+    EXPECT_EQ(stateEvents, (std::vector<std::string>{"state update", "sub create"}));
+    stateEvents.clear();
     state->tryUpdate(0.016);
-    EXPECT_EQ(events, (std::vector<std::string>{"state update", "sub update"}));
+    EXPECT_EQ(stateEvents, (std::vector<std::string>{"state update", "sub update"}));
 }
 
 TEST_F(FeStateTest, DrawOrderFollowsPersistentDraw) {
@@ -151,16 +151,16 @@ TEST_F(FeStateTest, DrawOrderFollowsPersistentDraw) {
     for (const Case& c :
          {Case{true, {"state draw", "member draw", "sub draw"}}, Case{false, {"state draw", "sub draw"}}}) {
         SCOPED_TRACE(c.persistentDraw);
-        events.clear();
+        stateEvents.clear();
         auto state = std::make_shared<RecState>("state");
         state->persistentDraw = c.persistentDraw;
         state->add(std::make_shared<Member>());
         auto sub = std::make_shared<RecSub>("sub");
         state->openSubState(sub);
         state->resetSubState();
-        events.clear();
+        stateEvents.clear();
         state->draw();
-        EXPECT_EQ(events, c.expected);
+        EXPECT_EQ(stateEvents, c.expected);
         state->destroy();
     }
 }
@@ -187,8 +187,8 @@ TEST_F(FeStateTest, KeptSubstateIsNotCreatedTwice) {
     state->resetSubState();
     state->openSubState(sub);
     state->resetSubState();
-    EXPECT_EQ(std::count(events.begin(), events.end(), "sub create"), 1);
-    EXPECT_EQ(std::count(events.begin(), events.end(), "sub destroy"), 0);
+    EXPECT_EQ(std::count(stateEvents.begin(), stateEvents.end(), "sub create"), 1);
+    EXPECT_EQ(std::count(stateEvents.begin(), stateEvents.end(), "sub destroy"), 0);
     EXPECT_EQ(state->subState, sub);
     state->destroy();
 }
@@ -213,9 +213,9 @@ TEST_F(FeStateTest, DestroyTakesTheOpenSubstateButNotARequestedOne) {
     state->openSubState(open);
     state->resetSubState();
     state->openSubState(pending);
-    events.clear();
+    stateEvents.clear();
     state->destroy();
-    EXPECT_EQ(events, (std::vector<std::string>{"state destroy", "open destroy"}));
+    EXPECT_EQ(stateEvents, (std::vector<std::string>{"state destroy", "open destroy"}));
     EXPECT_EQ(state->subState, nullptr);
     state->destroy(); // a second destroy is harmless
 }

@@ -136,7 +136,9 @@ TEST_P(FeFlickerRunTest, TogglesAndEndsAsItsLoopCountSays) {
     EXPECT_EQ(toggleCount, run.expectedToggles);
     EXPECT_EQ(endedIn, run.completesAfter);
     EXPECT_EQ(FeFlicker::isFlickering(object), run.completesAfter == 0);
-    if (run.completesAfter != 0) EXPECT_TRUE(object->visible);
+    if (run.completesAfter != 0) {
+        EXPECT_TRUE(object->visible);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,7 +14,7 @@
 namespace feather {
 namespace {
 
-constexpr double PI = 3.141592653589793;
+constexpr double kPi = 3.141592653589793;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
@@ -92,25 +92,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, FeMathMaxAddTest,
                                            // The sum wraps around in 32 bits before it is compared.
                                            MaxAddCase{INT_MAX, 1, 10, -10, -10}));
 
-struct WrapCase {
+struct MathWrapCase {
     int32_t value, min, max, expected;
 };
-class FeMathWrapTest : public ::testing::TestWithParam<WrapCase> {};
+class FeMathWrapTest : public ::testing::TestWithParam<MathWrapCase> {};
 TEST_P(FeMathWrapTest, CyclesInclusiveRange) {
     const auto& c = GetParam();
     EXPECT_EQ(FeMath::wrap(c.value, c.min, c.max), c.expected);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, FeMathWrapTest,
-                         ::testing::Values(WrapCase{-1, 0, 9, 9}, WrapCase{10, 0, 9, 0},
-                                           WrapCase{-11, 0, 9, 9}, WrapCase{360, 0, 359, 0},
-                                           WrapCase{-1, 0, 359, 359}, WrapCase{725, 0, 359, 5},
-                                           WrapCase{5, 5, 5, 5}, WrapCase{-7, -3, 3, 0},
+                         ::testing::Values(MathWrapCase{-1, 0, 9, 9}, MathWrapCase{10, 0, 9, 0},
+                                           MathWrapCase{-11, 0, 9, 9}, MathWrapCase{360, 0, 359, 0},
+                                           MathWrapCase{-1, 0, 359, 359}, MathWrapCase{725, 0, 359, 5},
+                                           MathWrapCase{5, 5, 5, 5}, MathWrapCase{-7, -3, 3, 0},
                                            // Empty range: no number lies in it; the lower end comes back.
-                                           WrapCase{42, 10, 9, 10},
+                                           MathWrapCase{42, 10, 9, 10},
                                            // The whole Int range holds every value.
-                                           WrapCase{INT_MIN, INT_MIN, INT_MAX, INT_MIN},
-                                           WrapCase{12345, INT_MIN, INT_MAX, 12345},
-                                           WrapCase{INT_MIN, 0, INT_MAX, 0}));
+                                           MathWrapCase{INT_MIN, INT_MIN, INT_MAX, INT_MIN},
+                                           MathWrapCase{12345, INT_MIN, INT_MAX, 12345},
+                                           MathWrapCase{INT_MIN, 0, INT_MAX, 0}));
 
 struct RoundDecimalCase {
     double value;
@@ -183,14 +183,14 @@ TEST_P(FeMathFastSinTest, Polynomial) {
     EXPECT_NEAR(FeMath::fastSin(GetParam().in), GetParam().expected, GetParam().tolerance);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, FeMathFastSinTest,
-                         ::testing::Values(SinCase{PI / 2, 1, 1e-9}, SinCase{-PI / 2, -1, 1e-9},
-                                           SinCase{PI, 0, 1e-9}, SinCase{5, -0.95918, 1e-5},
+                         ::testing::Values(SinCase{kPi / 2, 1, 1e-9}, SinCase{-kPi / 2, -1, 1e-9},
+                                           SinCase{kPi, 0, 1e-9}, SinCase{5, -0.95918, 1e-5},
                                            SinCase{-5, 0.95918, 1e-5}, SinCase{0.5, std::sin(0.5), 0.0012},
                                            SinCase{12, std::sin(12.0), 0.0012}));
 
 TEST(FeMath, FastCosAndUnusualInputsEnd) {
     EXPECT_NEAR(FeMath::fastCos(0), 1, 1e-9);
-    EXPECT_NEAR(FeMath::fastCos(PI), -1, 1e-9);
+    EXPECT_NEAR(FeMath::fastCos(kPi), -1, 1e-9);
     EXPECT_NEAR(FeMath::fastSin(-5), -FeMath::fastSin(5), 1e-12);
     EXPECT_TRUE(std::isnan(FeMath::fastSin(NaN)));
     // Far outside the Int range the folding no longer reaches [-1, 1], but the call is defined.

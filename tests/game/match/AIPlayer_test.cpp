@@ -362,7 +362,9 @@ TEST_F(AIPlayerMatch, WaypointAroundAWallIsTheFarthestVisibleNode) {
     ASSERT_TRUE(path.has_value());
     bool passed = false;
     for (const auto& node : *path) {
-        if (passed) EXPECT_FALSE(AIPlayer::clearLine(*match->aiMap, start->x, start->y, node->x, node->y));
+        if (passed) {
+            EXPECT_FALSE(AIPlayer::clearLine(*match->aiMap, start->x, start->y, node->x, node->y));
+        }
         if (node->x == w->x && node->y == w->y) passed = true;
     }
     EXPECT_TRUE(passed);

@@ -40,14 +40,20 @@ TEST(CrowdMember, ArmsGoUpAndAgainFromTheStartWhenTouchedTwice) {
     EXPECT_EQ(m->animation->frameIndex, 1);
 }
 
+// The spectator's start timer must neither keep it alive nor start its bobbing once it is gone; the
+// address sanitizer reports any touch of the freed spectator.
 TEST(CrowdMember, ATimerThatOutlivesItsSpectatorDoesNothing) {
     qvtest::MatchHarness h;
+    std::weak_ptr<game::CrowdMember> gone;
     {
         auto m = std::make_shared<game::CrowdMember>(100, 1080, "yellow", 0.2);
+        gone = m;
         m->destroy();
     }
+    EXPECT_TRUE(gone.expired());
     feather::FeTimer::globalManager->update(0.3);
     feather::FeTween::globalManager->update(0.3);
+    EXPECT_TRUE(gone.expired());
 }
 
 } // namespace

@@ -37,7 +37,9 @@ TEST_F(ExtendedSpriteTest, TheSilhouetteTakesTheFillColourAndKeepsEveryAlpha) {
             const uint32_t base = sprite->baseBitmap->getPixel32(x, y);
             const uint32_t white = sprite->whiteBitmap->getPixel32(x, y);
             EXPECT_EQ(white >> 24, base >> 24) << x << "," << y;
-            if ((base >> 24) != 0) EXPECT_EQ(white & 0xFFFFFF, 0xFF0000u) << x << "," << y;
+            if ((base >> 24) != 0) {
+                EXPECT_EQ(white & 0xFFFFFF, 0xFF0000u) << x << "," << y;
+            }
         }
     }
 }
@@ -80,13 +82,18 @@ TEST_F(ExtendedSpriteTest, SpritesSharingAPictureFlashTogether) {
     EXPECT_EQ(b->graphic->bitmap, a->whiteBitmap);
 }
 
+// The flash's timer must not keep its sprite alive, nor touch it once it is gone (the address sanitizer
+// reports any touch of the freed sprite).
 TEST_F(ExtendedSpriteTest, AFlashThatOutlivesItsSpriteDoesNothing) {
     auto sprite = std::make_shared<game::ExtendedSprite>();
     sprite->makeGraphic(4, 4);
     sprite->flash();
+    std::weak_ptr<game::ExtendedSprite> gone = sprite;
     sprite->destroy();
     sprite.reset();
+    EXPECT_TRUE(gone.expired());
     feather::FeTimer::globalManager->update(0.2);
+    EXPECT_TRUE(gone.expired());
 }
 
 } // namespace

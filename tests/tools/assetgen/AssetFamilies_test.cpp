@@ -53,21 +53,17 @@ protected:
     fs::path scratch_;
 };
 
+// The build's own run wrote the bin folder; a second run elsewhere must give every file byte for byte.
 TEST_F(AssetGenerator, WritesTheSameBytesOnEveryRun) {
-    ASSERT_EQ(run("\"" + (scratch_ / "first").string() + "\""), 0);
-    ASSERT_EQ(run("\"" + (scratch_ / "second").string() + "\""), 0);
-    const auto first = contents(scratch_ / "first");
-    const auto second = contents(scratch_ / "second");
-    EXPECT_FALSE(first.empty());
-    ASSERT_EQ(first.size(), second.size());
-    for (const auto& [path, bytes] : first) {
+    ASSERT_EQ(run("\"" + (scratch_ / "again").string() + "\""), 0);
+    const auto again = contents(scratch_ / "again");
+    EXPECT_FALSE(again.empty());
+    for (const auto& [path, bytes] : again) {
         SCOPED_TRACE(path);
-        ASSERT_EQ(second.count(path), 1u);
-        EXPECT_TRUE(bytes == second.at(path));
+        EXPECT_TRUE(bytes == readBytes(binFolder() / path));
+        // No temporary file is left behind.
+        EXPECT_NE(fs::path(path).extension(), ".tmp");
     }
-    // No temporary file is left behind.
-    for (const auto& [path, bytes] : first)
-        EXPECT_NE(fs::path(path).extension(), ".tmp") << path;
 }
 
 TEST_F(AssetGenerator, RefusesToRunWithoutExactlyOneOutputFolder) {

@@ -150,7 +150,9 @@ TEST(AutoTileSheets, OnlyOpenCornersAreClearAndTheNonCornerTilesAgree) {
         EXPECT_EQ(autoTilePixel(sheet, k, 7, 0) == '.', up && right);
         EXPECT_EQ(autoTilePixel(sheet, k, 0, 7) == '.', down && left);
         EXPECT_EQ(autoTilePixel(sheet, k, 7, 7) == '.', down && right);
-        if (k != 1 && k != 2 && k != 4 && k != 8) EXPECT_EQ(autoTileRows(alt, k), autoTileRows(sheet, k));
+        if (k != 1 && k != 2 && k != 4 && k != 8) {
+            EXPECT_EQ(autoTileRows(alt, k), autoTileRows(sheet, k));
+        }
     }
 }
 

@@ -11,16 +11,16 @@ using namespace assetgen_test;
 namespace {
 
 // A picture of the match with the size and frame layout the game cuts it into (frames in one row).
-struct PictureCase {
+struct MatchPictureCase {
     std::string path;
     int frameWidth, frameHeight, frames;
 };
 
-void PrintTo(const PictureCase& c, std::ostream* os) {
+void PrintTo(const MatchPictureCase& c, std::ostream* os) {
     *os << c.path;
 }
 
-std::string testName(const std::string& path) {
+std::string pictureTestName(const std::string& path) {
     std::string name;
     for (char ch : path.substr(path.find('/') + 1))
         name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
@@ -31,8 +31,8 @@ const char* const kSides[] = {"yellow", "pink"};
 const char* const kEditorColours[] = {"Yellow", "Pink"};
 const char* const kBirdTypes[] = {"10player", "seagull", "canary", "duck"};
 
-std::vector<PictureCase> pictureCases() {
-    std::vector<PictureCase> cases = {
+std::vector<MatchPictureCase> pictureCases() {
+    std::vector<MatchPictureCase> cases = {
         {"assets/images/tiles.png", 15, 15, 10},        {"assets/images/ball.png", 40, 40, 1},
         {"assets/images/trophy.png", 120, 150, 1},      {"assets/images/snake.png", 200, 84, 2},
         {"assets/images/spawnTriangle.png", 64, 64, 1}, {"assets/images/crowd_yellow.png", 159, 310, 2},
@@ -63,7 +63,7 @@ std::vector<PictureCase> pictureCases() {
     return cases;
 }
 
-class MatchPicture : public testing::TestWithParam<PictureCase> {
+class MatchPicture : public testing::TestWithParam<MatchPictureCase> {
 protected:
     static void SetUpTestSuite() { manifest_ = readManifest(); }
     static void TearDownTestSuite() { manifest_ = nullptr; }
@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_P(MatchPicture, HasItsFrameLayoutAndIsListedUnderItsPath) {
-    const PictureCase& c = GetParam();
+    const MatchPictureCase& c = GetParam();
     const Pixels pixels = decodePng(binFolder() / c.path);
     ASSERT_EQ(pixels.width, c.frameWidth * c.frames);
     ASSERT_EQ(pixels.height, c.frameHeight);
@@ -89,8 +89,8 @@ TEST_P(MatchPicture, HasItsFrameLayoutAndIsListedUnderItsPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Match, MatchPicture, testing::ValuesIn(pictureCases()),
-                         [](const testing::TestParamInfo<PictureCase>& info) {
-                             return testName(info.param.path);
+                         [](const testing::TestParamInfo<MatchPictureCase>& info) {
+                             return pictureTestName(info.param.path);
                          });
 
 // Opaque pixels that read as one side's colour.

@@ -9,7 +9,7 @@ using namespace assetgen_test;
 
 namespace {
 
-struct SoundCase {
+struct MatchSoundCase {
     const char* id;
     const char* type;
     int channels;
@@ -17,18 +17,18 @@ struct SoundCase {
     bool loops;
 };
 
-void PrintTo(const SoundCase& c, std::ostream* os) {
+void PrintTo(const MatchSoundCase& c, std::ostream* os) {
     *os << c.id;
 }
 
-std::string pathOf(const SoundCase& c) {
+std::string pathOf(const MatchSoundCase& c) {
     return std::string(c.channels == 1 ? "assets/sounds/" : "assets/music/") + c.id + ".ogg";
 }
 
-class MatchSound : public testing::TestWithParam<SoundCase> {};
+class MatchSound : public testing::TestWithParam<MatchSoundCase> {};
 
 TEST_P(MatchSound, IsListedUnderItsIdAndDecodesAtAFittingLengthAndLevel) {
-    const SoundCase& c = GetParam();
+    const MatchSoundCase& c = GetParam();
     const nlohmann::ordered_json expected = {{"id", c.id}, {"path", pathOf(c)}, {"type", c.type}};
     EXPECT_EQ(manifestRecord(readManifest(), c.id), expected);
     const Decoded sound = decodeOgg(binFolder() / pathOf(c));
@@ -41,7 +41,7 @@ TEST_P(MatchSound, IsListedUnderItsIdAndDecodesAtAFittingLengthAndLevel) {
 }
 
 TEST_P(MatchSound, NeverClicksAtItsEndsOrItsLoopPoint) {
-    const SoundCase& c = GetParam();
+    const MatchSoundCase& c = GetParam();
     const Decoded sound = decodeOgg(binFolder() / pathOf(c));
     ASSERT_GT(sound.frames(), 0u);
     const std::size_t last = sound.frames() - 1;
@@ -63,18 +63,18 @@ TEST_P(MatchSound, NeverClicksAtItsEndsOrItsLoopPoint) {
 INSTANTIATE_TEST_SUITE_P(
     Match, MatchSound,
     testing::Values(
-        SoundCase{"flap", "SOUND", 1, 0.3, 1.0, true}, SoundCase{"tackle1", "SOUND", 1, 0.1, 0.6, false},
-        SoundCase{"tackle2", "SOUND", 1, 0.1, 0.6, false}, SoundCase{"tackle3", "SOUND", 1, 0.1, 0.6, false},
-        SoundCase{"pass", "SOUND", 1, 0.1, 0.6, false}, SoundCase{"chargeShot", "SOUND", 1, 0.03, 0.2, false},
-        SoundCase{"pop", "SOUND", 1, 0.05, 0.3, false}, SoundCase{"hat1", "SOUND", 1, 0.03, 0.3, false},
-        SoundCase{"buzzer1", "SOUND", 1, 0.3, 1.2, false}, SoundCase{"buzzer2", "SOUND", 1, 0.2, 1.0, false},
-        SoundCase{"crowdLoop", "SOUND", 1, 2.0, 8.0, true},
-        SoundCase{"crowdCheer", "SOUND", 1, 1.0, 4.0, false}, SoundCase{"boost", "SOUND", 1, 0.2, 0.8, false},
-        SoundCase{"shout1", "SOUND", 1, 0.1, 0.8, false}, SoundCase{"shout2", "SOUND", 1, 0.1, 0.8, false},
+        MatchSoundCase{"flap", "SOUND", 1, 0.3, 1.0, true}, MatchSoundCase{"tackle1", "SOUND", 1, 0.1, 0.6, false},
+        MatchSoundCase{"tackle2", "SOUND", 1, 0.1, 0.6, false}, MatchSoundCase{"tackle3", "SOUND", 1, 0.1, 0.6, false},
+        MatchSoundCase{"pass", "SOUND", 1, 0.1, 0.6, false}, MatchSoundCase{"chargeShot", "SOUND", 1, 0.03, 0.2, false},
+        MatchSoundCase{"pop", "SOUND", 1, 0.05, 0.3, false}, MatchSoundCase{"hat1", "SOUND", 1, 0.03, 0.3, false},
+        MatchSoundCase{"buzzer1", "SOUND", 1, 0.3, 1.2, false}, MatchSoundCase{"buzzer2", "SOUND", 1, 0.2, 1.0, false},
+        MatchSoundCase{"crowdLoop", "SOUND", 1, 2.0, 8.0, true},
+        MatchSoundCase{"crowdCheer", "SOUND", 1, 1.0, 4.0, false}, MatchSoundCase{"boost", "SOUND", 1, 0.2, 0.8, false},
+        MatchSoundCase{"shout1", "SOUND", 1, 0.1, 0.8, false}, MatchSoundCase{"shout2", "SOUND", 1, 0.1, 0.8, false},
         // The match leaves 4.5 seconds after a win; the fanfare is over by then.
-        SoundCase{"victoryMusic-yellow", "MUSIC", 2, 3.0, 4.5, false},
-        SoundCase{"victoryMusic-pink", "MUSIC", 2, 3.0, 4.5, false}),
-    [](const testing::TestParamInfo<SoundCase>& info) {
+        MatchSoundCase{"victoryMusic-yellow", "MUSIC", 2, 3.0, 4.5, false},
+        MatchSoundCase{"victoryMusic-pink", "MUSIC", 2, 3.0, 4.5, false}),
+    [](const testing::TestParamInfo<MatchSoundCase>& info) {
         std::string name;
         for (const char* p = info.param.id; *p; ++p)
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';

@@ -13,7 +13,7 @@ namespace {
 using namespace feather;
 using qvtest::GraphicsTest;
 
-std::shared_ptr<platform::BitmapData> picture(int w, int h, uint32_t colour = 0xFF3366CC) {
+std::shared_ptr<platform::BitmapData> nodePicture(int w, int h, uint32_t colour = 0xFF3366CC) {
     return std::make_shared<platform::BitmapData>(w, h, true, colour);
 }
 
@@ -35,12 +35,12 @@ void expectFrame(const std::shared_ptr<FeFrame>& f, double x, double y, double w
 
 TEST_F(FeAtlasFramesOfNodes, FramesLeaveTheBorderOutAndTurnedOnesAreTurnedBack) {
     FeAtlas atlas("atlas", false, 1, true);
-    atlas.addNode(picture(120, 10), "wide");
+    atlas.addNode(nodePicture(120, 10), "wide");
     auto frames = atlas.getAtlasFrames();
     ASSERT_TRUE(frames);
     expectFrame(frames->getByName("wide"), 0, 0, 120, 10, 120, 10, 0);
     // Packed after the collection exists: it appears at once. The node is (121, 0, 6, 11), turned.
-    auto node = atlas.addNode(picture(10, 5), "turned");
+    auto node = atlas.addNode(nodePicture(10, 5), "turned");
     ASSERT_TRUE(node->rotated);
     expectFrame(frames->getByName("turned"), 121, 0, 5, 10, 10, 5, -90);
     EXPECT_EQ(atlas.getAtlasFrames(), frames);
@@ -50,8 +50,8 @@ TEST_F(FeAtlasFramesOfNodes, FramesLeaveTheBorderOutAndTurnedOnesAreTurnedBack) 
 
 TEST_F(FeAtlasFramesOfNodes, ImageFrameShowsTheNodesPicture) {
     FeAtlas atlas("atlas");
-    atlas.addNode(picture(20, 10), "first");
-    auto node = atlas.addNode(picture(8, 4), "second");
+    atlas.addNode(nodePicture(20, 10), "first");
+    auto node = atlas.addNode(nodePicture(8, 4), "second");
     auto image = node->getImageFrame();
     ASSERT_TRUE(image);
     auto frame = image->get_frame();
@@ -89,7 +89,7 @@ TEST_F(FeAtlasFramesOfNodes, TileSheetPackedTwiceGivesTheSameTilesAndLeavesTheCa
 
 TEST_F(FeAtlasFramesOfNodes, DestroyLetsAnUnusedGraphicGo) {
     auto atlas = std::make_shared<FeAtlas>("atlas");
-    atlas->addNode(picture(4, 4), "k");
+    atlas->addNode(nodePicture(4, 4), "k");
     ASSERT_TRUE(atlas->getAtlasFrames());
     ASSERT_TRUE(cache().get("atlas"));
     atlas->destroy();
@@ -98,11 +98,11 @@ TEST_F(FeAtlasFramesOfNodes, DestroyLetsAnUnusedGraphicGo) {
 
 TEST_F(FeAtlasFramesOfNodes, ClearRemovesTheGraphic) {
     FeAtlas atlas("atlas");
-    atlas.addNode(picture(4, 4), "k");
+    atlas.addNode(nodePicture(4, 4), "k");
     atlas.getAtlasFrames();
     atlas.clear();
     EXPECT_EQ(cache().get("atlas"), nullptr);
-    atlas.addNode(picture(4, 4), "k");
+    atlas.addNode(nodePicture(4, 4), "k");
     EXPECT_TRUE(atlas.getAtlasFrames()->getByName("k"));
 }
 
