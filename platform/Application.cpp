@@ -8,8 +8,8 @@
 #include "platform/KeyCodes.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
-#include "platform/TouchEvent.h"
 #include "platform/Renderer.h"
+#include "platform/TouchEvent.h"
 #include "platform/WindowFlags.h"
 
 #include <SDL.h>
@@ -226,7 +226,7 @@ void Application::injectMouseMove(double x, double y) {
     _stage->mouseStageX = x;
     _stage->mouseStageY = y;
     MouseEvent e(MouseEvent::MOUSE_MOVE, x, y);
-    dispatchOnStage(e);
+    guarded([&] { _stage->dispatchPointerEvent(e); });
 }
 
 void Application::injectMouseButton(bool down, int button, double x, double y) {
@@ -237,12 +237,12 @@ void Application::injectMouseButton(bool down, int button, double x, double y) {
                                              {&MouseEvent::RIGHT_MOUSE_UP, &MouseEvent::RIGHT_MOUSE_DOWN}};
     MouseEvent e(*types[std::clamp(button, 0, 2)][down ? 1 : 0], x, y);
     e.buttonDown = down;
-    dispatchOnStage(e);
+    guarded([&] { _stage->dispatchPointerEvent(e); });
 }
 
 void Application::injectMouseWheel(int delta) {
     MouseEvent e(MouseEvent::MOUSE_WHEEL, _stage->mouseStageX, _stage->mouseStageY, delta);
-    dispatchOnStage(e);
+    guarded([&] { _stage->dispatchPointerEvent(e); });
 }
 
 void Application::injectMouseLeave() {
@@ -393,7 +393,7 @@ void Application::pumpWindowEvents() {
             double x = ev.tfinger.x * _stage->get_stageWidth();
             double y = ev.tfinger.y * _stage->get_stageHeight();
             if (ev.type == SDL_FINGERUP) _native->fingers.erase(key);
-            injectTouch(ev.type == SDL_FINGERDOWN   ? TouchEvent::TOUCH_BEGIN
+            injectTouch(ev.type == SDL_FINGERDOWN ? TouchEvent::TOUCH_BEGIN
                         : ev.type == SDL_FINGERUP ? TouchEvent::TOUCH_END
                                                   : TouchEvent::TOUCH_MOVE,
                         id, x, y);

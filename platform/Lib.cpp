@@ -1,5 +1,5 @@
 #include "platform/Lib.h"
-#include <iostream>
+#include "platform/Log.h"
 
 namespace platform {
 
@@ -62,7 +62,7 @@ int Lib::getTimer() {
 }
 
 void Lib::getURL(const std::string& url, const std::string& target) {
-    std::cout << "getURL: " << url << (target.empty() ? "" : " (" + target + ")") << std::endl;
+    trace("getURL: " + url + (target.empty() ? "" : " (" + target + ")"));
 }
 
 void Lib::close() {

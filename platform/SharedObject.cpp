@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Lib.h"
+#include "platform/Log.h"
 #include "platform/PlatformError.h"
 
 #include <SDL.h>
@@ -94,7 +95,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
     if (!text && FileSystem::exists(*path)) {
         // There but not readable (no permission, not a plain file): the player's record is still in
         // it, so this run keeps an empty record and never writes over the file.
-        std::cout << "Could not read SharedObject, it is kept as it is: " << *path << std::endl;
+        trace("Could not read SharedObject, it is kept as it is: " + *path);
         object->_kept = true;
         return object;
     }
@@ -107,7 +108,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
                 throw std::runtime_error("Not a record");
             }
         } catch (const std::exception& error) {
-            std::cout << "Could not unserialize SharedObject: " << error.what() << std::endl;
+            trace(std::string("Could not unserialize SharedObject: ") + error.what());
             // Keep the unreadable file for the player to recover; the next flush writes a fresh one.
             std::string aside = *path + ".bad";
             for (int n = 1; FileSystem::exists(aside); ++n)

@@ -36,6 +36,7 @@
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
 #include "platform/Lib.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Stage.h"
 
@@ -259,7 +260,7 @@ std::string FeG::urlWithScheme(const std::string& url) {
 void FeG::openURL(const std::string& url, const std::string& target) {
     // Nothing in the game opens addresses; handing an unchecked one to the system would run whatever
     // it names, so the request is only logged.
-    std::printf("openURL ignored: %s (%s)\n", urlWithScheme(url).c_str(), target.c_str());
+    platform::trace("openURL ignored: " + urlWithScheme(url) + " (" + target + ")");
 }
 
 std::shared_ptr<PostProcess> FeG::addPostProcess(const std::shared_ptr<PostProcess>& postProcess) {

@@ -5,8 +5,18 @@
 namespace feather {
 
 DebuggerFrontEnd::DebuggerFrontEnd()
-    : visibilityChanged(std::make_shared<FeSignal0>()), drawDebugChanged(std::make_shared<FeSignal0>()) {}
+    : drawDebugChanged(std::make_shared<FeSignal0>()), visibilityChanged(std::make_shared<FeSignal0>()) {}
 
 DebuggerFrontEnd::~DebuggerFrontEnd() = default;
+
+bool DebuggerFrontEnd::set_drawDebug(bool value) {
+    if (drawDebug != value) drawDebug = value;
+    return drawDebug;
+}
+
+bool DebuggerFrontEnd::set_visible(bool value) {
+    if (visible != value) visible = value;
+    return visible;
+}
 
 } // namespace feather

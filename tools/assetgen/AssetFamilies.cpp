@@ -25,6 +25,7 @@ void writeAllAssets(const OutputFolder& out) {
     ManifestWriter manifest;
     writeBuiltinFonts(out);
     writeEngineImages(out);
+    writeDebuggerIcons(out);
     writeEngineSounds(out);
     writeMenuMusic(out, manifest);
     writeMatchPictures(out, manifest);

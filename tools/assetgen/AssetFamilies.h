@@ -12,6 +12,8 @@ namespace assetgen {
 void writeBuiltinFonts(const OutputFolder& out);
 void writeEngineSounds(const OutputFolder& out);
 void writeEngineImages(const OutputFolder& out);
+// The debugger's built-in pictures, under their resource names.
+void writeDebuggerIcons(const OutputFolder& out);
 void writeMenuMusic(const OutputFolder& out, ManifestWriter& manifest);
 // The match: pictures of the court, items, crowd and editor; birds; courts; career; sounds and music.
 void writeMatchPictures(const OutputFolder& out, ManifestWriter& manifest);
