@@ -3,6 +3,8 @@
 // windows; the test builds them the way a debugger overlay would and leaves a screenshot behind.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -21,6 +23,7 @@
 #include "engine/debug/icons/GraphicBitmapLog.h"
 #include "engine/debug/icons/GraphicWatch.h"
 #include "game/match/PlayState.h"
+#include "game/match/TrainingPlayState.h"
 #include "platform/Application.h"
 #include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
@@ -40,8 +43,8 @@ int overlayRun(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str());
 }
 
-// The game in a real window of 960 by 540, started as the program starts it; everything is taken down
-// again however the test ends.
+// The game in a real window, started as the program starts it (it goes full screen); everything is
+// taken down again however the test ends.
 class DebuggerOverlayUnderX : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,9 +53,15 @@ protected:
         feather::FeG::teardown();
         feather::FeG::staticInit();
         feather::Window::WINDOW_AMOUNT = 0;
+        // The window as large as the screen: the game asks for full screen, which a display without a
+        // window manager does not give it.
+        SDL_DisplayMode screen{};
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+        ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &screen), 0);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         platform::WindowSettings settings;
-        settings.width = 960;
-        settings.height = 540;
+        settings.width = screen.w;
+        settings.height = screen.h;
         settings.background = game::ApplicationMain::BACKGROUND;
         settings.title = "qv-debugger-overlay";
         app = platform::Application::start(settings, platform::Backend::Window);
@@ -74,7 +83,9 @@ protected:
 
 TEST_F(DebuggerOverlayUnderX, WindowsShowOverARunningMatchAndFollowTheRealMouse) {
     app->guarded([] { game::ApplicationMain::windowLoaded(); });
-    // The game goes straight into a match; give the birds time to fly in.
+    app->stepFrame();
+    // Whatever screen the game opens with, a match runs underneath; the birds need a moment to fly in.
+    feather::FeG::switchState(std::make_shared<game::TrainingPlayState>());
     for (int i = 0; i < 200; ++i)
         app->stepFrame();
     ASSERT_TRUE(feather::FeG::game);
@@ -135,16 +146,15 @@ TEST_F(DebuggerOverlayUnderX, WindowsShowOverARunningMatchAndFollowTheRealMouse)
     frame(3);
     EXPECT_DOUBLE_EQ(watch->x, 180);
 
-    // A screenshot of the window: the windows lie over the court, the watch's title bar darkening what
-    // is under it.
+    // A screenshot of the screen, which the game fills as it goes full screen at start: the windows lie
+    // over the court, the watch's title bar darkening what is under it.
     const std::string shot = platform::FileSystem::executableDirectory() + "debugger_overlay.png";
-    ASSERT_EQ(
-        overlayRun("import -window \"$(xdotool search --name qv-debugger-overlay | head -n 1)\" " + shot), 0)
-        << "needs ImageMagick's import";
+    ASSERT_EQ(overlayRun("import -window root " + shot), 0) << "needs ImageMagick's import";
     std::printf("debugger overlay screenshot: %s\n", shot.c_str());
     auto picture = platform::BitmapData::load(shot);
     ASSERT_NE(picture, nullptr);
-    ASSERT_EQ(picture->width, 960);
+    ASSERT_EQ(picture->width, app->stage()->get_stageWidth());
+    ASSERT_EQ(picture->height, app->stage()->get_stageHeight());
     const uint32_t header =
         picture->getPixel32(static_cast<int>(watch->x) + 200, static_cast<int>(watch->y) + 7);
     EXPECT_LT(((header >> 16) & 0xFF) + ((header >> 8) & 0xFF) + (header & 0xFF), 3u * 80u);
