@@ -25,7 +25,7 @@ bool waitUntilDecoded(const SoundData& data) {
 }
 
 // The menu music is decoded while it plays: loading it lays out its whole length at once and leaves
-// the decoding to a thread, so the first frame does not wait for 13 MB of samples.
+// the decoding to a thread, so the first frame does not wait for megabytes of samples.
 TEST(SoundDecoder, MusicIsDecodedWhileItPlays) {
     auto music = decodeFile("assets/music/menu.ogg");
     if (music == nullptr) GTEST_SKIP() << "no generated music beside the tests";
@@ -37,6 +37,33 @@ TEST(SoundDecoder, MusicIsDecodedWhileItPlays) {
         loudest = std::max(loudest, std::fabs(sample));
     EXPECT_GT(loudest, 0.01f);
     EXPECT_LE(loudest, 1.0f);
+}
+
+// From a file, the decoding thread reads the file as it goes rather than the whole file first.
+TEST(SoundDecoder, MusicStreamsFromItsFileWhileItPlays) {
+    auto music = SoundDecoder::decodeFile(FileSystem::executableDirectory() + "assets/music/menu.ogg");
+    if (music == nullptr) GTEST_SKIP() << "no generated music beside the tests";
+    EXPECT_NE(music->decoder, nullptr);
+    EXPECT_EQ(music->rate, 44100);
+    ASSERT_TRUE(waitUntilDecoded(*music));
+    auto fromBytes = decodeFile("assets/music/menu.ogg");
+    ASSERT_TRUE(waitUntilDecoded(*fromBytes));
+    EXPECT_EQ(music->samples, fromBytes->samples);
+}
+
+// A short effect is played many times at once: it is decoded whole at load, with no thread.
+TEST(SoundDecoder, AShortEffectIsDecodedAtOnce) {
+    auto beep =
+        SoundDecoder::decodeFile(FileSystem::executableDirectory() + "builtin/feather/sounds/beep.ogg");
+    if (beep == nullptr) GTEST_SKIP() << "no generated beep beside the tests";
+    EXPECT_EQ(beep->decoder, nullptr);
+    EXPECT_EQ(beep->readyFrames(), beep->frames());
+    EXPECT_GT(beep->frames(), 100u);
+}
+
+TEST(SoundDecoder, AFileThatIsNoSoundGivesNothing) {
+    EXPECT_EQ(SoundDecoder::decodeFile(FileSystem::executableDirectory() + "no/such/file.ogg"), nullptr);
+    EXPECT_EQ(SoundDecoder::decodeFile(FileSystem::executableDirectory() + "manifest"), nullptr);
 }
 
 // A sound dropped while its decoding still runs stops the thread and frees everything.
