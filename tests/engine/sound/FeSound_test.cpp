@@ -226,6 +226,8 @@ TEST_P(FeSoundChannelVolume, IsTheProductOfItsFactors) {
     auto target = std::make_shared<FeObject>(0, 0, 1, 1);
     if (c.targetDistance >= 0) sound->proximity(c.targetDistance, 0, target, 100, false);
     sound->play();
+    sound->update(0);
+    advance(10); // a change of level glides over one block
     advance(10);
     sound->update(0);
     EXPECT_NEAR(sound->_channel->get_soundTransform().volume, c.channel, 1e-12);
@@ -233,7 +235,9 @@ TEST_P(FeSoundChannelVolume, IsTheProductOfItsFactors) {
         EXPECT_NEAR(sound->_channel->get_leftPeak(), 0.5 * c.channel, 1e-6);
         EXPECT_NEAR(sound->amplitude, 0.5, 1e-6);
     }
-    if (c.channel == 0) EXPECT_DOUBLE_EQ(sound->amplitude, 0.0);
+    if (c.channel == 0) {
+        EXPECT_DOUBLE_EQ(sound->amplitude, 0.0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -134,7 +134,12 @@ TEST_P(SoundFrontEndVolumeKeys, ActOnReleaseOneChangeAFrame) {
     FeG::sound->update(1.0 / 60);
     EXPECT_NEAR(FeG::sound->volume, c.volumeAfter, 1e-12);
     EXPECT_EQ(FeG::sound->muted, c.mutedAfter);
-    if (c.volumeAfter == c.volume && c.mutedAfter == c.muted) EXPECT_TRUE(told.empty());
+    const bool released = std::any_of(c.keys.begin(), c.keys.end(), [](const auto& key) {
+        return key.second == FeInputStatus::JUST_RELEASED;
+    });
+    if (!released) {
+        EXPECT_TRUE(told.empty());
+    }
 }
 
 constexpr int kReleased = FeInputStatus::JUST_RELEASED;
