@@ -211,15 +211,16 @@ TEST_F(PlayerMatchTest, FourScriptedBirdsPlayAMatchToFiveGoals) {
     harness = GameHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 1920, 1080, 640, 360);
     game::ApplicationMain::initAssets();
     float loudest = 0.0f;
-    long samplesHeard = 0, samplesAtFullScale = 0;
+    long samplesHeard = 0, samplesAtFullScale = 0, samplesAtTheLimit = 0;
     std::vector<float> mixed(static_cast<std::size_t>(platform::AudioMixer::SAMPLE_RATE * 16 / 1000) * 2);
     auto step = [&](int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            step();
+            harness->step();
             platform::AudioMixer::instance().mix(mixed.data(), static_cast<int>(mixed.size() / 2));
             for (float sample : mixed) {
                 loudest = std::max(loudest, std::fabs(sample));
                 if (std::fabs(sample) >= 1.0f) ++samplesAtFullScale;
+                if (std::fabs(sample) >= platform::AudioMixer::LIMIT - 1e-3f) ++samplesAtTheLimit;
             }
             samplesHeard += static_cast<long>(mixed.size());
         }
@@ -313,7 +314,8 @@ TEST_F(PlayerMatchTest, FourScriptedBirdsPlayAMatchToFiveGoals) {
     step(60);
     harness->savePng((frames / "3_win.png").string());
     std::cout << "frames saved in " << frames.string() << std::endl;
-    std::cout << "loudest sample of the match: " << loudest << " of " << samplesHeard << std::endl;
+    std::cout << "loudest sample of the match: " << loudest << "; " << samplesAtTheLimit << " of "
+              << samplesHeard << " samples held at the limiter" << std::endl;
     EXPECT_GT(loudest, 0.05f) << "the match was silent";
     EXPECT_EQ(samplesAtFullScale, 0);
     EXPECT_LE(loudest, platform::AudioMixer::LIMIT);
