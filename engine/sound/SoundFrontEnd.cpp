@@ -96,11 +96,13 @@ void SoundFrontEnd::cacheAll() {
 std::shared_ptr<FeSound> SoundFrontEnd::play(const FeSoundSource& EmbeddedSound, double Volume, bool Looped,
                                              std::shared_ptr<FeSoundGroup> Group, bool AutoDestroy,
                                              std::function<void()> OnComplete) {
-    FeSoundSource asset = EmbeddedSound;
-    if (auto* id = std::get_if<std::string>(&EmbeddedSound)) {
-        auto resolved = soundOfId(*id);
-        asset = resolved ? FeSoundSource(resolved) : FeSoundSource();
+    // An id becomes its platform sound here, so the sound taken from the list gets a sound or nothing.
+    const auto* id = std::get_if<std::string>(&EmbeddedSound);
+    FeSoundSource resolved;
+    if (id) {
+        if (auto sound = soundOfId(*id)) resolved = std::move(sound);
     }
+    const FeSoundSource& asset = id ? resolved : EmbeddedSound;
     // Nothing to play: hand back a sound that stays non-existing, so it is the one the next play takes
     // again instead of one more sound joining the list for every call.
     const bool nothing = isNothing(asset);

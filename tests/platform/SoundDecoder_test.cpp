@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
+#include "platform/AudioMixer.h"
 #include "platform/FileSystem.h"
+#include "platform/SoundChannel.h"
 
 using namespace platform;
 
@@ -49,6 +53,21 @@ TEST(SoundDecoder, MusicStreamsFromItsFileWhileItPlays) {
     auto fromBytes = decodeFile("assets/music/menu.ogg");
     ASSERT_TRUE(waitUntilDecoded(*fromBytes));
     EXPECT_EQ(music->samples, fromBytes->samples);
+}
+
+// Music played the moment it is loaded never runs ahead of its decoding: it waits rather than skips.
+TEST(SoundDecoder, PlayNeverRunsAheadOfTheDecoding) {
+    auto music = decodeFile("assets/music/menu.ogg");
+    if (music == nullptr) GTEST_SKIP() << "no generated music beside the tests";
+    AudioMixer::instance().setMode(AudioMixer::Mode::MANUAL);
+    auto channel = AudioMixer::instance().start(music, 0.0, 0, SoundTransform());
+    ASSERT_NE(channel, nullptr);
+    std::vector<float> out(static_cast<std::size_t>(AudioMixer::SAMPLE_RATE) * 2 * 2);
+    AudioMixer::instance().mix(out.data(), AudioMixer::SAMPLE_RATE * 2);
+    const double decodedMs = static_cast<double>(music->readyFrames()) * 1000.0 / music->rate;
+    EXPECT_LE(channel->get_position(), std::min(2000.0, decodedMs) + 1e-6);
+    channel->stop();
+    AudioMixer::instance().setMode(AudioMixer::Mode::DEVICE);
 }
 
 // A short effect is played many times at once: it is decoded whole at load, with no thread.
