@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 
-#include <iostream>
 
 namespace platform {
 

@@ -41,7 +41,6 @@
 #include "platform/Stage.h"
 
 #include <cmath>
-#include <cstdio>
 #include <typeinfo>
 
 namespace feather {

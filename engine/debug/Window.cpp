@@ -1,6 +1,7 @@
 #include "engine/debug/Window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
