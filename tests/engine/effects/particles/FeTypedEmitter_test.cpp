@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/engine/objects/FeSpriteFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace feather {
 namespace {
@@ -342,6 +343,22 @@ TEST_F(FeTypedEmitterTest, WithoutALimitDeadParticlesAreReusedAndTheGroupGrowsOn
     // Each particle lives 0.25 s and one is launched every 0.1 s: never more than three at once.
     EXPECT_LE(e->length, 3);
     EXPECT_EQ(emitterTestLaunches, 39);
+}
+
+TEST_F(FeTypedEmitterTest, ARunningEmitterAllocatesNothingOnceItsParticlesAreMade) {
+    auto e = emitter();
+    e->makeParticles(2, 2, 0xFFFFFFFFu, 20);
+    e->lifespan->set(0.5);
+    e->alpha->set(1, 1, 0, 0);
+    e->color->set(0xFF000000u, 0xFFFFFFFFu);
+    e->start(false, 0.05);
+    for (int i = 0; i < 30; ++i)
+        e->update(0.1);
+    qvtest::AllocationCounter counter;
+    for (int i = 0; i < 60; ++i)
+        e->update(0.1);
+    EXPECT_EQ(counter.count(), 0);
+    EXPECT_EQ(e->length, 20) << "dead particles were launched again";
 }
 
 TEST_F(FeTypedEmitterTest, AClassThatBuildsNothingLaunchesNothing) {
