@@ -14,6 +14,7 @@
 #include "engine/core/FeGame.h"
 #include "engine/core/FeState.h"
 #include "engine/effects/postprocess/PostProcess.h"
+#include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/Application.h"
 #include "platform/AssetLibrary.h"
