@@ -1,5 +1,5 @@
 #include "platform/Lib.h"
-#include "platform/Log.h"
+#include <iostream>
 
 namespace platform {
 
@@ -62,7 +62,7 @@ int Lib::getTimer() {
 }
 
 void Lib::getURL(const std::string& url, const std::string& target) {
-    trace("getURL: " + url + (target.empty() ? "" : " (" + target + ")"));
+    std::cout << "getURL: " << url << (target.empty() ? "" : " (" + target + ")") << std::endl;
 }
 
 void Lib::close() {

@@ -2,11 +2,11 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Lib.h"
-#include "platform/Log.h"
 #include "platform/PlatformError.h"
 
 #include <SDL.h>
 
+#include <iostream>
 
 namespace platform {
 
@@ -94,7 +94,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
     if (!text && FileSystem::exists(*path)) {
         // There but not readable (no permission, not a plain file): the player's record is still in
         // it, so this run keeps an empty record and never writes over the file.
-        trace("Could not read SharedObject, it is kept as it is: " + *path);
+        std::cout << "Could not read SharedObject, it is kept as it is: " << *path << std::endl;
         object->_kept = true;
         return object;
     }
@@ -107,7 +107,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
                 throw std::runtime_error("Not a record");
             }
         } catch (const std::exception& error) {
-            trace(std::string("Could not unserialize SharedObject: ") + error.what());
+            std::cout << "Could not unserialize SharedObject: " << error.what() << std::endl;
             // Keep the unreadable file for the player to recover; the next flush writes a fresh one.
             std::string aside = *path + ".bad";
             for (int n = 1; FileSystem::exists(aside); ++n)

@@ -17,7 +17,7 @@
 #include "engine/debug/LogFrontEnd.h"
 #include "engine/debug/VCRFrontEnd.h"
 #include "engine/debug/WatchFrontEnd.h"
-#include "engine/effects/PostProcess.h"
+#include "engine/effects/postprocess/PostProcess.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeTilesheet.h"
 #include "engine/input/FeKeyboard.h"
@@ -35,12 +35,15 @@
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
+#include "platform/Application.h"
 #include "platform/Lib.h"
-#include "platform/Log.h"
+#include "platform/OpenGLView.h"
 #include "platform/Random.h"
 #include "platform/Stage.h"
+#include "platform/Trace.h"
 
 #include <cmath>
+#include <cstdio>
 #include <typeinfo>
 
 namespace feather {
@@ -259,11 +262,17 @@ std::string FeG::urlWithScheme(const std::string& url) {
 void FeG::openURL(const std::string& url, const std::string& target) {
     // Nothing in the game opens addresses; handing an unchecked one to the system would run whatever
     // it names, so the request is only logged.
-    platform::trace("openURL ignored: " + urlWithScheme(url) + " (" + target + ")");
+    std::printf("openURL ignored: %s (%s)\n", urlWithScheme(url).c_str(), target.c_str());
 }
 
 std::shared_ptr<PostProcess> FeG::addPostProcess(const std::shared_ptr<PostProcess>& postProcess) {
     if (!game || !postProcess) return postProcess;
+    if (!platform::OpenGLView::isSupported()) {
+        auto* app = platform::Application::current();
+        platform::Trace::trace("Post-processing needs an OpenGL renderer, and this one is \"" +
+                               (app ? app->rendererName() : std::string("none")) +
+                               "\": the pass is kept, but frames are drawn without it");
+    }
     auto& list = game->postProcesses;
     if (!list.empty() && list.back()) list.back()->set_to(postProcess);
     game->postProcessLayer->addChild(postProcess);

@@ -1,9 +1,10 @@
 #pragma once
 #include <memory>
+#include <source_location>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
+#include "platform/Trace.h"
 
 namespace feather {
 
@@ -19,8 +20,8 @@ public:
     LogFrontEnd& operator=(const LogFrontEnd&) = delete;
 
     bool redirectTraces = false;
-    // The program's trace function as it was when this front end was made.
-    platform::Log::TraceFunction _standardTraceFunction;
+    // The program's trace function as it was when this front end was made (null: the standard one).
+    platform::Trace::FunctionWithParams _standardTraceFunction;
 
     virtual void add(const nlohmann::ordered_json& data) {}
     virtual void warn(const nlohmann::ordered_json& data) {}
@@ -31,8 +32,10 @@ public:
     virtual void clear() {}
     // True sends every trace to processTraceData; false gives the program its own function back.
     virtual bool set_redirectTraces(bool redirect);
-    // The message and the position's custom parameters, as one list, go to the log in the normal style.
-    virtual void processTraceData(const nlohmann::ordered_json& data, const platform::PosInfos* info);
+    // The message and the further values it was written with, as one list, go to the log in the
+    // normal style.
+    virtual void processTraceData(const nlohmann::ordered_json& data, const std::source_location& where,
+                                  const platform::Trace::Params* customParams);
 };
 
 } // namespace feather

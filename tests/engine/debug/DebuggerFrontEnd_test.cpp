@@ -13,7 +13,7 @@
 #include "engine/debug/WatchFrontEnd.h"
 #include "engine/math/FeHorizontalAlign.h"
 #include "platform/BitmapData.h"
-#include "platform/Log.h"
+#include "platform/Trace.h"
 
 namespace {
 
@@ -82,20 +82,20 @@ TEST(DebuggerFrontEnd, WatchConsoleAndBitmapLogAcceptEveryCallAndKeepNothing) {
     bitmapLog.viewCache();
 }
 
-// The program's trace function, as a test sees what it writes.
+// The program's trace channel, as a test sees what it writes.
 class LogFrontEndTrace : public ::testing::Test {
 protected:
-    void TearDown() override { platform::Log::trace = &platform::Log::standardTrace; }
+    void TearDown() override { platform::Trace::setFunction(nullptr); }
     static std::string traced(const std::function<void()>& call) {
-        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         call();
-        return ::testing::internal::GetCapturedStdout();
+        return ::testing::internal::GetCapturedStderr();
     }
 };
 
 TEST_F(LogFrontEndTrace, LogEntriesGoNowhere) {
     feather::LogFrontEnd log;
-    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     const std::string out = traced([&] {
         log.add("entry");
         log.warn(1);
@@ -105,10 +105,10 @@ TEST_F(LogFrontEndTrace, LogEntriesGoNowhere) {
         log.clear();
     });
     EXPECT_EQ(out, "");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
-TEST_F(LogFrontEndTrace, RedirectedTracesReachTheLogWithTheirExtraValuesAndAreNotWritten) {
+TEST_F(LogFrontEndTrace, RedirectedTracesReachTheLogWithTheirFurtherValuesAndAreNotWritten) {
     struct Recording : feather::LogFrontEnd {
         void advanced(const nlohmann::ordered_json& data, const std::shared_ptr<feather::LogStyle>& style,
                       bool) override {
@@ -119,22 +119,34 @@ TEST_F(LogFrontEndTrace, RedirectedTracesReachTheLogWithTheirExtraValuesAndAreNo
         std::vector<std::shared_ptr<feather::LogStyle>> styles;
     } recording;
     EXPECT_TRUE(recording.set_redirectTraces(true));
-    EXPECT_EQ(traced([] { platform::trace("message", std::vector<nlohmann::ordered_json>{1, "two"}); }), "");
+    EXPECT_EQ(traced([] { platform::Trace::trace("message", {"1", "two"}); }), "");
     ASSERT_EQ(recording.seen.size(), 1u);
-    EXPECT_EQ(recording.seen[0], nlohmann::ordered_json({"message", 1, "two"}));
+    EXPECT_EQ(recording.seen[0], nlohmann::ordered_json({"message", "1", "two"}));
     EXPECT_EQ(recording.styles[0], feather::LogStyle::NORMAL);
     EXPECT_FALSE(recording.set_redirectTraces(false));
-    EXPECT_EQ(traced([] { platform::trace("back"); }), "back\n");
+    EXPECT_NE(traced([] { platform::Trace::trace("back"); }).find(": back\n"), std::string::npos);
     EXPECT_EQ(recording.seen.size(), 1u);
+}
+
+TEST_F(LogFrontEndTrace, ClearingTheRedirectionPutsBackTheFunctionFoundAtTheStart) {
+    std::vector<std::string> own;
+    platform::Trace::setFunction(
+        [&](const std::string& message, const std::source_location&) { own.push_back(message); });
+    feather::LogFrontEnd log;
+    log.set_redirectTraces(true);
+    platform::Trace::trace("swallowed");
+    log.set_redirectTraces(false);
+    platform::Trace::trace("kept");
+    EXPECT_EQ(own, (std::vector<std::string>{"kept"}));
 }
 
 TEST_F(LogFrontEndTrace, AFrontEndGoneWhileRedirectingGivesTheProgramItsTraceBack) {
     {
         feather::LogFrontEnd log;
         log.set_redirectTraces(true);
-        EXPECT_EQ(traced([] { platform::trace("swallowed"); }), "");
+        EXPECT_EQ(traced([] { platform::Trace::trace("swallowed"); }), "");
     }
-    EXPECT_EQ(traced([] { platform::trace("written"); }), "written\n");
+    EXPECT_NE(traced([] { platform::Trace::trace("written"); }).find(": written\n"), std::string::npos);
 }
 
 TEST(FeDebuggerLayout, ValuesAreFoundByNameAndIndexAndReadAsText) {
