@@ -26,7 +26,7 @@
 #include "platform/Assets.h"
 #include "platform/Lib.h"
 #include "shell/ApplicationMain.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 using namespace feather;
 

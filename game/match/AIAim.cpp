@@ -10,7 +10,7 @@
 #include "game/match/Goal.h"
 #include "game/match/PlayState.h"
 #include "game/match/Player.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/VarTween.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

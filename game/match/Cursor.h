@@ -1,6 +1,6 @@
 #pragma once
 #include "game/match/ExtendedSprite.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 #include <cstdint>
 #include <memory>

@@ -10,7 +10,7 @@
 
 #include "engine/core/FeState.h"
 #include "engine/core/FeTypedGroup.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace platform {
 class BitmapData;

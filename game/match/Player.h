@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/match/ExtendedSprite.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace feather {
 class FeGamepad;

@@ -5,7 +5,7 @@
 
 #include "engine/core/FeTypedGroup.h"
 #include "game/match/ExtendedSprite.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace feather {
 class FeTilemap;

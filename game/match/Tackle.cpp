@@ -12,7 +12,7 @@
 #include "game/match/MatchSound.h"
 #include "game/match/PlayState.h"
 #include "game/match/Player.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/match/PlayState.h"
 #include "game/match/TrainingPlayState.h"
 #include "platform/Application.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "platform/Assets.h"
 #include "platform/Lib.h"
 #include "shell/DefaultAssetLibrary.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "game/match/MatchRandom.h"
 #include "game/match/PlayState.h"
 #include "shell/ApplicationMain.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/support/GameHarness.h"
 
 namespace qvtest {

@@ -23,7 +23,7 @@
 #include "game/match/PlayState.h"
 #include "game/match/Tackle.h"
 #include "platform/BitmapData.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/game/match/AIMatchFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "game/match/AIPlayer.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/TrainingMontage.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/game/match/EditorTestSupport.h"
 
 #include <gtest/gtest.h>

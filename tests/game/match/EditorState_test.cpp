@@ -15,7 +15,7 @@
 #include "game/screens/TextMenuItem.h"
 #include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/game/match/EditorTestSupport.h"
 #include "tests/support/TempDir.h"
 

@@ -12,7 +12,7 @@
 #include "game/match/MatchRandom.h"
 #include "game/match/MatchSound.h"
 #include "game/match/PlayState.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/support/GameHarness.h"
 
 namespace qvtest {

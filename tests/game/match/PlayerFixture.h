@@ -27,7 +27,7 @@
 #include "game/match/Player.h"
 #include "game/match/Tackle.h"
 #include "shell/ApplicationMain.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/support/GameHarness.h"
 
 namespace qvtest {

@@ -29,7 +29,7 @@
 #include "game/match/Player.h"
 #include "game/match/Tackle.h"
 #include "shell/ApplicationMain.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
 

@@ -6,7 +6,7 @@
 #include "game/match/Player.h"
 #include "game/screens/Menu.h"
 #include "game/screens/TrainingLevelSelectState.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/game/match/EditorTestSupport.h"
 #include "tests/support/GameHarness.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/FeG.h"
 #include "engine/core/FeSave.h"
 #include "game/screens/TeamSelector.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 #include <gtest/gtest.h>
 

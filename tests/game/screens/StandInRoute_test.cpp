@@ -7,7 +7,7 @@
 #include "game/match/PlayState.h"
 #include "game/screens/HowToPlay.h"
 #include "game/screens/LevelSelectState.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/support/GameHarness.h"
 
 namespace {

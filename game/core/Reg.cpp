@@ -1,4 +1,4 @@
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 
