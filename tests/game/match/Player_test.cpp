@@ -81,12 +81,12 @@ TEST_F(PlayerFixture, TheDescriptionGivesTheAbilitiesAndTheTurnLimitsStayWhenAbs
     EXPECT_EQ(bird->tackle->maxTackleSpeed, 1700);
     EXPECT_EQ(bird->attackRating, 6);
     EXPECT_EQ(bird->defenseRating, 4);
-    EXPECT_EQ(bird->special, "shout");
+    EXPECT_EQ(bird->special, game::Special::SHOUT);
     EXPECT_EQ(bird->maxTurnSpeed, 800);
     EXPECT_EQ(bird->maxTurnSpeedWhileFlapping, 250);
     EXPECT_EQ(bird->elasticity, 0.3);
-    ASSERT_TRUE(bird->input.has_value());
-    EXPECT_EQ(bird->input->at("action1"), "X");
+    ASSERT_NE(bird->input, nullptr);
+    EXPECT_EQ(bird->input->key(game::Action::ACTION1), FeKey::X);
 
     data["maxTurnSpeed"] = 500;
     data["maxTurnSpeedWhileFlapping"] = 120;
@@ -104,9 +104,9 @@ TEST_F(PlayerFixture, MissingOrMistypedMembersReadAsZeroAndNoSpecial) {
     EXPECT_EQ(bird->attackRating, 3);
     EXPECT_EQ(bird->defenseRating, 0);
     EXPECT_FALSE(bird->special.has_value());
-    EXPECT_EQ(bird->input->at("back"), "Z");
+    EXPECT_EQ(bird->input->key(game::Action::BACK), FeKey::Z);
     auto bot = addBird(std::nullopt, true, nlohmann::ordered_json());
-    EXPECT_FALSE(bot->input.has_value());
+    EXPECT_EQ(bot->input, nullptr);
 }
 
 TEST_F(PlayerFixture, SidesDecideGoalsAndThePinkBirdIsMirroredWithItsLegs) {
@@ -123,10 +123,10 @@ TEST_F(PlayerFixture, SidesDecideGoalsAndThePinkBirdIsMirroredWithItsLegs) {
     EXPECT_TRUE(pink->leg1->flipY);
     EXPECT_TRUE(pink->leg2->flipY);
 
-    pink->setDirection("left");
+    pink->setDirection(game::Direction::LEFT);
     EXPECT_EQ(pink->rotationOffset, 180);
     EXPECT_TRUE(pink->flipX);
-    yellow->setDirection("right");
+    yellow->setDirection(game::Direction::RIGHT);
     EXPECT_FALSE(yellow->flipX);
     EXPECT_EQ(yellow->rotationOffset, 0);
 }
