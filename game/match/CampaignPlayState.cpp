@@ -139,10 +139,10 @@ void CampaignPlayState::update(double elapsed) {
     // Ignores the press that opened the match for the screens' usual input delay.
     if (_refusalTime < Reg::inputDelay) return;
     bool pressed = FeG::keys && FeG::keys->justPressed && FeG::keys->justPressed->get_ANY();
+    static const std::vector<int> leave{feather::FeGamepadInputID::A, feather::FeGamepadInputID::START};
     if (FeG::gamepads)
         for (const auto& pad : FeG::gamepads->getActiveGamepads())
-            if (pad && pad->anyJustPressed({feather::FeGamepadInputID::A, feather::FeGamepadInputID::START}))
-                pressed = true;
+            if (pad && pad->anyJustPressed(leave)) pressed = true;
     if (pressed) quit();
 }
 

@@ -23,6 +23,31 @@ using feather::FeG;
 using feather::FeGamepadInputID;
 using feather::FeKey;
 
+namespace {
+
+// The pad inputs a cursor reads, in the lists the gamepad takes, made once.
+struct PadInputs {
+    std::vector<int> toggle{FeGamepadInputID::Y};
+    std::vector<int> stickLeft{FeGamepadInputID::LEFT_STICK_DIGITAL_LEFT};
+    std::vector<int> stickRight{FeGamepadInputID::LEFT_STICK_DIGITAL_RIGHT};
+    std::vector<int> stickUp{FeGamepadInputID::LEFT_STICK_DIGITAL_UP};
+    std::vector<int> stickDown{FeGamepadInputID::LEFT_STICK_DIGITAL_DOWN};
+    std::vector<int> start{FeGamepadInputID::START};
+    std::vector<int> draw{FeGamepadInputID::A};
+    std::vector<int> erase{FeGamepadInputID::X};
+    std::vector<int> previousTile{FeGamepadInputID::DPAD_LEFT};
+    std::vector<int> nextTile{FeGamepadInputID::DPAD_RIGHT};
+    std::vector<int> smaller{FeGamepadInputID::LEFT_SHOULDER};
+    std::vector<int> larger{FeGamepadInputID::RIGHT_SHOULDER};
+};
+
+const PadInputs& padInputs() {
+    static const PadInputs inputs;
+    return inputs;
+}
+
+} // namespace
+
 Cursor::Cursor(double x, double y, Controller controller_, const std::string& colourName,
                const std::shared_ptr<Player>& player_, const std::shared_ptr<EditorState>& editorState_)
     : ExtendedSprite(x, y), controller(controller_), player(player_), editorState(editorState_) {
@@ -177,42 +202,43 @@ void Cursor::keyboardControls() {
 void Cursor::gamepadControls() {
     auto pad = gamePad.lock();
     if (!pad) return;
+    const PadInputs& inputs = padInputs();
     auto editor = editorState.lock();
-    if (pad->anyJustPressed({FeGamepadInputID::Y}) && editor)
+    if (pad->anyJustPressed(inputs.toggle) && editor)
         editor->toggleMode(std::static_pointer_cast<Cursor>(shared_from_this()));
     if (!isActive) return;
 
     const double stickX = pad->getXAxis(FeGamepadInputID::LEFT_ANALOG_STICK);
     const double stickY = pad->getYAxis(FeGamepadInputID::LEFT_ANALOG_STICK);
     double px = 0, py = 0;
-    if (pad->anyJustPressed({FeGamepadInputID::LEFT_STICK_DIGITAL_LEFT}))
+    if (pad->anyJustPressed(inputs.stickLeft))
         moveInstantly(-1, 0);
-    else if (pad->anyJustPressed({FeGamepadInputID::LEFT_STICK_DIGITAL_RIGHT}))
+    else if (pad->anyJustPressed(inputs.stickRight))
         moveInstantly(1, 0);
     else if (std::abs(stickX) > 0.3)
         px = stickX;
-    if (pad->anyJustPressed({FeGamepadInputID::LEFT_STICK_DIGITAL_UP}))
+    if (pad->anyJustPressed(inputs.stickUp))
         moveInstantly(0, -1);
-    else if (pad->anyJustPressed({FeGamepadInputID::LEFT_STICK_DIGITAL_DOWN}))
+    else if (pad->anyJustPressed(inputs.stickDown))
         moveInstantly(0, 1);
     else if (std::abs(stickY) > 0.3)
         py = stickY;
     if (std::abs(stickX) <= 0.3 && std::abs(stickY) <= 0.3) moveTimerAccel = moveTimerMinAccel;
     if (px != 0 || py != 0) move(px, py);
 
-    if (pad->anyJustPressed({FeGamepadInputID::START}) && editor) editor->pause();
-    if (pad->anyPressed({FeGamepadInputID::A})) {
+    if (pad->anyJustPressed(inputs.start) && editor) editor->pause();
+    if (pad->anyPressed(inputs.draw)) {
         paint(tileType);
         drawing = true;
     }
-    if (pad->anyPressed({FeGamepadInputID::X})) {
+    if (pad->anyPressed(inputs.erase)) {
         paint(-1);
         erasing = true;
     }
-    if (pad->anyJustPressed({FeGamepadInputID::DPAD_LEFT})) setTileType(tileType - 1);
-    if (pad->anyJustPressed({FeGamepadInputID::DPAD_RIGHT})) setTileType(tileType + 1);
-    if (brush && pad->anyJustPressed({FeGamepadInputID::LEFT_SHOULDER})) brush->changeSize(-1);
-    if (brush && pad->anyJustPressed({FeGamepadInputID::RIGHT_SHOULDER})) brush->changeSize(1);
+    if (pad->anyJustPressed(inputs.previousTile)) setTileType(tileType - 1);
+    if (pad->anyJustPressed(inputs.nextTile)) setTileType(tileType + 1);
+    if (brush && pad->anyJustPressed(inputs.smaller)) brush->changeSize(-1);
+    if (brush && pad->anyJustPressed(inputs.larger)) brush->changeSize(1);
 }
 
 void Cursor::updateInput() {

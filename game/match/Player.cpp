@@ -69,6 +69,21 @@ void registerFields() {
     (void)done;
 }
 
+// The pad inputs a bird reads, in the lists the gamepad takes, made once.
+struct PadInputs {
+    std::vector<int> dpadLeft{ID::DPAD_LEFT};
+    std::vector<int> dpadRight{ID::DPAD_RIGHT};
+    std::vector<int> start{ID::START};
+    std::vector<int> flap{ID::A, ID::RIGHT_TRIGGER_BUTTON, ID::LEFT_TRIGGER_BUTTON};
+    std::vector<int> flapEnd{ID::A, ID::RIGHT_TRIGGER_BUTTON};
+    std::vector<int> action{ID::X};
+};
+
+const PadInputs& padInputs() {
+    static const PadInputs inputs;
+    return inputs;
+}
+
 const KeyMap* keyMapOf(const std::optional<Controller>& controller) {
     if (controller == Controller::KEYBOARD) return &Reg::keyboardInput;
     if (controller == Controller::GAMEPAD) return &Reg::gamepadInput;
@@ -311,32 +326,33 @@ void Player::keyboardControls() {
 void Player::gamepadControls() {
     std::shared_ptr<feather::FeGamepad> pad = gamePad.lock();
     if (pad == nullptr) return;
+    const PadInputs& inputs = padInputs();
 
     const double v = pad->getXAxis(ID::LEFT_ANALOG_STICK);
     if (std::abs(v) > 0.3)
         rotate(v);
-    else if (pad->anyPressed({ID::DPAD_LEFT}))
+    else if (pad->anyPressed(inputs.dpadLeft))
         rotate(-1);
-    else if (pad->anyPressed({ID::DPAD_RIGHT}))
+    else if (pad->anyPressed(inputs.dpadRight))
         rotate(1);
 
-    if (pad->anyJustPressed({ID::START})) {
+    if (pad->anyJustPressed(inputs.start)) {
         if (PlayState* state = match()) state->pause();
     }
 
-    if (pad->anyPressed({ID::A, ID::RIGHT_TRIGGER_BUTTON, ID::LEFT_TRIGGER_BUTTON}) && flapTimer <= 0) flap();
-    if (pad->anyJustReleased({ID::A, ID::RIGHT_TRIGGER_BUTTON})) noFlap();
+    if (pad->anyPressed(inputs.flap) && flapTimer <= 0) flap();
+    if (pad->anyJustReleased(inputs.flapEnd)) noFlap();
 
     const double trigger = pad->getAxis(ID::RIGHT_TRIGGER);
     if (trigger > 0 && flapTimer <= 0) flap(trigger);
 
-    if (pad->anyJustPressed({ID::X})) {
+    if (pad->anyJustPressed(inputs.action)) {
         if (carrying != nullptr)
             pass->charge();
         else
             tackle->charge();
     }
-    if (pad->anyJustReleased({ID::X})) {
+    if (pad->anyJustReleased(inputs.action)) {
         if (pass->charging && carrying != nullptr) pass->start();
         if (tackle->charging) tackle->start();
     }

@@ -10,6 +10,7 @@
 #include "engine/input/gamepad/FeGamepadManager.h"
 #include "engine/math/FeAngle.h"
 #include "engine/sound/FeSound.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace qvtest {
 namespace {
@@ -540,6 +541,32 @@ TEST_F(PlayerFixture, TheFirstChargeEffectComesOnTheFourthChargingFrameThenEvery
     // The counter runs in the frame before the tackle's: charging starts with the key on frame 1.
     EXPECT_EQ(made, (std::vector<int>{5, 9}));
     EXPECT_EQ(bird->chargeParticleFrameCounter, 3);
+}
+
+// --- the steady frame ---
+
+// The birds read their keys and pads through maps resolved when they were made: a frame of flying,
+// turning birds builds nothing.
+TEST_F(PadBirdTest, BirdsFlyingUnderTheKeysAndAPadAllocateNothing) {
+    auto keys = addBird("keyboard", true, birdData(), 600, 300);
+    auto padded = addBird("gamepad", false, birdData(), 1300, 300);
+    padded->gamePadID = 0;
+    pad().gamepadAdded(0);
+    key(true, FeKey::X);
+    key(true, FeKey::RIGHT);
+    pad().gamepadButton(true, 0, 0);  // A
+    pad().gamepadButton(true, 0, 13); // D-pad left
+    // Long enough for the trails to fill and the wing sounds to start.
+    step(40);
+    ASSERT_TRUE(keys->flapping);
+    ASSERT_TRUE(padded->flapping);
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        step(30);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
 }
 
 } // namespace
