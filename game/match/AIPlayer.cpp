@@ -96,10 +96,6 @@ AIPlayer::AIPlayer(Build build, double x, double y, Team teamName_, uint32_t tea
 
 AIPlayer::~AIPlayer() = default;
 
-void AIPlayer::destroy() {
-    Player::destroy();
-}
-
 std::shared_ptr<PlayState> AIPlayer::matchState() const {
     return playState.lock();
 }

@@ -69,7 +69,6 @@ public:
     AIState state = AIState::IDLE;
     std::shared_ptr<AIAim> aiAim;
 
-    void destroy() override;
     void update(double elapsed) override;
     void drop() override;
     // A computer bird reads no device.

@@ -8,7 +8,6 @@
 #include "game/core/Direction.h"
 #include "game/core/KeyMap.h"
 #include "game/core/PlayerSlot.h"
-#include "game/core/Reg.h"
 #include "game/match/BirdStats.h"
 #include "game/match/ExtendedSprite.h"
 
