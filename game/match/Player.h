@@ -125,6 +125,9 @@ public:
     virtual void rotate(double direction);
     virtual void flap(double strength = 1);
     virtual void noFlap();
+    // The wing sound pauses with the game and goes on where it was.
+    virtual void onFocusLost();
+    virtual void onFocus();
     virtual void carry(const std::shared_ptr<Item>& item);
     virtual void temporaryDisable();
     virtual void drop();
