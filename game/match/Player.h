@@ -57,7 +57,7 @@ public:
     // and trails; the arguments are those of the constructor after the first.
     template <class Bird = Player, class... Args> static std::shared_ptr<Bird> create(Args&&... args) {
         auto bird = std::make_shared<Bird>(Build(), std::forward<Args>(args)...);
-        bird->completeConstruction();
+        static_cast<Player&>(*bird).completeConstruction();
         return bird;
     }
 
@@ -141,12 +141,10 @@ public:
     // The match this bird plays in: its own while it lives, else the current match state.
     PlayState* match() const;
 
-protected:
+private:
     // The part of the construction that needs the bird's own handle: the tackle and the pass, and the
     // trails that follow the bird, which join the match.
-    virtual void completeConstruction();
-
-private:
+    void completeConstruction();
     std::shared_ptr<Player> self();
 
     BirdGraphics _graphics;
