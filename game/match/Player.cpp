@@ -7,6 +7,7 @@
 #include "engine/core/FeG.h"
 #include "engine/effects/FeFlicker.h"
 #include "engine/effects/FeTrail.h"
+#include "engine/effects/particles/FeTypedEmitter.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/input/FeInputStatus.h"
 #include "engine/input/gamepad/FeGamepad.h"
@@ -107,7 +108,7 @@ Player::Player(Build, double x, double y, Team teamName_, uint32_t teamColour_,
     controller = controller_;
     input = keyMapOf(controller);
 
-    particleEmitter = FePoint::get(x, y);
+    particleEmitter = std::make_shared<feather::FeTypedEmitter<feather::FeParticle>>(x, y);
 
     set_angle(rotationOffset);
     maxSpeed = flySpeed;
@@ -251,9 +252,7 @@ void Player::update(double elapsed) {
     updateLegs();
     updateCarrying();
 
-    if (particleEmitter != nullptr) {
-        particleEmitter->set(x, y);
-    }
+    if (particleEmitter != nullptr) particleEmitter->setPosition(x, y);
 
     pass->update(angle);
     tackle->update();
