@@ -22,6 +22,7 @@
 #include "engine/debug/Watch.h"
 #include "engine/debug/icons/GraphicBitmapLog.h"
 #include "engine/debug/icons/GraphicWatch.h"
+#include "game/core/Reg.h"
 #include "game/match/PlayState.h"
 #include "game/match/TrainingPlayState.h"
 #include "platform/Application.h"
@@ -30,7 +31,6 @@
 #include "platform/Lib.h"
 #include "platform/SharedObject.h"
 #include "shell/ApplicationMain.h"
-#include "shell/Reg.h"
 #include "tests/support/TempDir.h"
 
 namespace {
