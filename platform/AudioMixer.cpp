@@ -18,9 +18,11 @@ void audioCallback(void* userdata, Uint8* stream, int length) {
 }
 
 // Plays `frames` output frames of one voice, adding them to `out` when given (device-less advance passes
-// none). Stops early when the voice's last pass ends, marking it finished, or when a sound still being
-// decoded has not reached the next frames yet: then the voice waits where it is instead of skipping.
-void runVoice(MixerVoice& voice, float* out, int frames) {
+// none). Stops early when the voice's last pass ends, marking it finished. When a sound still being
+// decoded has not reached the next frames yet, a mix that keeps time (the device, the clock) stops there
+// too, so the voice waits where it is instead of skipping; an offline mix (`awaitDecoding`) has no time
+// to keep and waits for the decoding instead, so what it renders never depends on how fast that runs.
+void runVoice(MixerVoice& voice, float* out, int frames, bool awaitDecoding) {
     const SoundData& data = *voice.data;
     const std::size_t total = data.frames();
     const double end = static_cast<double>(total);
@@ -53,7 +55,11 @@ void runVoice(MixerVoice& voice, float* out, int frames) {
         // Interpolation reads the frame after the current one: up to here both are there.
         const double pairedEnd = ready >= total ? end - 1.0 : static_cast<double>(ready) - 1.0;
         if (position >= pairedEnd) {
-            if (ready < total) break;
+            if (ready < total) {
+                if (!awaitDecoding) break;
+                data.waitForFrames(static_cast<std::size_t>(position) + 2);
+                continue;
+            }
             // The last frame pairs with itself.
             if (out) {
                 const float left = samples[(total - 1) * 2] * gainLeft;
@@ -161,7 +167,12 @@ void AudioMixer::closeDevice() {
 }
 
 void AudioMixer::setMode(Mode mode) {
-    _mode = mode;
+    {
+        // The audio callback reads the mode under the lock; the device is closed outside it, since
+        // closing waits for the callback.
+        std::lock_guard<std::mutex> guard(_mutex);
+        _mode = mode;
+    }
     if (mode != Mode::DEVICE) closeDevice();
     _triedDevice = false;
     _lastPumpMs = -1;
@@ -176,9 +187,10 @@ void AudioMixer::mix(float* out, int frames) {
 void AudioMixer::mixLocked(float* out, int frames) {
     // Without `out` playback only advances: the clock's silent stand-in for a device.
     if (out) std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
+    const bool offline = _mode == Mode::MANUAL;
     for (std::size_t i = 0; i < _voices.size();) {
         MixerVoice& voice = *_voices[i];
-        runVoice(voice, out, frames);
+        runVoice(voice, out, frames, offline);
         if (voice.finished) {
             voice.leftPeak = 0.0f;
             voice.rightPeak = 0.0f;

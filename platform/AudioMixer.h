@@ -43,7 +43,9 @@ struct MixerVoice {
 //
 // Without an audio device the main thread's pumpEvents advances playback by the elapsed time, so
 // positions and completions behave the same, silently; in manual mode only explicit mix() calls advance
-// it (tests pull samples and measure them).
+// it (tests pull samples and measure them). A sound still being decoded that playback catches up with
+// waits where it is while time is kept (device, clock), so it never skips; in manual mode the mix waits
+// for its decoding instead, so an offline render is the same however busy the machine is.
 class AudioMixer {
 public:
     static constexpr int SAMPLE_RATE = 48000;
@@ -72,8 +74,9 @@ public:
     void closeDevice();
     bool hasDevice() const { return _device != 0; }
 
-    // Writes `frames` stereo frames into `out` (which it overwrites); called by the audio callback. It
-    // allocates nothing and frees nothing.
+    // Writes `frames` stereo frames into `out` (which it overwrites); called by the audio callback, or
+    // by the caller in manual mode (where it may wait for decoding). It allocates nothing and frees
+    // nothing.
     void mix(float* out, int frames);
 
     // Main thread, once per frame: delivers "soundComplete" of the channels that ended since last time.
@@ -104,7 +107,7 @@ private:
     double _limiterGain = 1.0;
     double _limiterRelease = 0.0; // per-frame share of the way back to full gain
     std::uint32_t _device = 0;
-    Mode _mode = Mode::DEVICE;
+    Mode _mode = Mode::DEVICE; // written under _mutex: the callback reads it
     bool _triedDevice = false;
     std::int64_t _lastPumpMs = -1;
     double _pendingFrames = 0.0;
