@@ -74,8 +74,8 @@ public:
     void closeDevice();
     bool hasDevice() const { return _device != 0; }
 
-    // Writes `frames` stereo frames into `out` (which it overwrites); called by the audio callback, or
-    // by the caller in manual mode (where it may wait for decoding). It allocates nothing and frees
+    // Writes `frames` stereo frames into `out` (which it overwrites): an offline render, pulled by the
+    // caller. In manual mode it waits for music still being decoded. It allocates nothing and frees
     // nothing.
     void mix(float* out, int frames);
 
@@ -95,7 +95,10 @@ public:
     std::mutex& lock() const { return _mutex; }
 
 private:
-    void mixLocked(float* out, int frames);
+    // The output device's thread: mixes without ever waiting for a decoder.
+    static void deviceCallback(void* userdata, std::uint8_t* stream, int length);
+    // `offline`: a voice that catches up with its decoding waits for it instead of standing still.
+    void mixLocked(float* out, int frames, bool offline);
     void limit(float* out, int frames);
 
     mutable std::mutex _mutex;
@@ -107,7 +110,7 @@ private:
     double _limiterGain = 1.0;
     double _limiterRelease = 0.0; // per-frame share of the way back to full gain
     std::uint32_t _device = 0;
-    Mode _mode = Mode::DEVICE; // written under _mutex: the callback reads it
+    Mode _mode = Mode::DEVICE;
     bool _triedDevice = false;
     std::int64_t _lastPumpMs = -1;
     double _pendingFrames = 0.0;
