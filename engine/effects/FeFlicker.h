@@ -63,6 +63,10 @@ public:
     // Unbinds the object and hands the record back to the pool.
     virtual void release();
     virtual void flickerProgress(const std::shared_ptr<FeTimer>& Timer);
+
+    // Used by the pool in debug builds: a free record's fields are unreadable, so a timer that still
+    // called into it would be reported; `object`, which a second release looks up, stays readable.
+    void _debugPoison(bool poison);
 };
 
 } // namespace feather

@@ -122,9 +122,8 @@ FeSprite* FeSprite::loadGraphic(const FeGraphicSource& Graphic, bool Animated, i
         if (Height > graph->height) Height = graph->height;
     }
     if (Animated) {
-        FePoint* size = FePoint::get(Width, Height);
-        set_frames(FeTileFrames::fromGraphic(graph, size));
-        size->put();
+        FePoint size(Width, Height);
+        set_frames(FeTileFrames::fromGraphic(graph, &size));
     } else {
         set_frames(graph->get_imageFrame());
     }

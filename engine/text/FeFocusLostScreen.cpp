@@ -4,6 +4,8 @@
 #include "engine/core/FeG.h"
 #include "engine/graphics/FeAssets.h"
 #include "engine/math/FePoint.h"
+#include "platform/Lib.h"
+#include "platform/Sprite.h"
 #include "platform/Stage.h"
 
 #include <algorithm>
@@ -31,7 +33,9 @@ bool FeFocusLostScreen::set_visible(bool value) {
 void FeFocusLostScreen::draw() {
     int w = 0;
     int h = 0;
-    if (auto* stage = FeG::get_stage()) {
+    // The stage as FeG.stage gives it; FeG's operations stand above the text layer.
+    auto root = platform::Lib::current();
+    if (auto* stage = root ? root->get_stage() : nullptr) {
         w = stage->get_stageWidth();
         h = stage->get_stageHeight();
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/FeG.h"
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/graphics/BitmapFrontEnd.h"
@@ -16,6 +15,7 @@
 #include "engine/graphics/tile/FeDrawTilesItem.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FeRect.h"
+#include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/BitmapData.h"

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/FeState.h"
 #include "engine/core/FeTypedGroup.h"
+#include "engine/core/loop/FeState.h"
 #include "shell/Reg.h"
 
 namespace platform {

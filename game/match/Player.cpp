@@ -4,7 +4,6 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/FeFieldRegistry.h"
 #include "engine/core/FeG.h"
 #include "engine/effects/FeFlicker.h"
 #include "engine/effects/FeTrail.h"
@@ -17,6 +16,7 @@
 #include "engine/math/FeAngle.h"
 #include "engine/sound/FeSound.h"
 #include "engine/tweens/FeEase.h"
+#include "engine/tweens/FeFieldRegistry.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/VarTween.h"

@@ -1,16 +1,15 @@
 #include "engine/core/FeG.h"
 
 #include "engine/core/BaseScaleMode.h"
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/FeError.h"
-#include "engine/core/FeGame.h"
 #include "engine/core/FeSave.h"
-#include "engine/core/FeSplash.h"
-#include "engine/core/FeState.h"
 #include "engine/core/FeVersion.h"
-#include "engine/core/PluginFrontEnd.h"
 #include "engine/core/RatioScaleMode.h"
 #include "engine/core/SignalFrontEnd.h"
+#include "engine/core/loop/FeGame.h"
+#include "engine/core/loop/FeSplash.h"
+#include "engine/core/loop/FeState.h"
+#include "engine/core/loop/PluginFrontEnd.h"
 #include "engine/debug/BitmapLogFrontEnd.h"
 #include "engine/debug/ConsoleFrontEnd.h"
 #include "engine/debug/DebuggerFrontEnd.h"
@@ -27,6 +26,8 @@
 #include "engine/input/touch/FeTouchManager.h"
 #include "engine/math/FeRandom.h"
 #include "engine/math/FeRect.h"
+#include "engine/math/FeStringUtil.h"
+#include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeCollision.h"
 #include "engine/objects/FeObject.h"
@@ -72,6 +73,10 @@ void FeG::staticInit() {
     bitmapLog = std::make_shared<BitmapLogFrontEnd>();
     watch = std::make_shared<WatchFrontEnd>();
     debugger = std::make_shared<DebuggerFrontEnd>();
+    // Debug texts are written far below the debugger; they read its precision through this.
+    FeStringUtil::debugPrecision = [] {
+        return debugger ? debugger->precision : FeStringUtil::DEFAULT_DEBUG_PRECISION;
+    };
     bitmap = std::make_shared<BitmapFrontEnd>();
     cameras = std::make_shared<CameraFrontEnd>();
     initialZoom = 0;
@@ -98,6 +103,7 @@ void FeG::teardown() {
     if (worldBounds) worldBounds->put();
     worldBounds = nullptr;
     game.reset();
+    gameArea.reset();
     VERSION.reset();
     scaleMode.reset();
     save.reset();
@@ -113,6 +119,7 @@ void FeG::teardown() {
     bitmapLog.reset();
     watch.reset();
     debugger.reset();
+    FeStringUtil::debugPrecision = nullptr;
     vcr.reset();
     bitmap.reset();
     cameras.reset();
@@ -151,6 +158,7 @@ void FeG::teardown() {
 void FeG::init(const std::shared_ptr<FeGame>& gameObject, std::int32_t w, std::int32_t h, double zoom) {
     staticInit();
     game = gameObject;
+    gameArea = gameObject;
     width = w == INT32_MIN ? INT32_MIN : std::abs(w);
     height = h == INT32_MIN ? INT32_MIN : std::abs(h);
     initRenderMethod();
