@@ -101,7 +101,7 @@ void FeFlicker::stopFlickering(FeObject* Object) {
 }
 
 void FeFlicker::_debugPoison(bool poison) {
-    feDebugPoisonFields(endVisibility, interval, poison);
+    feDebugPoisonFields(completionCallback, interval, poison);
 }
 
 void FeFlicker::destroy() {

@@ -64,8 +64,9 @@ public:
     virtual void release();
     virtual void flickerProgress(const std::shared_ptr<FeTimer>& Timer);
 
-    // Used by the pool in debug builds: a free record's fields are unreadable, so a timer that still
-    // called into it would be reported; `object`, which a second release looks up, stays readable.
+    // Used by the pool in debug builds: a free record's callbacks and timing are unreadable. `object`,
+    // which a second release looks up, and `timer`, by which a blink learns that its own callback ended
+    // it, stay readable.
     void _debugPoison(bool poison);
 };
 

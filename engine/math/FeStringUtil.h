@@ -26,7 +26,7 @@ public:
     // The decimals of debug texts when no debugger is there to say (the debugger's own default).
     static constexpr int32_t DEFAULT_DEBUG_PRECISION = 3;
     // Reads the debugger's precision afresh for every debug text. The debugger stands in a layer far
-    // above this helper, so the engine's start-up hands down the reading; without it the default holds.
+    // above this helper and hands down the reading when it is made; until then the default holds.
     static inline int32_t (*debugPrecision)() = nullptr;
 
     // The engine's text of a Float: up to 15 significant digits, shortest form ("2", "1.5", "NaN").

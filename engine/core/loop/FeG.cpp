@@ -26,7 +26,6 @@
 #include "engine/input/touch/FeTouchManager.h"
 #include "engine/math/FeRandom.h"
 #include "engine/math/FeRect.h"
-#include "engine/math/FeStringUtil.h"
 #include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeCollision.h"
@@ -73,10 +72,6 @@ void FeG::staticInit() {
     bitmapLog = std::make_shared<BitmapLogFrontEnd>();
     watch = std::make_shared<WatchFrontEnd>();
     debugger = std::make_shared<DebuggerFrontEnd>();
-    // Debug texts are written far below the debugger; they read its precision through this.
-    FeStringUtil::debugPrecision = [] {
-        return debugger ? debugger->precision : FeStringUtil::DEFAULT_DEBUG_PRECISION;
-    };
     bitmap = std::make_shared<BitmapFrontEnd>();
     cameras = std::make_shared<CameraFrontEnd>();
     initialZoom = 0;
@@ -119,7 +114,6 @@ void FeG::teardown() {
     bitmapLog.reset();
     watch.reset();
     debugger.reset();
-    FeStringUtil::debugPrecision = nullptr;
     vcr.reset();
     bitmap.reset();
     cameras.reset();

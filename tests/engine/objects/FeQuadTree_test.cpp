@@ -426,14 +426,14 @@ TEST(FeQuadTreePoolDeathTest, ReadingAFreeListNodeIsReported) {
 TEST(FeQuadTreePool, DestroyingAFreeTreeOrNodeAgainIsHarmless) {
     FeQuadTree* tree = FeQuadTree::recycle(0, 0, 100, 100);
     FeLinkedList* node = FeLinkedList::recycle();
+    tree->destroy();
+    node->destroy();
     const int trees = FeQuadTree::_pool().get_length();
     const int nodes = FeLinkedList::_pool().get_length();
     tree->destroy();
-    tree->destroy();
     node->destroy();
-    node->destroy();
-    EXPECT_EQ(FeQuadTree::_pool().get_length(), trees + 1);
-    EXPECT_EQ(FeLinkedList::_pool().get_length(), nodes + 1);
+    EXPECT_EQ(FeQuadTree::_pool().get_length(), trees);
+    EXPECT_EQ(FeLinkedList::_pool().get_length(), nodes);
 }
 #endif
 
