@@ -7,7 +7,7 @@
 #include "engine/core/loop/FeState.h"
 #include "engine/core/loop/PluginFrontEnd.h"
 #include "engine/debug/VCRFrontEnd.h"
-#include "engine/effects/PostProcess.h"
+#include "engine/effects/postprocess/PostProcess.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeTilesheet.h"
 #include "engine/input/IFeInputManager.h"

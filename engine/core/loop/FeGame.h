@@ -35,7 +35,6 @@ public:
                                         bool skipSplash = false, bool startFullscreen = false);
 
     std::int32_t focusLostFramerate = 10;
-    std::shared_ptr<FeSoundTray> soundTray;
     bool filtersEnabled = true;
     bool _gameJustStarted = false;
     FeStateClass _initialState;
