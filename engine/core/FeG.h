@@ -48,9 +48,10 @@ using FeOverlapProcess =
     std::function<bool(const std::shared_ptr<FeBasic>&, const std::shared_ptr<FeBasic>&)>;
 
 // The engine's global access point: statics only. It is declared with the engine's basics, naming every
-// service by declaration alone, so that every layer reads the values. Its operations reach every
-// subsystem and are defined at the top, in engine/core/loop/FeG.cpp: only that layer and the game call
-// them (the layers' link check fails on a call from below).
+// service by declaration alone, so that every layer reads the values. The operations that read only the
+// platform (the stage, full screen, addresses) are defined beside it and any layer may call them; the
+// others reach every subsystem and are defined at the top, in engine/core/loop/FeG.cpp, so only that
+// layer and the game call them (the layers' link check fails on a call from below).
 class FeG {
 public:
     FeG() = delete;

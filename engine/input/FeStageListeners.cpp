@@ -1,15 +1,12 @@
 #include "engine/input/FeStageListeners.h"
 
-#include "platform/Lib.h"
-#include "platform/Sprite.h"
+#include "engine/core/FeG.h"
 #include "platform/Stage.h"
 
 namespace feather {
 
 void FeStageListeners::listen(const std::string& type, platform::EventListener listener) {
-    // The stage as FeG.stage gives it; FeG's operations stand above the input layer.
-    auto root = platform::Lib::current();
-    platform::Stage* stage = root ? root->get_stage() : nullptr;
+    platform::Stage* stage = FeG::get_stage();
     if (stage == nullptr) return;
     auto shared = std::static_pointer_cast<platform::Stage>(stage->shared_from_this());
     if (_stage.lock() != shared) {

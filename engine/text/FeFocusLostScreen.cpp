@@ -4,8 +4,6 @@
 #include "engine/core/FeG.h"
 #include "engine/graphics/FeAssets.h"
 #include "engine/math/FePoint.h"
-#include "platform/Lib.h"
-#include "platform/Sprite.h"
 #include "platform/Stage.h"
 
 #include <algorithm>
@@ -33,9 +31,7 @@ bool FeFocusLostScreen::set_visible(bool value) {
 void FeFocusLostScreen::draw() {
     int w = 0;
     int h = 0;
-    // The stage as FeG.stage gives it; FeG's operations stand above the text layer.
-    auto root = platform::Lib::current();
-    if (auto* stage = root ? root->get_stage() : nullptr) {
+    if (auto* stage = FeG::get_stage()) {
         w = stage->get_stageWidth();
         h = stage->get_stageHeight();
     }

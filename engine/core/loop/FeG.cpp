@@ -48,10 +48,6 @@
 
 namespace feather {
 
-bool FeG::staticInitDone() {
-    return _staticInitDone;
-}
-
 void FeG::staticInit() {
     if (_staticInitDone) return;
     _staticInitDone = true;
@@ -174,12 +170,6 @@ void FeG::init(const std::shared_ptr<FeGame>& gameObject, std::int32_t w, std::i
     sound = std::make_shared<SoundFrontEnd>();
 }
 
-void FeG::initRenderMethod() {
-    renderMethod = FeRenderMethod::DRAW_TILES;
-    renderBlit = renderMethod == FeRenderMethod::BLITTING;
-    renderTile = renderMethod == FeRenderMethod::DRAW_TILES;
-}
-
 void FeG::reset() {
     random->resetInitialSeed();
     bitmap->clearCache();
@@ -256,17 +246,6 @@ void FeG::resizeWindow(std::int32_t w, std::int32_t h) {
     if (auto* stage = get_stage()) stage->resize(w, h);
 }
 
-std::string FeG::urlWithScheme(const std::string& url) {
-    if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return url;
-    return "http://" + url;
-}
-
-void FeG::openURL(const std::string& url, const std::string& target) {
-    // Nothing in the game opens addresses; handing an unchecked one to the system would run whatever
-    // it names, so the request is only logged.
-    std::printf("openURL ignored: %s (%s)\n", urlWithScheme(url).c_str(), target.c_str());
-}
-
 std::shared_ptr<PostProcess> FeG::addPostProcess(const std::shared_ptr<PostProcess>& postProcess) {
     if (!game || !postProcess) return postProcess;
     if (!platform::OpenGLView::isSupported()) {
@@ -325,21 +304,6 @@ std::int32_t FeG::set_drawFramerate(std::int32_t framerate) {
     return framerate;
 }
 
-bool FeG::get_fullscreen() {
-    auto* stage = get_stage();
-    if (!stage) return false;
-    const auto state = stage->get_displayState();
-    return state == platform::StageDisplayState::FULL_SCREEN ||
-           state == platform::StageDisplayState::FULL_SCREEN_INTERACTIVE;
-}
-
-bool FeG::set_fullscreen(bool value) {
-    if (auto* stage = get_stage())
-        stage->set_displayState(value ? platform::StageDisplayState::FULL_SCREEN
-                                      : platform::StageDisplayState::NORMAL);
-    return value;
-}
-
 std::shared_ptr<FeMouse> FeG::set_mouse(const std::shared_ptr<FeMouse>& newMouse) {
     if (!mouse) {
         mouse = inputs->add_feather_input_mouse_FeMouse(newMouse);
@@ -359,11 +323,6 @@ std::shared_ptr<BaseScaleMode> FeG::set_scaleMode(const std::shared_ptr<BaseScal
     scaleMode = mode;
     if (game) game->onResize();
     return mode;
-}
-
-platform::Stage* FeG::get_stage() {
-    if (auto current = platform::Lib::current()) return current->get_stage();
-    return nullptr;
 }
 
 std::shared_ptr<FeState> FeG::get_state() {

@@ -7,7 +7,6 @@
 #include "engine/math/FePoint.h"
 #include "platform/Assets.h"
 #include "platform/Bitmap.h"
-#include "platform/Lib.h"
 #include "platform/Mouse.h"
 #include "platform/MouseEvent.h"
 #include "platform/Sprite.h"
@@ -221,9 +220,7 @@ void FeMouse::playback(const MouseRecord& rec) {
     const bool nowUp = rec.button == RELEASED || rec.button == JUST_RELEASED;
     if (wasDown && nowUp) {
         MouseEvent up(MouseEvent::MOUSE_UP, rec.x, rec.y);
-        // The stage as FeG.stage gives it; FeG's operations stand above the input layer.
-        auto root = platform::Lib::current();
-        if (auto* stage = root ? root->get_stage() : nullptr) stage->dispatchEvent(up);
+        if (auto* stage = FeG::get_stage()) stage->dispatchEvent(up);
     }
     if (_leftButton) _leftButton->current = rec.button;
     _lastLeftButtonState = rec.button;
