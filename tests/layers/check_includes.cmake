@@ -1,8 +1,9 @@
-# Fails when an include line crosses a layer: engine/ reaching up into game/ or shell/, platform/
-# reaching up into anything of ours, code outside platform/ (tools/, tests/ and bench/ excepted)
-# including SDL or stb, or an engine file including from an engine layer above its own (the order is
-# engine/layers.cmake). Run as: cmake -DROOT=<source tree> [-DLAYERS=<layer list>] -P check_includes.cmake
-# [-DSTAMP=<file> touched when the layers hold, for the build]
+# Fails when an include line crosses a layer: engine/ reaching up into game/ or shell/, game/ reaching
+# up into the shell that starts it, platform/ reaching up into anything of ours, code outside platform/
+# (tools/, tests/ and bench/ excepted) including SDL or stb, or an engine file including from an engine
+# layer above its own (the order is engine/layers.cmake).
+# Run as: cmake -DROOT=<source tree> [-DLAYERS=<layer list>] [-DSTAMP=<file> touched when the layers
+# hold, for the build] -P check_includes.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
 endif()
@@ -33,11 +34,14 @@ function(globs_in dir out)
 endfunction()
 
 set(upward "^[ \t]*#[ \t]*include[ \t]*[<\"](game|shell)/")
+set(into_shell "^[ \t]*#[ \t]*include[ \t]*[<\"]shell/")
 set(anything_ours "^[ \t]*#[ \t]*include[ \t]*[<\"](engine|game|shell)/")
 set(sdl_or_stb "^[ \t]*#[ \t]*include[ \t]*[<\"]([^\">]*/)?(SDL[^\">]*|stb[^\">]*|vorbis/[^\">]*)[\">]")
 
 globs_in(engine engine_files)
 check_files("${engine_files}" "${upward}" "the engine never includes game or shell")
+globs_in(game game_files)
+check_files("${game_files}" "${into_shell}" "the game never includes the shell")
 globs_in(platform platform_files)
 check_files("${platform_files}" "${anything_ours}" "the platform includes nothing above it")
 foreach(dir engine shell game)
