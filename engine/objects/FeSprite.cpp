@@ -595,7 +595,8 @@ FeSprite* FeSprite::loadRotatedGraphic(const FeGraphicSource& Graphic, int32_t R
             FeBitmapDataUtil::generateRotations(brain, Rotations, AntiAliasing, AutoBuffer), false, key);
     int32_t max = brain->height >= brain->width ? brain->height : brain->width;
     if (AutoBuffer) max = FeMath::toInt(max * 1.5);
-    set_frames(FeTileFrames::fromGraphic(sheet, FePoint::weak(max, max)));
+    FePoint tileSize(max, max);
+    set_frames(FeTileFrames::fromGraphic(sheet, &tileSize));
     if (AutoBuffer) {
         set_width(brain->width);
         set_height(brain->height);
