@@ -73,8 +73,9 @@ public:
     void injectJoystickHat(int device, int x, int y);
     void injectJoystickDevice(bool added, int device, double modelCode = 0.0);
     void injectResize(int width, int height);
-    // Game controllers connected right now, whether or not their "added" events have been delivered
-    // yet (at start-up they arrive with the first frame); 0 before the platform has started.
+    // Pads connected right now, those SDL's controller database knows and plain joysticks alike, whether
+    // or not their "added" events have been delivered yet (at start-up they arrive with the first
+    // frame); 0 while SDL's joystick support is not running.
     int gameControllerCount() const;
     void dispatchOnStage(Event& event);
 
@@ -93,6 +94,7 @@ private:
     void open();
     void close();
     void pumpWindowEvents();
+    void pumpJoystickEvents();
     // Window points to stage pixels (they differ on high-density screens).
     double windowToStageX(double x) const;
     double windowToStageY(double y) const;

@@ -5,6 +5,7 @@
 #include "platform/Renderer.h"
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -45,6 +46,12 @@ uint32_t over(uint32_t src, uint32_t dst) {
     return (outA << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
 }
 
+// Bitmaps are made on the asset library's worker too.
+uint64_t nextSerial() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
 int channelShift(unsigned channel) {
     switch (channel) {
     case BitmapDataChannel::RED:
@@ -64,7 +71,7 @@ int channelShift(unsigned channel) {
 
 BitmapData::BitmapData(int w, int h, bool transparent_, uint32_t fillColor)
     : width(std::max(0, w)), height(std::max(0, h)), transparent(transparent_),
-      rect(0.0, 0.0, std::max(0, w), std::max(0, h)) {
+      rect(0.0, 0.0, std::max(0, w), std::max(0, h)), _serial(nextSerial()) {
     _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), normalize(fillColor));
 }
 
@@ -276,8 +283,10 @@ template <class Draw> void BitmapData::rasterise(const std::optional<Rectangle>&
                               toPixel(clipRect->height)};
                 SDL_RenderSetClipRect(sdl, &clip);
             }
+            if (transparent) renderer.beginUnpremultipliedTarget(_pixels.data(), width, height);
             draw(renderer);
             SDL_RenderFlush(sdl);
+            renderer.endUnpremultipliedTarget();
         }
         SDL_DestroyRenderer(sdl);
     }
