@@ -47,7 +47,19 @@ void JoystickInput::addJoystick(int deviceIndex) {
     const char* name = SDL_JoystickName(stick);
     const int code = JoystickModels::codeFor(name ? name : "", SDL_JoystickGetVendor(stick),
                                              SDL_JoystickGetProduct(stick));
-    _app.injectJoystickDevice(true, _slots.add(instance), code);
+    const int device = _slots.add(instance);
+    _app.injectJoystickDevice(true, device, code);
+    // The engine takes a new pad for one of six axes at rest until it hears otherwise; a plain joystick
+    // tells its own axes at once, so that no axis it lacks stands in for one of its buttons.
+    if (SDL_JoystickNumAxes(stick) > 0) _app.injectJoystickAxis(device, axesOf(stick));
+}
+
+std::vector<double> JoystickInput::axesOf(SDL_Joystick* stick) {
+    const int count = std::max(0, SDL_JoystickNumAxes(stick));
+    std::vector<double> axes(static_cast<size_t>(count));
+    for (int a = 0; a < count; ++a)
+        axes[static_cast<size_t>(a)] = std::clamp(SDL_JoystickGetAxis(stick, a) / 32767.0, -1.0, 1.0);
+    return axes;
 }
 
 void JoystickInput::remove(SDL_JoystickID instance) {
@@ -108,12 +120,8 @@ bool JoystickInput::handle(const SDL_Event& ev) {
     case SDL_JOYAXISMOTION: {
         auto it = _joysticks.find(ev.jaxis.which);
         if (it == _joysticks.end()) return true;
-        const int count = std::max(0, SDL_JoystickNumAxes(it->second));
-        std::vector<double> axes(static_cast<size_t>(count));
-        for (int a = 0; a < count; ++a)
-            axes[static_cast<size_t>(a)] =
-                std::clamp(SDL_JoystickGetAxis(it->second, a) / 32767.0, -1.0, 1.0);
-        _app.injectJoystickAxis(_slots.deviceOf(ev.jaxis.which), axes);
+        // A fresh array per event: the engine rescales it in place and keeps it.
+        _app.injectJoystickAxis(_slots.deviceOf(ev.jaxis.which), axesOf(it->second));
         return true;
     }
     case SDL_JOYHATMOTION: {

@@ -3,6 +3,7 @@
 #include "platform/GameControllerLayout.h"
 #include <SDL.h>
 #include <map>
+#include <vector>
 
 namespace platform {
 
@@ -29,6 +30,8 @@ private:
     void addController(int deviceIndex);
     void addJoystick(int deviceIndex);
     void remove(SDL_JoystickID instance);
+    // Every axis of the joystick, -1 to 1.
+    static std::vector<double> axesOf(SDL_Joystick* stick);
 
     Application& _app;
     std::map<SDL_JoystickID, SDL_GameController*> _controllers;

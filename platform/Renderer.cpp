@@ -739,6 +739,7 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
     SDL_Texture* tex = texture(*bitmap);
     if (!tex) return;
     const Blend blend = blendOfFlags(flags);
+    const bool parentOffsets = ct.hasOffsets();
     const size_t record = static_cast<size_t>(Tilesheet::recordLength(flags));
     const double bw = bitmap->width, bh = bitmap->height;
     for (size_t at = 0; at + record <= count; at += record) {
@@ -776,11 +777,11 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
             tint.alphaOffset = r[k + 3];
             k += 4;
         }
-        tint.concat(ct);
         Matrix tile(a, b, c, d, r[0], r[1]);
         tile.concat(m);
         const double corners[4][2] = {{0, 0}, {sw, 0}, {sw, sh}, {0, sh}};
-        if (tint.hasOffsets()) {
+        if (parentOffsets || tint.hasOffsets()) {
+            tint.concat(ct);
             // Drawn on its own, in its place among the others, from its pixels with the whole transform.
             submit(tex, smooth, blend);
             SDL_Rect area{clampToInt(std::floor(sx)), clampToInt(std::floor(sy)), 0, 0};
@@ -798,8 +799,9 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
             submit(baked, smooth, blend);
             continue;
         }
-        SDL_Color color{unit(tint.redMultiplier), unit(tint.greenMultiplier), unit(tint.blueMultiplier),
-                        unit(tint.alphaMultiplier)};
+        SDL_Color color{
+            unit(tint.redMultiplier * ct.redMultiplier), unit(tint.greenMultiplier * ct.greenMultiplier),
+            unit(tint.blueMultiplier * ct.blueMultiplier), unit(tint.alphaMultiplier * ct.alphaMultiplier)};
         int base = static_cast<int>(_vertices.size());
         for (auto& p : corners)
             _vertices.push_back(SDL_Vertex{map(tile, p[0], p[1]), color,

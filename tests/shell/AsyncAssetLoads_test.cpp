@@ -134,13 +134,15 @@ TEST_F(AsyncAssetLoadsTest, ABuiltinAskedAsTheWrongKindFailsWhenAskedFor) {
 
 TEST_F(AsyncAssetLoadsTest, ALibraryThatGoesAwayWithLoadsInFlightCallsNoHandler) {
     int calls = 0;
-    {
-        auto library = make();
-        for (int i = 0; i < 20; ++i)
-            library->loadBitmapData("pic", [&](std::shared_ptr<platform::BitmapData>) { ++calls; });
-        library->poll(0); // the worker starts on the loads
-    }
-    EXPECT_EQ(calls, 0);
+    auto library = make();
+    for (int i = 0; i < 20; ++i)
+        library->loadBitmapData("pic", [&](std::shared_ptr<platform::BitmapData>) { ++calls; });
+    library->poll(0); // the worker starts on the loads
+    ASSERT_TRUE(library->workerRunning());
+    const int delivered = calls; // the worker may have been quick for the first few
+    library.reset();
+    EXPECT_EQ(calls, delivered);
+    EXPECT_LT(delivered, 20);
 }
 
 // A state asks for a picture for one of its sprites and is left before the picture arrives: the
@@ -178,29 +180,31 @@ TEST_F(AsyncAssetLoadsTest, LeavingAStateWithLoadsInFlightIsClean) {
         state->dropped = &dropped;
         return state;
     });
-    harness->app().addPoller([] { platform::Assets::poll(platform::Lib::getTimer()); });
-    harness->step();
-    // The state asked in its create; leave it at once.
+    harness->step(); // the state asks in its create
+    ASSERT_EQ(library->loading, 3);
+    // It is left before the platform first polls the loads.
     feather::FeG::switchState(std::make_shared<feather::FeState>());
     harness->step();
+    harness->app().addPoller([] { platform::Assets::poll(platform::Lib::getTimer()); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (library->loaded < library->loading && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         harness->step();
     }
-    EXPECT_EQ(library->loading, 3);
     EXPECT_EQ(library->loaded, 3);
-    EXPECT_EQ(delivered + dropped, 3);
+    EXPECT_EQ(delivered, 0);
     EXPECT_EQ(dropped, 3);
     harness->step();
     EXPECT_FALSE(library->workerRunning());
-    // More loads asked for and the whole engine torn down before they arrive.
+    // More loads asked for, and the whole engine torn down while the worker is on them.
+    int later = 0;
     for (int i = 0; i < 5; ++i)
-        library->loadText("story", [&](std::optional<std::string>) { ++delivered; });
+        library->loadText("story", [&](std::optional<std::string>) { ++later; });
     harness->step();
+    const int beforeTeardown = later;
     harness.reset();
     library.reset();
-    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(later, beforeTeardown);
 }
 
 } // namespace

@@ -232,9 +232,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FeSpriteSimpleRender, TheCopyGivesTheTransformedDrawsPixels) {
     std::shared_ptr<platform::BitmapData> pictures[2];
     for (int i = 0; i < 2; ++i) {
-        auto state = std::make_shared<CopyState>(i == 0);
-        auto harness = qvtest::GameHarness::bootEngine([state] { return state; });
+        // Made once the engine has started, so that its choice of blitting stands.
+        std::shared_ptr<CopyState> state;
+        auto harness = qvtest::GameHarness::bootEngine([&state, i] {
+            state = std::make_shared<CopyState>(i == 0);
+            return state;
+        });
         harness->step(3);
+        ASSERT_TRUE(FeG::renderBlit);
         for (const auto& s : state->sprites)
             EXPECT_EQ(s->copies > 0, i == 0);
         pictures[i] = FeG::camera->buffer->clone();

@@ -38,13 +38,13 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
-    // Attaches a pad of six axes, sixteen buttons and one hat and opens it for the test to move.
-    void attach(const char* name, Uint16 vendor, Uint16 product, SDL_JoystickType type) {
+    // Attaches a pad of sixteen buttons, one hat and the given axes and opens it for the test to move.
+    void attach(const char* name, Uint16 vendor, Uint16 product, SDL_JoystickType type, Uint16 axes = 6) {
         SDL_VirtualJoystickDesc desc;
         SDL_zero(desc);
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = static_cast<Uint16>(type);
-        desc.naxes = 6;
+        desc.naxes = axes;
         desc.nbuttons = 16;
         desc.nhats = 1;
         desc.vendor_id = vendor;
@@ -76,13 +76,16 @@ struct UnknownPadCase {
     FeGamepadModel model;
     int rawA;         // the button of the model's own layout that stands for A
     bool analogStick; // a Wii remote without attachment reads its axes 0 and 1 as a D-pad only
+    // The axes the model's own layout has: an axis its mapping does not know drives the button of its
+    // own number, as the mappings say.
+    Uint16 axes;
 };
 
 class VirtualUnknownPad : public VirtualPadTest, public ::testing::WithParamInterface<UnknownPadCase> {};
 
 TEST_P(VirtualUnknownPad, IsReadThroughItsModelsMapping) {
     const UnknownPadCase& c = GetParam();
-    attach(c.name, c.vendor, c.product, SDL_JOYSTICK_TYPE_UNKNOWN);
+    attach(c.name, c.vendor, c.product, SDL_JOYSTICK_TYPE_UNKNOWN, c.axes);
     ASSERT_FALSE(SDL_IsGameController(deviceIndex)) << "the database knows this pad";
     ASSERT_NE(pad(), nullptr);
     EXPECT_EQ(pad()->model, c.model);
@@ -111,13 +114,14 @@ TEST_P(VirtualUnknownPad, IsReadThroughItsModelsMapping) {
 INSTANTIATE_TEST_SUITE_P(
     Models, VirtualUnknownPad,
     ::testing::Values(
-        UnknownPadCase{"DualShock4", "Wireless Controller", 0x054C, 0x09CC, FeGamepadModel::PS4, 1, true},
-        UnknownPadCase{"Ouya", "OUYA Game Controller", 0x2836, 0x0001, FeGamepadModel::OUYA, 0, true},
+        UnknownPadCase{"DualShock4", "Wireless Controller", 0x054C, 0x09CC, FeGamepadModel::PS4, 1, true, 6},
+        UnknownPadCase{"Ouya", "OUYA Game Controller", 0x2836, 0x0001, FeGamepadModel::OUYA, 0, true, 2},
         UnknownPadCase{"WiiRemote", "Nintendo RVL-CNT-01", 0x057E, 0x0306, FeGamepadModel::WII_REMOTE, 2,
-                       false},
+                       false, 2},
         UnknownPadCase{"Mayflash", "Mayflash Wiimote PC Adapter", 0x0079, 0x1800,
-                       FeGamepadModel::MAYFLASH_WII_REMOTE, 2, false},
-        UnknownPadCase{"Generic", "Generic USB Joystick", 0x1234, 0x5678, FeGamepadModel::UNKNOWN, 0, true}),
+                       FeGamepadModel::MAYFLASH_WII_REMOTE, 2, false, 2},
+        UnknownPadCase{"Generic", "Generic USB Joystick", 0x1234, 0x5678, FeGamepadModel::UNKNOWN, 0, true,
+                       6}),
     [](const ::testing::TestParamInfo<UnknownPadCase>& info) { return std::string(info.param.label); });
 
 TEST_F(VirtualPadTest, APadTheDatabaseKnowsKeepsTheDatabasesLayout) {
