@@ -71,6 +71,8 @@ public:
     void injectJoystickButton(bool down, int device, int id);
     void injectJoystickAxis(int device, const std::vector<double>& axis);
     void injectJoystickHat(int device, int x, int y);
+    // A trackball's movement since its last report, in the ball's own counts.
+    void injectJoystickBall(int device, int ball, double dx, double dy);
     void injectJoystickDevice(bool added, int device, double modelCode = 0.0);
     void injectResize(int width, int height);
     // Pads connected right now, those SDL's controller database knows and plain joysticks alike, whether
@@ -79,10 +81,17 @@ public:
     int gameControllerCount() const;
     void dispatchOnStage(Event& event);
 
-    // The last drawn frame (headless), as a bitmap copy; null for the window backend.
+    // The last drawn frame, as a bitmap copy: headless always; the window backend only while it keeps
+    // its frames (keepFrames), else null.
     std::shared_ptr<BitmapData> readFrame() const;
     bool saveFrame(const std::string& path) const;
+    // Window backend: reads every frame back before it is shown, for readFrame (tests, screenshots).
+    void keepFrames(bool keep);
     int maxTextureSize() const;
+    // The name of the renderer's driver as SDL gives it ("opengl", "opengles2", "software", ...).
+    std::string rendererName() const;
+    // Whether `renderer` is the one that draws this application's frames.
+    bool drawsWith(const Renderer& renderer) const { return _renderer.get() == &renderer; }
 
     // Timers polled each frame; held weakly.
     void registerTimer(const std::shared_ptr<Timer>& timer);
@@ -113,6 +122,8 @@ private:
     std::function<int()> _clock;
     double _headlessMs = 0.0;
     bool _closeRequested = false;
+    bool _keepFrames = false;
+    std::shared_ptr<BitmapData> _keptFrame;
     std::vector<std::weak_ptr<Timer>> _timers;
     std::vector<std::function<void()>> _pollers;
 };

@@ -133,7 +133,11 @@ bool JoystickInput::handle(const SDL_Event& ev) {
         _app.injectJoystickHat(_slots.deviceOf(ev.jhat.which), x, y);
         return true;
     }
-    case SDL_JOYBALLMOTION:
+    case SDL_JOYBALLMOTION: {
+        if (!_joysticks.count(ev.jball.which)) return true;
+        _app.injectJoystickBall(_slots.deviceOf(ev.jball.which), ev.jball.ball, ev.jball.xrel, ev.jball.yrel);
+        return true;
+    }
     case SDL_CONTROLLERDEVICEREMAPPED:
     case SDL_JOYBATTERYUPDATED:
         return true;

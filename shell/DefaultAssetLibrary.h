@@ -67,7 +67,6 @@ public:
     // every load was delivered.
     bool workerRunning() const { return _workerThread.joinable(); }
 
-    const std::string& folder() const { return _folder; }
     std::string manifestPath() const;
 
 private:

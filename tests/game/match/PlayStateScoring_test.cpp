@@ -25,7 +25,7 @@ namespace {
 using feather::FeG;
 using game::Reg;
 
-class QuietCourt : public game::PlayState {
+class ScoringQuietCourt : public game::PlayState {
 public:
     void instructionsOverlay() override {}
 };
@@ -34,23 +34,20 @@ class Touches : public ::testing::Test {
 protected:
     void SetUp() override {
         qvtest::MatchHarness::slots({});
-        state = h.enter(std::make_shared<QuietCourt>());
+        state = h.enter(std::make_shared<ScoringQuietCourt>());
         state->startMatch();
         yellow = make("yellow", Reg::yellow, 600, 500);
         pink = make("pink", Reg::pink, 700, 500);
         h.sounds.clear();
     }
     std::shared_ptr<game::Player> make(const std::string& team, uint32_t colour, double x, double y) {
-        Reg::StringMap s;
-        s["teamName"] = team;
-        s["controller"] = "keyboard";
-        s["teamColour"] = std::to_string(static_cast<int32_t>(colour));
-        s["assetID"] = "0";
-        s["birdType"] = "10player";
-        auto p = feather::FePoint::get(x, y);
-        auto b = state->addPlayer(s, p);
-        p->put();
-        return b;
+        game::PlayerSlot s;
+        s.setText("teamName", team);
+        s.controller = game::Controller::KEYBOARD;
+        s.teamColour = colour;
+        s.assetID = 0;
+        s.birdType = "10player";
+        return state->addPlayer(s, feather::FePoint(x, y));
     }
     std::shared_ptr<game::Ball> ball() { return game::memberAt(*state->balls, 0); }
     std::shared_ptr<feather::FeBasic> lastMember() {
@@ -58,7 +55,7 @@ protected:
     }
 
     qvtest::MatchHarness h;
-    std::shared_ptr<QuietCourt> state;
+    std::shared_ptr<ScoringQuietCourt> state;
     std::shared_ptr<game::Player> yellow, pink;
 };
 
@@ -166,7 +163,7 @@ TEST_F(Touches, ACarrierInAGoalScoresAndLetsTheItemGo) {
 
 TEST_F(Touches, ABirdBouncesOffTheCrowd) {
     h.script({0.5});
-    auto member = std::make_shared<game::CrowdMember>(500, 1080, "yellow", 0);
+    auto member = game::CrowdMember::create(500, 1080, game::Team::YELLOW, 0);
     state->crowd->add(member);
     yellow->angularVelocity = 10;
     state->playerTouchCrowd(yellow, member);
@@ -204,8 +201,7 @@ TEST_F(Touches, APaddleKnocksBallsSidewaysAndLiftsThem) {
 }
 
 TEST_F(Touches, AHitAreaPushesOtherBirdsOnceAndBallsAlways) {
-    // The hit area takes the velocity point over.
-    state->addAttack(600, 500, feather::FePoint::get(1000, 0), 500, Reg::yellow, yellow);
+    state->addAttack(600, 500, feather::FePoint(1000, 0), 500, Reg::yellow, yellow);
     auto area = game::memberAt(*state->attacks, 0);
     ASSERT_TRUE(area);
     state->attackTouchPlayer(area, yellow);

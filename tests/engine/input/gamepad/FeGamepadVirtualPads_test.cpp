@@ -138,6 +138,22 @@ TEST_F(VirtualPadTest, APadTheDatabaseKnowsKeepsTheDatabasesLayout) {
     EXPECT_TRUE(pad()->anyPressed({ID::DPAD_LEFT}));
 }
 
+// SDL's virtual pads have no trackball, so the test hands SDL the event a real one would send.
+TEST_F(VirtualPadTest, APlainJoysticksTrackballMovesThePadsBall) {
+    attach("Generic USB Joystick", 0x1234, 0x5678, SDL_JOYSTICK_TYPE_UNKNOWN);
+    ASSERT_NE(pad(), nullptr);
+    SDL_Event ev;
+    SDL_zero(ev);
+    ev.type = SDL_JOYBALLMOTION;
+    ev.jball.which = SDL_JoystickInstanceID(stick);
+    ev.jball.xrel = 3;
+    ev.jball.yrel = -2;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+    harness->step();
+    EXPECT_EQ(pad()->ball->x, 3.0);
+    EXPECT_EQ(pad()->ball->y, -2.0);
+}
+
 TEST_F(VirtualPadTest, AnUnpluggedPadLeavesTheManager) {
     attach("Generic USB Joystick", 0x1234, 0x5678, SDL_JOYSTICK_TYPE_UNKNOWN);
     ASSERT_EQ(FeG::gamepads->get_numActiveGamepads(), 1);
