@@ -132,13 +132,8 @@ void EditorState::generateNonTileAreas() {
 }
 
 void EditorState::instructionsOverlay() {
-    std::map<std::string, bool> controllers;
-    for (const auto& slot : Reg::playersData) {
-        if (slotText(slot, "enabled") != "true") continue;
-        const std::string controller = slotText(slot, "controller");
-        if (controller != "ai") controllers[controller] = true;
-    }
-    add(std::make_shared<HowToPlay>("editor", controllers, "How do I use the level editor?", self()));
+    add(std::make_shared<HowToPlay>(HowToPlay::Mode::Editor, HowToPlay::humanControllers(),
+                                    "How do I use the level editor?", self()));
 }
 
 std::shared_ptr<Player> EditorState::addPlayer(const Reg::StringMap& slot, feather::FePoint* point) {

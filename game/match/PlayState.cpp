@@ -91,15 +91,8 @@ void PlayState::create() {
 }
 
 void PlayState::instructionsOverlay() {
-    std::map<std::string, bool> controllers;
-    for (const auto& slot : Reg::playersData) {
-        auto enabled = slot.find("enabled");
-        auto controller = slot.find("controller");
-        if (enabled == slot.end() || enabled->second != "true") continue;
-        if (controller == slot.end() || controller->second == "ai") continue;
-        controllers[controller->second] = true;
-    }
-    add(std::make_shared<HowToPlay>("play", controllers, "How do I fly this thing?",
+    add(std::make_shared<HowToPlay>(HowToPlay::Mode::Play, HowToPlay::humanControllers(),
+                                    "How do I fly this thing?",
                                     std::static_pointer_cast<PlayState>(shared_from_this())));
 }
 

@@ -33,6 +33,8 @@ void writeAllAssets(const OutputFolder& out) {
     writeCareer(out, manifest);
     writeMatchSounds(out, manifest);
     writeVictoryMusic(out, manifest);
+    writeScreenPictures(out, manifest);
+    writeHowToPlayPictures(out, manifest);
     const std::string text = manifest.serialize();
     out.write("manifest", Bytes(text.begin(), text.end()));
 }

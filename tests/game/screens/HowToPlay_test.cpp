@@ -1,0 +1,241 @@
+#include "game/screens/HowToPlay.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/graphics/animation/FeAnimationController.h"
+#include "engine/input/FeKey.h"
+#include "engine/input/gamepad/FeGamepadInputID.h"
+#include "engine/objects/FeSprite.h"
+#include "engine/text/FeText.h"
+#include "game/match/EditorState.h"
+#include "game/match/PlayState.h"
+#include "shell/Reg.h"
+#include "tests/game/screens/ScreenTestKit.h"
+
+namespace {
+
+using feather::FeG;
+using feather::FeGamepadInputID;
+using feather::FeKey;
+using game::HowToPlay;
+using game::Reg;
+
+// A match that only counts how often the overlay starts it; it is never shown itself.
+class StartCountingMatch : public game::PlayState {
+public:
+    int starts = 0;
+    void startMatch() override { ++starts; }
+};
+
+class OverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h = qvtest::GameHarness::bootGame({640, 360, {}});
+        h->step();
+        screen = screentest::open(*h, std::make_shared<feather::FeState>());
+        match = std::make_shared<StartCountingMatch>();
+    }
+    void TearDown() override {
+        overlay = nullptr;
+        match = nullptr;
+        screen = nullptr;
+        h = nullptr;
+    }
+    void show(HowToPlay::Controllers kinds, HowToPlay::Mode mode = HowToPlay::Mode::Play) {
+        overlay = std::make_shared<HowToPlay>(mode, kinds, "How do I fly this thing?", match);
+        screen->add(overlay);
+        h->step();
+    }
+    std::vector<std::shared_ptr<feather::FeSprite>> pictures() const {
+        std::vector<std::shared_ptr<feather::FeSprite>> found;
+        for (const auto& member : *overlay->sprites->members)
+            if (member && !std::dynamic_pointer_cast<feather::FeText>(member)) found.push_back(member);
+        return found;
+    }
+    std::unique_ptr<qvtest::GameHarness> h;
+    std::shared_ptr<feather::FeState> screen;
+    std::shared_ptr<StartCountingMatch> match;
+    std::shared_ptr<HowToPlay> overlay;
+};
+
+struct OverlayKinds {
+    const char* name;
+    bool keyboard, gamepad;
+    std::vector<double> xs;
+    std::vector<const char*> ids;
+};
+
+class OverlayLayout : public OverlayTest, public ::testing::WithParamInterface<OverlayKinds> {};
+
+TEST_P(OverlayLayout, OnePicturePerKindCentredAsARowAndTheKeyboardLineOnlyWithAKeyboard) {
+    const auto& c = GetParam();
+    show({c.keyboard, c.gamepad});
+    EXPECT_DOUBLE_EQ(overlay->bg->alpha, 0.9);
+    EXPECT_EQ(overlay->bg->frameWidth, FeG::width);
+    ASSERT_NE(overlay->headingText, nullptr);
+    EXPECT_EQ(overlay->headingText->text, "How do I fly this thing?");
+    EXPECT_DOUBLE_EQ(overlay->headingText->y, FeG::height / 2.0 - 350);
+    EXPECT_EQ(overlay->headingText->get_size(), 50);
+    auto shown = pictures();
+    ASSERT_EQ(shown.size(), c.xs.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_DOUBLE_EQ(shown[i]->x, c.xs[i]);
+        EXPECT_DOUBLE_EQ(shown[i]->y, FeG::height / 2.0 - 627 / 2.2);
+        EXPECT_EQ(shown[i]->frameWidth, 450);
+        EXPECT_EQ(shown[i]->numFrames, 2) << c.ids[i];
+        EXPECT_EQ(shown[i]->animation->get_name(), "wiggle");
+    }
+    if (c.keyboard) {
+        ASSERT_NE(overlay->keyboardText, nullptr);
+        EXPECT_EQ(overlay->keyboardText->text, "For alternate keyboard layouts, substitute Z with Y or W");
+        EXPECT_DOUBLE_EQ(overlay->keyboardText->y, FeG::height / 2.0 + 350);
+        EXPECT_EQ(overlay->sprites->members->back(), overlay->keyboardText);
+    } else {
+        EXPECT_EQ(overlay->keyboardText, nullptr);
+    }
+    EXPECT_EQ(overlay->sprites->members->front(), overlay->headingText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OverlayLayout,
+    ::testing::Values(OverlayKinds{"Nobody", false, false, {}, {}},
+                      OverlayKinds{"Keyboard", true, false, {735}, {"assets/images/howtoplaykeyboard.png"}},
+                      OverlayKinds{"Gamepad", false, true, {735}, {"assets/images/howtoplaygamepad.png"}},
+                      OverlayKinds{
+                          "Both",
+                          true,
+                          true,
+                          {510, 960},
+                          {"assets/images/howtoplaykeyboard.png", "assets/images/howtoplaygamepad.png"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OverlayPictures, EachModeAndKindHasItsOwnPicture) {
+    EXPECT_EQ(HowToPlay::pictureId(HowToPlay::Mode::Play, true), "assets/images/howtoplaykeyboard.png");
+    EXPECT_EQ(HowToPlay::pictureId(HowToPlay::Mode::Play, false), "assets/images/howtoplaygamepad.png");
+    EXPECT_EQ(HowToPlay::pictureId(HowToPlay::Mode::Editor, true), "assets/images/howtoeditorkeyboard.png");
+    EXPECT_EQ(HowToPlay::pictureId(HowToPlay::Mode::Editor, false), "assets/images/howtoeditorgamepad.png");
+}
+
+struct OverlayPress {
+    const char* name;
+    bool pad;
+    int code;
+    bool dismisses;
+};
+
+class OverlayDismiss : public OverlayTest, public ::testing::WithParamInterface<OverlayPress> {};
+
+TEST_P(OverlayDismiss, TheMatchStartsOnceWhenTheBackgroundHasFaded) {
+    const auto& p = GetParam();
+    show({true, true});
+    // Plugged in while the page shows: it counts at once.
+    h->platform().gamepadAdded(0);
+    h->step();
+    if (p.pad)
+        screentest::tapPad(*h, 0, p.code);
+    else
+        screentest::tapKey(*h, p.code);
+    EXPECT_EQ(overlay->skipped, p.dismisses);
+    h->step(32); // just over 0.5 s: the page has gone, the background not yet
+    EXPECT_EQ(match->starts, 0);
+    if (p.dismisses) {
+        for (const auto& member : *overlay->sprites->members)
+            EXPECT_EQ(member->alpha, 0);
+        EXPECT_GT(overlay->bg->alpha, 0);
+        // Presses while it leaves change nothing.
+        screentest::tapKey(*h, FeKey::SPACE);
+        screentest::tapPad(*h, 0, FeGamepadInputID::START);
+    }
+    h->step(20);
+    EXPECT_EQ(match->starts, p.dismisses ? 1 : 0);
+    EXPECT_EQ(overlay->exists, !p.dismisses);
+    h->step(60);
+    EXPECT_EQ(match->starts, p.dismisses ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, OverlayDismiss,
+                         ::testing::Values(OverlayPress{"AnyKey", false, FeKey::SHIFT, true},
+                                           OverlayPress{"PadA", true, FeGamepadInputID::A, true},
+                                           OverlayPress{"PadX", true, FeGamepadInputID::X, true},
+                                           OverlayPress{"PadStart", true, FeGamepadInputID::START, true},
+                                           OverlayPress{"PadB", true, FeGamepadInputID::B, false},
+                                           OverlayPress{"PadY", true, FeGamepadInputID::Y, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OverlayTest, ThePageSlidesUpFiftyPixelsAsItFades) {
+    show({true, false});
+    const double headingY = overlay->headingText->y;
+    const double pictureY = pictures()[0]->y;
+    const double lineY = overlay->keyboardText->y;
+    overlay->skip();
+    h->step(40);
+    EXPECT_DOUBLE_EQ(overlay->headingText->y, headingY - 50);
+    EXPECT_DOUBLE_EQ(pictures()[0]->y, pictureY - 50);
+    EXPECT_DOUBLE_EQ(overlay->keyboardText->y, lineY - 50);
+}
+
+TEST_F(OverlayTest, WithoutPlayersOnlyTheHeadingShowsAndItStillDismisses) {
+    show({false, false});
+    EXPECT_TRUE(pictures().empty());
+    ASSERT_EQ(overlay->sprites->length, 1);
+    screentest::tapKey(*h, FeKey::ENTER);
+    h->step(50);
+    EXPECT_EQ(match->starts, 1);
+}
+
+struct SlotCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> slots; // enabled, controller
+    bool keyboard, gamepad;
+};
+
+class OverlayControllers : public OverlayTest, public ::testing::WithParamInterface<SlotCase> {};
+
+TEST_P(OverlayControllers, ComeFromTheEnabledHumanSlots) {
+    const auto& c = GetParam();
+    for (std::size_t i = 0; i < Reg::playersData.size(); ++i) {
+        Reg::playersData[i]["enabled"] = i < c.slots.size() ? c.slots[i].first : "false";
+        Reg::playersData[i]["controller"] = i < c.slots.size() ? c.slots[i].second : "gamepad";
+    }
+    const auto kinds = HowToPlay::humanControllers();
+    EXPECT_EQ(kinds.keyboard, c.keyboard);
+    EXPECT_EQ(kinds.gamepad, c.gamepad);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, OverlayControllers,
+    ::testing::Values(SlotCase{"KeyboardAndTwoPads",
+                               {{"true", "keyboard"}, {"true", "gamepad"}, {"true", "gamepad"}},
+                               true,
+                               true},
+                      SlotCase{"PadsOnly", {{"true", "gamepad"}, {"false", "keyboard"}}, false, true},
+                      SlotCase{"ComputerBirdsAreNobody", {{"true", "ai"}, {"true", "ai"}}, false, false},
+                      SlotCase{"KeyboardAndBots", {{"true", "keyboard"}, {"true", "ai"}}, true, false},
+                      SlotCase{"NoneEnabled", {}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The real match and editor: the overlay is over the court and the match waits for it.
+TEST(OverlayInTheMatch, TheMatchWaitsUnderTheOverlayUntilItIsDismissed) {
+    auto h = qvtest::GameHarness::bootGame({640, 360, {}});
+    h->step();
+    for (auto& slot : Reg::playersData)
+        slot["enabled"] = "false";
+    Reg::playersData[0]["enabled"] = "true";
+    Reg::playersData[0]["controller"] = "keyboard";
+    Reg::playersData[0]["teamName"] = "yellow";
+    Reg::playersData[0]["teamColour"] = std::to_string(static_cast<int32_t>(Reg::yellow));
+    auto match = screentest::open(*h, std::make_shared<game::PlayState>());
+    h->step(30);
+    std::shared_ptr<HowToPlay> overlay;
+    for (const auto& member : *match->members)
+        if (auto found = std::dynamic_pointer_cast<HowToPlay>(member)) overlay = found;
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->headingText->text, "How do I fly this thing?");
+    EXPECT_EQ(match->ballSpawn, nullptr);
+    screentest::tapKey(*h, FeKey::SPACE);
+    h->step(50);
+    EXPECT_NE(match->ballSpawn, nullptr);
+    EXPECT_FALSE(overlay->exists);
+}
+
+} // namespace
