@@ -69,8 +69,6 @@ void MainMenuState::loadmenu() {
     if (FeG::sound) FeG::sound->play(OPEN_SOUND);
 }
 
-// Until the team and court selection screens exist, both modes lead into the match the start-up
-// route prepares.
 void MainMenuState::loadRegular() {
     FeG::switchState(nextStateAfterStartOrMatch());
 }

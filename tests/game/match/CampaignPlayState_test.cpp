@@ -7,6 +7,7 @@
 #include "game/screens/TrainingMontage.h"
 #include "shell/Reg.h"
 #include "tests/game/match/EditorTestSupport.h"
+#include "tests/game/match/HowToPlaySkip.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,7 @@ protected:
         match->botsData = CampaignPlayState::readCampaignData(botsJson, "t/", error);
         feather::FeG::switchState(match);
         step();
+        qvtest::skipHowToPlay();
         return match;
     }
     // 10-millisecond frames: every entry time is a whole number of frames.

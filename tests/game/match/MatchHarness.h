@@ -13,6 +13,7 @@
 #include "game/match/MatchSound.h"
 #include "game/match/PlayState.h"
 #include "shell/Reg.h"
+#include "tests/game/match/HowToPlaySkip.h"
 #include "tests/support/GameHarness.h"
 
 namespace qvtest {
@@ -54,6 +55,7 @@ public:
     template <class S> std::shared_ptr<S> enter(std::shared_ptr<S> state) {
         feather::FeG::switchState(state);
         game->step(1);
+        skipHowToPlay();
         return state;
     }
 
