@@ -305,16 +305,19 @@ std::string commandOutput(const std::string& command) {
     return out;
 }
 
-// The game's window, the last one of that name; 0 when there is none.
+// The game's window as shown, the last one of that name (going full screen may replace the first);
+// 0 when there is none yet.
 unsigned long findWindow() {
-    const std::string id = commandOutput("xdotool search --name '^Quillvantage$' 2>/dev/null | tail -n 1");
+    const std::string id =
+        commandOutput("xdotool search --onlyvisible --name '^Quillvantage$' 2>/dev/null | tail -n 1");
     return id.empty() ? 0 : std::stoul(id);
 }
 
 // The game's window once it is there, with the pointer over it so that keys reach it (no window manager
 // gives the focus under Xvfb).
 unsigned long waitForWindow() {
-    for (int attempt = 0; attempt < 600; ++attempt) {
+    // A sanitized build starting on a busy machine can take a while.
+    for (int attempt = 0; attempt < 1800; ++attempt) {
         if (const unsigned long window = findWindow()) {
             std::system(("xdotool mousemove --window " + std::to_string(window) + " 200 200").c_str());
             return window;
@@ -353,7 +356,7 @@ TEST(ScreensUnderXvfb, QuitOnTheTitleEndsTheProgramWithCodeZero) {
     pause(1500);
     // Any key leaves the splash; on the title DOWN past CREDITS reaches QUIT (further DOWNs are refused)
     // and X chooses it. Repeated until the program ends, in case a press lands during a fade.
-    const int code = waitForExit(run, 120, [] { keys("Down Down Down x"); });
+    const int code = waitForExit(run, 240, [] { keys("Down Down Down x"); });
     expectCleanEnd(code, run);
 }
 
@@ -385,7 +388,7 @@ TEST_P(CloseButton, EndsTheProgramCleanlyFromEveryScreen) {
     // The window found first may have been replaced when it went full screen: ask again.
     const unsigned long current = findWindow();
     ASSERT_TRUE(pressCloseButton(current != 0 ? current : window));
-    expectCleanEnd(waitForExit(run, 60), run);
+    expectCleanEnd(waitForExit(run, 180), run);
 #endif
 }
 

@@ -88,15 +88,21 @@ struct CreditsPress {
     bool leaves;
 };
 
-class CreditsPad : public CreditsTest, public ::testing::WithParamInterface<CreditsPress> {};
+class CreditsPad : public screentest::SharedGameTest, public ::testing::WithParamInterface<CreditsPress> {};
 
 TEST_P(CreditsPad, PadAOrXLeavesStartDoesNot) {
-    boot(640, 360);
-    h->platform().gamepadAdded(0);
-    h->step();
+    screentest::open(*h, std::make_shared<game::CreditsState>());
     screentest::tapPad(*h, 0, GetParam().button);
     const int frames = screentest::framesUntil<game::MainMenuState>(*h, 45);
     EXPECT_EQ(frames != -1, GetParam().leaves);
+}
+
+TEST_F(CreditsTest, APadPluggedInWhileTheyShowLeavesAtOnce) {
+    boot(640, 360);
+    h->platform().gamepadAdded(0);
+    h->step();
+    screentest::tapPad(*h, 0, FeGamepadInputID::X);
+    EXPECT_NE(screentest::framesUntil<game::MainMenuState>(*h, 45), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, CreditsPad,

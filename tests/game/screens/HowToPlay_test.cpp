@@ -27,11 +27,10 @@ public:
     void startMatch() override { ++starts; }
 };
 
-class OverlayTest : public ::testing::Test {
+// One booted game for all the overlay's cases; each opens a plain screen and shows a page on it.
+class OverlayTest : public screentest::SharedGameTest {
 protected:
     void SetUp() override {
-        h = qvtest::GameHarness::bootGame({640, 360, {}});
-        h->step();
         screen = screentest::open(*h, std::make_shared<feather::FeState>());
         match = std::make_shared<StartCountingMatch>();
     }
@@ -39,7 +38,6 @@ protected:
         overlay = nullptr;
         match = nullptr;
         screen = nullptr;
-        h = nullptr;
     }
     void show(HowToPlay::Controllers kinds, HowToPlay::Mode mode = HowToPlay::Mode::Play) {
         overlay = std::make_shared<HowToPlay>(mode, kinds, "How do I fly this thing?", match);
@@ -52,7 +50,6 @@ protected:
             if (member && !std::dynamic_pointer_cast<feather::FeText>(member)) found.push_back(member);
         return found;
     }
-    std::unique_ptr<qvtest::GameHarness> h;
     std::shared_ptr<feather::FeState> screen;
     std::shared_ptr<StartCountingMatch> match;
     std::shared_ptr<HowToPlay> overlay;
@@ -128,9 +125,6 @@ class OverlayDismiss : public OverlayTest, public ::testing::WithParamInterface<
 TEST_P(OverlayDismiss, TheMatchStartsOnceWhenTheBackgroundHasFaded) {
     const auto& p = GetParam();
     show({true, true});
-    // Plugged in while the page shows: it counts at once.
-    h->platform().gamepadAdded(0);
-    h->step();
     if (p.pad)
         screentest::tapPad(*h, 0, p.code);
     else
@@ -161,6 +155,23 @@ INSTANTIATE_TEST_SUITE_P(Presses, OverlayDismiss,
                                            OverlayPress{"PadB", true, FeGamepadInputID::B, false},
                                            OverlayPress{"PadY", true, FeGamepadInputID::Y, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OverlayHotPlug, APadPluggedInWhileThePageShowsDismissesIt) {
+    auto h = qvtest::GameHarness::bootGame({320, 180, {}});
+    h->step();
+    auto screen = screentest::open(*h, std::make_shared<feather::FeState>());
+    auto match = std::make_shared<StartCountingMatch>();
+    auto overlay = std::make_shared<HowToPlay>(HowToPlay::Mode::Play, HowToPlay::Controllers{false, true},
+                                               "How do I fly this thing?", match);
+    screen->add(overlay);
+    h->step();
+    h->platform().gamepadAdded(3);
+    h->step();
+    screentest::tapPad(*h, 3, FeGamepadInputID::START);
+    EXPECT_TRUE(overlay->skipped);
+    h->step(50);
+    EXPECT_EQ(match->starts, 1);
+}
 
 TEST_F(OverlayTest, ThePageSlidesUpFiftyPixelsAsItFades) {
     show({true, false});

@@ -10,8 +10,12 @@
 #include "engine/core/FeState.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/FeSound.h"
+#include "engine/sound/FeSoundGroup.h"
+#include "engine/sound/FeSoundSource.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
 
 namespace screentest {
 
@@ -19,11 +23,14 @@ namespace screentest {
 class RecordingSoundFrontEnd : public feather::SoundFrontEnd {
 public:
     std::vector<std::string> played;
-    std::shared_ptr<feather::FeSound> play(const std::string& assetId, double Volume = 1.0,
-                                           bool Looped = false, bool AutoDestroy = true,
+    std::shared_ptr<feather::FeSound> play(const feather::FeSoundSource& EmbeddedSound, double Volume = 1.0,
+                                           bool Looped = false,
+                                           std::shared_ptr<feather::FeSoundGroup> Group = nullptr,
+                                           bool AutoDestroy = true,
                                            std::function<void()> OnComplete = nullptr) override {
-        played.push_back(assetId);
-        return feather::SoundFrontEnd::play(assetId, Volume, Looped, AutoDestroy, std::move(OnComplete));
+        if (const auto* id = std::get_if<std::string>(&EmbeddedSound)) played.push_back(*id);
+        return feather::SoundFrontEnd::play(EmbeddedSound, Volume, Looped, std::move(Group), AutoDestroy,
+                                            std::move(OnComplete));
     }
     int count(const std::string& id) const {
         int n = 0;
@@ -35,7 +42,10 @@ public:
 
 inline std::shared_ptr<RecordingSoundFrontEnd> recordSounds() {
     auto recorder = std::make_shared<RecordingSoundFrontEnd>();
-    recorder->music = feather::FeG::sound ? feather::FeG::sound->music : nullptr;
+    if (feather::FeG::sound) {
+        recorder->music = feather::FeG::sound->music;
+        recorder->soundTrayEnabled = feather::FeG::sound->soundTrayEnabled;
+    }
     feather::FeG::sound = recorder;
     return recorder;
 }
@@ -90,5 +100,18 @@ template <class T> std::shared_ptr<T> open(qvtest::GameHarness& h, std::shared_p
     h.step();
     return state;
 }
+
+// A table's cases share one booted game (booting is most of a case's time); each case opens the screen
+// it needs afresh. One pad is plugged in from the start.
+class SharedGameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        h = qvtest::GameHarness::bootGame({320, 180, {}});
+        h->platform().gamepadAdded(0);
+        h->step();
+    }
+    static void TearDownTestSuite() { h = nullptr; }
+    static inline std::unique_ptr<qvtest::GameHarness> h;
+};
 
 } // namespace screentest

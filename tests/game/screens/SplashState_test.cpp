@@ -87,18 +87,15 @@ struct SplashPress {
     bool skips;
 };
 
-class SplashSkip : public SplashTest, public ::testing::WithParamInterface<SplashPress> {};
+class SplashSkip : public screentest::SharedGameTest, public ::testing::WithParamInterface<SplashPress> {};
 
 TEST_P(SplashSkip, AnyKeyOrPadAOrXSkipsButNotStart) {
     const auto& p = GetParam();
-    if (p.pad) {
-        // Plugged in while the splash shows: it counts at once.
-        h->platform().gamepadAdded(0);
-        h->step();
+    auto splash = screentest::open(*h, std::make_shared<game::SplashState>());
+    if (p.pad)
         screentest::tapPad(*h, 0, p.code);
-    } else {
+    else
         screentest::tapKey(*h, p.code);
-    }
     EXPECT_EQ(splash->skipped, p.skips);
     const int frames = screentest::framesUntil<game::MainMenuState>(*h, 40);
     if (p.skips) {
@@ -117,6 +114,13 @@ INSTANTIATE_TEST_SUITE_P(Presses, SplashSkip,
                                            SplashPress{"PadStart", true, FeGamepadInputID::START, false},
                                            SplashPress{"PadB", true, FeGamepadInputID::B, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SplashTest, APadPluggedInWhileItShowsSkipsAtOnce) {
+    h->platform().gamepadAdded(0);
+    h->step();
+    screentest::tapPad(*h, 0, FeGamepadInputID::A);
+    EXPECT_TRUE(splash->skipped);
+}
 
 TEST_F(SplashTest, AKeyInTheFrameTheTimerEndsStartsOneFade) {
     auto camera = screentest::countFades();
