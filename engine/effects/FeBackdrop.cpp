@@ -183,14 +183,22 @@ void FeBackdrop::regenGraphic() {
     }
     if (cols * rows > MAX_TILES) {
         const double wanted = cols * rows;
-        // Grow the cells of the repeated axes alike until the copies fit.
-        while (cols * rows > MAX_TILES) {
+        // Grow the cells of the repeated axes alike until the copies fit. A step so small that even cells
+        // of a billion steps are too many (a scale near the smallest double) draws nothing.
+        for (int round = 0; round < 64 && cols * rows > MAX_TILES; ++round) {
             const double factor = std::ceil(std::sqrt(cols * rows / MAX_TILES));
             const double grow = std::max(2.0, _repeatX && _repeatY ? factor : factor * factor);
             if (_repeatX) _cellStepsX = truncatedSize(std::min(_cellStepsX * grow, 1e9));
             if (_repeatY) _cellStepsY = truncatedSize(std::min(_cellStepsY * grow, 1e9));
             cols = cellCount(w, stepX * _cellStepsX);
             rows = cellCount(h, stepY * _cellStepsY);
+        }
+        if (!(cols * rows <= MAX_TILES)) {
+            _cellStepsX = 1;
+            _cellStepsY = 1;
+            warnOnce("FeBackdrop: tiles of " + number(stepX) + " x " + number(stepY) +
+                     " pixels are too small to draw; the backdrop draws nothing");
+            return;
         }
         warnOnce("FeBackdrop: tiles of " + number(stepX) + " x " + number(stepY) + " pixels would take " +
                  number(wanted) + " copies to fill the screen; each copy now spans " + number(_cellStepsX) +

@@ -278,6 +278,15 @@ TEST_F(BackdropLayoutTest, TilesTooSmallToCountAreDrawnInLargerCells) {
         << said;
 }
 
+TEST_F(BackdropLayoutTest, TilesTooSmallForAnyCellDrawNothing) {
+    backdrop = std::make_shared<FeBackdrop>(backdropTile(10, 10));
+    ::testing::internal::CaptureStderr();
+    backdrop->scale->set(1e-300, 1e-300);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(backdrop->_numTiles, 0);
+    EXPECT_NE(said.find("are too small to draw; the backdrop draws nothing"), std::string::npos) << said;
+}
+
 // Pixels: a solid tile must leave no pixel of the camera's background showing.
 struct BackdropCoverCase {
     const char* name;
