@@ -4,6 +4,7 @@
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "game/match/ExtendedSprite.h"
+#include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/CreditsState.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Screen.h"
@@ -74,7 +75,8 @@ void MainMenuState::loadRegular() {
 }
 
 void MainMenuState::loadCampaign() {
-    FeG::switchState(nextStateAfterStartOrMatch());
+    fillStandInCareerSlots();
+    FeG::switchState(std::make_shared<CampaignLevelSelectState>(0, false));
 }
 
 void MainMenuState::loadTrainingSubMenu() {

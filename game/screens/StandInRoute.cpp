@@ -66,6 +66,15 @@ void fillStandInPlayerSlots() {
         fillSlot(Reg::playersData[i + 1], static_cast<int>(i + 1), "gamepad", pads[i]);
 }
 
+void fillStandInCareerSlots() {
+    fillStandInPlayerSlots();
+    for (auto& slot : Reg::playersData) {
+        if (slot["enabled"] != "true") continue;
+        slot["teamName"] = "yellow";
+        slot["teamColour"] = std::to_string(static_cast<int32_t>(Reg::yellow));
+    }
+}
+
 std::shared_ptr<feather::FeState> nextStateAfterStartOrMatch() {
     fillStandInPlayerSlots();
     // One person alone still gets a game: a training match against computer birds.

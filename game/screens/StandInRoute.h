@@ -14,5 +14,8 @@ namespace game {
 // become computer birds and the match is a training match, so one person alone can play.
 void fillStandInPlayerSlots();
 std::shared_ptr<feather::FeState> nextStateAfterStartOrMatch();
+// The career's players as its team selection would leave them: the keyboard and every connected pad,
+// all on the yellow side against the opponent's computer birds.
+void fillStandInCareerSlots();
 
 } // namespace game

@@ -35,6 +35,8 @@ void writeAllAssets(const OutputFolder& out) {
     writeVictoryMusic(out, manifest);
     writeScreenPictures(out, manifest);
     writeHowToPlayPictures(out, manifest);
+    writeStoryPictures(out, manifest);
+    writeTrainingMusic(out, manifest);
     const std::string text = manifest.serialize();
     out.write("manifest", Bytes(text.begin(), text.end()));
 }

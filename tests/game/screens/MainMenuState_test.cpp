@@ -10,6 +10,7 @@
 #include "engine/objects/FeSprite.h"
 #include "engine/text/FeText.h"
 #include "game/match/PlayState.h"
+#include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/CreditsState.h"
 #include "game/screens/ImageMenuItem.h"
 #include "game/screens/MainMenu.h"
@@ -176,14 +177,23 @@ TEST_F(TitleTest, CreditsOpensTheCredits) {
     EXPECT_NE(current<game::CreditsState>(), nullptr);
 }
 
-TEST_F(TitleTest, VersusAndCareerLeadIntoAMatch) {
-    for (int entry : {0, 1}) {
-        openTitle();
-        title->menu->set(entry);
-        screentest::tapKey(*h, FeKey::X);
-        h->step();
-        EXPECT_NE(current<game::PlayState>(), nullptr) << entry;
-    }
+TEST_F(TitleTest, VersusLeadsIntoAMatchAndCareerToTheOpponents) {
+    openTitle();
+    title->menu->set(0);
+    screentest::tapKey(*h, FeKey::X);
+    h->step();
+    EXPECT_NE(current<game::PlayState>(), nullptr);
+
+    openTitle();
+    title->menu->set(1);
+    screentest::tapKey(*h, FeKey::X);
+    h->step();
+    auto opponents = current<game::CampaignLevelSelectState>();
+    ASSERT_NE(opponents, nullptr);
+    EXPECT_EQ(opponents->selectedLevel, 0);
+    // The career's players are all on the yellow side.
+    EXPECT_EQ(game::Reg::playersData[0]["enabled"], "true");
+    EXPECT_EQ(game::Reg::playersData[0]["teamName"], "yellow");
 }
 
 TEST_F(TitleTest, QuitEndsTheProgramNormally) {
