@@ -6,6 +6,7 @@
 
 #include "engine/core/FeG.h"
 #include "engine/core/FeSave.h"
+#include "engine/graphics/FeSpriteUtil.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyboard.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
@@ -15,7 +16,6 @@
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "engine/text/FeText.h"
-#include "engine/graphics/FeSpriteUtil.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/NumTween.h"
 #include "game/match/ExtendedSprite.h"
@@ -54,7 +54,8 @@ std::vector<int> keysOf(std::initializer_list<const char*> actions) {
         const auto it = Reg::keyboardInput.find(action);
         if (it == Reg::keyboardInput.end()) continue;
         std::string name = it->second;
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         const int code = feather::FeKey::fromString(name);
         if (code != -1) codes.push_back(code);
     }
@@ -64,7 +65,8 @@ std::vector<int> keysOf(std::initializer_list<const char*> actions) {
 } // namespace
 
 CampaignLevelSelectState::CampaignLevelSelectState(std::int32_t levelIndex, bool Unlock)
-    : unlock(Unlock), nextLevel(Unlock ? levelIndex + 1 : 0), selectedLevel(Unlock ? levelIndex + 1 : levelIndex) {}
+    : unlock(Unlock), nextLevel(Unlock ? levelIndex + 1 : 0),
+      selectedLevel(Unlock ? levelIndex + 1 : levelIndex) {}
 
 // ---- The saved record ---------------------------------------------------------------------------
 
@@ -234,9 +236,10 @@ void CampaignLevelSelectState::create() {
 
     std::weak_ptr<CampaignLevelSelectState> weak =
         std::static_pointer_cast<CampaignLevelSelectState>(shared_from_this());
-    std::make_shared<feather::FeTimer>()->start(Reg::inputDelay, [weak](const std::shared_ptr<feather::FeTimer>&) {
-        if (auto self = weak.lock()) self->haltInput = false;
-    });
+    std::make_shared<feather::FeTimer>()->start(Reg::inputDelay,
+                                                [weak](const std::shared_ptr<feather::FeTimer>&) {
+                                                    if (auto self = weak.lock()) self->haltInput = false;
+                                                });
     focusCamera();
 }
 
@@ -316,7 +319,8 @@ void CampaignLevelSelectState::selectLevel() {
         return;
     }
     if (FeG::sound) FeG::sound->play(std::string("pop"));
-    FeG::switchState(std::make_shared<CampaignVsState>(levels[static_cast<std::size_t>(selectedLevel)], selectedLevel));
+    FeG::switchState(
+        std::make_shared<CampaignVsState>(levels[static_cast<std::size_t>(selectedLevel)], selectedLevel));
 }
 
 void CampaignLevelSelectState::goBack() {
@@ -331,24 +335,34 @@ bool CampaignLevelSelectState::keyJustPressed(const std::vector<int>& codes) con
 
 void CampaignLevelSelectState::readInput() {
     // The keyboard first, then every pad, each acting on the one selection.
-    if (keyJustPressed(_leftKeys)) changePosition(Move::LEFT);
-    else if (keyJustPressed(_rightKeys)) changePosition(Move::RIGHT);
-    if (keyJustPressed(_upKeys)) changePosition(Move::UP);
-    else if (keyJustPressed(_downKeys)) changePosition(Move::DOWN);
+    if (keyJustPressed(_leftKeys))
+        changePosition(Move::LEFT);
+    else if (keyJustPressed(_rightKeys))
+        changePosition(Move::RIGHT);
+    if (keyJustPressed(_upKeys))
+        changePosition(Move::UP);
+    else if (keyJustPressed(_downKeys))
+        changePosition(Move::DOWN);
     if (keyJustPressed(_chooseKeys)) selectLevel();
     if (keyJustPressed(_backKeys)) goBack();
 
     static const std::vector<int> up{FeGamepadInputID::LEFT_STICK_DIGITAL_UP, FeGamepadInputID::DPAD_UP};
-    static const std::vector<int> down{FeGamepadInputID::LEFT_STICK_DIGITAL_DOWN, FeGamepadInputID::DPAD_DOWN};
-    static const std::vector<int> left{FeGamepadInputID::LEFT_STICK_DIGITAL_LEFT, FeGamepadInputID::DPAD_LEFT};
+    static const std::vector<int> down{FeGamepadInputID::LEFT_STICK_DIGITAL_DOWN,
+                                       FeGamepadInputID::DPAD_DOWN};
+    static const std::vector<int> left{FeGamepadInputID::LEFT_STICK_DIGITAL_LEFT,
+                                       FeGamepadInputID::DPAD_LEFT};
     static const std::vector<int> right{FeGamepadInputID::LEFT_STICK_DIGITAL_RIGHT,
                                         FeGamepadInputID::DPAD_RIGHT};
     static const std::vector<int> choose{FeGamepadInputID::A, FeGamepadInputID::START};
     static const std::vector<int> back{FeGamepadInputID::BACK, FeGamepadInputID::B};
-    if (Screen::padJustPressed(up)) changePosition(Move::UP);
-    else if (Screen::padJustPressed(down)) changePosition(Move::DOWN);
-    if (Screen::padJustPressed(left)) changePosition(Move::LEFT);
-    else if (Screen::padJustPressed(right)) changePosition(Move::RIGHT);
+    if (Screen::padJustPressed(up))
+        changePosition(Move::UP);
+    else if (Screen::padJustPressed(down))
+        changePosition(Move::DOWN);
+    if (Screen::padJustPressed(left))
+        changePosition(Move::LEFT);
+    else if (Screen::padJustPressed(right))
+        changePosition(Move::RIGHT);
     if (Screen::padJustPressed(choose)) selectLevel();
     if (Screen::padJustPressed(back)) goBack();
 }

@@ -32,8 +32,8 @@ std::shared_ptr<feather::FeSprite> CampaignVsState::portrait(const std::string& 
 std::shared_ptr<feather::FeSprite> CampaignVsState::backing(const feather::FeSprite& bird, int grow,
                                                             std::uint32_t colour) {
     auto sprite = std::make_shared<feather::FeSprite>(bird.x - grow, bird.y - grow);
-    sprite->makeGraphic(static_cast<int32_t>(bird.width) + 2 * grow, static_cast<int32_t>(bird.height) + 2 * grow,
-                        colour, true);
+    sprite->makeGraphic(static_cast<int32_t>(bird.width) + 2 * grow,
+                        static_cast<int32_t>(bird.height) + 2 * grow, colour, true);
     return sprite;
 }
 
@@ -56,17 +56,18 @@ void CampaignVsState::create() {
     fillRight = backing(*birdRight, 0, Reg::solidBlack);
 
     auto vs = std::make_shared<feather::FeText>(0, 0.4 * H, W, std::string("VS"));
-    vs->setFormat(std::string(FONT), static_cast<int>(std::floor(H / 4.5 + 0.5)), Reg::blue, std::string("center"));
+    vs->setFormat(std::string(FONT), static_cast<int>(std::floor(H / 4.5 + 0.5)), Reg::blue,
+                  std::string("center"));
     add(vs);
 
     const int nameSize = static_cast<int>(std::floor(H / 30 + 0.5));
     const double nameY = birdLeft->y + birdLeft->height + 40;
-    auto playerName = std::make_shared<feather::FeText>(birdLeft->x - birdLeft->width, nameY, 3 * birdLeft->width,
-                                                        std::string(PLAYER_NAME));
+    auto playerName = std::make_shared<feather::FeText>(birdLeft->x - birdLeft->width, nameY,
+                                                        3 * birdLeft->width, std::string(PLAYER_NAME));
     playerName->setFormat(std::string(FONT), nameSize, Reg::yellow, std::string("center"));
     add(playerName);
-    auto rivalName =
-        std::make_shared<feather::FeText>(birdRight->x - birdRight->width, nameY, 3 * birdRight->width, opponentName);
+    auto rivalName = std::make_shared<feather::FeText>(birdRight->x - birdRight->width, nameY,
+                                                       3 * birdRight->width, opponentName);
     rivalName->setFormat(std::string(FONT), nameSize, Reg::pink, std::string("center"));
     add(rivalName);
 
@@ -95,10 +96,13 @@ void CampaignVsState::skip() {
     auto leave = [weak] {
         auto self = weak.lock();
         if (!self) return;
-        Screen::switchFrom(self.get(), std::make_shared<CampaignPlayState>(self->campaignPath, self->levelIndex));
+        Screen::switchFrom(self.get(),
+                           std::make_shared<CampaignPlayState>(self->campaignPath, self->levelIndex));
     };
-    if (FeG::camera) FeG::camera->fade(Reg::black, Screen::FADE_SECONDS, false, leave, true);
-    else leave();
+    if (FeG::camera)
+        FeG::camera->fade(Reg::black, Screen::FADE_SECONDS, false, leave, true);
+    else
+        leave();
 }
 
 void CampaignVsState::destroy() {

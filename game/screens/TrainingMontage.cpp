@@ -134,9 +134,12 @@ void TrainingMontage::playTrainingMontage() {
 
     std::weak_ptr<TrainingMontage> weak = std::static_pointer_cast<TrainingMontage>(shared_from_this());
     timer = std::make_shared<feather::FeTimer>();
-    timer->start(FIRST_LINE_SECONDS, [weak](const std::shared_ptr<feather::FeTimer>&) {
-        if (auto self = weak.lock()) self->nextDialogue();
-    }, 0);
+    timer->start(
+        FIRST_LINE_SECONDS,
+        [weak](const std::shared_ptr<feather::FeTimer>&) {
+            if (auto self = weak.lock()) self->nextDialogue();
+        },
+        0);
 }
 
 void TrainingMontage::nextDialogue() {
@@ -147,8 +150,10 @@ void TrainingMontage::nextDialogue() {
         auto out = [weak] {
             if (auto self = weak.lock()) self->leave();
         };
-        if (FeG::camera) FeG::camera->fade(Reg::black, Screen::FADE_SECONDS, false, out, true);
-        else leave();
+        if (FeG::camera)
+            FeG::camera->fade(Reg::black, Screen::FADE_SECONDS, false, out, true);
+        else
+            leave();
         return;
     }
     const std::string line = std::move(dialogue.front());

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/math/FePoint.h"
 #include "engine/math/FeOwned.h"
+#include "engine/math/FePoint.h"
 
 namespace feather {
 class FeBackdrop;

@@ -88,7 +88,7 @@ Canvas portrait(const BirdLook& look) {
     Canvas canvas(size, size);
     canvas.roundedRect(0, 0, size, size, 0,
                        verticalGradient(0, rgb(look.yellow ? palette::kYellowDark : palette::kPinkDark), size,
-                                         rgb(palette::kBackground)));
+                                        rgb(palette::kBackground)));
     canvas.ellipse(size / 2.0, 150, 150, 150, 0, solid(rgb(palette::kWhite, 0.08)));
     const double cx = size / 2.0;
     // Shoulders and body.

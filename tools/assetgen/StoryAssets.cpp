@@ -27,24 +27,27 @@ void sideBird(Canvas& canvas, double cx, double cy, double s, int pose, const Rg
     const Rgba beak = colour(palette::kOrange), beakEdge = colour(palette::kOrangeDark);
     const double o = 4 * s;
     // Tail feathers behind.
-    outlinedPolygon(canvas, {{cx - 45 * s, cy - 6 * s}, {cx - 88 * s, cy - 30 * s}, {cx - 80 * s, cy + 2 * s},
-                             {cx - 90 * s, cy + 22 * s}, {cx - 45 * s, cy + 14 * s}},
+    outlinedPolygon(canvas,
+                    {{cx - 45 * s, cy - 6 * s},
+                     {cx - 88 * s, cy - 30 * s},
+                     {cx - 80 * s, cy + 2 * s},
+                     {cx - 90 * s, cy + 22 * s},
+                     {cx - 45 * s, cy + 14 * s}},
                     o, shade, body);
     // Far wing when it is down, so the body covers its root.
-    if (pose == 1)
-        outlinedEllipse(canvas, cx - 8 * s, cy + 26 * s, 40 * s, 16 * s, 28, o, shade, light);
+    if (pose == 1) outlinedEllipse(canvas, cx - 8 * s, cy + 26 * s, 40 * s, 16 * s, 28, o, shade, light);
     outlinedEllipse(canvas, cx, cy, 58 * s, 44 * s, 0, o, shade, body);
     canvas.ellipse(cx + 14 * s, cy + 16 * s, 34 * s, 22 * s, 0, solid(light));
     // Head and beak.
-    outlinedPolygon(canvas, {{cx + 70 * s, cy - 44 * s}, {cx + 100 * s, cy - 34 * s}, {cx + 70 * s, cy - 22 * s}},
-                    o, beakEdge, beak);
+    outlinedPolygon(canvas,
+                    {{cx + 70 * s, cy - 44 * s}, {cx + 100 * s, cy - 34 * s}, {cx + 70 * s, cy - 22 * s}}, o,
+                    beakEdge, beak);
     outlinedEllipse(canvas, cx + 42 * s, cy - 32 * s, 32 * s, 30 * s, 0, o, shade, body);
     outlinedEllipse(canvas, cx + 52 * s, cy - 40 * s, 11 * s, 12 * s, 0, 3 * s, ink, white);
     canvas.ellipse(cx + 55 * s, cy - 39 * s, 6 * s, 7 * s, 0, solid(ink));
     canvas.ellipse(cx + 53 * s, cy - 43 * s, 2.2 * s, 2.2 * s, 0, solid(white));
     // Near wing on top when it is up.
-    if (pose == 0)
-        outlinedEllipse(canvas, cx - 14 * s, cy - 34 * s, 42 * s, 17 * s, -38, o, shade, light);
+    if (pose == 0) outlinedEllipse(canvas, cx - 14 * s, cy - 34 * s, 42 * s, 17 * s, -38, o, shade, light);
 }
 
 // The flying bird: two frames of 190 x 146, wing up then down.
@@ -198,7 +201,8 @@ Canvas bubbleTail() {
 Canvas endPicture(TextPainter& text) {
     constexpr int w = 1400, h = 840;
     Canvas canvas(w, h);
-    canvas.roundedRect(0, 0, w, h, 40, verticalGradient(0, colour(0x0300FB), h, colour(palette::kBackground)));
+    canvas.roundedRect(0, 0, w, h, 40,
+                       verticalGradient(0, colour(0x0300FB), h, colour(palette::kBackground)));
     for (int i = 0; i < 16; ++i) {
         const double a = i * kPi / 8;
         fillPolygon(canvas,
@@ -221,10 +225,17 @@ Canvas endPicture(TextPainter& text) {
                      {cx + 90, top + 110}},
                     6, goldEdge, gold);
     canvas.ellipse(cx, top + 72, 13, 13, 0, solid(colour(palette::kRed)));
-    TextStyle title{faces::kHeavy, 110, colour(palette::kYellow), 8, colour(palette::kInk), 0, 8,
+    TextStyle title{faces::kHeavy,
+                    110,
+                    colour(palette::kYellow),
+                    8,
+                    colour(palette::kInk),
+                    0,
+                    8,
                     colour(palette::kInk, 0.6)};
     text.drawCentred(canvas, title, "THE KING IS DEAD", w / 2.0, 40);
-    TextStyle sub{faces::kBold, 64, colour(palette::kBlue), 6, colour(palette::kInk), 0, 0, colour(palette::kInk)};
+    TextStyle sub{faces::kBold,         64, colour(palette::kBlue), 6, colour(palette::kInk), 0, 0,
+                  colour(palette::kInk)};
     text.drawCentred(canvas, sub, "LONG LIVE THE CHAMPION", w / 2.0, h - 130);
     return canvas;
 }

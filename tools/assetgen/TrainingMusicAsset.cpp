@@ -28,18 +28,18 @@ struct Chord {
 constexpr Chord G{43, {59, 62, 67}}, D{38, {57, 62, 66}}, Em{40, {59, 64, 67}}, C{36, {60, 64, 67}},
     Am{45, {57, 60, 64}};
 
-constexpr std::array<Chord, kBars> kChords = {G, G,  C, D,                 // run-up
-                                              G, D,  Em, C, G, D, C, D,    // theme
-                                              Em, C, G,  D, Am, C, D, D,   // answer
-                                              G};                         // final chord
+constexpr std::array<Chord, kBars> kChords = {G,  G, C,  D,              // run-up
+                                              G,  D, Em, C, G,  D, C, D, // theme
+                                              Em, C, G,  D, Am, C, D, D, // answer
+                                              G};                        // final chord
 
 // Eight eighth-notes per bar: a note name, "-" to hold, "." for a rest.
 const char* const kMelody[kBars] = {
-    ". . . . . . . .",       ". . . . . . . .",       ". . . . . . . .",       ". . . . D5 E5 F#5 A5",
-    "B5 - G5 - D5 - G5 A5",  "A5 - F#5 - D5 - E5 F#5", "G5 - E5 - B4 - E5 G5",  "E5 - C5 - E5 - G5 -",
-    "B5 - G5 - D5 - G5 A5",  "A5 - F#5 - A5 - D6 -",  "C6 - B5 - A5 - G5 E5",  "F#5 - - - A5 - F#5 D5",
-    "E5 - G5 - B5 - G5 E5",  "C5 - E5 - G5 - E5 C5",  "D5 - G5 - B5 - D6 -",   "C6 B5 A5 - F#5 - D5 -",
-    "E5 - A5 - C6 - A5 E5",  "G5 - E5 - C5 - E5 G5",  "F#5 - A5 - D6 - C6 A5", "F#5 - D5 - E5 - F#5 -",
+    ". . . . . . . .",      ". . . . . . . .",        ". . . . . . . .",       ". . . . D5 E5 F#5 A5",
+    "B5 - G5 - D5 - G5 A5", "A5 - F#5 - D5 - E5 F#5", "G5 - E5 - B4 - E5 G5",  "E5 - C5 - E5 - G5 -",
+    "B5 - G5 - D5 - G5 A5", "A5 - F#5 - A5 - D6 -",   "C6 - B5 - A5 - G5 E5",  "F#5 - - - A5 - F#5 D5",
+    "E5 - G5 - B5 - G5 E5", "C5 - E5 - G5 - E5 C5",   "D5 - G5 - B5 - D6 -",   "C6 B5 A5 - F#5 - D5 -",
+    "E5 - A5 - C6 - A5 E5", "G5 - E5 - C5 - E5 G5",   "F#5 - A5 - D6 - C6 A5", "F#5 - D5 - E5 - F#5 -",
     "G5 - - - - - - -",
 };
 
@@ -77,8 +77,8 @@ void melody(StereoBuffer& out) {
         if (step != 8) throw std::logic_error("training bar " + std::to_string(bar) + " is not eight steps");
     }
     for (const Note& note : notes)
-        pulseLead(out, {note.start, static_cast<double>(note.note), framesToSeconds(note.eighths * kEighth) - 0.03,
-                        0.2, 0.1});
+        pulseLead(out, {note.start, static_cast<double>(note.note),
+                        framesToSeconds(note.eighths * kEighth) - 0.03, 0.2, 0.1});
 }
 
 void rhythm(StereoBuffer& out, int bar, Noise& noise) {
@@ -110,8 +110,8 @@ void rhythm(StereoBuffer& out, int bar, Noise& noise) {
     if (bar < 4) return;
     for (std::size_t v = 0; v < chord.voices.size(); ++v)
         for (int e = 1; e < 8; e += 2)
-            padTone(out, {at + e * kEighth, static_cast<double>(chord.voices[v]), framesToSeconds(kEighth) * 0.5,
-                          0.1, -0.4 + 0.4 * static_cast<double>(v)});
+            padTone(out, {at + e * kEighth, static_cast<double>(chord.voices[v]),
+                          framesToSeconds(kEighth) * 0.5, 0.1, -0.4 + 0.4 * static_cast<double>(v)});
 }
 
 StereoBuffer trainingMusic() {

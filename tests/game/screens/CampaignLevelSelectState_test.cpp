@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Career, CareerUnlockRule,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CareerFreshLocks, OnlyTheFirstOpen) {
-    EXPECT_EQ(CampaignLevelSelectState::freshLocks(8), Json::parse("[false,true,true,true,true,true,true,true]"));
+    EXPECT_EQ(CampaignLevelSelectState::freshLocks(8),
+              Json::parse("[false,true,true,true,true,true,true,true]"));
     EXPECT_EQ(CampaignLevelSelectState::freshLocks(0), Json::parse("[false]"));
 }
 

@@ -17,8 +17,10 @@
 #include "game/screens/TextMenuItem.h"
 #include "game/screens/TrainingLevelSelectState.h"
 #include "platform/Application.h"
+#include "platform/SharedObject.h"
 #include "shell/Reg.h"
 #include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -184,10 +186,16 @@ TEST_F(TitleTest, VersusLeadsIntoAMatchAndCareerToTheOpponents) {
     h->step();
     EXPECT_NE(current<game::PlayState>(), nullptr);
 
+    // The opponents' screen writes the career's locks: into a record of the test's own.
+    qvtest::TempDir store("titleRecord");
+    platform::SharedObject::setStorageDirectory(store.path().string());
+    FeG::save->bind("feather");
     openTitle();
     title->menu->set(1);
     screentest::tapKey(*h, FeKey::X);
     h->step();
+    platform::SharedObject::setStorageDirectory("");
+    FeG::save->bind("feather");
     auto opponents = current<game::CampaignLevelSelectState>();
     ASSERT_NE(opponents, nullptr);
     EXPECT_EQ(opponents->selectedLevel, 0);

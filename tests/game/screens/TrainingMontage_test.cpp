@@ -42,7 +42,8 @@ protected:
         store = nullptr;
     }
     void openMontage(int index, const Json& lines) {
-        montage = screentest::open(*h, std::make_shared<TrainingMontage>(index, Json{{"trainingDialogue", lines}}));
+        montage =
+            screentest::open(*h, std::make_shared<TrainingMontage>(index, Json{{"trainingDialogue", lines}}));
     }
     // Frames of kMontageFrameMs until `seconds` have passed since the montage opened.
     void runFor(int frames) { h->step(frames, kMontageFrameMs); }
