@@ -16,7 +16,7 @@
 #include "game/screens/TextMenuItem.h"
 #include "game/screens/TrainingLevelSelectState.h"
 #include "platform/Application.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/game/screens/ScreenTestKit.h"
 
 namespace {
