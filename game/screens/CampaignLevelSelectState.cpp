@@ -7,8 +7,7 @@
 #include "engine/core/FeG.h"
 #include "engine/core/FeSave.h"
 #include "engine/graphics/FeSpriteUtil.h"
-#include "engine/input/FeKey.h"
-#include "engine/input/FeKeyboard.h"
+#include "engine/input/FeInputStatus.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
@@ -18,13 +17,14 @@
 #include "engine/text/FeText.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/NumTween.h"
+#include "game/core/KeyMap.h"
 #include "game/match/ExtendedSprite.h"
 #include "game/screens/CampaignVsState.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/Screen.h"
 #include "platform/Assets.h"
 #include "platform/FileSystem.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 
@@ -45,21 +45,6 @@ Json* savedRecord() {
 
 void flushRecord() {
     if (FeG::save) FeG::save->flush();
-}
-
-// The key names of the keyboard's map for one or more actions, resolved once.
-std::vector<int> keysOf(std::initializer_list<const char*> actions) {
-    std::vector<int> codes;
-    for (const char* action : actions) {
-        const auto it = Reg::keyboardInput.find(action);
-        if (it == Reg::keyboardInput.end()) continue;
-        std::string name = it->second;
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return std::toupper(c); });
-        const int code = feather::FeKey::fromString(name);
-        if (code != -1) codes.push_back(code);
-    }
-    return codes;
 }
 
 } // namespace
@@ -220,13 +205,6 @@ void CampaignLevelSelectState::create() {
     headingText->scrollFactor->set(0, 0);
     add(headingText);
 
-    _leftKeys = keysOf({"left"});
-    _rightKeys = keysOf({"right"});
-    _upKeys = keysOf({"up"});
-    _downKeys = keysOf({"down"});
-    _chooseKeys = keysOf({"action1", "start"});
-    _backKeys = keysOf({"action2", "action2b", "action2c", "escape"});
-
     loadLevels();
     for (auto& box : boxes)
         setSelected(box, false);
@@ -329,22 +307,15 @@ void CampaignLevelSelectState::goBack() {
     FeG::switchState(std::make_shared<MainMenuState>(MainMenuState::GameType::Campaign));
 }
 
-bool CampaignLevelSelectState::keyJustPressed(const std::vector<int>& codes) const {
-    return FeG::keys && !codes.empty() && FeG::keys->checkKeyArrayState(codes, 2);
-}
-
 void CampaignLevelSelectState::readInput() {
     // The keyboard first, then every pad, each acting on the one selection.
-    if (keyJustPressed(_leftKeys))
-        changePosition(Move::LEFT);
-    else if (keyJustPressed(_rightKeys))
-        changePosition(Move::RIGHT);
-    if (keyJustPressed(_upKeys))
-        changePosition(Move::UP);
-    else if (keyJustPressed(_downKeys))
-        changePosition(Move::DOWN);
-    if (keyJustPressed(_chooseKeys)) selectLevel();
-    if (keyJustPressed(_backKeys)) goBack();
+    const KeyMap& keys = Reg::keyboardInput;
+    if (keys.justPressed(Action::LEFT)) changePosition(Move::LEFT);
+    else if (keys.justPressed(Action::RIGHT)) changePosition(Move::RIGHT);
+    if (keys.justPressed(Action::UP)) changePosition(Move::UP);
+    else if (keys.justPressed(Action::DOWN)) changePosition(Move::DOWN);
+    if (keys.any({Action::ACTION1, Action::START}, feather::FeInputStatus::JUST_PRESSED)) selectLevel();
+    if (keys.any({Action::ACTION2, Action::ACTION2B, Action::ACTION2C, Action::ESCAPE}, feather::FeInputStatus::JUST_PRESSED)) goBack();
 
     static const std::vector<int> up{FeGamepadInputID::LEFT_STICK_DIGITAL_UP, FeGamepadInputID::DPAD_UP};
     static const std::vector<int> down{FeGamepadInputID::LEFT_STICK_DIGITAL_DOWN,

@@ -108,10 +108,8 @@ private:
     void setSelected(Box& box, bool selected);
     void unlockFail(Box& box);
     void readInput();
-    bool keyJustPressed(const std::vector<int>& codes) const;
 
     std::vector<Box> boxes;
-    std::vector<int> _leftKeys, _rightKeys, _upKeys, _downKeys, _chooseKeys, _backKeys;
 };
 
 } // namespace game

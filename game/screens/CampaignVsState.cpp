@@ -10,7 +10,7 @@
 #include "game/match/CampaignPlayState.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/Screen.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

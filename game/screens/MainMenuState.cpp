@@ -11,7 +11,7 @@
 #include "game/screens/StandInRoute.h"
 #include "game/screens/TrainingLevelSelectState.h"
 #include "platform/Lib.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

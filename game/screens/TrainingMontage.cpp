@@ -17,7 +17,7 @@
 #include "game/screens/MainMenuState.h"
 #include "game/screens/Screen.h"
 #include "platform/TextField.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

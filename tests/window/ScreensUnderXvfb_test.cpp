@@ -15,8 +15,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -32,10 +34,6 @@
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 // Last, and in a compile unit of its own: Xlib's macros (None, Status, Bool, ...) must reach nothing else.
 #ifdef QV_HAVE_X11
 #include <X11/Xlib.h>
@@ -50,6 +48,14 @@ using feather::FeG;
 using feather::FeKey;
 
 // A display to open windows on (not SDL's dummy driver, which the other test entries ask for) and xdotool.
+// Mesa's software driver keeps blocks of its own start-up reachable only from its own data; unloaded
+// when the window's renderer closes, they would read as leaks, kept loaded they read as what they are.
+void keepMesaSoftwareDriverLoaded() {
+    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so",
+                             "/usr/lib/dri/swrast_dri.so"})
+        if (dlopen(path, RTLD_NOW | RTLD_NODELETE) != nullptr) return;
+}
+
 bool xvfbDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver != nullptr && std::string(driver) == "dummy") return false;
@@ -203,15 +209,8 @@ TEST(ScreensUnderXvfb, TheWindowShowsWhatTheHeadlessRendererDraws) {
     GTEST_SKIP() << "built without X11";
 #endif
     if (!xvfbDisplay()) GTEST_SKIP() << "needs a display and xdotool";
-    std::vector<Shot> windowShots;
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        // The GL driver the window's renderer loads keeps blocks that turn into "leaks" when it is
-        // unloaded at exit; the same script on the headless backend, just below, is checked for ours.
-        __lsan::ScopedDisabler driverBlocks;
-#endif
-        windowShots = playScript(platform::Backend::Window);
-    }
+    keepMesaSoftwareDriverLoaded();
+    const auto windowShots = playScript(platform::Backend::Window);
     const auto headlessShots = playScript(platform::Backend::Headless);
     ASSERT_EQ(windowShots.size(), 3u);
     ASSERT_EQ(headlessShots.size(), 3u);
@@ -238,6 +237,16 @@ TEST(ScreensUnderXvfb, TheWindowShowsWhatTheHeadlessRendererDraws) {
 struct GameRun {
     pid_t pid = -1;
     std::string log;
+    GameRun() = default;
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+    GameRun(GameRun&& other) noexcept : pid(std::exchange(other.pid, -1)), log(std::move(other.log)) {}
+    // A test that fails before the program has ended leaves no game running behind it.
+    ~GameRun() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
 };
 
 // Starts the game beside this test program, its output into a file.
@@ -248,9 +257,9 @@ GameRun startGame(const qvtest::TempDir& dir) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, run.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    // The GL driver of the window leaves blocks behind when it is unloaded at exit, which the leak
-    // checker would report; leaks of the game itself are the headless tests' business. Every other
-    // sanitizer check stays on.
+    // Mesa's driver, unloaded at the program's exit, leaves blocks the leak checker would report (the
+    // game cannot keep it loaded as this test program does); leaks of the game itself are the headless
+    // tests' business. Every other sanitizer check stays on.
     std::vector<std::string> variables;
     bool asanOptions = false;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -277,13 +286,16 @@ GameRun startGame(const qvtest::TempDir& dir) {
 int waitForExit(GameRun& run, int seconds, const std::function<void()>& meanwhile = nullptr) {
     for (int tenth = 0; tenth < seconds * 10; ++tenth) {
         int status = 0;
-        if (waitpid(run.pid, &status, WNOHANG) == run.pid)
+        if (waitpid(run.pid, &status, WNOHANG) == run.pid) {
+            run.pid = -1;
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
         if (meanwhile && tenth % 20 == 19) meanwhile();
         pause(100);
     }
     kill(run.pid, SIGKILL);
     waitpid(run.pid, nullptr, 0);
+    run.pid = -1;
     return -1;
 }
 
@@ -352,7 +364,7 @@ TEST(ScreensUnderXvfb, QuitOnTheTitleEndsTheProgramWithCodeZero) {
     qvtest::TempDir dir("qv-quit");
     GameRun run = startGame(dir);
     ASSERT_GT(run.pid, 0);
-    ASSERT_NE(waitForWindow(), 0u);
+    ASSERT_NE(waitForWindow(), 0u) << readAll(run.log);
     pause(1500);
     // Any key leaves the splash; on the title DOWN past CREDITS reaches QUIT (further DOWNs are refused)
     // and X chooses it. Repeated until the program ends, in case a press lands during a fade.
@@ -376,7 +388,7 @@ TEST_P(CloseButton, EndsTheProgramCleanlyFromEveryScreen) {
     GameRun run = startGame(dir);
     ASSERT_GT(run.pid, 0);
     const unsigned long window = waitForWindow();
-    ASSERT_NE(window, 0u);
+    ASSERT_NE(window, 0u) << readAll(run.log);
     pause(1500);
     std::stringstream groups(GetParam().keys);
     std::string group;

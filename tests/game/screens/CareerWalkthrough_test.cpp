@@ -53,7 +53,7 @@ TEST(CareerWalkthrough, TitleToOpponentToIntroToMatchToStoryToTheNextOpponent) {
         ASSERT_GT(framesUntil<game::CampaignPlayState>(*h, 60), 0);
         h->step(60);
         careerShot(*h, "3-match");
-        current<game::CampaignPlayState>()->quit("yellow");
+        current<game::CampaignPlayState>()->quit(game::Team::YELLOW);
         ASSERT_GT(framesUntil<game::TrainingMontage>(*h, 600), 0);
         h->step(60);
         careerShot(*h, "4-story");

@@ -18,7 +18,7 @@
 #include "game/screens/TrainingLevelSelectState.h"
 #include "platform/Application.h"
 #include "platform/SharedObject.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/game/screens/ScreenTestKit.h"
 #include "tests/support/TempDir.h"
 
@@ -200,8 +200,8 @@ TEST_F(TitleTest, VersusLeadsIntoAMatchAndCareerToTheOpponents) {
     ASSERT_NE(opponents, nullptr);
     EXPECT_EQ(opponents->selectedLevel, 0);
     // The career's players are all on the yellow side.
-    EXPECT_EQ(game::Reg::playersData[0]["enabled"], "true");
-    EXPECT_EQ(game::Reg::playersData[0]["teamName"], "yellow");
+    EXPECT_TRUE(game::Reg::playersData[0].enabled);
+    EXPECT_EQ(game::Reg::playersData[0].teamName, game::Team::YELLOW);
 }
 
 TEST_F(TitleTest, QuitEndsTheProgramNormally) {
