@@ -4,7 +4,7 @@
 
 #include "engine/core/FeG.h"
 #include "engine/core/FeSerializer.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"

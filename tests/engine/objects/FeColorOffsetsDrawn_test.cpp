@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/frames/FeFrame.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/input/gamepad/FeGamepad.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/input/gamepad/FeGamepadManager.h"
