@@ -35,6 +35,7 @@ void writeAllAssets(const OutputFolder& out) {
     writeVictoryMusic(out, manifest);
     writeScreenPictures(out, manifest);
     writeHowToPlayPictures(out, manifest);
+    writeSelectionPictures(out, manifest);
     const std::string text = manifest.serialize();
     out.write("manifest", Bytes(text.begin(), text.end()));
 }

@@ -23,6 +23,8 @@ void writeVictoryMusic(const OutputFolder& out, ManifestWriter& manifest);
 // The screens: splash, title, title menu pictures, credits and the how-to-play pages.
 void writeScreenPictures(const OutputFolder& out, ManifestWriter& manifest);
 void writeHowToPlayPictures(const OutputFolder& out, ManifestWriter& manifest);
+// Team and court selection: device pictures, computer birds, the new-court pencil and the lock.
+void writeSelectionPictures(const OutputFolder& out, ManifestWriter& manifest);
 
 // Game pictures and text files are listed under their own path, which is the id the game asks for.
 void writeImageAsset(const OutputFolder& out, ManifestWriter& manifest, const std::string& path,
