@@ -6,7 +6,7 @@
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTween.h"
 #include "game/match/ExtendedSprite.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

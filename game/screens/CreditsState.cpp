@@ -7,7 +7,7 @@
 #include "engine/objects/FeSprite.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/Screen.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

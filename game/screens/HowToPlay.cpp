@@ -9,7 +9,7 @@
 #include "engine/tweens/FeTween.h"
 #include "game/match/PlayState.h"
 #include "game/screens/Screen.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 
@@ -18,12 +18,10 @@ using feather::FeGamepadInputID;
 
 HowToPlay::Controllers HowToPlay::humanControllers() {
     Controllers kinds;
-    for (const auto& slot : Reg::playersData) {
-        const auto enabled = slot.find("enabled");
-        const auto controller = slot.find("controller");
-        if (enabled == slot.end() || enabled->second != "true" || controller == slot.end()) continue;
-        if (controller->second == "keyboard") kinds.keyboard = true;
-        if (controller->second == "gamepad") kinds.gamepad = true;
+    for (const PlayerSlot& slot : Reg::playersData) {
+        if (!slot.enabled) continue;
+        if (slot.controller == Controller::KEYBOARD) kinds.keyboard = true;
+        if (slot.controller == Controller::GAMEPAD) kinds.gamepad = true;
     }
     return kinds;
 }

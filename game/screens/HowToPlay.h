@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/FeTypedGroup.h"
+#include "game/core/PlayerSlot.h"
 
 namespace feather {
 class FeSprite;

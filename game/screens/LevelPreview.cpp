@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FeG.h"
+#include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/FeSpriteUtil.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
@@ -12,6 +13,7 @@
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTweenOptions.h"
+#include "engine/tweens/NumTween.h"
 #include "game/core/Reg.h"
 #include "platform/BitmapData.h"
 #include "platform/FileSystem.h"

@@ -9,7 +9,7 @@
 #include "game/screens/Screen.h"
 #include "game/screens/TeamSelectState.h"
 #include "platform/Lib.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

@@ -46,8 +46,8 @@ bool padConnected(std::int32_t number) {
 } // namespace
 
 TeamSelectState::TeamSelectState()
-    : numPlayers(static_cast<std::int32_t>(Reg::playersData.size())),
-      teamSelectors(std::make_shared<feather::FeTypedGroup<TeamSelector>>()) {}
+    : teamSelectors(std::make_shared<feather::FeTypedGroup<TeamSelector>>()),
+      numPlayers(static_cast<std::int32_t>(Reg::playersData.size())) {}
 
 std::shared_ptr<TeamSelector> TeamSelectState::row(std::int32_t i) const {
     if (!teamSelectors || i < 0 || i >= teamSelectors->length) return nullptr;

@@ -17,6 +17,7 @@
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTweenOptions.h"
+#include "engine/tweens/VarTween.h"
 #include "game/core/KeyMap.h"
 #include "game/core/Reg.h"
 #include "game/match/StarEffect.h"

@@ -8,7 +8,7 @@
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
 #include "game/screens/MainMenuState.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/game/screens/ScreenTestKit.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/text/FeText.h"
 #include "game/match/EditorState.h"
 #include "game/match/PlayState.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/game/screens/ScreenTestKit.h"
 
 namespace {
@@ -205,8 +205,8 @@ class OverlayControllers : public OverlayTest, public ::testing::WithParamInterf
 TEST_P(OverlayControllers, ComeFromTheEnabledHumanSlots) {
     const auto& c = GetParam();
     for (std::size_t i = 0; i < Reg::playersData.size(); ++i) {
-        Reg::playersData[i]["enabled"] = i < c.slots.size() ? c.slots[i].first : "false";
-        Reg::playersData[i]["controller"] = i < c.slots.size() ? c.slots[i].second : "gamepad";
+        Reg::playersData[i].setText("enabled", i < c.slots.size() ? c.slots[i].first : "false");
+        Reg::playersData[i].setText("controller", i < c.slots.size() ? c.slots[i].second : "gamepad");
     }
     const auto kinds = HowToPlay::humanControllers();
     EXPECT_EQ(kinds.keyboard, c.keyboard);
@@ -231,10 +231,10 @@ TEST(OverlayInTheMatch, TheMatchWaitsUnderTheOverlayUntilItIsDismissed) {
     h->step();
     for (auto& slot : Reg::playersData)
         slot["enabled"] = "false";
-    Reg::playersData[0]["enabled"] = "true";
-    Reg::playersData[0]["controller"] = "keyboard";
-    Reg::playersData[0]["teamName"] = "yellow";
-    Reg::playersData[0]["teamColour"] = std::to_string(static_cast<int32_t>(Reg::yellow));
+    Reg::playersData[0].setText("enabled", "true");
+    Reg::playersData[0].setText("controller", "keyboard");
+    Reg::playersData[0].setText("teamName", "yellow");
+    Reg::playersData[0].setText("teamColour", std::to_string(static_cast<int32_t>(Reg::yellow)));
     auto match = screentest::open(*h, std::make_shared<game::PlayState>());
     h->step(30);
     std::shared_ptr<HowToPlay> overlay;

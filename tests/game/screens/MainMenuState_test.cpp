@@ -14,9 +14,9 @@
 #include "game/screens/ImageMenuItem.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/TextMenuItem.h"
-#include "game/screens/TrainingLevelSelectState.h"
+#include "game/screens/TeamSelectState.h"
 #include "platform/Application.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/game/screens/ScreenTestKit.h"
 
 namespace {
@@ -176,14 +176,19 @@ TEST_F(TitleTest, CreditsOpensTheCredits) {
     EXPECT_NE(current<game::CreditsState>(), nullptr);
 }
 
-TEST_F(TitleTest, VersusAndCareerLeadIntoAMatch) {
-    for (int entry : {0, 1}) {
-        openTitle();
-        title->menu->set(entry);
-        screentest::tapKey(*h, FeKey::X);
-        h->step();
-        EXPECT_NE(current<game::PlayState>(), nullptr) << entry;
-    }
+TEST_F(TitleTest, VersusAndCareerLeadToTheirTeamSelections) {
+    openTitle();
+    title->menu->set(0);
+    screentest::tapKey(*h, FeKey::X);
+    h->step();
+    auto versus = current<game::TeamSelectState>();
+    ASSERT_NE(versus, nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<game::CampaignTeamSelectState>(versus), nullptr);
+    openTitle();
+    title->menu->set(1);
+    screentest::tapKey(*h, FeKey::X);
+    h->step();
+    EXPECT_NE(current<game::CampaignTeamSelectState>(), nullptr);
 }
 
 TEST_F(TitleTest, QuitEndsTheProgramNormally) {
@@ -211,13 +216,13 @@ TEST_F(TitleTest, TheTrainingListReplacesTheEntriesAndBackRestoresThem) {
     EXPECT_EQ(sounds->count("pop"), 3);
 }
 
-TEST_F(TitleTest, ATrainingEntrySetsTheBotsAndOpensTheTrainingCourts) {
+TEST_F(TitleTest, ATrainingEntrySetsTheBotsAndOpensTheTrainingTeamSelection) {
     openTitle();
     title->loadTrainingSubMenu();
     title->menu->menuItems[1]->select();
     EXPECT_EQ(game::Reg::numBots, 2);
     h->step();
-    EXPECT_NE(current<game::TrainingLevelSelectState>(), nullptr);
+    EXPECT_NE(current<game::TrainingTeamSelectState>(), nullptr);
     game::Reg::numBots = 0;
 }
 
