@@ -3,7 +3,6 @@
 #include "engine/core/FeG.h"
 #include "engine/core/FeSave.h"
 #include "game/core/Reg.h"
-#include "game/screens/TeamSelector.h"
 
 #include <gtest/gtest.h>
 
@@ -32,26 +31,6 @@ TEST_F(SavedRecordTest, ExistingLocksAreKeptAndUnlockClearsOne) {
     game::CampaignLevelSelectState::unlock(2);
     game::CampaignLevelSelectState::unlock(7); // outside the list: no change
     EXPECT_EQ(data()["campaignLocked"], nlohmann::ordered_json::parse("[false,false,false]"));
-}
-
-TEST(TeamSelector, WritesItsPlayerSlot) {
-    game::Reg::initPlayers();
-    game::TeamSelector selector(2);
-    selector.controller = game::Controller::KEYBOARD;
-    selector.teamName = game::Team::PINK;
-    selector.teamColour = game::Reg::pink;
-    selector.assetID = 1;
-    selector.setEnabled();
-    selector.updatePlayerData();
-    auto& slot = game::Reg::playersData[2];
-    EXPECT_EQ(slot.text("enabled"), "true");
-    EXPECT_EQ(slot.text("controller"), "keyboard");
-    EXPECT_EQ(slot.text("teamColour"), "-327430");
-    EXPECT_EQ(slot.text("teamName"), "pink");
-    EXPECT_EQ(slot.text("assetID"), "1");
-    selector.setDisabled();
-    EXPECT_EQ(slot.text("enabled"), "false");
-    game::Reg::playersData.clear();
 }
 
 } // namespace

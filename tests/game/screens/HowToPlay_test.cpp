@@ -230,7 +230,7 @@ TEST(OverlayInTheMatch, TheMatchWaitsUnderTheOverlayUntilItIsDismissed) {
     auto h = qvtest::GameHarness::bootGame({640, 360, {}});
     h->step();
     for (auto& slot : Reg::playersData)
-        slot["enabled"] = "false";
+        slot.enabled = false;
     Reg::playersData[0].setText("enabled", "true");
     Reg::playersData[0].setText("controller", "keyboard");
     Reg::playersData[0].setText("teamName", "yellow");

@@ -19,6 +19,7 @@
 #include "game/screens/LevelSelector.h"
 #include "game/screens/LevelSubMenu.h"
 #include "game/screens/TeamSelectState.h"
+#include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
 #include "tests/game/screens/ScreenTestKit.h"
 #include "tests/support/TempDir.h"
@@ -150,14 +151,20 @@ TEST_F(CourtScreenTest, TheCameraScrollsOnlyForRowsLowOnTheScreen) {
 }
 
 TEST_F(CourtScreenTest, PreviewsArriveLaterAndScaleTheCourtToTheBox) {
-    auto screen = openCourts(0, false);
+    // Two 62 x 35 courts of the players' own, entries 5 and 6.
+    platform::BitmapData court(62, 35, false, 0xFF292A28u);
+    const std::vector<uint8_t> png = court.encodePNG();
+    for (const char* name : {"a.png", "b.png"})
+        std::ofstream(*dir / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                           static_cast<std::streamsize>(png.size()));
+    auto screen = openCourts(5, false);
     auto& pencil = *screen->boxes.back();
-    for (int i = 0; i < 30 && (!pencil.image->visible || !screen->boxes[1]->image->visible); ++i)
+    for (int i = 0; i < 30 && (!pencil.image->visible || !screen->boxes[6]->image->visible); ++i)
         h->step();
-    auto& selected = *screen->boxes[0];
-    auto& other = *screen->boxes[1];
+    auto& selected = *screen->boxes[5];
+    auto& other = *screen->boxes[6];
     ASSERT_TRUE(selected.image->visible && other.image->visible);
-    ASSERT_EQ(selected.image->width, 62) << "the built-in courts are 62 x 35";
+    ASSERT_EQ(selected.image->width, 62);
     EXPECT_DOUBLE_EQ(selected.imageScale, 5);
     EXPECT_DOUBLE_EQ(selected.image->scale->x, 5);
     EXPECT_DOUBLE_EQ(other.image->scale->x, 3.5);

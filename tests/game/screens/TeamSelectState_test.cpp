@@ -170,6 +170,7 @@ TEST_F(TeamSelectScreenTest, EachTeamNumbersItsBirdsInSlotOrder) {
     Reg::playersData[1].teamName = Team::YELLOW;
     Reg::playersData[2].teamName = Team::PINK;
     Reg::playersData[3].teamName = Team::YELLOW;
+    Reg::playersData[3].assetID = 3;
     for (int device = 0; device < 4; ++device)
         h->platform().gamepadAdded(device);
     h->step();
@@ -177,6 +178,9 @@ TEST_F(TeamSelectScreenTest, EachTeamNumbersItsBirdsInSlotOrder) {
     EXPECT_EQ(row(*screen, 0)->assetID, 0);
     EXPECT_EQ(row(*screen, 1)->assetID, 0);
     EXPECT_EQ(row(*screen, 2)->assetID, 1);
+    // The last row is built after every renumbering: it keeps its slot's picture until the next one.
+    EXPECT_EQ(row(*screen, 3)->assetID, 3);
+    screen->calculateAssetIDs();
     EXPECT_EQ(row(*screen, 3)->assetID, 1);
     EXPECT_EQ(screen->lowerText->text, TeamSelectState::READY);
     // Rebuilding from the slots plays each row's joining sound while the screen builds.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/math/FePoint.h"
 #include "game/core/Reg.h"
 #include "tests/game/screens/ScreenTestKit.h"
