@@ -110,7 +110,7 @@ void EditorState::generateNonTileAreas() {
 }
 
 void EditorState::instructionsOverlay() {
-    add(std::make_shared<HowToPlay>(HowToPlay::Mode::Editor, HowToPlay::humanControllers(),
+    add(std::make_shared<HowToPlay>(HowToPlay::Mode::Editor, humanControllers(),
                                     "How do I use the level editor?", self()));
 }
 

@@ -7,33 +7,23 @@
 #include "engine/text/FeText.h"
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTween.h"
+#include "game/core/Reg.h"
 #include "game/match/PlayState.h"
 #include "game/screens/Screen.h"
-#include "game/core/Reg.h"
 
 namespace game {
 
 using feather::FeG;
 using feather::FeGamepadInputID;
 
-HowToPlay::Controllers HowToPlay::humanControllers() {
-    Controllers kinds;
-    for (const PlayerSlot& slot : Reg::playersData) {
-        if (!slot.enabled) continue;
-        if (slot.controller == Controller::KEYBOARD) kinds.keyboard = true;
-        if (slot.controller == Controller::GAMEPAD) kinds.gamepad = true;
-    }
-    return kinds;
-}
-
 std::string HowToPlay::pictureId(Mode mode, bool keyboard) {
     return std::string("assets/images/howto") + (mode == Mode::Play ? "play" : "editor") +
            (keyboard ? "keyboard" : "gamepad") + ".png";
 }
 
-HowToPlay::HowToPlay(Mode mode, Controllers controllers, const std::string& heading,
-                     const std::shared_ptr<PlayState>& PlayState)
-    : playState(PlayState) {
+HowToPlay::HowToPlay(Mode mode, const std::set<Controller>& controllers, const std::string& heading,
+                     const std::shared_ptr<PlayState>& state)
+    : playState(state) {
     const double W = FeG::width;
     const double H = FeG::height;
     sprites = std::make_shared<feather::FeTypedGroup<feather::FeSprite>>();
@@ -47,15 +37,18 @@ HowToPlay::HowToPlay(Mode mode, Controllers controllers, const std::string& head
     headingText->setFormat(std::string(HEADING_FONT), 50, Reg::blue, std::string("center"));
     sprites->add(headingText);
 
-    double x = W / 2 - controllers.count() * PICTURE_WIDTH / 2.0;
-    if (controllers.keyboard) {
+    const bool keyboard =
+        controllers.contains(Controller::KEYBOARD) || controllers.contains(Controller::BOTH);
+    const bool gamepad = controllers.contains(Controller::GAMEPAD) || controllers.contains(Controller::BOTH);
+    double x = W / 2 - ((keyboard ? 1 : 0) + (gamepad ? 1 : 0)) * PICTURE_WIDTH / 2.0;
+    if (keyboard) {
         addPicture(mode, true, x);
         x += PICTURE_WIDTH;
     }
-    if (controllers.gamepad) addPicture(mode, false, x);
+    if (gamepad) addPicture(mode, false, x);
     add(sprites);
 
-    if (controllers.keyboard) {
+    if (keyboard) {
         keyboardText = std::make_shared<feather::FeText>(0, H / 2 + 350, W, std::string(KEYBOARD_LINE));
         keyboardText->setFormat(std::string(KEYBOARD_FONT), 20, Reg::blue, std::string("center"));
         sprites->add(keyboardText);

@@ -23,13 +23,6 @@ class HowToPlay : public feather::FeTypedGroup<feather::FeBasic> {
 public:
     enum class Mode { Play, Editor };
 
-    // The kinds of controller the human players use; their pictures stand in this order, keyboard first.
-    struct Controllers {
-        bool keyboard = false;
-        bool gamepad = false;
-        int count() const { return (keyboard ? 1 : 0) + (gamepad ? 1 : 0); }
-    };
-
     static constexpr int PICTURE_WIDTH = 450;
     static constexpr int PICTURE_HEIGHT = 627;
     static constexpr const char* HEADING_FONT = "assets/fonts/Geomanist-Ultra.otf";
@@ -37,12 +30,12 @@ public:
     static constexpr const char* KEYBOARD_LINE = "For alternate keyboard layouts, substitute Z with Y or W";
     static constexpr double BACKGROUND_ALPHA = 0.9;
 
-    HowToPlay(Mode mode, Controllers controllers, const std::string& heading,
+    // `controllers`: the devices the human players use; a player on both shows both pictures, and the
+    // keyboard's stands left.
+    HowToPlay(Mode mode, const std::set<Controller>& controllers, const std::string& heading,
               const std::shared_ptr<PlayState>& playState);
     ~HowToPlay() override = default;
 
-    // The controllers of the enabled player slots that are not computer birds.
-    static Controllers humanControllers();
     // "assets/images/howto" + mode + kind + ".png".
     static std::string pictureId(Mode mode, bool keyboard);
 

@@ -103,7 +103,9 @@ void TeamSelectState::startInputDelay() {
 void TeamSelectState::setPrompt(const char* text, std::uint32_t colour) {
     if (!lowerText) return;
     // Rendering text costs a new picture: only a change of words or colour is drawn again.
-    if (lowerText->text == text && lowerText->color == colour && lowerText->text.size() > 0) return;
+    if (_promptText == text && _promptColour == colour) return;
+    _promptText = text;
+    _promptColour = colour;
     lowerText->set_text(text);
     lowerText->setFormat(std::string(PROMPT_FONT), roundedSize(FeG::height / 20.0), colour, std::string("center"));
 }

@@ -63,6 +63,11 @@ protected:
     // The row with slot number `i`, or none.
     std::shared_ptr<TeamSelector> row(std::int32_t i) const;
     void startInputDelay();
+
+private:
+    // The prompt as last drawn.
+    const char* _promptText = nullptr;
+    std::uint32_t _promptColour = 0;
 };
 
 // The career's "Player select": at most two people, both on the yellow side, against one or two computer

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -32,10 +33,6 @@
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 // Last, and in a compile unit of its own: Xlib's macros (None, Status, Bool, ...) must reach nothing else.
 #ifdef QV_HAVE_X11
 #include <X11/Xlib.h>
@@ -50,6 +47,14 @@ using feather::FeG;
 using feather::FeKey;
 
 // A display to open windows on (not SDL's dummy driver, which the other test entries ask for) and xdotool.
+// Mesa's software driver keeps blocks of its own start-up reachable only from its own data; unloaded
+// when the window's renderer closes, they would read as leaks, kept loaded they read as what they are.
+void keepMesaSoftwareDriverLoaded() {
+    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so",
+                             "/usr/lib/dri/swrast_dri.so"})
+        if (dlopen(path, RTLD_NOW | RTLD_NODELETE) != nullptr) return;
+}
+
 bool xvfbDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver != nullptr && std::string(driver) == "dummy") return false;
@@ -191,7 +196,17 @@ std::vector<Shot> playScript(platform::Backend backend) {
         harness->step();
     harness->step(20);
     take();
-    // VERSUS: the match opens under its how-to-play page.
+    // VERSUS: the team selection; the keyboard joins yellow and starts with one team.
+    tap(FeKey::X);
+    harness->step(20);
+    tap(FeKey::LEFT);
+    harness->step(5);
+    take();
+    tap(FeKey::T);
+    // The court selection, its previews arrived.
+    harness->step(30);
+    take();
+    // The first court: the match opens under its how-to-play page.
     tap(FeKey::X);
     harness->step(20);
     take();
@@ -203,21 +218,14 @@ TEST(ScreensUnderXvfb, TheWindowShowsWhatTheHeadlessRendererDraws) {
     GTEST_SKIP() << "built without X11";
 #endif
     if (!xvfbDisplay()) GTEST_SKIP() << "needs a display and xdotool";
-    std::vector<Shot> windowShots;
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        // The GL driver the window's renderer loads keeps blocks that turn into "leaks" when it is
-        // unloaded at exit; the same script on the headless backend, just below, is checked for ours.
-        __lsan::ScopedDisabler driverBlocks;
-#endif
-        windowShots = playScript(platform::Backend::Window);
-    }
+    keepMesaSoftwareDriverLoaded();
+    const auto windowShots = playScript(platform::Backend::Window);
     const auto headlessShots = playScript(platform::Backend::Headless);
-    ASSERT_EQ(windowShots.size(), 3u);
-    ASSERT_EQ(headlessShots.size(), 3u);
-    const char* names[] = {"splash", "title", "overlay"};
+    ASSERT_EQ(windowShots.size(), 5u);
+    ASSERT_EQ(headlessShots.size(), 5u);
+    const char* names[] = {"splash", "title", "teams", "courts", "overlay"};
     const char* keep = std::getenv("QV_SCREENSHOT_DIR");
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 5; ++i) {
         ASSERT_EQ(windowShots[i].width, 1920) << names[i];
         ASSERT_EQ(windowShots[i].height, 1080) << names[i];
         if (keep != nullptr) {
@@ -248,9 +256,9 @@ GameRun startGame(const qvtest::TempDir& dir) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, run.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    // The GL driver of the window leaves blocks behind when it is unloaded at exit, which the leak
-    // checker would report; leaks of the game itself are the headless tests' business. Every other
-    // sanitizer check stays on.
+    // Mesa's driver, unloaded at the program's exit, leaves blocks the leak checker would report (the
+    // game cannot keep it loaded as this test program does); leaks of the game itself are the headless
+    // tests' business. Every other sanitizer check stays on.
     std::vector<std::string> variables;
     bool asanOptions = false;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -395,8 +403,10 @@ TEST_P(CloseButton, EndsTheProgramCleanlyFromEveryScreen) {
 INSTANTIATE_TEST_SUITE_P(Screens, CloseButton,
                          ::testing::Values(CloseCase{"Splash", ""}, CloseCase{"Title", "space"},
                                            CloseCase{"Credits", "space|Down Return"},
-                                           CloseCase{"Overlay", "space|x"},
-                                           CloseCase{"Match", "space|x|space"}),
+                                           CloseCase{"Teams", "space|x|Left"},
+                                           CloseCase{"Courts", "space|x|Left t"},
+                                           CloseCase{"Overlay", "space|x|Left t|x"},
+                                           CloseCase{"Match", "space|x|Left t|x|space"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/text/FeText.h"
+#include "game/core/Reg.h"
 #include "game/match/EditorState.h"
 #include "game/match/PlayState.h"
-#include "game/core/Reg.h"
 #include "tests/game/screens/ScreenTestKit.h"
 
 namespace {
@@ -17,6 +19,7 @@ namespace {
 using feather::FeG;
 using feather::FeGamepadInputID;
 using feather::FeKey;
+using game::Controller;
 using game::HowToPlay;
 using game::Reg;
 
@@ -39,7 +42,7 @@ protected:
         match = nullptr;
         screen = nullptr;
     }
-    void show(HowToPlay::Controllers kinds, HowToPlay::Mode mode = HowToPlay::Mode::Play) {
+    void show(const std::set<game::Controller>& kinds, HowToPlay::Mode mode = HowToPlay::Mode::Play) {
         overlay = std::make_shared<HowToPlay>(mode, kinds, "How do I fly this thing?", match);
         screen->add(overlay);
         h->step();
@@ -57,7 +60,8 @@ protected:
 
 struct OverlayKinds {
     const char* name;
-    bool keyboard, gamepad;
+    std::set<game::Controller> kinds;
+    bool keyboard;
     std::vector<double> xs;
     std::vector<const char*> ids;
 };
@@ -66,7 +70,7 @@ class OverlayLayout : public OverlayTest, public ::testing::WithParamInterface<O
 
 TEST_P(OverlayLayout, OnePicturePerKindCentredAsARowAndTheKeyboardLineOnlyWithAKeyboard) {
     const auto& c = GetParam();
-    show({c.keyboard, c.gamepad});
+    show(c.kinds);
     EXPECT_DOUBLE_EQ(overlay->bg->alpha, 0.9);
     EXPECT_EQ(overlay->bg->frameWidth, FeG::width);
     ASSERT_NE(overlay->headingText, nullptr);
@@ -95,15 +99,22 @@ TEST_P(OverlayLayout, OnePicturePerKindCentredAsARowAndTheKeyboardLineOnlyWithAK
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OverlayLayout,
-    ::testing::Values(OverlayKinds{"Nobody", false, false, {}, {}},
-                      OverlayKinds{"Keyboard", true, false, {735}, {"assets/images/howtoplaykeyboard.png"}},
-                      OverlayKinds{"Gamepad", false, true, {735}, {"assets/images/howtoplaygamepad.png"}},
-                      OverlayKinds{
-                          "Both",
-                          true,
-                          true,
-                          {510, 960},
-                          {"assets/images/howtoplaykeyboard.png", "assets/images/howtoplaygamepad.png"}}),
+    ::testing::Values(
+        OverlayKinds{"Nobody", {}, false, {}, {}},
+        OverlayKinds{
+            "Keyboard", {Controller::KEYBOARD}, true, {735}, {"assets/images/howtoplaykeyboard.png"}},
+        OverlayKinds{"Gamepad", {Controller::GAMEPAD}, false, {735}, {"assets/images/howtoplaygamepad.png"}},
+        OverlayKinds{"KeyboardAndGamepad",
+                     {Controller::GAMEPAD, Controller::KEYBOARD},
+                     true,
+                     {510, 960},
+                     {"assets/images/howtoplaykeyboard.png", "assets/images/howtoplaygamepad.png"}},
+        // The editor's cursor reads both devices at once: it needs both pages.
+        OverlayKinds{"BothOnOneSlot",
+                     {Controller::BOTH},
+                     true,
+                     {510, 960},
+                     {"assets/images/howtoplaykeyboard.png", "assets/images/howtoplaygamepad.png"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OverlayPictures, EachModeAndKindHasItsOwnPicture) {
@@ -124,7 +135,7 @@ class OverlayDismiss : public OverlayTest, public ::testing::WithParamInterface<
 
 TEST_P(OverlayDismiss, TheMatchStartsOnceWhenTheBackgroundHasFaded) {
     const auto& p = GetParam();
-    show({true, true});
+    show({Controller::KEYBOARD, Controller::GAMEPAD});
     if (p.pad)
         screentest::tapPad(*h, 0, p.code);
     else
@@ -161,8 +172,8 @@ TEST(OverlayHotPlug, APadPluggedInWhileThePageShowsDismissesIt) {
     h->step();
     auto screen = screentest::open(*h, std::make_shared<feather::FeState>());
     auto match = std::make_shared<StartCountingMatch>();
-    auto overlay = std::make_shared<HowToPlay>(HowToPlay::Mode::Play, HowToPlay::Controllers{false, true},
-                                               "How do I fly this thing?", match);
+    auto overlay = std::make_shared<HowToPlay>(
+        HowToPlay::Mode::Play, std::set<Controller>{Controller::GAMEPAD}, "How do I fly this thing?", match);
     screen->add(overlay);
     h->step();
     h->platform().gamepadAdded(3);
@@ -174,7 +185,7 @@ TEST(OverlayHotPlug, APadPluggedInWhileThePageShowsDismissesIt) {
 }
 
 TEST_F(OverlayTest, ThePageSlidesUpFiftyPixelsAsItFades) {
-    show({true, false});
+    show({Controller::KEYBOARD});
     const double headingY = overlay->headingText->y;
     const double pictureY = pictures()[0]->y;
     const double lineY = overlay->keyboardText->y;
@@ -186,7 +197,7 @@ TEST_F(OverlayTest, ThePageSlidesUpFiftyPixelsAsItFades) {
 }
 
 TEST_F(OverlayTest, WithoutPlayersOnlyTheHeadingShowsAndItStillDismisses) {
-    show({false, false});
+    show({});
     EXPECT_TRUE(pictures().empty());
     ASSERT_EQ(overlay->sprites->length, 1);
     screentest::tapKey(*h, FeKey::ENTER);
@@ -196,8 +207,8 @@ TEST_F(OverlayTest, WithoutPlayersOnlyTheHeadingShowsAndItStillDismisses) {
 
 struct SlotCase {
     const char* name;
-    std::vector<std::pair<const char*, const char*>> slots; // enabled, controller
-    bool keyboard, gamepad;
+    std::vector<std::pair<bool, Controller>> slots; // enabled, controller
+    std::set<Controller> kinds;
 };
 
 class OverlayControllers : public OverlayTest, public ::testing::WithParamInterface<SlotCase> {};
@@ -205,24 +216,25 @@ class OverlayControllers : public OverlayTest, public ::testing::WithParamInterf
 TEST_P(OverlayControllers, ComeFromTheEnabledHumanSlots) {
     const auto& c = GetParam();
     for (std::size_t i = 0; i < Reg::playersData.size(); ++i) {
-        Reg::playersData[i].setText("enabled", i < c.slots.size() ? c.slots[i].first : "false");
-        Reg::playersData[i].setText("controller", i < c.slots.size() ? c.slots[i].second : "gamepad");
+        Reg::playersData[i].enabled = i < c.slots.size() && c.slots[i].first;
+        Reg::playersData[i].controller = i < c.slots.size() ? c.slots[i].second : Controller::GAMEPAD;
     }
-    const auto kinds = HowToPlay::humanControllers();
-    EXPECT_EQ(kinds.keyboard, c.keyboard);
-    EXPECT_EQ(kinds.gamepad, c.gamepad);
+    EXPECT_EQ(game::PlayState::humanControllers(), c.kinds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, OverlayControllers,
-    ::testing::Values(SlotCase{"KeyboardAndTwoPads",
-                               {{"true", "keyboard"}, {"true", "gamepad"}, {"true", "gamepad"}},
-                               true,
-                               true},
-                      SlotCase{"PadsOnly", {{"true", "gamepad"}, {"false", "keyboard"}}, false, true},
-                      SlotCase{"ComputerBirdsAreNobody", {{"true", "ai"}, {"true", "ai"}}, false, false},
-                      SlotCase{"KeyboardAndBots", {{"true", "keyboard"}, {"true", "ai"}}, true, false},
-                      SlotCase{"NoneEnabled", {}, false, false}),
+    ::testing::Values(
+        SlotCase{"KeyboardAndTwoPads",
+                 {{true, Controller::KEYBOARD}, {true, Controller::GAMEPAD}, {true, Controller::GAMEPAD}},
+                 {Controller::KEYBOARD, Controller::GAMEPAD}},
+        SlotCase{
+            "PadsOnly", {{true, Controller::GAMEPAD}, {false, Controller::KEYBOARD}}, {Controller::GAMEPAD}},
+        SlotCase{"ComputerBirdsAreNobody", {{true, Controller::AI}, {true, Controller::AI}}, {}},
+        SlotCase{"KeyboardAndBots",
+                 {{true, Controller::KEYBOARD}, {true, Controller::AI}},
+                 {Controller::KEYBOARD}},
+        SlotCase{"NoneEnabled", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The real match and editor: the overlay is over the court and the match waits for it.
@@ -231,10 +243,10 @@ TEST(OverlayInTheMatch, TheMatchWaitsUnderTheOverlayUntilItIsDismissed) {
     h->step();
     for (auto& slot : Reg::playersData)
         slot.enabled = false;
-    Reg::playersData[0].setText("enabled", "true");
-    Reg::playersData[0].setText("controller", "keyboard");
-    Reg::playersData[0].setText("teamName", "yellow");
-    Reg::playersData[0].setText("teamColour", std::to_string(static_cast<int32_t>(Reg::yellow)));
+    Reg::playersData[0].enabled = true;
+    Reg::playersData[0].controller = Controller::KEYBOARD;
+    Reg::playersData[0].teamName = game::Team::YELLOW;
+    Reg::playersData[0].teamColour = Reg::yellow;
     auto match = screentest::open(*h, std::make_shared<game::PlayState>());
     h->step(30);
     std::shared_ptr<HowToPlay> overlay;
