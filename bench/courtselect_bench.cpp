@@ -18,6 +18,7 @@
 #include "game/match/EditorState.h"
 #include "game/screens/LevelPreview.h"
 #include "game/screens/LevelSelectState.h"
+#include "game/screens/TeamSelectState.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/FileSystem.h"
@@ -53,6 +54,10 @@ public:
             1920, 1080, 60.0, game::ApplicationMain::BACKGROUND, 0, "bench");
         _app = platform::Application::current();
         step();
+        // The way in, as players come: the team selection has shown its fonts and played its sounds.
+        feather::FeG::switchState(std::make_shared<game::TeamSelectState>());
+        for (int i = 0; i < 10; ++i)
+            step();
     }
     ~CourtSelectBench() {
         _screen.reset();
@@ -93,9 +98,14 @@ private:
 
 void BM_EnterCourtSelectLongestFrame(benchmark::State& state) {
     CourtSelectBench bench;
-    for (auto _ : state)
-        state.SetIterationTime(bench.enter());
+    double worst = 0;
+    for (auto _ : state) {
+        const double longest = bench.enter();
+        worst = std::max(worst, longest);
+        state.SetIterationTime(longest);
+    }
     state.counters["entries"] = static_cast<double>(bench.boxes());
+    state.counters["worst_ms"] = worst * 1000;
 }
 BENCHMARK(BM_EnterCourtSelectLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 

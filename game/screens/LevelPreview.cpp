@@ -1,17 +1,18 @@
 #include "game/screens/LevelPreview.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FeG.h"
 #include "engine/graphics/FeGraphic.h"
-#include "engine/graphics/FeSpriteUtil.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTween.h"
+#include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTweenOptions.h"
 #include "engine/tweens/NumTween.h"
 #include "game/core/Reg.h"
@@ -24,22 +25,62 @@ using feather::FeG;
 
 namespace {
 
-// A preview's frame and lock: the silhouette a flash shows is made on the first flash rather than with
-// every picture, since a grid holds hundreds of frames that mostly never flash.
+// A preview's frame and lock. The frame shows one solid colour: every frame of one size and colour
+// shares one cached picture, so a grid of hundreds of courts holds a handful of pictures, and a change
+// of colour or a flash swaps this sprite's picture rather than repainting a shared one.
 class PreviewSprite : public ExtendedSprite {
 public:
     using ExtendedSprite::ExtendedSprite;
 
-    void graphicLoaded() override {
-        baseBitmap = graphic ? graphic->bitmap : nullptr;
-        whiteBitmap = nullptr;
+    // Only the frame's outline colour is kept; the lock keeps its loaded picture.
+    void graphicLoaded() override {}
+
+    void paint(int width, int height, std::uint32_t colour) {
+        _width = width;
+        _height = height;
+        _colour = colour;
+        if (!_flashing) show(colour);
     }
+    std::uint32_t colour() const { return _colour; }
+
     void flash(double duration) override {
-        if (!graphic || !graphic->bitmap) return;
-        if (!whiteBitmap || baseBitmap != graphic->bitmap) ExtendedSprite::graphicLoaded();
-        ExtendedSprite::flash(duration);
+        if (_width <= 0 || _height <= 0) return;
+        _flashing = true;
+        show(fillColour);
+        std::weak_ptr<PreviewSprite> weak = std::static_pointer_cast<PreviewSprite>(shared_from_this());
+        const int serial = ++_flashSerial;
+        std::make_shared<feather::FeTimer>()->start(
+            duration,
+            [weak, serial](const std::shared_ptr<feather::FeTimer>&) {
+                auto self = weak.lock();
+                // A newer flash runs on: it puts the colour back when it ends.
+                if (!self || serial != self->_flashSerial) return;
+                self->_flashing = false;
+                self->show(self->_colour);
+            },
+            1);
     }
+    bool flashing() const { return _flashing; }
+
+private:
+    void show(std::uint32_t colour) {
+        char key[64];
+        std::snprintf(key, sizeof key, "levelPreviewFrame:%dx%d:%08X", _width, _height, colour);
+        const double keepAlpha = alpha;
+        makeGraphic(_width, _height, colour, false, key);
+        set_alpha(keepAlpha);
+    }
+
+    int _width = 0;
+    int _height = 0;
+    std::uint32_t _colour = 0;
+    bool _flashing = false;
+    int _flashSerial = 0;
 };
+
+PreviewSprite& frameOf(const std::shared_ptr<ExtendedSprite>& square) {
+    return static_cast<PreviewSprite&>(*square);
+}
 
 void setScale(feather::FeSprite& sprite, double s) {
     if (sprite.scale) sprite.scale->set(s, s);
@@ -81,9 +122,9 @@ int PreviewLoader::pump(double budgetSeconds) {
         const std::string file =
             !next->path.empty() && next->path.front() == '/' ? next->path
                                                              : platform::FileSystem::executableDirectory() + next->path;
-        // A folder, a missing file or one that is no picture never arrives: the box stays black.
-        if (!platform::FileSystem::isRegularFile(file) && !platform::FileSystem::exists(file)) continue;
-        if (platform::FileSystem::isDirectory(file)) continue;
+        // A folder, a link (which may lead anywhere), a missing file or one that is no picture never
+        // arrives: the box stays black.
+        if (!platform::FileSystem::isRegularFile(file)) continue;
         auto bitmap = platform::BitmapData::load(file);
         if (!bitmap || next->preview == nullptr) continue;
         next->preview->onLoadImage(bitmap);
@@ -108,8 +149,9 @@ LevelPreview::LevelPreview(double X, double Y, const std::string& ImagePath, std
     black = std::make_shared<feather::FeSprite>(x + t, y + t);
     black->makeGraphic(pixelWidth, pixelHeight, 0xFF000000u);
 
-    square = std::make_shared<PreviewSprite>(x, y, Reg::red);
-    square->makeGraphic(pixelWidth + 2 * lineThickness, pixelHeight + 2 * lineThickness, unselectedColour, true);
+    auto frame = std::make_shared<PreviewSprite>(x, y, Reg::red);
+    frame->paint(pixelWidth + 2 * lineThickness, pixelHeight + 2 * lineThickness, unselectedColour);
+    square = frame;
 
     // The lock never flashes and looks the same on every box, so every box shares one picture.
     lockSprite = std::make_shared<PreviewSprite>(x, y, Reg::red);
@@ -185,16 +227,26 @@ void LevelPreview::setScales(double boxScale) {
     if (image) setScale(*image, imageScale * boxScale);
 }
 
+void LevelPreview::paintFrame(std::uint32_t colour) {
+    PreviewSprite& frame = frameOf(square);
+    if (frame.colour() != colour)
+        frame.paint(pixelWidth + 2 * lineThickness, pixelHeight + 2 * lineThickness, colour);
+}
+
+bool LevelPreview::frameFlashing() const {
+    return square && frameOf(square).flashing();
+}
+
 void LevelPreview::select() {
     selected = true;
     setScales(1);
-    if (square) feather::FeSpriteUtil::fill(*square, selectedColour);
+    if (square) paintFrame(selectedColour);
 }
 
 void LevelPreview::deselect() {
     selected = false;
     setScales(UNSELECTED_SCALE);
-    if (square) feather::FeSpriteUtil::fill(*square, unselectedColour);
+    if (square) paintFrame(unselectedColour);
 }
 
 void LevelPreview::fade() {

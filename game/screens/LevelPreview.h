@@ -93,8 +93,11 @@ public:
     virtual void fade();
     virtual void unfade();
     virtual void scaleTween(double from, double to);
+    // The frame shows its flash colour now.
+    bool frameFlashing() const;
 
 private:
+    void paintFrame(std::uint32_t colour);
     std::shared_ptr<PreviewLoader::Request> _request;
     void setScales(double boxScale);
 };

@@ -237,14 +237,16 @@ TEST_P(CourtRefusalTest, RefusesWithTheFlashAndTheBuzzerAndTouchesNothing) {
     else
         screen->deleteLevel();
     EXPECT_EQ(sounds->count("buzzer2"), 1);
-    EXPECT_EQ(box.square->graphic->bitmap, box.square->whiteBitmap) << "the frame flashes";
+    EXPECT_TRUE(box.frameFlashing());
+    EXPECT_EQ(box.square->graphic->bitmap->getPixel32(0, 0), Reg::red) << "the frame flashes red";
     h->step();
     EXPECT_EQ(current<LevelSelectState>(), screen);
     EXPECT_TRUE(fs::is_directory(*dir / "x.png"));
     EXPECT_TRUE(fs::is_symlink(*dir / "y.png"));
     EXPECT_TRUE(fs::exists(*dir / "a.png"));
     h->step(8);
-    EXPECT_EQ(box.square->graphic->bitmap, box.square->baseBitmap);
+    EXPECT_FALSE(box.frameFlashing());
+    EXPECT_EQ(box.square->graphic->bitmap->getPixel32(0, 0), Reg::darkBlue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, CourtRefusalTest,
@@ -297,6 +299,23 @@ TEST_F(CourtScreenTest, ChooseAndBackWaitForTheInputDelayWhileMovesDoNot) {
     screen->goBack();
     h->step();
     EXPECT_EQ(current<LevelSelectState>(), screen);
+}
+
+TEST_F(CourtScreenTest, ALockedBoxRefusesToStartAndShowsItsLockScaledWithTheBox) {
+    auto screen = openCourts(0);
+    auto& box = *screen->boxes[0];
+    box.lock();
+    EXPECT_TRUE(box.lockSprite->visible);
+    EXPECT_DOUBLE_EQ(box.lockSprite->scale->x, 1);
+    sounds->played.clear();
+    screen->selectLevel();
+    EXPECT_EQ(sounds->count("buzzer2"), 1);
+    h->step();
+    EXPECT_EQ(current<LevelSelectState>(), screen);
+    box.unlock();
+    EXPECT_FALSE(box.lockSprite->visible);
+    screen->changePosition(Direction::RIGHT);
+    EXPECT_DOUBLE_EQ(box.lockSprite->scale->x, 0.7);
 }
 
 TEST_F(CourtScreenTest, AnIndexPastTheEndSelectsTheLastEntry) {
