@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <dlfcn.h>
@@ -246,6 +247,16 @@ TEST(ScreensUnderXvfb, TheWindowShowsWhatTheHeadlessRendererDraws) {
 struct GameRun {
     pid_t pid = -1;
     std::string log;
+    GameRun() = default;
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+    GameRun(GameRun&& other) noexcept : pid(std::exchange(other.pid, -1)), log(std::move(other.log)) {}
+    // A test that fails before the program has ended leaves no game running behind it.
+    ~GameRun() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
 };
 
 // Starts the game beside this test program, its output into a file.
@@ -285,13 +296,16 @@ GameRun startGame(const qvtest::TempDir& dir) {
 int waitForExit(GameRun& run, int seconds, const std::function<void()>& meanwhile = nullptr) {
     for (int tenth = 0; tenth < seconds * 10; ++tenth) {
         int status = 0;
-        if (waitpid(run.pid, &status, WNOHANG) == run.pid)
+        if (waitpid(run.pid, &status, WNOHANG) == run.pid) {
+            run.pid = -1;
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
         if (meanwhile && tenth % 20 == 19) meanwhile();
         pause(100);
     }
     kill(run.pid, SIGKILL);
     waitpid(run.pid, nullptr, 0);
+    run.pid = -1;
     return -1;
 }
 
@@ -360,7 +374,7 @@ TEST(ScreensUnderXvfb, QuitOnTheTitleEndsTheProgramWithCodeZero) {
     qvtest::TempDir dir("qv-quit");
     GameRun run = startGame(dir);
     ASSERT_GT(run.pid, 0);
-    ASSERT_NE(waitForWindow(), 0u);
+    ASSERT_NE(waitForWindow(), 0u) << readAll(run.log);
     pause(1500);
     // Any key leaves the splash; on the title DOWN past CREDITS reaches QUIT (further DOWNs are refused)
     // and X chooses it. Repeated until the program ends, in case a press lands during a fade.
@@ -384,7 +398,7 @@ TEST_P(CloseButton, EndsTheProgramCleanlyFromEveryScreen) {
     GameRun run = startGame(dir);
     ASSERT_GT(run.pid, 0);
     const unsigned long window = waitForWindow();
-    ASSERT_NE(window, 0u);
+    ASSERT_NE(window, 0u) << readAll(run.log);
     pause(1500);
     std::stringstream groups(GetParam().keys);
     std::string group;
