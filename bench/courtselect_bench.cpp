@@ -40,7 +40,8 @@ public:
         const fs::path blank =
             fs::path(platform::FileSystem::executableDirectory()) / game::LevelSelectState::BLANK_COURT;
         for (int i = 0; i < kCustomCourts; ++i)
-            fs::copy_file(blank, _folder / ("level" + std::to_string(i) + ".png"), fs::copy_options::overwrite_existing);
+            fs::copy_file(blank, _folder / ("level" + std::to_string(i) + ".png"),
+                          fs::copy_options::overwrite_existing);
         game::EditorState::customLevelsFolder = _folder.string() + "/";
 
         feather::FeG::teardown();
@@ -119,7 +120,8 @@ BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return qvbench::runWithRatios(argc, argv,
-                                  {{"courtselect_longest_frame_vs_budget",
-                                    "BM_EnterCourtSelectLongestFrame/manual_time", "BM_FrameBudget/manual_time"}});
+    return qvbench::runWithRatios(
+        argc, argv,
+        {{"courtselect_longest_frame_vs_budget", "BM_EnterCourtSelectLongestFrame/manual_time",
+          "BM_FrameBudget/manual_time"}});
 }

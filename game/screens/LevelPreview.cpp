@@ -11,8 +11,8 @@
 #include "engine/objects/FeSprite.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "engine/tweens/FeEase.h"
-#include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTimer.h"
+#include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTweenOptions.h"
 #include "engine/tweens/NumTween.h"
 #include "game/core/Reg.h"
@@ -95,7 +95,8 @@ std::deque<std::shared_ptr<PreviewLoader::Request>>& PreviewLoader::queue() {
     return requests;
 }
 
-std::shared_ptr<PreviewLoader::Request> PreviewLoader::request(LevelPreview* preview, const std::string& path) {
+std::shared_ptr<PreviewLoader::Request> PreviewLoader::request(LevelPreview* preview,
+                                                               const std::string& path) {
     auto made = std::make_shared<Request>();
     made->preview = preview;
     made->path = path;
@@ -119,9 +120,9 @@ int PreviewLoader::pump(double budgetSeconds) {
         requests.pop_front();
         if (next->preview == nullptr) continue; // withdrawn
         readOne = true;
-        const std::string file =
-            !next->path.empty() && next->path.front() == '/' ? next->path
-                                                             : platform::FileSystem::executableDirectory() + next->path;
+        const std::string file = !next->path.empty() && next->path.front() == '/'
+                                     ? next->path
+                                     : platform::FileSystem::executableDirectory() + next->path;
         // A folder, a link (which may lead anywhere), a missing file or one that is no picture never
         // arrives: the box stays black.
         if (!platform::FileSystem::isRegularFile(file)) continue;

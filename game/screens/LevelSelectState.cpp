@@ -79,7 +79,8 @@ void LevelSelectState::create() {
 
     headingText = std::make_shared<feather::FeText>(0, FeG::height * 0.1, FeG::width, std::string(HEADING));
     headingText->setFormat(std::string("assets/fonts/Geomanist-Ultra.otf"),
-                           static_cast<int>(std::floor(FeG::height / 10.0 + 0.5)), Reg::blue, std::string("center"));
+                           static_cast<int>(std::floor(FeG::height / 10.0 + 0.5)), Reg::blue,
+                           std::string("center"));
     add(headingText);
 
     loadLevels();
@@ -135,8 +136,8 @@ void LevelSelectState::loadLevels() {
             ++row;
             column = 0;
         }
-        auto box = std::make_shared<LevelPreview>(startX + colWidth * column, startY + rowHeight * row, levels[i],
-                                                  i <= 8 ? Reg::blue : Reg::yellow);
+        auto box = std::make_shared<LevelPreview>(startX + colWidth * column, startY + rowHeight * row,
+                                                  levels[i], i <= 8 ? Reg::blue : Reg::yellow);
         boxes.push_back(box);
         add(box);
         if (i + 1 == levels.size()) box->setLevelEditor();
@@ -201,7 +202,8 @@ std::optional<std::string> LevelSelectState::customFileOf(std::int32_t index) co
     const std::string& path = levels[static_cast<std::size_t>(index)];
     if (path.compare(0, customLevelsPath.size(), customLevelsPath) != 0) return std::nullopt;
     const std::string name = path.substr(customLevelsPath.size());
-    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return std::nullopt;
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        return std::nullopt;
     const std::string file = onDisk(path);
     if (!FileSystem::isRegularFile(file)) return std::nullopt;
     return file;
@@ -244,7 +246,8 @@ void LevelSelectState::selectLevel() {
         return;
     }
     if (FeG::sound) FeG::sound->play(OPEN_SOUND);
-    FeG::switchState(std::make_shared<PlayState>(levels[static_cast<std::size_t>(selectedLevel)], selectedLevel));
+    FeG::switchState(
+        std::make_shared<PlayState>(levels[static_cast<std::size_t>(selectedLevel)], selectedLevel));
 }
 
 void LevelSelectState::openSubMenu() {
@@ -255,7 +258,8 @@ void LevelSelectState::openSubMenu() {
     box->unfade();
     const double frameWidth = box->square ? box->square->width : 0;
     const double frameHeight = box->square ? box->square->height : 0;
-    subMenu = std::make_shared<LevelSubMenu>(box->x - 0.5 * FeG::width + 0.5 * frameWidth, box->y + 1.1 * frameHeight);
+    subMenu = std::make_shared<LevelSubMenu>(box->x - 0.5 * FeG::width + 0.5 * frameWidth,
+                                             box->y + 1.1 * frameHeight);
     add(subMenu);
     auto weak = weakSelf();
     auto act = [weak](void (LevelSelectState::*action)()) {

@@ -61,9 +61,12 @@ void LevelSelector::keyboardControls() {
 
 void LevelSelector::gamepadControls() {
     static const std::vector<int> up{FeGamepadInputID::LEFT_STICK_DIGITAL_UP, FeGamepadInputID::DPAD_UP};
-    static const std::vector<int> down{FeGamepadInputID::LEFT_STICK_DIGITAL_DOWN, FeGamepadInputID::DPAD_DOWN};
-    static const std::vector<int> left{FeGamepadInputID::LEFT_STICK_DIGITAL_LEFT, FeGamepadInputID::DPAD_LEFT};
-    static const std::vector<int> right{FeGamepadInputID::LEFT_STICK_DIGITAL_RIGHT, FeGamepadInputID::DPAD_RIGHT};
+    static const std::vector<int> down{FeGamepadInputID::LEFT_STICK_DIGITAL_DOWN,
+                                       FeGamepadInputID::DPAD_DOWN};
+    static const std::vector<int> left{FeGamepadInputID::LEFT_STICK_DIGITAL_LEFT,
+                                       FeGamepadInputID::DPAD_LEFT};
+    static const std::vector<int> right{FeGamepadInputID::LEFT_STICK_DIGITAL_RIGHT,
+                                        FeGamepadInputID::DPAD_RIGHT};
     static const std::vector<int> choose{FeGamepadInputID::A, FeGamepadInputID::START};
     static const std::vector<int> back{FeGamepadInputID::BACK, FeGamepadInputID::B};
     // The screen may leave while the cursor reads: keep the pad for the rest of this frame's reading.

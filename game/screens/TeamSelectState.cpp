@@ -69,8 +69,8 @@ void TeamSelectState::create() {
     for (std::int32_t i = 0; i < numPlayers; ++i) {
         // A row places itself from its slot as it is built, and may already ask the screen to renumber
         // the rows built before it.
-        auto selector = std::make_shared<TeamSelector>(0.5 * FeG::width, rowStart + i * rowHeight - 0.25 * rowHeight,
-                                                       i, this);
+        auto selector = std::make_shared<TeamSelector>(0.5 * FeG::width,
+                                                       rowStart + i * rowHeight - 0.25 * rowHeight, i, this);
         teamSelectors->add(selector);
     }
     add(teamSelectors);
@@ -107,7 +107,8 @@ void TeamSelectState::setPrompt(const char* text, std::uint32_t colour) {
     _promptText = text;
     _promptColour = colour;
     lowerText->set_text(text);
-    lowerText->setFormat(std::string(PROMPT_FONT), roundedSize(FeG::height / 20.0), colour, std::string("center"));
+    lowerText->setFormat(std::string(PROMPT_FONT), roundedSize(FeG::height / 20.0), colour,
+                         std::string("center"));
 }
 
 void TeamSelectState::update(double elapsed) {
@@ -121,10 +122,8 @@ void TeamSelectState::update(double elapsed) {
         updatePlayerData();
         finish(true);
     }
-    static const std::vector<int> botKeys[] = {{feather::FeKey::ONE},
-                                               {feather::FeKey::TWO},
-                                               {feather::FeKey::THREE},
-                                               {feather::FeKey::FOUR}};
+    static const std::vector<int> botKeys[] = {
+        {feather::FeKey::ONE}, {feather::FeKey::TWO}, {feather::FeKey::THREE}, {feather::FeKey::FOUR}};
     for (int k = 0; k < 4; ++k)
         if (keysJustPressed(botKeys[k])) toggleBot(4 + k);
     if (Reg::keyboardInput.any({Action::ACTION2, Action::ACTION2B, Action::ACTION2C, Action::ESCAPE},

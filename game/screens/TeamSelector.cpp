@@ -44,7 +44,8 @@ const std::vector<int>& padLeft() {
     return ids;
 }
 const std::vector<int>& padRight() {
-    static const std::vector<int> ids{FeGamepadInputID::LEFT_STICK_DIGITAL_RIGHT, FeGamepadInputID::DPAD_RIGHT};
+    static const std::vector<int> ids{FeGamepadInputID::LEFT_STICK_DIGITAL_RIGHT,
+                                      FeGamepadInputID::DPAD_RIGHT};
     return ids;
 }
 const std::vector<int>& padStart() {
@@ -151,7 +152,8 @@ void TeamSelector::wiggle() {
         back.ease = feather::FeEase::quadInOut;
         self->wiggleTween = feather::FeTween::tween(self, nlohmann::ordered_json{{"x", x0}}, 0.05, back);
     };
-    wiggleTween = feather::FeTween::tween(std::static_pointer_cast<TeamSelector>(shared_from_this()), nlohmann::ordered_json{{"x", x1}}, 0.05, there);
+    wiggleTween = feather::FeTween::tween(std::static_pointer_cast<TeamSelector>(shared_from_this()),
+                                          nlohmann::ordered_json{{"x", x1}}, 0.05, there);
     if (FeG::sound) FeG::sound->play(REFUSAL_SOUND);
 }
 

@@ -85,8 +85,8 @@ Canvas pencilPicture() {
     // Body, metal band, eraser and the sharpened tip with its lead.
     outlinedPolygon(canvas, {at(-half + 26, -w), at(half - 30, -w), at(half - 30, w), at(-half + 26, w)},
                     kOutline, kInkColour, rgb(palette::kYellow));
-    fillPolygon(canvas, {at(-half + 26, -w / 3), at(half - 30, -w / 3), at(half - 30, w / 3),
-                         at(-half + 26, w / 3)},
+    fillPolygon(canvas,
+                {at(-half + 26, -w / 3), at(half - 30, -w / 3), at(half - 30, w / 3), at(-half + 26, w / 3)},
                 solid(rgb(palette::kYellowLight)));
     outlinedPolygon(canvas, {at(-half + 12, -w), at(-half + 26, -w), at(-half + 26, w), at(-half + 12, w)},
                     kOutline, kInkColour, rgb(0xC9CCD1));

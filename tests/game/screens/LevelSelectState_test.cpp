@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/FeGraphic.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
-#include "engine/graphics/FeGraphic.h"
 #include "game/core/Reg.h"
 #include "game/match/EditorState.h"
 #include "game/match/PlayState.h"
@@ -88,7 +88,8 @@ TEST_F(CourtScreenTest, ListsCourtNamesOfBothFoldersThenThePencil) {
     EXPECT_EQ(screen->numRegularLevels, 5);
     ASSERT_EQ(screen->numCustomLevels, 4);
     const std::vector<std::string> customs(screen->levels.begin() + 5, screen->levels.begin() + 9);
-    EXPECT_EQ(customs, (std::vector<std::string>{custom("B.PNG"), custom("a.png"), custom("x.png"), custom("y.png")}));
+    EXPECT_EQ(customs,
+              (std::vector<std::string>{custom("B.PNG"), custom("a.png"), custom("x.png"), custom("y.png")}));
     EXPECT_EQ(screen->levels.front().compare(0, 14, "assets/levels/"), 0);
     EXPECT_EQ(screen->levels.back(), LevelSelectState::PENCIL_PICTURE);
     ASSERT_EQ(screen->boxes.size(), 10u);
@@ -138,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Grid, CourtGridTest,
                                            GridCase{"DownFromTheLast", 9, Direction::DOWN, 9},
                                            GridCase{"RightFromTheLast", 9, Direction::RIGHT, 9},
                                            GridCase{"UpFromTheLast", 9, Direction::UP, 6}),
-                         [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GridCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(CourtScreenTest, TheCameraScrollsOnlyForRowsLowOnTheScreen) {
     makeMixedFolder();
@@ -155,8 +158,8 @@ TEST_F(CourtScreenTest, PreviewsArriveLaterAndScaleTheCourtToTheBox) {
     platform::BitmapData court(62, 35, false, 0xFF292A28u);
     const std::vector<uint8_t> png = court.encodePNG();
     for (const char* name : {"a.png", "b.png"})
-        std::ofstream(*dir / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                           static_cast<std::streamsize>(png.size()));
+        std::ofstream(*dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     auto screen = openCourts(5, false);
     auto& pencil = *screen->boxes.back();
     for (int i = 0; i < 30 && (!pencil.image->visible || !screen->boxes[6]->image->visible); ++i)
@@ -175,7 +178,8 @@ TEST_F(CourtScreenTest, PreviewsArriveLaterAndScaleTheCourtToTheBox) {
 }
 
 TEST_F(CourtScreenTest, APreviewGoneBeforeItsPictureIgnoresIt) {
-    auto preview = std::make_shared<game::LevelPreview>(100, 100, std::string(LevelSelectState::BLANK_COURT), Reg::blue);
+    auto preview =
+        std::make_shared<game::LevelPreview>(100, 100, std::string(LevelSelectState::BLANK_COURT), Reg::blue);
     preview->destroy();
     preview = nullptr;
     EXPECT_EQ(game::PreviewLoader::pump(1.0), 0);
@@ -249,12 +253,13 @@ TEST_P(CourtRefusalTest, RefusesWithTheFlashAndTheBuzzerAndTouchesNothing) {
     EXPECT_EQ(box.square->graphic->bitmap->getPixel32(0, 0), Reg::darkBlue);
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, CourtRefusalTest,
-                         ::testing::Values(RefusalCase{"EditBuiltIn", 0, true}, RefusalCase{"DeleteBuiltIn", 4, false},
-                                           RefusalCase{"EditFolder", 7, true}, RefusalCase{"DeleteFolder", 7, false},
-                                           RefusalCase{"EditLink", 8, true}, RefusalCase{"DeleteLink", 8, false},
-                                           RefusalCase{"DeletePencil", 9, false}),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, CourtRefusalTest,
+    ::testing::Values(RefusalCase{"EditBuiltIn", 0, true}, RefusalCase{"DeleteBuiltIn", 4, false},
+                      RefusalCase{"EditFolder", 7, true}, RefusalCase{"DeleteFolder", 7, false},
+                      RefusalCase{"EditLink", 8, true}, RefusalCase{"DeleteLink", 8, false},
+                      RefusalCase{"DeletePencil", 9, false}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CourtScreenTest, TheSubMenuOpeningPressDoesNotAlsoPlayAndBackClosesItFirst) {
     makeMixedFolder();
@@ -332,7 +337,8 @@ TEST_F(CourtScreenTest, OneCursorPerJoinedPlayerPlusTheKeyboardWhenNoKeyboardPla
     auto screen = openCourts();
     int pads = 0, keyboards = 0;
     for (int i = 0; i < screen->length; ++i) {
-        auto cursor = std::dynamic_pointer_cast<game::LevelSelector>((*screen->members)[static_cast<std::size_t>(i)]);
+        auto cursor =
+            std::dynamic_pointer_cast<game::LevelSelector>((*screen->members)[static_cast<std::size_t>(i)]);
         if (!cursor) continue;
         pads += cursor->controller == game::Controller::GAMEPAD;
         keyboards += cursor->controller == game::Controller::KEYBOARD;

@@ -26,7 +26,8 @@ struct RowMoveCase {
     enum class Sound { NONE, JOIN, REFUSAL } sound;
 };
 
-class TeamSelectorMoveTest : public screentest::SharedGameTest, public ::testing::WithParamInterface<RowMoveCase> {
+class TeamSelectorMoveTest : public screentest::SharedGameTest,
+                             public ::testing::WithParamInterface<RowMoveCase> {
 protected:
     void SetUp() override {
         Reg::playersData.assign(4, game::PlayerSlot{});
@@ -67,25 +68,24 @@ TEST_P(TeamSelectorMoveTest, MovesAsTheTransitionTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, TeamSelectorMoveTest,
-    ::testing::Values(
-        RowMoveCase{"MiddleLeftJoinsYellow", Team::NONE, false, Direction::LEFT, Position::LEFT,
-                    RowMoveCase::Sound::JOIN},
-        RowMoveCase{"MiddleRightJoinsPink", Team::NONE, false, Direction::RIGHT, Position::RIGHT,
-                    RowMoveCase::Sound::JOIN},
-        RowMoveCase{"LockedMiddleRightIsRefused", Team::NONE, true, Direction::RIGHT, Position::MIDDLE,
-                    RowMoveCase::Sound::REFUSAL},
-        RowMoveCase{"LockedYellowMayStillLeave", Team::YELLOW, true, Direction::RIGHT, Position::MIDDLE,
-                    RowMoveCase::Sound::NONE},
-        RowMoveCase{"YellowRightLeaves", Team::YELLOW, false, Direction::RIGHT, Position::MIDDLE,
-                    RowMoveCase::Sound::NONE},
-        RowMoveCase{"PinkLeftLeaves", Team::PINK, false, Direction::LEFT, Position::MIDDLE,
-                    RowMoveCase::Sound::NONE},
-        RowMoveCase{"YellowLeftStays", Team::YELLOW, false, Direction::LEFT, Position::LEFT,
-                    RowMoveCase::Sound::NONE},
-        RowMoveCase{"PinkRightStays", Team::PINK, false, Direction::RIGHT, Position::RIGHT,
-                    RowMoveCase::Sound::NONE},
-        RowMoveCase{"UpDoesNothing", Team::NONE, false, Direction::UP, Position::MIDDLE,
-                    RowMoveCase::Sound::NONE}),
+    ::testing::Values(RowMoveCase{"MiddleLeftJoinsYellow", Team::NONE, false, Direction::LEFT, Position::LEFT,
+                                  RowMoveCase::Sound::JOIN},
+                      RowMoveCase{"MiddleRightJoinsPink", Team::NONE, false, Direction::RIGHT,
+                                  Position::RIGHT, RowMoveCase::Sound::JOIN},
+                      RowMoveCase{"LockedMiddleRightIsRefused", Team::NONE, true, Direction::RIGHT,
+                                  Position::MIDDLE, RowMoveCase::Sound::REFUSAL},
+                      RowMoveCase{"LockedYellowMayStillLeave", Team::YELLOW, true, Direction::RIGHT,
+                                  Position::MIDDLE, RowMoveCase::Sound::NONE},
+                      RowMoveCase{"YellowRightLeaves", Team::YELLOW, false, Direction::RIGHT,
+                                  Position::MIDDLE, RowMoveCase::Sound::NONE},
+                      RowMoveCase{"PinkLeftLeaves", Team::PINK, false, Direction::LEFT, Position::MIDDLE,
+                                  RowMoveCase::Sound::NONE},
+                      RowMoveCase{"YellowLeftStays", Team::YELLOW, false, Direction::LEFT, Position::LEFT,
+                                  RowMoveCase::Sound::NONE},
+                      RowMoveCase{"PinkRightStays", Team::PINK, false, Direction::RIGHT, Position::RIGHT,
+                                  RowMoveCase::Sound::NONE},
+                      RowMoveCase{"UpDoesNothing", Team::NONE, false, Direction::UP, Position::MIDDLE,
+                                  RowMoveCase::Sound::NONE}),
     [](const ::testing::TestParamInfo<RowMoveCase>& info) { return std::string(info.param.name); });
 
 class TeamSelectorRowTest : public screentest::SharedGameTest {
