@@ -37,6 +37,7 @@ void writeAllAssets(const OutputFolder& out) {
     writeHowToPlayPictures(out, manifest);
     writeStoryPictures(out, manifest);
     writeTrainingMusic(out, manifest);
+    writeSelectionPictures(out, manifest);
     const std::string text = manifest.serialize();
     out.write("manifest", Bytes(text.begin(), text.end()));
 }
