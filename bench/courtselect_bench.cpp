@@ -13,7 +13,7 @@
 
 #include "bench/support/BenchRatio.h"
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/loop/FeGame.h"
 #include "game/core/Reg.h"
 #include "game/match/EditorState.h"
 #include "game/screens/LevelPreview.h"
