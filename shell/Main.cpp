@@ -1,12 +1,12 @@
 #include "shell/Main.h"
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/loop/FeGame.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
-#include "game/screens/StandInRoute.h"
+#include "game/screens/SplashState.h"
 #include "platform/Event.h"
 #include "platform/Lib.h"
 #include "platform/Stage.h"
@@ -19,8 +19,7 @@ namespace game {
 using feather::FeG;
 
 Main::Main() {
-    // Until the screens exist, start-up leads straight into a match.
-    initialState = [] { return nextStateAfterStartOrMatch(); };
+    initialState = feather::feStateClassOf<SplashState>();
 }
 
 std::shared_ptr<Main> Main::main() {

@@ -1,8 +1,7 @@
 #include "engine/debug/Eraser.h"
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
-#include "engine/core/FeState.h"
+#include "engine/core/FeGameArea.h"
 #include "engine/debug/Interaction.h"
 
 namespace feather {
@@ -36,7 +35,7 @@ void Eraser::doDeletion(bool remove) {
 }
 
 void Eraser::findAndDelete(FeTypedGroupBase& items, bool remove) {
-    std::shared_ptr<FeState> state = FeG::game ? FeG::game->_state : nullptr;
+    std::shared_ptr<FeTypedGroupBase> state = FeG::gameArea ? FeG::gameArea->currentState() : nullptr;
     for (int32_t i = 0; i < items.length; ++i) {
         std::shared_ptr<FeBasic> member = items.basicMemberAt(i);
         if (!member || std::dynamic_pointer_cast<FeTypedGroupBase>(member)) continue;

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
-#include "engine/core/FeState.h"
+#include "engine/core/FeGameArea.h"
 #include "engine/debug/Interaction.h"
 #include "engine/debug/icons/GraphicCursorCross.h"
 #include "engine/objects/FeSprite.h"
@@ -26,7 +25,7 @@ Tool* Pointer::init(Interaction* brain) {
 void Pointer::update() {
     if (!isActive()) return;
     if (!_brain->pointerJustPressed && !_brain->pointerJustReleased) return;
-    std::shared_ptr<FeState> state = FeG::game ? FeG::game->_state : nullptr;
+    std::shared_ptr<FeTypedGroupBase> state = FeG::gameArea ? FeG::gameArea->currentState() : nullptr;
     std::shared_ptr<FeObject> item = state ? pinpointItemInGroup(*state, _brain->featherPointer) : nullptr;
     if (item)
         handleItemClick(item);

@@ -6,7 +6,6 @@
 #include "engine/graphics/FeAssets.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
-#include "engine/tweens/FeTween.h"
 #include "platform/BitmapData.h"
 #include "platform/BitmapDataChannel.h"
 #include "platform/Graphics.h"
@@ -77,10 +76,10 @@ FeSprite& FeSpriteUtil::drawRoundRect(FeSprite& sprite, double X, double Y, doub
 FeSprite& FeSpriteUtil::drawCircle(FeSprite& sprite, double X, double Y, double Radius, uint32_t FillColor,
                                    LineStyle* lineStyle, DrawStyle* drawStyle) {
     if (X == -1 || Y == -1) {
-        FePoint* midpoint = sprite.getGraphicMidpoint();
-        if (X == -1) X = midpoint->x - sprite.x;
-        if (Y == -1) Y = midpoint->y - sprite.y;
-        midpoint->put();
+        FePoint midpoint;
+        sprite.getGraphicMidpoint(&midpoint);
+        if (X == -1) X = midpoint.x - sprite.x;
+        if (Y == -1) Y = midpoint.y - sprite.y;
     }
     if (Radius < 1) Radius = std::min(sprite.frameWidth, sprite.frameHeight) * 0.5;
     beginDraw(FillColor, lineStyle);
@@ -147,11 +146,19 @@ void FeSpriteUtil::setLineStyle(LineStyle* lineStyle) {
     if (!lineStyle->thickness.has_value()) lineStyle->thickness = 1;
     if (!lineStyle->pixelHinting.has_value()) lineStyle->pixelHinting = false;
     if (!lineStyle->miterLimit.has_value()) lineStyle->miterLimit = 3;
-    surface().lineStyle(*lineStyle->thickness, rgbOf(color), opacityOf(color));
+    // Absent caps and joints are passed as absent: the platform's own defaults apply.
+    surface().lineStyle(*lineStyle->thickness, rgbOf(color), opacityOf(color), *lineStyle->pixelHinting,
+                        lineStyle->scaleMode.value_or(platform::LineScaleMode::NORMAL), lineStyle->capsStyle,
+                        lineStyle->jointStyle, *lineStyle->miterLimit);
 }
 
 LineStyle FeSpriteUtil::getDefaultLineStyle(LineStyle* lineStyle) {
-    if (lineStyle == nullptr) return LineStyle{1.0, 0xFFFFFFFFu, std::nullopt, std::nullopt};
+    if (lineStyle == nullptr) {
+        LineStyle defaults;
+        defaults.thickness = 1.0;
+        defaults.color = 0xFFFFFFFFu;
+        return defaults;
+    }
     if (!lineStyle->thickness.has_value()) lineStyle->thickness = 1;
     if (!lineStyle->color.has_value()) lineStyle->color = 0xFFFFFFFFu;
     return *lineStyle;
@@ -187,44 +194,6 @@ std::shared_ptr<FeSprite> FeSpriteUtil::alphaMaskFeSprite(const std::shared_ptr<
         platform::Point(0, 0), platform::BitmapDataChannel::ALPHA, platform::BitmapDataChannel::ALPHA);
     output->set_pixels(copy);
     return output;
-}
-
-std::shared_ptr<FeSprite> FeSpriteUtil::fadeIn(const std::shared_ptr<FeSprite>& sprite, double Duration,
-                                               bool ResetAlpha, FeTweenCallback OnComplete) {
-    if (ResetAlpha) sprite->set_alpha(0);
-    FeTweenOptions options;
-    options.onComplete = std::move(OnComplete);
-    FeTween::num(sprite->alpha, 1, Duration, options, [sprite](double value) { alphaTween(sprite, value); });
-    return sprite;
-}
-
-std::shared_ptr<FeSprite> FeSpriteUtil::fadeOut(const std::shared_ptr<FeSprite>& sprite, double Duration,
-                                                FeTweenCallback OnComplete) {
-    FeTweenOptions options;
-    options.onComplete = std::move(OnComplete);
-    FeTween::num(sprite->alpha, 0, Duration, options, [sprite](double value) { alphaTween(sprite, value); });
-    return sprite;
-}
-
-void FeSpriteUtil::alphaTween(const std::shared_ptr<FeSprite>& sprite, double Value) {
-    sprite->set_alpha(Value);
-}
-
-FeFlicker* FeSpriteUtil::flicker(const std::shared_ptr<FeObject>& object, double Duration, double Interval,
-                                 bool EndVisibility, bool ForceRestart,
-                                 FeFlicker::Callback CompletionCallback,
-                                 FeFlicker::Callback ProgressCallback) {
-    return FeFlicker::flicker(object, Duration, Interval, EndVisibility, ForceRestart,
-                              std::move(CompletionCallback), std::move(ProgressCallback));
-}
-
-bool FeSpriteUtil::isFlickering(const std::shared_ptr<FeObject>& object) {
-    return FeFlicker::isFlickering(object);
-}
-
-std::shared_ptr<FeObject> FeSpriteUtil::stopFlickering(const std::shared_ptr<FeObject>& object) {
-    FeFlicker::stopFlickering(object);
-    return object;
 }
 
 std::shared_ptr<FeSprite> FeSpriteUtil::screenWrap(const std::shared_ptr<FeSprite>& sprite, bool Left,

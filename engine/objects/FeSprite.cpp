@@ -122,9 +122,8 @@ FeSprite* FeSprite::loadGraphic(const FeGraphicSource& Graphic, bool Animated, i
         if (Height > graph->height) Height = graph->height;
     }
     if (Animated) {
-        FePoint* size = FePoint::get(Width, Height);
-        set_frames(FeTileFrames::fromGraphic(graph, size));
-        size->put();
+        FePoint size(Width, Height);
+        set_frames(FeTileFrames::fromGraphic(graph, &size));
     } else {
         set_frames(graph->get_imageFrame());
     }
@@ -415,12 +414,30 @@ void FeSprite::draw() {
         std::shared_ptr<FeCamera> camera = (*list)[i];
         if (camera == nullptr || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
         getScreenPosition(_point, camera)->subtractPoint(offset);
-        drawComplex(camera);
+        if (isSimpleRender(camera))
+            drawSimple(camera);
+        else
+            drawComplex(camera);
     }
 }
 
-bool FeSprite::isSimpleRender(const std::shared_ptr<FeCamera>&) {
-    return false;
+bool FeSprite::isSimpleRender(const std::shared_ptr<FeCamera>& Camera) {
+    if (FeG::renderTile) return false;
+    return isSimpleRenderBlit(Camera);
+}
+
+bool FeSprite::isSimpleRenderBlit(const std::shared_ptr<FeCamera>& Camera) {
+    if (!((angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend.has_value()))
+        return false;
+    if (Camera != nullptr) return isPixelPerfectRender(Camera);
+    return pixelPerfectRender.value_or(false);
+}
+
+void FeSprite::drawSimple(const std::shared_ptr<FeCamera>& Camera) {
+    if (isPixelPerfectRender(Camera)) _point->set(std::floor(_point->x), std::floor(_point->y));
+    _flashPoint.setTo(_point->x, _point->y);
+    Camera->copyPixels(_frame.get(), framePixels, &_flashRect, _flashPoint, &colorTransform, blend,
+                       antialiasing, nullptr);
 }
 
 void FeSprite::drawComplex(const std::shared_ptr<FeCamera>& Camera) {
@@ -596,7 +613,8 @@ FeSprite* FeSprite::loadRotatedGraphic(const FeGraphicSource& Graphic, int32_t R
             FeBitmapDataUtil::generateRotations(brain, Rotations, AntiAliasing, AutoBuffer), false, key);
     int32_t max = brain->height >= brain->width ? brain->height : brain->width;
     if (AutoBuffer) max = FeMath::toInt(max * 1.5);
-    set_frames(FeTileFrames::fromGraphic(sheet, FePoint::weak(max, max)));
+    FePoint tileSize(max, max);
+    set_frames(FeTileFrames::fromGraphic(sheet, &tileSize));
     if (AutoBuffer) {
         set_width(brain->width);
         set_height(brain->height);

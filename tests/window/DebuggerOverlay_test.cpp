@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeGame.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/debug/CompletionList.h"
 #include "engine/debug/DebuggerFrontEnd.h"
 #include "engine/debug/FeDebugger.h"

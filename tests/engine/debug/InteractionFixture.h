@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/debug/DebuggerFrontEnd.h"
 #include "engine/debug/Interaction.h"
 #include "engine/debug/Window.h"

@@ -10,15 +10,17 @@
 #include <string>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
-#include "engine/core/FeState.h"
 #include "engine/core/FeStateClass.h"
+#include "engine/core/loop/FeGame.h"
+#include "engine/core/loop/FeState.h"
 #include "game/core/Reg.h"
 #include "game/match/AIPlayer.h"
 #include "game/match/Ball.h"
 #include "game/match/MatchRandom.h"
 #include "game/match/PlayState.h"
 #include "shell/ApplicationMain.h"
+#include "game/core/Reg.h"
+#include "tests/game/match/HowToPlaySkip.h"
 #include "tests/support/GameHarness.h"
 
 namespace qvtest {
@@ -63,9 +65,10 @@ protected:
         auto source = random;
         game::MatchRandom::set([source] { return source->next(); });
         feather::FeG::switchState(std::make_shared<game::PlayState>(level, 0));
-        // The players' overlay starts the match on its first frame.
+        // Past the how-to-play page, the match starts.
         for (int i = 0; i < 20 && (match == nullptr || match->balls->length == 0); ++i) {
             harness->step();
+            skipHowToPlay();
             match = std::dynamic_pointer_cast<game::PlayState>(feather::FeG::get_state());
         }
         ASSERT_NE(match, nullptr);

@@ -1,0 +1,116 @@
+#pragma once
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+namespace feather {
+
+class FeBasic;
+
+// Named numeric fields of a class, for the few places that reach fields by name (field tweens). Each
+// class lists its fields once, with the getter and setter to go through, so nothing parses names at
+// the place of use. A class that derives from a listed class says so with `inherit` and answers to
+// its base's names as well; for engine objects (FeBasic) the most derived listed class of the object
+// is found by itself.
+class FeFieldRegistry {
+public:
+    // Reads the field as a number: none when the object has no such value, NaN when it is not numeric.
+    using Getter = std::function<std::optional<double>(void*)>;
+    using Setter = std::function<void(void*, double)>;
+
+    // One named field bound to one object.
+    class Field {
+    public:
+        Field(void* object, const Getter* get, const Setter* set) : _object(object), _get(get), _set(set) {}
+        std::optional<double> get() const { return (*_get)(_object); }
+        void set(double value) const {
+            if (*_set) (*_set)(_object, value);
+        }
+
+    private:
+        void* _object;
+        const Getter* _get;
+        const Setter* _set;
+    };
+
+    // An object whose fields are reached by name. Keeps the object alive while held.
+    class Target {
+    public:
+        Target() = default;
+        template <class T> Target(std::shared_ptr<T> object) { bind(std::move(object)); }
+        std::optional<Field> field(const std::string& name) const;
+        explicit operator bool() const { return _keep != nullptr; }
+        const std::shared_ptr<void>& object() const { return _keep; }
+
+    private:
+        template <class T> void bind(std::shared_ptr<T> object);
+        std::shared_ptr<void> _keep;
+        void* _object = nullptr;
+        std::type_index _type = typeid(void);
+    };
+
+    template <class C>
+    static void define(const std::string& name, std::function<std::optional<double>(C&)> get,
+                       std::function<void(C&, double)> set) {
+        Getter g = [get = std::move(get)](void* p) { return get(*static_cast<C*>(p)); };
+        Setter s;
+        if (set) s = [set = std::move(set)](void* p, double v) { set(*static_cast<C*>(p), v); };
+        defineErased(typeid(C), probeFor<C>(), name, std::move(g), std::move(s));
+    }
+    // A plain numeric member read and written directly.
+    template <class C, class M> static void define(const std::string& name, M C::*member) {
+        define<C>(
+            name, [member](C& o) -> std::optional<double> { return static_cast<double>(o.*member); },
+            [member](C& o, double v) { o.*member = static_cast<M>(v); });
+    }
+    // Derived answers to Base's names after its own.
+    template <class Derived, class Base> static void inherit() {
+        static_assert(std::is_base_of_v<Base, Derived>);
+        inheritErased(typeid(Derived), probeFor<Derived>(), typeid(Base),
+                      [](void* p) -> void* { return static_cast<Base*>(static_cast<Derived*>(p)); });
+    }
+    static bool knows(std::type_index type);
+
+private:
+    using Probe = void* (*)(FeBasic*);
+    template <class C> static Probe probeFor() {
+        if constexpr (std::is_base_of_v<FeBasic, C>)
+            return [](FeBasic* b) -> void* { return dynamic_cast<C*>(b); };
+        else
+            return nullptr;
+    }
+    static void defineErased(std::type_index type, Probe probe, const std::string& name, Getter get,
+                             Setter set);
+    static void inheritErased(std::type_index type, Probe probe, std::type_index base, void* (*cast)(void*));
+    // The most derived listed class that a FeBasic is, with the object's address as that class.
+    static std::optional<std::pair<std::type_index, void*>> classOf(FeBasic* object);
+    static std::optional<Field> find(std::type_index type, void* object, const std::string& name);
+};
+
+template <class T> void FeFieldRegistry::Target::bind(std::shared_ptr<T> object) {
+    if (object == nullptr) return;
+    _keep = object;
+    _object = const_cast<std::remove_const_t<T>*>(object.get());
+    _type = typeid(T);
+    if constexpr (std::is_polymorphic_v<T>) {
+        std::type_index dynamicType = typeid(*object);
+        if (knows(dynamicType)) {
+            _type = dynamicType;
+            _object = const_cast<void*>(dynamic_cast<const void*>(object.get()));
+            return;
+        }
+        if constexpr (std::is_base_of_v<FeBasic, T>) {
+            if (auto found = classOf(const_cast<std::remove_const_t<T>*>(object.get()))) {
+                _type = found->first;
+                _object = found->second;
+            }
+        }
+    }
+}
+
+} // namespace feather
