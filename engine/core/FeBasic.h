@@ -53,6 +53,13 @@ public:
     virtual std::shared_ptr<FeCameraList> set_cameras(const std::shared_ptr<FeCameraList>& Value);
 
     virtual std::string toString();
+
+    // True once destroy() has run: the tweens and timers bound to this object end with it (they hold
+    // it only to know that).
+    bool isDestroyed() const { return _destroyed; }
+
+private:
+    bool _destroyed = false;
 };
 
 } // namespace feather

@@ -7,6 +7,7 @@
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/tweens/FeTween.h"
+#include "engine/tweens/NumTween.h"
 #include "platform/BitmapData.h"
 #include "platform/BitmapDataChannel.h"
 #include "platform/Graphics.h"
@@ -194,7 +195,9 @@ std::shared_ptr<FeSprite> FeSpriteUtil::fadeIn(const std::shared_ptr<FeSprite>& 
     if (ResetAlpha) sprite->set_alpha(0);
     FeTweenOptions options;
     options.onComplete = std::move(OnComplete);
-    FeTween::num(sprite->alpha, 1, Duration, options, [sprite](double value) { alphaTween(sprite, value); });
+    FeTween::num(sprite->alpha, 1, Duration, options, [sprite](double value) {
+        alphaTween(sprite, value);
+    })->bindTo(sprite);
     return sprite;
 }
 
@@ -202,7 +205,9 @@ std::shared_ptr<FeSprite> FeSpriteUtil::fadeOut(const std::shared_ptr<FeSprite>&
                                                 FeTweenCallback OnComplete) {
     FeTweenOptions options;
     options.onComplete = std::move(OnComplete);
-    FeTween::num(sprite->alpha, 0, Duration, options, [sprite](double value) { alphaTween(sprite, value); });
+    FeTween::num(sprite->alpha, 0, Duration, options, [sprite](double value) {
+        alphaTween(sprite, value);
+    })->bindTo(sprite);
     return sprite;
 }
 

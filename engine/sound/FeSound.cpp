@@ -230,6 +230,7 @@ void FeSound::startFade(double From, double To, double Duration, FeTweenCallback
         if (std::shared_ptr<FeBasic> self = weak.lock())
             static_cast<FeSound*>(self.get())->volumeTween(value);
     });
+    fadeTween->bindTo(shared_from_this());
 }
 
 void FeSound::volumeTween(double Volume) {

@@ -478,12 +478,14 @@ void Player::setSlowed(bool Value) {
 void Player::stun(double Duration) {
     stunned = true;
     std::weak_ptr<Player> weak = self();
-    std::make_shared<feather::FeTimer>()->start(
-        Duration,
-        [weak](const std::shared_ptr<feather::FeTimer>&) {
-            if (auto bird = weak.lock()) bird->stunned = false;
-        },
-        1);
+    std::make_shared<feather::FeTimer>()
+        ->start(
+            Duration,
+            [weak](const std::shared_ptr<feather::FeTimer>&) {
+                if (auto bird = weak.lock()) bird->stunned = false;
+            },
+            1)
+        ->bindTo(self());
     feather::FeFlicker::flicker(this, Duration);
 }
 

@@ -56,10 +56,12 @@ void FeMouse::setContainerVisible(bool value) {
 }
 
 void FeMouse::load(const std::any& graphic, double scale, int xOffset, int yOffset) {
-    if (_cursor && cursorContainer && cursorContainer->contains(_cursor)) cursorContainer->removeChild(_cursor);
+    if (_cursor && cursorContainer && cursorContainer->contains(_cursor))
+        cursorContainer->removeChild(_cursor);
     if (const auto* bitmap = std::any_cast<std::shared_ptr<platform::Bitmap>>(&graphic); bitmap && *bitmap) {
         _cursor = *bitmap;
-    } else if (const auto* data = std::any_cast<std::shared_ptr<platform::BitmapData>>(&graphic); data && *data) {
+    } else if (const auto* data = std::any_cast<std::shared_ptr<platform::BitmapData>>(&graphic);
+               data && *data) {
         _cursor = std::make_shared<platform::Bitmap>(*data);
     } else if (const auto* id = std::any_cast<std::string>(&graphic)) {
         // An unknown id gives a picture that shows nothing.
@@ -97,7 +99,8 @@ void FeMouse::destroy() {
     }
     _cursorBitmapData = nullptr;
     // The signal keeps only a plain reference to this mouse, so it must be left before the mouse goes.
-    if (_listening && FeG::signals != nullptr) FeG::signals->gameStarted->remove({this, &FeMouse::onGameStart});
+    if (_listening && FeG::signals != nullptr)
+        FeG::signals->gameStarted->detach({this, &FeMouse::onGameStart});
     _listening = false;
 }
 
