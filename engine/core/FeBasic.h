@@ -58,6 +58,11 @@ public:
     // it only to know that).
     bool isDestroyed() const { return _destroyed; }
 
+protected:
+    // For a class whose reset empties an object through destroy() to use it again (a recycled sound):
+    // from here on it is a new object, not a destroyed one.
+    void clearDestroyed() { _destroyed = false; }
+
 private:
     bool _destroyed = false;
 };

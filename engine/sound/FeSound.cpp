@@ -24,6 +24,7 @@ FeSound::~FeSound() {
 
 void FeSound::reset() {
     destroy();
+    clearDestroyed();
     x = 0.0;
     y = 0.0;
     amplitude = amplitudeLeft = amplitudeRight = 0.0;
