@@ -79,6 +79,20 @@ TEST_F(FeSoundFadeTest, ANewFadeCancelsTheRunningOne) {
     EXPECT_NEAR(sound->get_volume(), 0.9, 1e-9);
 }
 
+// A fade ends with its sound: destroyed half-way (as a state switch does), it neither goes on nor
+// completes.
+TEST_F(FeSoundFadeTest, DestroyingTheSoundEndsItsFade) {
+    auto sound = loaded();
+    sound->play();
+    int completed = 0;
+    sound->fadeOut(1, 0, [&](const std::shared_ptr<FeTween>&) { ++completed; });
+    tweens->update(0.5);
+    sound->destroy();
+    tweens->update(1);
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(tweens->_tweens.empty());
+}
+
 // The volume is a 0..1 factor: a fade beyond it stops at the bound.
 TEST_F(FeSoundFadeTest, FadesAreClampedToTheVolumeRange) {
     auto sound = loaded();
