@@ -17,68 +17,117 @@ void audioCallback(void* userdata, Uint8* stream, int length) {
     mixer->mix(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
 }
 
-// Plays `frames` frames of one voice, adding them to `out` when given (device-less advance passes none).
-// Returns early, marking the voice finished, when its last pass ends.
+// Plays `frames` output frames of one voice, adding them to `out` when given (device-less advance passes
+// none). Stops early when the voice's last pass ends, marking it finished, or when a sound still being
+// decoded has not reached the next frames yet: then the voice waits where it is instead of skipping.
 void runVoice(MixerVoice& voice, float* out, int frames) {
     const SoundData& data = *voice.data;
-    const double total = static_cast<double>(data.frames());
-    const double passLength = total - voice.startFrame;
-    double left = voice.volume * (voice.pan > 0.0 ? 1.0 - voice.pan : 1.0);
-    double right = voice.volume * (voice.pan < 0.0 ? 1.0 + voice.pan : 1.0);
-    float peakL = 0.0f;
-    float peakR = 0.0f;
-    const std::size_t last = data.frames() - 1;
-    // Music still being decoded: frames past this read as silence (decoding runs far ahead of play).
-    const std::size_t ready = data.readyFrames();
-    for (int i = 0; i < frames; ++i) {
-        if (voice.position >= total) {
+    const std::size_t total = data.frames();
+    const double end = static_cast<double>(total);
+    const double passLength = end - voice.startFrame;
+    const double step = voice.pitch * static_cast<double>(data.rate) / AudioMixer::SAMPLE_RATE;
+    const float* samples = data.samples.data();
+    const float toLeft = voice.targetLeft();
+    const float toRight = voice.targetRight();
+    float gainLeft = voice.gainLeft;
+    float gainRight = voice.gainRight;
+    const float slopeLeft = (toLeft - gainLeft) / static_cast<float>(frames);
+    const float slopeRight = (toRight - gainRight) / static_cast<float>(frames);
+    float peakLeft = 0.0f;
+    float peakRight = 0.0f;
+    double position = voice.position;
+    int done = 0;
+    while (done < frames) {
+        if (position >= end) {
             if (voice.loopsLeft > 0 && passLength > 0.0) {
                 --voice.loopsLeft;
                 voice.loopedFrames += passLength;
-                voice.position = voice.startFrame + std::fmod(voice.position - total, passLength);
+                position = voice.startFrame + std::fmod(position - end, passLength);
             } else {
-                voice.position = total;
+                position = end;
                 voice.finished = true;
                 break;
             }
         }
-        if (out) {
-            std::size_t index = static_cast<std::size_t>(voice.position);
-            double frac = voice.position - static_cast<double>(index);
-            std::size_t next = std::min(index + 1, last);
-            double l = 0.0;
-            double r = 0.0;
-            if (next < ready) {
-                l = data.samples[index * 2] + (data.samples[next * 2] - data.samples[index * 2]) * frac;
-                r = data.samples[index * 2 + 1] +
-                    (data.samples[next * 2 + 1] - data.samples[index * 2 + 1]) * frac;
+        const std::size_t ready = data.readyFrames();
+        // Interpolation reads the frame after the current one: up to here both are there.
+        const double pairedEnd = ready >= total ? end - 1.0 : static_cast<double>(ready) - 1.0;
+        if (position >= pairedEnd) {
+            if (ready < total) break;
+            // The last frame pairs with itself.
+            if (out) {
+                const float left = samples[(total - 1) * 2] * gainLeft;
+                const float right = samples[(total - 1) * 2 + 1] * gainRight;
+                out[done * 2] += left;
+                out[done * 2 + 1] += right;
+                peakLeft = std::max(peakLeft, std::fabs(left));
+                peakRight = std::max(peakRight, std::fabs(right));
+                gainLeft += slopeLeft;
+                gainRight += slopeRight;
             }
-            float outL = static_cast<float>(l * left);
-            float outR = static_cast<float>(r * right);
-            out[i * 2] += outL;
-            out[i * 2 + 1] += outR;
-            peakL = std::max(peakL, std::fabs(outL));
-            peakR = std::max(peakR, std::fabs(outR));
+            position += step;
+            ++done;
+            continue;
         }
-        voice.position += voice.pitch;
-        // Finish on the last frame itself, so the completion is not a whole block late.
-        if (voice.position >= total && (voice.loopsLeft == 0 || passLength <= 0.0)) {
-            voice.position = total;
-            voice.finished = true;
-            break;
+        const int run = static_cast<int>(
+            std::min(static_cast<double>(frames - done), std::ceil((pairedEnd - position) / step)));
+        if (out) {
+            float* o = out + static_cast<std::ptrdiff_t>(done) * 2;
+            for (int k = 0; k < run; ++k) {
+                const auto index = static_cast<std::size_t>(position);
+                const auto frac = static_cast<float>(position - static_cast<double>(index));
+                const float* a = samples + index * 2;
+                const float left = (a[0] + (a[2] - a[0]) * frac) * gainLeft;
+                const float right = (a[1] + (a[3] - a[1]) * frac) * gainRight;
+                o[0] += left;
+                o[1] += right;
+                o += 2;
+                peakLeft = std::max(peakLeft, std::fabs(left));
+                peakRight = std::max(peakRight, std::fabs(right));
+                gainLeft += slopeLeft;
+                gainRight += slopeRight;
+                position += step;
+            }
+        } else {
+            position += step * run;
         }
+        done += run;
     }
+    // Finish on the last frame itself, so the completion is not a whole block late.
+    if (!voice.finished && position >= end && (voice.loopsLeft == 0 || passLength <= 0.0)) {
+        position = end;
+        voice.finished = true;
+    }
+    voice.position = position;
+    voice.gainLeft = toLeft;
+    voice.gainRight = toRight;
     if (out) {
-        voice.leftPeak = std::min(peakL, 1.0f);
-        voice.rightPeak = std::min(peakR, 1.0f);
+        voice.leftPeak = std::min(peakLeft, 1.0f);
+        voice.rightPeak = std::min(peakRight, 1.0f);
     }
 }
 
 } // namespace
 
+float MixerVoice::targetLeft() const {
+    return static_cast<float>(volume * (pan > 0.0 ? 1.0 - pan : 1.0));
+}
+
+float MixerVoice::targetRight() const {
+    return static_cast<float>(volume * (pan < 0.0 ? 1.0 + pan : 1.0));
+}
+
 AudioMixer& AudioMixer::instance() {
     static AudioMixer mixer;
     return mixer;
+}
+
+AudioMixer::AudioMixer() {
+    // The callback must never grow these: it only removes.
+    _voices.reserve(MAX_CHANNELS);
+    _channels.reserve(MAX_CHANNELS);
+    _completed.reserve(MAX_CHANNELS);
+    _limiterRelease = 1.0 - std::exp(-1.0 / (LIMITER_RELEASE_SECONDS * SAMPLE_RATE));
 }
 
 AudioMixer::~AudioMixer() {
@@ -119,6 +168,7 @@ void AudioMixer::setMode(Mode mode) {
 }
 
 void AudioMixer::mix(float* out, int frames) {
+    if (frames <= 0) return;
     std::lock_guard<std::mutex> guard(_mutex);
     mixLocked(out, frames);
 }
@@ -137,10 +187,26 @@ void AudioMixer::mixLocked(float* out, int frames) {
             ++i;
         }
     }
-    if (out) {
-        for (int i = 0; i < frames * 2; ++i)
-            out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (out) limit(out, frames);
+}
+
+void AudioMixer::limit(float* out, int frames) {
+    double gain = _limiterGain;
+    for (int i = 0; i < frames; ++i) {
+        float& left = out[i * 2];
+        float& right = out[i * 2 + 1];
+        if (gain < 1.0) {
+            gain += (1.0 - gain) * _limiterRelease;
+            if (gain > 0.99999) gain = 1.0;
+        }
+        const double peak = std::max(std::fabs(left), std::fabs(right));
+        if (peak * gain > LIMIT) gain = LIMIT / peak;
+        if (gain < 1.0) {
+            left = static_cast<float>(left * gain);
+            right = static_cast<float>(right * gain);
+        }
     }
+    _limiterGain = gain;
 }
 
 void AudioMixer::pumpEvents() {
@@ -148,7 +214,6 @@ void AudioMixer::pumpEvents() {
 }
 
 void AudioMixer::pumpEvents(std::int64_t nowMs) {
-    std::vector<std::shared_ptr<SoundChannel>> completed;
     {
         std::lock_guard<std::mutex> guard(_mutex);
         if (_device == 0 && _mode != Mode::MANUAL && _lastPumpMs >= 0 && nowMs > _lastPumpMs) {
@@ -156,25 +221,27 @@ void AudioMixer::pumpEvents(std::int64_t nowMs) {
             _pendingFrames += static_cast<double>(nowMs - _lastPumpMs) * SAMPLE_RATE / 1000.0;
             int frames = static_cast<int>(std::min(_pendingFrames, 1e9));
             _pendingFrames -= frames;
-            mixLocked(nullptr, frames);
+            if (frames > 0) mixLocked(nullptr, frames);
         }
         _lastPumpMs = nowMs;
         for (std::size_t i = 0; i < _channels.size();) {
             if (_channels[i]->voice()->finished) {
-                completed.push_back(_channels[i]);
+                _completed.push_back(_channels[i]);
                 _channels.erase(_channels.begin() + static_cast<std::ptrdiff_t>(i));
             } else {
                 ++i;
             }
         }
     }
-    for (auto& channel : completed)
-        channel->dispatchComplete();
+    // A listener may start sounds (a loop restarting) but never pumps events itself.
+    for (std::size_t i = 0; i < _completed.size(); ++i)
+        _completed[i]->dispatchComplete();
+    _completed.clear();
 }
 
 std::shared_ptr<SoundChannel> AudioMixer::start(std::shared_ptr<const SoundData> data, double startFrame,
                                                 int loops, const SoundTransform& transform) {
-    if (!data || data->frames() == 0) return nullptr;
+    if (!data || data->frames() == 0 || data->rate <= 0) return nullptr;
     if (_device != 0 &&
         (!SDL_WasInit(SDL_INIT_AUDIO) || SDL_GetAudioDeviceStatus(_device) != SDL_AUDIO_PLAYING)) {
         // SDL was shut down and started again under us (a new application): the old device is gone.
@@ -192,6 +259,9 @@ std::shared_ptr<SoundChannel> AudioMixer::start(std::shared_ptr<const SoundData>
     channel->set_soundTransform(transform);
     {
         std::lock_guard<std::mutex> guard(_mutex);
+        // A new sound starts at its own level; only later changes glide.
+        voice->gainLeft = voice->targetLeft();
+        voice->gainRight = voice->targetRight();
         _voices.push_back(voice);
     }
     _channels.push_back(channel);
@@ -221,6 +291,7 @@ void AudioMixer::stopAll() {
         for (auto& voice : _voices)
             voice->stopped = true;
         _voices.clear();
+        _limiterGain = 1.0;
     }
     for (auto& channel : _channels)
         channel->voice()->stopped = true;

@@ -15,30 +15,46 @@ struct SoundData;
 // is read and written under the mixer's lock.
 struct MixerVoice {
     std::shared_ptr<const SoundData> data;
-    double position = 0.0; // frames into the sound
+    double position = 0.0; // frames into the sound, at the sound's own rate
     double startFrame = 0.0;
     int loopsLeft = 0;
     double loopedFrames = 0.0; // frames played by finished passes, for the channel's position
     double volume = 1.0;
     double pan = 0.0;
     double pitch = 1.0;
+    // The gains last applied to each side; a change of volume or balance glides from them to the new
+    // ones over one mixed block, so it never clicks.
+    float gainLeft = 0.0f;
+    float gainRight = 0.0f;
     float leftPeak = 0.0f;
     float rightPeak = 0.0f;
     bool finished = false; // reached its end; the completion is still to be delivered
     bool stopped = false;  // removed by stop(): no completion
+
+    // Left and right gains for the voice's volume and balance.
+    float targetLeft() const;
+    float targetRight() const;
 };
 
-// Mixes every playing channel into 44.1 kHz interleaved stereo floats. Without an audio device the
-// main thread's pumpEvents advances playback by the elapsed time, so positions and completions behave
-// the same, silently; in manual mode only explicit mix() calls advance it (tests pull samples).
+// Mixes every playing channel into 48 kHz interleaved stereo floats, converting each sound's own rate as
+// it plays. The sum goes through a limiter, so however many sounds play at once the output never reaches
+// full scale: below LIMIT the mix passes unchanged, above it the gain drops at once to keep the peak at
+// LIMIT and recovers over LIMITER_RELEASE_SECONDS.
+//
+// Without an audio device the main thread's pumpEvents advances playback by the elapsed time, so
+// positions and completions behave the same, silently; in manual mode only explicit mix() calls advance
+// it (tests pull samples and measure them).
 class AudioMixer {
 public:
-    static constexpr int SAMPLE_RATE = 44100;
-    static constexpr int MAX_CHANNELS = 32;
+    static constexpr int SAMPLE_RATE = 48000;
+    // Far more than the game ever plays at once, so a looped sound restarting always finds a channel.
+    static constexpr int MAX_CHANNELS = 128;
+    static constexpr float LIMIT = 0.9f;
+    static constexpr double LIMITER_RELEASE_SECONDS = 0.15;
 
     static AudioMixer& instance();
 
-    AudioMixer() = default;
+    AudioMixer();
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
@@ -56,7 +72,8 @@ public:
     void closeDevice();
     bool hasDevice() const { return _device != 0; }
 
-    // Writes `frames` stereo frames into `out` (which it overwrites); called by the audio callback.
+    // Writes `frames` stereo frames into `out` (which it overwrites); called by the audio callback. It
+    // allocates nothing and frees nothing.
     void mix(float* out, int frames);
 
     // Main thread, once per frame: delivers "soundComplete" of the channels that ended since last time.
@@ -68,7 +85,7 @@ public:
     std::shared_ptr<SoundChannel> start(std::shared_ptr<const SoundData> data, double startFrame, int loops,
                                         const SoundTransform& transform);
     void stop(SoundChannel& channel);
-    // Stops everything without completions (tests, shutdown).
+    // Stops everything without completions and lets the limiter recover at once (tests, shutdown).
     void stopAll();
     int playingCount() const;
 
@@ -76,10 +93,16 @@ public:
 
 private:
     void mixLocked(float* out, int frames);
+    void limit(float* out, int frames);
 
     mutable std::mutex _mutex;
-    std::vector<std::shared_ptr<SoundChannel>> _channels; // main thread's view, in start order
-    std::vector<std::shared_ptr<MixerVoice>> _voices;     // the callback's view, guarded by _mutex
+    std::vector<std::shared_ptr<SoundChannel>> _channels;  // main thread's view, in start order
+    std::vector<std::shared_ptr<SoundChannel>> _completed; // reused by pumpEvents
+    std::vector<std::shared_ptr<MixerVoice>> _voices;      // the callback's view, guarded by _mutex
+    // Double: in float, the last steps back to full gain would round away and leave the mix a little
+    // quieter for ever.
+    double _limiterGain = 1.0;
+    double _limiterRelease = 0.0; // per-frame share of the way back to full gain
     std::uint32_t _device = 0;
     Mode _mode = Mode::DEVICE;
     bool _triedDevice = false;

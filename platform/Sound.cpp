@@ -1,7 +1,6 @@
 #include "platform/Sound.h"
 
 #include "platform/AudioMixer.h"
-#include "platform/FileSystem.h"
 #include "platform/SoundChannel.h"
 #include "platform/SoundDecoder.h"
 
@@ -21,10 +20,11 @@ std::shared_ptr<Sound> Sound::fromBytes(const std::vector<std::uint8_t>& bytes) 
     return sound;
 }
 
-std::shared_ptr<Sound> Sound::fromSamples(std::vector<float> stereoFrames) {
+std::shared_ptr<Sound> Sound::fromSamples(std::vector<float> stereoFrames, int rate) {
     auto data = std::make_shared<SoundData>();
     data->samples = std::move(stereoFrames);
     data->samples.resize(data->samples.size() / 2 * 2);
+    data->rate = rate > 0 && rate <= SoundDecoder::MAX_RATE ? rate : AudioMixer::SAMPLE_RATE;
     auto sound = std::make_shared<Sound>();
     sound->_data = std::move(data);
     return sound;
@@ -36,13 +36,8 @@ bool Sound::loadCompressedDataFromByteArray(const std::uint8_t* bytes, std::size
 }
 
 bool Sound::load(const std::string& path) {
-    auto content = FileSystem::readFile(path);
-    if (!content) {
-        _data.reset();
-        return false;
-    }
-    return loadCompressedDataFromByteArray(reinterpret_cast<const std::uint8_t*>(content->data()),
-                                           content->size());
+    _data = SoundDecoder::decodeFile(path);
+    return _data != nullptr;
 }
 
 void Sound::close() {
@@ -51,13 +46,13 @@ void Sound::close() {
 
 double Sound::get_length() const {
     if (!_data) return 0.0;
-    return static_cast<double>(_data->frames()) * 1000.0 / AudioMixer::SAMPLE_RATE;
+    return static_cast<double>(_data->frames()) * 1000.0 / _data->rate;
 }
 
 std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform* transform) {
     if (!_data || _data->frames() == 0) return nullptr;
     if (!std::isfinite(startTime) || startTime < 0.0) startTime = 0.0;
-    double startFrame = startTime * AudioMixer::SAMPLE_RATE / 1000.0;
+    double startFrame = startTime * _data->rate / 1000.0;
     // A start at or past the end gives a channel that completes at once, as a play that ran out would.
     if (startFrame > static_cast<double>(_data->frames())) startFrame = static_cast<double>(_data->frames());
     return AudioMixer::instance().start(_data, startFrame, loops < 0 ? 0 : loops,

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/AudioMixer.h"
 #include "platform/SoundTransform.h"
 
 #include <cstdint>
@@ -11,20 +12,23 @@ namespace platform {
 class SoundChannel;
 struct SoundData;
 
-// A decoded sound (WAV or Ogg Vorbis), shared by every channel that plays it.
+// A decoded sound (WAV or Ogg Vorbis) at its own sample rate, shared by every channel that plays it.
 class Sound : public std::enable_shared_from_this<Sound> {
 public:
     Sound() = default;
 
-    // Nothing when the file is missing or cannot be decoded.
+    // Nothing when the file is missing or cannot be decoded. Long Ogg Vorbis is streamed from the file
+    // while it plays.
     static std::shared_ptr<Sound> fromFile(const std::string& path);
     static std::shared_ptr<Sound> fromBytes(const std::vector<std::uint8_t>& bytes);
-    // A sound of the given interleaved stereo samples at the mixer's rate (generated sounds, tests).
-    static std::shared_ptr<Sound> fromSamples(std::vector<float> stereoFrames);
+    // A sound of the given interleaved stereo samples at `rate` frames a second (generated sounds, tests).
+    static std::shared_ptr<Sound> fromSamples(std::vector<float> stereoFrames,
+                                              int rate = AudioMixer::SAMPLE_RATE);
 
     // Replaces the content; false (and silence) when the bytes are neither WAV nor Ogg Vorbis.
     bool loadCompressedDataFromByteArray(const std::uint8_t* bytes, std::size_t length,
                                          bool forcePlayAsMusic = false);
+    // Reads a file; long Ogg Vorbis keeps reading it while it plays.
     bool load(const std::string& path);
     void close();
 

@@ -1,6 +1,7 @@
 #include "platform/SoundChannel.h"
 
 #include "platform/AudioMixer.h"
+#include "platform/SoundDecoder.h"
 
 #include <cmath>
 
@@ -13,7 +14,7 @@ SoundChannel::~SoundChannel() = default;
 
 double SoundChannel::get_position() const {
     std::lock_guard<std::mutex> guard(_mixer->lock());
-    return (_voice->loopedFrames + _voice->position) * 1000.0 / AudioMixer::SAMPLE_RATE;
+    return (_voice->loopedFrames + _voice->position) * 1000.0 / _voice->data->rate;
 }
 
 double SoundChannel::get_leftPeak() const {

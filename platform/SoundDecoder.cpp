@@ -1,32 +1,103 @@
 #include "platform/SoundDecoder.h"
 
-#include "platform/AudioMixer.h"
-
 #include <SDL.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include "platform/FileSystem.h"
 
 namespace platform {
 
+namespace {
+
+// Decoded sounds are held whole in memory; a declared length beyond this (a damaged or hostile file)
+// would ask for gigabytes, so such a file is refused.
+constexpr double kLongestSeconds = 600.0;
+
+// Where libvorbis reads the compressed stream from: bytes in memory, or a file read as decoding goes.
+struct VorbisSource {
+    std::vector<std::uint8_t> bytes;
+    std::size_t offset = 0;
+    std::FILE* file = nullptr;
+
+    ~VorbisSource() {
+        if (file) std::fclose(file);
+    }
+
+    static std::size_t read(void* into, std::size_t size, std::size_t count, void* self) {
+        auto* s = static_cast<VorbisSource*>(self);
+        if (s->file) return std::fread(into, size, count, s->file);
+        const std::size_t want = size * count;
+        const std::size_t got = std::min(want, s->bytes.size() - s->offset);
+        std::memcpy(into, s->bytes.data() + s->offset, got);
+        s->offset += got;
+        return size == 0 ? 0 : got / size;
+    }
+    static int seek(void* self, ogg_int64_t offset, int whence) {
+        auto* s = static_cast<VorbisSource*>(self);
+        if (s->file) return std::fseek(s->file, static_cast<long>(offset), whence);
+        ogg_int64_t base = 0;
+        if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(s->offset);
+        if (whence == SEEK_END) base = static_cast<ogg_int64_t>(s->bytes.size());
+        const ogg_int64_t to = base + offset;
+        if (to < 0 || to > static_cast<ogg_int64_t>(s->bytes.size())) return -1;
+        s->offset = static_cast<std::size_t>(to);
+        return 0;
+    }
+    static long tell(void* self) {
+        auto* s = static_cast<VorbisSource*>(self);
+        if (s->file) return std::ftell(s->file);
+        return static_cast<long>(s->offset);
+    }
+};
+
+} // namespace
+
+// One open Ogg Vorbis stream and, for a long one, the thread that decodes it.
 struct BackgroundDecode {
-    std::vector<std::uint8_t> bytes; // what the decoder reads, kept for as long as it runs
-    stb_vorbis* vorbis = nullptr;
-    int channels = 0;
+    std::unique_ptr<VorbisSource> source;
+    OggVorbis_File file{};
+    bool open = false;
     std::atomic<bool> cancel{false};
     std::thread thread;
 
     ~BackgroundDecode() {
         cancel.store(true);
         if (thread.joinable()) thread.join();
-        if (vorbis) stb_vorbis_close(vorbis);
+        if (open) ov_clear(&file);
+    }
+
+    // Decodes into `data` until its whole length is there, the stream ends or decoding is cancelled.
+    // A stream shorter than it declared ends in silence rather than leaving the player waiting.
+    void run(SoundData& data) {
+        const std::size_t total = data.frames();
+        std::size_t done = 0;
+        int section = 0;
+        while (done < total && !cancel.load(std::memory_order_relaxed)) {
+            float** pcm = nullptr;
+            const int want = static_cast<int>(std::min<std::size_t>(4096, total - done));
+            const long got = ov_read_float(&file, &pcm, want, &section);
+            if (got == OV_HOLE) continue;
+            if (got <= 0) break;
+            const vorbis_info* info = ov_info(&file, section);
+            const int channels = info ? info->channels : 1;
+            const float* left = pcm[0];
+            const float* right = channels >= 2 ? pcm[1] : pcm[0];
+            float* out = data.samples.data() + done * 2;
+            const std::size_t count = std::min(static_cast<std::size_t>(got), total - done);
+            for (std::size_t i = 0; i < count; ++i) {
+                out[i * 2] = std::clamp(left[i], -1.0f, 1.0f);
+                out[i * 2 + 1] = std::clamp(right[i], -1.0f, 1.0f);
+            }
+            done += count;
+            data.ready.store(done, std::memory_order_release);
+        }
+        data.ready.store(total, std::memory_order_release);
     }
 };
 
@@ -38,58 +109,37 @@ SoundData::~SoundData() {
 
 namespace {
 
-// Ogg Vorbis at the mixer's rate, one or two channels: the samples are laid out now and filled by a
-// thread, block by block, well ahead of any playback. Nothing for other streams, which decode whole.
-std::shared_ptr<const SoundData> streamOgg(const std::uint8_t* bytes, std::size_t length) {
+std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> source) {
     auto decode = std::make_unique<BackgroundDecode>();
-    decode->bytes.assign(bytes, bytes + length);
-    int error = 0;
-    decode->vorbis = stb_vorbis_open_memory(decode->bytes.data(), static_cast<int>(length), &error, nullptr);
-    if (!decode->vorbis) return nullptr;
-    const stb_vorbis_info info = stb_vorbis_get_info(decode->vorbis);
-    const unsigned total = stb_vorbis_stream_length_in_samples(decode->vorbis);
-    if (info.sample_rate != static_cast<unsigned>(AudioMixer::SAMPLE_RATE) || info.channels < 1 ||
-        info.channels > 2 || total == 0)
+    decode->source = std::move(source);
+    const ov_callbacks callbacks{&VorbisSource::read, &VorbisSource::seek, [](void*) { return 0; },
+                                 &VorbisSource::tell};
+    if (ov_open_callbacks(decode->source.get(), &decode->file, nullptr, 0, callbacks) != 0) return nullptr;
+    decode->open = true;
+    const vorbis_info* info = ov_info(&decode->file, -1);
+    const ogg_int64_t total = ov_pcm_total(&decode->file, -1);
+    if (!info || info->channels < 1 || info->rate <= 0 || info->rate > SoundDecoder::MAX_RATE || total <= 0 ||
+        static_cast<double>(total) > kLongestSeconds * static_cast<double>(info->rate))
         return nullptr;
-    decode->channels = info.channels;
     auto data = std::make_shared<SoundData>();
+    data->rate = static_cast<int>(info->rate);
     data->samples.assign(static_cast<std::size_t>(total) * 2, 0.0f);
+    if (static_cast<double>(total) <= SoundDecoder::DECODE_AT_ONCE_SECONDS * data->rate) {
+        decode->run(*data);
+        return data;
+    }
     SoundData* target = data.get();
     BackgroundDecode* work = decode.get();
     data->decoder = std::move(decode);
-    work->thread = std::thread([target, work] {
-        constexpr int kBlock = 4096;
-        std::vector<short> block(static_cast<std::size_t>(kBlock) * 2);
-        const std::size_t total = target->frames();
-        std::size_t done = 0;
-        while (done < total && !work->cancel.load(std::memory_order_relaxed)) {
-            const int got = stb_vorbis_get_samples_short_interleaved(work->vorbis, work->channels,
-                                                                     block.data(), kBlock * work->channels);
-            if (got <= 0) break;
-            const std::size_t count = std::min(static_cast<std::size_t>(got), total - done);
-            float* out = target->samples.data() + done * 2;
-            // As SDL converts 16-bit samples, so both ways of decoding give the same sound.
-            for (std::size_t i = 0; i < count; ++i) {
-                const short l = block[i * static_cast<std::size_t>(work->channels)];
-                const short r = work->channels == 2 ? block[i * 2 + 1] : l;
-                out[i * 2] = static_cast<float>(l) / 32768.0f;
-                out[i * 2 + 1] = static_cast<float>(r) / 32768.0f;
-            }
-            done += count;
-            target->ready.store(done, std::memory_order_release);
-        }
-        // A stream shorter than it declared ends in silence rather than waiting for ever.
-        target->ready.store(total, std::memory_order_release);
-    });
+    work->thread = std::thread([target, work] { work->run(*target); });
     return data;
 }
 
-// Converts any SDL sample format and channel count to stereo floats (SDL_AudioCVT, same rate), then
-// resamples linearly to the mixer's rate. SDL's own streaming resampler drops its tail on flush, which
-// would cut every non-44.1 kHz sound short.
+// Converts any SDL sample format and channel count to stereo floats at the same rate (SDL_AudioCVT).
 std::shared_ptr<const SoundData> convert(SDL_AudioFormat format, int channels, int rate, const void* bytes,
                                          int length) {
-    if (channels <= 0 || channels > 8 || rate <= 0 || length <= 0) return nullptr;
+    if (channels <= 0 || channels > 8 || rate <= 0 || rate > SoundDecoder::MAX_RATE || length <= 0)
+        return nullptr;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, 2, rate) < 0) {
         return nullptr;
@@ -107,26 +157,9 @@ std::shared_ptr<const SoundData> convert(SDL_AudioFormat format, int channels, i
     std::size_t frames = outBytes / (2 * sizeof(float));
     if (frames == 0) return nullptr;
     source.resize(frames * 2);
-
     auto data = std::make_shared<SoundData>();
-    if (rate == AudioMixer::SAMPLE_RATE) {
-        data->samples = std::move(source);
-        return data;
-    }
-    double step = static_cast<double>(rate) / AudioMixer::SAMPLE_RATE;
-    auto outFrames = static_cast<std::size_t>(std::llround(static_cast<double>(frames) / step));
-    data->samples.resize(outFrames * 2);
-    for (std::size_t i = 0; i < outFrames; ++i) {
-        double position = static_cast<double>(i) * step;
-        auto index = std::min(static_cast<std::size_t>(position), frames - 1);
-        std::size_t next = std::min(index + 1, frames - 1);
-        auto frac = static_cast<float>(position - static_cast<double>(index));
-        for (std::size_t c = 0; c < 2; ++c) {
-            float a = source[index * 2 + c];
-            float b = source[next * 2 + c];
-            data->samples[i * 2 + c] = a + (b - a) * frac;
-        }
-    }
+    data->samples = std::move(source);
+    data->rate = rate;
     return data;
 }
 
@@ -142,31 +175,33 @@ std::shared_ptr<const SoundData> decodeWav(const std::uint8_t* bytes, std::size_
     return result;
 }
 
-std::shared_ptr<const SoundData> decodeOgg(const std::uint8_t* bytes, std::size_t length) {
-    int channels = 0;
-    int rate = 0;
-    short* pcm = nullptr;
-    int frames = stb_vorbis_decode_memory(bytes, static_cast<int>(length), &channels, &rate, &pcm);
-    if (frames <= 0 || !pcm) {
-        std::free(pcm);
-        return nullptr;
-    }
-    auto result =
-        convert(AUDIO_S16SYS, channels, rate, pcm, frames * channels * static_cast<int>(sizeof(short)));
-    std::free(pcm);
-    return result;
-}
-
 } // namespace
 
 std::shared_ptr<const SoundData> SoundDecoder::decode(const std::uint8_t* bytes, std::size_t length) {
     if (!bytes || length < 12 || length > static_cast<std::size_t>(INT32_MAX)) return nullptr;
     if (std::memcmp(bytes, "RIFF", 4) == 0) return decodeWav(bytes, length);
     if (std::memcmp(bytes, "OggS", 4) == 0) {
-        if (auto streamed = streamOgg(bytes, length)) return streamed;
-        return decodeOgg(bytes, length);
+        auto source = std::make_unique<VorbisSource>();
+        source->bytes.assign(bytes, bytes + length);
+        return decodeVorbis(std::move(source));
     }
     return nullptr;
+}
+
+std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return nullptr;
+    char magic[4] = {};
+    const bool ogg = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "OggS", 4) == 0;
+    if (ogg && std::fseek(file, 0, SEEK_SET) == 0) {
+        auto source = std::make_unique<VorbisSource>();
+        source->file = file;
+        return decodeVorbis(std::move(source));
+    }
+    std::fclose(file);
+    auto content = FileSystem::readFile(path);
+    if (!content) return nullptr;
+    return decode(reinterpret_cast<const std::uint8_t*>(content->data()), content->size());
 }
 
 } // namespace platform

@@ -2,15 +2,16 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
 
 struct BackgroundDecode;
 
-// Interleaved stereo float samples at the mixer's rate; immutable once decoded. A long Ogg Vorbis
-// sound (music) is decoded while it plays: its length is known and its samples are there from the
-// start, but only the first readyFrames() hold sound yet; the rest reads as silence until decoded.
+// Interleaved stereo float samples at the sound's own rate (the mixer converts the rate as it plays);
+// immutable once decoded. A long Ogg Vorbis sound (music) is decoded while it plays: its length is
+// known and its samples are laid out from the start, but only the first readyFrames() hold sound yet.
 struct SoundData {
     SoundData();
     ~SoundData();
@@ -18,6 +19,7 @@ struct SoundData {
     SoundData& operator=(const SoundData&) = delete;
 
     std::vector<float> samples;
+    int rate = 0;
     std::size_t frames() const { return samples.size() / 2; }
     std::size_t readyFrames() const { return decoder ? ready.load(std::memory_order_acquire) : frames(); }
 
@@ -27,11 +29,17 @@ struct SoundData {
     std::unique_ptr<BackgroundDecode> decoder;
 };
 
-// Turns WAV (through SDL) or Ogg Vorbis (through stb_vorbis) into the mixer's format. Ogg Vorbis at
-// the mixer's rate is decoded on a thread of its own, so loading music costs no wait.
+// Turns WAV (through SDL) or Ogg Vorbis (through libvorbis) into stereo floats. Ogg Vorbis longer than
+// a few seconds is decoded on a thread of its own while it plays, so loading music costs no wait; from a
+// file, that thread reads the file as it goes.
 class SoundDecoder {
 public:
+    static constexpr int MAX_RATE = 384000;
+    // Ogg Vorbis up to this long is decoded at once: effects are played many times, often together.
+    static constexpr double DECODE_AT_ONCE_SECONDS = 5.0;
+
     static std::shared_ptr<const SoundData> decode(const std::uint8_t* bytes, std::size_t length);
+    static std::shared_ptr<const SoundData> decodeFile(const std::string& path);
 };
 
 } // namespace platform

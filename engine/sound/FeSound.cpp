@@ -1,8 +1,13 @@
 #include "engine/sound/FeSound.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/FeG.h"
+#include "engine/math/FeStringUtil.h"
+#include "engine/math/LabelValuePair.h"
+#include "engine/objects/FeObject.h"
+#include "engine/sound/FeSoundGroup.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/NumTween.h"
@@ -12,7 +17,22 @@
 
 namespace feather {
 
+namespace {
+
+// Clamps to lo..hi; a value that is not a number becomes `otherwise`.
+double clampOr(double value, double lo, double hi, double otherwise) {
+    return std::isnan(value) ? otherwise : std::clamp(value, lo, hi);
+}
+
+} // namespace
+
 FeSound::FeSound() {
+    _time = 0.0;
+    _length = 0.0;
+    loopTime = 0.0;
+    _pitch = 1.0;
+    _volumeAdjust = 1.0;
+    _alreadyPaused = false;
     reset();
 }
 
@@ -27,16 +47,24 @@ void FeSound::reset() {
     clearDestroyed();
     x = 0.0;
     y = 0.0;
+    name.reset();
+    artist.reset();
     amplitude = amplitudeLeft = amplitudeRight = 0.0;
     autoDestroy = false;
+    onComplete = nullptr;
     looped = false;
     loopTime = 0.0;
     endTime = 0.0;
+    _sound.reset();
+    _channel.reset();
     _transform = std::make_shared<platform::SoundTransform>(1.0, 0.0);
     _paused = false;
     _volume = 1.0;
     _time = 0.0;
     _volumeAdjust = 1.0;
+    _target.reset();
+    _radius = 0.0;
+    _proximityPan = false;
     visible = false;
 }
 
@@ -44,6 +72,9 @@ void FeSound::destroy() {
     _transform.reset();
     exists = false;
     active = false;
+    _target.reset();
+    name.reset();
+    artist.reset();
     stopChannel();
     _sound.reset();
     onComplete = nullptr;
@@ -64,22 +95,33 @@ void FeSound::kill() {
     cleanup(false);
 }
 
-FeSound* FeSound::loadEmbedded(const std::string& assetId, bool Looped, bool AutoDestroy,
+FeSound* FeSound::loadEmbedded(const FeSoundSource& EmbeddedSound, bool Looped, bool AutoDestroy,
                                std::function<void()> OnComplete) {
+    if (std::holds_alternative<std::monostate>(EmbeddedSound)) return this;
+    if (auto* given = std::get_if<std::shared_ptr<platform::Sound>>(&EmbeddedSound); given && !*given)
+        return this;
+    if (auto* made = std::get_if<FeSoundClass>(&EmbeddedSound); made && !made->create) return this;
     cleanup(true);
-    if (platform::Assets::exists(assetId, platform::AssetType::SOUND)) {
-        _sound = platform::Assets::getSound(assetId);
-    } else if (platform::Assets::exists(assetId, platform::AssetType::MUSIC)) {
-        _sound = platform::Assets::getMusic(assetId);
+    if (auto* given = std::get_if<std::shared_ptr<platform::Sound>>(&EmbeddedSound)) {
+        _sound = *given;
+    } else if (auto* made = std::get_if<FeSoundClass>(&EmbeddedSound)) {
+        _sound = made->create();
+    } else if (auto* id = std::get_if<std::string>(&EmbeddedSound)) {
+        if (platform::Assets::exists(*id, platform::AssetType::SOUND)) {
+            _sound = platform::Assets::getSound(*id);
+        } else if (platform::Assets::exists(*id, platform::AssetType::MUSIC)) {
+            _sound = platform::Assets::getMusic(*id);
+        }
     }
     return init(Looped, AutoDestroy, std::move(OnComplete));
 }
 
-FeSound* FeSound::loadEmbedded(const std::shared_ptr<platform::Sound>& sound, bool Looped, bool AutoDestroy,
-                               std::function<void()> OnComplete) {
-    if (!sound) return this;
-    cleanup(true);
-    _sound = sound;
+FeSound* FeSound::loadStream(const std::string& SoundURL, bool Looped, bool AutoDestroy,
+                             std::function<void()> OnComplete) {
+    reset();
+    _sound = std::make_shared<platform::Sound>();
+    // A file that cannot be read leaves a sound without data: it exists, and a play gives no channel.
+    _sound->load(SoundURL);
     return init(Looped, AutoDestroy, std::move(OnComplete));
 }
 
@@ -91,6 +133,22 @@ FeSound* FeSound::init(bool Looped, bool AutoDestroy, std::function<void()> OnCo
     exists = true;
     _length = _sound ? _sound->get_length() : 0.0;
     endTime = _length;
+    return this;
+}
+
+FeSound* FeSound::proximity(double X, double Y, const std::shared_ptr<FeObject>& TargetObject, double Radius,
+                            bool Pan) {
+    x = X;
+    y = Y;
+    _target = TargetObject;
+    _radius = Radius;
+    _proximityPan = Pan;
+    return this;
+}
+
+FeSound* FeSound::setPosition(double X, double Y) {
+    x = X;
+    y = Y;
     return this;
 }
 
@@ -131,8 +189,12 @@ FeSound* FeSound::stop() {
 void FeSound::updateTransform() {
     if (!_transform) return;
     double master = 1.0;
-    if (FeG::sound) master = FeG::sound->muted ? 0.0 : FeG::sound->volume;
-    _transform->volume = master * _volume * _volumeAdjust;
+    if (FeG::sound) master = FeG::sound->volume * (FeG::sound->muted ? 0.0 : 1.0);
+    // The group keeps whatever volume it was given; one that is no number must not silence or blow up
+    // every member.
+    double groupVolume = 1.0;
+    if (group && std::isfinite(group->volume)) groupVolume = group->volume;
+    _transform->volume = groupVolume * master * _volume * _volumeAdjust;
     if (_channel) _channel->set_soundTransform(*_transform);
 }
 
@@ -185,12 +247,27 @@ void FeSound::cleanup(bool destroySound, bool resetPosition) {
     }
 }
 
+void FeSound::gotID3() {
+    // The platform reads no tags from a stream, so there is never anything to take over.
+}
+
 void FeSound::update(double) {
     if (!_channel) return;
     _time = _channel->get_position();
-    _volumeAdjust = 1.0;
+    double factor = 1.0;
+    if (auto target = _target.lock()) {
+        // A radius of 0 hears only a target standing on the sound itself.
+        const double distance = std::hypot(target->x - x, target->y - y);
+        const double d = distance == 0.0 ? 0.0 : distance / _radius;
+        factor = 1.0 - clampOr(d, 0.0, 1.0, 1.0);
+        if (_proximityPan && _transform) {
+            const double offset = x - target->x;
+            _transform->pan = offset == 0.0 ? 0.0 : clampOr(offset / _radius, -1.0, 1.0, 0.0);
+        }
+    }
+    _volumeAdjust = factor;
     updateTransform();
-    double volume = _transform ? _transform->volume : 0.0;
+    const double volume = _transform ? _transform->volume : 0.0;
     if (volume > 0.0) {
         amplitudeLeft = _channel->get_leftPeak() / volume;
         amplitudeRight = _channel->get_rightPeak() / volume;
@@ -208,6 +285,18 @@ void FeSound::onFocus() {
 void FeSound::onFocusLost() {
     _alreadyPaused = _paused;
     pause();
+}
+
+std::shared_ptr<FeSoundGroup> FeSound::set_group(const std::shared_ptr<FeSoundGroup>& Group) {
+    if (Group == group) return Group;
+    // Set before the groups are told, so their calls back here find the sound where it now belongs.
+    auto former = group;
+    group = Group;
+    auto self = std::static_pointer_cast<FeSound>(shared_from_this());
+    if (former) former->remove(self);
+    if (Group) Group->add(self);
+    updateTransform();
+    return Group;
 }
 
 FeSound* FeSound::fadeOut(double Duration, double To, FeTweenCallback OnComplete) {
@@ -239,7 +328,7 @@ void FeSound::volumeTween(double Volume) {
 }
 
 double FeSound::set_volume(double Volume) {
-    _volume = std::clamp(Volume, 0.0, 1.0);
+    _volume = clampOr(Volume, 0.0, 1.0, 0.0);
     updateTransform();
     return Volume;
 }
@@ -262,6 +351,12 @@ double FeSound::set_time(double Time) {
     }
     _time = Time;
     return Time;
+}
+
+std::string FeSound::toString() {
+    return FeStringUtil::getDebugString(
+        {LabelValuePair::weak("playing", _channel != nullptr), LabelValuePair::weak("time", _time),
+         LabelValuePair::weak("length", _length), LabelValuePair::weak("volume", _volume)});
 }
 
 } // namespace feather

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/FeBasic.h"
+#include "engine/sound/FeSoundSource.h"
 #include "engine/tweens/FeTweenOptions.h"
 #include "platform/EventDispatcher.h"
 #include "platform/SoundTransform.h"
@@ -16,11 +17,14 @@ class SoundChannel;
 
 namespace feather {
 
+class FeObject;
+class FeSoundGroup;
 class NumTween;
 
 // One sound effect or music track over a platform sound: restarts a loop from `loopTime`, ends at
-// `endTime`, pauses and resumes at the same position, and takes its channel volume from the front end's
-// master volume and mute and its own volume.
+// `endTime`, pauses and resumes at the same position, fades, grows quieter (and moves to one side) with
+// its distance from a target object, and takes its channel volume from the front end's master volume
+// and mute, its group's volume, its own volume and that distance.
 class FeSound : public FeBasic {
 public:
     FeSound();
@@ -29,13 +33,19 @@ public:
     double x = 0.0;
     double y = 0.0;
     bool persist = false;
+    // Song name and artist from a streamed sound's tags; the platform reports none, so they stay empty.
+    std::optional<std::string> name;
+    std::optional<std::string> artist;
     double amplitude = 0.0;
     double amplitudeLeft = 0.0;
     double amplitudeRight = 0.0;
     bool autoDestroy = false;
     std::function<void()> onComplete;
+    // Written through set_group, which keeps the group's list in step.
+    std::shared_ptr<FeSoundGroup> group;
     bool looped = false;
     double loopTime = 0.0;
+    // Empty: the sound plays to the platform's end of it.
     std::optional<double> endTime = 0.0;
     // The number tween of the current or last fade; the next fade cancels it.
     std::shared_ptr<NumTween> fadeTween;
@@ -49,21 +59,31 @@ public:
     double _length = 0.0;
     double _pitch = 1.0;
     double _volumeAdjust = 1.0;
+    // The listener of proximity; not kept alive by the sound.
+    std::weak_ptr<FeObject> _target;
+    double _radius = 0.0;
+    bool _proximityPan = false;
     bool _alreadyPaused = false;
 
     void destroy() override;
     void kill() override;
     void update(double elapsed) override;
+    std::string toString() override;
 
     virtual void reset();
     // An asset id that the asset library knows neither as a sound nor as music loads nothing: the sound
-    // exists but stays silent.
-    virtual FeSound* loadEmbedded(const std::string& assetId, bool Looped = false, bool AutoDestroy = false,
-                                  std::function<void()> OnComplete = nullptr);
-    virtual FeSound* loadEmbedded(const std::shared_ptr<platform::Sound>& sound, bool Looped = false,
+    // exists but stays silent. An empty source leaves the sound as it is.
+    virtual FeSound* loadEmbedded(const FeSoundSource& EmbeddedSound, bool Looped = false,
                                   bool AutoDestroy = false, std::function<void()> OnComplete = nullptr);
+    // Reads the file at the path while it plays.
+    virtual FeSound* loadStream(const std::string& SoundURL, bool Looped = false, bool AutoDestroy = false,
+                                std::function<void()> OnComplete = nullptr);
     virtual FeSound* init(bool Looped = false, bool AutoDestroy = false,
                           std::function<void()> OnComplete = nullptr);
+    // From then on each update sets the proximity factor (and, with Pan, the balance) from the
+    // target's distance to (X, Y) within Radius.
+    virtual FeSound* proximity(double X, double Y, const std::shared_ptr<FeObject>& TargetObject,
+                               double Radius, bool Pan = true);
     virtual FeSound* play(bool ForceRestart = false, double StartTime = 0.0,
                           std::optional<double> EndTime = std::nullopt);
     virtual FeSound* resume();
@@ -77,12 +97,15 @@ public:
                             FeTweenCallback OnComplete = nullptr);
     virtual void volumeTween(double Volume);
     virtual double getActualVolume() { return _volume * _volumeAdjust; }
+    virtual FeSound* setPosition(double X = 0, double Y = 0);
     virtual void updateTransform();
     virtual void startSound(double StartTime);
     virtual void stopped();
     virtual void cleanup(bool destroySound, bool resetPosition = true);
+    virtual void gotID3();
     virtual void onFocus();
     virtual void onFocusLost();
+    virtual std::shared_ptr<FeSoundGroup> set_group(const std::shared_ptr<FeSoundGroup>& Group);
 
     bool get_playing() const { return _channel != nullptr; }
     double get_volume() const { return _volume; }

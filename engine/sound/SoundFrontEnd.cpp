@@ -4,35 +4,135 @@
 #include <cmath>
 
 #include "engine/core/FeG.h"
+#include "engine/core/FeGame.h"
 #include "engine/core/FeSave.h"
+#include "engine/input/FeInputStatus.h"
+#include "engine/input/FeKey.h"
+#include "engine/input/FeKeyboard.h"
 #include "engine/sound/FeSound.h"
+#include "engine/sound/FeSoundGroup.h"
+#include "engine/sound/FeSoundTray.h"
+#include "platform/Assets.h"
+#include "platform/Sound.h"
 
 namespace feather {
 
-SoundFrontEnd::SoundFrontEnd() {
+namespace {
+
+// The platform sound of an asset id: as a sound, else as music, through the library's cache.
+std::shared_ptr<platform::Sound> soundOfId(const std::string& id) {
+    if (platform::Assets::exists(id, platform::AssetType::SOUND)) return platform::Assets::getSound(id);
+    if (platform::Assets::exists(id, platform::AssetType::MUSIC)) return platform::Assets::getMusic(id);
+    return nullptr;
+}
+
+std::shared_ptr<FeSound> listed(const FeTypedGroup<FeSound>& list, int32_t index) {
+    if (!list.members || index < 0 || static_cast<std::size_t>(index) >= list.members->size()) return nullptr;
+    return (*list.members)[static_cast<std::size_t>(index)];
+}
+
+bool isNothing(const FeSoundSource& source) {
+    if (std::holds_alternative<std::monostate>(source)) return true;
+    if (auto* sound = std::get_if<std::shared_ptr<platform::Sound>>(&source)) return *sound == nullptr;
+    if (auto* made = std::get_if<FeSoundClass>(&source)) return !made->create;
+    return false;
+}
+
+} // namespace
+
+SoundFrontEnd::SoundFrontEnd()
+    : volumeUpKeys{FeKey::PLUS, FeKey::NUMPADPLUS},
+      volumeDownKeys{FeKey::MINUS, FeKey::NUMPADMINUS}, muteKeys{FeKey::ZERO, FeKey::NUMPADZERO},
+      defaultMusicGroup(std::make_shared<FeSoundGroup>(1.0)),
+      defaultSoundGroup(std::make_shared<FeSoundGroup>(1.0)),
+      list(std::make_shared<FeTypedGroup<FeSound>>()) {
     loadSavedPrefs();
 }
 
-void SoundFrontEnd::loadSavedPrefs() {
-    if (!FeG::save || !FeG::save->data || !FeG::save->data->is_object()) return;
-    const auto& data = *FeG::save->data;
-    auto v = data.find("volume");
-    // The record is a file the player can edit: a volume outside 0 ... 1 is brought inside, and one
-    // that is not a number at all (NaN included) leaves the default.
-    if (v != data.end() && v->is_number()) {
-        const double saved = v->get<double>();
-        if (!std::isnan(saved)) volume = std::clamp(saved, 0.0, 1.0);
-    }
-    auto m = data.find("mute");
-    if (m != data.end() && m->is_boolean()) muted = m->get<bool>();
+std::shared_ptr<FeSound> SoundFrontEnd::takeSound(bool Revive) {
+    return list->recycle(
+        {}, [] { return std::make_shared<FeSound>(); }, false, Revive);
 }
 
-void SoundFrontEnd::update(double elapsed) {
-    if (music && music->active) music->update(elapsed);
-    // Sounds may start or end others from their callbacks: walk by index, re-reading the length.
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        auto sound = list[i];
-        if (sound && sound->exists && sound->active) sound->update(elapsed);
+void SoundFrontEnd::playMusic(const FeSoundSource& Music, double Volume, bool Looped,
+                              std::shared_ptr<FeSoundGroup> Group) {
+    if (music == nullptr) {
+        music = std::make_shared<FeSound>();
+    } else if (music->active) {
+        music->cleanup(music->autoDestroy, true);
+    }
+    music->loadEmbedded(Music, Looped);
+    music->set_volume(Volume);
+    music->persist = true;
+    music->set_group(Group ? Group : defaultMusicGroup);
+    music->play();
+}
+
+std::shared_ptr<FeSound> SoundFrontEnd::load(const FeSoundSource& EmbeddedSound, double Volume, bool Looped,
+                                             std::shared_ptr<FeSoundGroup> Group, bool AutoDestroy,
+                                             bool AutoPlay, std::optional<std::string> URL,
+                                             std::function<void()> OnComplete) {
+    if (isNothing(EmbeddedSound) && !URL) return nullptr;
+    auto sound = takeSound(true);
+    if (!isNothing(EmbeddedSound))
+        sound->loadEmbedded(EmbeddedSound, Looped, AutoDestroy, std::move(OnComplete));
+    else
+        sound->loadStream(*URL, Looped, AutoDestroy, std::move(OnComplete));
+    sound->set_volume(Volume);
+    if (AutoPlay) sound->play();
+    sound->set_group(Group ? Group : defaultSoundGroup);
+    return sound;
+}
+
+std::shared_ptr<platform::Sound> SoundFrontEnd::cache(const std::string& EmbeddedSound) {
+    return soundOfId(EmbeddedSound);
+}
+
+void SoundFrontEnd::cacheAll() {
+    for (const std::string& id : platform::Assets::list(platform::AssetType::SOUND))
+        soundOfId(id);
+}
+
+std::shared_ptr<FeSound> SoundFrontEnd::play(const FeSoundSource& EmbeddedSound, double Volume, bool Looped,
+                                             std::shared_ptr<FeSoundGroup> Group, bool AutoDestroy,
+                                             std::function<void()> OnComplete) {
+    // An id becomes its platform sound here, so the sound taken from the list gets a sound or nothing.
+    const auto* id = std::get_if<std::string>(&EmbeddedSound);
+    FeSoundSource resolved;
+    if (id) {
+        if (auto sound = soundOfId(*id)) resolved = std::move(sound);
+    }
+    const FeSoundSource& asset = id ? resolved : EmbeddedSound;
+    // Nothing to play: hand back a sound that stays non-existing, so it is the one the next play takes
+    // again instead of one more sound joining the list for every call.
+    const bool nothing = isNothing(asset);
+    auto sound = takeSound(!nothing);
+    if (!nothing) sound->loadEmbedded(asset, Looped, AutoDestroy, std::move(OnComplete));
+    sound->set_volume(Volume);
+    sound->set_group(Group ? Group : defaultSoundGroup);
+    sound->play();
+    return sound;
+}
+
+std::shared_ptr<FeSound> SoundFrontEnd::stream(const std::string& URL, double Volume, bool Looped,
+                                               std::shared_ptr<FeSoundGroup> Group, bool AutoDestroy,
+                                               std::function<void()> OnComplete) {
+    return load({}, Volume, Looped, std::move(Group), AutoDestroy, true, URL, std::move(OnComplete));
+}
+
+void SoundFrontEnd::pause() {
+    if (music && music->exists && music->active) music->pause();
+    for (int32_t i = 0; i < list->length; ++i) {
+        auto sound = listed(*list, i);
+        if (sound && sound->exists && sound->active) sound->pause();
+    }
+}
+
+void SoundFrontEnd::resume() {
+    if (music && music->exists) music->resume();
+    for (int32_t i = 0; i < list->length; ++i) {
+        auto sound = listed(*list, i);
+        if (sound && sound->exists) sound->resume();
     }
 }
 
@@ -41,52 +141,75 @@ void SoundFrontEnd::destroy(bool ForceDestroy) {
         music->destroy();
         music.reset();
     }
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        auto sound = list[i];
+    for (int32_t i = 0; i < list->length; ++i) {
+        auto sound = listed(*list, i);
         if (sound && (ForceDestroy || !sound->persist)) sound->destroy();
+    }
+}
+
+void SoundFrontEnd::toggleMuted() {
+    muted = !muted;
+    if (volumeHandler) volumeHandler(muted ? 0.0 : volume);
+    showSoundTray();
+}
+
+void SoundFrontEnd::changeVolume(double Amount) {
+    muted = false;
+    set_volume(volume + Amount);
+    showSoundTray();
+}
+
+void SoundFrontEnd::showSoundTray() {
+    if (!soundTrayEnabled || !FeG::game || !FeG::game->soundTray) return;
+    FeG::game->soundTray->show();
+}
+
+void SoundFrontEnd::update(double elapsed) {
+    if (music && music->active) music->update(elapsed);
+    if (list && list->active) list->update(elapsed);
+    if (!FeG::keys) return;
+    // On release, and one change a frame: the mute key first, then up, then down.
+    if (FeG::keys->checkKeyArrayState(muteKeys, FeInputStatus::JUST_RELEASED))
+        toggleMuted();
+    else if (FeG::keys->checkKeyArrayState(volumeUpKeys, FeInputStatus::JUST_RELEASED))
+        changeVolume(0.1);
+    else if (FeG::keys->checkKeyArrayState(volumeDownKeys, FeInputStatus::JUST_RELEASED))
+        changeVolume(-0.1);
+}
+
+void SoundFrontEnd::onFocusLost() {
+    if (music) music->onFocusLost();
+    for (int32_t i = 0; i < list->length; ++i) {
+        if (auto sound = listed(*list, i)) sound->onFocusLost();
     }
 }
 
 void SoundFrontEnd::onFocus() {
     if (music) music->onFocus();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i] && list[i]->exists) list[i]->onFocus();
+    for (int32_t i = 0; i < list->length; ++i) {
+        if (auto sound = listed(*list, i)) sound->onFocus();
     }
 }
 
-void SoundFrontEnd::onFocusLost() {
-    if (music) music->onFocusLost();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i] && list[i]->exists) list[i]->onFocusLost();
+void SoundFrontEnd::loadSavedPrefs() {
+    if (!FeG::save || !FeG::save->data || !FeG::save->data->is_object()) return;
+    const auto& data = *FeG::save->data;
+    // The record is a file the player can edit: a volume that is no number (NaN included) and a mute
+    // that is no Boolean leave the defaults.
+    auto v = data.find("volume");
+    if (v != data.end() && v->is_number()) {
+        const double saved = v->get<double>();
+        if (!std::isnan(saved)) set_volume(saved);
     }
+    auto m = data.find("mute");
+    if (m != data.end() && m->is_boolean()) muted = m->get<bool>();
 }
 
-std::shared_ptr<FeSound> SoundFrontEnd::recycle() {
-    for (auto& sound : list) {
-        if (sound && !sound->exists) return sound;
-    }
-    auto sound = std::make_shared<FeSound>();
-    list.push_back(sound);
-    return sound;
-}
-
-std::shared_ptr<FeSound> SoundFrontEnd::load(const std::shared_ptr<platform::Sound>& sound, double Volume,
-                                             bool Looped, bool AutoDestroy, bool AutoPlay,
-                                             std::function<void()> OnComplete) {
-    auto result = recycle();
-    result->loadEmbedded(sound, Looped, AutoDestroy, std::move(OnComplete));
-    result->set_volume(Volume);
-    if (AutoPlay) result->play();
-    return result;
-}
-
-std::shared_ptr<FeSound> SoundFrontEnd::play(const std::string& assetId, double Volume, bool Looped,
-                                             bool AutoDestroy, std::function<void()> OnComplete) {
-    auto result = recycle();
-    result->loadEmbedded(assetId, Looped, AutoDestroy, std::move(OnComplete));
-    result->set_volume(Volume);
-    result->play();
-    return result;
+double SoundFrontEnd::set_volume(double Volume) {
+    const double clamped = std::isnan(Volume) ? volume : std::clamp(Volume, 0.0, 1.0);
+    if (volumeHandler) volumeHandler(muted ? 0.0 : clamped);
+    volume = clamped;
+    return volume;
 }
 
 } // namespace feather

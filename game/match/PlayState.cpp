@@ -74,6 +74,20 @@ void PlayState::destroy() {
     feather::FeState::destroy();
 }
 
+void PlayState::onFocusLost() {
+    if (!FeG::autoPause) return;
+    if (crowdSound) crowdSound->onFocusLost();
+    for (int32_t i = 0; players && i < players->length; ++i)
+        if (auto bird = memberAt(*players, i)) bird->onFocusLost();
+}
+
+void PlayState::onFocus() {
+    if (!FeG::autoPause) return;
+    if (crowdSound) crowdSound->onFocus();
+    for (int32_t i = 0; players && i < players->length; ++i)
+        if (auto bird = memberAt(*players, i)) bird->onFocus();
+}
+
 void PlayState::create() {
     if (FeG::camera) {
         FeG::camera->set_antialiasing(true);

@@ -103,6 +103,10 @@ public:
     void create() override;
     void update(double elapsed) override;
     void destroy() override;
+    // The crowd and the birds' wings are the match's own sounds, out of the sound front end's reach:
+    // they pause with the game when the window loses the focus and go on where they were.
+    void onFocusLost() override;
+    void onFocus() override;
 
     virtual void loadLevel();
     // The loaded court image; null when it could not be read.

@@ -543,6 +543,14 @@ void Player::revive() {
     ExtendedSprite::revive();
 }
 
+void Player::onFocusLost() {
+    if (flapSound != nullptr) flapSound->onFocusLost();
+}
+
+void Player::onFocus() {
+    if (flapSound != nullptr) flapSound->onFocus();
+}
+
 void Player::destroy() {
     kill();
     if (flapSound != nullptr) flapSound->destroy();

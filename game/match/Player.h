@@ -97,6 +97,9 @@ public:
     virtual void rotate(double Direction);
     virtual void flap(double Strength = 1);
     virtual void noFlap();
+    // The wing sound pauses with the game and goes on where it was.
+    virtual void onFocusLost();
+    virtual void onFocus();
     virtual void carry(const std::shared_ptr<Item>& Item);
     virtual void temporaryDisable();
     virtual void drop();

@@ -222,10 +222,10 @@ TEST_F(FeGameTest, SwitchClearsTheOldStateServicesBeforeTheNewStateIsCreated) {
     auto oldCamera = FeG::camera;
     FeG::cameras->reset(std::make_shared<EndingCamera>());
     FeG::inputs->list.push_back(std::make_shared<JournalInput>());
-    FeG::sound->list.push_back(std::make_shared<JournalSound>("sound"));
+    FeG::sound->list->add(std::make_shared<JournalSound>("sound"));
     auto music = std::make_shared<JournalSound>("music");
     music->persist = true;
-    FeG::sound->list.push_back(music);
+    FeG::sound->list->add(music);
     listen();
     FeG::cameras->cameraAdded->add(feather::FeSignalListener<std::shared_ptr<feather::FeCamera>>::of(
         [](std::shared_ptr<feather::FeCamera>) { journal.push_back("camera.added"); }));

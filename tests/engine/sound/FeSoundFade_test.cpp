@@ -93,6 +93,36 @@ TEST_F(FeSoundFadeTest, DestroyingTheSoundEndsItsFade) {
     EXPECT_TRUE(tweens->_tweens.empty());
 }
 
+// Heard through the mixer: a fade out lowers the level step by step to silence while the sound plays on,
+// and a fade in brings it back.
+TEST_F(FeSoundFadeTest, AFadeIsHeardFallingToSilenceAndRisingAgain) {
+    auto sound = std::make_shared<FeSound>();
+    sound->loadEmbedded(
+        platform::Sound::fromSamples(std::vector<float>(AudioMixer::SAMPLE_RATE * 3 * 2, 0.5f)));
+    sound->play();
+    auto heard = [] {
+        std::vector<float> out(static_cast<std::size_t>(AudioMixer::SAMPLE_RATE / 10) * 2);
+        AudioMixer::instance().mix(out.data(), static_cast<int>(out.size() / 2));
+        return out.back();
+    };
+    EXPECT_FLOAT_EQ(heard(), 0.5f);
+    sound->fadeOut(1);
+    float last = 0.5f;
+    for (int step = 0; step < 10; ++step) {
+        tweens->update(0.1);
+        const float level = heard();
+        EXPECT_LT(level, last) << "step " << step;
+        last = level;
+    }
+    EXPECT_NEAR(heard(), 0.0f, 1e-9f);
+    EXPECT_TRUE(sound->get_playing());
+    sound->fadeIn(0.5, 0, 0.8);
+    tweens->update(0.25);
+    EXPECT_NEAR(heard(), 0.2f, 1e-4f);
+    tweens->update(0.25);
+    EXPECT_NEAR(heard(), 0.4f, 1e-4f);
+}
+
 // The volume is a 0..1 factor: a fade beyond it stops at the bound.
 TEST_F(FeSoundFadeTest, FadesAreClampedToTheVolumeRange) {
     auto sound = loaded();

@@ -2,24 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/FeG.h"
+#include "engine/objects/FeObject.h"
+#include "engine/sound/FeSoundGroup.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "platform/AudioMixer.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
+#include "tests/support/TempDir.h"
 
 using namespace feather;
 using platform::AudioMixer;
 
 namespace {
 
+constexpr int kSoundRate = AudioMixer::SAMPLE_RATE;
+
 // 100 ms of a constant level, so every mixed frame shows the channel's gain.
-std::shared_ptr<platform::Sound> clip(int frames = 4410) {
+std::shared_ptr<platform::Sound> steadyClip(int frames = kSoundRate / 10) {
     return platform::Sound::fromSamples(std::vector<float>(static_cast<std::size_t>(frames) * 2, 0.5f));
+}
+
+// 100 ms whose level rises with the position (0.5 at the end), so a mixed sample tells where the sound
+// is: position in ms = sample * 200.
+std::shared_ptr<platform::Sound> rampClip() {
+    std::vector<float> samples(static_cast<std::size_t>(kSoundRate / 10) * 2);
+    for (std::size_t i = 0; i < samples.size() / 2; ++i)
+        samples[i * 2] = samples[i * 2 + 1] =
+            static_cast<float>(0.5 * static_cast<double>(i) / (kSoundRate / 10));
+    return platform::Sound::fromSamples(std::move(samples));
 }
 
 class FeSoundTest : public ::testing::Test {
@@ -33,13 +53,20 @@ protected:
         FeG::sound.reset();
     }
     static AudioMixer& mixer() { return AudioMixer::instance(); }
-    // Plays `ms` milliseconds and delivers what ended, as a frame of the stage loop would.
-    static void advance(double ms) {
-        int frames = static_cast<int>(ms * AudioMixer::SAMPLE_RATE / 1000.0);
+    // Plays `ms` milliseconds and delivers what ended, as a frame of the stage loop would; returns the
+    // left side of what was mixed.
+    static std::vector<float> advance(double ms) {
+        int frames = static_cast<int>(std::lround(ms * kSoundRate / 1000.0));
         std::vector<float> out(static_cast<std::size_t>(frames) * 2);
         mixer().mix(out.data(), frames);
         mixer().pumpEvents(0);
+        std::vector<float> left(static_cast<std::size_t>(frames));
+        for (std::size_t i = 0; i < left.size(); ++i)
+            left[i] = out[i * 2];
+        return left;
     }
+    // The position the ramp clip was at when the first of these samples was mixed, in ms.
+    static double rampPosition(const std::vector<float>& left) { return left.front() * 200.0; }
 };
 
 TEST_F(FeSoundTest, NewSoundDoesNotExistAndDoesNotPlay) {
@@ -54,7 +81,7 @@ TEST_F(FeSoundTest, NewSoundDoesNotExistAndDoesNotPlay) {
 
 TEST_F(FeSoundTest, LoadedSoundPlaysOnceUntilRestarted) {
     auto sound = std::make_shared<FeSound>();
-    sound->loadEmbedded(clip());
+    sound->loadEmbedded(steadyClip());
     EXPECT_TRUE(sound->exists);
     EXPECT_DOUBLE_EQ(sound->get_length(), 100.0);
     EXPECT_DOUBLE_EQ(*sound->endTime, 100.0);
@@ -71,26 +98,45 @@ TEST_F(FeSoundTest, LoadedSoundPlaysOnceUntilRestarted) {
     EXPECT_EQ(mixer().playingCount(), 1);
 }
 
-TEST_F(FeSoundTest, LoopRestartsAtLoopTimeAfterEachEnd) {
+// A sound without an end position plays to the platform's end and then falls silent.
+TEST_F(FeSoundTest, WithoutAnEndPositionItPlaysToTheEndOfTheSound) {
     auto sound = std::make_shared<FeSound>();
     int completions = 0;
-    sound->loadEmbedded(clip(), true, false, [&] { ++completions; });
+    sound->loadEmbedded(rampClip(), false, false, [&] { ++completions; });
+    sound->play();
+    auto heard = advance(99);
+    EXPECT_NEAR(heard.back() * 200.0, 99.0, 0.1);
+    EXPECT_EQ(completions, 0);
+    advance(2);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(sound->get_playing());
+    EXPECT_TRUE(sound->exists);
+    auto after = advance(10);
+    EXPECT_FLOAT_EQ(*std::max_element(after.begin(), after.end()), 0.0f);
+}
+
+TEST_F(FeSoundTest, LoopRestartsAtLoopTimeWithTheCompletionBeforeEachRestart) {
+    auto sound = std::make_shared<FeSound>();
+    std::vector<int> channelsAtCompletion;
+    sound->loadEmbedded(rampClip(), true, false,
+                        [&] { channelsAtCompletion.push_back(mixer().playingCount()); });
     sound->loopTime = 40.0;
     sound->play();
     advance(100);
-    EXPECT_EQ(completions, 1);
+    // The completion came while the old play had ended and before the restart.
+    ASSERT_EQ(channelsAtCompletion, std::vector<int>{0});
     ASSERT_TRUE(sound->get_playing());
-    sound->update(0);
-    EXPECT_DOUBLE_EQ(sound->get_time(), 40.0);
-    advance(60);
-    EXPECT_EQ(completions, 2);
+    EXPECT_NEAR(rampPosition(advance(10)), 40.0, 0.1);
+    advance(50);
+    EXPECT_EQ(channelsAtCompletion, (std::vector<int>{0, 0}));
+    EXPECT_NEAR(rampPosition(advance(1)), 40.0, 0.1);
     EXPECT_TRUE(sound->get_playing());
 }
 
 TEST_F(FeSoundTest, OneShotWithAutoDestroyResetsAfterItsCompletion) {
     auto sound = std::make_shared<FeSound>();
     bool existedInCallback = false;
-    sound->loadEmbedded(clip(), false, true, [&] { existedInCallback = sound->exists; });
+    sound->loadEmbedded(steadyClip(), false, true, [&] { existedInCallback = sound->exists; });
     sound->set_volume(0.3);
     sound->play();
     advance(101);
@@ -103,7 +149,7 @@ TEST_F(FeSoundTest, OneShotWithAutoDestroyResetsAfterItsCompletion) {
 
 TEST_F(FeSoundTest, EndTimeEndsThePlayAtTheFirstUpdatePastIt) {
     auto sound = std::make_shared<FeSound>();
-    sound->loadEmbedded(clip());
+    sound->loadEmbedded(rampClip());
     sound->play(false, 0.0, 50.0);
     advance(40);
     sound->update(0);
@@ -113,69 +159,288 @@ TEST_F(FeSoundTest, EndTimeEndsThePlayAtTheFirstUpdatePastIt) {
     EXPECT_FALSE(sound->get_playing());
     EXPECT_DOUBLE_EQ(sound->get_time(), 0.0);
     EXPECT_TRUE(sound->exists);
+    auto after = advance(10);
+    EXPECT_FLOAT_EQ(*std::max_element(after.begin(), after.end()), 0.0f);
 }
 
 TEST_F(FeSoundTest, PauseAndFocusKeepThePosition) {
     auto sound = std::make_shared<FeSound>();
-    sound->loadEmbedded(clip());
+    sound->loadEmbedded(rampClip());
     sound->play();
     advance(30);
     sound->onFocusLost();
     EXPECT_FALSE(sound->get_playing());
     EXPECT_NEAR(sound->get_time(), 30.0, 0.1);
+    auto paused = advance(20);
+    EXPECT_FLOAT_EQ(*std::max_element(paused.begin(), paused.end()), 0.0f);
     sound->onFocus();
     ASSERT_TRUE(sound->get_playing());
-    sound->update(0);
-    EXPECT_NEAR(sound->get_time(), 30.0, 0.1);
+    EXPECT_NEAR(rampPosition(advance(5)), 30.0, 0.1);
 
     sound->pause();
     sound->onFocusLost();
     sound->onFocus(); // paused by the game before the focus left: stays paused
     EXPECT_FALSE(sound->get_playing());
     sound->play(false, 90.0); // resumes, ignoring the start position
-    sound->update(0);
-    EXPECT_NEAR(sound->get_time(), 30.0, 0.1);
+    EXPECT_NEAR(rampPosition(advance(5)), 35.0, 0.1);
 }
 
-struct VolumeCase {
+TEST_F(FeSoundTest, TimeWhilePausedOnlyMovesTheResumePositionWhilePlayingRestartsThere) {
+    auto sound = std::make_shared<FeSound>();
+    sound->loadEmbedded(rampClip());
+    sound->play();
+    advance(10);
+    EXPECT_DOUBLE_EQ(sound->set_time(70.0), 70.0);
+    EXPECT_TRUE(sound->get_playing());
+    EXPECT_NEAR(rampPosition(advance(5)), 70.0, 0.1);
+
+    sound->pause();
+    sound->set_time(20.0);
+    EXPECT_FALSE(sound->get_playing());
+    EXPECT_DOUBLE_EQ(sound->get_time(), 20.0);
+    sound->resume();
+    EXPECT_NEAR(rampPosition(advance(5)), 20.0, 0.1);
+}
+
+// The channel volume: group x (master x mute) x own x proximity.
+struct ChannelVolumeCase {
+    const char* name;
     double master;
     bool muted;
+    std::optional<double> group;
     double own;
+    double targetDistance; // proximity within a radius of 100; negative: no target
     double channel;
 };
 
-void PrintTo(const VolumeCase& c, std::ostream* os) {
-    *os << "master " << c.master << (c.muted ? " muted" : "") << " own " << c.own;
-}
+class FeSoundChannelVolume : public FeSoundTest, public ::testing::WithParamInterface<ChannelVolumeCase> {};
 
-class FeSoundVolumeTest : public FeSoundTest, public ::testing::WithParamInterface<VolumeCase> {};
-
-TEST_P(FeSoundVolumeTest, ChannelVolumeIsTheProductOfItsFactors) {
-    const VolumeCase& c = GetParam();
+TEST_P(FeSoundChannelVolume, IsTheProductOfItsFactors) {
+    const ChannelVolumeCase& c = GetParam();
     FeG::sound->volume = c.master;
     FeG::sound->muted = c.muted;
     auto sound = std::make_shared<FeSound>();
-    sound->loadEmbedded(clip());
+    sound->loadEmbedded(steadyClip());
+    if (c.group) sound->set_group(std::make_shared<FeSoundGroup>(*c.group));
     sound->set_volume(c.own);
+    auto target = std::make_shared<FeObject>(0, 0, 1, 1);
+    if (c.targetDistance >= 0) sound->proximity(c.targetDistance, 0, target, 100, false);
     sound->play();
-    EXPECT_NEAR(sound->_channel->get_soundTransform().volume, c.channel, 1e-12);
+    sound->update(0);
+    advance(10); // a change of level glides over one block
     advance(10);
     sound->update(0);
-    EXPECT_NEAR(sound->_channel->get_leftPeak(), 0.5 * c.channel, 1e-6);
-    EXPECT_NEAR(sound->amplitude, c.channel > 0 ? 0.5 : 0.0, 1e-6);
+    EXPECT_NEAR(sound->_channel->get_soundTransform().volume, c.channel, 1e-12);
+    if (c.channel > 0 && c.channel <= 1) {
+        EXPECT_NEAR(sound->_channel->get_leftPeak(), 0.5 * c.channel, 1e-6);
+        EXPECT_NEAR(sound->amplitude, 0.5, 1e-6);
+    }
+    if (c.channel == 0) {
+        EXPECT_DOUBLE_EQ(sound->amplitude, 0.0);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, FeSoundVolumeTest,
-                         ::testing::Values(VolumeCase{1.0, false, 1.0, 1.0},
-                                           VolumeCase{0.5, false, 0.5, 0.25}, VolumeCase{0.5, true, 0.5, 0.0},
-                                           VolumeCase{1.0, false, 1.5, 1.0},
-                                           VolumeCase{1.0, false, -0.2, 0.0}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Factors, FeSoundChannelVolume,
+    ::testing::Values(ChannelVolumeCase{"Plain", 1.0, false, {}, 1.0, -1, 1.0},
+                      ChannelVolumeCase{"MasterGroupOwn", 0.5, false, 0.8, 0.5, -1, 0.2},
+                      ChannelVolumeCase{"Muted", 0.5, true, 0.8, 0.5, -1, 0.0},
+                      ChannelVolumeCase{"OwnClamped", 1.0, false, {}, 1.5, -1, 1.0},
+                      ChannelVolumeCase{"OwnNegative", 1.0, false, {}, -0.2, -1, 0.0},
+                      ChannelVolumeCase{"ProximityHalf", 0.8, false, 0.5, 1.0, 50, 0.2},
+                      ChannelVolumeCase{"ProximityBeyond", 1.0, false, {}, 1.0, 150, 0.0},
+                      ChannelVolumeCase{"GroupAboveOne", 0.25, false, 2.0, 1.0, -1, 0.5},
+                      ChannelVolumeCase{"GroupNotANumber", 0.5, false, NAN, 1.0, -1, 0.5},
+                      ChannelVolumeCase{"GroupInfinite", 0.5, false, INFINITY, 1.0, -1, 0.5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each setter as the sound, the group and the front end define it: what it stores and what it returns.
+struct SetterCase {
+    const char* name;
+    std::function<double(double)> set;
+    std::function<double()> stored;
+    double given;
+    double expectStored;
+    double expectReturned;
+};
+
+class FeSoundSetters : public FeSoundTest, public ::testing::WithParamInterface<SetterCase> {};
+
+TEST_P(FeSoundSetters, StoreAndReturnAsDefined) {
+    const SetterCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(c.set(c.given), c.expectReturned);
+    EXPECT_DOUBLE_EQ(c.stored(), c.expectStored);
+}
+
+std::shared_ptr<FeSound> setterSound = std::make_shared<FeSound>();
+std::shared_ptr<FeSoundGroup> setterGroup = std::make_shared<FeSoundGroup>();
+SoundFrontEnd setterFrontEnd;
+
+SetterCase soundVolume(const char* name, double given, double stored) {
+    return {name,
+            [](double v) { return setterSound->set_volume(v); },
+            [] { return setterSound->get_volume(); },
+            given,
+            stored,
+            given};
+}
+SetterCase groupVolume(const char* name, double given) {
+    return {name,
+            [](double v) { return setterGroup->set_volume(v); },
+            [] { return setterGroup->volume; },
+            given,
+            given,
+            given};
+}
+SetterCase masterVolume(const char* name, double given, double stored) {
+    return {name,
+            [](double v) { return setterFrontEnd.set_volume(v); },
+            [] { return setterFrontEnd.volume; },
+            given,
+            stored,
+            stored};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, FeSoundSetters,
+    ::testing::Values(soundVolume("SoundAboveOne", 1.5, 1.0), soundVolume("SoundBelowZero", -0.2, 0.0),
+                      soundVolume("SoundInside", 0.3, 0.3), groupVolume("GroupAboveOne", 1.7),
+                      groupVolume("GroupBelowZero", -0.5), masterVolume("MasterAboveOne", 1.7, 1.0),
+                      masterVolume("MasterBelowZero", -0.5, 0.0), masterVolume("MasterInside", 0.45, 0.45)),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Radius 100: the factor and the balance from where the target stands relative to the sound at (100, 0).
+struct ProximityCase {
+    const char* name;
+    double targetX;
+    double targetY;
+    double factor;
+    double pan;
+};
+
+class FeSoundProximity : public FeSoundTest, public ::testing::WithParamInterface<ProximityCase> {};
+
+TEST_P(FeSoundProximity, GivesFactorAndBalanceFromTheTarget) {
+    const ProximityCase& c = GetParam();
+    auto sound = std::make_shared<FeSound>();
+    sound->loadEmbedded(steadyClip(kSoundRate));
+    auto target = std::make_shared<FeObject>(c.targetX, c.targetY, 1, 1);
+    sound->proximity(100, 0, target, 100);
+    sound->play();
+    sound->update(0);
+    EXPECT_NEAR(sound->_volumeAdjust, c.factor, 1e-12);
+    EXPECT_NEAR(sound->get_pan(), c.pan, 1e-12);
+    EXPECT_NEAR(sound->_channel->get_soundTransform().pan, c.pan, 1e-12);
+    EXPECT_NEAR(sound->getActualVolume(), c.factor, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FeSoundProximity,
+                         ::testing::Values(ProximityCase{"OnTheSound", 100, 0, 1.0, 0.0},
+                                           ProximityCase{"FiftyToTheRight", 150, 0, 0.5, -0.5},
+                                           ProximityCase{"FiftyToTheLeft", 50, 0, 0.5, 0.5},
+                                           ProximityCase{"FiftyBelow", 100, 50, 0.5, 0.0},
+                                           ProximityCase{"BeyondTheRadius", 250, 0, 0.0, -1.0},
+                                           ProximityCase{"FarLeft", -200, 0, 0.0, 1.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The factor belongs to the target's distance for as long as a target is set: it is worked out again
+// each frame, never put back to 1.
+TEST_F(FeSoundTest, TheProximityFactorHoldsFromFrameToFrame) {
+    auto sound = std::make_shared<FeSound>();
+    sound->loadEmbedded(steadyClip(kSoundRate));
+    auto target = std::make_shared<FeObject>(50, 0, 1, 1);
+    sound->proximity(0, 0, target, 100, false);
+    sound->play();
+    for (int frame = 0; frame < 5; ++frame) {
+        advance(16);
+        sound->update(0.016);
+        EXPECT_NEAR(sound->_channel->get_soundTransform().volume, 0.5, 1e-12) << "frame " << frame;
+    }
+    auto heard = advance(16);
+    EXPECT_NEAR(heard.back(), 0.25, 1e-6);
+    target->x = 100;
+    sound->update(0.016);
+    EXPECT_DOUBLE_EQ(sound->_channel->get_soundTransform().volume, 0.0);
+    sound->reset();
+    EXPECT_DOUBLE_EQ(sound->_volumeAdjust, 1.0);
+    EXPECT_TRUE(sound->_target.expired());
+}
+
+// A sound destroyed (or freed) while it is a group member is left alone when the group's volume
+// changes afterwards.
+TEST_F(FeSoundTest, AGroupLeavesDestroyedAndFreedMembersAlone) {
+    auto group = std::make_shared<FeSoundGroup>();
+    auto destroyed = std::make_shared<FeSound>();
+    destroyed->loadEmbedded(steadyClip());
+    destroyed->set_group(group);
+    destroyed->play();
+    destroyed->destroy();
+    auto freed = std::make_shared<FeSound>();
+    freed->set_group(group);
+    freed.reset();
+    auto playing = std::make_shared<FeSound>();
+    playing->loadEmbedded(steadyClip());
+    playing->set_group(group);
+    playing->play();
+    EXPECT_DOUBLE_EQ(group->set_volume(0.25), 0.25);
+    EXPECT_EQ(destroyed->_transform, nullptr);
+    EXPECT_EQ(destroyed->group, group); // still a member, as destroy leaves it
+    EXPECT_TRUE(group->contains(destroyed.get()));
+    EXPECT_EQ(group->sounds.size(), 2u);
+    EXPECT_DOUBLE_EQ(playing->_channel->get_soundTransform().volume, 0.25);
+}
+
+TEST_F(FeSoundTest, LoadStreamReadsTheFileAtThePath) {
+    qvtest::TempDir temp{"qv_sound_stream"};
+    const auto path = (temp.path() / "tone.wav").string();
+    {
+        // 16-bit mono at 24 kHz, 100 ms at a quarter of full scale.
+        const std::uint32_t frames = 2400, bytes = frames * 2;
+        std::ofstream out(path, std::ios::binary);
+        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        out.write("RIFF", 4);
+        u32(36 + bytes);
+        out.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(24000);
+        u32(48000);
+        u16(2);
+        u16(16);
+        out.write("data", 4);
+        u32(bytes);
+        for (std::uint32_t i = 0; i < frames; ++i)
+            u16(8192);
+    }
+    auto sound = std::make_shared<FeSound>();
+    sound->loadStream(path, false, false);
+    EXPECT_TRUE(sound->exists);
+    EXPECT_NEAR(sound->get_length(), 100.0, 0.1);
+    EXPECT_FALSE(sound->name.has_value());
+    sound->play();
+    auto heard = advance(50);
+    EXPECT_NEAR(heard[100], 0.25, 1e-3);
+
+    auto missing = std::make_shared<FeSound>();
+    missing->loadStream((temp.path() / "none.ogg").string());
+    EXPECT_DOUBLE_EQ(missing->get_length(), 0.0);
+    missing->play();
+    EXPECT_FALSE(missing->get_playing());
+}
+
+TEST_F(FeSoundTest, TextShowsPlayingTimeLengthAndVolume) {
+    auto sound = std::make_shared<FeSound>();
+    sound->loadEmbedded(steadyClip());
+    sound->set_volume(0.5);
+    EXPECT_EQ(sound->toString(), "(playing: false | time: 0 | length: 100 | volume: 0.5)");
+}
 
 TEST_F(FeSoundTest, DroppedSoundLeavesItsChannelHarmless) {
     auto sound = std::make_shared<FeSound>();
     int completions = 0;
-    sound->loadEmbedded(clip(), false, false, [&] { ++completions; });
+    sound->loadEmbedded(steadyClip(), false, false, [&] { ++completions; });
     sound->play();
     auto channel = sound->_channel;
     sound.reset();
@@ -185,7 +450,7 @@ TEST_F(FeSoundTest, DroppedSoundLeavesItsChannelHarmless) {
 
 TEST_F(FeSoundTest, DestroyTwiceLeavesAnInertSound) {
     auto sound = std::make_shared<FeSound>();
-    sound->loadEmbedded(clip());
+    sound->loadEmbedded(steadyClip());
     sound->play();
     sound->destroy();
     sound->destroy();

@@ -2,20 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FeG.h"
 #include "engine/core/FeSave.h"
+#include "engine/input/FeInputStatus.h"
+#include "engine/input/FeKey.h"
+#include "engine/input/FeKeyboard.h"
 #include "engine/sound/FeSound.h"
+#include "engine/sound/FeSoundGroup.h"
 #include "platform/AudioMixer.h"
 #include "platform/Sound.h"
+#include "platform/SoundChannel.h"
+#include "shell/ApplicationMain.h"
 
 using namespace feather;
 using platform::AudioMixer;
 
 namespace {
+
+constexpr int kFrontRate = AudioMixer::SAMPLE_RATE;
+
+std::shared_ptr<platform::Sound> frontClip(int ms = 100) {
+    return platform::Sound::fromSamples(
+        std::vector<float>(static_cast<std::size_t>(kFrontRate / 1000 * ms) * 2, 0.5f));
+}
 
 class SoundFrontEndTest : public ::testing::Test {
 protected:
@@ -24,97 +40,356 @@ protected:
         AudioMixer::instance().stopAll();
         FeG::save.reset();
         FeG::sound.reset();
+        FeG::keys.reset();
     }
-    static std::shared_ptr<platform::Sound> clip() {
-        return platform::Sound::fromSamples(std::vector<float>(2 * 4410, 0.5f));
+    // Mixes `ms` and delivers completions; the loudest sample heard.
+    static float mixFor(double ms) {
+        const int frames = static_cast<int>(ms * kFrontRate / 1000.0);
+        std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+        AudioMixer::instance().mix(out.data(), frames);
+        AudioMixer::instance().pumpEvents(0);
+        float loudest = 0.0f;
+        for (float s : out)
+            loudest = std::max(loudest, std::fabs(s));
+        return loudest;
+    }
+    static void saved(const nlohmann::ordered_json& record) {
+        FeG::save = std::make_shared<FeSave>();
+        FeG::save->data = std::make_shared<nlohmann::ordered_json>(record);
     }
 };
 
-TEST_F(SoundFrontEndTest, ReadsVolumeAndMuteFromTheSavedRecord) {
-    FeG::save = std::make_shared<FeSave>();
-    FeG::save->data =
-        std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json{{"volume", 0.25}, {"mute", true}});
-    SoundFrontEnd front;
-    EXPECT_DOUBLE_EQ(front.volume, 0.25);
-    EXPECT_TRUE(front.muted);
-    EXPECT_TRUE(front.soundTrayEnabled);
-}
-
-TEST_F(SoundFrontEndTest, WithoutSavedValuesKeepsItsDefaults) {
-    SoundFrontEnd unbound;
-    EXPECT_DOUBLE_EQ(unbound.volume, 1.0);
-    FeG::save = std::make_shared<FeSave>();
-    FeG::save->data = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json{{"volume", "loud"}});
-    SoundFrontEnd wrongType;
-    EXPECT_DOUBLE_EQ(wrongType.volume, 1.0);
-    EXPECT_FALSE(wrongType.muted);
-}
-
-// The saved record is a file the player can edit.
-struct SavedVolumeCase {
+// The saved record is a file the player can edit: whatever it holds gives a usable volume and mute.
+struct SavedPrefsCase {
     const char* name;
-    double saved;
+    nlohmann::ordered_json record;
     double volume;
+    bool muted;
 };
 
-class SoundFrontEndSavedVolume : public SoundFrontEndTest,
-                                 public ::testing::WithParamInterface<SavedVolumeCase> {};
+class SoundFrontEndSavedPrefs : public SoundFrontEndTest,
+                                public ::testing::WithParamInterface<SavedPrefsCase> {};
 
-TEST_P(SoundFrontEndSavedVolume, IsBroughtInsideZeroToOne) {
-    FeG::save = std::make_shared<FeSave>();
-    FeG::save->data =
-        std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json{{"volume", GetParam().saved}});
+TEST_P(SoundFrontEndSavedPrefs, GiveAUsableVolumeAndMute) {
+    saved(GetParam().record);
     SoundFrontEnd front;
     EXPECT_DOUBLE_EQ(front.volume, GetParam().volume);
+    EXPECT_EQ(front.muted, GetParam().muted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SoundFrontEndSavedVolume,
-                         ::testing::Values(SavedVolumeCase{"Huge", 1e300, 1.0},
-                                           SavedVolumeCase{"Negative", -5, 0.0},
-                                           SavedVolumeCase{"NotANumber", std::nan(""), 1.0},
-                                           SavedVolumeCase{"Infinite", INFINITY, 1.0},
-                                           SavedVolumeCase{"Inside", 0.5, 0.5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Records, SoundFrontEndSavedPrefs,
+    ::testing::Values(SavedPrefsCase{"Empty", nlohmann::ordered_json::object(), 1.0, false},
+                      SavedPrefsCase{"Both", {{"volume", 0.25}, {"mute", true}}, 0.25, true},
+                      SavedPrefsCase{"AboveOne", {{"volume", 1.7}}, 1.0, false},
+                      SavedPrefsCase{"BelowZero", {{"volume", -0.5}}, 0.0, false},
+                      SavedPrefsCase{"Huge", {{"volume", 1e300}}, 1.0, false},
+                      SavedPrefsCase{"NotANumber", {{"volume", std::nan("")}}, 1.0, false},
+                      SavedPrefsCase{"Infinite", {{"volume", INFINITY}}, 1.0, false},
+                      SavedPrefsCase{"VolumeAsText", {{"volume", "loud"}, {"mute", false}}, 1.0, false},
+                      SavedPrefsCase{"VolumeAsBoolean", {{"volume", true}}, 1.0, false},
+                      SavedPrefsCase{"MuteAsText", {{"volume", 0.5}, {"mute", "yes"}}, 0.5, false},
+                      SavedPrefsCase{"MuteAsNumber", {{"mute", 1}}, 1.0, false},
+                      SavedPrefsCase{"Null", {{"volume", nullptr}, {"mute", nullptr}}, 1.0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SoundFrontEndTest, LoadReusesSoundsThatNoLongerExist) {
+TEST_F(SoundFrontEndTest, StartsWithTheDefaultKeysGroupsAndTray) {
     SoundFrontEnd front;
-    auto first = front.load(clip());
-    auto second = front.load(clip(), 0.5, false, false, true);
-    EXPECT_NE(first, second);
-    EXPECT_TRUE(second->get_playing());
-    EXPECT_DOUBLE_EQ(second->get_volume(), 0.5);
-    first->destroy();
-    EXPECT_EQ(front.load(clip()), first);
-    EXPECT_EQ(front.list.size(), 2u);
+    EXPECT_EQ(front.volumeUpKeys, (std::vector<int>{187, 107}));
+    EXPECT_EQ(front.volumeDownKeys, (std::vector<int>{189, 109}));
+    EXPECT_EQ(front.muteKeys, (std::vector<int>{48, 96}));
+    EXPECT_TRUE(front.soundTrayEnabled);
+    ASSERT_NE(front.defaultMusicGroup, nullptr);
+    ASSERT_NE(front.defaultSoundGroup, nullptr);
+    EXPECT_NE(front.defaultMusicGroup, front.defaultSoundGroup);
+    EXPECT_EQ(front.list->length, 0);
+    EXPECT_EQ(front.music, nullptr);
 }
 
-TEST_F(SoundFrontEndTest, DestroySparesPersistentSoundsUnlessForced) {
+// One frame of keys: the states set, the volume and mute before and after.
+struct VolumeKeysCase {
+    const char* name;
+    std::vector<std::pair<int, int>> keys;
+    double volume;
+    bool muted;
+    double volumeAfter;
+    bool mutedAfter;
+};
+
+class SoundFrontEndVolumeKeys : public SoundFrontEndTest,
+                                public ::testing::WithParamInterface<VolumeKeysCase> {};
+
+TEST_P(SoundFrontEndVolumeKeys, ActOnReleaseOneChangeAFrame) {
+    const VolumeKeysCase& c = GetParam();
+    FeG::keys = std::make_shared<FeKeyboard>();
+    FeG::sound = std::make_shared<SoundFrontEnd>();
+    std::vector<double> told;
+    FeG::sound->volume = c.volume;
+    FeG::sound->muted = c.muted;
+    FeG::sound->volumeHandler = [&told](double v) { told.push_back(v); };
+    std::vector<CodeValuePair> record;
+    for (auto [code, state] : c.keys)
+        record.push_back({code, state});
+    FeG::keys->playback(record);
+    FeG::sound->update(1.0 / 60);
+    EXPECT_NEAR(FeG::sound->volume, c.volumeAfter, 1e-12);
+    EXPECT_EQ(FeG::sound->muted, c.mutedAfter);
+    const bool released = std::any_of(c.keys.begin(), c.keys.end(), [](const auto& key) {
+        return key.second == FeInputStatus::JUST_RELEASED;
+    });
+    if (!released) {
+        EXPECT_TRUE(told.empty());
+    }
+}
+
+constexpr int kReleased = FeInputStatus::JUST_RELEASED;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SoundFrontEndVolumeKeys,
+    ::testing::Values(
+        VolumeKeysCase{"PlusRaises", {{FeKey::PLUS, kReleased}}, 0.5, false, 0.6, false},
+        VolumeKeysCase{"NumpadPlusStopsAtOne", {{FeKey::NUMPADPLUS, kReleased}}, 1.0, false, 1.0, false},
+        VolumeKeysCase{"PlusUnmutes", {{FeKey::PLUS, kReleased}}, 0.3, true, 0.4, false},
+        VolumeKeysCase{"MinusLowers", {{FeKey::MINUS, kReleased}}, 0.5, false, 0.4, false},
+        VolumeKeysCase{"NumpadMinusStopsAtZero", {{FeKey::NUMPADMINUS, kReleased}}, 0.0, false, 0.0, false},
+        VolumeKeysCase{"ZeroMutes", {{FeKey::ZERO, kReleased}}, 0.5, false, 0.5, true},
+        VolumeKeysCase{"NumpadZeroUnmutes", {{FeKey::NUMPADZERO, kReleased}}, 0.5, true, 0.5, false},
+        VolumeKeysCase{
+            "MuteBeforeUp", {{FeKey::ZERO, kReleased}, {FeKey::PLUS, kReleased}}, 0.5, false, 0.5, true},
+        VolumeKeysCase{
+            "UpBeforeDown", {{FeKey::PLUS, kReleased}, {FeKey::MINUS, kReleased}}, 0.5, false, 0.6, false},
+        VolumeKeysCase{"HeldDoesNothing", {{FeKey::PLUS, FeInputStatus::PRESSED}}, 0.5, false, 0.5, false},
+        VolumeKeysCase{
+            "JustPressedDoesNothing",
+            {{FeKey::ZERO, FeInputStatus::JUST_PRESSED}, {FeKey::MINUS, FeInputStatus::JUST_PRESSED}},
+            0.5,
+            false,
+            0.5,
+            false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoundFrontEndTest, TheVolumeHandlerHearsTheEffectiveVolume) {
+    SoundFrontEnd front;
+    std::vector<double> told;
+    front.volumeHandler = [&told](double v) { told.push_back(v); };
+    EXPECT_DOUBLE_EQ(front.set_volume(1.7), 1.0);
+    front.toggleMuted();
+    front.set_volume(0.4);
+    front.toggleMuted();
+    front.toggleMuted();
+    front.changeVolume(0.1); // unmutes without a word, then tells the new volume
+    EXPECT_EQ(told, (std::vector<double>{1.0, 0.0, 0.0, 0.4, 0.0, 0.5}));
+}
+
+// Mute is a factor of 0: every channel falls silent at its next update and keeps playing; unmuting
+// brings each back.
+TEST_F(SoundFrontEndTest, MuteSilencesEveryChannelAtItsNextUpdateAndUnmutingRestoresThem) {
+    FeG::keys = std::make_shared<FeKeyboard>();
+    FeG::sound = std::make_shared<SoundFrontEnd>();
+    auto& front = *FeG::sound;
+    front.music = std::make_shared<FeSound>();
+    front.music->loadEmbedded(frontClip(2000), true);
+    front.music->play();
+    auto effect = front.play(frontClip(2000), 0.5);
+    auto quiet = front.play(frontClip(2000), 0.2);
+    EXPECT_GT(mixFor(20), 0.5f);
+    FeG::keys->playback({{FeKey::ZERO, kReleased}});
+    front.update(0.016);
+    ASSERT_TRUE(front.muted);
+    FeG::keys->playback({{FeKey::ZERO, FeInputStatus::RELEASED}});
+    front.update(0.016);
+    for (const auto& sound : {front.music, effect, quiet}) {
+        ASSERT_TRUE(sound->get_playing());
+        EXPECT_DOUBLE_EQ(sound->_channel->get_soundTransform().volume, 0.0);
+    }
+    mixFor(30); // the change glides over one block
+    EXPECT_FLOAT_EQ(mixFor(100), 0.0f);
+    const double musicTime = front.music->get_time();
+    front.toggleMuted();
+    front.update(0.016);
+    EXPECT_GT(front.music->get_time(), musicTime);
+    EXPECT_DOUBLE_EQ(front.music->_channel->get_soundTransform().volume, 1.0);
+    EXPECT_DOUBLE_EQ(effect->_channel->get_soundTransform().volume, 0.5);
+    EXPECT_DOUBLE_EQ(quiet->_channel->get_soundTransform().volume, 0.2);
+}
+
+// One effect played a hundred times, a new one every 20 ms for 100 ms each: the ended ones are reused.
+TEST_F(SoundFrontEndTest, AHundredPlaysOfOneEffectReuseASmallList) {
+    SoundFrontEnd front;
+    auto effect = frontClip(100);
+    for (int i = 0; i < 100; ++i) {
+        auto sound = front.play(effect);
+        ASSERT_TRUE(sound->get_playing());
+        EXPECT_EQ(sound->group, front.defaultSoundGroup);
+        mixFor(20);
+    }
+    EXPECT_LE(front.list->length, 6);
+    EXPECT_LE(front.defaultSoundGroup->sounds.size(), 6u);
+}
+
+TEST_F(SoundFrontEndTest, TwoEffectsAtOnceUseTwoSoundsThenTheNextTwoReuseThem) {
+    SoundFrontEnd front;
+    auto first = front.play(frontClip());
+    auto second = front.play(frontClip());
+    EXPECT_NE(first, second);
+    mixFor(110);
+    EXPECT_FALSE(first->exists);
+    EXPECT_FALSE(second->exists);
+    auto third = front.play(frontClip());
+    auto fourth = front.play(frontClip());
+    EXPECT_EQ(third, first);
+    EXPECT_EQ(fourth, second);
+    EXPECT_EQ(front.list->length, 2);
+}
+
+// An id nothing knows gives a silent sound every frame without the list growing by one each time.
+TEST_F(SoundFrontEndTest, AnUnknownIdStaysSilentAndDoesNotGrowTheList) {
+    SoundFrontEnd front;
+    for (int frame = 0; frame < 100; ++frame) {
+        auto sound = front.play("no such sound");
+        ASSERT_NE(sound, nullptr);
+        EXPECT_FALSE(sound->exists);
+        EXPECT_FALSE(sound->get_playing());
+    }
+    EXPECT_EQ(front.list->length, 1);
+    // The silent sound is the next real play's.
+    auto real = front.play(frontClip());
+    EXPECT_TRUE(real->get_playing());
+    EXPECT_EQ(front.list->length, 1);
+    auto silent = front.play("no such sound");
+    EXPECT_EQ(front.list->length, 2);
+    EXPECT_FALSE(silent->exists);
+}
+
+TEST_F(SoundFrontEndTest, LoadWithNeitherAssetNorAddressGivesNothing) {
+    SoundFrontEnd front;
+    EXPECT_EQ(front.load(), nullptr);
+    EXPECT_EQ(front.load(std::shared_ptr<platform::Sound>()), nullptr);
+    EXPECT_EQ(front.list->length, 0);
+    auto group = std::make_shared<FeSoundGroup>(0.5);
+    auto loaded = front.load(frontClip(), 0.8, true, group);
+    EXPECT_FALSE(loaded->get_playing());
+    EXPECT_TRUE(loaded->looped);
+    EXPECT_FALSE(loaded->autoDestroy);
+    EXPECT_EQ(loaded->group, group);
+    EXPECT_DOUBLE_EQ(loaded->get_volume(), 0.8);
+}
+
+TEST_F(SoundFrontEndTest, PlayMusicFillsTheSlotInTheMusicGroup) {
+    SoundFrontEnd front;
+    front.playMusic(frontClip(1000), 0.7);
+    ASSERT_NE(front.music, nullptr);
+    auto music = front.music;
+    EXPECT_TRUE(music->get_playing());
+    EXPECT_TRUE(music->looped);
+    EXPECT_TRUE(music->persist);
+    EXPECT_EQ(music->group, front.defaultMusicGroup);
+    EXPECT_DOUBLE_EQ(music->get_volume(), 0.7);
+    EXPECT_EQ(front.list->length, 0);
+    front.playMusic(frontClip(500), 1.0, false);
+    EXPECT_EQ(front.music, music);
+    EXPECT_DOUBLE_EQ(music->get_length(), 500.0);
+    EXPECT_EQ(AudioMixer::instance().playingCount(), 1);
+}
+
+TEST_F(SoundFrontEndTest, AStateSwitchKeepsThePersistentMusicAndDropsTheRest) {
     SoundFrontEnd front;
     front.music = std::make_shared<FeSound>();
-    front.music->loadEmbedded(clip(), true);
+    front.music->loadEmbedded(frontClip(), true);
     front.music->persist = true;
     front.music->play();
-    auto effect = front.load(clip(), 1.0, false, false, true);
+    auto effect = front.load(frontClip(), 1.0, false, nullptr, false, true);
+    auto kept = front.play(frontClip());
+    kept->persist = true;
     front.destroy();
     EXPECT_TRUE(front.music->get_playing());
     EXPECT_FALSE(effect->exists);
+    EXPECT_TRUE(kept->get_playing());
+    EXPECT_EQ(front.list->length, 2); // destroyed sounds stay for reuse
+    EXPECT_EQ(effect->group, front.defaultSoundGroup);
     front.destroy(true);
     EXPECT_EQ(front.music, nullptr);
     EXPECT_EQ(AudioMixer::instance().playingCount(), 0);
 }
 
-TEST_F(SoundFrontEndTest, FocusPausesAndResumesEverySound) {
+TEST_F(SoundFrontEndTest, FocusPausesAndResumesWhatPlayedAndLeavesPausedSoundsPaused) {
     SoundFrontEnd front;
     front.music = std::make_shared<FeSound>();
-    front.music->loadEmbedded(clip(), true);
+    front.music->loadEmbedded(frontClip(1000), true);
     front.music->play();
-    auto effect = front.load(clip(), 1.0, false, false, true);
+    auto effect = front.load(frontClip(1000), 1.0, false, nullptr, false, true);
+    auto held = front.load(frontClip(1000), 1.0, false, nullptr, false, true);
+    mixFor(30);
+    held->pause();
     front.onFocusLost();
     EXPECT_FALSE(front.music->get_playing());
     EXPECT_FALSE(effect->get_playing());
+    EXPECT_FLOAT_EQ(mixFor(50), 0.0f);
     front.onFocus();
     EXPECT_TRUE(front.music->get_playing());
     EXPECT_TRUE(effect->get_playing());
+    EXPECT_FALSE(held->get_playing());
+    effect->update(0);
+    EXPECT_NEAR(effect->get_time(), 30.0, 0.1);
+}
+
+TEST_F(SoundFrontEndTest, PauseAndResumeEverySound) {
+    SoundFrontEnd front;
+    front.playMusic(frontClip(1000));
+    auto effect = front.play(frontClip(1000));
+    front.pause();
+    EXPECT_FALSE(front.music->get_playing());
+    EXPECT_FALSE(effect->get_playing());
+    front.resume();
+    EXPECT_TRUE(front.music->get_playing());
+    EXPECT_TRUE(effect->get_playing());
+}
+
+TEST_F(SoundFrontEndTest, StreamPlaysAFileFromItsPath) {
+    const std::string path = ::testing::TempDir() + "qv_front_stream.wav";
+    {
+        std::ofstream out(path, std::ios::binary);
+        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        out.write("RIFF", 4);
+        u32(36 + 9600);
+        out.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(48000);
+        u32(96000);
+        u16(2);
+        u16(16);
+        out.write("data", 4);
+        u32(9600);
+        for (int i = 0; i < 4800; ++i)
+            u16(16384);
+    }
+    SoundFrontEnd front;
+    auto sound = front.stream(path, 0.5);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->get_playing());
+    EXPECT_TRUE(sound->autoDestroy);
+    EXPECT_EQ(sound->group, front.defaultSoundGroup);
+    EXPECT_NEAR(mixFor(50), 0.25f, 1e-3f);
+    mixFor(60);
+    EXPECT_FALSE(sound->exists); // a one-shot stream frees itself at its end
+    std::remove(path.c_str());
+}
+
+// With the game's assets: ids resolve as sounds or music through the library's cache.
+TEST_F(SoundFrontEndTest, CacheResolvesIdsThroughTheAssetLibrary) {
+    game::ApplicationMain::initAssets();
+    SoundFrontEnd front;
+    auto pop = front.cache("pop");
+    ASSERT_NE(pop, nullptr) << "no generated sounds beside the tests";
+    EXPECT_EQ(front.cache("pop"), pop);
+    EXPECT_EQ(front.cache("no such sound"), nullptr);
+    front.cacheAll();
+    auto played = front.play("pop");
+    EXPECT_EQ(played->_sound, pop);
+    EXPECT_TRUE(played->get_playing());
 }
 
 } // namespace

@@ -25,7 +25,7 @@ namespace {
 using feather::FeG;
 using game::Reg;
 
-class QuietCourt : public game::PlayState {
+class ScoringQuietCourt : public game::PlayState {
 public:
     void instructionsOverlay() override {}
 };
@@ -34,7 +34,7 @@ class Touches : public ::testing::Test {
 protected:
     void SetUp() override {
         qvtest::MatchHarness::slots({});
-        state = h.enter(std::make_shared<QuietCourt>());
+        state = h.enter(std::make_shared<ScoringQuietCourt>());
         state->startMatch();
         yellow = make("yellow", Reg::yellow, 600, 500);
         pink = make("pink", Reg::pink, 700, 500);
@@ -58,7 +58,7 @@ protected:
     }
 
     qvtest::MatchHarness h;
-    std::shared_ptr<QuietCourt> state;
+    std::shared_ptr<ScoringQuietCourt> state;
     std::shared_ptr<game::Player> yellow, pink;
 };
 

@@ -28,6 +28,7 @@
 #include "game/match/PlayState.h"
 #include "game/match/Player.h"
 #include "game/match/Tackle.h"
+#include "platform/AudioMixer.h"
 #include "shell/ApplicationMain.h"
 #include "shell/Reg.h"
 #include "tests/support/GameHarness.h"
@@ -97,6 +98,8 @@ protected:
         match.reset();
         game::MatchRandom::set(nullptr);
         harness.reset();
+        platform::AudioMixer::instance().stopAll();
+        platform::AudioMixer::instance().setMode(platform::AudioMixer::Mode::DEVICE);
     }
 
     static void fillSlot(int i, bool yellow, const std::string& controller, int pad) {
@@ -203,9 +206,26 @@ protected:
 };
 
 TEST_F(PlayerMatchTest, FourScriptedBirdsPlayAMatchToFiveGoals) {
+    // The whole match is heard offline through the mixer, frame by frame: no sample may reach full scale.
+    platform::AudioMixer::instance().setMode(platform::AudioMixer::Mode::MANUAL);
     harness = GameHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 1920, 1080, 640, 360);
     game::ApplicationMain::initAssets();
-    harness->step();
+    float loudest = 0.0f;
+    long samplesHeard = 0, samplesAtFullScale = 0, samplesAtTheLimit = 0;
+    std::vector<float> mixed(static_cast<std::size_t>(platform::AudioMixer::SAMPLE_RATE * 16 / 1000) * 2);
+    auto step = [&](int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            harness->step();
+            platform::AudioMixer::instance().mix(mixed.data(), static_cast<int>(mixed.size() / 2));
+            for (float sample : mixed) {
+                loudest = std::max(loudest, std::fabs(sample));
+                if (std::fabs(sample) >= 1.0f) ++samplesAtFullScale;
+                if (std::fabs(sample) >= platform::AudioMixer::LIMIT - 1e-3f) ++samplesAtTheLimit;
+            }
+            samplesHeard += static_cast<long>(mixed.size());
+        }
+    };
+    step();
     if (Reg::playersData.empty()) Reg::initPlayers();
     for (auto& slot : Reg::playersData)
         slot["enabled"] = "false";
@@ -229,7 +249,7 @@ TEST_F(PlayerMatchTest, FourScriptedBirdsPlayAMatchToFiveGoals) {
 
     FeG::switchState(std::make_shared<game::PlayState>("assets/levels/level1.png", 0));
     for (int i = 0; i < 20 && (match == nullptr || match->map == nullptr); ++i) {
-        harness->step();
+        step();
         match = std::dynamic_pointer_cast<game::PlayState>(FeG::get_state());
     }
     ASSERT_NE(match, nullptr);
@@ -238,14 +258,14 @@ TEST_F(PlayerMatchTest, FourScriptedBirdsPlayAMatchToFiveGoals) {
 
     // Any key sends the overlay away and the birds enter.
     platform.key(true, FeKey::SPACE);
-    harness->step();
+    step();
     platform.key(false, FeKey::SPACE);
     std::vector<ScriptedHands> hands;
     for (int pad = -1; pad < 3; ++pad)
         hands.emplace_back(platform, pad);
     int frame = 0;
     while (match->players->length < 4 && frame < 600) {
-        harness->step();
+        step();
         ++frame;
     }
     ASSERT_EQ(match->players->length, 4) << "the birds did not enter";
@@ -269,7 +289,7 @@ TEST_F(PlayerMatchTest, FourScriptedBirdsPlayAMatchToFiveGoals) {
                                  (!savedGoal && match->score1 + match->score2 == 1);
         match->visible = wantPicture;
         stage.visible = wantPicture;
-        harness->step();
+        step();
         ++frame;
         if (wantPicture && !savedCarry && hands[0].bird->carrying != nullptr) {
             savedCarry = harness->savePng((frames / "1_carrying.png").string());
@@ -291,9 +311,14 @@ TEST_F(PlayerMatchTest, FourScriptedBirdsPlayAMatchToFiveGoals) {
     // The win: the crowd comes on; show it a moment later.
     match->visible = true;
     stage.visible = true;
-    harness->step(60);
+    step(60);
     harness->savePng((frames / "3_win.png").string());
     std::cout << "frames saved in " << frames.string() << std::endl;
+    std::cout << "loudest sample of the match: " << loudest << "; " << samplesAtTheLimit << " of "
+              << samplesHeard << " samples held at the limiter" << std::endl;
+    EXPECT_GT(loudest, 0.05f) << "the match was silent";
+    EXPECT_EQ(samplesAtFullScale, 0);
+    EXPECT_LE(loudest, platform::AudioMixer::LIMIT);
 }
 
 } // namespace
