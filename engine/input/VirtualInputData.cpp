@@ -1,6 +1,6 @@
 #include "engine/input/VirtualInputData.h"
 
-#include "engine/input/FeEmbeddedResource.h"
+#include "engine/graphics/FeEmbeddedResource.h"
 
 namespace feather {
 

@@ -1,6 +1,6 @@
 #include "engine/tile/GraphicAuto.h"
 
-#include "engine/input/FeEmbeddedResource.h"
+#include "engine/graphics/FeEmbeddedResource.h"
 #include "platform/BitmapData.h"
 
 namespace feather {

@@ -1,4 +1,4 @@
-#include "engine/input/FeEmbeddedResource.h"
+#include "engine/graphics/FeEmbeddedResource.h"
 
 #include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
