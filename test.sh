@@ -3,7 +3,8 @@
 # sanitizers, makes the assets and runs every test through CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh
+# The window tests (OpenGL post-processing among them) run under a virtual display.
+QV_WITH_XVFB=1 scripts/setup.sh
 build=build/test
 # A folder made by another generator cannot be reused by Ninja; start it afresh.
 if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^CMAKE_GENERATOR:INTERNAL=Ninja$" "$build/CMakeCache.txt"; then

@@ -2,6 +2,7 @@
 
 #include "platform/AudioMixer.h"
 #include "platform/FocusEvent.h"
+#include "platform/GLContext.h"
 #include "platform/GameControllerLayout.h"
 #include "platform/Guard.h"
 #include "platform/JoystickEvent.h"
@@ -32,6 +33,8 @@ struct Application::Native {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr; // headless target
+    // Set while the window's renderer draws with OpenGL, for direct GL drawing (OpenGL views).
+    std::unique_ptr<GLContext> gl;
     bool sdlStarted = false;
     Uint64 startTicks = 0;
     Uint64 nextFrameTicks = 0;
@@ -108,6 +111,7 @@ void Application::open() {
         if (!_native->renderer) _native->renderer = SDL_CreateRenderer(_native->window, -1, rflags);
         if (!_native->renderer)
             throw std::runtime_error(std::string("Cannot draw in the window: ") + SDL_GetError());
+        _native->gl = GLContext::attach(_native->window, _native->renderer);
         SDL_GetRendererOutputSize(_native->renderer, &w, &h);
         _native->startTicks = SDL_GetTicks64();
     } else {
@@ -135,6 +139,8 @@ void Application::close() {
         _stage->onDisplayStateRequest = nullptr;
     }
     _renderer.reset();
+    _native->gl.reset();
+    _keptFrame.reset();
     if (_native->renderer) {
         BitmapData::releaseTexturesOf(_native->renderer);
         SDL_DestroyRenderer(_native->renderer);
@@ -195,6 +201,15 @@ void Application::render() {
     _renderer->beginFrame(_stage->color);
     _renderer->renderContent(*_stage, Matrix(), ColorTransform());
     _renderer->endFrame();
+    if (_native->gl) _native->gl->finishFrame();
+    if (_keepFrames && _native->window) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(_native->renderer, &w, &h);
+        if (!_keptFrame || _keptFrame->width != w || _keptFrame->height != h)
+            _keptFrame = std::make_shared<BitmapData>(w, h, true, 0);
+        SDL_RenderReadPixels(_native->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                             _keptFrame->mutablePixels(), w * 4);
+    }
     SDL_RenderPresent(_native->renderer);
 }
 
@@ -488,7 +503,13 @@ void Application::pollTimers() {
     guarded([] { AudioMixer::instance().pumpEvents(); });
 }
 
+void Application::keepFrames(bool keep) {
+    _keepFrames = keep;
+    if (!keep) _keptFrame.reset();
+}
+
 std::shared_ptr<BitmapData> Application::readFrame() const {
+    if (_keptFrame) return _keptFrame->clone();
     if (!_native->surface) return nullptr;
     SDL_Surface* s = _native->surface;
     auto frame = std::make_shared<BitmapData>(s->w, s->h, true, 0);
@@ -504,6 +525,13 @@ std::shared_ptr<BitmapData> Application::readFrame() const {
 bool Application::saveFrame(const std::string& path) const {
     auto frame = readFrame();
     return frame && frame->savePNG(path);
+}
+
+std::string Application::rendererName() const {
+    SDL_RendererInfo info;
+    if (_native->renderer && SDL_GetRendererInfo(_native->renderer, &info) == 0 && info.name)
+        return info.name;
+    return "none";
 }
 
 int Application::maxTextureSize() const {

@@ -78,10 +78,17 @@ public:
     int gameControllerCount() const;
     void dispatchOnStage(Event& event);
 
-    // The last drawn frame (headless), as a bitmap copy; null for the window backend.
+    // The last drawn frame, as a bitmap copy: headless always; the window backend only while it keeps
+    // its frames (keepFrames), else null.
     std::shared_ptr<BitmapData> readFrame() const;
     bool saveFrame(const std::string& path) const;
+    // Window backend: reads every frame back before it is shown, for readFrame (tests, screenshots).
+    void keepFrames(bool keep);
     int maxTextureSize() const;
+    // The name of the renderer's driver as SDL gives it ("opengl", "opengles2", "software", ...).
+    std::string rendererName() const;
+    // Whether `renderer` is the one that draws this application's frames.
+    bool drawsWith(const Renderer& renderer) const { return _renderer.get() == &renderer; }
 
     // Timers polled each frame; held weakly.
     void registerTimer(const std::shared_ptr<Timer>& timer);
@@ -111,6 +118,8 @@ private:
     std::function<int()> _clock;
     double _headlessMs = 0.0;
     bool _closeRequested = false;
+    bool _keepFrames = false;
+    std::shared_ptr<BitmapData> _keptFrame;
     std::vector<std::weak_ptr<Timer>> _timers;
     std::vector<std::function<void()>> _pollers;
 };

@@ -86,6 +86,11 @@ void Renderer::endFrame() {
     flushClear();
 }
 
+void Renderer::flushForNativeDrawing() {
+    flushClear();
+    SDL_RenderFlush(_renderer);
+}
+
 void Renderer::flushClear() {
     if (!_clearPending) return;
     _clearPending = false;

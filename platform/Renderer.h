@@ -30,6 +30,9 @@ public:
     void beginFrame(uint32_t rgb);
     // Performs a clear still held back; call before presenting.
     void endFrame();
+    // Before something draws on the target with the graphics API directly (an OpenGL view): what was
+    // drawn so far, a held-back clear included, reaches the target first.
+    void flushForNativeDrawing();
     // Clears and fills of the whole target since the frame began: one when a covering fill became
     // the frame's clear, two when it was painted over a clear.
     int wholeTargetWrites() const { return _wholeTargetWrites; }

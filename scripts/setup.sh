@@ -8,7 +8,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-league-spartan fonts-dejavu-core
 )
-if [ "${QV_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth); fi
+# The tests that draw in a real window run under Xvfb; Mesa's GLX vendor library and its software
+# drivers (llvmpipe) give that window an OpenGL renderer, which post-processing needs.
+if [ "${QV_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth libgl1 libglx-mesa0 libgl1-mesa-dri); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

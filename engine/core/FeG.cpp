@@ -17,7 +17,7 @@
 #include "engine/debug/LogFrontEnd.h"
 #include "engine/debug/VCRFrontEnd.h"
 #include "engine/debug/WatchFrontEnd.h"
-#include "engine/effects/PostProcess.h"
+#include "engine/effects/postprocess/PostProcess.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeTilesheet.h"
 #include "engine/input/FeKeyboard.h"
@@ -35,9 +35,12 @@
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
+#include "platform/Application.h"
 #include "platform/Lib.h"
+#include "platform/OpenGLView.h"
 #include "platform/Random.h"
 #include "platform/Stage.h"
+#include "platform/Trace.h"
 
 #include <cmath>
 #include <cstdio>
@@ -264,6 +267,12 @@ void FeG::openURL(const std::string& url, const std::string& target) {
 
 std::shared_ptr<PostProcess> FeG::addPostProcess(const std::shared_ptr<PostProcess>& postProcess) {
     if (!game || !postProcess) return postProcess;
+    if (!platform::OpenGLView::isSupported()) {
+        auto* app = platform::Application::current();
+        platform::Trace::trace("Post-processing needs an OpenGL renderer, and this one is \"" +
+                               (app ? app->rendererName() : std::string("none")) +
+                               "\": the pass is kept, but frames are drawn without it");
+    }
     auto& list = game->postProcesses;
     if (!list.empty() && list.back()) list.back()->set_to(postProcess);
     game->postProcessLayer->addChild(postProcess);

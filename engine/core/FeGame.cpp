@@ -8,7 +8,7 @@
 #include "engine/core/PluginFrontEnd.h"
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/debug/VCRFrontEnd.h"
-#include "engine/effects/PostProcess.h"
+#include "engine/effects/postprocess/PostProcess.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeTilesheet.h"
 #include "engine/input/IFeInputManager.h"

@@ -8,6 +8,7 @@
 #include "engine/core/FeG.h"
 #include "engine/effects/FeFlicker.h"
 #include "engine/effects/FeTrail.h"
+#include "engine/effects/particles/FeTypedEmitter.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyboard.h"
@@ -136,7 +137,7 @@ Player::Player(double X, double Y, const std::string& TeamName, uint32_t TeamCol
     else if (controller == "gamepad")
         input.emplace(Reg::gamepadInput);
 
-    particleEmitter = FePoint::get(X, Y);
+    particleEmitter = std::make_shared<feather::FeTypedEmitter<feather::FeParticle>>(X, Y);
 
     set_angle(rotationOffset);
     maxSpeed = flySpeed;
@@ -299,9 +300,7 @@ void Player::update(double elapsed) {
     updateLegs();
     updateCarrying();
 
-    if (particleEmitter != nullptr) {
-        particleEmitter->set(x, y);
-    }
+    if (particleEmitter != nullptr) particleEmitter->setPosition(x, y);
 
     pass->update(angle);
     tackle->update();

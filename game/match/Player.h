@@ -11,8 +11,10 @@
 
 namespace feather {
 class FeGamepad;
+class FeParticle;
 class FeSound;
 class FeTrail;
+template <class T> class FeTypedEmitter;
 } // namespace feather
 
 namespace game {
@@ -74,8 +76,8 @@ public:
     std::shared_ptr<AimLine> aimLine;
     std::shared_ptr<ExtendedSprite> leg1;
     std::shared_ptr<ExtendedSprite> leg2;
-    // Where the bird's particle emitter stands; the birds launch no particles, so a point is enough.
-    feather::FeOwned<feather::FePoint> particleEmitter;
+    // Follows the bird; the birds launch no particles, so it is never started nor added to the match.
+    std::shared_ptr<feather::FeTypedEmitter<feather::FeParticle>> particleEmitter;
     std::shared_ptr<feather::FeSound> flapSound;
     int32_t chargeParticleFrameCounter = 0;
     int32_t chargeParticleFrameCounterMax = 3;

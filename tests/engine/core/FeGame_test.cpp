@@ -5,7 +5,7 @@
 #include "engine/core/FeState.h"
 #include "engine/core/PluginFrontEnd.h"
 #include "engine/core/SignalFrontEnd.h"
-#include "engine/effects/PostProcess.h"
+#include "engine/effects/postprocess/PostProcess.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/input/IFeInputManager.h"
@@ -134,7 +134,8 @@ public:
 
 class JournalPostProcess : public feather::PostProcess {
 public:
-    explicit JournalPostProcess(std::string name) : name(std::move(name)) {}
+    explicit JournalPostProcess(std::string name)
+        : feather::PostProcess("no shader"), name(std::move(name)) {}
     std::string name;
     void update(double elapsed) override {
         journal.push_back(name + ".update");
@@ -375,13 +376,13 @@ TEST_F(FeGameTest, PostProcessChainRunsItsFirstViewEachFrameAndRebuildsAllOnResi
     EXPECT_EQ(journal,
               (std::vector<std::string>{"first.update", "state.update", "first.capture", "state.draw"}));
     EXPECT_DOUBLE_EQ(first->time, 0.05);
-    EXPECT_TRUE(first->capturing);
+    EXPECT_DOUBLE_EQ(second->time, 0.0);
 
     journal.clear();
     FeG::resizeWindow(800, 450);
     EXPECT_EQ(journal, (std::vector<std::string>{"first.rebuild", "second.rebuild"}));
-    EXPECT_EQ(second->bufferWidth, 800);
-    EXPECT_EQ(second->bufferHeight, 450);
+    EXPECT_EQ(second->screenWidth, 800);
+    EXPECT_EQ(second->screenHeight, 450);
 }
 
 TEST_F(FeGameTest, RemovingAPostProcessRechainsTheRest) {

@@ -2,6 +2,7 @@
 
 #include "engine/effects/FeFlicker.h"
 #include "engine/effects/FeTrail.h"
+#include "engine/effects/particles/FeTypedEmitter.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/animation/FeAnimation.h"
 #include "engine/graphics/animation/FeAnimationController.h"
@@ -334,6 +335,25 @@ TEST_F(PlayerFixture, AHeldBirdDoesNothingAtAll) {
     bird->frameHold = false;
     step();
     EXPECT_TRUE(bird->flapping);
+}
+
+TEST_F(PlayerFixture, TheEmitterStandsWhereTheBirdIsAfterEveryFrameAndLaunchesNothing) {
+    auto bird = addBird();
+    ASSERT_NE(bird->particleEmitter, nullptr);
+    EXPECT_EQ(bird->particleEmitter->x, bird->x);
+    EXPECT_EQ(bird->particleEmitter->y, bird->y);
+    for (int i = 0; i < 5; ++i) {
+        step();
+        EXPECT_EQ(bird->particleEmitter->x, bird->x);
+        EXPECT_EQ(bird->particleEmitter->y, bird->y);
+    }
+    EXPECT_FALSE(bird->particleEmitter->exists) << "never started";
+    EXPECT_EQ(bird->particleEmitter->length, 0);
+    bird->frameHold = true;
+    const double x = bird->particleEmitter->x;
+    bird->x += 50;
+    step();
+    EXPECT_EQ(bird->particleEmitter->x, x) << "a held bird's frame does nothing at all";
 }
 
 TEST_F(PlayerFixture, SlowedBirdsMoveAtSixtyFivePercent) {

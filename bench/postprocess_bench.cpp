@@ -1,0 +1,139 @@
+// A whole engine frame at 1920 x 1080 in a window drawn with OpenGL (Mesa under Xvfb; bench/run.sh
+// starts it so), once through one identity post-processing pass and once without it. Where no OpenGL
+// window can be had both runs are skipped and the ratio reads "n/a".
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchRatio.h"
+#include "engine/core/FeG.h"
+#include "engine/core/FeGame.h"
+#include "engine/core/FeState.h"
+#include "engine/effects/postprocess/PostProcess.h"
+#include "engine/objects/FeCamera.h"
+#include "engine/objects/FeSprite.h"
+#include "platform/Application.h"
+#include "platform/AssetLibrary.h"
+#include "platform/Assets.h"
+#include "platform/BitmapData.h"
+#include "platform/Lib.h"
+#include "platform/OpenGLView.h"
+
+namespace {
+
+constexpr int W = 1920;
+constexpr int H = 1080;
+
+const char* const IDENTITY = "#ifdef GL_ES\nprecision mediump float;\n#endif\n"
+                             "varying vec2 vTexCoord;\nuniform sampler2D uImage0;\n"
+                             "void main() { gl_FragColor = texture2D(uImage0, vTexCoord); }";
+
+// The one text asset the pass reads.
+class ShaderLibrary : public platform::AssetLibrary {
+public:
+    bool exists(const std::string& id, std::optional<platform::AssetType>) override {
+        return id == "identity";
+    }
+    std::shared_ptr<platform::BitmapData> getBitmapData(const std::string&) override { return nullptr; }
+    std::shared_ptr<platform::AssetBytes> getBytes(const std::string&) override {
+        const std::string text = IDENTITY;
+        return std::make_shared<platform::AssetBytes>(text.begin(), text.end());
+    }
+    std::shared_ptr<platform::Font> getFont(const std::string&) override { return nullptr; }
+    std::shared_ptr<platform::Sound> getMusic(const std::string&) override { return nullptr; }
+    std::optional<std::string> getPath(const std::string&) override { return std::nullopt; }
+    std::shared_ptr<platform::Sound> getSound(const std::string&) override { return nullptr; }
+    std::vector<std::string> list(std::optional<platform::AssetType>) override { return {}; }
+    void loadBitmapData(const std::string&, Handler<platform::BitmapData> h) override { h(nullptr); }
+    void loadBytes(const std::string& id, Handler<platform::AssetBytes> h) override { h(getBytes(id)); }
+    void loadFont(const std::string&, Handler<platform::Font> h) override { h(nullptr); }
+    void loadMusic(const std::string&, Handler<platform::Sound> h) override { h(nullptr); }
+    void loadSound(const std::string&, Handler<platform::Sound> h) override { h(nullptr); }
+    void loadText(const std::string&, TextHandler h) override { h(IDENTITY); }
+};
+
+// A frame of the kind the game draws: a background and a few hundred moving pictures.
+class Scene : public feather::FeState {
+public:
+    void create() override {
+        feather::FeG::camera->bgColor = 0xFF292A28u;
+        auto bmd = std::make_shared<platform::BitmapData>(48, 48, true, 0xFFFB00FAu);
+        for (int i = 0; i < 300; ++i) {
+            auto s = std::make_shared<feather::FeSprite>((i * 97) % (W - 48), (i * 61) % (H - 48));
+            s->loadGraphic(bmd);
+            s->velocity->set((i % 7) - 3, (i % 5) - 2);
+            add(s);
+        }
+    }
+};
+
+void runWindowFrames(benchmark::State& state, bool withPass) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("No OpenGL window: no display (bench/run.sh runs this under xvfb-run)");
+        return;
+    }
+    int now = 0;
+    feather::FeG::teardown();
+    feather::FeG::staticInit();
+    platform::Assets::reset();
+    platform::Assets::registerLibrary("default", std::make_shared<ShaderLibrary>());
+    platform::Lib::setBackend(platform::Backend::Window);
+    platform::WindowSettings settings{W, H, 1000.0, 0x292A28, 0, "bench"};
+    std::shared_ptr<platform::Application> app;
+    try {
+        app = platform::Application::start(settings, platform::Backend::Window);
+    } catch (const std::exception& e) {
+        state.SkipWithError((std::string("No OpenGL window: ") + e.what()).c_str());
+        feather::FeG::teardown();
+        platform::Assets::reset();
+        return;
+    }
+    app->setClock([&now] { return now; });
+    app->guarded([] {
+        // A draw rate of 1000 keeps the platform from pacing the frames.
+        auto game = feather::FeGame::make(W, H, feather::feStateClassOf<Scene>(), 1.0, 60, 1000, true, false);
+        platform::Lib::current()->addChild(game);
+    });
+    feather::FeG::fixedTimestep = false;
+    if (!platform::OpenGLView::isSupported()) {
+        state.SkipWithError(("No OpenGL window: the renderer is \"" + app->rendererName() + "\"").c_str());
+    } else {
+        if (withPass) feather::FeG::addPostProcess(std::make_shared<feather::PostProcess>("identity"));
+        for (int i = 0; i < 5; ++i) {
+            now += 16;
+            app->stepFrame();
+        }
+        for (auto _ : state) {
+            now += 16;
+            app->stepFrame();
+        }
+    }
+    feather::FeG::teardown();
+    if (auto root = platform::Lib::current()) root->removeChildren();
+    platform::Assets::reset();
+    app.reset();
+    platform::Application::shutdown();
+}
+
+void BM_FrameWithIdentityPass(benchmark::State& state) {
+    runWindowFrames(state, true);
+}
+
+void BM_FrameWithoutPass(benchmark::State& state) {
+    runWindowFrames(state, false);
+}
+
+BENCHMARK(BM_FrameWithIdentityPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWithoutPass)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return qvbench::runWithRatios(
+        argc, argv,
+        {{"identity_pass_1920x1080_vs_no_pass", "BM_FrameWithIdentityPass", "BM_FrameWithoutPass"}});
+}
