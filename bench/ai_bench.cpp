@@ -16,6 +16,7 @@
 #include "engine/math/FeRandom.h"
 #include "engine/objects/FeObject.h"
 #include "engine/tile/FeTilemap.h"
+#include "game/core/Reg.h"
 #include "game/match/AIAim.h"
 #include "game/match/AIPlayer.h"
 #include "game/match/Ball.h"
@@ -26,7 +27,6 @@
 #include "platform/Assets.h"
 #include "platform/Lib.h"
 #include "shell/ApplicationMain.h"
-#include "shell/Reg.h"
 
 using namespace feather;
 
@@ -74,11 +74,8 @@ Match& match() {
 }
 
 std::shared_ptr<game::AIPlayer> bot(double x, double y, bool yellow) {
-    auto point = FePoint::get(x, y);
-    auto bird = match().state->addBot(point, yellow ? "yellow" : "pink",
-                                      yellow ? game::Reg::yellow : game::Reg::pink, 0, nullptr);
-    point->put();
-    return bird;
+    return match().state->addBot(FePoint(x, y), yellow ? game::Team::YELLOW : game::Team::PINK,
+                                 yellow ? game::Reg::yellow : game::Reg::pink, 0);
 }
 
 void BM_FrameBudget(benchmark::State& state) {
@@ -106,9 +103,8 @@ void BM_WaypointAcrossTheCourt(benchmark::State& state) {
     auto bird = bot(70, 100, true);
     auto target = std::make_shared<FeObject>(1820, 1000, 10, 10);
     for (auto _ : state) {
-        FePoint* waypoint = bird->getWaypoint(target);
-        benchmark::DoNotOptimize(waypoint->x);
-        waypoint->put();
+        FePoint waypoint = bird->getWaypoint(target);
+        benchmark::DoNotOptimize(waypoint.x);
     }
     bird->kill();
 }
@@ -129,9 +125,9 @@ void BM_MatchFrameSixChargingBirds(benchmark::State& state) {
             if (bird->carrying == nullptr) continue;
             bird->accuracy = 0; // never releases early
             bird->chargeShotCounter = 1 << 20;
-            if (bird->state != "CHARGE_SHOT") {
+            if (bird->state != game::AIState::CHARGE_SHOT) {
                 bird->chargeShot();
-                bird->state = "CHARGE_SHOT";
+                bird->state = game::AIState::CHARGE_SHOT;
                 bird->chargeShotCounter = 1 << 20;
             }
         }

@@ -14,6 +14,7 @@
 #include "bench/support/BenchRatio.h"
 #include "engine/core/FeG.h"
 #include "engine/core/FeGame.h"
+#include "game/core/Reg.h"
 #include "game/match/Ball.h"
 #include "game/match/MatchRandom.h"
 #include "game/match/MemberAt.h"
@@ -23,7 +24,6 @@
 #include "platform/Assets.h"
 #include "platform/Lib.h"
 #include "shell/ApplicationMain.h"
-#include "shell/Reg.h"
 
 namespace {
 
@@ -67,15 +67,13 @@ public:
         std::mt19937 rng(7);
         game::MatchRandom::set([rng]() mutable { return std::uniform_real_distribution<double>(0, 1)(rng); });
         step();
-        const char* teams[] = {"yellow", "pink", "yellow", "pink"};
         for (std::size_t i = 0; i < game::Reg::playersData.size() && i < 4; ++i) {
             auto& slot = game::Reg::playersData[i];
-            const bool yellow = std::string(teams[i]) == "yellow";
-            slot["enabled"] = "true";
-            slot["controller"] = "ai";
-            slot["teamName"] = teams[i];
-            slot["teamColour"] =
-                std::to_string(static_cast<int32_t>(yellow ? game::Reg::yellow : game::Reg::pink));
+            const bool yellow = i % 2 == 0;
+            slot.enabled = true;
+            slot.controller = game::Controller::AI;
+            slot.teamName = yellow ? game::Team::YELLOW : game::Team::PINK;
+            slot.teamColour = yellow ? game::Reg::yellow : game::Reg::pink;
         }
         _match = std::make_shared<game::PlayState>(std::string("assets/levels/level4.png"), 3);
         feather::FeG::switchState(_match);

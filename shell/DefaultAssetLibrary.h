@@ -57,7 +57,6 @@ public:
     // One live-reload look at the manifest's modification time.
     void checkLiveReload();
 
-    const std::string& folder() const { return _folder; }
     std::string manifestPath() const;
 
 private:

@@ -10,7 +10,7 @@
 #include "platform/Event.h"
 #include "platform/Lib.h"
 #include "platform/Stage.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 #include <cmath>
 

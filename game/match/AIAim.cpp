@@ -6,11 +6,11 @@
 #include "engine/math/FeAngle.h"
 #include "engine/math/FePoint.h"
 #include "engine/tile/FeTilemap.h"
+#include "game/core/Reg.h"
 #include "game/match/Ball.h"
 #include "game/match/Goal.h"
 #include "game/match/PlayState.h"
 #include "game/match/Player.h"
-#include "shell/Reg.h"
 
 namespace game {
 
@@ -39,10 +39,9 @@ void registerFields() {
 
 } // namespace
 
-AIAim::AIAim(uint32_t TeamColour, PlayState* PlayState)
-    : feather::FeSprite(PlayState != nullptr ? PlayState->marginX : 0,
-                        PlayState != nullptr ? PlayState->marginY : 0),
-      teamColour(TeamColour), playState(observe(PlayState)) {
+AIAim::AIAim(uint32_t teamColour_, PlayState* match)
+    : feather::FeSprite(match != nullptr ? match->marginX : 0, match != nullptr ? match->marginY : 0),
+      teamColour(teamColour_), playState(observe(match)) {
     registerFields();
     makeGraphic(FeG::width - 2 * static_cast<int32_t>(x), FeG::height - 2 * static_cast<int32_t>(y),
                 0x00FFFFFFu);
@@ -87,17 +86,17 @@ void AIAim::updateSimulation(double power, double multiplier, Player& bird) {
     willOwnGoal = false;
     if (simBall == nullptr) return;
     simBall->setPosition(bird.x, bird.y);
-    feather::FePoint* launch =
-        feather::FeAngle::getCartesianCoords(power * multiplier, bird.angle - 90 + angleInaccuracy * 0.5);
-    simBall->velocity->set(launch->x, launch->y);
-    launch->put();
+    feather::FePoint launch;
+    feather::FeAngle::getCartesianCoords(power * multiplier, bird.angle - 90 + angleInaccuracy * 0.5,
+                                         &launch);
+    simBall->velocity->set(launch.x, launch.y);
     if (showDebug) feather::FeSpriteUtil::fill(*this, 0);
 
     std::shared_ptr<PlayState> match = playState.lock();
     std::shared_ptr<feather::FeTilemap> court = match != nullptr ? match->map : nullptr;
     std::shared_ptr<feather::FeTypedGroup<Goal>> goals = match != nullptr ? match->goals : nullptr;
     feather::LineStyle outline{1.0, teamColour, std::nullopt, std::nullopt};
-    feather::FePoint* mid = feather::FePoint::get();
+    feather::FePoint mid;
     for (int32_t step = 0; step < SIMULATION_STEPS; ++step) {
         simBall->update(FRAMES_PER_STEP * FeG::elapsed);
         // One ball against the court and a handful of goals: the pairs are tested directly, as the
@@ -109,11 +108,10 @@ void AIAim::updateSimulation(double power, double multiplier, Player& bird) {
             if (goal != nullptr && goal->exists && simBall->overlaps(goal)) simBallTouchGoal(simBall, goal);
         }
         if (showDebug) {
-            simBall->getMidpoint(mid);
-            feather::FeSpriteUtil::drawCircle(*this, mid->x, mid->y, 2, teamColour, &outline);
+            simBall->getMidpoint(&mid);
+            feather::FeSpriteUtil::drawCircle(*this, mid.x, mid.y, 2, teamColour, &outline);
         }
     }
-    mid->put();
 }
 
 } // namespace game

@@ -16,7 +16,7 @@ class PlayState;
 // whether it would have entered a goal of the bird's side or of the other side.
 class AIAim : public feather::FeSprite {
 public:
-    AIAim(uint32_t TeamColour, PlayState* PlayState);
+    AIAim(uint32_t teamColour, PlayState* playState);
     ~AIAim() override;
 
     bool willScore = false;

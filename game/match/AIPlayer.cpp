@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 
 #include "engine/core/FeFieldRegistry.h"
 #include "engine/core/FeG.h"
@@ -35,12 +36,8 @@ constexpr double kFar = 999999;
 // How far inside its box a target is steered to.
 constexpr double kInset = 1;
 
-// Members of the bot data read by name; a missing or non-numeric one reads as 0.
-double numberOrZero(const nlohmann::ordered_json& data, const char* key) {
-    if (!data.is_object()) return 0;
-    auto it = data.find(key);
-    return it != data.end() && it->is_number() ? it->get<double>() : 0;
-}
+constexpr std::string_view STATES[] = {"IDLE",     "MOVE_TO_GOAL", "PROTECT_ALLY", "MOVE_TO_BALL",
+                                       "AIM_SHOT", "CHARGE_SHOT",  "CHARGE_TACKLE"};
 
 // The few places that reach fields by name (field tweens among them) find the computer bird's numbers
 // after the bird's own.
@@ -62,12 +59,6 @@ void registerFields() {
     (void)done;
 }
 
-// A bird built without data plays with the full default description.
-const nlohmann::ordered_json& descriptionFor(const nlohmann::ordered_json& data) {
-    static const nlohmann::ordered_json fallback = AIPlayer::defaultDescription();
-    return data.is_object() ? data : fallback;
-}
-
 double centreX() {
     return FeG::width * 0.5;
 }
@@ -77,32 +68,33 @@ double centreY() {
 
 } // namespace
 
-nlohmann::ordered_json AIPlayer::defaultDescription() {
-    return {{"carrySpeed", 400},    {"flySpeed", 650},        {"thrustPower", 6000},
-            {"angularSpeed", 4750}, {"maxTackleSpeed", 1750}, {"attack", 5},
-            {"defense", 5},         {"special", "boost"},     {"maxTurnSpeedWhileFlapping", 250},
-            {"maxTurnSpeed", 800},  {"accuracy", 1},          {"chanceToShoot", 0.8},
-            {"aggression", 10}};
+std::string_view toText(AIState state) {
+    return STATES[static_cast<std::size_t>(state)];
 }
 
-AIPlayer::AIPlayer(double X, double Y, const std::string& TeamName, uint32_t TeamColour,
-                   const StringMap& Graphics, PlayState* PlayState, const BirdData& Data)
-    : Player(X, Y, TeamName, TeamColour, std::nullopt, Graphics, PlayState, descriptionFor(Data)),
+std::optional<AIState> aiStateFromText(std::string_view text) {
+    for (std::size_t i = 0; i < std::size(STATES); ++i)
+        if (STATES[i] == text) return static_cast<AIState>(i);
+    return std::nullopt;
+}
+
+std::ostream& operator<<(std::ostream& out, AIState state) {
+    return out << toText(state);
+}
+
+AIPlayer::AIPlayer(Build build, double x, double y, Team teamName_, uint32_t teamColour_,
+                   const BirdGraphics& graphics, PlayState* playState_, const BirdStats& data)
+    : Player(build, x, y, teamName_, teamColour_, std::nullopt, graphics, playState_, data),
       waypoint(FePoint::get(centreX(), centreY())) {
     registerFields();
-    const nlohmann::ordered_json& data = descriptionFor(Data);
-    accuracy = numberOrZero(data, "accuracy");
-    chanceToShoot = numberOrZero(data, "chanceToShoot");
-    aggression = numberOrZero(data, "aggression");
-    aiAim = std::make_shared<AIAim>(TeamColour, PlayState);
-    if (PlayState != nullptr) PlayState->add(aiAim);
+    accuracy = data.accuracy;
+    chanceToShoot = data.chanceToShoot;
+    aggression = data.aggression;
+    aiAim = std::make_shared<AIAim>(teamColour_, playState_);
+    if (playState_ != nullptr) playState_->add(aiAim);
 }
 
 AIPlayer::~AIPlayer() = default;
-
-void AIPlayer::destroy() {
-    Player::destroy();
-}
 
 std::shared_ptr<PlayState> AIPlayer::matchState() const {
     return playState.lock();
@@ -116,21 +108,21 @@ void AIPlayer::update(double elapsed) {
         updateCounter--;
     }
 
-    if (state == "CHARGE_SHOT" && pass != nullptr) {
+    if (state == AIState::CHARGE_SHOT && pass != nullptr) {
         if (aiAim != nullptr) aiAim->updateSimulation(pass->passPower, pass->passPowerMultiplier, *this);
         const int32_t left = chargeShotCounter;
         chargeShotCounter = left == std::numeric_limits<int32_t>::min() ? left : left - 1;
         if (left <= 0) {
             releaseShot();
-            state = "IDLE";
+            state = AIState::IDLE;
         } else if (aiAim != nullptr && aiAim->willScore && pass->passPower > pass->passPowerMax * 0.5 &&
                    rollForEarlyRelease()) {
             releaseShot();
-            state = "IDLE";
+            state = AIState::IDLE;
         }
     }
 
-    rotateTowards(waypoint);
+    rotateTowards(*waypoint);
 
     if (pass == nullptr || !pass->charging) {
         if (y > waypoint->y)
@@ -148,73 +140,78 @@ void AIPlayer::updateState() {
     std::shared_ptr<Player> owner = ball != nullptr ? ball->owner.lock() : nullptr;
     const bool allyHasBall = owner != nullptr && owner->teamColour == teamColour;
 
-    if (state == "IDLE") {
+    if (state == AIState::IDLE) {
         if (carrying != nullptr)
-            state = "MOVE_TO_GOAL";
+            state = AIState::MOVE_TO_GOAL;
         else if (allyHasBall)
-            state = "PROTECT_ALLY";
+            state = AIState::PROTECT_ALLY;
         else
-            state = "MOVE_TO_BALL";
-    } else if (state == "MOVE_TO_GOAL") {
+            state = AIState::MOVE_TO_BALL;
+    } else if (state == AIState::MOVE_TO_GOAL) {
         if (carrying == nullptr) {
-            state = "IDLE";
+            state = AIState::IDLE;
             return;
         }
         if (MatchRandom::fraction() <= chanceToShoot) {
-            if (FePoint* target = getAimTarget(getClosestGoal(goalColour)); target != nullptr) {
-                waypoint = target;
-                state = "AIM_SHOT";
+            if (std::optional<FePoint> target = getAimTarget(getClosestGoal(goalColour))) {
+                waypoint->set(target->x, target->y);
+                state = AIState::AIM_SHOT;
                 return;
             }
         }
-        waypoint = getWaypoint(getClosestGoal(goalColour));
-    } else if (state == "PROTECT_ALLY") {
+        steerTo(getWaypoint(getClosestGoal(goalColour)));
+    } else if (state == AIState::PROTECT_ALLY) {
         if (!allyHasBall) {
-            state = "IDLE";
+            state = AIState::IDLE;
             return;
         }
         if (chanceToTackle(aggression)) {
             chargeTackle();
-            state = "CHARGE_TACKLE";
+            state = AIState::CHARGE_TACKLE;
         }
-        waypoint = getWaypoint(getClosestEnemy());
-    } else if (state == "MOVE_TO_BALL") {
+        steerTo(getWaypoint(getClosestEnemy()));
+    } else if (state == AIState::MOVE_TO_BALL) {
         if (carrying != nullptr || allyHasBall) {
-            state = "IDLE";
+            state = AIState::IDLE;
             return;
         }
         if (chanceToTackle(1)) {
             chargeTackle();
-            state = "CHARGE_TACKLE";
+            state = AIState::CHARGE_TACKLE;
         }
-        waypoint = getWaypoint(getClosestBall());
-    } else if (state == "AIM_SHOT") {
+        steerTo(getWaypoint(getClosestBall()));
+    } else if (state == AIState::AIM_SHOT) {
         if (carrying == nullptr) {
-            state = "IDLE";
+            state = AIState::IDLE;
             return;
         }
-        if (pointingAtTarget(waypoint)) {
+        if (pointingAtTarget(*waypoint)) {
             chargeShot();
             if (aiAim != nullptr) aiAim->angleInaccuracy = MatchRandom::fraction() * (1 - accuracy) * 80;
-            state = "CHARGE_SHOT";
+            state = AIState::CHARGE_SHOT;
         }
-    } else if (state == "CHARGE_SHOT") {
-        if (pass == nullptr || !pass->charging) state = "IDLE";
-    } else if (state == "CHARGE_TACKLE") {
-        if (tackle == nullptr || !tackle->charging) state = "IDLE";
+    } else if (state == AIState::CHARGE_SHOT) {
+        if (pass == nullptr || !pass->charging) state = AIState::IDLE;
+    } else if (state == AIState::CHARGE_TACKLE) {
+        if (tackle == nullptr || !tackle->charging) state = AIState::IDLE;
     }
 }
 
-double AIPlayer::headingOffsetTo(FePoint* point) {
-    const double a = feather::FeAngle::angleBetweenPoint(*this, point, true);
+void AIPlayer::steerTo(const FePoint& point) {
+    waypoint->set(point.x, point.y);
+}
+
+double AIPlayer::headingOffsetTo(const FePoint& point) {
+    FePoint target(point.x, point.y);
+    const double a = feather::FeAngle::angleBetweenPoint(*this, &target, true);
     return getShortestAngle(angle, a - 90);
 }
 
-bool AIPlayer::pointingAtTarget(FePoint* point) {
+bool AIPlayer::pointingAtTarget(const FePoint& point) {
     return std::fabs(headingOffsetTo(point)) > 130;
 }
 
-void AIPlayer::rotateTowards(FePoint* point) {
+void AIPlayer::rotateTowards(const FePoint& point) {
     rotate(headingOffsetTo(point) < 0 ? -1 : 1);
 }
 
@@ -230,9 +227,9 @@ double AIPlayer::getShortestAngle(double a1, double a2) {
 
 bool AIPlayer::chanceToTackle(double factor) {
     if ((pass != nullptr && pass->charging) || (tackle != nullptr && tackle->charging)) return false;
-    FePoint* mid = getMidpoint();
-    const double distance = mid->distanceTo(waypoint);
-    mid->put();
+    FePoint mid;
+    getMidpoint(&mid);
+    const double distance = mid.distanceTo(waypoint);
     const double c = distance < tackleRange ? closeTackleChance : farTackleChance;
     return MatchRandom::fraction() <= c * factor;
 }
@@ -256,7 +253,8 @@ void AIPlayer::chargeTackle() {
 }
 
 bool AIPlayer::clearLine(feather::FeTilemap& grid, double x0, double y0, double x1, double y1) {
-    if (!grid.ray(FePoint::weak(x0, y0), FePoint::weak(x1, y1))) return false;
+    FePoint from(x0, y0), to(x1, y1);
+    if (!grid.ray(&from, &to)) return false;
     if (grid.widthInTiles <= 0 || grid.heightInTiles <= 0) return true;
     const double tileWidth = grid.get_width() / grid.widthInTiles;
     const double tileHeight = grid.get_height() / grid.heightInTiles;
@@ -312,24 +310,24 @@ int32_t AIPlayer::shotCounterFor(double distance) {
 void AIPlayer::chargeShot() {
     if (pass != nullptr) pass->charge();
     if (aiAim != nullptr) aiAim->enable();
-    FePoint* mid = getMidpoint();
-    chargeShotCounter = shotCounterFor(mid->distanceTo(waypoint));
-    mid->put();
+    FePoint mid;
+    getMidpoint(&mid);
+    chargeShotCounter = shotCounterFor(mid.distanceTo(waypoint));
 }
 
 void AIPlayer::releaseShot() {
     if (pass != nullptr && pass->charging && carrying != nullptr) pass->start();
-    waypoint = getMidpoint();
+    getMidpoint(waypoint);
 }
 
 bool AIPlayer::rollForEarlyRelease() {
     return MatchRandom::fraction() > 1 - kE3 * accuracy;
 }
 
-FePoint* AIPlayer::getWaypoint(const std::shared_ptr<feather::FeObject>& target) {
-    FePoint* start = getMidpoint();
-    const double startX = start->x, startY = start->y;
-    start->put();
+FePoint AIPlayer::getWaypoint(const std::shared_ptr<feather::FeObject>& target) {
+    FePoint start;
+    getMidpoint(&start);
+    const double startX = start.x, startY = start.y;
 
     double endX = centreX(), endY = centreY();
     if (target != nullptr && target->alive) {
@@ -344,90 +342,87 @@ FePoint* AIPlayer::getWaypoint(const std::shared_ptr<feather::FeObject>& target)
     }
 
     std::shared_ptr<feather::FeTilemap> grid = map.lock();
-    if (grid == nullptr) return FePoint::get(endX, endY);
-    auto path = grid->findPath(FePoint::weak(startX, startY), FePoint::weak(endX, endY), false, false,
-                               feather::DiagonalMoves::NO_DIAGONALS);
-    if (!path || path->empty()) return FePoint::get(endX, endY);
+    if (grid == nullptr) return FePoint(endX, endY);
+    FePoint end(endX, endY);
+    auto path = grid->findPath(&start, &end, false, false, feather::DiagonalMoves::NO_DIAGONALS);
+    if (!path || path->empty()) return FePoint(endX, endY);
 
     // The farthest node still in plain sight; the start node itself never counts.
     for (std::size_t i = path->size() - 1; i >= 1; --i) {
         FePoint* node = (*path)[i];
-        if (clearLine(*grid, startX, startY, node->x, node->y)) return FePoint::get(node->x, node->y);
+        if (clearLine(*grid, startX, startY, node->x, node->y)) return FePoint(node->x, node->y);
     }
-    return FePoint::get(centreX(), centreY());
+    return FePoint(centreX(), centreY());
 }
 
-FePoint* AIPlayer::getAimTarget(const std::shared_ptr<Goal>& goal) {
-    if (goal == nullptr) return nullptr;
-    FePoint* goalMid = goal->getMidpoint();
-    FePoint* birdMid = getMidpoint();
-    const double gx = goalMid->x, gy = goalMid->y, bx = birdMid->x, by = birdMid->y;
-    goalMid->put();
-    birdMid->put();
+std::optional<FePoint> AIPlayer::getAimTarget(const std::shared_ptr<Goal>& goal) {
+    if (goal == nullptr) return std::nullopt;
+    FePoint goalMid, birdMid;
+    goal->getMidpoint(&goalMid);
+    getMidpoint(&birdMid);
+    const double gx = goalMid.x, gy = goalMid.y, bx = birdMid.x, by = birdMid.y;
 
     std::shared_ptr<feather::FeTilemap> grid = map.lock();
     if (grid == nullptr || clearLine(*grid, bx, by, gx, gy))
-        return FePoint::get((gx + bx) * 0.5, gy - std::fabs(gx - bx) / 5);
+        return std::optional<FePoint>(std::in_place, (gx + bx) * 0.5, gy - std::fabs(gx - bx) / 5);
     if (std::fabs(goal->x - x) > 200) return findLobPeak(goal);
-    return nullptr;
+    return std::nullopt;
 }
 
-FePoint* AIPlayer::findLobPeak(const std::shared_ptr<Goal>& goal) {
-    if (goal == nullptr) return nullptr;
-    FePoint* goalMid = goal->getMidpoint();
-    FePoint* birdMid = getMidpoint();
-    const double gx = goalMid->x, gy = goalMid->y, bx = birdMid->x, by = birdMid->y;
-    goalMid->put();
-    birdMid->put();
+std::optional<FePoint> AIPlayer::findLobPeak(const std::shared_ptr<Goal>& goal) {
+    if (goal == nullptr) return std::nullopt;
+    FePoint goalMid, birdMid;
+    goal->getMidpoint(&goalMid);
+    getMidpoint(&birdMid);
+    const double gx = goalMid.x, gy = goalMid.y, bx = birdMid.x, by = birdMid.y;
 
     const double mx = (gx + bx) * 0.5;
-    if (mx < 300 || mx > 800) return nullptr;
+    if (mx < 300 || mx > 800) return std::nullopt;
     std::shared_ptr<feather::FeTilemap> grid = map.lock();
     for (int32_t attempt = 0; attempt < 10; ++attempt) {
         const double candidateY = MatchRandom::fraction() * y;
         if (grid == nullptr ||
             (clearLine(*grid, mx, candidateY, gx, gy) && clearLine(*grid, mx, candidateY, bx, by)))
-            return FePoint::get(mx, candidateY);
+            return std::optional<FePoint>(std::in_place, mx, candidateY);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-FePoint* AIPlayer::avoid(FePoint* point, FePoint* obstacle) {
-    const double d = std::hypot(obstacle->x - point->x, obstacle->y - point->y);
+FePoint AIPlayer::avoid(const FePoint& point, const FePoint& obstacle) {
+    const double d = std::hypot(obstacle.x - point.x, obstacle.y - point.y);
     // Standing on the obstacle gives no direction to be pushed in.
-    if (d == 0) return FePoint::get(point->x, point->y);
+    if (d == 0) return FePoint(point.x, point.y);
     const double strength = 2000000 / (d * d);
-    const double direction = point->angleBetween(obstacle);
-    FePoint* push = feather::FeAngle::getCartesianCoords(strength, direction);
-    FePoint* result = FePoint::get(point->x + push->x, point->y + push->y);
-    push->put();
-    return result;
+    FePoint from(point.x, point.y), towards(obstacle.x, obstacle.y);
+    const double direction = from.angleBetween(&towards);
+    FePoint push;
+    feather::FeAngle::getCartesianCoords(strength, direction, &push);
+    return FePoint(point.x + push.x, point.y + push.y);
 }
 
-FePoint* AIPlayer::avoidMap(FePoint* point) {
-    FePoint* result = FePoint::get(point->x, point->y);
+FePoint AIPlayer::avoidMap(const FePoint& point) {
+    double resultX = point.x, resultY = point.y;
     std::shared_ptr<PlayState> match = matchState();
     std::shared_ptr<feather::FeTilemap> grid = map.lock();
-    if (match == nullptr || grid == nullptr || match->blockSize == 0) return result;
+    if (match == nullptr || grid == nullptr || match->blockSize == 0) return FePoint(resultX, resultY);
     const int32_t block = match->blockSize;
-    FePoint* mid = getMidpoint();
-    const auto cellX = static_cast<int32_t>(std::trunc((mid->x - match->marginX) / block));
-    const auto cellY = static_cast<int32_t>(std::trunc((mid->y - match->marginY) / block));
-    mid->put();
+    FePoint mid;
+    getMidpoint(&mid);
+    const auto cellX = static_cast<int32_t>(std::trunc((mid.x - match->marginX) / block));
+    const auto cellY = static_cast<int32_t>(std::trunc((mid.y - match->marginY) / block));
     for (int32_t column = std::max(cellX - 3, 0); column < std::min(cellX + 3, grid->widthInTiles);
          ++column) {
         for (int32_t row = std::max(cellY - 3, 0); row < std::min(cellY + 3, grid->heightInTiles); ++row) {
             const int32_t tile = grid->getTile(column, row);
             if (tile < 3 || tile > 6) continue;
-            FePoint* obstacle = FePoint::get(match->marginX + block * static_cast<double>(column),
-                                             match->marginY + block * static_cast<double>(row));
-            FePoint* pushed = avoid(result, obstacle);
-            obstacle->put();
-            result->put();
-            result = pushed;
+            const FePoint obstacle(match->marginX + block * static_cast<double>(column),
+                                   match->marginY + block * static_cast<double>(row));
+            const FePoint pushed = avoid(FePoint(resultX, resultY), obstacle);
+            resultX = pushed.x;
+            resultY = pushed.y;
         }
     }
-    return result;
+    return FePoint(resultX, resultY);
 }
 
 namespace {
@@ -438,21 +433,19 @@ std::shared_ptr<T> closestMember(feather::FeObject& self,
                                  const std::shared_ptr<feather::FeTypedGroup<T>>& group, Accept accept) {
     std::shared_ptr<T> best;
     if (group == nullptr || group->members == nullptr) return best;
-    FePoint* mine = self.getMidpoint();
-    FePoint* theirs = FePoint::get();
+    FePoint mine, theirs;
+    self.getMidpoint(&mine);
     double bestDistance = kFar;
     for (int32_t i = 0; group->members != nullptr && i < group->length; ++i) {
         const std::shared_ptr<T>& member = (*group->members)[static_cast<std::size_t>(i)];
         if (member == nullptr || !accept(*member)) continue;
-        member->getMidpoint(theirs);
-        const double distance = mine->distanceTo(theirs);
+        member->getMidpoint(&theirs);
+        const double distance = mine.distanceTo(&theirs);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = member;
         }
     }
-    theirs->put();
-    mine->put();
     return best;
 }
 

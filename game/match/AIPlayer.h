@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/FeTypedGroup.h"
 #include "engine/math/FeOwned.h"
@@ -21,17 +23,31 @@ class Ball;
 class Goal;
 class Item;
 
+// What a computer bird is about, decided every eleventh frame.
+enum class AIState : std::uint8_t {
+    IDLE,
+    MOVE_TO_GOAL,
+    PROTECT_ALLY,
+    MOVE_TO_BALL,
+    AIM_SHOT,
+    CHARGE_SHOT,
+    CHARGE_TACKLE,
+};
+
+// The states' names as the decision table writes them: "IDLE", "MOVE_TO_GOAL", …
+std::string_view toText(AIState state);
+std::optional<AIState> aiStateFromText(std::string_view text);
+std::ostream& operator<<(std::ostream& out, AIState state);
+
 // A bird that plays by itself. Every eleventh frame a small state machine decides what the bird wants
 // (fetch the ball, guard a teammate who has it, bring the ball to a goal, aim, shoot, tackle) and sets a
 // waypoint; every frame the bird turns toward the waypoint and flaps to reach it.
 class AIPlayer : public Player {
 public:
-    // The description of a computer bird built without data (the "ai" slots of versus and training
-    // matches): the usual bird with the top skill values.
-    static nlohmann::ordered_json defaultDescription();
-
-    AIPlayer(double X, double Y, const std::string& TeamName, uint32_t TeamColour, const StringMap& Graphics,
-             PlayState* PlayState, const BirdData& Data = nullptr);
+    // Made through `Player::create<AIPlayer>`. Without a description the bird plays as the default
+    // bird, with its top skill values.
+    AIPlayer(Build, double x, double y, Team teamName, uint32_t teamColour, const BirdGraphics& graphics,
+             PlayState* playState, const BirdStats& data = DEFAULT_BIRD);
     ~AIPlayer() override;
 
     // The match's own groups and path map, which the match owns: the bird only observes them.
@@ -42,41 +58,39 @@ public:
     int32_t updateRate = 10;
     int32_t updateCounter = 0;
     feather::FeOwned<feather::FePoint> waypoint;
-    double accuracy = 1;
-    double chanceToShoot = 0.8;
+    double accuracy = DEFAULT_BIRD.accuracy;
+    double chanceToShoot = DEFAULT_BIRD.chanceToShoot;
     double closeTackleChance = 0.01;
     double farTackleChance = 0.3;
     double tackleRange = 200;
-    double aggression = 10;
+    double aggression = DEFAULT_BIRD.aggression;
     int32_t chargeShotCounter = 0;
     std::optional<std::string> customGraphicPath;
-    std::string state = "IDLE";
+    AIState state = AIState::IDLE;
     std::shared_ptr<AIAim> aiAim;
 
-    void destroy() override;
     void update(double elapsed) override;
     void drop() override;
     // A computer bird reads no device.
     void updateInput() override {}
 
     virtual void updateState();
-    virtual bool pointingAtTarget(feather::FePoint* point);
+    virtual bool pointingAtTarget(const feather::FePoint& point);
     virtual bool chanceToTackle(double factor);
-    // Null when there is no shot worth aiming; the point belongs to the caller.
-    virtual feather::FePoint* getAimTarget(const std::shared_ptr<Goal>& goal);
+    // None when there is no shot worth aiming.
+    virtual std::optional<feather::FePoint> getAimTarget(const std::shared_ptr<Goal>& goal);
     virtual void chargeShot();
     virtual void releaseShot();
-    // Null when no peak is found; the point belongs to the caller.
-    virtual feather::FePoint* findLobPeak(const std::shared_ptr<Goal>& goal);
+    // None when no peak is found.
+    virtual std::optional<feather::FePoint> findLobPeak(const std::shared_ptr<Goal>& goal);
     virtual void chargeTackle();
-    // The point belongs to the caller.
-    virtual feather::FePoint* getWaypoint(const std::shared_ptr<feather::FeObject>& target);
-    virtual feather::FePoint* avoidMap(feather::FePoint* point);
-    virtual feather::FePoint* avoid(feather::FePoint* point, feather::FePoint* obstacle);
+    virtual feather::FePoint getWaypoint(const std::shared_ptr<feather::FeObject>& target);
+    virtual feather::FePoint avoidMap(const feather::FePoint& point);
+    virtual feather::FePoint avoid(const feather::FePoint& point, const feather::FePoint& obstacle);
     virtual std::shared_ptr<Goal> getClosestGoal(uint32_t colour);
     virtual std::shared_ptr<Ball> getClosestBall();
     virtual std::shared_ptr<Player> getClosestEnemy();
-    virtual void rotateTowards(feather::FePoint* point);
+    virtual void rotateTowards(const feather::FePoint& point);
     virtual double getShortestAngle(double a1, double a2);
     virtual bool rollForEarlyRelease();
 
@@ -91,8 +105,9 @@ public:
     static bool clearLine(feather::FeTilemap& grid, double x0, double y0, double x1, double y1);
 
 private:
+    void steerTo(const feather::FePoint& point);
     // The heading's offset from the direction to the point, the short way round.
-    double headingOffsetTo(feather::FePoint* point);
+    double headingOffsetTo(const feather::FePoint& point);
     std::shared_ptr<PlayState> matchState() const;
 };
 

@@ -17,10 +17,10 @@ PlayState* stateOr(PlayState* state) {
 }
 } // namespace
 
-AimLine::AimLine(uint32_t TeamColour, PlayState* PlayState)
-    : feather::FeSprite(stateOr(PlayState) != nullptr ? stateOr(PlayState)->marginX : 0,
-                        stateOr(PlayState) != nullptr ? stateOr(PlayState)->marginY : 0),
-      teamColour(TeamColour) {
+AimLine::AimLine(uint32_t teamColour_, PlayState* match)
+    : feather::FeSprite(stateOr(match) != nullptr ? stateOr(match)->marginX : 0,
+                        stateOr(match) != nullptr ? stateOr(match)->marginY : 0),
+      teamColour(teamColour_) {
     radius = static_cast<int32_t>(std::floor(feather::FeG::width * 0.25 + 0.5));
     // Each line draws on a canvas of its own: with a shared one, two birds charging at once would each
     // show the other's dots and clear them.
@@ -42,20 +42,20 @@ void AimLine::disable() {
     feather::FeSpriteUtil::fill(*this, 0);
 }
 
-void AimLine::updateGraphics(double Power, double Multiplier, Player& Bird) {
+void AimLine::updateGraphics(double power, double multiplier, Player& bird) {
     set_visible(true);
     feather::FeSpriteUtil::fill(*this, 0);
-    feather::FePoint* mid = Bird.getMidpoint();
-    set_x(mid->x - radius);
-    set_y(mid->y - radius);
-    mid->put();
+    feather::FePoint mid;
+    bird.getMidpoint(&mid);
+    set_x(mid.x - radius);
+    set_y(mid.y - radius);
 
-    feather::FePoint* step = feather::FeAngle::getCartesianCoords(Power * Multiplier / 5, Bird.angle - 90);
-    const double n = std::floor(Power / 10 + 0.5);
+    feather::FePoint step;
+    feather::FeAngle::getCartesianCoords(power * multiplier / 5, bird.angle - 90, &step);
+    const double n = std::floor(power / 10 + 0.5);
     for (int i = 2; i < n; ++i)
-        feather::FeSpriteUtil::drawCircle(*this, radius + step->x * i / n, radius + step->y * i / n, 3,
+        feather::FeSpriteUtil::drawCircle(*this, radius + step.x * i / n, radius + step.y * i / n, 3,
                                           teamColour, &lineStyle);
-    step->put();
 }
 
 } // namespace game

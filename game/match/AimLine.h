@@ -15,7 +15,7 @@ class PlayState;
 // longer as the pass gains power.
 class AimLine : public feather::FeSprite {
 public:
-    AimLine(uint32_t TeamColour, PlayState* PlayState);
+    AimLine(uint32_t teamColour, PlayState* playState);
     ~AimLine() override;
 
     uint32_t teamColour = 0;
@@ -25,7 +25,7 @@ public:
 
     virtual void disable();
     virtual void enable();
-    virtual void updateGraphics(double Power, double Multiplier, Player& Bird);
+    virtual void updateGraphics(double power, double multiplier, Player& bird);
 };
 
 } // namespace game

@@ -8,24 +8,23 @@
 
 namespace game {
 
-AttackEffect::AttackEffect(double X, double Y, feather::FePoint* Velocity, double Strength, uint32_t Colour,
-                           const std::shared_ptr<Group>& Attacks, const std::shared_ptr<Player>& Owner)
-    : feather::FeSprite(0, 0), attacks(Attacks), owner(Owner) {
+AttackEffect::AttackEffect(double x, double y, const feather::FePoint& velocity_, double strength,
+                           uint32_t colour, const std::shared_ptr<Group>& attacks_,
+                           const std::shared_ptr<Player>& owner_)
+    : feather::FeSprite(0, 0), attacks(attacks_), owner(owner_) {
     _width = 10;
-    _height = static_cast<int32_t>(std::floor(Strength * 1.5 / 1249 * 40 + 0.5));
+    _height = static_cast<int32_t>(std::floor(strength * 1.5 / 1249 * 40 + 0.5));
 
-    const double vx = Velocity != nullptr ? Velocity->x : 0;
-    const double vy = Velocity != nullptr ? Velocity->y : 0;
-    const double a = std::atan2(vy, vx) * 180 / M_PI;
-    feather::FePoint* off = feather::FeAngle::getCartesianCoords(60, a);
-    setPosition(X + off->x - _width * 0.5, Y + off->y - _height * 0.5);
-    off->put();
+    const double a = std::atan2(velocity_.y, velocity_.x) * 180 / M_PI;
+    feather::FePoint off;
+    feather::FeAngle::getCartesianCoords(60, a, &off);
+    setPosition(x + off.x - _width * 0.5, y + off.y - _height * 0.5);
     origin->set(0.5, 0.5);
     set_angle(a);
     // A hit too weak for a picture lives no longer than its first update anyway.
-    makeGraphic(_width, std::max(_height, 1), Colour);
-    if (Velocity != nullptr) velocity = Velocity;
-    life = Strength / 6;
+    makeGraphic(_width, std::max(_height, 1), colour);
+    velocity->set(velocity_.x, velocity_.y);
+    life = strength / 6;
 }
 
 void AttackEffect::update(double elapsed) {

@@ -15,9 +15,8 @@ class AttackEffect : public feather::FeSprite {
 public:
     using Group = feather::FeTypedGroup<AttackEffect>;
 
-    // Velocity is adopted, not copied.
-    AttackEffect(double X, double Y, feather::FePoint* Velocity, double Strength, uint32_t Colour,
-                 const std::shared_ptr<Group>& Attacks, const std::shared_ptr<Player>& Owner);
+    AttackEffect(double x, double y, const feather::FePoint& velocity, double strength, uint32_t colour,
+                 const std::shared_ptr<Group>& attacks, const std::shared_ptr<Player>& owner);
 
     std::weak_ptr<Group> attacks;
     double life = 0;

@@ -45,15 +45,6 @@ bool hasExpectedType(const std::string& key, const Json& value) {
     return true;
 }
 
-// A bot's picture file name, or "null" as a missing one reads, so that the picture does not load.
-std::string pictureName(const Json& bot, const char* key) {
-    if (bot.is_object()) {
-        auto it = bot.find(key);
-        if (it != bot.end() && it->is_string()) return it->get<std::string>();
-    }
-    return "null";
-}
-
 void warn(const std::string& text) {
     std::printf("Warning: %s\n", text.c_str());
     std::fflush(stdout);
@@ -61,11 +52,23 @@ void warn(const std::string& text) {
 
 } // namespace
 
-CampaignPlayState::CampaignPlayState(std::optional<std::string> CampaignPath, int32_t LevelIndex)
-    : PlayState(folderOf(CampaignPath) + "level.png", LevelIndex) {
-    campaignPath = folderOf(CampaignPath);
+CampaignBot CampaignBot::fromJson(const Json& entry) {
+    CampaignBot bot;
+    if (!entry.is_object()) return bot;
+    Json checked = Json::object();
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (hasExpectedType(it.key(), it.value())) checked[it.key()] = it.value();
+    if (checked.contains("birdGraphic")) bot.birdGraphic = checked["birdGraphic"].get<std::string>();
+    if (checked.contains("legGraphic")) bot.legGraphic = checked["legGraphic"].get<std::string>();
+    bot.data = BirdStats::fromJson(checked);
+    return bot;
+}
+
+CampaignPlayState::CampaignPlayState(std::optional<std::string> campaignPath_, int32_t levelIndex_)
+    : PlayState(folderOf(campaignPath_) + "level.png", levelIndex_) {
+    campaignPath = folderOf(campaignPath_);
     levelPath = campaignPath + "level.png";
-    levelIndex = LevelIndex;
+    levelIndex = levelIndex_;
     parseCampaignData();
 }
 
@@ -86,20 +89,15 @@ Json CampaignPlayState::readCampaignData(const std::optional<std::string>& text,
         error = name + ": data.json has no \"bots\" list";
         return data.is_object() ? data : Json::object();
     }
-    Json bots = Json::array();
-    for (const auto& entry : data["bots"]) {
-        // An entry that is no object describes nothing: the computer bird takes its full default.
-        if (!entry.is_object()) {
-            bots.push_back(nullptr);
-            continue;
-        }
-        Json bot = Json::object();
-        for (auto it = entry.begin(); it != entry.end(); ++it)
-            if (hasExpectedType(it.key(), it.value())) bot[it.key()] = it.value();
-        bots.push_back(bot);
-    }
-    data["bots"] = bots;
     return data;
+}
+
+std::vector<CampaignBot> CampaignPlayState::readBots(const Json& data) {
+    std::vector<CampaignBot> bots;
+    if (!data.is_object() || !data.contains("bots") || !data["bots"].is_array()) return bots;
+    for (const auto& entry : data["bots"])
+        bots.push_back(CampaignBot::fromJson(entry));
+    return bots;
 }
 
 std::optional<std::string> CampaignPlayState::checkCampaignFolder(const std::string& folder) {
@@ -112,6 +110,7 @@ std::optional<std::string> CampaignPlayState::checkCampaignFolder(const std::str
 void CampaignPlayState::parseCampaignData() {
     botsData =
         readCampaignData(platform::Assets::getText(campaignPath + "data.json"), campaignPath, dataError);
+    bots = readBots(botsData);
     if (!dataError.empty()) warn(dataError);
 }
 
@@ -141,10 +140,10 @@ void CampaignPlayState::update(double elapsed) {
     // Ignores the press that opened the match for the screens' usual input delay.
     if (_refusalTime < Reg::inputDelay) return;
     bool pressed = FeG::keys && FeG::keys->justPressed && FeG::keys->justPressed->get_ANY();
+    static const std::vector<int> leave{feather::FeGamepadInputID::A, feather::FeGamepadInputID::START};
     if (FeG::gamepads)
         for (const auto& pad : FeG::gamepads->getActiveGamepads())
-            if (pad && pad->anyJustPressed({feather::FeGamepadInputID::A, feather::FeGamepadInputID::START}))
-                pressed = true;
+            if (pad && pad->anyJustPressed(leave)) pressed = true;
     if (pressed) quit();
 }
 
@@ -152,8 +151,7 @@ int32_t CampaignPlayState::addPlayers(double delay) {
     int32_t k = 0, h = 0;
     std::weak_ptr<CampaignPlayState> weak = std::static_pointer_cast<CampaignPlayState>(shared_from_this());
     for (std::size_t slot = 0; slot < Reg::playersData.size(); ++slot) {
-        auto enabled = Reg::playersData[slot].find("enabled");
-        if (enabled == Reg::playersData[slot].end() || enabled->second != "true") continue;
+        if (!Reg::playersData[slot].enabled) continue;
         h += 1;
         k += 1;
         std::make_shared<feather::FeTimer>()
@@ -161,14 +159,11 @@ int32_t CampaignPlayState::addPlayers(double delay) {
                     [weak, slot](const std::shared_ptr<feather::FeTimer>&) {
                         auto match = weak.lock();
                         if (!match || slot >= Reg::playersData.size()) return;
-                        feather::FeOwned<feather::FePoint> point{
-                            feather::FePoint::get(FeG::width * 0.25, 300)};
-                        match->addPlayer(Reg::playersData[slot], point);
+                        match->addPlayer(Reg::playersData[slot], feather::FePoint(FeG::width * 0.25, 300));
                     })
             ->bindTo(shared_from_this());
     }
-    const std::size_t botCount =
-        botsData.contains("bots") && botsData["bots"].is_array() ? botsData["bots"].size() : 0;
+    const std::size_t botCount = bots.size();
     // With two people or more every bot of the file enters twice, in the file's order each time.
     const std::size_t wanted = botCount * (h >= 2 ? 2 : 1);
     const std::size_t entering = std::min<std::size_t>(wanted, MAX_BOTS);
@@ -179,28 +174,26 @@ int32_t CampaignPlayState::addPlayers(double delay) {
         const std::size_t j = n % botCount;
         k += 1;
         std::make_shared<feather::FeTimer>()
-            ->start(
-                k * delay,
-                [weak, j](const std::shared_ptr<feather::FeTimer>&) {
-                    auto match = weak.lock();
-                    if (!match || !match->botsData["bots"].is_array() || j >= match->botsData["bots"].size())
-                        return;
-                    feather::FeOwned<feather::FePoint> point{feather::FePoint::get(FeG::width * 0.75, 300)};
-                    match->addCampaignBot(point, match->botsData["bots"][j]);
-                })
+            ->start(k * delay,
+                    [weak, j](const std::shared_ptr<feather::FeTimer>&) {
+                        auto match = weak.lock();
+                        if (!match || j >= match->bots.size()) return;
+                        match->addCampaignBot(feather::FePoint(FeG::width * 0.75, 300), match->bots[j]);
+                    })
             ->bindTo(shared_from_this());
     }
     return k;
 }
 
-std::shared_ptr<AIPlayer> CampaignPlayState::addCampaignBot(feather::FePoint* position, const Json& bot) {
-    const double x = position ? position->x : 0, y = position ? position->y : 0;
-    Reg::StringMap graphics;
-    graphics["bird"] = "assets/campaignImages/" + pictureName(bot, "birdGraphic");
-    graphics["leg"] = "assets/campaignImages/" + pictureName(bot, "legGraphic");
-    graphics["trail"] = "assets/images/trail_pink0.png";
-    graphics["trail_small"] = "assets/images/trail_small_pink0.png";
-    auto bird = std::make_shared<AIPlayer>(x, y, "pink", Reg::pink, graphics, this, bot);
+std::shared_ptr<AIPlayer> CampaignPlayState::addCampaignBot(const feather::FePoint& position,
+                                                            const CampaignBot& bot) {
+    const double x = position.x, y = position.y;
+    BirdGraphics graphics;
+    graphics.bird = "assets/campaignImages/" + bot.birdGraphic;
+    graphics.leg = "assets/campaignImages/" + bot.legGraphic;
+    graphics.trail = "assets/images/trail_pink0.png";
+    graphics.trailSmall = "assets/images/trail_small_pink0.png";
+    auto bird = Player::create<AIPlayer>(x, y, Team::PINK, Reg::pink, graphics, this, bot.data);
     bird->map = aiMap;
     bird->gamePadID = 0;
     players->add(bird);
@@ -212,13 +205,13 @@ std::shared_ptr<AIPlayer> CampaignPlayState::addCampaignBot(feather::FePoint* po
     return bird;
 }
 
-void CampaignPlayState::quit(std::optional<std::string> winner) {
+void CampaignPlayState::quit(std::optional<Team> winner) {
     if (!beginQuit()) return;
-    const std::string result = winner.value_or("none");
+    const bool won = winner == Team::YELLOW;
     const int32_t index = levelIndex;
     const Json data = botsData;
-    fadeOutOfMatch(crowdSound, [result, index, data]() -> std::shared_ptr<feather::FeState> {
-        if (result == "yellow") return std::make_shared<TrainingMontage>(index, data);
+    fadeOutOfMatch(crowdSound, [won, index, data]() -> std::shared_ptr<feather::FeState> {
+        if (won) return std::make_shared<TrainingMontage>(index, data);
         return std::make_shared<CampaignLevelSelectState>(index, false);
     });
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,19 @@ class FeText;
 namespace game {
 
 class AIPlayer;
+
+// One computer bird of a career opponent, as its entry in the opponent's "bots" list describes it.
+struct CampaignBot {
+    // File names under assets/campaignImages/; "null" where the entry names none, which loads nothing.
+    std::string birdGraphic = "null";
+    std::string legGraphic = "null";
+    // The default bird for an entry that is no object.
+    BirdStats data;
+
+    // Reads an entry once: a value of the wrong kind (text for a number, a fraction for a rating)
+    // reads as missing.
+    static CampaignBot fromJson(const nlohmann::ordered_json& entry);
+};
 
 // The career match: the human players, all yellow, against the computer birds of one career opponent,
 // whose folder holds its court "level.png" and its description "data.json". A yellow win leads to
@@ -34,6 +48,8 @@ public:
 
     std::string dataPath;
     nlohmann::ordered_json botsData;
+    // The bots of `botsData`, read once.
+    std::vector<CampaignBot> bots;
     std::string campaignPath;
     // Why the opponent's description cannot be played; empty when it can.
     std::string dataError;
@@ -41,18 +57,18 @@ public:
     void create() override;
     void update(double elapsed) override;
     int32_t addPlayers(double delay) override;
-    void quit(std::optional<std::string> winner = std::nullopt) override;
+    void quit(std::optional<Team> winner = std::nullopt) override;
 
     virtual void parseCampaignData();
-    virtual std::shared_ptr<AIPlayer> addCampaignBot(feather::FePoint* position,
-                                                     const nlohmann::ordered_json& bot);
+    virtual std::shared_ptr<AIPlayer> addCampaignBot(const feather::FePoint& position,
+                                                     const CampaignBot& bot);
 
-    // The description read from a career data file's text: an object with a "bots" list whose
-    // entries are objects with wrongly typed values dropped (they then read as missing), or null for
-    // an entry that is no object. On failure,
+    // The description read from a career data file's text: an object with a "bots" list. On failure,
     // `error` says why, naming `folder`.
     static nlohmann::ordered_json readCampaignData(const std::optional<std::string>& text,
                                                    const std::string& folder, std::string& error);
+    // The bots of such a description, in their order.
+    static std::vector<CampaignBot> readBots(const nlohmann::ordered_json& data);
     // Why the opponent in `folder` ("…/" at the end) cannot be played, or nothing when it can; the
     // opponent selection skips such folders.
     static std::optional<std::string> checkCampaignFolder(const std::string& folder);

@@ -10,20 +10,20 @@
 
 namespace game {
 
-ChargeEffect::ChargeEffect(double X, double Y, uint32_t Colour, const std::shared_ptr<Player>& Player)
-    : feather::FeTypedGroup<feather::FeSprite>(0), player(Player) {
+ChargeEffect::ChargeEffect(double x, double y, uint32_t colour, const std::shared_ptr<Player>& bird)
+    : feather::FeTypedGroup<feather::FeSprite>(0), player(bird) {
     acceleration = 0.01;
     duration = 30;
 
     const double u1 = MatchRandom::fraction();
     const double u2 = MatchRandom::fraction();
     const double r = u1 * 30;
-    const double a = u2 * 60 - 30 + (Player != nullptr ? Player->angle : 0) + 90;
+    const double a = u2 * 60 - 30 + (bird != nullptr ? bird->angle : 0) + 90;
     startPoint = feather::FeAngle::getCartesianCoords(90, a);
     endPoint = feather::FeAngle::getCartesianCoords(r, a);
 
-    particle = std::make_shared<feather::FeSprite>(X + startPoint->x, Y + startPoint->y);
-    particle->makeGraphic(4, 4, Colour);
+    particle = std::make_shared<feather::FeSprite>(x + startPoint->x, y + startPoint->y);
+    particle->makeGraphic(4, 4, colour);
     particle->set_angle(a);
     particle->set_alpha(0);
     add(particle);
@@ -49,10 +49,10 @@ void ChargeEffect::kill() {
 void ChargeEffect::update(double elapsed) {
     std::shared_ptr<Player> bird = player.lock();
     if (bird != nullptr && bird->tackle != nullptr && bird->tackle->charging && particle != nullptr) {
-        feather::FePoint* m = bird->getMidpoint();
-        const double dx = (m->x + endPoint->x - particle->x) * acceleration;
-        const double dy = (m->y + endPoint->y - particle->y) * acceleration;
-        m->put();
+        feather::FePoint m;
+        bird->getMidpoint(&m);
+        const double dx = (m.x + endPoint->x - particle->x) * acceleration;
+        const double dy = (m.y + endPoint->y - particle->y) * acceleration;
         acceleration += 0.01;
         particle->set_x(particle->x + dx);
         particle->set_y(particle->y + dy);

@@ -18,7 +18,7 @@ class Player;
 // A speck of team colour that gathers behind a charging bird and vanishes when the charge ends.
 class ChargeEffect : public feather::FeTypedGroup<feather::FeSprite> {
 public:
-    ChargeEffect(double X, double Y, uint32_t Colour, const std::shared_ptr<Player>& Player);
+    ChargeEffect(double x, double y, uint32_t colour, const std::shared_ptr<Player>& bird);
     ~ChargeEffect() override;
 
     int32_t duration = 30;
@@ -31,7 +31,7 @@ public:
 
     void kill() override;
     void update(double elapsed) override;
-    virtual void tweenComplete(feather::FeTween* Tween);
+    virtual void tweenComplete(feather::FeTween* tween);
 };
 
 } // namespace game

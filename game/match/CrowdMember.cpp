@@ -5,28 +5,31 @@
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/VarTween.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 
-CrowdMember::CrowdMember(double x, double y, const std::string& colour, double delay) : ExtendedSprite(x, y) {
+CrowdMember::CrowdMember(Build, double x, double y, Team team) : ExtendedSprite(x, y) {
     _baseY = y;
-    loadGraphic("assets/images/crowd_" + colour + ".png", true, 159, 310, true);
+    loadGraphic("assets/images/crowd_" + std::string(toText(team)) + ".png", true, 159, 310, true);
     this->x = this->x - width * 0.25;
     this->y = y - 200;
     animation->add("armsUp", std::vector<int32_t>{1, 0}, 3, false);
     scale->set(Reg::assetScale, Reg::assetScale);
     updateHitbox();
-    // The timer may outlive the spectator, and the spectator is not yet owned while it is being made:
-    // the timer holds a token that dies with it.
-    std::weak_ptr<void> token = _token;
+}
+
+std::shared_ptr<CrowdMember> CrowdMember::create(double x, double y, Team team, double delay) {
+    auto member = std::make_shared<CrowdMember>(Build(), x, y, team);
+    // The timer may outlive the spectator: it holds it weakly.
+    std::weak_ptr<CrowdMember> weak = member;
     std::make_shared<feather::FeTimer>()->start(
         delay,
-        [this, token](const std::shared_ptr<feather::FeTimer>&) {
-            if (token.expired() || weak_from_this().expired()) return;
-            startMoving();
+        [weak](const std::shared_ptr<feather::FeTimer>&) {
+            if (auto self = weak.lock()) self->startMoving();
         },
         1);
+    return member;
 }
 
 void CrowdMember::startMoving() {

@@ -1,16 +1,25 @@
 #pragma once
 #include <memory>
-#include <string>
 
+#include "game/core/PlayerSlot.h"
 #include "game/match/ExtendedSprite.h"
 
 namespace game {
 
 // A spectator of the win sequence: it settles after its delay and bobs for as long as the match lives.
 class CrowdMember : public ExtendedSprite {
+    // Made only through `create`: the timer that starts the spectator moving holds its handle.
+    class Build {
+        Build() = default;
+        friend class CrowdMember;
+    };
+
 public:
-    CrowdMember(double x, double y, const std::string& colour, double delay);
+    CrowdMember(Build, double x, double y, Team team);
     ~CrowdMember() override = default;
+
+    // A spectator in the colours of `team` at (x, y) that starts moving `delay` seconds from now.
+    static std::shared_ptr<CrowdMember> create(double x, double y, Team team, double delay);
 
     void update(double elapsed) override;
     virtual void playArmsAnim();
@@ -19,7 +28,6 @@ private:
     void startMoving();
 
     double _baseY = 0;
-    std::shared_ptr<int> _token = std::make_shared<int>(0);
 };
 
 } // namespace game

@@ -2,12 +2,14 @@
 
 #include "engine/core/FeG.h"
 #include "engine/graphics/animation/FeAnimationController.h"
+#include "engine/input/FeInputStatus.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyboard.h"
 #include "engine/input/gamepad/FeGamepad.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/input/gamepad/FeGamepadManager.h"
 #include "engine/math/FePoint.h"
+#include "game/core/Reg.h"
 #include "game/match/EditorBrush.h"
 #include "game/match/EditorPalette.h"
 #include "game/match/EditorState.h"
@@ -21,13 +23,38 @@ using feather::FeG;
 using feather::FeGamepadInputID;
 using feather::FeKey;
 
-Cursor::Cursor(double X, double Y, const std::string& Controller, const std::string& colourName,
-               const std::shared_ptr<Player>& Player, const std::shared_ptr<EditorState>& EditorState)
-    : ExtendedSprite(X, Y), controller(Controller), player(Player), editorState(EditorState) {
-    if (controller == "keyboard")
-        input.emplace(Reg::keyboardInput);
-    else if (controller == "gamepad")
-        input.emplace(Reg::gamepadInput);
+namespace {
+
+// The pad inputs a cursor reads, in the lists the gamepad takes, made once.
+struct PadInputs {
+    std::vector<int> toggle{FeGamepadInputID::Y};
+    std::vector<int> stickLeft{FeGamepadInputID::LEFT_STICK_DIGITAL_LEFT};
+    std::vector<int> stickRight{FeGamepadInputID::LEFT_STICK_DIGITAL_RIGHT};
+    std::vector<int> stickUp{FeGamepadInputID::LEFT_STICK_DIGITAL_UP};
+    std::vector<int> stickDown{FeGamepadInputID::LEFT_STICK_DIGITAL_DOWN};
+    std::vector<int> start{FeGamepadInputID::START};
+    std::vector<int> draw{FeGamepadInputID::A};
+    std::vector<int> erase{FeGamepadInputID::X};
+    std::vector<int> previousTile{FeGamepadInputID::DPAD_LEFT};
+    std::vector<int> nextTile{FeGamepadInputID::DPAD_RIGHT};
+    std::vector<int> smaller{FeGamepadInputID::LEFT_SHOULDER};
+    std::vector<int> larger{FeGamepadInputID::RIGHT_SHOULDER};
+};
+
+const PadInputs& padInputs() {
+    static const PadInputs inputs;
+    return inputs;
+}
+
+} // namespace
+
+Cursor::Cursor(double x, double y, Controller controller_, const std::string& colourName,
+               const std::shared_ptr<Player>& player_, const std::shared_ptr<EditorState>& editorState_)
+    : ExtendedSprite(x, y), controller(controller_), player(player_), editorState(editorState_) {
+    if (controller == Controller::KEYBOARD)
+        input = &Reg::keyboardInput;
+    else if (controller == Controller::GAMEPAD)
+        input = &Reg::gamepadInput;
     loadGraphic("assets/images/cursor" + colourName + ".png", true, FRAME_SIZE, FRAME_SIZE);
     animation->add("idle", std::vector<int32_t>{0, 1}, 5, true);
     animation->play("idle", true);
@@ -36,10 +63,10 @@ Cursor::Cursor(double X, double Y, const std::string& Controller, const std::str
     maxVelocity->set(20000, 20000);
 
     palette = std::make_shared<EditorPalette>(FeG::width * 0.5, FeG::height * 0.5);
-    brush = std::make_shared<EditorBrush>(x, y, blockSize(), colourName);
-    if (EditorState) {
-        EditorState->add(palette);
-        EditorState->add(brush);
+    brush = std::make_shared<EditorBrush>(this->x, this->y, blockSize(), colourName);
+    if (editorState_) {
+        editorState_->add(palette);
+        editorState_->add(brush);
     }
 }
 
@@ -112,113 +139,111 @@ void Cursor::setTileType(int32_t t) {
 
 void Cursor::paint(int32_t tile) {
     if (auto editor = editorState.lock()) {
-        feather::FeOwned<feather::FePoint> mid{getMidpoint()};
-        editor->placeTile(mid->x, mid->y, brush ? brush->radius : 0, tile);
+        feather::FePoint mid;
+        getMidpoint(&mid);
+        editor->placeTile(mid.x, mid.y, brush ? brush->radius : 0, tile);
     }
     if (palette) palette->hide();
 }
 
-bool Cursor::keyJustPressed(const char* action) const {
-    if (!input || !FeG::keys) return false;
-    auto it = input->find(action);
-    if (it == input->end()) return false;
-    return FeG::keys->anyJustPressed(std::vector<int>{FeKey::fromString(it->second)});
+bool Cursor::keyJustPressed(Action action) const {
+    return input != nullptr && input->justPressed(action);
 }
 
-bool Cursor::keyPressed(const char* action) const {
-    if (!input || !FeG::keys) return false;
-    auto it = input->find(action);
-    if (it == input->end()) return false;
-    return FeG::keys->anyPressed(std::vector<int>{FeKey::fromString(it->second)});
+bool Cursor::keyPressed(Action action) const {
+    return input != nullptr && input->pressed(action);
 }
 
 void Cursor::keyboardControls() {
     auto editor = editorState.lock();
-    if (keyJustPressed("action3") && editor)
+    if (keyJustPressed(Action::ACTION3) && editor)
         editor->toggleMode(std::static_pointer_cast<Cursor>(shared_from_this()));
     if (!isActive) return;
 
     double px = 0, py = 0;
-    if (keyJustPressed("left"))
+    if (keyJustPressed(Action::LEFT))
         moveInstantly(-1, 0);
-    else if (keyPressed("left"))
+    else if (keyPressed(Action::LEFT))
         px = -1;
-    if (keyJustPressed("right"))
+    if (keyJustPressed(Action::RIGHT))
         moveInstantly(1, 0);
-    else if (keyPressed("right"))
+    else if (keyPressed(Action::RIGHT))
         px = 1;
-    if (keyJustPressed("up"))
+    if (keyJustPressed(Action::UP))
         moveInstantly(0, -1);
-    else if (keyPressed("up"))
+    else if (keyPressed(Action::UP))
         py = -1;
-    if (keyJustPressed("down"))
+    if (keyJustPressed(Action::DOWN))
         moveInstantly(0, 1);
-    else if (keyPressed("down"))
+    else if (keyPressed(Action::DOWN))
         py = 1;
-    if (!keyPressed("up") && !keyPressed("down") && !keyPressed("left") && !keyPressed("right"))
+    if (!keyPressed(Action::UP) && !keyPressed(Action::DOWN) && !keyPressed(Action::LEFT) &&
+        !keyPressed(Action::RIGHT))
         moveTimerAccel = moveTimerMinAccel;
     if (px != 0 || py != 0) move(px, py);
 
-    if (keyPressed("action1")) {
+    if (keyPressed(Action::ACTION1)) {
         paint(tileType);
         drawing = true;
     }
-    if (keyPressed("action2") || keyPressed("action2b") || keyPressed("action2c")) {
+    if (keyPressed(Action::ACTION2) || keyPressed(Action::ACTION2B) || keyPressed(Action::ACTION2C)) {
         paint(-1);
         erasing = true;
     }
+    if (!FeG::keys) return;
     auto& keys = *FeG::keys;
     const int digits[] = {FeKey::ONE, FeKey::TWO, FeKey::THREE, FeKey::FOUR, FeKey::FIVE};
     for (int i = 0; i < 5; ++i)
-        if (keys.anyJustPressed(std::vector<int>{digits[i]})) setTileType(i + 1);
-    if (brush && keys.anyJustPressed(std::vector<int>{FeKey::MINUS})) brush->changeSize(-1);
-    if (brush && keys.anyJustPressed(std::vector<int>{FeKey::PLUS})) brush->changeSize(1);
+        if (keys.checkStatus(digits[i], feather::FeInputStatus::JUST_PRESSED)) setTileType(i + 1);
+    if (brush && keys.checkStatus(FeKey::MINUS, feather::FeInputStatus::JUST_PRESSED)) brush->changeSize(-1);
+    if (brush && keys.checkStatus(FeKey::PLUS, feather::FeInputStatus::JUST_PRESSED)) brush->changeSize(1);
 }
 
 void Cursor::gamepadControls() {
     auto pad = gamePad.lock();
     if (!pad) return;
+    const PadInputs& inputs = padInputs();
     auto editor = editorState.lock();
-    if (pad->anyJustPressed({FeGamepadInputID::Y}) && editor)
+    if (pad->anyJustPressed(inputs.toggle) && editor)
         editor->toggleMode(std::static_pointer_cast<Cursor>(shared_from_this()));
     if (!isActive) return;
 
     const double stickX = pad->getXAxis(FeGamepadInputID::LEFT_ANALOG_STICK);
     const double stickY = pad->getYAxis(FeGamepadInputID::LEFT_ANALOG_STICK);
     double px = 0, py = 0;
-    if (pad->anyJustPressed({FeGamepadInputID::LEFT_STICK_DIGITAL_LEFT}))
+    if (pad->anyJustPressed(inputs.stickLeft))
         moveInstantly(-1, 0);
-    else if (pad->anyJustPressed({FeGamepadInputID::LEFT_STICK_DIGITAL_RIGHT}))
+    else if (pad->anyJustPressed(inputs.stickRight))
         moveInstantly(1, 0);
     else if (std::abs(stickX) > 0.3)
         px = stickX;
-    if (pad->anyJustPressed({FeGamepadInputID::LEFT_STICK_DIGITAL_UP}))
+    if (pad->anyJustPressed(inputs.stickUp))
         moveInstantly(0, -1);
-    else if (pad->anyJustPressed({FeGamepadInputID::LEFT_STICK_DIGITAL_DOWN}))
+    else if (pad->anyJustPressed(inputs.stickDown))
         moveInstantly(0, 1);
     else if (std::abs(stickY) > 0.3)
         py = stickY;
     if (std::abs(stickX) <= 0.3 && std::abs(stickY) <= 0.3) moveTimerAccel = moveTimerMinAccel;
     if (px != 0 || py != 0) move(px, py);
 
-    if (pad->anyJustPressed({FeGamepadInputID::START}) && editor) editor->pause();
-    if (pad->anyPressed({FeGamepadInputID::A})) {
+    if (pad->anyJustPressed(inputs.start) && editor) editor->pause();
+    if (pad->anyPressed(inputs.draw)) {
         paint(tileType);
         drawing = true;
     }
-    if (pad->anyPressed({FeGamepadInputID::X})) {
+    if (pad->anyPressed(inputs.erase)) {
         paint(-1);
         erasing = true;
     }
-    if (pad->anyJustPressed({FeGamepadInputID::DPAD_LEFT})) setTileType(tileType - 1);
-    if (pad->anyJustPressed({FeGamepadInputID::DPAD_RIGHT})) setTileType(tileType + 1);
-    if (brush && pad->anyJustPressed({FeGamepadInputID::LEFT_SHOULDER})) brush->changeSize(-1);
-    if (brush && pad->anyJustPressed({FeGamepadInputID::RIGHT_SHOULDER})) brush->changeSize(1);
+    if (pad->anyJustPressed(inputs.previousTile)) setTileType(tileType - 1);
+    if (pad->anyJustPressed(inputs.nextTile)) setTileType(tileType + 1);
+    if (brush && pad->anyJustPressed(inputs.smaller)) brush->changeSize(-1);
+    if (brush && pad->anyJustPressed(inputs.larger)) brush->changeSize(1);
 }
 
 void Cursor::updateInput() {
-    if (controller == "keyboard" || controller == "both") keyboardControls();
-    if (controller == "gamepad" || controller == "both") {
+    if (controller == Controller::KEYBOARD || controller == Controller::BOTH) keyboardControls();
+    if (controller == Controller::GAMEPAD || controller == Controller::BOTH) {
         gamePad = FeG::gamepads ? FeG::gamepads->getByID(gamePadID) : nullptr;
         if (!gamePad.expired()) gamepadControls();
     }

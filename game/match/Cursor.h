@@ -1,6 +1,7 @@
 #pragma once
+#include "game/core/KeyMap.h"
+#include "game/core/PlayerSlot.h"
 #include "game/match/ExtendedSprite.h"
-#include "shell/Reg.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,14 +26,16 @@ class Cursor : public ExtendedSprite {
 public:
     static constexpr int32_t FRAME_SIZE = 69;
 
-    Cursor(double X, double Y, const std::string& Controller, const std::string& colourName,
-           const std::shared_ptr<Player>& Player, const std::shared_ptr<EditorState>& EditorState);
+    // `colourName`: the side and picture variant the cursor's pictures are named by, as "Yellow0".
+    Cursor(double x, double y, Controller controller, const std::string& colourName,
+           const std::shared_ptr<Player>& player, const std::shared_ptr<EditorState>& editorState);
     ~Cursor() override = default;
 
-    std::optional<Reg::StringMap> input;
+    // The registry's key map of the cursor's device: the keyboard's or the gamepad's, or none.
+    const KeyMap* input = nullptr;
     std::weak_ptr<feather::FeGamepad> gamePad;
     int32_t gamePadID = 0;
-    std::string controller;
+    Controller controller = Controller::KEYBOARD;
     std::shared_ptr<Player> player;
     // The editor owns its cursors, so a cursor only observes it.
     std::weak_ptr<EditorState> editorState;
@@ -72,8 +75,8 @@ private:
     int32_t blockSize() const;
     // The brush's centre cell under the cursor's midpoint, painted with `tile`.
     void paint(int32_t tile);
-    bool keyJustPressed(const char* action) const;
-    bool keyPressed(const char* action) const;
+    bool keyJustPressed(Action action) const;
+    bool keyPressed(Action action) const;
 };
 
 } // namespace game

@@ -1,7 +1,7 @@
 #include "game/match/EditorBrush.h"
 
 #include "engine/math/FePoint.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 #include <algorithm>
 

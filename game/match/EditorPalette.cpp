@@ -7,7 +7,7 @@
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/NumTween.h"
 #include "game/match/ExtendedSprite.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

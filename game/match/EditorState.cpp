@@ -23,9 +23,7 @@
 #include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
 
-#include <charconv>
 #include <cmath>
-#include <map>
 #include <set>
 #include <typeinfo>
 
@@ -33,30 +31,10 @@ namespace game {
 
 using feather::FeG;
 
-namespace {
-
-// A slot's decimal text as a number; `fallback` when it is no number.
-int64_t slotNumber(const Reg::StringMap& slot, const char* key, int64_t fallback) {
-    auto it = slot.find(key);
-    if (it == slot.end()) return fallback;
-    const std::string& text = it->second;
-    int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return fallback;
-    return value;
-}
-
-std::string slotText(const Reg::StringMap& slot, const char* key) {
-    auto it = slot.find(key);
-    return it == slot.end() ? std::string() : it->second;
-}
-
-} // namespace
-
-EditorState::EditorState(std::optional<std::string> levelPath, int32_t levelIndex, bool FirstLoad)
+EditorState::EditorState(std::optional<std::string> levelPath, int32_t levelIndex, bool firstLoad_)
     : PlayState(std::move(levelPath), levelIndex) {
     cursors = std::make_shared<feather::FeTypedGroup<Cursor>>();
-    firstLoad = FirstLoad;
+    firstLoad = firstLoad_;
 }
 
 void EditorState::create() {
@@ -134,23 +112,16 @@ void EditorState::generateNonTileAreas() {
 }
 
 void EditorState::instructionsOverlay() {
-    std::map<std::string, bool> controllers;
-    for (const auto& slot : Reg::playersData) {
-        if (slotText(slot, "enabled") != "true") continue;
-        const std::string controller = slotText(slot, "controller");
-        if (controller != "ai") controllers[controller] = true;
-    }
-    add(std::make_shared<HowToPlay>("editor", controllers, "How do I use the level editor?", self()));
+    add(std::make_shared<HowToPlay>("editor", humanControllers(), "How do I use the level editor?", self()));
 }
 
-std::shared_ptr<Player> EditorState::addPlayer(const Reg::StringMap& slot, feather::FePoint* point) {
-    const double px = point ? point->x : 0, py = point ? point->y : 0;
+std::shared_ptr<Player> EditorState::addPlayer(const PlayerSlot& slot, const feather::FePoint& point) {
     auto bird = PlayState::addPlayer(slot, point);
     if (bird == nullptr) return nullptr;
-    const bool yellow = static_cast<uint32_t>(slotNumber(slot, "teamColour", 0)) == Reg::yellow;
-    const std::string colourName = std::string(yellow ? "Yellow" : "Pink") + slotText(slot, "assetID");
-    auto cursor = std::make_shared<Cursor>(px, py, slotText(slot, "controller"), colourName, bird, self());
-    cursor->gamePadID = static_cast<int32_t>(slotNumber(slot, "gamepadID", 0));
+    const bool yellow = slot.teamColour == Reg::yellow;
+    const std::string colourName = std::string(yellow ? "Yellow" : "Pink") + std::to_string(slot.assetID);
+    auto cursor = std::make_shared<Cursor>(point.x, point.y, slot.controller, colourName, bird, self());
+    cursor->gamePadID = slot.gamepadID;
     cursors->add(cursor);
     cursor->set_visible(false);
     return bird;
@@ -313,27 +284,18 @@ void EditorState::saveAndExit() {
 }
 
 void EditorState::pause() {
-    if (paused) return;
-    paused = true;
-    menuBg = std::make_shared<feather::FeSprite>(0, 0);
-    menuBg->makeGraphic(FeG::width, FeG::height, Reg::black);
-    menuBg->set_alpha(0.4);
-    add(menuBg);
-    pauseMenu = std::make_shared<Menu>(0, FeG::height * 0.5);
     std::weak_ptr<EditorState> weak = self();
-    pauseMenu->loadItems({{"RESUME",
-                           [weak] {
-                               if (auto editor = weak.lock()) editor->resume();
-                           }},
-                          {"EXIT WITHOUT SAVING",
-                           [weak] {
-                               if (auto editor = weak.lock()) editor->exitWithoutSaving();
-                           }},
-                          {"SAVE AND EXIT", [weak] {
-                               if (auto editor = weak.lock()) editor->saveAndExit();
-                           }}});
-    add(pauseMenu);
-    FeG::timeScale = 0;
+    showPauseMenu({{"RESUME",
+                    [weak] {
+                        if (auto editor = weak.lock()) editor->resume();
+                    }},
+                   {"EXIT WITHOUT SAVING",
+                    [weak] {
+                        if (auto editor = weak.lock()) editor->exitWithoutSaving();
+                    }},
+                   {"SAVE AND EXIT", [weak] {
+                        if (auto editor = weak.lock()) editor->saveAndExit();
+                    }}});
 }
 
 std::shared_ptr<EditorState> EditorState::self() {

@@ -50,7 +50,7 @@ public:
     void levelDataOnLoad(const std::shared_ptr<platform::BitmapData>& content) override;
     void instructionsOverlay() override;
     void generateNonTileAreas() override;
-    std::shared_ptr<Player> addPlayer(const Reg::StringMap& slot, feather::FePoint* point) override;
+    std::shared_ptr<Player> addPlayer(const PlayerSlot& slot, const feather::FePoint& point) override;
     void scoreGoal(uint32_t goalColour, const std::shared_ptr<Item>& item,
                    const std::shared_ptr<Goal>& goal) override;
     void pause() override;

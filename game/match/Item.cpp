@@ -5,7 +5,7 @@
 #include "engine/sound/FeSound.h"
 #include "game/match/MatchRandom.h"
 #include "game/match/MatchSound.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/FeG.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/FeSound.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

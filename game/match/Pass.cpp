@@ -2,6 +2,7 @@
 
 #include "engine/core/FeG.h"
 #include "engine/math/FeAngle.h"
+#include "engine/math/FePoint.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "game/match/AimLine.h"
@@ -12,15 +13,14 @@
 
 namespace game {
 
-Pass::Pass(Player* Player, const std::shared_ptr<AimLine>& AimLine) : _bird(Player), aimLine(AimLine) {
-    if (Player != nullptr) player = std::static_pointer_cast<game::Player>(Player->weak_from_this().lock());
-}
+Pass::Pass(std::weak_ptr<Player> player_, std::weak_ptr<AimLine> aimLine_)
+    : player(std::move(player_)), aimLine(std::move(aimLine_)) {}
 
 Pass::~Pass() = default;
 
 void Pass::charge() {
     charging = true;
-    if (_bird != nullptr) _bird->setSlowed(true);
+    if (auto bird = player.lock()) bird->setSlowed(true);
     if (auto line = aimLine.lock()) line->enable();
 }
 
@@ -31,20 +31,21 @@ void Pass::update(double) {
         if (passPowerMax / 45 > 0.1) MatchSound::play("chargeShot", 0.25);
     }
     if (passPower < passPowerMax / 5) passPower = passPowerMax / 5;
-    if (auto line = aimLine.lock(); line != nullptr && _bird != nullptr)
-        line->updateGraphics(passPower, passPowerMultiplier, *_bird);
+    auto line = aimLine.lock();
+    auto bird = player.lock();
+    if (line != nullptr && bird != nullptr) line->updateGraphics(passPower, passPowerMultiplier, *bird);
 }
 
 void Pass::start() {
     // Every caller is meant to check that the bird carries something; one that does not gets no throw.
-    if (_bird == nullptr || _bird->carrying == nullptr) return;
-    Player& bird = *_bird;
-    feather::FePoint* v =
-        feather::FeAngle::getCartesianCoords(passPower * passPowerMultiplier, bird.angle - 90);
+    std::shared_ptr<Player> owner = player.lock();
+    if (owner == nullptr || owner->carrying == nullptr) return;
+    Player& bird = *owner;
+    feather::FePoint v;
+    feather::FeAngle::getCartesianCoords(passPower * passPowerMultiplier, bird.angle - 90, &v);
     std::shared_ptr<Item> item = bird.carrying;
-    item->velocity->set_x(v->x + bird.velocity->x * 0.5);
-    item->velocity->set_y(v->y + bird.velocity->y * 0.5);
-    v->put();
+    item->velocity->set_x(v.x + bird.velocity->x * 0.5);
+    item->velocity->set_y(v.y + bird.velocity->y * 0.5);
     item->setPosition(bird.x, bird.y);
     item->removeOwner();
     bird.drop();

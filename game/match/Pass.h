@@ -7,10 +7,11 @@ namespace game {
 class AimLine;
 class Player;
 
-// Charges and throws what a bird carries. Owned by its bird, which it only observes.
+// Charges and throws what a bird carries. Owned by its bird, which it only observes: once the bird is
+// gone it does nothing.
 class Pass {
 public:
-    Pass(Player* Player, const std::shared_ptr<AimLine>& AimLine);
+    Pass(std::weak_ptr<Player> player, std::weak_ptr<AimLine> aimLine);
     virtual ~Pass();
 
     bool charging = false;
@@ -19,8 +20,6 @@ public:
     double passPower = 10;
     int32_t passPowerMultiplier = 16;
     std::weak_ptr<Player> player;
-    // The bird that owns this object; it clears the pointer when it goes, so a kept object turns inert.
-    Player* _bird = nullptr;
     std::weak_ptr<AimLine> aimLine;
 
     virtual void charge();

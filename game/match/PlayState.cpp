@@ -104,16 +104,15 @@ void PlayState::create() {
     loadLevel();
 }
 
+std::set<Controller> PlayState::humanControllers() {
+    std::set<Controller> controllers;
+    for (const PlayerSlot& slot : Reg::playersData)
+        if (slot.enabled && slot.controller != Controller::AI) controllers.insert(slot.controller);
+    return controllers;
+}
+
 void PlayState::instructionsOverlay() {
-    std::map<std::string, bool> controllers;
-    for (const auto& slot : Reg::playersData) {
-        auto enabled = slot.find("enabled");
-        auto controller = slot.find("controller");
-        if (enabled == slot.end() || enabled->second != "true") continue;
-        if (controller == slot.end() || controller->second == "ai") continue;
-        controllers[controller->second] = true;
-    }
-    add(std::make_shared<HowToPlay>("play", controllers, "How do I fly this thing?",
+    add(std::make_shared<HowToPlay>("play", humanControllers(), "How do I fly this thing?",
                                     std::static_pointer_cast<PlayState>(shared_from_this())));
 }
 
@@ -191,22 +190,19 @@ void PlayState::update(double elapsed) {
 void PlayState::updateCrowdVolume() {
     if (!crowdSound) return;
     double d = 999999;
-    auto a = feather::FePoint::get();
-    auto b = feather::FePoint::get();
+    feather::FePoint a, b;
     for (int32_t i = 0; i < balls->length; ++i) {
         auto ball = memberAt(*balls, i);
         if (!ball) continue;
-        ball->getScreenPosition(a);
+        ball->getScreenPosition(&a);
         for (int32_t j = 0; j < goals->length; ++j) {
             auto goal = memberAt(*goals, j);
             if (!goal) continue;
-            goal->getScreenPosition(b);
-            const double dist = std::hypot(a->x - b->x, a->y - b->y);
+            goal->getScreenPosition(&b);
+            const double dist = std::hypot(a.x - b.x, a.y - b.y);
             if (dist < d) d = dist;
         }
     }
-    a->put();
-    b->put();
     const double target = d > 0 ? 0.05 + 5 * (FeG::width * 0.5) / (d * d) : 1;
     const double current = crowdSound->get_volume();
     crowdSound->set_volume(current > target ? current - 0.002 : current + 0.02);
@@ -288,17 +284,25 @@ void PlayState::keepOnScreen(const std::shared_ptr<feather::FeObject>& object) {
 }
 
 void PlayState::pause() {
+    std::weak_ptr<PlayState> weak = std::static_pointer_cast<PlayState>(shared_from_this());
+    showPauseMenu({{"RESUME",
+                    [weak] {
+                        if (auto self = weak.lock()) self->resume();
+                    }},
+                   {"EXIT TO LEVEL SELECT", [weak] {
+                        if (auto self = weak.lock()) self->quit(std::nullopt);
+                    }}});
+}
+
+void PlayState::showPauseMenu(const std::vector<MenuItemRecord>& items) {
     if (paused) return;
     paused = true;
     menuBg = std::make_shared<feather::FeSprite>(0, 0);
     menuBg->makeGraphic(FeG::width, FeG::height, Reg::black);
     menuBg->set_alpha(0.4);
     add(menuBg);
-    // The state owns the menu, so the menu's actions may reach the state without keeping it alive.
-    PlayState* self = this;
     pauseMenu = std::make_shared<Menu>(0, FeG::height * 0.5);
-    pauseMenu->loadItems({{"RESUME", [self] { self->resume(); }},
-                          {"EXIT TO LEVEL SELECT", [self] { self->quit(std::nullopt); }}});
+    pauseMenu->loadItems(items);
     add(pauseMenu);
     FeG::timeScale = 0;
 }
@@ -328,7 +332,7 @@ bool PlayState::beginQuit() {
     return true;
 }
 
-void PlayState::quit(std::optional<std::string> winner) {
+void PlayState::quit(std::optional<Team> winner) {
     (void)winner;
     if (!beginQuit()) return;
     FeG::timeScale = 1;

@@ -3,14 +3,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/FeState.h"
 #include "engine/core/FeTypedGroup.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
+#include "game/match/BirdStats.h"
 
 namespace platform {
 class BitmapData;
@@ -38,6 +38,7 @@ class CrowdMember;
 class Goal;
 class Item;
 class Menu;
+struct MenuItemRecord;
 class Player;
 class PongPaddle;
 
@@ -115,6 +116,8 @@ public:
     virtual void startMatch();
     virtual void generateLevel();
     virtual void instructionsOverlay();
+    // The devices of the enabled human slots: what the how-to-play overlay explains.
+    static std::set<Controller> humanControllers();
     virtual void generateNonTileAreas();
     virtual void generateAIMap(const Grid& grid);
     virtual void addAIBlockedAreas(Grid& grid);
@@ -131,20 +134,16 @@ public:
     virtual void addPongBlock(double x, double y, int32_t width, int32_t height, uint32_t colour);
     virtual void addVerticalBlock(double x, double y, int32_t width, int32_t height, uint32_t colour);
     virtual void addCrown();
-    // A complete bird description with the bird's own defaults, used where a description is unusable.
-    static nlohmann::ordered_json defaultBirdData();
-    // The bird description at the path; a full default description when it cannot be read or parsed.
-    virtual nlohmann::ordered_json parseBirdData(const std::string& path);
+    // The bird description at the path, read once; the default bird when it cannot be read or parsed.
+    virtual BirdStats parseBirdData(const std::string& path);
     // Returns the bird it built.
-    virtual std::shared_ptr<Player> addPlayer(const Reg::StringMap& slot, feather::FePoint* point);
-    // `data` null: no bot data.
-    virtual std::shared_ptr<AIPlayer> addBot(feather::FePoint* point, const std::string& team,
-                                             uint32_t colour, int32_t n,
-                                             const nlohmann::ordered_json& data = nullptr);
+    virtual std::shared_ptr<Player> addPlayer(const PlayerSlot& slot, const feather::FePoint& point);
+    // Without a description the bird plays as the default bird.
+    virtual std::shared_ptr<AIPlayer> addBot(const feather::FePoint& point, Team team, uint32_t colour,
+                                             int32_t n, const BirdStats& data = DEFAULT_BIRD);
     virtual std::shared_ptr<Player> getNearestTeammate(const std::shared_ptr<Player>& bird);
-    // The hit area takes the velocity point over.
-    virtual void addAttack(double x, double y, feather::FePoint* velocity, double strength, uint32_t colour,
-                           const std::shared_ptr<Player>& owner);
+    virtual void addAttack(double x, double y, const feather::FePoint& velocity, double strength,
+                           uint32_t colour, const std::shared_ptr<Player>& owner);
     virtual void resetBall();
     virtual void updateScores();
     virtual void ballTouchBreakable(const std::shared_ptr<feather::FeObject>& tile,
@@ -171,20 +170,22 @@ public:
                                  const std::shared_ptr<PongPaddle>& paddle);
     virtual void frameHoldPlayer(const std::shared_ptr<Player>& bird, double duration = 0.1);
     virtual void highlightGoal(uint32_t colour);
-    virtual void win(const std::string& team);
+    virtual void win(Team team);
     virtual void pause();
     virtual void resume();
     // No winner when the players leave through the pause menu. Runs once per match.
-    virtual void quit(std::optional<std::string> winner = std::nullopt);
+    virtual void quit(std::optional<Team> winner = std::nullopt);
     virtual void keepOnScreen(const std::shared_ptr<feather::FeObject>& object);
 
 protected:
     // False when the match is already on its way out; every `quit`, overridden ones too, starts with it.
     bool beginQuit();
+    // Pauses behind a dimmed screen and a menu of these items; nothing when already paused.
+    void showPauseMenu(const std::vector<MenuItemRecord>& items);
     // The ball comes out of the marker in the direction where its spin stopped (degrees from up).
     void launchBall(double s);
     // One slot's entry, when its timer runs out.
-    void enterSlot(const Reg::StringMap& slot);
+    void enterSlot(const PlayerSlot& slot);
     void updateCrowdVolume();
     void collideAndOverlap();
     void removeSpentEffects();

@@ -7,15 +7,16 @@
 
 namespace game {
 
-std::shared_ptr<AIPlayer> PlayState::addBot(feather::FePoint* point, const std::string& team, uint32_t colour,
-                                            int32_t n, const nlohmann::ordered_json& data) {
+std::shared_ptr<AIPlayer> PlayState::addBot(const feather::FePoint& point, Team team, uint32_t colour,
+                                            int32_t n, const BirdStats& data) {
+    const std::string side(toText(team));
     const std::string number = std::to_string(n);
-    Reg::StringMap graphics;
-    graphics["bird"] = "assets/images/bird" + team + number + ".png";
-    graphics["leg"] = "assets/images/leg" + team + number + ".png";
-    graphics["trail"] = "assets/images/trail_" + team + number + ".png";
-    graphics["trail_small"] = "assets/images/trail_small_" + team + number + ".png";
-    auto bird = std::make_shared<AIPlayer>(point->x, point->y, team, colour, graphics, this, data);
+    BirdGraphics graphics;
+    graphics.bird = "assets/images/bird" + side + number + ".png";
+    graphics.leg = "assets/images/leg" + side + number + ".png";
+    graphics.trail = "assets/images/trail_" + side + number + ".png";
+    graphics.trailSmall = "assets/images/trail_small_" + side + number + ".png";
+    auto bird = Player::create<AIPlayer>(point.x, point.y, team, colour, graphics, this, data);
     bird->map = aiMap;
     bird->gamePadID = 0;
     players->add(bird);
@@ -23,7 +24,7 @@ std::shared_ptr<AIPlayer> PlayState::addBot(feather::FePoint* point, const std::
         teamYellow->add(bird);
     else
         teamPink->add(bird);
-    add(std::make_shared<StarEffect>(point->x, point->y, colour));
+    add(std::make_shared<StarEffect>(point.x, point.y, colour));
     bird->balls = balls;
     bird->goals = goals;
     bird->players = players;

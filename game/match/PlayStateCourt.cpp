@@ -51,9 +51,9 @@ int32_t tileForPixel(uint32_t c) {
 }
 
 std::shared_ptr<feather::FeTileFrames> cutTileSheet(double size) {
-    return feather::FeTileFrames::fromBitmapAddSpacesAndBorders(
-        std::string(TILE_SHEET), feather::FePoint::weak(size, size), feather::FePoint::weak(1, 1),
-        feather::FePoint::weak(1, 1));
+    feather::FePoint tile(size, size), spacing(1, 1), border(1, 1);
+    return feather::FeTileFrames::fromBitmapAddSpacesAndBorders(std::string(TILE_SHEET), &tile, &spacing,
+                                                                &border);
 }
 
 // Courts are read by path, and the path comes from outside (a court list, a career folder): it is

@@ -57,21 +57,21 @@ void PlayState::launchBall(double s) {
         return;
     }
     ball->revive();
-    auto o = feather::FeAngle::getCartesianCoords(50, s - 90);
-    auto v = feather::FeAngle::getCartesianCoords(300, s - 90);
-    ball->setPosition(FeG::width * 0.5 + o->x, FeG::height * 0.5 + o->y);
-    ball->velocity->set(v->x, v->y);
-    o->put();
-    v->put();
+    feather::FePoint o, v;
+    feather::FeAngle::getCartesianCoords(50, s - 90, &o);
+    feather::FeAngle::getCartesianCoords(300, s - 90, &v);
+    ball->setPosition(FeG::width * 0.5 + o.x, FeG::height * 0.5 + o.y);
+    ball->velocity->set(v.x, v.y);
     if (ballSpawn) ballSpawn->hide();
 }
 
-void PlayState::win(const std::string& team) {
-    const uint32_t colour = team == "yellow" ? Reg::yellow : Reg::pink;
+void PlayState::win(Team team) {
+    const uint32_t colour = team == Team::YELLOW ? Reg::yellow : Reg::pink;
     for (int32_t i = 0; i < players->length; ++i)
         if (auto p = memberAt(*players, i); p && p->teamName != team) p->kill();
 
-    std::string banner = team;
+    const std::string side(toText(team));
+    std::string banner = side;
     std::transform(banner.begin(), banner.end(), banner.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     auto text = std::make_shared<feather::FeText>(0, FeG::height * 0.5, FeG::width, banner + " WIN");
@@ -90,7 +90,7 @@ void PlayState::win(const std::string& team) {
     goals->kill();
 
     for (int32_t i = 0; i <= 18; ++i)
-        crowd->add(std::make_shared<CrowdMember>(i * FeG::width / 18.0, FeG::height, team, 0.025 * (i - 1)));
+        crowd->add(CrowdMember::create(i * FeG::width / 18.0, FeG::height, team, 0.025 * (i - 1)));
     add(crowd);
 
     if (MatchRandom::fraction() < 0.95) {
@@ -105,7 +105,7 @@ void PlayState::win(const std::string& team) {
         }
     }
 
-    MatchSound::play("victoryMusic-" + team, 1);
+    MatchSound::play("victoryMusic-" + side, 1);
     if (crowdSound) {
         std::weak_ptr<feather::FeSound> sound = crowdSound;
         crowdSound->fadeOut(4.0, 0, [sound](const std::shared_ptr<feather::FeTween>&) {

@@ -77,9 +77,9 @@ void PlayState::scoreGoal(uint32_t goalColour, const std::shared_ptr<Item>& item
     updateScores();
     item->kill();
     if (score1 >= scoreToWin)
-        win("yellow");
+        win(Team::YELLOW);
     else if (score2 >= scoreToWin)
-        win("pink");
+        win(Team::PINK);
     else
         resetBall();
     add(std::make_shared<StarEffect>(item->x, item->y, goalColour));
@@ -185,11 +185,10 @@ void PlayState::itemTouchCrowd(const std::shared_ptr<Item>& item,
 void PlayState::spriteTouchPong(const std::shared_ptr<feather::FeSprite>& sprite,
                                 const std::shared_ptr<PongPaddle>& paddle) {
     feather::FeObject::separate(sprite, paddle);
-    auto a = sprite->getGraphicMidpoint();
-    auto b = paddle->getGraphicMidpoint();
-    const double dx = a->x - b->x;
-    a->put();
-    b->put();
+    feather::FePoint a, b;
+    sprite->getGraphicMidpoint(&a);
+    paddle->getGraphicMidpoint(&b);
+    const double dx = a.x - b.x;
     const double e = std::dynamic_pointer_cast<Ball>(sprite) ? dx * paddle->power / 5 : 0;
     sprite->velocity->x = dx * paddle->power;
     sprite->velocity->y = sprite->velocity->y + e;
@@ -226,8 +225,8 @@ void PlayState::highlightGoal(uint32_t colour) {
     }
 }
 
-void PlayState::addAttack(double x, double y, feather::FePoint* velocity, double strength, uint32_t colour,
-                          const std::shared_ptr<Player>& owner) {
+void PlayState::addAttack(double x, double y, const feather::FePoint& velocity, double strength,
+                          uint32_t colour, const std::shared_ptr<Player>& owner) {
     attacks->add(std::make_shared<AttackEffect>(x, y, velocity, strength, colour, attacks, owner));
 }
 

@@ -1,7 +1,6 @@
 #include "game/match/Player.h"
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "engine/core/FeFieldRegistry.h"
@@ -10,8 +9,7 @@
 #include "engine/effects/FeTrail.h"
 #include "engine/effects/particles/FeTypedEmitter.h"
 #include "engine/graphics/animation/FeAnimationController.h"
-#include "engine/input/FeKey.h"
-#include "engine/input/FeKeyboard.h"
+#include "engine/input/FeInputStatus.h"
 #include "engine/input/gamepad/FeGamepad.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/input/gamepad/FeGamepadManager.h"
@@ -19,10 +17,9 @@
 #include "engine/sound/FeSound.h"
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTimer.h"
-#include "engine/tweens/FeTween.h"
-#include "engine/tweens/VarTween.h"
 #include "game/match/AimLine.h"
 #include "game/match/ChargeEffect.h"
+#include "game/match/FieldTween.h"
 #include "game/match/Item.h"
 #include "game/match/Pass.h"
 #include "game/match/PlayState.h"
@@ -36,8 +33,9 @@ namespace {
 using feather::FeAngle;
 using feather::FePoint;
 using ID = feather::FeGamepadInputID;
+namespace Status = feather::FeInputStatus;
 
-// Field tweens reach the bird's values by name (the boost's speed limit among them).
+// Fields reached by name at run time find the bird's values.
 void registerFields() {
     static const bool done = [] {
         using R = feather::FeFieldRegistry;
@@ -72,104 +70,82 @@ void registerFields() {
     (void)done;
 }
 
-// A description is edited by hand: a member of the wrong kind reads as absent rather than failing.
-std::optional<double> number(const Player::BirdData& data, const char* key) {
-    if (!data.is_object()) return std::nullopt;
-    auto it = data.find(key);
-    if (it == data.end() || !it->is_number()) return std::nullopt;
-    double v = it->get<double>();
-    if (!std::isfinite(v)) return std::nullopt;
-    return v;
+// The pad inputs a bird reads, in the lists the gamepad takes, made once.
+struct PadInputs {
+    std::vector<int> dpadLeft{ID::DPAD_LEFT};
+    std::vector<int> dpadRight{ID::DPAD_RIGHT};
+    std::vector<int> start{ID::START};
+    std::vector<int> flap{ID::A, ID::RIGHT_TRIGGER_BUTTON, ID::LEFT_TRIGGER_BUTTON};
+    std::vector<int> flapEnd{ID::A, ID::RIGHT_TRIGGER_BUTTON};
+    std::vector<int> action{ID::X};
+};
+
+const PadInputs& padInputs() {
+    static const PadInputs inputs;
+    return inputs;
 }
 
-int32_t wholeNumber(const Player::BirdData& data, const char* key) {
-    std::optional<double> v = number(data, key);
-    if (!v) return 0;
-    double t = std::trunc(*v);
-    if (t >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (t <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(t);
-}
-
-std::vector<int> keyCodes(const std::optional<Reg::StringMap>& input,
-                          std::initializer_list<const char*> actions) {
-    std::vector<int> codes;
-    if (!input) return codes;
-    for (const char* action : actions) {
-        auto it = input->find(action);
-        if (it != input->end()) codes.push_back(feather::FeKey::fromString(it->second));
-    }
-    return codes;
-}
-
-bool keysIn(const std::vector<int>& codes, int state) {
-    if (codes.empty() || feather::FeG::keys == nullptr) return false;
-    return feather::FeG::keys->checkKeyArrayState(codes, state);
-}
-
-constexpr int JUST_RELEASED = -1;
-constexpr int PRESSED = 1;
-constexpr int JUST_PRESSED = 2;
-
-std::string graphicOf(const Reg::StringMap& graphics, const char* key) {
-    auto it = graphics.find(key);
-    return it == graphics.end() ? std::string() : it->second;
+const KeyMap* keyMapOf(const std::optional<Controller>& controller) {
+    if (controller == Controller::KEYBOARD) return &Reg::keyboardInput;
+    if (controller == Controller::GAMEPAD) return &Reg::gamepadInput;
+    return nullptr;
 }
 
 } // namespace
 
-Player::Player(double X, double Y, const std::string& TeamName, uint32_t TeamColour,
-               const std::optional<std::string>& Controller, const StringMap& Graphics, PlayState* State,
-               const BirdData& Data)
-    : ExtendedSprite(X, Y, 0xFFFFFFFFu), _graphics(Graphics) {
+Player::Player(Build, double x, double y, Team teamName_, uint32_t teamColour_,
+               std::optional<Controller> controller_, const BirdGraphics& graphics, PlayState* state,
+               const BirdStats& birdData)
+    : ExtendedSprite(x, y, 0xFFFFFFFFu), _graphics(graphics) {
     registerFields();
-    initBirdData(Data);
+    initBirdData(birdData);
 
-    if (State != nullptr) playState = std::dynamic_pointer_cast<PlayState>(State->weak_from_this().lock());
-    teamColour = TeamColour;
-    teamName = TeamName;
-    goalColour = TeamColour == Reg::yellow ? Reg::goalPink : Reg::goalYellow;
-    enemyGoalColour = TeamColour == Reg::yellow ? Reg::goalYellow : Reg::goalPink;
-    controller = Controller;
+    if (state != nullptr) playState = std::dynamic_pointer_cast<PlayState>(state->weak_from_this().lock());
+    teamColour = teamColour_;
+    teamName = teamName_;
+    goalColour = teamColour == Reg::yellow ? Reg::goalPink : Reg::goalYellow;
+    enemyGoalColour = teamColour == Reg::yellow ? Reg::goalYellow : Reg::goalPink;
+    controller = controller_;
+    input = keyMapOf(controller);
 
-    if (controller == "keyboard")
-        input.emplace(Reg::keyboardInput);
-    else if (controller == "gamepad")
-        input.emplace(Reg::gamepadInput);
-
-    particleEmitter = std::make_shared<feather::FeTypedEmitter<feather::FeParticle>>(X, Y);
+    particleEmitter = std::make_shared<feather::FeTypedEmitter<feather::FeParticle>>(x, y);
 
     set_angle(rotationOffset);
     maxSpeed = flySpeed;
     elasticity = 0.3;
 
-    loadBirdGraphic(graphicOf(Graphics, "bird"));
+    loadBirdGraphic(graphics.bird);
 
-    aimLine = std::make_shared<AimLine>(teamColour, State);
-    if (State != nullptr && State->aimLines != nullptr) State->aimLines->add(aimLine);
+    aimLine = std::make_shared<AimLine>(teamColour, state);
+    if (state != nullptr && state->aimLines != nullptr) state->aimLines->add(aimLine);
 
-    tackle = std::make_shared<Tackle>(maxTackleSpeed, this, State);
-    pass = std::make_shared<Pass>(this, aimLine);
-
-    const std::string legPicture = graphicOf(Graphics, "leg");
     for (std::shared_ptr<ExtendedSprite>* leg : {&leg1, &leg2}) {
-        *leg = std::make_shared<ExtendedSprite>(x, y);
-        (*leg)->loadGraphic(legPicture);
+        *leg = std::make_shared<ExtendedSprite>(this->x, this->y);
+        (*leg)->loadGraphic(graphics.leg);
         (*leg)->scale->set(Reg::birdScale, Reg::birdScale);
         (*leg)->origin->set(0, 0.5);
-        if (State != nullptr && State->legs != nullptr) State->legs->add(*leg);
+        if (state != nullptr && state->legs != nullptr) state->legs->add(*leg);
     }
 
-    if (teamColour == Reg::pink) setDirection("left");
+    if (teamColour == Reg::pink) setDirection(Direction::LEFT);
 
     flapSound = std::make_shared<feather::FeSound>();
     flapSound->loadEmbedded("flap", true);
 }
 
-Player::~Player() {
-    // The tackle and the pass may outlive the bird in someone's hands; they must not reach back.
-    if (tackle != nullptr) tackle->_bird = nullptr;
-    if (pass != nullptr) pass->_bird = nullptr;
+Player::~Player() = default;
+
+void Player::completeConstruction() {
+    std::shared_ptr<Player> me = self();
+    tackle = std::make_shared<Tackle>(maxTackleSpeed, me, playState);
+    pass = std::make_shared<Pass>(me, aimLine);
+    trail = std::make_shared<feather::FeTrail>(me, _graphics.trail, 15, 0, 0.5, 0.15);
+    trail->set_visible(false);
+    trail2 = std::make_shared<feather::FeTrail>(me, _graphics.trailSmall, 20, 0, 0.13, 0.01);
+    if (PlayState* state = match()) {
+        state->add(trail);
+        state->add(trail2);
+    }
 }
 
 std::shared_ptr<Player> Player::self() {
@@ -181,51 +157,28 @@ PlayState* Player::match() const {
     return currentPlayState();
 }
 
-void Player::makeTrails() {
-    if (trail != nullptr) return;
-    std::shared_ptr<Player> me = self();
-    if (me == nullptr) return;
-    trail = std::make_shared<feather::FeTrail>(me, graphicOf(_graphics, "trail"), 15, 0, 0.5, 0.15);
-    trail->set_visible(false);
-    trail2 = std::make_shared<feather::FeTrail>(me, graphicOf(_graphics, "trail_small"), 20, 0, 0.13, 0.01);
-    if (!alive) {
-        trail->kill();
-        trail2->kill();
-    }
-    if (PlayState* state = match()) {
-        state->add(trail);
-        state->add(trail2);
-    }
-    tackle->player = me;
-    pass->player = me;
-}
-
-void Player::initBirdData(const BirdData& Data) {
-    carrySpeed = number(Data, "carrySpeed").value_or(0);
-    flySpeed = number(Data, "flySpeed").value_or(0);
+void Player::initBirdData(const BirdStats& data) {
+    carrySpeed = data.carrySpeed;
+    flySpeed = data.flySpeed;
     maxSpeed = flySpeed;
-    thrustPower = number(Data, "thrustPower").value_or(0);
-    angularSpeed = number(Data, "angularSpeed").value_or(0);
-    maxTackleSpeed = number(Data, "maxTackleSpeed").value_or(0);
-    attackRating = wholeNumber(Data, "attack");
-    defenseRating = wholeNumber(Data, "defense");
-    special.reset();
-    if (Data.is_object()) {
-        auto it = Data.find("special");
-        if (it != Data.end() && it->is_string()) special = it->get<std::string>();
-    }
-    if (auto v = number(Data, "maxTurnSpeedWhileFlapping")) maxTurnSpeedWhileFlapping = *v;
-    if (auto v = number(Data, "maxTurnSpeed")) maxTurnSpeed = *v;
+    thrustPower = data.thrustPower;
+    angularSpeed = data.angularSpeed;
+    maxTackleSpeed = data.maxTackleSpeed;
+    attackRating = data.attack;
+    defenseRating = data.defense;
+    special = data.special;
+    if (data.maxTurnSpeedWhileFlapping) maxTurnSpeedWhileFlapping = *data.maxTurnSpeedWhileFlapping;
+    if (data.maxTurnSpeed) maxTurnSpeed = *data.maxTurnSpeed;
 }
 
-void Player::loadBirdGraphic(const std::string& Path) {
+void Player::loadBirdGraphic(const std::string& path) {
     auto probe = std::make_shared<feather::FeSprite>(0, 0);
-    probe->loadGraphic(Path);
+    probe->loadGraphic(path);
     const auto frameWidth = static_cast<int32_t>(probe->width * 0.25);
     const auto frameHeight = static_cast<int32_t>(probe->height);
     probe->destroy();
     // Unique, so that the bird's flash leaves every other bird of the same picture alone.
-    loadGraphic(Path, true, frameWidth, frameHeight, true);
+    loadGraphic(path, true, frameWidth, frameHeight, true);
     if (animation != nullptr) {
         animation->add("idle", std::vector<int32_t>{0, 1}, 5, true);
         animation->add("flap", std::vector<int32_t>{2, 3}, 45, true);
@@ -238,7 +191,6 @@ void Player::loadBirdGraphic(const std::string& Path) {
 }
 
 void Player::update(double elapsed) {
-    makeTrails();
     if (frameHold) return;
 
     timeScale = slowed ? 0.65 : 1;
@@ -311,14 +263,14 @@ void Player::updateLegs() {
     for (auto* leg : {leg1.get(), leg2.get()})
         leg->set_angle(FeAngle::wrapAngle(leg->angle - rotationOffset));
 
-    FePoint* p = FeAngle::getCartesianCoords(leg1->height / 3, angle + rotationOffset - 90);
+    FePoint p;
+    FeAngle::getCartesianCoords(leg1->height / 3, angle + rotationOffset - 90, &p);
     const double cx = x + width * 0.5;
     const double cy = y + height * 0.5;
-    leg1->set_x(cx + p->x);
-    leg1->set_y(cy + p->y);
-    leg2->set_x(cx - p->x);
-    leg2->set_y(cy - p->y);
-    p->put();
+    leg1->set_x(cx + p.x);
+    leg1->set_y(cy + p.y);
+    leg2->set_x(cx - p.x);
+    leg2->set_y(cy - p.y);
 
     for (auto* leg : {leg1.get(), leg2.get()}) {
         double d = angle - leg->angle;
@@ -332,9 +284,9 @@ void Player::updateLegs() {
 }
 
 void Player::updateInput() {
-    if (controller == "keyboard") {
+    if (controller == Controller::KEYBOARD) {
         keyboardControls();
-    } else if (controller == "gamepad") {
+    } else if (controller == Controller::GAMEPAD) {
         std::shared_ptr<feather::FeGamepad> pad =
             feather::FeG::gamepads != nullptr ? feather::FeG::gamepads->getByID(gamePadID) : nullptr;
         gamePad = pad;
@@ -343,13 +295,10 @@ void Player::updateInput() {
 }
 
 void Player::keyboardControls() {
-    const std::vector<int> left = keyCodes(input, {"left"});
-    const std::vector<int> right = keyCodes(input, {"right"});
-    const std::vector<int> flapKeys = keyCodes(input, {"action1"});
-    const std::vector<int> actionKeys = keyCodes(input, {"action2", "action2b", "action2c"});
-
-    const bool leftHeld = keysIn(left, PRESSED);
-    const bool rightHeld = keysIn(right, PRESSED);
+    if (input == nullptr) return;
+    const KeyMap& keys = *input;
+    const bool leftHeld = keys.pressed(Action::LEFT);
+    const bool rightHeld = keys.pressed(Action::RIGHT);
     if (leftHeld && rightHeld)
         acceleration->set_x(0);
     else if (leftHeld)
@@ -357,16 +306,17 @@ void Player::keyboardControls() {
     else if (rightHeld)
         rotate(1);
 
-    if (keysIn(flapKeys, PRESSED) && flapTimer <= 0) flap();
-    if (keysIn(flapKeys, JUST_RELEASED)) noFlap();
+    if (keys.pressed(Action::ACTION1) && flapTimer <= 0) flap();
+    if (keys.justReleased(Action::ACTION1)) noFlap();
 
-    if (keysIn(actionKeys, JUST_PRESSED)) {
+    const std::initializer_list<Action> charge = {Action::ACTION2, Action::ACTION2B, Action::ACTION2C};
+    if (keys.any(charge, Status::JUST_PRESSED)) {
         if (carrying != nullptr)
             pass->charge();
         else
             tackle->charge();
     }
-    if (keysIn(actionKeys, JUST_RELEASED)) {
+    if (keys.any(charge, Status::JUST_RELEASED)) {
         if (pass->charging && carrying != nullptr) pass->start();
         if (tackle->charging) tackle->start();
     }
@@ -375,55 +325,56 @@ void Player::keyboardControls() {
 void Player::gamepadControls() {
     std::shared_ptr<feather::FeGamepad> pad = gamePad.lock();
     if (pad == nullptr) return;
+    const PadInputs& inputs = padInputs();
 
     const double v = pad->getXAxis(ID::LEFT_ANALOG_STICK);
     if (std::abs(v) > 0.3)
         rotate(v);
-    else if (pad->anyPressed({ID::DPAD_LEFT}))
+    else if (pad->anyPressed(inputs.dpadLeft))
         rotate(-1);
-    else if (pad->anyPressed({ID::DPAD_RIGHT}))
+    else if (pad->anyPressed(inputs.dpadRight))
         rotate(1);
 
-    if (pad->anyJustPressed({ID::START})) {
+    if (pad->anyJustPressed(inputs.start)) {
         if (PlayState* state = match()) state->pause();
     }
 
-    if (pad->anyPressed({ID::A, ID::RIGHT_TRIGGER_BUTTON, ID::LEFT_TRIGGER_BUTTON}) && flapTimer <= 0) flap();
-    if (pad->anyJustReleased({ID::A, ID::RIGHT_TRIGGER_BUTTON})) noFlap();
+    if (pad->anyPressed(inputs.flap) && flapTimer <= 0) flap();
+    if (pad->anyJustReleased(inputs.flapEnd)) noFlap();
 
     const double trigger = pad->getAxis(ID::RIGHT_TRIGGER);
     if (trigger > 0 && flapTimer <= 0) flap(trigger);
 
-    if (pad->anyJustPressed({ID::X})) {
+    if (pad->anyJustPressed(inputs.action)) {
         if (carrying != nullptr)
             pass->charge();
         else
             tackle->charge();
     }
-    if (pad->anyJustReleased({ID::X})) {
+    if (pad->anyJustReleased(inputs.action)) {
         if (pass->charging && carrying != nullptr) pass->start();
         if (tackle->charging) tackle->start();
     }
 }
 
-void Player::rotate(double Direction) {
+void Player::rotate(double direction) {
     if (stunned) return;
-    angularAcceleration = angularSpeed * Direction;
+    angularAcceleration = angularSpeed * direction;
 }
 
-void Player::setDirection(const std::string& Direction) {
-    if (Direction != "left") return;
+void Player::setDirection(Direction direction) {
+    if (direction != Direction::LEFT) return;
     set_flipX(true);
     rotationOffset = 180;
     if (leg1 != nullptr) leg1->set_flipY(true);
     if (leg2 != nullptr) leg2->set_flipY(true);
 }
 
-void Player::flap(double Strength) {
+void Player::flap(double strength) {
     if (stunned) return;
     flapTimer = 5;
     flapping = true;
-    thrustMultiplier = Strength;
+    thrustMultiplier = strength;
     if (animation != nullptr) animation->play("flap");
     if (flapSound != nullptr) flapSound->play();
 }
@@ -435,8 +386,8 @@ void Player::noFlap() {
     if (flapSound != nullptr) flapSound->stop();
 }
 
-void Player::carry(const std::shared_ptr<Item>& Item) {
-    carrying = Item;
+void Player::carry(const std::shared_ptr<Item>& item) {
+    carrying = item;
     if (PlayState* state = match())
         state->highlightGoal(teamColour == Reg::yellow ? Reg::goalPink : Reg::goalYellow);
     flash();
@@ -454,60 +405,57 @@ void Player::drop() {
 void Player::updateCarrying() {
     if (carrying == nullptr || leg2 == nullptr) return;
     const double r = (leg2->width + carrying->height * 0.5) * Reg::birdScale;
-    FePoint* p = FeAngle::getCartesianCoords(r, leg2->angle);
-    carrying->setPosition(leg2->x - carrying->width * 0.5 + p->x, leg2->y - carrying->height * 0.5 + p->y);
-    p->put();
+    FePoint p;
+    FeAngle::getCartesianCoords(r, leg2->angle, &p);
+    carrying->setPosition(leg2->x - carrying->width * 0.5 + p.x, leg2->y - carrying->height * 0.5 + p.y);
     carrying->set_angle(leg2->angle + 45);
     maxSpeed = carrySpeed;
 }
 
 void Player::dampenVelocity() {
-    FePoint* polar = FeAngle::getPolarCoords(velocity->x, velocity->y);
-    const double s = polar->x;
-    const double a = polar->y * M_PI / 180;
-    polar->put();
+    FePoint polar;
+    FeAngle::getPolarCoords(velocity->x, velocity->y, &polar);
+    const double s = polar.x;
+    const double a = polar.y * M_PI / 180;
     const double limited = s > maxSpeed ? maxSpeed : s;
     velocity->set(std::cos(a) * limited, std::sin(a) * limited);
 }
 
-void Player::setSlowed(bool Value) {
-    slowed = Value;
+void Player::setSlowed(bool value) {
+    slowed = value;
 }
 
-void Player::stun(double Duration) {
+void Player::stun(double duration) {
     stunned = true;
     std::weak_ptr<Player> weak = self();
-    std::make_shared<feather::FeTimer>()
-        ->start(
-            Duration,
-            [weak](const std::shared_ptr<feather::FeTimer>&) {
-                if (auto bird = weak.lock()) bird->stunned = false;
-            },
-            1)
+    std::make_shared<feather::FeTimer>()->start(
+        duration,
+        [weak](const std::shared_ptr<feather::FeTimer>&) {
+            if (auto bird = weak.lock()) bird->stunned = false;
+        },
+        1)
         ->bindTo(self());
-    feather::FeFlicker::flicker(this, Duration);
+    feather::FeFlicker::flicker(this, duration);
 }
 
-void Player::boost(double Speed, double Duration) {
-    maxSpeed = Speed;
-    if (std::shared_ptr<Player> me = self()) {
-        feather::FeTweenOptions options;
-        options.ease = feather::FeEase::quadInOut;
-        feather::FeTween::tween(me, {{"maxSpeed", flySpeed}}, Duration, options);
-    }
-    FePoint* v = FeAngle::getCartesianCoords(maxSpeed, angle - 90);
-    velocity->set(v->x, v->y);
-    v->put();
+void Player::boost(double speed, double duration) {
+    maxSpeed = speed;
+    feather::FeTweenOptions options;
+    options.ease = feather::FeEase::quadInOut;
+    FieldTween<Player>::tween(self(), &Player::maxSpeed, flySpeed, duration, options);
+    FePoint v;
+    FeAngle::getCartesianCoords(maxSpeed, angle - 90, &v);
+    velocity->set(v.x, v.y);
 }
 
-void Player::teleport(double Distance) {
-    FePoint* jump = FeAngle::getCartesianCoords(Distance / 12, angle - 90);
-    set_x(x + jump->x);
-    set_y(y + jump->y);
-    jump->put();
-    FePoint* v = FeAngle::getCartesianCoords(maxSpeed, angle - 90);
-    velocity->set(v->x, v->y);
-    v->put();
+void Player::teleport(double distance) {
+    FePoint jump;
+    FeAngle::getCartesianCoords(distance / 12, angle - 90, &jump);
+    set_x(x + jump.x);
+    set_y(y + jump.y);
+    FePoint v;
+    FeAngle::getCartesianCoords(maxSpeed, angle - 90, &v);
+    velocity->set(v.x, v.y);
 }
 
 void Player::temporaryDisable() {

@@ -3,11 +3,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include <nlohmann/json.hpp>
-
+#include "game/core/Direction.h"
+#include "game/core/KeyMap.h"
+#include "game/core/PlayerSlot.h"
+#include "game/match/BirdStats.h"
 #include "game/match/ExtendedSprite.h"
-#include "shell/Reg.h"
 
 namespace feather {
 class FeGamepad;
@@ -25,41 +27,67 @@ class Pass;
 class PlayState;
 class Tackle;
 
+// The pictures of a bird, by asset id.
+struct BirdGraphics {
+    // The sprite sheet: one row of four frames.
+    std::string bird;
+    // Both legs.
+    std::string leg;
+    std::string trail;
+    std::string trailSmall;
+};
+
 // A bird of the match: flies by flapping against gravity, turns by a limited angular acceleration,
 // carries an item at the tip of its second leg and charges a tackle or a pass. Human birds read their
 // keyboard map or their gamepad; computer birds drive the same operations themselves.
 class Player : public ExtendedSprite {
-public:
-    using StringMap = Reg::StringMap;
-    using BirdData = nlohmann::ordered_json;
+protected:
+    // Birds are made only through `create`: their tackle, pass and trails hold the bird's own handle,
+    // which exists once the bird is owned.
+    class Build {
+        Build() = default;
+        friend class Player;
+    };
 
-    Player(double X, double Y, const std::string& TeamName, uint32_t TeamColour,
-           const std::optional<std::string>& Controller, const StringMap& Graphics, PlayState* PlayState,
-           const BirdData& BirdData);
+public:
+    Player(Build, double x, double y, Team teamName, uint32_t teamColour,
+           std::optional<Controller> controller, const BirdGraphics& graphics, PlayState* playState,
+           const BirdStats& birdData);
     ~Player() override;
 
-    std::optional<StringMap> input;
+    // A bird of the class `Bird` (Player or a class derived from it), complete with its tackle, pass
+    // and trails; the arguments are those of the constructor after the first.
+    template <class Bird = Player, class... Args> static std::shared_ptr<Bird> create(Args&&... args) {
+        auto bird = std::make_shared<Bird>(Build(), std::forward<Args>(args)...);
+        static_cast<Player&>(*bird).completeConstruction();
+        return bird;
+    }
+
+    // The registry's key map of the bird's device: the keyboard's or the gamepad's, or none.
+    const KeyMap* input = nullptr;
     // Looked up again every frame so that a pad that disconnects simply stops steering the bird.
     std::weak_ptr<feather::FeGamepad> gamePad;
     int32_t gamePadID = 0;
-    std::optional<std::string> controller;
-    double maxSpeed = 650;
-    double carrySpeed = 400;
-    double flySpeed = 650;
-    double thrustPower = 6000;
-    double angularSpeed = 4750;
-    double maxTurnSpeedWhileFlapping = 250;
-    double maxTurnSpeed = 800;
-    double maxTackleSpeed = 1750;
+    // None for a computer bird.
+    std::optional<Controller> controller;
+    double maxSpeed = DEFAULT_BIRD.flySpeed;
+    double carrySpeed = DEFAULT_BIRD.carrySpeed;
+    double flySpeed = DEFAULT_BIRD.flySpeed;
+    double thrustPower = DEFAULT_BIRD.thrustPower;
+    double angularSpeed = DEFAULT_BIRD.angularSpeed;
+    double maxTurnSpeedWhileFlapping = *DEFAULT_BIRD.maxTurnSpeedWhileFlapping;
+    double maxTurnSpeed = *DEFAULT_BIRD.maxTurnSpeed;
+    double maxTackleSpeed = DEFAULT_BIRD.maxTackleSpeed;
     int32_t attackRating = 0;
     int32_t defenseRating = 0;
     std::shared_ptr<Tackle> tackle;
     std::shared_ptr<Pass> pass;
-    std::optional<std::string> special;
+    std::optional<Special> special;
     double thrustMultiplier = 0;
     std::shared_ptr<Item> carrying;
     uint32_t teamColour = 0;
-    std::string teamName;
+    // The bird's side, yellow or pink.
+    Team teamName = Team::NONE;
     uint32_t goalColour = 0;
     uint32_t enemyGoalColour = 0;
     // The match owns the bird, so the bird only observes it.
@@ -87,22 +115,22 @@ public:
     void kill() override;
     void revive() override;
     void update(double elapsed) override;
-    void flash(double Duration = 0.1) override;
+    void flash(double duration = 0.1) override;
 
-    virtual void initBirdData(const BirdData& Data);
-    virtual void loadBirdGraphic(const std::string& Path);
-    virtual void stun(double Duration = 0.75);
-    virtual void boost(double Speed, double Duration = 0.5);
-    virtual void teleport(double Distance);
-    virtual void setSlowed(bool Value);
-    virtual void setDirection(const std::string& Direction);
-    virtual void rotate(double Direction);
-    virtual void flap(double Strength = 1);
+    virtual void initBirdData(const BirdStats& data);
+    virtual void loadBirdGraphic(const std::string& path);
+    virtual void stun(double duration = 0.75);
+    virtual void boost(double speed, double duration = 0.5);
+    virtual void teleport(double distance);
+    virtual void setSlowed(bool value);
+    virtual void setDirection(Direction direction);
+    virtual void rotate(double direction);
+    virtual void flap(double strength = 1);
     virtual void noFlap();
     // The wing sound pauses with the game and goes on where it was.
     virtual void onFocusLost();
     virtual void onFocus();
-    virtual void carry(const std::shared_ptr<Item>& Item);
+    virtual void carry(const std::shared_ptr<Item>& item);
     virtual void temporaryDisable();
     virtual void drop();
     virtual void gamepadControls();
@@ -116,12 +144,12 @@ public:
     PlayState* match() const;
 
 private:
-    // The trails follow the bird through a shared handle, which exists only once the bird is owned;
-    // they are made on the bird's first frame.
-    void makeTrails();
+    // The part of the construction that needs the bird's own handle: the tackle and the pass, and the
+    // trails that follow the bird, which join the match.
+    void completeConstruction();
     std::shared_ptr<Player> self();
 
-    StringMap _graphics;
+    BirdGraphics _graphics;
 };
 
 } // namespace game

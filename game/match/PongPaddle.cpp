@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "engine/core/FeG.h"
-#include "engine/input/FeKey.h"
-#include "engine/input/FeKeyboard.h"
+#include "engine/input/FeInputStatus.h"
 #include "engine/input/gamepad/FeGamepadManager.h"
 #include "engine/math/FePoint.h"
 #include "engine/tile/FeTilemap.h"
@@ -28,13 +27,12 @@ void PongPaddle::update(double elapsed) {
     auto item = getClosestItem();
     auto bird = owner.lock();
     if (item && !bird) {
-        auto a = getGraphicMidpoint();
-        auto b = item->getGraphicMidpoint();
+        feather::FePoint a, b;
+        getGraphicMidpoint(&a);
+        item->getGraphicMidpoint(&b);
         const double W = FeG::width;
-        const bool follows = (a->x < W * 0.5 && b->x < W * 0.6) || (a->x > W * 0.5 && b->x > W * 0.4);
-        if (follows) move(-std::clamp((a->y - b->y) / moveSpeed, -1.0, 1.0));
-        a->put();
-        b->put();
+        const bool follows = (a.x < W * 0.5 && b.x < W * 0.6) || (a.x > W * 0.5 && b.x > W * 0.4);
+        if (follows) move(-std::clamp((a.y - b.y) / moveSpeed, -1.0, 1.0));
     } else if (bird) {
         updateInput();
     }
@@ -46,21 +44,18 @@ std::shared_ptr<Item> PongPaddle::getClosestItem() {
     if (!group) return nullptr;
     std::shared_ptr<Item> best;
     double bestDistance = 999999;
-    auto a = feather::FePoint::get();
-    auto b = feather::FePoint::get();
-    getScreenPosition(a);
+    feather::FePoint a, b;
+    getScreenPosition(&a);
     for (int32_t i = 0; i < group->length; ++i) {
         auto item = memberAt(*group, i);
         if (!item) continue;
-        item->getScreenPosition(b);
-        const double d = std::hypot(a->x - b->x, a->y - b->y);
+        item->getScreenPosition(&b);
+        const double d = std::hypot(a.x - b.x, a.y - b.y);
         if (d < bestDistance) {
             bestDistance = d;
             best = item;
         }
     }
-    a->put();
-    b->put();
     return best;
 }
 
@@ -77,9 +72,7 @@ void PongPaddle::addPlayer(const std::shared_ptr<Player>& bird) {
     owner = bird;
     controller = bird->controller;
     gamePadID = bird->gamePadID;
-    // The registry's ordered maps can be copied but not assigned.
-    input.reset();
-    if (bird->input) input.emplace(*bird->input);
+    input = bird->input;
     bird->x = -1000;
     bird->y = -1000;
     bird->kill();
@@ -88,14 +81,14 @@ void PongPaddle::addPlayer(const std::shared_ptr<Player>& bird) {
 void PongPaddle::exitPlayer() {
     auto bird = owner.lock();
     if (!bird) return;
-    auto m = getMidpoint();
+    feather::FePoint m;
+    getMidpoint(&m);
     // Measured against the paddle's height on screen and half the game's width, as the paddle always has.
     if (FeG::width * 0.5 > y)
-        m->x -= 2 * width;
+        m.x -= 2 * width;
     else
-        m->x += 2 * width;
-    bird->setPosition(m->x, m->y);
-    m->put();
+        m.x += 2 * width;
+    bird->setPosition(m.x, m.y);
     bird->set_angle(0);
     bird->revive();
     bird->temporaryDisable();
@@ -104,30 +97,21 @@ void PongPaddle::exitPlayer() {
 }
 
 void PongPaddle::updateInput() {
-    if (controller == "keyboard" || controller == "both") keyboardControls();
-    if (controller == "gamepad" || controller == "both") {
+    if (controller == Controller::KEYBOARD || controller == Controller::BOTH) keyboardControls();
+    if (controller == Controller::GAMEPAD || controller == Controller::BOTH) {
         gamePad = FeG::gamepads ? FeG::gamepads->getByID(gamePadID) : nullptr;
         if (gamePad) gamepadControls();
     }
 }
 
-namespace {
-int keyFor(const std::optional<Reg::StringMap>& input, const std::string& action) {
-    if (!input) return -1;
-    auto it = input->find(action);
-    return it == input->end() ? -1 : feather::FeKey::fromString(it->second);
-}
-} // namespace
-
 void PongPaddle::keyboardControls() {
-    if (!FeG::keys) return;
-    const int pressed = 1;
-    if (FeG::keys->checkKeyArrayState(std::vector<int>{keyFor(input, "up")}, pressed))
+    if (input == nullptr) return;
+    if (input->pressed(Action::UP))
         move(-1);
-    else if (FeG::keys->checkKeyArrayState(std::vector<int>{keyFor(input, "down")}, pressed))
+    else if (input->pressed(Action::DOWN))
         move(1);
-    if (FeG::keys->anyJustReleased(
-            std::vector<int>{keyFor(input, "action2"), keyFor(input, "action2b"), keyFor(input, "action2c")}))
+    if (input->any({Action::ACTION2, Action::ACTION2B, Action::ACTION2C},
+                   feather::FeInputStatus::JUST_RELEASED))
         exitPlayer();
 }
 

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "engine/core/FeTypedGroup.h"
+#include "game/core/KeyMap.h"
+#include "game/core/PlayerSlot.h"
 #include "game/match/ExtendedSprite.h"
-#include "shell/Reg.h"
 
 namespace feather {
 class FeTilemap;
@@ -30,10 +31,11 @@ public:
     double power = 25;
     double moveSpeed = 5;
     std::weak_ptr<Player> owner;
-    std::optional<Reg::StringMap> input;
+    // The key map of the bird that steers the paddle.
+    const KeyMap* input = nullptr;
     std::shared_ptr<feather::FeGamepad> gamePad;
     int32_t gamePadID = 0;
-    std::optional<std::string> controller;
+    std::optional<Controller> controller;
 
     void update(double elapsed) override;
     virtual std::shared_ptr<Item> getClosestItem();

@@ -1,7 +1,7 @@
 #include "game/match/Snake.h"
 
 #include "engine/graphics/animation/FeAnimationController.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

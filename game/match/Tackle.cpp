@@ -5,14 +5,15 @@
 
 #include "engine/core/FeG.h"
 #include "engine/math/FeAngle.h"
+#include "engine/math/FePoint.h"
 #include "engine/math/FeRandom.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
+#include "game/core/Reg.h"
 #include "game/match/MatchRandom.h"
 #include "game/match/MatchSound.h"
 #include "game/match/PlayState.h"
 #include "game/match/Player.h"
-#include "shell/Reg.h"
 
 namespace game {
 
@@ -34,11 +35,8 @@ void unstretch(Player& bird) {
 
 } // namespace
 
-Tackle::Tackle(double MaxTackleSpeed, Player* Player, PlayState* PlayState)
-    : maxTackleSpeed(MaxTackleSpeed), _bird(Player) {
-    if (Player != nullptr) player = std::static_pointer_cast<game::Player>(Player->weak_from_this().lock());
-    if (PlayState != nullptr)
-        playState = std::dynamic_pointer_cast<game::PlayState>(PlayState->weak_from_this().lock());
+Tackle::Tackle(double maxTackleSpeed_, std::weak_ptr<Player> player_, std::weak_ptr<PlayState> playState_)
+    : maxTackleSpeed(maxTackleSpeed_), player(std::move(player_)), playState(std::move(playState_)) {
     tackleSound1 = hitSound("tackle1");
     tackleSound2 = hitSound("tackle2");
     tackleSound3 = hitSound("tackle3");
@@ -60,15 +58,15 @@ void Tackle::playSound() {
 }
 
 bool Tackle::reflect() {
-    if (numTackles > maxTackles || _bird == nullptr) return false;
-    Player& bird = *_bird;
-    if ((bird.touching & (feather::FeObject::LEFT | feather::FeObject::RIGHT)) != 0)
-        bird.set_angle(360 - bird.angle);
-    else if ((bird.touching & (feather::FeObject::DOWN | feather::FeObject::UP)) != 0)
-        bird.set_angle(180 - bird.angle);
-    feather::FePoint* polar = feather::FeAngle::getPolarCoords(bird.velocity->x, bird.velocity->y);
-    const double speed = polar->x;
-    polar->put();
+    std::shared_ptr<Player> bird = player.lock();
+    if (numTackles > maxTackles || bird == nullptr) return false;
+    if ((bird->touching & (feather::FeObject::LEFT | feather::FeObject::RIGHT)) != 0)
+        bird->set_angle(360 - bird->angle);
+    else if ((bird->touching & (feather::FeObject::DOWN | feather::FeObject::UP)) != 0)
+        bird->set_angle(180 - bird->angle);
+    feather::FePoint polar;
+    feather::FeAngle::getPolarCoords(bird->velocity->x, bird->velocity->y, &polar);
+    const double speed = polar.x;
     const double chain = maxTackles != 0 ? static_cast<double>(maxTackles - numTackles + 1) / maxTackles : 0;
     tackleSpeed = (speed + maxTackleSpeed) * 0.5 * chain;
     start();
@@ -81,53 +79,54 @@ void Tackle::resetEnergy() {
 
 void Tackle::charge() {
     charging = true;
-    if (_bird != nullptr) _bird->setSlowed(true);
+    if (auto bird = player.lock()) bird->setSlowed(true);
 }
 
 void Tackle::start() {
-    if (_bird == nullptr) return;
-    Player& bird = *_bird;
-    std::shared_ptr<Player> owner = std::static_pointer_cast<Player>(bird.weak_from_this().lock());
+    std::shared_ptr<Player> owner = player.lock();
+    if (owner == nullptr) return;
+    Player& bird = *owner;
     const double r = ratio();
-    const std::string special = bird.special.value_or("");
 
     auto hit = [&](double direction, double strength, uint32_t colour) {
         PlayState* state = bird.match();
         if (state == nullptr) return;
-        feather::FePoint* mid = bird.getMidpoint();
-        state->addAttack(mid->x, mid->y, feather::FeAngle::getCartesianCoords(1000, direction), strength,
-                         colour, owner);
-        mid->put();
+        feather::FePoint mid;
+        bird.getMidpoint(&mid);
+        feather::FePoint velocity;
+        feather::FeAngle::getCartesianCoords(1000, direction, &velocity);
+        state->addAttack(mid.x, mid.y, velocity, strength, colour, owner);
     };
     auto shoutId = [] { return "shout" + std::to_string(static_cast<int>(MatchRandom::fraction() * 2) + 1); };
 
     bool dash = false;
-    if (special == "boost") {
+    if (bird.special == Special::BOOST) {
         playAtVolume("boost", r);
         bird.elasticity = 1;
         bird.boost(tackleSpeed);
         dash = true;
-    } else if (special == "duckBoost") {
+    } else if (bird.special == Special::DUCK_BOOST) {
         playAtVolume("boost", r);
         bird.elasticity = 1;
         bird.boost(tackleSpeed * 1.5, r * 0.75);
         for (double direction : {bird.angle - 225, bird.angle + 45, bird.angle + 90})
             hit(direction, tackleSpeed / 6, bird.teamColour);
         dash = true;
-    } else if (special == "teleport") {
+    } else if (bird.special == Special::TELEPORT) {
         bird.teleport(tackleSpeed);
-    } else if (special == "shout") {
+    } else if (bird.special == Special::SHOUT) {
         playAtVolume(shoutId(), r);
         hit(bird.angle - 90, tackleSpeed, bird.teamColour);
-        feather::FePoint* push = feather::FeAngle::getCartesianCoords(tackleSpeed / 3, bird.angle + 90);
-        bird.velocity->set(bird.velocity->x + push->x, bird.velocity->y + push->y);
-        push->put();
-    } else if (special == "burst") {
+        feather::FePoint push;
+        feather::FeAngle::getCartesianCoords(tackleSpeed / 3, bird.angle + 90, &push);
+        bird.velocity->set(bird.velocity->x + push.x, bird.velocity->y + push.y);
+    } else if (bird.special == Special::BURST) {
         playAtVolume(shoutId(), r);
         for (int i = 0; i < 16; ++i)
             hit(i * 22.5, tackleSpeed, Reg::blue);
     }
-    // Any other special moves nothing, but the charge still ends: a bird must never stay charging.
+    // A bird without a special move makes none, but the charge still ends: a bird must never stay
+    // charging.
 
     resetEnergy();
     if (dash) {
@@ -141,7 +140,7 @@ void Tackle::start() {
 }
 
 void Tackle::stop() {
-    if (_bird != nullptr) _bird->elasticity = 0.3;
+    if (auto bird = player.lock()) bird->elasticity = 0.3;
     numTackles = 0;
     tackling = false;
 }
@@ -151,9 +150,9 @@ void Tackle::cancel() {
     tackleSpeed = 0;
     charging = false;
     numTackles = 0;
-    if (_bird != nullptr) {
-        unstretch(*_bird);
-        _bird->setSlowed(false);
+    if (auto bird = player.lock()) {
+        unstretch(*bird);
+        bird->setSlowed(false);
     }
 }
 
@@ -161,9 +160,9 @@ void Tackle::update() {
     if (charging) {
         if (tackleSpeed < maxTackleSpeed) {
             tackleSpeed += (maxTackleSpeed - tackleSpeed) / 10;
-            if (_bird != nullptr) {
+            if (auto bird = player.lock()) {
                 const double r = ratio();
-                _bird->scale->set((r / 6 + 1) * Reg::birdScale, (1 - r * 0.5) * Reg::birdScale);
+                bird->scale->set((r / 6 + 1) * Reg::birdScale, (1 - r * 0.5) * Reg::birdScale);
             }
         }
         if (tackleSpeed < maxTackleSpeed / 5) tackleSpeed = maxTackleSpeed / 5;

@@ -13,10 +13,10 @@ class Player;
 class PlayState;
 
 // Charges, launches and ends a bird's special move; a dash may rebound off walls a few times with
-// falling power. Owned by its bird, which it only observes.
+// falling power. Owned by its bird, which it only observes: once the bird is gone it does nothing.
 class Tackle {
 public:
-    Tackle(double MaxTackleSpeed, Player* Player, PlayState* PlayState);
+    Tackle(double maxTackleSpeed, std::weak_ptr<Player> player, std::weak_ptr<PlayState> playState);
     virtual ~Tackle();
 
     bool tackling = false;
@@ -32,8 +32,6 @@ public:
     int32_t maxTackles = 5;
     int32_t numTackles = 0;
     std::weak_ptr<Player> player;
-    // The bird that owns this object; it clears the pointer when it goes, so a kept object turns inert.
-    Player* _bird = nullptr;
     std::weak_ptr<PlayState> playState;
 
     virtual void playSound();

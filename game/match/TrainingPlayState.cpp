@@ -9,7 +9,7 @@ TrainingPlayState::TrainingPlayState(std::optional<std::string> levelPath, std::
     : PlayState(levelPath ? std::move(levelPath) : std::optional<std::string>(DEFAULT_LEVEL),
                 levelIndex.value_or(0)) {}
 
-void TrainingPlayState::quit(std::optional<std::string>) {
+void TrainingPlayState::quit(std::optional<Team>) {
     if (!beginQuit()) return;
     const int32_t index = levelIndex;
     fadeOutOfMatch(crowdSound, [index] { return std::make_shared<TrainingLevelSelectState>(index); });

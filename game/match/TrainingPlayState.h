@@ -15,7 +15,7 @@ public:
     ~TrainingPlayState() override = default;
 
     // The winner is not looked at: a win and the pause menu's exit lead to the same place.
-    void quit(std::optional<std::string> winner = std::nullopt) override;
+    void quit(std::optional<Team> winner = std::nullopt) override;
 };
 
 } // namespace game

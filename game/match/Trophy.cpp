@@ -1,6 +1,6 @@
 #include "game/match/Trophy.h"
 
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 namespace game {
 
-HowToPlay::HowToPlay(const std::string& mode_, const std::map<std::string, bool>& controllers_,
+HowToPlay::HowToPlay(const std::string& mode_, const std::set<Controller>& controllers_,
                      const std::string& heading_, const std::shared_ptr<PlayState>& playState)
     : mode(mode_), controllers(controllers_), heading(heading_), _playState(playState) {}
 

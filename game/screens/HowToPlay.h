@@ -1,9 +1,10 @@
 #pragma once
-#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/FeTypedGroup.h"
+#include "game/core/PlayerSlot.h"
 
 namespace game {
 
@@ -13,12 +14,13 @@ class PlayState;
 // begin on its first update, as a dismissed overlay would.
 class HowToPlay : public feather::FeTypedGroup<feather::FeBasic> {
 public:
-    HowToPlay(const std::string& mode, const std::map<std::string, bool>& controllers,
-              const std::string& heading, const std::shared_ptr<PlayState>& playState);
+    // `controllers`: the devices the human players use, one instruction picture each.
+    HowToPlay(const std::string& mode, const std::set<Controller>& controllers, const std::string& heading,
+              const std::shared_ptr<PlayState>& playState);
     ~HowToPlay() override = default;
 
     std::string mode;
-    std::map<std::string, bool> controllers;
+    std::set<Controller> controllers;
     std::string heading;
 
     void update(double elapsed) override;

@@ -4,7 +4,7 @@
 #include "engine/objects/FeCamera.h"
 #include "platform/Graphics.h"
 #include "platform/Sprite.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

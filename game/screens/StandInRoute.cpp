@@ -6,23 +6,27 @@
 #include "engine/core/FeG.h"
 #include "engine/input/gamepad/FeGamepad.h"
 #include "engine/input/gamepad/FeGamepadManager.h"
+#include "game/core/Reg.h"
 #include "game/match/PlayState.h"
 #include "game/match/TrainingPlayState.h"
 #include "platform/Application.h"
-#include "shell/Reg.h"
 
 namespace game {
 
 namespace {
 
-void fillSlot(Reg::StringMap& slot, int index, const std::string& controller, int gamepadID) {
+// The teams alternate by slot: yellow, pink, yellow, pink.
+void joinTeam(PlayerSlot& slot, std::size_t index) {
     const bool yellow = index % 2 == 0;
-    slot["enabled"] = "true";
-    slot["controller"] = controller;
-    slot["gamepadID"] = std::to_string(gamepadID);
-    slot["teamName"] = yellow ? "yellow" : "pink";
-    // The registry's colours as the slots store them: the 32-bit value read as signed, in decimal.
-    slot["teamColour"] = std::to_string(static_cast<int32_t>(yellow ? Reg::yellow : Reg::pink));
+    slot.enabled = true;
+    slot.teamName = yellow ? Team::YELLOW : Team::PINK;
+    slot.teamColour = yellow ? Reg::yellow : Reg::pink;
+}
+
+void fillSlot(PlayerSlot& slot, std::size_t index, Controller controller, int32_t gamepadID) {
+    joinTeam(slot, index);
+    slot.controller = controller;
+    slot.gamepadID = gamepadID;
 }
 
 // No pad seen by the engine and none connected (pads present at start-up are reported only with the
@@ -37,12 +41,8 @@ bool onlyTheKeyboard() {
 // The other three slots become computer birds, a yellow teammate between two pink opponents.
 void fillTrainingBots() {
     for (std::size_t i = 1; i < Reg::playersData.size() && i < 4; ++i) {
-        auto& slot = Reg::playersData[i];
-        const bool yellow = i % 2 == 0;
-        slot["enabled"] = "true";
-        slot["controller"] = "ai";
-        slot["teamName"] = yellow ? "yellow" : "pink";
-        slot["teamColour"] = std::to_string(static_cast<int32_t>(yellow ? Reg::yellow : Reg::pink));
+        joinTeam(Reg::playersData[i], i);
+        Reg::playersData[i].controller = Controller::AI;
     }
 }
 
@@ -52,18 +52,18 @@ void fillStandInPlayerSlots() {
     if (Reg::playersData.empty()) Reg::initPlayers();
     if (Reg::playersData.empty()) return;
     for (auto& slot : Reg::playersData)
-        slot["enabled"] = "false";
-    fillSlot(Reg::playersData[0], 0, "keyboard", 0);
+        slot.enabled = false;
+    fillSlot(Reg::playersData[0], 0, Controller::KEYBOARD, 0);
     // Connected pads by pad number, the number a bird looks its pad up by; a hole left by an unplugged
     // pad is no player.
-    std::vector<int> pads;
+    std::vector<int32_t> pads;
     if (feather::FeG::gamepads) {
         const auto& connected = feather::FeG::gamepads->_activeGamepads;
         for (std::size_t n = 0; n < connected.size(); ++n)
-            if (connected[n]) pads.push_back(static_cast<int>(n));
+            if (connected[n]) pads.push_back(static_cast<int32_t>(n));
     }
     for (std::size_t i = 0; i < pads.size() && i + 1 < Reg::playersData.size(); ++i)
-        fillSlot(Reg::playersData[i + 1], static_cast<int>(i + 1), "gamepad", pads[i]);
+        fillSlot(Reg::playersData[i + 1], i + 1, Controller::GAMEPAD, pads[i]);
 }
 
 std::shared_ptr<feather::FeState> nextStateAfterStartOrMatch() {

@@ -1,12 +1,12 @@
 #include "game/screens/TeamSelector.h"
 
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 
 namespace {
 
-Reg::StringMap* slot(std::int32_t index) {
+PlayerSlot* slot(std::int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= Reg::playersData.size()) return nullptr;
     return &Reg::playersData[static_cast<std::size_t>(index)];
 }
@@ -14,20 +14,20 @@ Reg::StringMap* slot(std::int32_t index) {
 } // namespace
 
 void TeamSelector::setEnabled() {
-    if (auto* s = slot(playerIndex)) (*s)["enabled"] = "true";
+    if (auto* s = slot(playerIndex)) s->enabled = true;
 }
 
 void TeamSelector::setDisabled() {
-    if (auto* s = slot(playerIndex)) (*s)["enabled"] = "false";
+    if (auto* s = slot(playerIndex)) s->enabled = false;
 }
 
 void TeamSelector::updatePlayerData() const {
     auto* s = slot(playerIndex);
     if (!s) return;
-    (*s)["controller"] = controller;
-    (*s)["teamColour"] = std::to_string(static_cast<std::int32_t>(teamColour));
-    (*s)["teamName"] = teamName;
-    (*s)["assetID"] = std::to_string(assetID);
+    s->controller = controller;
+    s->teamColour = teamColour;
+    s->teamName = teamName;
+    s->assetID = assetID;
 }
 
 } // namespace game

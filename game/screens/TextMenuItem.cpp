@@ -4,7 +4,7 @@
 #include "engine/math/FePoint.h"
 #include "engine/text/FeText.h"
 #include "game/screens/MenuPop.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 namespace game {
 

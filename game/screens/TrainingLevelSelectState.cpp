@@ -5,7 +5,7 @@
 #include "engine/text/FeText.h"
 #include "game/match/TrainingPlayState.h"
 #include "game/screens/Menu.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 #include <algorithm>
 #include <cmath>

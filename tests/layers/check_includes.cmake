@@ -1,6 +1,7 @@
-# Fails when an include line crosses a layer: engine/ reaching up into game/ or shell/, platform/
-# reaching up into anything of ours, or code outside platform/ (tools/, tests/ and bench/ excepted)
-# including SDL or stb. Run as: cmake -DROOT=<source tree> -P check_includes.cmake
+# Fails when an include line crosses a layer: engine/ reaching up into game/ or shell/, game/ reaching
+# up into the shell that starts it, platform/ reaching up into anything of ours, or code outside
+# platform/ (tools/, tests/ and bench/ excepted) including SDL or stb.
+# Run as: cmake -DROOT=<source tree> -P check_includes.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
 endif()
@@ -28,11 +29,14 @@ function(globs_in dir out)
 endfunction()
 
 set(upward "^[ \t]*#[ \t]*include[ \t]*[<\"](game|shell)/")
+set(into_shell "^[ \t]*#[ \t]*include[ \t]*[<\"]shell/")
 set(anything_ours "^[ \t]*#[ \t]*include[ \t]*[<\"](engine|game|shell)/")
 set(sdl_or_stb "^[ \t]*#[ \t]*include[ \t]*[<\"]([^\">]*/)?(SDL[^\">]*|stb[^\">]*|vorbis/[^\">]*)[\">]")
 
 globs_in(engine engine_files)
 check_files("${engine_files}" "${upward}" "the engine never includes game or shell")
+globs_in(game game_files)
+check_files("${game_files}" "${into_shell}" "the game never includes the shell")
 globs_in(platform platform_files)
 check_files("${platform_files}" "${anything_ours}" "the platform includes nothing above it")
 foreach(dir engine shell game)

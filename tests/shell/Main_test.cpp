@@ -5,12 +5,12 @@
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
+#include "game/core/Reg.h"
 #include "game/match/PlayState.h"
 #include "game/screens/SplashState.h"
 #include "platform/Assets.h"
 #include "platform/Lib.h"
 #include "shell/DefaultAssetLibrary.h"
-#include "shell/Reg.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ TEST_P(MainStartUp, BootsTheGameWithItsOverrides) {
     EXPECT_FALSE(FeG::sound->soundTrayEnabled);
     ASSERT_EQ(game::Reg::playersData.size(), 4u);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(game::Reg::playersData[i]["gamepadID"], std::to_string(i));
+        EXPECT_EQ(game::Reg::playersData[i].text("gamepadID"), std::to_string(i));
     ASSERT_TRUE(FeG::sound->music);
     EXPECT_TRUE(FeG::sound->music->persist);
     harness->step(3);
@@ -101,9 +101,9 @@ TEST(MainFirstState, StartUpLeadsIntoAMatchOnTheDefaultCourtWithTheKeyboardInThe
     ASSERT_NE(match, nullptr);
     EXPECT_EQ(match->levelPath, "assets/levels/level4.png");
     ASSERT_EQ(game::Reg::playersData.size(), 4u);
-    EXPECT_EQ(game::Reg::playersData[0]["enabled"], "true");
-    EXPECT_EQ(game::Reg::playersData[0]["controller"], "keyboard");
-    EXPECT_EQ(game::Reg::playersData[0]["teamName"], "yellow");
+    EXPECT_EQ(game::Reg::playersData[0].text("enabled"), "true");
+    EXPECT_EQ(game::Reg::playersData[0].text("controller"), "keyboard");
+    EXPECT_EQ(game::Reg::playersData[0].text("teamName"), "yellow");
 }
 
 std::shared_ptr<game::Main> rootSprite() {

@@ -9,7 +9,7 @@
 #include "platform/Stage.h"
 #include "platform/WindowFlags.h"
 #include "shell/ApplicationMain.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 
 #include <stdexcept>
 

@@ -14,7 +14,7 @@
 #include "game/match/MatchSound.h"
 #include "game/match/PlayState.h"
 #include "platform/BitmapData.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/game/match/AIMatchFixture.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "engine/core/FeGame.h"
 #include "engine/core/FeState.h"
 #include "engine/core/FeStateClass.h"
+#include "game/core/Reg.h"
 #include "game/match/AIPlayer.h"
 #include "game/match/Ball.h"
 #include "game/match/MatchRandom.h"
 #include "game/match/PlayState.h"
 #include "shell/ApplicationMain.h"
-#include "shell/Reg.h"
 #include "tests/support/GameHarness.h"
 
 namespace qvtest {
@@ -77,16 +77,18 @@ protected:
     std::shared_ptr<game::Ball> ball;
 
     // A computer bird wired into the match as the match's entry does it, without the entry's delay.
+    // Without a description the bird plays as the default bird.
     std::shared_ptr<game::AIPlayer> bot(double x, double y, bool yellow,
-                                        const nlohmann::ordered_json& data = nullptr) {
+                                        const game::BirdStats& data = game::DEFAULT_BIRD) {
         const std::string team = yellow ? "yellow" : "pink";
-        game::Reg::StringMap graphics;
-        graphics["bird"] = "assets/images/bird" + team + "0.png";
-        graphics["leg"] = "assets/images/leg" + team + "0.png";
-        graphics["trail"] = "assets/images/trail_" + team + "0.png";
-        graphics["trail_small"] = "assets/images/trail_small_" + team + "0.png";
-        auto bird = std::make_shared<game::AIPlayer>(x, y, team, yellow ? game::Reg::yellow : game::Reg::pink,
-                                                     graphics, match.get(), data);
+        game::BirdGraphics graphics;
+        graphics.bird = "assets/images/bird" + team + "0.png";
+        graphics.leg = "assets/images/leg" + team + "0.png";
+        graphics.trail = "assets/images/trail_" + team + "0.png";
+        graphics.trailSmall = "assets/images/trail_small_" + team + "0.png";
+        auto bird = game::Player::create<game::AIPlayer>(x, y, yellow ? game::Team::YELLOW : game::Team::PINK,
+                                                         yellow ? game::Reg::yellow : game::Reg::pink,
+                                                         graphics, match.get(), data);
         bird->map = match->aiMap;
         bird->gamePadID = 0;
         match->players->add(bird);

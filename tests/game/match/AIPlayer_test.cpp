@@ -16,6 +16,7 @@
 #include "engine/math/FeRandom.h"
 #include "engine/tile/DiagonalMoves.h"
 #include "engine/tile/FeTilemap.h"
+#include "game/core/Reg.h"
 #include "game/match/AIAim.h"
 #include "game/match/Ball.h"
 #include "game/match/Goal.h"
@@ -23,7 +24,6 @@
 #include "game/match/PlayState.h"
 #include "game/match/Tackle.h"
 #include "platform/BitmapData.h"
-#include "shell/Reg.h"
 #include "tests/game/match/AIMatchFixture.h"
 
 namespace {
@@ -77,14 +77,16 @@ INSTANTIATE_TEST_SUITE_P(AIPlayer, ShotCounter,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AIPlayerDescription, DefaultIsAFullBirdWithTopSkills) {
-    const auto d = AIPlayer::defaultDescription();
-    for (const char* key : {"carrySpeed", "flySpeed", "thrustPower", "angularSpeed", "maxTackleSpeed",
-                            "attack", "defense", "special", "maxTurnSpeedWhileFlapping", "maxTurnSpeed"})
-        EXPECT_TRUE(d.contains(key)) << key;
-    EXPECT_EQ(d["special"], "boost");
-    EXPECT_EQ(d["accuracy"], 1);
-    EXPECT_EQ(d["chanceToShoot"], 0.8);
-    EXPECT_EQ(d["aggression"], 10);
+    const game::BirdStats d = game::DEFAULT_BIRD;
+    EXPECT_GT(d.flySpeed, 0);
+    EXPECT_GT(d.thrustPower, 0);
+    EXPECT_GT(d.maxTackleSpeed, 0);
+    EXPECT_TRUE(d.maxTurnSpeedWhileFlapping.has_value());
+    EXPECT_TRUE(d.maxTurnSpeed.has_value());
+    EXPECT_EQ(d.special, game::Special::BOOST);
+    EXPECT_EQ(d.accuracy, 1);
+    EXPECT_EQ(d.chanceToShoot, 0.8);
+    EXPECT_EQ(d.aggression, 10);
 }
 
 // ---- birds in a match ----
@@ -104,19 +106,21 @@ TEST_F(AIPlayerMatch, ABirdWithoutDataPlaysWithTheDefaultDescription) {
     EXPECT_EQ(bird->chanceToShoot, 0.8);
     EXPECT_EQ(bird->aggression, 10);
     EXPECT_EQ(bird->flySpeed, 650);
-    EXPECT_EQ(bird->special, "boost");
-    EXPECT_EQ(bird->state, "IDLE");
+    EXPECT_EQ(bird->special, game::Special::BOOST);
+    EXPECT_EQ(bird->state, game::AIState::IDLE);
     EXPECT_EQ(bird->waypoint->x, FeG::width * 0.5);
     EXPECT_EQ(bird->waypoint->y, FeG::height * 0.5);
     EXPECT_FALSE(bird->controller.has_value());
 }
 
 TEST_F(AIPlayerMatch, MissingSkillValuesReadAsZero) {
-    nlohmann::ordered_json data = AIPlayer::defaultDescription();
-    data.erase("accuracy");
-    data.erase("chanceToShoot");
-    data.erase("aggression");
-    auto bird = bot(kMidX, kMidY, false, data);
+    // The default bird's description without the three skill values.
+    const nlohmann::ordered_json data = {
+        {"carrySpeed", 400},    {"flySpeed", 650},        {"thrustPower", 6000},
+        {"angularSpeed", 4750}, {"maxTackleSpeed", 1750}, {"attack", 5},
+        {"defense", 5},         {"special", "boost"},     {"maxTurnSpeedWhileFlapping", 250},
+        {"maxTurnSpeed", 800}};
+    auto bird = bot(kMidX, kMidY, false, game::BirdStats::fromJson(data));
     EXPECT_EQ(bird->accuracy, 0);
     EXPECT_EQ(bird->chanceToShoot, 0);
     EXPECT_EQ(bird->aggression, 0);
@@ -175,10 +179,10 @@ TEST_P(DecisionTable, OneDecision) {
     }
     bird->pass->charging = c.passCharging;
     bird->tackle->charging = c.tackleCharging;
-    bird->state = c.before;
+    bird->state = game::aiStateFromText(c.before).value();
     random->queue.assign(c.draws.begin(), c.draws.end());
     bird->updateState();
-    EXPECT_EQ(bird->state, c.after);
+    EXPECT_EQ(game::toText(bird->state), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,20 +217,20 @@ TEST_F(AIPlayerMatch, AimingWaitsUntilTheHeadingPointsAtTheAim) {
     auto bird = bot(kMidX, kMidY, true);
     bird->carrying = ball;
     ball->owner = bird;
-    bird->state = "AIM_SHOT";
+    bird->state = game::AIState::AIM_SHOT;
     FePoint* mid = bird->getMidpoint();
     // Straight below the bird: its heading (straight up at angle 0) points away.
     bird->waypoint = FePoint::get(mid->x, mid->y + 300);
     bird->set_angle(0);
     bird->updateState();
-    EXPECT_EQ(bird->state, "AIM_SHOT");
+    EXPECT_EQ(bird->state, game::AIState::AIM_SHOT);
     // Straight above: the shot is charged, and the aim is spoiled by the draw and the accuracy.
     bird->waypoint = FePoint::get(mid->x, mid->y - 500);
     mid->put();
     bird->accuracy = 0.5;
     random->queue = {0.5};
     bird->updateState();
-    EXPECT_EQ(bird->state, "CHARGE_SHOT");
+    EXPECT_EQ(bird->state, game::AIState::CHARGE_SHOT);
     EXPECT_TRUE(bird->pass->charging);
     EXPECT_NEAR(bird->aiAim->angleInaccuracy, 0.5 * 0.5 * 80, 1e-9);
     EXPECT_EQ(bird->chargeShotCounter, 36);
@@ -244,9 +248,9 @@ TEST_F(AIPlayerMatch, PointingAtTargetWithinFiftyDegreesOfTheHeading) {
     FePoint* ahead = at(-60);
     FePoint* off = at(0);
     FePoint* edge = at(-60 + 45);
-    EXPECT_TRUE(bird->pointingAtTarget(ahead));
-    EXPECT_FALSE(bird->pointingAtTarget(off));
-    EXPECT_TRUE(bird->pointingAtTarget(edge));
+    EXPECT_TRUE(bird->pointingAtTarget(*ahead));
+    EXPECT_FALSE(bird->pointingAtTarget(*off));
+    EXPECT_TRUE(bird->pointingAtTarget(*edge));
     ahead->put();
     off->put();
     edge->put();
@@ -306,9 +310,9 @@ TEST_F(AIPlayerMatch, DecidesOnTheFirstFrameAndEveryEleventhAfter) {
     // A state the machine never leaves by itself shows when it runs: each run moves IDLE on.
     std::vector<int> runs;
     for (int f = 0; f < 34; ++f) {
-        bird->state = "IDLE";
+        bird->state = game::AIState::IDLE;
         bird->update(FeG::elapsed);
-        if (bird->state != "IDLE") runs.push_back(f);
+        if (bird->state != game::AIState::IDLE) runs.push_back(f);
     }
     EXPECT_EQ(runs, (std::vector<int>{0, 11, 22, 33}));
 }
@@ -337,11 +341,10 @@ TEST_F(AIPlayerMatch, WaypointInPlainSightIsTheTargetsNearestPoint) {
     auto bird = bot(kMidX, kMidY, true);
     ball->revive();
     ball->setPosition(kMidX + 200, kMidY - 5);
-    FePoint* w = bird->getWaypoint(ball);
+    const FePoint w = bird->getWaypoint(ball);
     // The bird is left of the ball and within its height: just inside the ball's left edge, at the bird's y.
-    EXPECT_DOUBLE_EQ(w->x, ball->x + 1);
-    EXPECT_DOUBLE_EQ(w->y, bird->y);
-    w->put();
+    EXPECT_DOUBLE_EQ(w.x, ball->x + 1);
+    EXPECT_DOUBLE_EQ(w.y, bird->y);
 }
 
 TEST_F(AIPlayerMatch, WaypointAroundAWallIsTheFarthestVisibleNode) {
@@ -352,10 +355,10 @@ TEST_F(AIPlayerMatch, WaypointAroundAWallIsTheFarthestVisibleNode) {
     ball->revive();
     ball->setPosition(right, top - 5);
     FePoint* start = bird->getMidpoint();
-    FePoint* w = bird->getWaypoint(ball);
-    EXPECT_LT(w->x, right);
-    EXPECT_GT(w->y, 75 + 15 * 8) << "the path dips under the hanging wall";
-    EXPECT_TRUE(AIPlayer::clearLine(*match->aiMap, start->x, start->y, w->x, w->y));
+    const FePoint w = bird->getWaypoint(ball);
+    EXPECT_LT(w.x, right);
+    EXPECT_GT(w.y, 75 + 15 * 8) << "the path dips under the hanging wall";
+    EXPECT_TRUE(AIPlayer::clearLine(*match->aiMap, start->x, start->y, w.x, w.y));
     // No later node of the path is in sight.
     auto path = match->aiMap->findPath(FePoint::weak(start->x, start->y), FePoint::weak(ball->x + 1, bird->y),
                                        false, false, feather::DiagonalMoves::NO_DIAGONALS);
@@ -365,11 +368,10 @@ TEST_F(AIPlayerMatch, WaypointAroundAWallIsTheFarthestVisibleNode) {
         if (passed) {
             EXPECT_FALSE(AIPlayer::clearLine(*match->aiMap, start->x, start->y, node->x, node->y));
         }
-        if (node->x == w->x && node->y == w->y) passed = true;
+        if (node->x == w.x && node->y == w.y) passed = true;
     }
     EXPECT_TRUE(passed);
     start->put();
-    w->put();
 }
 
 TEST_F(AIPlayerMatch, LinesOfSightMissNoWallTheyCross) {
@@ -409,23 +411,20 @@ TEST_F(AIPlayerMatch, LinesOfSightMissNoWallTheyCross) {
 TEST_F(AIPlayerMatch, DeadOrMissingTargetSteersToTheMiddle) {
     auto bird = bot(kMidX - 100, kMidY, true);
     ball->kill();
-    FePoint* w = bird->getWaypoint(ball);
-    EXPECT_DOUBLE_EQ(w->x, FeG::width * 0.5);
-    EXPECT_DOUBLE_EQ(w->y, FeG::height * 0.5);
-    w->put();
-    w = bird->getWaypoint(nullptr);
-    EXPECT_DOUBLE_EQ(w->x, FeG::width * 0.5);
-    w->put();
+    const FePoint w = bird->getWaypoint(ball);
+    EXPECT_DOUBLE_EQ(w.x, FeG::width * 0.5);
+    EXPECT_DOUBLE_EQ(w.y, FeG::height * 0.5);
+    const FePoint none = bird->getWaypoint(nullptr);
+    EXPECT_DOUBLE_EQ(none.x, FeG::width * 0.5);
 }
 
 TEST_F(AIPlayerMatch, UnreachableTargetIsSteeredAtDirectly) {
     auto bird = bot(kMidX, kMidY, true);
     // A target buried in the bottom-middle block of level 1 (image columns 54 to 65, rows 52 to 63).
     auto buried = std::make_shared<feather::FeObject>(45 + 15 * 60, 75 + 15 * 60, 4, 4);
-    FePoint* w = bird->getWaypoint(buried);
-    EXPECT_DOUBLE_EQ(w->x, buried->x + 1);
-    EXPECT_DOUBLE_EQ(w->y, buried->y + 1);
-    w->put();
+    const FePoint w = bird->getWaypoint(buried);
+    EXPECT_DOUBLE_EQ(w.x, buried->x + 1);
+    EXPECT_DOUBLE_EQ(w.y, buried->y + 1);
 }
 
 TEST_F(AIPlayerMatch, LobPeakNeedsTheHalfwayPointInTheMiddleBand) {
@@ -433,7 +432,7 @@ TEST_F(AIPlayerMatch, LobPeakNeedsTheHalfwayPointInTheMiddleBand) {
     auto goal = bird->getClosestGoal(Reg::goalYellow); // the left goal: halfway lies near x = 90
     ASSERT_NE(goal, nullptr);
     const int draws = random->draws;
-    EXPECT_EQ(bird->findLobPeak(goal), nullptr);
+    EXPECT_FALSE(bird->findLobPeak(goal).has_value());
     EXPECT_EQ(random->draws, draws) << "no try is made";
 }
 
@@ -443,11 +442,10 @@ TEST_F(AIPlayerMatch, AimTargetInSightIsRaisedHalfwayToTheGoal) {
     ASSERT_NE(goal, nullptr);
     FePoint* g = goal->getMidpoint();
     FePoint* b = bird->getMidpoint();
-    FePoint* t = bird->getAimTarget(goal);
-    ASSERT_NE(t, nullptr);
+    const std::optional<FePoint> t = bird->getAimTarget(goal);
+    ASSERT_TRUE(t.has_value());
     EXPECT_DOUBLE_EQ(t->x, (g->x + b->x) * 0.5);
     EXPECT_DOUBLE_EQ(t->y, g->y - std::fabs(g->x - b->x) / 5);
-    t->put();
     g->put();
     b->put();
 }
@@ -475,7 +473,7 @@ TEST_F(AIPlayerMatch, ChargedShotLeavesAfterItsCounter) {
     mid->put();
     bird->updateCounter = 1000; // keep the machine from deciding
     bird->chargeShot();
-    bird->state = "CHARGE_SHOT";
+    bird->state = game::AIState::CHARGE_SHOT;
     EXPECT_EQ(bird->chargeShotCounter, 36);
     bird->accuracy = 0; // never releases early
     int frames = 0;
@@ -484,7 +482,7 @@ TEST_F(AIPlayerMatch, ChargedShotLeavesAfterItsCounter) {
         ++frames;
     }
     EXPECT_EQ(frames, 37);
-    EXPECT_EQ(bird->state, "IDLE");
+    EXPECT_EQ(bird->state, game::AIState::IDLE);
     EXPECT_FALSE(bird->aiAim->visible);
 }
 
@@ -494,9 +492,9 @@ TEST_F(ComputerSlot, EntersAsAComputerBirdWithTheDefaultDescription) {
     Reg::playersData.clear();
     Reg::initPlayers();
     auto& slot = Reg::playersData[0];
-    slot["enabled"] = "true";
-    slot["controller"] = "ai";
-    slot["teamName"] = "pink";
+    slot.enabled = true;
+    slot.controller = game::Controller::AI;
+    slot.teamName = game::Team::PINK;
     boot();
     ASSERT_FALSE(HasFatalFailure());
     frame(40); // the first slot enters half a second after the match starts
@@ -504,7 +502,7 @@ TEST_F(ComputerSlot, EntersAsAComputerBirdWithTheDefaultDescription) {
     auto bird = std::dynamic_pointer_cast<AIPlayer>(match->players->members->at(0));
     ASSERT_NE(bird, nullptr);
     EXPECT_EQ(bird->teamColour, Reg::pink);
-    EXPECT_EQ(bird->special, "boost");
+    EXPECT_EQ(bird->special, game::Special::BOOST);
     EXPECT_EQ(bird->flySpeed, 650);
     EXPECT_EQ(bird->chanceToShoot, 0.8);
     EXPECT_EQ(bird->map.lock(), match->aiMap);
@@ -543,10 +541,10 @@ TEST_P(ComputerMatch, ReachesFiveWithNoBirdStuck) {
     constexpr int kStuckFrames = 60 * 30;
     constexpr int kFrameCap = 12000;
     struct Watch {
-        std::string state;
+        game::AIState state = game::AIState::IDLE;
         int since = 0;
         int longest = 0;
-        std::string longestState;
+        game::AIState longestState = game::AIState::IDLE;
     };
     std::map<const AIPlayer*, Watch> watches;
     int frames = 0;

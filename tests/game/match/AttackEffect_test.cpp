@@ -15,7 +15,7 @@ class AttackEffectTest : public PlayerFixture, public ::testing::WithParamInterf
 TEST_P(AttackEffectTest, StrengthSetsTheWidthOfTheWaveAndItsLife) {
     const HitCase& c = GetParam();
     auto bird = addBird();
-    match->addAttack(100, 200, feather::FePoint::get(0, -1000), c.strength, game::Reg::yellow, bird);
+    match->addAttack(100, 200, feather::FePoint(0, -1000), c.strength, game::Reg::yellow, bird);
     ASSERT_EQ(match->attacks->members->size(), 1u);
     auto hit = match->attacks->members->at(0);
     EXPECT_EQ(hit->_width, 10);
@@ -43,12 +43,12 @@ INSTANTIATE_TEST_SUITE_P(Hits, AttackEffectTest,
                                            HitCase{"FullDuck", 1750.0 / 6, 14, 5}),
                          [](const ::testing::TestParamInfo<HitCase>& info) { return info.param.name; });
 
-TEST_F(PlayerFixture, AHitFliesAtItsVelocityAndTakesThePointItWasGiven) {
+TEST_F(PlayerFixture, AHitFliesAtTheVelocityItWasGiven) {
     auto bird = addBird();
-    feather::FePoint* v = feather::FePoint::get(600, 0);
-    match->addAttack(100, 200, v, 1750, game::Reg::blue, bird);
+    match->addAttack(100, 200, feather::FePoint(600, 0), 1750, game::Reg::blue, bird);
     auto hit = match->attacks->members->at(0);
-    EXPECT_EQ(hit->velocity.get(), v);
+    EXPECT_EQ(hit->velocity->x, 600);
+    EXPECT_EQ(hit->velocity->y, 0);
     const double x = hit->x;
     step();
     EXPECT_NEAR(hit->x, x + 600 * FRAME, 1e-9);
@@ -57,7 +57,7 @@ TEST_F(PlayerFixture, AHitFliesAtItsVelocityAndTakesThePointItWasGiven) {
 TEST_F(PlayerFixture, AHitNeverPushesItsOwnBirdButPushesAnotherOnce) {
     auto bird = addBird();
     auto other = addBird("keyboard", false);
-    match->addAttack(100, 200, feather::FePoint::get(0, -1000), 1750, game::Reg::yellow, bird);
+    match->addAttack(100, 200, feather::FePoint(0, -1000), 1750, game::Reg::yellow, bird);
     auto hit = match->attacks->members->at(0);
     bird->velocity->set(0, 0);
     match->attackTouchPlayer(hit, bird);

@@ -2,10 +2,10 @@
 
 #include "engine/input/FeKey.h"
 #include "engine/math/FePoint.h"
+#include "game/core/Reg.h"
 #include "game/match/AIPlayer.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/TrainingMontage.h"
-#include "shell/Reg.h"
 #include "tests/game/match/EditorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -52,13 +52,25 @@ TEST(CampaignData, WronglyTypedBotValuesReadAsMissingAndOddEntriesAsNoDescriptio
     std::string error;
     const Json data = CampaignPlayState::readCampaignData(
         std::string(R"({"name": "N", "bots": [{"birdGraphic": "b.png", "accuracy": "high", "attack": 2,
-                       "aggression": 3.5, "special": 7}, 12]})"),
+                       "defense": 2.5, "aggression": 3.5, "special": 7}, 12]})"),
         "f/", error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(data["name"], "N");
-    ASSERT_EQ(data["bots"].size(), 2u);
-    EXPECT_EQ(data["bots"][0], Json::parse(R"({"birdGraphic": "b.png", "attack": 2, "aggression": 3.5})"));
-    EXPECT_TRUE(data["bots"][1].is_null());
+    const std::vector<CampaignBot> bots = CampaignPlayState::readBots(data);
+    ASSERT_EQ(bots.size(), 2u);
+    // Only the picture, the attack and the aggression are of their kind; everything else is missing.
+    const Json kept = Json::parse(R"({"birdGraphic": "b.png", "attack": 2, "aggression": 3.5})");
+    EXPECT_EQ(bots[0].birdGraphic, "b.png");
+    EXPECT_EQ(bots[0].legGraphic, "null");
+    EXPECT_EQ(bots[0].data, BirdStats::fromJson(kept));
+    EXPECT_EQ(bots[0].data.accuracy, 0);
+    EXPECT_EQ(bots[0].data.defense, 0);
+    EXPECT_EQ(bots[0].data.attack, 2);
+    EXPECT_EQ(bots[0].data.aggression, 3.5);
+    EXPECT_FALSE(bots[0].data.special.has_value());
+    // An entry that is no object describes no bird: the computer bird plays as the default one.
+    EXPECT_EQ(bots[1].data, DEFAULT_BIRD);
+    EXPECT_EQ(bots[1].birdGraphic, "null");
 }
 
 // Records the entries instead of building birds, with the time each came.
@@ -77,12 +89,12 @@ public:
         feather::FeState::update(elapsed);
     }
     void create() override {}
-    std::shared_ptr<Player> addPlayer(const Reg::StringMap& slot, feather::FePoint* point) override {
-        entries.push_back({"human:" + slot.at("teamName"), clock, point->x, point->y});
+    std::shared_ptr<Player> addPlayer(const PlayerSlot& slot, const feather::FePoint& point) override {
+        entries.push_back({"human:" + slot.text("teamName").value_or(""), clock, point.x, point.y});
         return nullptr;
     }
-    std::shared_ptr<AIPlayer> addCampaignBot(feather::FePoint* point, const Json& bot) override {
-        entries.push_back({"bot:" + bot.value("birdGraphic", std::string()), clock, point->x, point->y});
+    std::shared_ptr<AIPlayer> addCampaignBot(const feather::FePoint& point, const CampaignBot& bot) override {
+        entries.push_back({"bot:" + bot.birdGraphic, clock, point.x, point.y});
         return nullptr;
     }
 };
@@ -95,14 +107,15 @@ protected:
     }
     void TearDown() override { Reg::playersData.clear(); }
     void enable(std::size_t slot, const std::string& team) {
-        Reg::playersData[slot]["enabled"] = "true";
-        Reg::playersData[slot]["teamName"] = team;
-        Reg::playersData[slot]["controller"] = "keyboard";
+        Reg::playersData[slot].enabled = true;
+        Reg::playersData[slot].setText("teamName", team);
+        Reg::playersData[slot].controller = Controller::KEYBOARD;
     }
     std::shared_ptr<RecordingCampaign> start(const std::string& botsJson) {
         auto match = std::make_shared<RecordingCampaign>("assets/campaign/1/", 2);
         std::string error;
         match->botsData = CampaignPlayState::readCampaignData(botsJson, "t/", error);
+        match->bots = CampaignPlayState::readBots(match->botsData);
         feather::FeG::switchState(match);
         step();
         return match;
@@ -219,7 +232,7 @@ template <class Fixture> std::vector<std::string> statesSeen(Fixture& f, int fra
 
 struct QuitCase {
     const char* name;
-    std::optional<std::string> winner;
+    std::optional<Team> winner;
     std::vector<std::string> route;
     int32_t selected;
 };
@@ -231,7 +244,7 @@ TEST_P(CampaignQuit, RoutesByTheWinner) {
     feather::FeG::switchState(match);
     step();
     match->quit(GetParam().winner);
-    match->quit(std::string("yellow")); // a second call changes nothing
+    match->quit(Team::YELLOW); // a second call changes nothing
     EXPECT_EQ(statesSeen(*this, 40), GetParam().route);
     auto select = std::dynamic_pointer_cast<CampaignLevelSelectState>(feather::FeG::get_state());
     ASSERT_NE(select, nullptr);
@@ -240,8 +253,8 @@ TEST_P(CampaignQuit, RoutesByTheWinner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CampaignQuit,
-    ::testing::Values(QuitCase{"YellowWin", std::string("yellow"), {"match", "montage", "select"}, 3},
-                      QuitCase{"PinkWin", std::string("pink"), {"match", "select"}, 2},
+    ::testing::Values(QuitCase{"YellowWin", Team::YELLOW, {"match", "montage", "select"}, 3},
+                      QuitCase{"PinkWin", Team::PINK, {"match", "select"}, 2},
                       QuitCase{"PauseMenu", std::nullopt, {"match", "select"}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -251,7 +264,7 @@ TEST(CampaignMontage, AWinCarriesTheOpponentsStoryToTheMontage) {
     ASSERT_EQ(match->dataError, "");
     feather::FeG::switchState(match);
     f.step();
-    match->quit(std::string("yellow"));
+    match->quit(Team::YELLOW);
     std::shared_ptr<TrainingMontage> montage;
     for (int i = 0; i < 40 && !montage; ++i) {
         f.step();

@@ -14,7 +14,7 @@ namespace {
 
 TEST(CrowdMember, StandsThenSettlesAndBobsBetweenItsTwoHeights) {
     qvtest::MatchHarness h;
-    auto m = std::make_shared<game::CrowdMember>(100, 1080, "pink", 0.1);
+    auto m = game::CrowdMember::create(100, 1080, game::Team::PINK, 0.1);
     EXPECT_DOUBLE_EQ(m->x, 100 - 159 * 0.25);
     EXPECT_DOUBLE_EQ(m->y, 880);
     EXPECT_DOUBLE_EQ(m->width, 79.5);
@@ -31,7 +31,7 @@ TEST(CrowdMember, StandsThenSettlesAndBobsBetweenItsTwoHeights) {
 
 TEST(CrowdMember, ArmsGoUpAndAgainFromTheStartWhenTouchedTwice) {
     qvtest::MatchHarness h;
-    auto m = std::make_shared<game::CrowdMember>(100, 1080, "yellow", 0);
+    auto m = game::CrowdMember::create(100, 1080, game::Team::YELLOW, 0);
     m->playArmsAnim();
     EXPECT_EQ(m->animation->frameIndex, 1);
     m->update(0.4);
@@ -46,7 +46,7 @@ TEST(CrowdMember, ATimerThatOutlivesItsSpectatorDoesNothing) {
     qvtest::MatchHarness h;
     std::weak_ptr<game::CrowdMember> gone;
     {
-        auto m = std::make_shared<game::CrowdMember>(100, 1080, "yellow", 0.2);
+        auto m = game::CrowdMember::create(100, 1080, game::Team::YELLOW, 0.2);
         gone = m;
         m->destroy();
     }

@@ -2,6 +2,7 @@
 
 #include "engine/input/FeKey.h"
 #include "engine/math/FePoint.h"
+#include "game/core/Reg.h"
 #include "game/match/EditorBrush.h"
 #include "game/match/EditorPalette.h"
 #include "tests/game/match/EditorTestSupport.h"
@@ -17,7 +18,7 @@ using feather::FeKey;
 class CursorTest : public ::testing::Test, public editortest::EngineFixture {
 protected:
     void SetUp() override {
-        cursor = std::make_shared<Cursor>(300, 300, "keyboard", "Yellow0", nullptr, nullptr);
+        cursor = std::make_shared<Cursor>(300, 300, game::Controller::KEYBOARD, "Yellow0", nullptr, nullptr);
         cursor->enable();
         state->add(cursor);
         state->add(cursor->palette);
@@ -29,11 +30,12 @@ TEST_F(CursorTest, LooksAsItsColourAtHalfSize) {
     EXPECT_EQ(cursor->frameWidth, 69);
     EXPECT_DOUBLE_EQ(cursor->get_width(), 34.5);
     EXPECT_EQ(cursor->maxVelocity->x, 20000);
-    ASSERT_NE(cursor->input, std::nullopt);
-    EXPECT_EQ(cursor->input->at("action3"), Reg::keyboardInput.at("action3"));
-    EXPECT_EQ(Cursor(0, 0, "gamepad", "Pink0", nullptr, nullptr).input->at("left"),
-              Reg::gamepadInput.at("left"));
-    EXPECT_EQ(Cursor(0, 0, "both", "Pink0", nullptr, nullptr).input, std::nullopt);
+    ASSERT_NE(cursor->input, nullptr);
+    EXPECT_EQ(cursor->input->key(game::Action::ACTION3), Reg::keyboardInput.key(game::Action::ACTION3));
+    EXPECT_EQ(
+        Cursor(0, 0, game::Controller::GAMEPAD, "Pink0", nullptr, nullptr).input->key(game::Action::LEFT),
+        Reg::gamepadInput.key(game::Action::LEFT));
+    EXPECT_EQ(Cursor(0, 0, game::Controller::BOTH, "Pink0", nullptr, nullptr).input, nullptr);
 }
 
 TEST_F(CursorTest, ATapMovesExactlyOneCell) {
@@ -135,7 +137,7 @@ TEST_F(CursorTest, DrawingAndErasingHoldThePaletteHidden) {
 }
 
 TEST_F(CursorTest, APadNumberBeyondThePadsSkipsPadControls) {
-    auto pad = std::make_shared<Cursor>(300, 300, "gamepad", "Pink0", nullptr, nullptr);
+    auto pad = std::make_shared<Cursor>(300, 300, game::Controller::GAMEPAD, "Pink0", nullptr, nullptr);
     pad->enable();
     pad->gamePadID = 3;
     state->add(pad);

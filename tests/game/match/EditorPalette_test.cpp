@@ -5,7 +5,7 @@
 #include "engine/text/FeText.h"
 #include "game/match/EditorBrush.h"
 #include "game/match/ExtendedSprite.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/game/match/EditorTestSupport.h"
 
 #include <gtest/gtest.h>

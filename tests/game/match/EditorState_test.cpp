@@ -5,6 +5,7 @@
 #include "engine/math/FePoint.h"
 #include "engine/text/FeText.h"
 #include "engine/tile/FeTilemap.h"
+#include "game/core/Reg.h"
 #include "game/match/Ball.h"
 #include "game/match/Cursor.h"
 #include "game/match/EditorBrush.h"
@@ -15,7 +16,6 @@
 #include "game/screens/TextMenuItem.h"
 #include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
-#include "shell/Reg.h"
 #include "tests/game/match/EditorTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -76,12 +76,12 @@ protected:
         Reg::playersData.clear();
         Reg::initPlayers();
         auto& slot = Reg::playersData[0];
-        slot["enabled"] = "true";
-        slot["controller"] = "keyboard";
-        slot["teamName"] = "yellow";
-        slot["teamColour"] = std::to_string(static_cast<int32_t>(Reg::yellow));
-        slot["birdType"] = "seagull";
-        slot["assetID"] = "0";
+        slot.enabled = true;
+        slot.controller = game::Controller::KEYBOARD;
+        slot.teamName = game::Team::YELLOW;
+        slot.teamColour = Reg::yellow;
+        slot.birdType = "seagull";
+        slot.assetID = 0;
     }
     void TearDown() override {
         EditorState::customLevelsFolder = "assets/customLevels/";
@@ -370,7 +370,7 @@ TEST_F(EditorStateTest, APersonSwitchesBetweenFlyingAndDrawing) {
     ASSERT_NE(bird, nullptr);
     EXPECT_FALSE(cursor->visible);
     EXPECT_FALSE(cursor->isActive);
-    EXPECT_EQ(cursor->controller, "keyboard");
+    EXPECT_EQ(cursor->controller, Controller::KEYBOARD);
 
     press(FeKey::SPACE);
     step();
@@ -403,8 +403,8 @@ TEST_F(EditorStateTest, APadDrawsWithItsOwnLayout) {
     auto& pad = harness->platform();
     pad.gamepadAdded(0);
     pad.gamepadAxes(0, {0, 0, -1, 0, 0, -1});
-    Reg::playersData[0]["controller"] = "gamepad";
-    Reg::playersData[0]["gamepadID"] = "0";
+    Reg::playersData[0].controller = game::Controller::GAMEPAD;
+    Reg::playersData[0].gamepadID = 0;
     auto editor = open(path);
     step(45);
     ASSERT_EQ(editor->cursors->length, 1);

@@ -68,14 +68,12 @@ TEST_F(Items, AFreeItemFallsUnderAQuarterOfTheGravityAndAFreeBallStaysUpright) {
 TEST_F(Items, ACarriedItemStandsStillAndDoesNotCollide) {
     qvtest::MatchHarness::slots({});
     auto state = h.enter(std::make_shared<game::PlayState>());
-    Reg::StringMap slot;
-    slot["teamColour"] = std::to_string(static_cast<int32_t>(Reg::yellow));
-    slot["controller"] = "keyboard";
-    slot["birdType"] = "10player";
-    slot["assetID"] = "0";
-    auto p = feather::FePoint::get(500, 300);
-    auto bird = state->addPlayer(slot, p);
-    p->put();
+    game::PlayerSlot slot;
+    slot.teamColour = Reg::yellow;
+    slot.controller = game::Controller::KEYBOARD;
+    slot.birdType = "10player";
+    slot.assetID = 0;
+    auto bird = state->addPlayer(slot, feather::FePoint(500, 300));
     auto ball = std::make_shared<game::Ball>(500, 500);
     ball->owner = bird;
     ball->velocity->set(300, 300);

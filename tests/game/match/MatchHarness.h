@@ -1,6 +1,8 @@
 #pragma once
 // A headless game with a match of the test's choosing as the current state, random draws and sounds
 // scripted or recorded, and the slots filled as the test says.
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -8,11 +10,11 @@
 #include <vector>
 
 #include "engine/core/FeG.h"
+#include "game/core/Reg.h"
 #include "game/match/MatchLog.h"
 #include "game/match/MatchRandom.h"
 #include "game/match/MatchSound.h"
 #include "game/match/PlayState.h"
-#include "shell/Reg.h"
 #include "tests/support/GameHarness.h"
 
 namespace qvtest {
@@ -33,20 +35,20 @@ public:
         feather::FeG::timeScale = 1;
     }
 
-    // Every slot disabled, then the given ones enabled: (teamName, controller).
+    // Every slot disabled, then the given ones enabled: (teamName, controller), named as the slots name
+    // them.
     static void slots(const std::vector<std::pair<std::string, std::string>>& enabled) {
         for (auto& slot : game::Reg::playersData)
-            slot["enabled"] = "false";
+            slot.enabled = false;
         for (std::size_t i = 0; i < enabled.size() && i < game::Reg::playersData.size(); ++i) {
             auto& slot = game::Reg::playersData[i];
             const bool yellow = enabled[i].first == "yellow";
-            slot["enabled"] = "true";
-            slot["teamName"] = enabled[i].first;
-            slot["controller"] = enabled[i].second;
-            slot["teamColour"] =
-                std::to_string(static_cast<int32_t>(yellow ? game::Reg::yellow : game::Reg::pink));
-            slot["birdType"] = "10player";
-            slot["gamepadID"] = std::to_string(i);
+            slot.enabled = true;
+            EXPECT_TRUE(slot.setText("teamName", enabled[i].first));
+            EXPECT_TRUE(slot.setText("controller", enabled[i].second));
+            slot.teamColour = yellow ? game::Reg::yellow : game::Reg::pink;
+            slot.birdType = "10player";
+            slot.gamepadID = static_cast<int32_t>(i);
         }
     }
 

@@ -32,16 +32,16 @@ protected:
         ASSERT_TRUE(state->map);
     }
     std::shared_ptr<game::Player> bird(int i) { return game::memberAt(*state->players, i); }
-    static Reg::StringMap slot(const std::string& team, uint32_t colour, const std::string& type = "10player",
-                               const std::string& variant = "0") {
-        Reg::StringMap s;
-        s["enabled"] = "true";
-        s["teamName"] = team;
-        s["controller"] = "keyboard";
-        s["teamColour"] = std::to_string(static_cast<int32_t>(colour));
-        s["assetID"] = variant;
-        s["birdType"] = type;
-        s["gamepadID"] = "2";
+    static game::PlayerSlot slot(const std::string& team, uint32_t colour,
+                                 const std::string& type = "10player", int32_t variant = 0) {
+        game::PlayerSlot s;
+        s.enabled = true;
+        s.setText("teamName", team);
+        s.controller = game::Controller::KEYBOARD;
+        s.teamColour = colour;
+        s.assetID = variant;
+        s.birdType = type;
+        s.gamepadID = 2;
         return s;
     }
 
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(Entry, EnabledSlotsEnterHalfASecondApartAndDisabledOnesTakeNoTime) {
     qvtest::MatchHarness::slots({{"yellow", "keyboard"}, {"pink", "keyboard"}, {"yellow", "keyboard"}});
-    Reg::playersData[1]["enabled"] = "false";
+    Reg::playersData[1].enabled = false;
     EXPECT_EQ(state->addPlayers(0.5), 2);
     feather::FeTimer::globalManager->update(0.49);
     EXPECT_EQ(state->players->length, 0);
@@ -70,13 +70,11 @@ TEST_F(Entry, NoEnabledSlotEntersNobody) {
 }
 
 TEST_F(Entry, AHumanSlotBuildsItsBirdFromTypeVariantTeamAndDevice) {
-    auto point = feather::FePoint::get(1440, 300);
-    auto b = state->addPlayer(slot("pink", Reg::pink, "seagull", "2"), point);
-    point->put();
+    auto b = state->addPlayer(slot("pink", Reg::pink, "seagull", 2), feather::FePoint(1440, 300));
     ASSERT_TRUE(b);
-    EXPECT_EQ(b->teamName, "pink");
+    EXPECT_EQ(b->teamName, game::Team::PINK);
     EXPECT_EQ(b->teamColour, Reg::pink);
-    EXPECT_EQ(b->controller, std::optional<std::string>("keyboard"));
+    EXPECT_EQ(b->controller, std::optional<game::Controller>(game::Controller::KEYBOARD));
     EXPECT_EQ(b->gamePadID, 2);
     ASSERT_TRUE(b->graphic);
     EXPECT_NE(b->graphic->key.find("assets/birds/seagull/birdpink2.png"), std::string::npos)
@@ -88,19 +86,18 @@ TEST_F(Entry, AHumanSlotBuildsItsBirdFromTypeVariantTeamAndDevice) {
 }
 
 TEST_F(Entry, TheTeamColourNotTheTeamNameDecidesTheSide) {
-    auto point = feather::FePoint::get(480, 300);
+    const feather::FePoint point(480, 300);
     auto b = state->addPlayer(slot("yellow", Reg::pink), point);
     auto c = state->addPlayer(
         [] {
             auto s = slot("yellow", 0);
-            s["teamColour"] = "none";
-            s["gamepadID"] = "pad";
+            s.setText("teamColour", "none");
+            s.setText("gamepadID", "pad");
             return s;
         }(),
         point);
-    point->put();
-    EXPECT_EQ(b->teamName, "pink");
-    EXPECT_EQ(c->teamName, "pink");
+    EXPECT_EQ(b->teamName, game::Team::PINK);
+    EXPECT_EQ(c->teamName, game::Team::PINK);
     EXPECT_EQ(c->teamColour, 0u);
     EXPECT_EQ(c->gamePadID, 0);
     EXPECT_EQ(state->teamPink->length, 2);
@@ -120,21 +117,21 @@ TEST_F(Entry, AComputerSlotGetsAComputerBirdWithTheNumberedPictures) {
 }
 
 TEST_F(Entry, AnUnreadableOrBrokenBirdDescriptionGivesTheDefaultBird) {
-    EXPECT_EQ(state->parseBirdData("assets/birds/nobody/data.json"), game::PlayState::defaultBirdData());
+    EXPECT_EQ(state->parseBirdData("assets/birds/nobody/data.json"), game::DEFAULT_BIRD);
     EXPECT_NE(game::MatchLog::lines().back().find("assets/birds/nobody/data.json"), std::string::npos);
-    EXPECT_EQ(state->parseBirdData("assets/images/ball.png"), game::PlayState::defaultBirdData());
+    EXPECT_EQ(state->parseBirdData("assets/images/ball.png"), game::DEFAULT_BIRD);
     const auto real = state->parseBirdData("assets/birds/seagull/data.json");
-    EXPECT_EQ(real["special"], "shout");
-    const auto fallback = game::PlayState::defaultBirdData();
-    for (const char* key : {"carrySpeed", "flySpeed", "thrustPower", "angularSpeed", "maxTackleSpeed",
-                            "attack", "defense", "special", "maxTurnSpeedWhileFlapping", "maxTurnSpeed"})
-        EXPECT_TRUE(fallback.contains(key)) << key;
+    EXPECT_EQ(real.special, game::Special::SHOUT);
+    // The default bird is a whole one: a special move and both turn limits.
+    const game::BirdStats fallback = game::DEFAULT_BIRD;
+    EXPECT_TRUE(fallback.special.has_value());
+    EXPECT_TRUE(fallback.maxTurnSpeedWhileFlapping.has_value());
+    EXPECT_TRUE(fallback.maxTurnSpeed.has_value());
+    EXPECT_GT(fallback.flySpeed, 0);
 }
 
 TEST_F(Entry, ABirdTypeThatIsNoPlainFolderNameIsNotFollowed) {
-    auto point = feather::FePoint::get(480, 300);
-    auto b = state->addPlayer(slot("yellow", Reg::yellow, "../../manifest"), point);
-    point->put();
+    auto b = state->addPlayer(slot("yellow", Reg::yellow, "../../manifest"), feather::FePoint(480, 300));
     ASSERT_TRUE(b);
     EXPECT_NE(game::MatchLog::lines().front().find("../../manifest"), std::string::npos);
     EXPECT_NE(b->graphic->key.find("assets/birds/" + Reg::birdTypes.front() + "/"), std::string::npos)
@@ -142,16 +139,11 @@ TEST_F(Entry, ABirdTypeThatIsNoPlainFolderNameIsNotFollowed) {
 }
 
 TEST_F(Entry, TheNearestTeammateIsAnotherBirdOfTheSameColourOrTheBirdItself) {
-    auto p = feather::FePoint::get(100, 300);
-    auto a = state->addPlayer(slot("yellow", Reg::yellow), p);
+    auto a = state->addPlayer(slot("yellow", Reg::yellow), feather::FePoint(100, 300));
     EXPECT_EQ(state->getNearestTeammate(a), a);
-    p->set(900, 300);
-    auto far = state->addPlayer(slot("yellow", Reg::yellow), p);
-    p->set(400, 300);
-    auto near = state->addPlayer(slot("yellow", Reg::yellow), p);
-    p->set(150, 300);
-    state->addPlayer(slot("pink", Reg::pink), p);
-    p->put();
+    auto far = state->addPlayer(slot("yellow", Reg::yellow), feather::FePoint(900, 300));
+    auto near = state->addPlayer(slot("yellow", Reg::yellow), feather::FePoint(400, 300));
+    state->addPlayer(slot("pink", Reg::pink), feather::FePoint(150, 300));
     EXPECT_EQ(state->getNearestTeammate(a), near);
     (void)far;
 }

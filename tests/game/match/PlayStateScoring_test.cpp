@@ -41,16 +41,13 @@ protected:
         h.sounds.clear();
     }
     std::shared_ptr<game::Player> make(const std::string& team, uint32_t colour, double x, double y) {
-        Reg::StringMap s;
-        s["teamName"] = team;
-        s["controller"] = "keyboard";
-        s["teamColour"] = std::to_string(static_cast<int32_t>(colour));
-        s["assetID"] = "0";
-        s["birdType"] = "10player";
-        auto p = feather::FePoint::get(x, y);
-        auto b = state->addPlayer(s, p);
-        p->put();
-        return b;
+        game::PlayerSlot s;
+        s.setText("teamName", team);
+        s.controller = game::Controller::KEYBOARD;
+        s.teamColour = colour;
+        s.assetID = 0;
+        s.birdType = "10player";
+        return state->addPlayer(s, feather::FePoint(x, y));
     }
     std::shared_ptr<game::Ball> ball() { return game::memberAt(*state->balls, 0); }
     std::shared_ptr<feather::FeBasic> lastMember() {
@@ -166,7 +163,7 @@ TEST_F(Touches, ACarrierInAGoalScoresAndLetsTheItemGo) {
 
 TEST_F(Touches, ABirdBouncesOffTheCrowd) {
     h.script({0.5});
-    auto member = std::make_shared<game::CrowdMember>(500, 1080, "yellow", 0);
+    auto member = game::CrowdMember::create(500, 1080, game::Team::YELLOW, 0);
     state->crowd->add(member);
     yellow->angularVelocity = 10;
     state->playerTouchCrowd(yellow, member);
@@ -204,8 +201,7 @@ TEST_F(Touches, APaddleKnocksBallsSidewaysAndLiftsThem) {
 }
 
 TEST_F(Touches, AHitAreaPushesOtherBirdsOnceAndBallsAlways) {
-    // The hit area takes the velocity point over.
-    state->addAttack(600, 500, feather::FePoint::get(1000, 0), 500, Reg::yellow, yellow);
+    state->addAttack(600, 500, feather::FePoint(1000, 0), 500, Reg::yellow, yellow);
     auto area = game::memberAt(*state->attacks, 0);
     ASSERT_TRUE(area);
     state->attackTouchPlayer(area, yellow);

@@ -216,7 +216,7 @@ TEST_F(Match, OneWinInTwentyBringsFiveSnakes) {
 
 TEST_F(Match, TheCrowdStartsMovingAfterEachMembersOwnDelay) {
     h.script({0.5});
-    state->win("pink");
+    state->win(game::Team::PINK);
     auto moved = [&](int i) { return game::memberAt(*state->crowd, i)->y != 1080 - 200; };
     feather::FeTimer::globalManager->update(0.02);
     feather::FeTween::globalManager->update(0.01);
@@ -235,7 +235,7 @@ TEST_F(Match, TheCrowdStartsMovingAfterEachMembersOwnDelay) {
 
 TEST_F(Match, AfterAWinTheMatchLeavesForTheCourtSelectionWithItsIndex) {
     h.script({0.5});
-    state->win("yellow");
+    state->win(game::Team::YELLOW);
     feather::FeTimer::globalManager->update(4.49);
     EXPECT_TRUE(FeG::camera->_fxFadeCompleted);
     feather::FeTimer::globalManager->update(0.02);
@@ -256,7 +256,7 @@ TEST_F(Match, QuitRunsOnceEvenWhenCalledAgainDuringItsFade) {
     state->quit(std::nullopt);
     EXPECT_DOUBLE_EQ(FeG::timeScale, 1);
     FeG::timeScale = 0.5;
-    state->quit(std::string("yellow"));
+    state->quit(game::Team::YELLOW);
     EXPECT_DOUBLE_EQ(FeG::timeScale, 0.5);
     FeG::timeScale = 1;
 }

@@ -16,6 +16,7 @@
 #include "engine/core/FeState.h"
 #include "engine/core/FeStateClass.h"
 #include "engine/input/FeKey.h"
+#include "game/core/Reg.h"
 #include "game/match/AimLine.h"
 #include "game/match/AttackEffect.h"
 #include "game/match/Ball.h"
@@ -27,7 +28,6 @@
 #include "game/match/Player.h"
 #include "game/match/Tackle.h"
 #include "shell/ApplicationMain.h"
-#include "shell/Reg.h"
 #include "tests/support/GameHarness.h"
 
 namespace qvtest {
@@ -51,13 +51,15 @@ inline nlohmann::ordered_json birdData(const std::string& special = "boost") {
             {"maxTackleSpeed", 1750}, {"attack", 5},     {"defense", 5},        {"special", special}};
 }
 
-inline game::Reg::StringMap birdGraphics(bool yellow, int variant = 0) {
+inline game::BirdGraphics birdGraphics(bool yellow, int variant = 0) {
     const std::string side = yellow ? "yellow" : "pink";
     const std::string v = std::to_string(variant);
-    return {{"bird", "assets/birds/10player/bird" + side + v + ".png"},
-            {"leg", "assets/birds/10player/leg" + side + ".png"},
-            {"trail", "assets/images/trail_" + side + v + ".png"},
-            {"trail_small", "assets/images/trail_small_" + side + v + ".png"}};
+    game::BirdGraphics graphics;
+    graphics.bird = "assets/birds/10player/bird" + side + v + ".png";
+    graphics.leg = "assets/birds/10player/leg" + side + ".png";
+    graphics.trail = "assets/images/trail_" + side + v + ".png";
+    graphics.trailSmall = "assets/images/trail_small_" + side + v + ".png";
+    return graphics;
 }
 
 class PlayerFixture : public ::testing::Test {
@@ -96,13 +98,18 @@ protected:
         feather::FeG::fixedTimestep = true;
     }
 
+    // The device by its name in the player slots ("keyboard", "gamepad", …), none for a computer bird;
+    // the description as its file would give it.
     template <class Bird = game::Player>
     std::shared_ptr<Bird> addBird(std::optional<std::string> controller = "keyboard", bool yellow = true,
                                   const nlohmann::ordered_json& data = birdData(), double x = 900,
                                   double y = 500) {
-        auto bird = std::make_shared<Bird>(x, y, yellow ? "yellow" : "pink",
-                                           yellow ? game::Reg::yellow : game::Reg::pink, controller,
-                                           birdGraphics(yellow), match.get(), data);
+        std::optional<game::Controller> device;
+        if (controller) device = game::controllerFromText(*controller);
+        auto bird =
+            game::Player::create<Bird>(x, y, yellow ? game::Team::YELLOW : game::Team::PINK,
+                                       yellow ? game::Reg::yellow : game::Reg::pink, device,
+                                       birdGraphics(yellow), match.get(), game::BirdStats::fromJson(data));
         match->players->add(bird);
         (yellow ? match->teamYellow : match->teamPink)->add(bird);
         return bird;

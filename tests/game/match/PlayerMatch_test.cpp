@@ -21,6 +21,7 @@
 #include "engine/math/FeAngle.h"
 #include "engine/math/FePoint.h"
 #include "engine/tile/FeTilemap.h"
+#include "game/core/Reg.h"
 #include "game/match/Ball.h"
 #include "game/match/Goal.h"
 #include "game/match/MatchRandom.h"
@@ -30,7 +31,6 @@
 #include "game/match/Tackle.h"
 #include "platform/AudioMixer.h"
 #include "shell/ApplicationMain.h"
-#include "shell/Reg.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -104,13 +104,13 @@ protected:
 
     static void fillSlot(int i, bool yellow, const std::string& controller, int pad) {
         auto& slot = Reg::playersData[static_cast<std::size_t>(i)];
-        slot["enabled"] = "true";
-        slot["teamName"] = yellow ? "yellow" : "pink";
-        slot["controller"] = controller;
-        slot["teamColour"] = std::to_string(static_cast<int32_t>(yellow ? Reg::yellow : Reg::pink));
-        slot["assetID"] = std::to_string(i);
-        slot["birdType"] = "10player";
-        slot["gamepadID"] = std::to_string(pad);
+        slot.enabled = true;
+        slot.teamName = yellow ? game::Team::YELLOW : game::Team::PINK;
+        EXPECT_TRUE(slot.setText("controller", controller));
+        slot.teamColour = yellow ? Reg::yellow : Reg::pink;
+        slot.assetID = i;
+        slot.birdType = "10player";
+        slot.gamepadID = pad;
     }
 
     std::shared_ptr<game::Ball> liveBall() const {
@@ -228,7 +228,7 @@ TEST_F(PlayerMatchTest, FourScriptedBirdsPlayAMatchToFiveGoals) {
     step();
     if (Reg::playersData.empty()) Reg::initPlayers();
     for (auto& slot : Reg::playersData)
-        slot["enabled"] = "false";
+        slot.enabled = false;
     fillSlot(0, true, "keyboard", 0);
     fillSlot(1, true, "gamepad", 0);
     fillSlot(2, false, "gamepad", 1);
@@ -271,7 +271,7 @@ TEST_F(PlayerMatchTest, FourScriptedBirdsPlayAMatchToFiveGoals) {
     ASSERT_EQ(match->players->length, 4) << "the birds did not enter";
     for (std::size_t i = 0; i < 4; ++i)
         hands[i].bird = match->players->members->at(i);
-    EXPECT_EQ(hands[0].bird->controller, "keyboard");
+    EXPECT_EQ(hands[0].bird->controller, game::Controller::KEYBOARD);
     EXPECT_EQ(hands[3].bird->gamePadID, 2);
 
     const auto start = std::chrono::steady_clock::now();

@@ -11,6 +11,7 @@
 #include "engine/input/gamepad/FeGamepadManager.h"
 #include "engine/math/FeAngle.h"
 #include "engine/sound/FeSound.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace qvtest {
 namespace {
@@ -82,12 +83,12 @@ TEST_F(PlayerFixture, TheDescriptionGivesTheAbilitiesAndTheTurnLimitsStayWhenAbs
     EXPECT_EQ(bird->tackle->maxTackleSpeed, 1700);
     EXPECT_EQ(bird->attackRating, 6);
     EXPECT_EQ(bird->defenseRating, 4);
-    EXPECT_EQ(bird->special, "shout");
+    EXPECT_EQ(bird->special, game::Special::SHOUT);
     EXPECT_EQ(bird->maxTurnSpeed, 800);
     EXPECT_EQ(bird->maxTurnSpeedWhileFlapping, 250);
     EXPECT_EQ(bird->elasticity, 0.3);
-    ASSERT_TRUE(bird->input.has_value());
-    EXPECT_EQ(bird->input->at("action1"), "X");
+    ASSERT_NE(bird->input, nullptr);
+    EXPECT_EQ(bird->input->key(game::Action::ACTION1), FeKey::X);
 
     data["maxTurnSpeed"] = 500;
     data["maxTurnSpeedWhileFlapping"] = 120;
@@ -105,9 +106,9 @@ TEST_F(PlayerFixture, MissingOrMistypedMembersReadAsZeroAndNoSpecial) {
     EXPECT_EQ(bird->attackRating, 3);
     EXPECT_EQ(bird->defenseRating, 0);
     EXPECT_FALSE(bird->special.has_value());
-    EXPECT_EQ(bird->input->at("back"), "Z");
+    EXPECT_EQ(bird->input->key(game::Action::BACK), FeKey::Z);
     auto bot = addBird(std::nullopt, true, nlohmann::ordered_json());
-    EXPECT_FALSE(bot->input.has_value());
+    EXPECT_EQ(bot->input, nullptr);
 }
 
 TEST_F(PlayerFixture, SidesDecideGoalsAndThePinkBirdIsMirroredWithItsLegs) {
@@ -124,10 +125,10 @@ TEST_F(PlayerFixture, SidesDecideGoalsAndThePinkBirdIsMirroredWithItsLegs) {
     EXPECT_TRUE(pink->leg1->flipY);
     EXPECT_TRUE(pink->leg2->flipY);
 
-    pink->setDirection("left");
+    pink->setDirection(game::Direction::LEFT);
     EXPECT_EQ(pink->rotationOffset, 180);
     EXPECT_TRUE(pink->flipX);
-    yellow->setDirection("right");
+    yellow->setDirection(game::Direction::RIGHT);
     EXPECT_FALSE(yellow->flipX);
     EXPECT_EQ(yellow->rotationOffset, 0);
 }
@@ -560,6 +561,32 @@ TEST_F(PlayerFixture, TheFirstChargeEffectComesOnTheFourthChargingFrameThenEvery
     // The counter runs in the frame before the tackle's: charging starts with the key on frame 1.
     EXPECT_EQ(made, (std::vector<int>{5, 9}));
     EXPECT_EQ(bird->chargeParticleFrameCounter, 3);
+}
+
+// --- the steady frame ---
+
+// The birds read their keys and pads through maps resolved when they were made: a frame of flying,
+// turning birds builds nothing.
+TEST_F(PadBirdTest, BirdsFlyingUnderTheKeysAndAPadAllocateNothing) {
+    auto keys = addBird("keyboard", true, birdData(), 600, 300);
+    auto padded = addBird("gamepad", false, birdData(), 1300, 300);
+    padded->gamePadID = 0;
+    pad().gamepadAdded(0);
+    key(true, FeKey::X);
+    key(true, FeKey::RIGHT);
+    pad().gamepadButton(true, 0, 0);  // A
+    pad().gamepadButton(true, 0, 13); // D-pad left
+    // Long enough for the trails to fill and the wing sounds to start.
+    step(40);
+    ASSERT_TRUE(keys->flapping);
+    ASSERT_TRUE(padded->flapping);
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        step(30);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
 }
 
 } // namespace

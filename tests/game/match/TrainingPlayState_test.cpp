@@ -1,12 +1,12 @@
 #include "game/match/TrainingPlayState.h"
 
 #include "engine/core/FeG.h"
+#include "game/core/Reg.h"
 #include "game/match/AIPlayer.h"
 #include "game/match/CampaignPlayState.h"
 #include "game/match/Player.h"
 #include "game/screens/Menu.h"
 #include "game/screens/TrainingLevelSelectState.h"
-#include "shell/Reg.h"
 #include "tests/game/match/EditorTestSupport.h"
 #include "tests/support/GameHarness.h"
 
@@ -25,7 +25,7 @@ TEST(TrainingPlayState, WithoutArgumentsPlaysTheDefaultCourtAndReturnsToTheFirst
     EXPECT_EQ(TrainingPlayState(std::nullopt, 3).levelIndex, 3);
     FeG::switchState(match);
     f.step();
-    match->quit(std::string("pink"));
+    match->quit(game::Team::PINK);
     std::shared_ptr<TrainingLevelSelectState> select;
     for (int i = 0; i < 40 && !select; ++i) {
         f.step();
@@ -60,14 +60,14 @@ TEST(KeyboardAlone, StartUpGivesATrainingMatchAgainstComputerBirds) {
     auto match = std::dynamic_pointer_cast<TrainingPlayState>(FeG::get_state());
     ASSERT_NE(match, nullptr);
     ASSERT_EQ(Reg::playersData.size(), 4u);
-    EXPECT_EQ(Reg::playersData[0]["controller"], "keyboard");
+    EXPECT_EQ(Reg::playersData[0].text("controller"), "keyboard");
     for (std::size_t i = 1; i < 4; ++i) {
-        EXPECT_EQ(Reg::playersData[i]["enabled"], "true");
-        EXPECT_EQ(Reg::playersData[i]["controller"], "ai");
-        EXPECT_EQ(Reg::playersData[i]["gamepadID"], std::to_string(i));
+        EXPECT_EQ(Reg::playersData[i].text("enabled"), "true");
+        EXPECT_EQ(Reg::playersData[i].text("controller"), "ai");
+        EXPECT_EQ(Reg::playersData[i].text("gamepadID"), std::to_string(i));
     }
-    EXPECT_EQ(Reg::playersData[1]["teamName"], "pink");
-    EXPECT_EQ(Reg::playersData[2]["teamName"], "yellow");
+    EXPECT_EQ(Reg::playersData[1].text("teamName"), "pink");
+    EXPECT_EQ(Reg::playersData[2].text("teamName"), "yellow");
     harness->step(150);
     ASSERT_EQ(match->players->length, 4);
     int computers = 0;
@@ -82,10 +82,10 @@ TEST(KeyboardAlone, StartUpGivesATrainingMatchAgainstComputerBirds) {
 TEST(CareerThroughTheGame, TheOpponentsBotsPlayAgainstThePerson) {
     auto harness = qvtest::GameHarness::bootGame({1920, 1080, {}});
     for (std::size_t i = 1; i < Reg::playersData.size(); ++i)
-        Reg::playersData[i]["enabled"] = "false";
+        Reg::playersData[i].enabled = false;
     auto match = std::make_shared<CampaignPlayState>("assets/campaign/2/", 1);
     ASSERT_EQ(match->dataError, "");
-    const auto bots = match->botsData["bots"].size();
+    const auto bots = match->bots.size();
     FeG::switchState(match);
     harness->step(60 * 4);
     EXPECT_EQ(match->players->length, static_cast<int32_t>(1 + bots));

@@ -73,7 +73,7 @@ TEST(WholeMatch, TwoBirdsPlayToFiveAndTheMatchEnds) {
     const auto started = std::chrono::steady_clock::now();
     qvtest::MatchHarness h;
     qvtest::MatchHarness::slots({{"yellow", "keyboard"}, {"pink", "gamepad"}});
-    Reg::playersData[1]["gamepadID"] = "0";
+    Reg::playersData[1].gamepadID = 0;
     h.game->platform().gamepadAdded(0);
     // Short spins, and every ball leaves the marker toward the pink goal.
     int draw = 0;
@@ -120,7 +120,7 @@ TEST(WholeMatch, TwoBirdsPlayToFiveAndTheMatchEnds) {
         for (int i = 0; i < state->players->length; ++i) {
             auto p = game::memberAt(*state->players, i);
             if (!p) continue;
-            (p->teamName == "yellow" ? yellow : pink) = p;
+            (p->teamName == game::Team::YELLOW ? yellow : pink) = p;
         }
         auto ball = game::memberAt(*state->balls, 0);
         if (yellow && yellow->alive) {

@@ -2,8 +2,8 @@
 
 #include "engine/core/FeG.h"
 #include "engine/core/FeSave.h"
+#include "game/core/Reg.h"
 #include "game/screens/TeamSelector.h"
-#include "shell/Reg.h"
 
 #include <gtest/gtest.h>
 
@@ -37,20 +37,20 @@ TEST_F(SavedRecordTest, ExistingLocksAreKeptAndUnlockClearsOne) {
 TEST(TeamSelector, WritesItsPlayerSlot) {
     game::Reg::initPlayers();
     game::TeamSelector selector(2);
-    selector.controller = "keyboard";
-    selector.teamName = "pink";
+    selector.controller = game::Controller::KEYBOARD;
+    selector.teamName = game::Team::PINK;
     selector.teamColour = game::Reg::pink;
     selector.assetID = 1;
     selector.setEnabled();
     selector.updatePlayerData();
     auto& slot = game::Reg::playersData[2];
-    EXPECT_EQ(slot["enabled"], "true");
-    EXPECT_EQ(slot["controller"], "keyboard");
-    EXPECT_EQ(slot["teamColour"], "-327430");
-    EXPECT_EQ(slot["teamName"], "pink");
-    EXPECT_EQ(slot["assetID"], "1");
+    EXPECT_EQ(slot.text("enabled"), "true");
+    EXPECT_EQ(slot.text("controller"), "keyboard");
+    EXPECT_EQ(slot.text("teamColour"), "-327430");
+    EXPECT_EQ(slot.text("teamName"), "pink");
+    EXPECT_EQ(slot.text("assetID"), "1");
     selector.setDisabled();
-    EXPECT_EQ(slot["enabled"], "false");
+    EXPECT_EQ(slot.text("enabled"), "false");
     game::Reg::playersData.clear();
 }
 

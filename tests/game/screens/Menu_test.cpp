@@ -11,7 +11,7 @@
 #include "game/screens/LevelSubMenu.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/TextMenuItem.h"
-#include "shell/Reg.h"
+#include "game/core/Reg.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 
 #include "engine/core/FeG.h"
 #include "engine/input/gamepad/FeGamepadManager.h"
+#include "game/core/Reg.h"
 #include "game/match/PlayState.h"
 #include "game/screens/HowToPlay.h"
 #include "game/screens/LevelSelectState.h"
-#include "shell/Reg.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -26,15 +26,15 @@ TEST(StandInRoute, PadsFillTheSlotsAfterTheKeyboardWithTheTeamsAlternating) {
     ASSERT_TRUE(match);
     EXPECT_EQ(match->levelPath, "assets/levels/level4.png");
     ASSERT_EQ(Reg::playersData.size(), 4u);
-    EXPECT_EQ(Reg::playersData[0]["controller"], "keyboard");
-    EXPECT_EQ(Reg::playersData[0]["teamName"], "yellow");
-    EXPECT_EQ(Reg::playersData[1]["enabled"], "true");
-    EXPECT_EQ(Reg::playersData[1]["controller"], "gamepad");
-    EXPECT_EQ(Reg::playersData[1]["teamName"], "pink");
-    EXPECT_EQ(Reg::playersData[1]["teamColour"], std::to_string(static_cast<int32_t>(Reg::pink)));
-    EXPECT_EQ(Reg::playersData[2]["controller"], "gamepad");
-    EXPECT_EQ(Reg::playersData[2]["teamName"], "yellow");
-    EXPECT_EQ(Reg::playersData[3]["enabled"], "false");
+    EXPECT_EQ(Reg::playersData[0].text("controller"), "keyboard");
+    EXPECT_EQ(Reg::playersData[0].text("teamName"), "yellow");
+    EXPECT_EQ(Reg::playersData[1].text("enabled"), "true");
+    EXPECT_EQ(Reg::playersData[1].text("controller"), "gamepad");
+    EXPECT_EQ(Reg::playersData[1].text("teamName"), "pink");
+    EXPECT_EQ(Reg::playersData[1].text("teamColour"), std::to_string(static_cast<int32_t>(Reg::pink)));
+    EXPECT_EQ(Reg::playersData[2].text("controller"), "gamepad");
+    EXPECT_EQ(Reg::playersData[2].text("teamName"), "yellow");
+    EXPECT_EQ(Reg::playersData[3].text("enabled"), "false");
 }
 
 TEST(StandInRoute, TheCourtSelectionStandInStartsTheNextMatch) {

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "game/core/KeyMap.h"
+#include "game/core/PlayerSlot.h"
 
 namespace game {
 
@@ -12,9 +13,6 @@ namespace game {
 class Reg {
 public:
     Reg() = delete;
-
-    // A map that keeps the order in which its entries were made.
-    using StringMap = nlohmann::ordered_map<std::string, std::string>;
 
     static inline int32_t gravity = 2500;
     static inline double assetScale = 0.5;
@@ -41,23 +39,27 @@ public:
 
     static inline std::vector<std::string> birdTypes = {"seagull", "canary", "duck"};
     // Slots 0 to 3 once initPlayers has run; the screens hand the match its players through them.
-    static inline std::vector<StringMap> playersData;
+    static inline std::vector<PlayerSlot> playersData;
 
-    static inline StringMap keyboardInput = {
-        {"action1", "X"},     {"action2", "Z"},     {"action2b", "Y"},       {"action2c", "W"},
-        {"action3", "SPACE"}, {"left", "LEFT"},     {"right", "RIGHT"},      {"up", "UP"},
-        {"down", "DOWN"},     {"escape", "ESCAPE"}, {"addyellowbot", "ONE"}, {"addpinkbot", "TWO"},
-        {"start", "ENTER"},
+    static inline const KeyMap keyboardInput = {
+        {Action::ACTION1, "X"},          {Action::ACTION2, "Z"},
+        {Action::ACTION2B, "Y"},         {Action::ACTION2C, "W"},
+        {Action::ACTION3, "SPACE"},      {Action::LEFT, "LEFT"},
+        {Action::RIGHT, "RIGHT"},        {Action::UP, "UP"},
+        {Action::DOWN, "DOWN"},          {Action::ESCAPE, "ESCAPE"},
+        {Action::ADD_YELLOW_BOT, "ONE"}, {Action::ADD_PINK_BOT, "TWO"},
+        {Action::START, "ENTER"},
     };
-    static inline StringMap gamepadInput = {
-        {"action1", "X"},     {"action2", "Z"},     {"action2b", "Y"},  {"action2c", "W"},
-        {"action3", "SPACE"}, {"left", "LEFT"},     {"right", "RIGHT"}, {"up", "UP"},
-        {"down", "DOWN"},     {"escape", "ESCAPE"}, {"start", "ENTER"}, {"back", "Z"},
+    static inline const KeyMap gamepadInput = {
+        {Action::ACTION1, "X"},     {Action::ACTION2, "Z"},     {Action::ACTION2B, "Y"},
+        {Action::ACTION2C, "W"},    {Action::ACTION3, "SPACE"}, {Action::LEFT, "LEFT"},
+        {Action::RIGHT, "RIGHT"},   {Action::UP, "UP"},         {Action::DOWN, "DOWN"},
+        {Action::ESCAPE, "ESCAPE"}, {Action::START, "ENTER"},   {Action::BACK, "Z"},
     };
 
     // Appends four fresh slots without clearing: start-up calls it exactly once.
     static void initPlayers();
-    // Puts back controller, team colour and team name of every slot; the other keys stay.
+    // Puts back controller, team colour and team name of every slot; the other fields stay.
     static void resetPlayers();
 };
 

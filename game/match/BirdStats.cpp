@@ -1,0 +1,73 @@
+#include "game/match/BirdStats.h"
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view SPECIALS[] = {"boost", "duckBoost", "teleport", "shout", "burst"};
+
+using Json = nlohmann::ordered_json;
+
+// A description is edited by hand: a member of the wrong kind reads as absent rather than failing.
+std::optional<double> number(const Json& data, const char* key) {
+    if (!data.is_object()) return std::nullopt;
+    auto it = data.find(key);
+    if (it == data.end() || !it->is_number()) return std::nullopt;
+    const double v = it->get<double>();
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+int32_t wholeNumber(const Json& data, const char* key) {
+    const std::optional<double> v = number(data, key);
+    if (!v) return 0;
+    const double t = std::trunc(*v);
+    if (t >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (t <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(t);
+}
+
+} // namespace
+
+BirdStats BirdStats::fromJson(const Json& description) {
+    BirdStats stats;
+    stats.carrySpeed = number(description, "carrySpeed").value_or(0);
+    stats.flySpeed = number(description, "flySpeed").value_or(0);
+    stats.thrustPower = number(description, "thrustPower").value_or(0);
+    stats.angularSpeed = number(description, "angularSpeed").value_or(0);
+    stats.maxTackleSpeed = number(description, "maxTackleSpeed").value_or(0);
+    stats.attack = wholeNumber(description, "attack");
+    stats.defense = wholeNumber(description, "defense");
+    stats.special.reset();
+    if (description.is_object()) {
+        auto it = description.find("special");
+        if (it != description.end() && it->is_string())
+            stats.special = specialFromText(it->get<std::string>());
+    }
+    stats.maxTurnSpeedWhileFlapping = number(description, "maxTurnSpeedWhileFlapping");
+    stats.maxTurnSpeed = number(description, "maxTurnSpeed");
+    stats.accuracy = number(description, "accuracy").value_or(0);
+    stats.chanceToShoot = number(description, "chanceToShoot").value_or(0);
+    stats.aggression = number(description, "aggression").value_or(0);
+    return stats;
+}
+
+std::string_view toText(Special special) {
+    return SPECIALS[static_cast<std::size_t>(special)];
+}
+
+std::optional<Special> specialFromText(std::string_view text) {
+    for (std::size_t i = 0; i < std::size(SPECIALS); ++i)
+        if (SPECIALS[i] == text) return static_cast<Special>(i);
+    return std::nullopt;
+}
+
+std::ostream& operator<<(std::ostream& out, Special special) {
+    return out << toText(special);
+}
+
+} // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+// The move a bird makes when its tackle's charge is released.
+enum class Special : std::uint8_t { BOOST, DUCK_BOOST, TELEPORT, SHOUT, BURST };
+
+// A bird's abilities as its description gives them ("data.json" in its folder, or a career opponent's
+// bot entry), with the three settings that a computer bird's description adds. The member values are
+// the default bird: the one that stands in for a description that cannot be read, and the one a
+// computer bird without a description plays as.
+struct BirdStats {
+    double carrySpeed = 400;
+    double flySpeed = 650;
+    double thrustPower = 6000;
+    double angularSpeed = 4750;
+    double maxTackleSpeed = 1750;
+    int32_t attack = 5;
+    int32_t defense = 5;
+    // None: releasing a charge makes no move.
+    std::optional<Special> special = Special::BOOST;
+    // Absent: the bird keeps its own limits, which are these.
+    std::optional<double> maxTurnSpeedWhileFlapping = 250;
+    std::optional<double> maxTurnSpeed = 800;
+    double accuracy = 1;
+    double chanceToShoot = 0.8;
+    double aggression = 10;
+
+    // A description read once, member by member: a member that is missing or not a number reads as 0
+    // (the ratings truncated to whole numbers), a missing or unknown special as none, and missing turn
+    // limits as absent. Anything but an object reads as a description without members.
+    static BirdStats fromJson(const nlohmann::ordered_json& description);
+
+    bool operator==(const BirdStats&) const = default;
+};
+
+inline constexpr BirdStats DEFAULT_BIRD{};
+
+// The description's names of the special moves: "boost", "duckBoost", "teleport", "shout", "burst".
+std::string_view toText(Special special);
+std::optional<Special> specialFromText(std::string_view text);
+std::ostream& operator<<(std::ostream& out, Special special);
+
+} // namespace game

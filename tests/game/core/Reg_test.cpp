@@ -1,0 +1,129 @@
+#include "game/core/Reg.h"
+
+#include "engine/input/FeKey.h"
+
+#include <set>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using game::Reg;
+
+namespace {
+
+struct RegPlayers : ::testing::Test {
+    void SetUp() override {
+        Reg::playersData.clear();
+        Reg::initPlayers();
+    }
+    void TearDown() override { Reg::playersData.clear(); }
+};
+
+// One field of every slot, as the registry writes it in text.
+std::vector<std::string> column(const std::string& key) {
+    std::vector<std::string> out;
+    for (const auto& slot : Reg::playersData)
+        out.push_back(slot.text(key).value_or("(no such field)"));
+    return out;
+}
+
+} // namespace
+
+// Court images name their tiles by these colours, so no two may be the same pixel.
+TEST(Reg, TheColoursThatCodeCourtTilesAreAllDifferent) {
+    const std::vector<uint32_t> codes{Reg::red,        Reg::pink,           Reg::blue,
+                                      Reg::grey,       Reg::black,          Reg::yellow,
+                                      Reg::orange,     Reg::darkBlue,       Reg::goalPink,
+                                      Reg::goalYellow, Reg::verticalOrange, Reg::verticalPink,
+                                      Reg::solidBlack, Reg::transparent};
+    const std::set<uint32_t> distinct(codes.begin(), codes.end());
+    EXPECT_EQ(distinct.size(), codes.size());
+}
+
+// A key map entry that names no key would leave that action dead for every player.
+TEST(Reg, EveryKeyMapEntryNamesAKey) {
+    for (const auto* map : {&Reg::keyboardInput, &Reg::gamepadInput})
+        for (const auto& entry : map->entries()) {
+            EXPECT_NE(feather::FeKey::fromString(std::string(entry.keyName)), -1) << entry.keyName;
+            EXPECT_EQ(map->key(entry.action), feather::FeKey::fromString(std::string(entry.keyName)));
+        }
+}
+
+TEST_F(RegPlayers, InitPlayersFillsFourSlots) {
+    ASSERT_EQ(Reg::playersData.size(), 4u);
+    EXPECT_EQ(column("gamepadID"), (std::vector<std::string>{"0", "1", "2", "3"}));
+    EXPECT_EQ(column("assetID"), (std::vector<std::string>{"0", "0", "2", "2"}));
+    for (const auto& slot : Reg::playersData) {
+        EXPECT_EQ(slot.text("controller"), "gamepad");
+        EXPECT_EQ(slot.text("teamColour"), "none");
+        EXPECT_EQ(slot.text("teamName"), "none");
+        EXPECT_EQ(slot.text("birdType"), "10player");
+        // A fresh slot takes no part until a team selector switches it on.
+        EXPECT_FALSE(slot.enabled);
+    }
+}
+
+TEST_F(RegPlayers, ResetPlayersPutsBackOnlyTeamChoices) {
+    auto& slot = Reg::playersData[2];
+    slot.controller = game::Controller::KEYBOARD;
+    slot.teamColour = Reg::yellow;
+    slot.teamName = game::Team::YELLOW;
+    slot.assetID = 5;
+    slot.enabled = true;
+    Reg::resetPlayers();
+    EXPECT_EQ(slot.text("controller"), "gamepad");
+    EXPECT_EQ(slot.text("teamColour"), "none");
+    EXPECT_EQ(slot.text("teamName"), "none");
+    EXPECT_EQ(slot.text("assetID"), "5");
+    EXPECT_EQ(slot.text("gamepadID"), "2");
+    EXPECT_EQ(slot.text("birdType"), "10player");
+    EXPECT_EQ(slot.text("enabled"), "true");
+}
+
+// The team colour is written as the decimal of its 32-bit value read as signed, and reads back whole.
+TEST_F(RegPlayers, ATeamColourReadsBackAsTheSame32BitValue) {
+    auto& slot = Reg::playersData[1];
+    slot.teamColour = Reg::yellow;
+    EXPECT_EQ(slot.text("teamColour"), "-2199");
+    slot.teamColour = Reg::pink;
+    EXPECT_EQ(slot.text("teamColour"), "-327430");
+    game::PlayerSlot read;
+    ASSERT_TRUE(read.setText("teamColour", "-2199"));
+    EXPECT_EQ(read.teamColour, 0xFFFFF769u);
+    ASSERT_TRUE(read.setText("teamColour", "none"));
+    EXPECT_EQ(read.teamColour, std::nullopt);
+}
+
+// Text that is no number reads as the Part's fallbacks: pad 0, no colour; unknown names change nothing.
+TEST_F(RegPlayers, SlotTextThatIsNoValueReadsAsTheFallback) {
+    game::PlayerSlot slot;
+    slot.gamepadID = 3;
+    slot.teamColour = Reg::pink;
+    EXPECT_FALSE(slot.setText("gamepadID", "pad"));
+    EXPECT_EQ(slot.gamepadID, 0);
+    EXPECT_FALSE(slot.setText("teamColour", "pink"));
+    EXPECT_EQ(slot.teamColour, std::nullopt);
+    EXPECT_FALSE(slot.setText("controller", "joystick"));
+    EXPECT_EQ(slot.controller, game::Controller::GAMEPAD);
+    EXPECT_FALSE(slot.setText("colour", "1"));
+    EXPECT_EQ(slot.text("colour"), std::nullopt);
+}
+
+// The registry's maps have the entries the players' devices need, and only those.
+TEST(Reg, KeyMapsLeaveOutWhatTheirDeviceHasNot) {
+    EXPECT_FALSE(Reg::gamepadInput.has(game::Action::ADD_YELLOW_BOT));
+    EXPECT_FALSE(Reg::gamepadInput.has(game::Action::ADD_PINK_BOT));
+    EXPECT_EQ(Reg::gamepadInput.key(game::Action::ADD_PINK_BOT), feather::FeKey::NONE);
+    EXPECT_FALSE(Reg::keyboardInput.has(game::Action::BACK));
+    EXPECT_EQ(Reg::keyboardInput.entries().size(), 13u);
+    EXPECT_EQ(Reg::gamepadInput.entries().size(), 12u);
+    EXPECT_EQ(Reg::gamepadInput.key(game::Action::BACK), feather::FeKey::Z);
+    EXPECT_EQ(Reg::keyboardInput.key(game::Action::ACTION1), feather::FeKey::X);
+}
+
+TEST_F(RegPlayers, SecondInitAppendsRatherThanClears) {
+    Reg::initPlayers();
+    EXPECT_EQ(Reg::playersData.size(), 8u);
+}
