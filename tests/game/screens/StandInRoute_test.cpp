@@ -5,10 +5,15 @@
 #include "engine/core/FeG.h"
 #include "engine/input/gamepad/FeGamepadManager.h"
 #include "game/core/Reg.h"
+#include "game/match/EditorState.h"
 #include "game/match/PlayState.h"
 #include "game/screens/HowToPlay.h"
 #include "game/screens/LevelSelectState.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -45,6 +50,24 @@ TEST(StandInRoute, TheCourtSelectionStandInStartsTheNextMatch) {
     EXPECT_TRUE(std::dynamic_pointer_cast<game::LevelSelectState>(FeG::get_state()));
     h->step(1);
     EXPECT_TRUE(std::dynamic_pointer_cast<game::PlayState>(FeG::get_state()));
+}
+
+// Opening the court list clears what a save killed half-way left in the custom court folder.
+TEST(StandInRoute, OpeningTheCourtListRemovesStaleCourtTemporaries) {
+    qvtest::TempDir dir;
+    struct RestoreFolder {
+        std::string saved = game::EditorState::customLevelsFolder;
+        ~RestoreFolder() { game::EditorState::customLevelsFolder = saved; }
+    } restore;
+    game::EditorState::customLevelsFolder = dir.string() + "/";
+    std::ofstream(dir.path() / "level2.png.tmp999999999_3") << "half a court";
+    std::ofstream(dir.path() / "level2.png.tmp1_0") << "a running writer's";
+    auto h = qvtest::GameHarness::bootGame({640, 360, {}});
+    h->step(1);
+    FeG::switchState(std::make_shared<game::LevelSelectState>(4));
+    h->step(1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "level2.png.tmp999999999_3"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "level2.png.tmp1_0"));
 }
 
 TEST(StandInRoute, TheOverlayStandInStartsItsMatchOnceAndLeaves) {
