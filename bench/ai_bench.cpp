@@ -9,9 +9,9 @@
 
 #include "bench/support/BenchRatio.h"
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
-#include "engine/core/FeState.h"
 #include "engine/core/FeStateClass.h"
+#include "engine/core/loop/FeGame.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRandom.h"
 #include "engine/objects/FeObject.h"

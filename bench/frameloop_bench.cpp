@@ -2,8 +2,8 @@
 // same software renderer: clear and present, and the same 1,000 rectangles filled one by one.
 #include "bench/support/BenchRatio.h"
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeGame.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"

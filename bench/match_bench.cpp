@@ -13,7 +13,7 @@
 
 #include "bench/support/BenchRatio.h"
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/loop/FeGame.h"
 #include "game/core/Reg.h"
 #include "game/match/Ball.h"
 #include "game/match/MatchRandom.h"
@@ -27,14 +27,16 @@
 
 namespace {
 
-std::atomic<bool> gCounting{false};
+// Only the frame's own thread counts: the audio thread mixes and decodes music at its own pace, which
+// would make the figure differ from run to run.
+thread_local bool gCounting = false;
 std::atomic<long> gAllocations{0};
 
 } // namespace
 
 // Counts only while a measurement asks for it; always forwards to malloc.
 void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }

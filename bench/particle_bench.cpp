@@ -6,7 +6,7 @@
 #include "bench/support/BenchRatio.h"
 #include "bench/support/HeadlessEngineFrame.h"
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/effects/particles/FeTypedEmitter.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/BitmapData.h"

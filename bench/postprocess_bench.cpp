@@ -11,8 +11,8 @@
 
 #include "bench/support/BenchRatio.h"
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeGame.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/effects/postprocess/PostProcess.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"

@@ -60,20 +60,9 @@ std::string FileSystem::workingDirectory() {
     return ec ? std::string() : path.string();
 }
 
-bool FileSystem::setWorkingDirectory(const std::string& path) {
-    std::error_code ec;
-    fs::current_path(path, ec);
-    return !ec;
-}
-
 bool FileSystem::exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);
-}
-
-bool FileSystem::isDirectory(const std::string& path) {
-    std::error_code ec;
-    return fs::is_directory(path, ec);
 }
 
 bool FileSystem::isRegularFile(const std::string& path) {

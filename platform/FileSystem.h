@@ -14,10 +14,8 @@ public:
     // The executable's folder, with a trailing separator; the working directory when unknown.
     static std::string executableDirectory();
     static std::string workingDirectory();
-    static bool setWorkingDirectory(const std::string& path);
 
     static bool exists(const std::string& path);
-    static bool isDirectory(const std::string& path);
     // A regular file itself: a symbolic link (even to a regular file) gives false.
     static bool isRegularFile(const std::string& path);
     // Something is there, a dangling symbolic link included.

@@ -1,7 +1,7 @@
 #include "shell/Main.h"
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/loop/FeGame.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/FeSound.h"

@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
 #include "engine/core/FeStateClass.h"
+#include "engine/core/loop/FeGame.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Lib.h"

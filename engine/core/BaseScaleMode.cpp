@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/FeGameArea.h"
 #include "engine/math/FePoint.h"
 
 namespace feather {
@@ -60,9 +60,9 @@ void BaseScaleMode::updateOffsetY() {
 }
 
 void BaseScaleMode::updateGamePosition() {
-    if (FeG::game == nullptr) return;
-    FeG::game->x = offset->x;
-    FeG::game->y = offset->y;
+    if (FeG::gameArea == nullptr) return;
+    FeG::gameArea->x = offset->x;
+    FeG::gameArea->y = offset->y;
 }
 
 FeHorizontalAlign BaseScaleMode::set_horizontalAlign(FeHorizontalAlign Value) {

@@ -2,7 +2,6 @@
 
 #include "engine/math/FeStringUtil.h"
 #include "engine/math/LabelValuePair.h"
-#include "engine/objects/FeCamera.h"
 
 namespace feather {
 
@@ -36,7 +35,7 @@ bool FeBasic::set_alive(bool Value) {
 
 std::shared_ptr<FeCamera> FeBasic::get_camera() {
     if (_cameras == nullptr || _cameras->empty()) {
-        const auto& defaults = FeCamera::defaultCameras;
+        const auto& defaults = _defaultCameras;
         if (defaults == nullptr || defaults->empty()) return nullptr;
         return defaults->front();
     }
@@ -54,7 +53,7 @@ std::shared_ptr<FeCamera> FeBasic::set_camera(const std::shared_ptr<FeCamera>& V
 }
 
 std::shared_ptr<FeCameraList> FeBasic::get_cameras() {
-    return _cameras != nullptr ? _cameras : FeCamera::defaultCameras;
+    return _cameras != nullptr ? _cameras : _defaultCameras;
 }
 
 std::shared_ptr<FeCameraList> FeBasic::set_cameras(const std::shared_ptr<FeCameraList>& Value) {

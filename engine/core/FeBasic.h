@@ -32,6 +32,9 @@ public:
     int32_t featherType = 0;
     // Null means "draw into FeCamera::defaultCameras".
     std::shared_ptr<FeCameraList> _cameras;
+    // The list that FeCamera::defaultCameras names. It is kept here, below the cameras' layer, so that a
+    // basic object finds its default cameras without the camera's class.
+    static inline std::shared_ptr<FeCameraList> _defaultCameras;
 
     // Leaves alive, active and visible untouched; may be called again on a destroyed object.
     void destroy() override;

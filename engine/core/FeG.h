@@ -14,6 +14,7 @@ class Stage;
 namespace feather {
 
 class FeGame;
+class FeGameArea;
 class FeState;
 class FeBasic;
 class FeRect;
@@ -46,13 +47,19 @@ using FeOverlapNotify = std::function<void(const std::shared_ptr<FeBasic>&, cons
 using FeOverlapProcess =
     std::function<bool(const std::shared_ptr<FeBasic>&, const std::shared_ptr<FeBasic>&)>;
 
-// The engine's global access point: statics only.
+// The engine's global access point: statics only. It is declared with the engine's basics, naming every
+// service by declaration alone, so that every layer reads the values. The operations that read only the
+// platform (the stage, full screen, addresses) are defined beside it and any layer may call them; the
+// others reach every subsystem and are defined at the top, in engine/core/loop/FeG.cpp, so only that
+// layer and the game call them (the layers' link check fails on a call from below).
 class FeG {
 public:
     FeG() = delete;
 
     static inline std::shared_ptr<FeVersion> VERSION;
     static inline std::shared_ptr<FeGame> game;
+    // The same game object for the layers below its class (FeGameArea says what they read of it).
+    static inline std::shared_ptr<FeGameArea> gameArea;
     static inline std::int32_t width = 0;
     static inline std::int32_t height = 0;
     static inline std::int32_t initialWidth = 0;

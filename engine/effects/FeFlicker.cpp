@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "engine/core/FeG.h"
+#include "engine/graphics/FeSpriteUtil.h"
 #include "engine/objects/FeObject.h"
 #include "engine/tweens/FeTimer.h"
 
@@ -98,6 +100,10 @@ void FeFlicker::stopFlickering(FeObject* Object) {
     stopFlickering(owned(Object));
 }
 
+void FeFlicker::_debugPoison(bool poison) {
+    feDebugPoisonFields(completionCallback, interval, poison);
+}
+
 void FeFlicker::destroy() {
     object.reset();
     timer = nullptr;
@@ -158,6 +164,25 @@ void FeFlicker::flickerProgress(const std::shared_ptr<FeTimer>& Timer) {
         }
         release();
     }
+}
+
+// FeSpriteUtil's blinks (declared in engine/graphics/FeSpriteUtil.h) stand here, with the blink itself,
+// because the sprite helpers are a layer below the effects.
+FeFlicker* FeSpriteUtil::flicker(const std::shared_ptr<FeObject>& object, double Duration, double Interval,
+                                 bool EndVisibility, bool ForceRestart,
+                                 FeFlicker::Callback CompletionCallback,
+                                 FeFlicker::Callback ProgressCallback) {
+    return FeFlicker::flicker(object, Duration, Interval, EndVisibility, ForceRestart,
+                              std::move(CompletionCallback), std::move(ProgressCallback));
+}
+
+bool FeSpriteUtil::isFlickering(const std::shared_ptr<FeObject>& object) {
+    return FeFlicker::isFlickering(object);
+}
+
+std::shared_ptr<FeObject> FeSpriteUtil::stopFlickering(const std::shared_ptr<FeObject>& object) {
+    FeFlicker::stopFlickering(object);
+    return object;
 }
 
 } // namespace feather

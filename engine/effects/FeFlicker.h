@@ -63,6 +63,11 @@ public:
     // Unbinds the object and hands the record back to the pool.
     virtual void release();
     virtual void flickerProgress(const std::shared_ptr<FeTimer>& Timer);
+
+    // Used by the pool in debug builds: a free record's callbacks and timing are unreadable. `object`,
+    // which a second release looks up, and `timer`, by which a blink learns that its own callback ended
+    // it, stay readable.
+    void _debugPoison(bool poison);
 };
 
 } // namespace feather

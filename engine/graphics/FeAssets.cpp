@@ -2,8 +2,6 @@
 
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/frames/FeAtlasFrames.h"
-#include "engine/input/GraphicVirtualInput.h"
-#include "engine/input/VirtualInputData.h"
 #include "platform/Assets.h"
 #include "platform/BitmapData.h"
 #include "platform/Graphics.h"
@@ -35,12 +33,6 @@ std::string FeAssets::resolveKey(const FeGraphicSource& graphic, const std::stri
     if (auto cls = std::get_if<FeBitmapClass>(&graphic)) return cls->name;
     if (auto text = std::get_if<std::string>(&graphic)) return *text;
     return "";
-}
-
-std::shared_ptr<FeAtlasFrames> FeAssets::getVirtualInputFrames() {
-    std::shared_ptr<FeGraphic> graphic = FeGraphic::fromClass(GraphicVirtualInput::bitmapClass(), false);
-    std::string description = VirtualInputData().toString();
-    return FeAtlasFrames::fromSpriteSheetPacker(graphic, description);
 }
 
 void FeAssets::drawLogo(platform::Graphics& graphics) {

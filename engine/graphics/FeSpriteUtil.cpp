@@ -6,7 +6,6 @@
 #include "engine/graphics/FeAssets.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
-#include "engine/tweens/FeTween.h"
 #include "platform/BitmapData.h"
 #include "platform/BitmapDataChannel.h"
 #include "platform/Graphics.h"
@@ -77,10 +76,10 @@ FeSprite& FeSpriteUtil::drawRoundRect(FeSprite& sprite, double X, double Y, doub
 FeSprite& FeSpriteUtil::drawCircle(FeSprite& sprite, double X, double Y, double Radius, uint32_t FillColor,
                                    LineStyle* lineStyle, DrawStyle* drawStyle) {
     if (X == -1 || Y == -1) {
-        FePoint* midpoint = sprite.getGraphicMidpoint();
-        if (X == -1) X = midpoint->x - sprite.x;
-        if (Y == -1) Y = midpoint->y - sprite.y;
-        midpoint->put();
+        FePoint midpoint;
+        sprite.getGraphicMidpoint(&midpoint);
+        if (X == -1) X = midpoint.x - sprite.x;
+        if (Y == -1) Y = midpoint.y - sprite.y;
     }
     if (Radius < 1) Radius = std::min(sprite.frameWidth, sprite.frameHeight) * 0.5;
     beginDraw(FillColor, lineStyle);
@@ -187,44 +186,6 @@ std::shared_ptr<FeSprite> FeSpriteUtil::alphaMaskFeSprite(const std::shared_ptr<
         platform::Point(0, 0), platform::BitmapDataChannel::ALPHA, platform::BitmapDataChannel::ALPHA);
     output->set_pixels(copy);
     return output;
-}
-
-std::shared_ptr<FeSprite> FeSpriteUtil::fadeIn(const std::shared_ptr<FeSprite>& sprite, double Duration,
-                                               bool ResetAlpha, FeTweenCallback OnComplete) {
-    if (ResetAlpha) sprite->set_alpha(0);
-    FeTweenOptions options;
-    options.onComplete = std::move(OnComplete);
-    FeTween::num(sprite->alpha, 1, Duration, options, [sprite](double value) { alphaTween(sprite, value); });
-    return sprite;
-}
-
-std::shared_ptr<FeSprite> FeSpriteUtil::fadeOut(const std::shared_ptr<FeSprite>& sprite, double Duration,
-                                                FeTweenCallback OnComplete) {
-    FeTweenOptions options;
-    options.onComplete = std::move(OnComplete);
-    FeTween::num(sprite->alpha, 0, Duration, options, [sprite](double value) { alphaTween(sprite, value); });
-    return sprite;
-}
-
-void FeSpriteUtil::alphaTween(const std::shared_ptr<FeSprite>& sprite, double Value) {
-    sprite->set_alpha(Value);
-}
-
-FeFlicker* FeSpriteUtil::flicker(const std::shared_ptr<FeObject>& object, double Duration, double Interval,
-                                 bool EndVisibility, bool ForceRestart,
-                                 FeFlicker::Callback CompletionCallback,
-                                 FeFlicker::Callback ProgressCallback) {
-    return FeFlicker::flicker(object, Duration, Interval, EndVisibility, ForceRestart,
-                              std::move(CompletionCallback), std::move(ProgressCallback));
-}
-
-bool FeSpriteUtil::isFlickering(const std::shared_ptr<FeObject>& object) {
-    return FeFlicker::isFlickering(object);
-}
-
-std::shared_ptr<FeObject> FeSpriteUtil::stopFlickering(const std::shared_ptr<FeObject>& object) {
-    FeFlicker::stopFlickering(object);
-    return object;
 }
 
 std::shared_ptr<FeSprite> FeSpriteUtil::screenWrap(const std::shared_ptr<FeSprite>& sprite, bool Left,

@@ -1,12 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "engine/effects/FeFlicker.h"
 #include "engine/graphics/FeGraphicSource.h"
-#include "engine/tweens/FeTweenOptions.h"
 #include "platform/BlendMode.h"
 #include "platform/ColorTransform.h"
 #include "platform/Matrix.h"
@@ -19,9 +18,11 @@ class Sprite;
 
 namespace feather {
 
+class FeFlicker;
 class FeObject;
 class FePoint;
 class FeSprite;
+class FeTween;
 
 // How an outline is stroked. Absent fields are filled in as the drawing calls describe; the ones they
 // store come back to the caller in the record.
@@ -96,7 +97,9 @@ public:
     static FeSprite& fill(FeSprite& sprite, uint32_t FillColor);
 
     // Alpha channels, fades and placement on the game area; a fade lives as a tween of the global
-    // tween manager.
+    // tween manager. The callbacks are the types that FeTweenCallback and FeFlicker::Callback stand for:
+    // the fades and blinks are defined with the tweens (engine/tweens/FeSpriteUtilFades.cpp) and the
+    // blink (engine/effects/FeFlicker.cpp), the layers above that own those types.
     // Null, and the output untouched, when either picture cannot be resolved.
     static std::shared_ptr<FeSprite> alphaMask(const std::shared_ptr<FeSprite>& output,
                                                const FeGraphicSource& source, const FeGraphicSource& mask);
@@ -105,16 +108,18 @@ public:
                                                        const std::shared_ptr<FeSprite>& mask,
                                                        const std::shared_ptr<FeSprite>& output);
 
-    static std::shared_ptr<FeSprite> fadeIn(const std::shared_ptr<FeSprite>& sprite, double Duration = 1,
-                                            bool ResetAlpha = false, FeTweenCallback OnComplete = nullptr);
-    static std::shared_ptr<FeSprite> fadeOut(const std::shared_ptr<FeSprite>& sprite, double Duration = 1,
-                                             FeTweenCallback OnComplete = nullptr);
+    static std::shared_ptr<FeSprite>
+    fadeIn(const std::shared_ptr<FeSprite>& sprite, double Duration = 1, bool ResetAlpha = false,
+           std::function<void(const std::shared_ptr<FeTween>&)> OnComplete = nullptr);
+    static std::shared_ptr<FeSprite>
+    fadeOut(const std::shared_ptr<FeSprite>& sprite, double Duration = 1,
+            std::function<void(const std::shared_ptr<FeTween>&)> OnComplete = nullptr);
 
     // The blink of FeFlicker under the helpers' names; stopFlickering hands its object back.
     static FeFlicker* flicker(const std::shared_ptr<FeObject>& object, double Duration = 1,
                               double Interval = 0.04, bool EndVisibility = true, bool ForceRestart = true,
-                              FeFlicker::Callback CompletionCallback = nullptr,
-                              FeFlicker::Callback ProgressCallback = nullptr);
+                              std::function<void(FeFlicker*)> CompletionCallback = nullptr,
+                              std::function<void(FeFlicker*)> ProgressCallback = nullptr);
     static bool isFlickering(const std::shared_ptr<FeObject>& object);
     static std::shared_ptr<FeObject> stopFlickering(const std::shared_ptr<FeObject>& object);
 

@@ -1,14 +1,14 @@
 #include "engine/input/FePressRecord.h"
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/FeGameArea.h"
 #include "engine/input/FeSwipe.h"
 
 namespace feather {
 
 namespace {
 double ticksNow() {
-    return FeG::game ? FeG::game->ticks : 0;
+    return FeG::gameArea ? FeG::gameArea->ticks : 0;
 }
 } // namespace
 
@@ -19,7 +19,8 @@ void FePressRecord::pressed(double screenX, double screenY) {
     _pendingTime = ticksNow();
 }
 
-void FePressRecord::stepped(const FeInput& input, int id, double screenX, double screenY, FePoint* endPosition) {
+void FePressRecord::stepped(const FeInput& input, int id, double screenX, double screenY,
+                            FePoint* endPosition) {
     if (input.current == FeInputStatus::JUST_PRESSED) {
         _pending = false;
         if (justPressedPosition) justPressedPosition->set(screenX, screenY);
@@ -34,8 +35,8 @@ void FePressRecord::stepped(const FeInput& input, int id, double screenX, double
             if (justPressedPosition) justPressedPosition->set(_pendingX, _pendingY);
             justPressedTimeInTicks = _pendingTime;
         }
-        FeG::swipes.push_back(std::make_shared<FeSwipe>(id, justPressedPosition.get(), endPosition,
-                                                        justPressedTimeInTicks));
+        FeG::swipes.push_back(
+            std::make_shared<FeSwipe>(id, justPressedPosition.get(), endPosition, justPressedTimeInTicks));
         return;
     }
     if (endPosition) endPosition->put();

@@ -22,7 +22,6 @@ public:
     // Listens on the running stage; does nothing when no platform runs.
     void listen(const std::string& type, platform::EventListener listener);
     void removeAll();
-    bool listening() const { return !_entries.empty(); }
 
 private:
     std::weak_ptr<platform::EventDispatcher> _stage;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/FeGameArea.h"
 #include "engine/math/FeStringUtil.h"
 #include "engine/math/LabelValuePair.h"
 
@@ -12,7 +12,7 @@ namespace feather {
 FeSwipe::FeSwipe(int id, const FePoint* start, FePoint* end, double startTimeInTicks)
     : ID(id), startPosition(FePoint::get(start ? start->x : 0, start ? start->y : 0)),
       endPosition(end != nullptr ? end : FePoint::get()), _startTimeInTicks(startTimeInTicks),
-      _endTimeInTicks(FeG::game ? FeG::game->ticks : 0) {}
+      _endTimeInTicks(FeG::gameArea ? FeG::gameArea->ticks : 0) {}
 
 double FeSwipe::get_distance() const {
     const double dx = startPosition->x - endPosition->x;
@@ -31,8 +31,9 @@ double FeSwipe::get_duration() const {
 std::string FeSwipe::toString() const {
     return FeStringUtil::getDebugString(
         {LabelValuePair::weak("ID", ID), LabelValuePair::weak("start", startPosition->toString()),
-         LabelValuePair::weak("end", endPosition->toString()), LabelValuePair::weak("distance", get_distance()),
-         LabelValuePair::weak("angle", get_angle()), LabelValuePair::weak("duration", get_duration())});
+         LabelValuePair::weak("end", endPosition->toString()),
+         LabelValuePair::weak("distance", get_distance()), LabelValuePair::weak("angle", get_angle()),
+         LabelValuePair::weak("duration", get_duration())});
 }
 
 } // namespace feather

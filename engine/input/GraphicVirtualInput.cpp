@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/graphics/FeAssets.h"
+#include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/frames/FeAtlasFrames.h"
 #include "engine/input/FeEmbeddedResource.h"
+#include "engine/input/VirtualInputData.h"
 #include "platform/BitmapData.h"
 
 namespace feather {
@@ -16,6 +20,13 @@ std::shared_ptr<platform::BitmapData> GraphicVirtualInput::create(int width, int
 
 FeBitmapClass GraphicVirtualInput::bitmapClass() {
     return FeBitmapClass{"feather.system.GraphicVirtualInput", [] { return create(0, 0); }};
+}
+
+// The asset function stands with the picture it loads: the graphics layer below knows no input.
+std::shared_ptr<FeAtlasFrames> FeAssets::getVirtualInputFrames() {
+    std::shared_ptr<FeGraphic> graphic = FeGraphic::fromClass(GraphicVirtualInput::bitmapClass(), false);
+    std::string description = VirtualInputData().toString();
+    return FeAtlasFrames::fromSpriteSheetPacker(graphic, description);
 }
 
 } // namespace feather

@@ -1,14 +1,9 @@
 #include "engine/math/FeAngle.h"
-#include "engine/objects/FeSprite.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/FeG.h"
-#include "engine/input/mouse/FeMouse.h"
-#include "engine/input/touch/FeTouch.h"
 #include "engine/math/FePoint.h"
-#include "engine/objects/FeObject.h"
 
 namespace feather {
 
@@ -83,42 +78,6 @@ FePoint* FeAngle::getPolarCoords(double x, double y, FePoint* point) {
     point->set_x(std::sqrt(x * x + y * y));
     point->set_y(FeAngle::asDegrees(std::atan2(y, x)));
     return point;
-}
-
-namespace {
-
-double angleFromScreenPosition(FeObject& object, double screenX, double screenY, bool inDegrees) {
-    FePoint* p = object.getScreenPosition();
-    double a = std::atan2(screenY - p->y, screenX - p->x);
-    p->put();
-    return inDegrees ? FeAngle::asDegrees(a) : a;
-}
-
-} // namespace
-
-double FeAngle::angleBetweenMouse(const std::shared_ptr<FeObject>& object, bool inDegrees) {
-    if (object == nullptr || FeG::mouse == nullptr) return 0;
-    return angleFromScreenPosition(*object, FeG::mouse->screenX, FeG::mouse->screenY, inDegrees);
-}
-
-double FeAngle::angleBetweenTouch(const std::shared_ptr<FeObject>& object, const FeTouch& touch,
-                                  bool inDegrees) {
-    if (object == nullptr) return 0;
-    return angleFromScreenPosition(*object, touch.screenX, touch.screenY, inDegrees);
-}
-
-double FeAngle::angleBetween(const FeSprite& first, const FeSprite& second, bool inDegrees) {
-    double dx = (second.x + second.origin->x) - (first.x + first.origin->x);
-    double dy = (second.y + second.origin->y) - (first.y + first.origin->y);
-    double a = std::atan2(dy, dx);
-    return inDegrees ? a * get_TO_DEG() : a;
-}
-
-double FeAngle::angleBetweenPoint(const FeSprite& sprite, FePoint* target, bool inDegrees) {
-    double a =
-        std::atan2(target->y - (sprite.y + sprite.origin->y), target->x - (sprite.x + sprite.origin->x));
-    target->putWeak();
-    return inDegrees ? a * get_TO_DEG() : a;
 }
 
 } // namespace feather

@@ -27,11 +27,12 @@ public:
     // Without a point one is taken with FePoint::get and belongs to the caller.
     static FePoint* getCartesianCoords(double radius, double angle, FePoint* point = nullptr);
     static FePoint* getPolarCoords(double x, double y, FePoint* point = nullptr);
-    // From the object's screen position (default camera) to the pointer's; a missing object gives 0,
-    // as does a missing mouse.
     // From the first sprite's centre to the second's, or to the point (a weak one goes back to its pool).
+    // Defined with the sprites, in engine/objects/FeObjectMath.cpp.
     static double angleBetween(const FeSprite& first, const FeSprite& second, bool inDegrees = false);
     static double angleBetweenPoint(const FeSprite& sprite, FePoint* target, bool inDegrees = false);
+    // From the object's screen position (default camera) to the pointer's; a missing object gives 0,
+    // as does a missing mouse. Defined with the pointers, in engine/input/FePointerMath.cpp.
     static double angleBetweenMouse(const std::shared_ptr<FeObject>& object, bool inDegrees = false);
     static double angleBetweenTouch(const std::shared_ptr<FeObject>& object, const FeTouch& touch,
                                     bool inDegrees = false);

@@ -27,10 +27,10 @@ inline void feDebugPoisonRange(const void* begin, std::size_t size, bool poison)
 #endif
 }
 
-// Pooled classes that want poisoning offer _debugPoison(bool); others are left alone.
+// Every pooled class offers _debugPoison(bool), which hides or shows the fields it names.
 template <class T> inline void feDebugPoison(T* obj) {
 #ifdef FE_DEBUG_POISON
-    if constexpr (requires { obj->_debugPoison(true); }) obj->_debugPoison(true);
+    obj->_debugPoison(true);
 #else
     (void)obj;
 #endif
@@ -38,10 +38,17 @@ template <class T> inline void feDebugPoison(T* obj) {
 
 template <class T> inline void feDebugUnpoison(T* obj) {
 #ifdef FE_DEBUG_POISON
-    if constexpr (requires { obj->_debugPoison(false); }) obj->_debugPoison(false);
+    obj->_debugPoison(false);
 #else
     (void)obj;
 #endif
+}
+
+// The fields from `first` to `last`, both included, declared one after the other.
+template <class First, class Last> inline void feDebugPoisonFields(First& first, Last& last, bool poison) {
+    const char* begin = reinterpret_cast<const char*>(&first);
+    feDebugPoisonRange(begin, static_cast<std::size_t>(reinterpret_cast<const char*>(&last + 1) - begin),
+                       poison);
 }
 
 } // namespace feather

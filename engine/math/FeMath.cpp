@@ -1,13 +1,9 @@
 #include "engine/math/FeMath.h"
-#include "engine/input/touch/FeTouch.h"
-#include "engine/objects/FeSprite.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/FeG.h"
-#include "engine/input/mouse/FeMouse.h"
 #include "engine/math/FeRect.h"
 #include "platform/Rectangle.h"
 
@@ -61,14 +57,6 @@ bool FeMath::pointInCoordinates(double x, double y, double left, double top, dou
 
 bool FeMath::pointInFeRect(double x, double y, const FeRect* rect) {
     return pointInCoordinates(x, y, rect->x, rect->y, rect->width, rect->height);
-}
-
-bool FeMath::mouseInFeRect(bool inWorld, const FeRect* rect) {
-    if (rect == nullptr) return true;
-    const FeMouse* mouse = FeG::mouse.get();
-    if (mouse == nullptr) return false;
-    if (inWorld) return pointInFeRect(mouse->x, mouse->y, rect);
-    return pointInFeRect(mouse->screenX, mouse->screenY, rect);
 }
 
 bool FeMath::pointInRectangle(double x, double y, const platform::Rectangle& rect) {
@@ -160,69 +148,6 @@ int32_t FeMath::absInt(int32_t n) {
     // Negating the lowest Int overflows; in two's complement it stays itself, as the engine's Int does.
     if (n > 0) return n;
     return static_cast<int32_t>(0u - static_cast<uint32_t>(n));
-}
-
-namespace {
-
-double centreX(const FeSprite& s) {
-    return s.x + (s.origin ? s.origin->x : 0);
-}
-
-double centreY(const FeSprite& s) {
-    return s.y + (s.origin ? s.origin->y : 0);
-}
-
-int32_t truncatedLength(double dx, double dy) {
-    return static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
-}
-
-bool within(double dx, double dy, double distance, bool inclusive) {
-    double squared = dx * dx + dy * dy, limit = distance * distance;
-    return inclusive ? squared <= limit : squared < limit;
-}
-
-} // namespace
-
-int32_t FeMath::distanceBetween(const FeSprite& first, const FeSprite& second) {
-    return truncatedLength(centreX(first) - centreX(second), centreY(first) - centreY(second));
-}
-
-bool FeMath::isDistanceWithin(const FeSprite& first, const FeSprite& second, double distance,
-                              bool inclusive) {
-    return within(centreX(first) - centreX(second), centreY(first) - centreY(second), distance, inclusive);
-}
-
-int32_t FeMath::distanceToPoint(const FeSprite& sprite, FePoint* target) {
-    int32_t d = truncatedLength(centreX(sprite) - target->x, centreY(sprite) - target->y);
-    target->putWeak();
-    return d;
-}
-
-bool FeMath::isDistanceToPointWithin(const FeSprite& sprite, FePoint* target, double distance,
-                                     bool inclusive) {
-    bool result = within(centreX(sprite) - target->x, centreY(sprite) - target->y, distance, inclusive);
-    target->putWeak();
-    return result;
-}
-
-int32_t FeMath::distanceToMouse(const FeSprite& sprite) {
-    if (FeG::mouse == nullptr) return 0;
-    return truncatedLength(centreX(sprite) - FeG::mouse->screenX, centreY(sprite) - FeG::mouse->screenY);
-}
-
-bool FeMath::isDistanceToMouseWithin(const FeSprite& sprite, double distance, bool inclusive) {
-    if (FeG::mouse == nullptr) return false;
-    return within(centreX(sprite) - FeG::mouse->screenX, centreY(sprite) - FeG::mouse->screenY, distance,
-                  inclusive);
-}
-
-int32_t FeMath::distanceToTouch(const FeSprite& sprite, const FeTouch& touch) {
-    return truncatedLength(centreX(sprite) - touch.screenX, centreY(sprite) - touch.screenY);
-}
-
-bool FeMath::isDistanceToTouchWithin(const FeSprite& sprite, const FeTouch& touch, double distance,
-                                     bool inclusive) {
-    return within(centreX(sprite) - touch.screenX, centreY(sprite) - touch.screenY, distance, inclusive);
 }
 
 } // namespace feather

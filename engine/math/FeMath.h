@@ -42,7 +42,9 @@ public:
     // The rectangle is only read; a weak one is not released.
     static bool pointInFeRect(double x, double y, const FeRect* rect);
     // Tests the engine mouse (world or screen position) against the rectangle; no rectangle counts as
-    // a hit, and before a mouse exists nothing is inside.
+    // a hit, and before a mouse exists nothing is inside. The operations on the mouse, touches and
+    // sprites are defined in the layers that own those types: engine/input/FePointerMath.cpp and
+    // engine/objects/FeObjectMath.cpp.
     static bool mouseInFeRect(bool inWorld, const FeRect* rect);
 
     // Distances from a sprite's centre (position plus origin), truncated to whole pixels; the twins

@@ -75,6 +75,10 @@ private:
 
     // An entry at _count or above is stale (handed out earlier) and is overwritten rather than appended.
     void store(T* obj) {
+        // Every pooled class says which of its fields nobody may read while it waits here (debug builds
+        // make them unreadable); the flags that a second put reads stay outside them.
+        static_assert(
+            requires { obj->_debugPoison(true); }, "a pooled class offers _debugPoison(bool)");
         if (static_cast<size_t>(_count) == _pool.size()) {
             _pool.push_back(obj);
         } else {

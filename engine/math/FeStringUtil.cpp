@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <cxxabi.h>
 
-#include "engine/core/FeG.h"
-#include "engine/debug/DebuggerFrontEnd.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FePool.h"
 #include "platform/Assets.h"
@@ -18,10 +16,9 @@ namespace feather {
 
 namespace {
 
-// The debugger front end may not exist yet (static set-up, unit tests); its default then applies.
-int32_t debugPrecision() {
-    if (FeG::debugger) return FeG::debugger->precision;
-    return DebuggerFrontEnd::DEFAULT_PRECISION;
+int32_t currentDebugPrecision() {
+    return FeStringUtil::debugPrecision ? FeStringUtil::debugPrecision()
+                                        : FeStringUtil::DEFAULT_DEBUG_PRECISION;
 }
 
 bool isWhite(char c) {
@@ -121,9 +118,9 @@ std::string FeStringUtil::getDebugString(const std::vector<LabelValuePair*>& pai
         output += ": ";
         const auto& d = pair->value.data;
         if (std::holds_alternative<int>(d)) {
-            output += floatToString(FeMath::roundDecimal(std::get<int>(d), debugPrecision()));
+            output += floatToString(FeMath::roundDecimal(std::get<int>(d), currentDebugPrecision()));
         } else if (std::holds_alternative<double>(d)) {
-            output += floatToString(FeMath::roundDecimal(std::get<double>(d), debugPrecision()));
+            output += floatToString(FeMath::roundDecimal(std::get<double>(d), currentDebugPrecision()));
         } else {
             output += valueToString(pair->value);
         }

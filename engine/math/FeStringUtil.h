@@ -23,6 +23,11 @@ public:
     // "(label: value | label: value)"; numbers are rounded to the debugger's precision. Every pair goes
     // back to its pool, so none may be used afterwards.
     static std::string getDebugString(const std::vector<LabelValuePair*>& pairs);
+    // The decimals of debug texts when no debugger is there to say (the debugger's own default).
+    static constexpr int32_t DEFAULT_DEBUG_PRECISION = 3;
+    // Reads the debugger's precision afresh for every debug text. The debugger stands in a layer far
+    // above this helper and hands down the reading when it is made; until then the default holds.
+    static inline int32_t (*debugPrecision)() = nullptr;
 
     // The engine's text of a Float: up to 15 significant digits, shortest form ("2", "1.5", "NaN").
     static std::string floatToString(double value);

@@ -21,7 +21,8 @@ public:
     // Steering: the velocity is zeroed (always for the towards-operations, on request for the angle),
     // the acceleration points along the direction and the per-axis limits share topSpeed out along it.
     // Velocity along the direction to the target; with an arrival time (ms) the speed is chosen to
-    // cover the whole-pixel distance in that time.
+    // cover the whole-pixel distance in that time. The operations on objects and sprites are defined in
+    // engine/objects/FeObjectMath.cpp, those on the mouse and touches in engine/input/FePointerMath.cpp.
     static void moveTowardsObject(const std::shared_ptr<FeSprite>& source,
                                   const std::shared_ptr<FeSprite>& target, double speed = 60,
                                   int32_t arrivalTime = 0);

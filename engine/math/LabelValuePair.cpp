@@ -27,4 +27,8 @@ void LabelValuePair::destroy() {
     value = FeDebugValue();
 }
 
+void LabelValuePair::_debugPoison(bool poison) {
+    feDebugPoisonFields(label, value, poison);
+}
+
 } // namespace feather

@@ -45,9 +45,6 @@ public:
     }
 
     bool isNull() const { return std::holds_alternative<std::monostate>(data); }
-    bool isNumber() const {
-        return std::holds_alternative<int>(data) || std::holds_alternative<double>(data);
-    }
 
     Storage data;
 };
@@ -66,6 +63,9 @@ public:
     virtual LabelValuePair* create(const std::string& label, FeDebugValue value);
     virtual void put();
     void destroy() override;
+
+    // Used by the pool in debug builds: the label and value are unreadable while the pair is free.
+    void _debugPoison(bool poison);
 };
 
 } // namespace feather

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/BaseScaleMode.h"
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/FeG.h"
 #include "engine/math/FeDestroyUtil.h"
 #include "engine/math/FeMatrix.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRandom.h"
 #include "engine/math/FeRect.h"
+#include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeObject.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
@@ -28,7 +28,6 @@
 
 namespace feather {
 
-std::shared_ptr<FeCameraList> FeCamera::defaultCameras;
 FeDrawTilesItem* FeCamera::_storageTilesHead = nullptr;
 FeDrawTrianglesItem* FeCamera::_storageTrianglesHead = nullptr;
 double FeCamera::defaultZoom = 1.0;

@@ -60,8 +60,9 @@ public:
     static std::shared_ptr<FeCamera> create(int X = 0, int Y = 0, int Width = 0, int Height = 0,
                                             double Zoom = 0);
 
-    // The list every object without cameras of its own draws into; the camera front end owns it.
-    static std::shared_ptr<FeCameraList> defaultCameras;
+    // The list every object without cameras of its own draws into; the camera front end owns it. The
+    // basic object holds it (FeBasic::_defaultCameras), a layer below this class.
+    static inline std::shared_ptr<FeCameraList>& defaultCameras = FeBasic::_defaultCameras;
     static double defaultZoom;
 
     double x = 0;

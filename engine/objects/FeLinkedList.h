@@ -28,6 +28,10 @@ public:
     // Returns this node and the rest of its chain to the pool. A node already there is left alone,
     // so destroying a node twice is harmless.
     void destroy() override;
+
+    // Used by the pool in debug builds: a free node's object and link are unreadable; `exists`, which a
+    // second destroy reads, stays readable.
+    void _debugPoison(bool poison) { feDebugPoisonFields(object, next, poison); }
 };
 
 } // namespace feather

@@ -178,7 +178,8 @@ bool FeObject::boxOverlapsObject(double X, double Y, const std::shared_ptr<FeBas
                                 other->get_height());
     }
     const auto& camera = cameraOrDefault(Camera);
-    FePoint* objectScreenPos = other->getScreenPosition(FePoint::get(), camera);
+    FePoint objectScreenPos;
+    other->getScreenPosition(&objectScreenPos, camera);
     // This object's screen position as if it stood at (X, Y).
     const double savedX = x;
     const double savedY = y;
@@ -187,10 +188,8 @@ bool FeObject::boxOverlapsObject(double X, double Y, const std::shared_ptr<FeBas
     getScreenPosition(_point, camera);
     x = savedX;
     y = savedY;
-    bool result = strictBoxOverlap(_point->x, _point->y, get_width(), get_height(), objectScreenPos->x,
-                                   objectScreenPos->y, other->get_width(), other->get_height());
-    objectScreenPos->put();
-    return result;
+    return strictBoxOverlap(_point->x, _point->y, get_width(), get_height(), objectScreenPos.x,
+                            objectScreenPos.y, other->get_width(), other->get_height());
 }
 
 bool FeObject::overlapsPoint(FePoint* Point, bool InScreenSpace, const std::shared_ptr<FeCamera>& Camera) {

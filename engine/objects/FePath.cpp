@@ -128,7 +128,8 @@ void FePath::calculateVelocity(FePoint* Node, bool HorizontalOnly, bool Vertical
     } else {
         angle = _point->angleBetween(Node);
         velocity->set(0, -speed);
-        velocity->rotate(FePoint::weak(0, 0), angle);
+        FePoint pivot;
+        velocity->rotate(&pivot, angle);
     }
 }
 

@@ -93,6 +93,14 @@ public:
 
     CallState& state() { return *_state; }
 
+    // Used by the pool in debug builds: a free tree's bounds, lists, children, edges and call state are
+    // unreadable; `exists`, which a second destroy reads, stays readable.
+    void _debugPoison(bool poison) {
+        FeRect::_debugPoison(poison);
+        feDebugPoisonFields(_headA, _midpointY, poison);
+        feDebugPoisonFields(_ownState, _state, poison);
+    }
+
 private:
     void addOneObject(const std::shared_ptr<FeBasic>& basic);
     void passTo(FeQuadTree*& child, double x, double y);

@@ -122,9 +122,8 @@ FeSprite* FeSprite::loadGraphic(const FeGraphicSource& Graphic, bool Animated, i
         if (Height > graph->height) Height = graph->height;
     }
     if (Animated) {
-        FePoint* size = FePoint::get(Width, Height);
-        set_frames(FeTileFrames::fromGraphic(graph, size));
-        size->put();
+        FePoint size(Width, Height);
+        set_frames(FeTileFrames::fromGraphic(graph, &size));
     } else {
         set_frames(graph->get_imageFrame());
     }
@@ -596,7 +595,8 @@ FeSprite* FeSprite::loadRotatedGraphic(const FeGraphicSource& Graphic, int32_t R
             FeBitmapDataUtil::generateRotations(brain, Rotations, AntiAliasing, AutoBuffer), false, key);
     int32_t max = brain->height >= brain->width ? brain->height : brain->width;
     if (AutoBuffer) max = FeMath::toInt(max * 1.5);
-    set_frames(FeTileFrames::fromGraphic(sheet, FePoint::weak(max, max)));
+    FePoint tileSize(max, max);
+    set_frames(FeTileFrames::fromGraphic(sheet, &tileSize));
     if (AutoBuffer) {
         set_width(brain->width);
         set_height(brain->height);

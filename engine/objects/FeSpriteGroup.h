@@ -488,9 +488,8 @@ private:
     // The members' tests give a weak point back to its pool; each is handed a private copy instead.
     template <class Test> bool withSharedPoint(FePoint* Point, Test test) {
         if (Point == nullptr) return false;
-        FePoint* copy = FePoint::get(Point->x, Point->y);
-        bool result = test(copy);
-        copy->put();
+        FePoint copy(Point->x, Point->y);
+        bool result = test(&copy);
         Point->putWeak();
         return result;
     }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/FeGameArea.h"
 #include "engine/core/FeSave.h"
 #include "engine/graphics/FeAssets.h"
 #include "engine/sound/FeSound.h"
@@ -107,7 +107,7 @@ void FeSoundTray::screenCenter() {
     scaleX = scaleY = _defaultScale;
     auto* stage = FeG::get_stage();
     const double stageWidth = stage ? stage->get_stageWidth() : 0.0;
-    const double gameX = FeG::game ? FeG::game->x : 0.0;
+    const double gameX = FeG::gameArea ? FeG::gameArea->x : 0.0;
     x = (stageWidth - _width * _defaultScale) / 2.0 - gameX;
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/FeGameArea.h"
 #include "engine/core/FeSave.h"
 #include "engine/input/FeInputStatus.h"
 #include "engine/input/FeKey.h"
@@ -160,8 +160,8 @@ void SoundFrontEnd::changeVolume(double Amount) {
 }
 
 void SoundFrontEnd::showSoundTray() {
-    if (!soundTrayEnabled || !FeG::game || !FeG::game->soundTray) return;
-    FeG::game->soundTray->show();
+    if (!soundTrayEnabled || !FeG::gameArea || !FeG::gameArea->soundTray) return;
+    FeG::gameArea->soundTray->show();
 }
 
 void SoundFrontEnd::update(double elapsed) {

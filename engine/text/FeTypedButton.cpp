@@ -73,9 +73,9 @@ template <typename T> bool FeTypedButton<T>::stampOnAtlas(FeAtlas& atlas) {
     if (!node) return false;
     // Frames that are not a strip of tiles are packed as one tile of the current frame's size.
     auto tiles = std::dynamic_pointer_cast<FeTileFrames>(frames);
-    FeOwned<FePoint> tileSize(tiles && tiles->tileSize ? FePoint::get(tiles->tileSize->x, tiles->tileSize->y)
-                                                       : FePoint::get(frameWidth, frameHeight));
-    set_frames(node->getTileFrames(tileSize));
+    const bool tiled = tiles && tiles->tileSize;
+    FePoint tileSize(tiled ? tiles->tileSize->x : frameWidth, tiled ? tiles->tileSize->y : frameHeight);
+    set_frames(node->getTileFrames(&tileSize));
     if (!label) return true;
     if (!label->graphic) return false;
     auto labelNode = atlas.addNode(label->graphic->bitmap, label->graphic->key);
@@ -137,12 +137,14 @@ template <typename T>
 bool FeTypedButton<T>::checkInput(FePointer& pointer, const std::shared_ptr<IFeInput>& inputOfPointer,
                                   FePoint* justPressedPosition, const std::shared_ptr<FeCamera>& camera) {
     if (maxInputMovement != std::numeric_limits<double>::infinity() && justPressedPosition) {
-        FeOwned<FePoint> screen(pointer.getScreenPosition(nullptr, FePoint::get()));
-        if (justPressedPosition->distanceTo(screen) > maxInputMovement && inputOfPointer == currentInput)
+        FePoint screen;
+        pointer.getScreenPosition(nullptr, &screen);
+        if (justPressedPosition->distanceTo(&screen) > maxInputMovement && inputOfPointer == currentInput)
             return false;
     }
-    FeOwned<FePoint> world(pointer.getWorldPosition(camera, FePoint::get()));
-    if (overlapsPoint(world, true, camera)) {
+    FePoint world;
+    pointer.getWorldPosition(camera, &world);
+    if (overlapsPoint(&world, true, camera)) {
         updateStatus(inputOfPointer);
         return true;
     }

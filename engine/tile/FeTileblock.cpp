@@ -39,8 +39,8 @@ FeTileblock* FeTileblock::loadTiles(const FeGraphicSource& TileGraphic, int32_t 
     if (graphic == nullptr) return this;
     if (TileWidth == 0) TileWidth = std::min(graphic->height, graphic->width);
     if (TileHeight == 0) TileHeight = std::min(TileWidth, graphic->height);
-    FeOwned<FePoint> size{FePoint::get(TileWidth, TileHeight)};
-    return loadFrames(FeTileFrames::fromGraphic(graphic, size), Empties);
+    FePoint size(TileWidth, TileHeight);
+    return loadFrames(FeTileFrames::fromGraphic(graphic, &size), Empties);
 }
 
 FeTileblock* FeTileblock::loadFrames(const std::shared_ptr<FeTileFrames>& TileFrames, int32_t Empties) {

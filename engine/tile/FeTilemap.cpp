@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/FeG.h"
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/graphics/BitmapFrontEnd.h"
@@ -16,6 +15,7 @@
 #include "engine/graphics/tile/FeDrawTilesItem.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FeRect.h"
+#include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/BitmapData.h"
@@ -85,8 +85,8 @@ void FeTilemap::cacheGraphics(int32_t TileWidth, int32_t TileHeight, const FeTil
     _tileHeight = TileHeight < 1 ? _tileWidth : TileHeight;
     // A tile of no size cuts nothing out of the sheet.
     if (_tileWidth < 1 || _tileHeight < 1) return;
-    FeOwned<FePoint> tileSize{FePoint::get(_tileWidth, _tileHeight)};
-    set_frames(FeTileFrames::fromGraphic(source, tileSize));
+    FePoint tileSize(_tileWidth, _tileHeight);
+    set_frames(FeTileFrames::fromGraphic(source, &tileSize));
 }
 
 std::shared_ptr<FeFramesCollection> FeTilemap::set_frames(const std::shared_ptr<FeFramesCollection>& Value) {
@@ -546,8 +546,8 @@ std::shared_ptr<FeSprite> FeTilemap::tileToSprite(int32_t X, int32_t Y, int32_t 
     if (tile != nullptr && tile->visible && tile->frame != nullptr) {
         properties.graphic = FeImageFrame::fromFrame(tile->frame);
     } else {
-        FeOwned<FeRect> size{FeRect::get(0, 0, _tileWidth, _tileHeight)};
-        properties.graphic = FeImageFrame::fromEmptyFrame(graphic, size);
+        FeRect size(0, 0, _tileWidth, _tileHeight);
+        properties.graphic = FeImageFrame::fromEmptyFrame(graphic, &size);
     }
     properties.x = (X * _tileWidth) * scale->x + x;
     properties.y = (Y * _tileHeight) * scale->y + y;

@@ -1,7 +1,7 @@
 #include "engine/tweens/ColorTween.h"
 
-#include "engine/core/FeFieldRegistry.h"
 #include "engine/objects/FeObject.h"
+#include "engine/tweens/FeFieldRegistry.h"
 
 namespace feather {
 

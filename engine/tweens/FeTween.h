@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/FeFieldRegistry.h"
 #include "engine/core/IFeDestroyable.h"
+#include "engine/tweens/FeFieldRegistry.h"
 #include "engine/tweens/FeTweenOptions.h"
 
 namespace feather {

@@ -178,30 +178,37 @@ std::shared_ptr<CircularMotion> FeTweenManager::circularMotion(const std::shared
     return add(made);
 }
 
-std::shared_ptr<LinearPath> FeTweenManager::linearPath(const std::shared_ptr<FeObject>& Object,
-                                                       const std::vector<FePoint*>* Points,
-                                                       double DurationOrSpeed, bool UseDuration,
-                                                       std::optional<FeTweenOptions> Options) {
-    auto made = std::make_shared<LinearPath>(std::move(Options), selfOf(this));
+namespace {
+
+// The two path factories differ only in the path they make.
+template <class Path>
+std::shared_ptr<Path> makePath(std::shared_ptr<Path> made, const std::shared_ptr<FeObject>& Object,
+                               const std::vector<FePoint*>* Points, double DurationOrSpeed,
+                               bool UseDuration) {
     if (Points != nullptr)
         for (FePoint* point : *Points)
             made->addPoint(point->x, point->y);
     made->setObject(Object);
     made->setMotion(DurationOrSpeed, UseDuration);
-    return add(made);
+    return made;
+}
+
+} // namespace
+
+std::shared_ptr<LinearPath> FeTweenManager::linearPath(const std::shared_ptr<FeObject>& Object,
+                                                       const std::vector<FePoint*>* Points,
+                                                       double DurationOrSpeed, bool UseDuration,
+                                                       std::optional<FeTweenOptions> Options) {
+    return add(makePath(std::make_shared<LinearPath>(std::move(Options), selfOf(this)), Object, Points,
+                        DurationOrSpeed, UseDuration));
 }
 
 std::shared_ptr<QuadPath> FeTweenManager::quadPath(const std::shared_ptr<FeObject>& Object,
                                                    const std::vector<FePoint*>* Points,
                                                    double DurationOrSpeed, bool UseDuration,
                                                    std::optional<FeTweenOptions> Options) {
-    auto made = std::make_shared<QuadPath>(std::move(Options), selfOf(this));
-    if (Points != nullptr)
-        for (FePoint* point : *Points)
-            made->addPoint(point->x, point->y);
-    made->setObject(Object);
-    made->setMotion(DurationOrSpeed, UseDuration);
-    return add(made);
+    return add(makePath(std::make_shared<QuadPath>(std::move(Options), selfOf(this)), Object, Points,
+                        DurationOrSpeed, UseDuration));
 }
 
 } // namespace feather

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FeBasic.h"
-#include "engine/core/FeFieldRegistry.h"
+#include "engine/tweens/FeFieldRegistry.h"
 #include "engine/tweens/FeTweenOptions.h"
 
 namespace feather {

@@ -7,12 +7,10 @@
 namespace feather {
 
 LinearPath::LinearPath(std::optional<FeTweenOptions> Options, const std::shared_ptr<FeTweenManager>& Manager)
-    : Motion(std::move(Options), Manager) {}
+    : PathMotion(std::move(Options), Manager) {}
 
 void LinearPath::destroy() {
-    Motion::destroy();
-    for (FeOwned<FePoint>& point : points)
-        point.reset();
+    PathMotion::destroy();
     _prevIndex = _nextIndex = -1;
 }
 
@@ -24,16 +22,7 @@ std::shared_ptr<LinearPath> LinearPath::addPoint(double X, double Y) {
         if (_pointD.size() <= at) _pointD.resize(at + 1, 0);
         _pointD[at] = distance;
     }
-    points.emplace_back(FePoint::get(X, Y));
-    return std::static_pointer_cast<LinearPath>(shared_from_this());
-}
-
-FePoint* LinearPath::getPoint(std::int32_t Index) {
-    if (points.empty()) throw Error("No points have been added to the path yet.");
-    std::int64_t at = static_cast<std::int64_t>(Index) % static_cast<std::int64_t>(points.size());
-    // A negative remainder would read before the list.
-    if (at < 0) return nullptr;
-    return points[static_cast<std::size_t>(at)].get();
+    return appendPoint(X, Y);
 }
 
 void LinearPath::updatePath() {
@@ -48,20 +37,6 @@ void LinearPath::updatePath() {
             t = 0;
         _pointT.back() = 1;
     }
-}
-
-std::shared_ptr<LinearPath> LinearPath::setMotion(double DurationOrSpeed, bool UseDuration) {
-    updatePath();
-    if (UseDuration) {
-        duration = DurationOrSpeed;
-        _speed = distance / DurationOrSpeed;
-    } else {
-        _speed = DurationOrSpeed;
-        duration = distance / _speed;
-        if (std::isnan(duration)) duration = 0;
-    }
-    start();
-    return std::static_pointer_cast<LinearPath>(shared_from_this());
 }
 
 std::shared_ptr<FeTween> LinearPath::start() {

@@ -8,27 +8,16 @@
 namespace feather {
 
 QuadPath::QuadPath(std::optional<FeTweenOptions> Options, const std::shared_ptr<FeTweenManager>& Manager)
-    : Motion(std::move(Options), Manager) {}
+    : PathMotion(std::move(Options), Manager) {}
 
 void QuadPath::destroy() {
-    Motion::destroy();
-    for (FeOwned<FePoint>& point : _points)
-        point.reset();
+    PathMotion::destroy();
     _aIndex = _bIndex = _cIndex = -1;
 }
 
 std::shared_ptr<QuadPath> QuadPath::addPoint(double X, double Y) {
     _updateCurve = true;
-    _points.emplace_back(FePoint::get(X, Y));
-    return std::static_pointer_cast<QuadPath>(shared_from_this());
-}
-
-FePoint* QuadPath::getPoint(std::int32_t Index) {
-    if (_points.empty()) throw Error("No points have been added to the path yet.");
-    std::int64_t at = static_cast<std::int64_t>(Index) % static_cast<std::int64_t>(_points.size());
-    // A negative remainder would read before the list.
-    if (at < 0) return nullptr;
-    return _points[static_cast<std::size_t>(at)].get();
+    return appendPoint(X, Y);
 }
 
 double QuadPath::getCurveLength(const FePoint& Start, const FePoint& Control, const FePoint& End) {
@@ -59,20 +48,6 @@ void QuadPath::updatePath() {
             _distance > 0 ? r / _distance : static_cast<double>(i + 1) / static_cast<double>(segs);
     }
     _curveT[segs] = 1;
-}
-
-std::shared_ptr<QuadPath> QuadPath::setMotion(double DurationOrSpeed, bool UseDuration) {
-    updatePath();
-    if (UseDuration) {
-        duration = DurationOrSpeed;
-        _speed = _distance / DurationOrSpeed;
-    } else {
-        _speed = DurationOrSpeed;
-        duration = _distance / _speed;
-        if (std::isnan(duration)) duration = 0;
-    }
-    start();
-    return std::static_pointer_cast<QuadPath>(shared_from_this());
 }
 
 std::shared_ptr<FeTween> QuadPath::start() {

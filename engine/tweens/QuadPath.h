@@ -4,21 +4,19 @@
 
 #include "engine/math/FeOwned.h"
 #include "engine/math/FePoint.h"
-#include "engine/tweens/Motion.h"
+#include "engine/tweens/PathMotion.h"
 
 namespace feather {
 
 // Moves an object along a chain of quadratic curves (start, control, end = next start, control, end,
 // …), spending time on each curve in proportion to its length.
-class QuadPath : public Motion {
+class QuadPath : public PathMotion<QuadPath> {
 public:
     explicit QuadPath(std::optional<FeTweenOptions> Options = std::nullopt,
                       const std::shared_ptr<FeTweenManager>& Manager = nullptr);
 
     std::vector<FeOwned<FePoint>> _points;
     double _distance = 0;
-    double _speed = 0;
-    std::int32_t _index = 0;
     std::int32_t _numSegs = 0;
     bool _updateCurve = true;
     std::vector<double> _curveT;
@@ -33,12 +31,14 @@ public:
     void destroy() override;
     void update(double elapsed) override;
     std::shared_ptr<FeTween> start() override;
-    virtual std::shared_ptr<QuadPath> setMotion(double DurationOrSpeed, bool UseDuration = true);
     virtual std::shared_ptr<QuadPath> addPoint(double X = 0, double Y = 0);
-    // Index wraps round the list; a negative remainder gives no point.
-    virtual FePoint* getPoint(std::int32_t Index = 0);
     virtual void updatePath();
     virtual double getCurveLength(const FePoint& Start, const FePoint& Control, const FePoint& End);
+
+private:
+    friend class PathMotion<QuadPath>;
+    std::vector<FeOwned<FePoint>>& pathPoints() { return _points; }
+    double pathLength() const { return _distance; }
 };
 
 } // namespace feather

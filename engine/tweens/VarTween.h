@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/FeFieldRegistry.h"
+#include "engine/tweens/FeFieldRegistry.h"
 #include "engine/tweens/FeTween.h"
 
 namespace feather {

@@ -1,11 +1,11 @@
 #include "game/match/AIAim.h"
 
-#include "engine/core/FeFieldRegistry.h"
 #include "engine/core/FeG.h"
 #include "engine/graphics/FeSpriteUtil.h"
 #include "engine/math/FeAngle.h"
 #include "engine/math/FePoint.h"
 #include "engine/tile/FeTilemap.h"
+#include "engine/tweens/FeFieldRegistry.h"
 #include "game/core/Reg.h"
 #include "game/match/Ball.h"
 #include "game/match/Goal.h"

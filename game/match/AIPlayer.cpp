@@ -6,12 +6,12 @@
 #include <limits>
 #include <ostream>
 
-#include "engine/core/FeFieldRegistry.h"
 #include "engine/core/FeG.h"
 #include "engine/math/FeAngle.h"
 #include "engine/tile/DiagonalMoves.h"
 #include "engine/tile/FeTile.h"
 #include "engine/tile/FeTilemap.h"
+#include "engine/tweens/FeFieldRegistry.h"
 #include "engine/tweens/FeTimer.h"
 #include "game/match/AIAim.h"
 #include "game/match/Ball.h"

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeState.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/core/FeTypedGroup.h"
+#include "engine/core/loop/FeState.h"
 #include "game/core/Reg.h"
 #include "game/match/BirdStats.h"
 

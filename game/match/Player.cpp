@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/FeFieldRegistry.h"
 #include "engine/core/FeG.h"
 #include "engine/effects/FeFlicker.h"
 #include "engine/effects/FeTrail.h"
@@ -16,6 +15,7 @@
 #include "engine/math/FeAngle.h"
 #include "engine/sound/FeSound.h"
 #include "engine/tweens/FeEase.h"
+#include "engine/tweens/FeFieldRegistry.h"
 #include "engine/tweens/FeTimer.h"
 #include "game/match/AimLine.h"
 #include "game/match/ChargeEffect.h"

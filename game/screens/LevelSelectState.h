@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 
 namespace feather {
 class FeSprite;

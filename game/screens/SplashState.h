@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 
 namespace feather {
 class FeBackdrop;

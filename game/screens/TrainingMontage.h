@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 
 #include <cstdint>
 

@@ -1,9 +1,14 @@
 # Fails when an include line crosses a layer: engine/ reaching up into game/ or shell/, game/ reaching
-# up into the shell that starts it, platform/ reaching up into anything of ours, or code outside
-# platform/ (tools/, tests/ and bench/ excepted) including SDL or stb.
-# Run as: cmake -DROOT=<source tree> -P check_includes.cmake
+# up into the shell that starts it, platform/ reaching up into anything of ours, code outside platform/
+# (tools/, tests/ and bench/ excepted) including SDL or stb, or an engine file including from an engine
+# layer above its own (the order is engine/layers.cmake).
+# Run as: cmake -DROOT=<source tree> [-DLAYERS=<layer list>] [-DSTAMP=<file> touched when the layers
+# hold, for the build] -P check_includes.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
+endif()
+if(NOT LAYERS)
+  set(LAYERS "${ROOT}/engine/layers.cmake")
 endif()
 
 set(violations "")
@@ -44,8 +49,65 @@ foreach(dir engine shell game)
   check_files("${files}" "${sdl_or_stb}" "only platform/ includes SDL, stb or vorbis")
 endforeach()
 
+# Inside the engine: every folder has a layer, and a file includes only from its own layer or below.
+include("${LAYERS}")
+set(layer_folders "")
+set(rank 0)
+foreach(entry ${FEATHER_LAYERS})
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 library)
+  list(GET parts 1 folders)
+  string(REPLACE " " ";" folders "${folders}")
+  foreach(folder ${folders})
+    list(APPEND layer_folders "${folder}")
+    set(rank_of_${folder} ${rank})
+    set(library_of_${folder} ${library})
+  endforeach()
+  math(EXPR rank "${rank} + 1")
+endforeach()
+
+# The folder of the layer that holds an engine path (the longest that matches), or "" for none.
+function(layer_folder_of path out)
+  set(best "")
+  string(LENGTH "${best}" best_length)
+  foreach(folder ${layer_folders})
+    string(LENGTH "engine/${folder}/" length)
+    string(SUBSTRING "${path}" 0 ${length} head)
+    if(head STREQUAL "engine/${folder}/" AND length GREATER best_length)
+      set(best "${folder}")
+      set(best_length ${length})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+set(engine_include "^[ \t]*#[ \t]*include[ \t]*[<\"]engine/[^\">]*[\">]")
+file(GLOB_RECURSE engine_sources LIST_DIRECTORIES false RELATIVE "${ROOT}" ${engine_files})
+foreach(rel ${engine_sources})
+  layer_folder_of("${rel}" own)
+  if(own STREQUAL "")
+    list(APPEND violations "${rel}: its folder has no layer in engine/layers.cmake")
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/${rel}" lines REGEX "${engine_include}")
+  foreach(line ${lines})
+    string(REGEX MATCH "engine/[^\">]*" target "${line}")
+    layer_folder_of("${target}" theirs)
+    string(STRIP "${line}" line)
+    if(theirs STREQUAL "")
+      list(APPEND violations "${rel}: ${line} (a folder with no layer in engine/layers.cmake)")
+    elseif(rank_of_${theirs} GREATER rank_of_${own})
+      list(APPEND violations
+           "${rel}: ${line} (${library_of_${own}} includes nothing of ${library_of_${theirs}}, a layer above it)")
+    endif()
+  endforeach()
+endforeach()
+
 if(violations)
   list(JOIN violations "\n  " text)
   message(FATAL_ERROR "Includes that cross a layer:\n  ${text}")
+endif()
+if(STAMP)
+  file(TOUCH "${STAMP}")
 endif()
 message(STATUS "Layers hold")

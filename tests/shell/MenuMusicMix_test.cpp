@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/core/FeStateClass.h"
 #include "engine/input/FeKey.h"
 #include "engine/sound/FeSound.h"

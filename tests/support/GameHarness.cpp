@@ -1,7 +1,7 @@
 #include "tests/support/GameHarness.h"
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/loop/FeGame.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/BitmapData.h"

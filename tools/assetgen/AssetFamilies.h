@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <vector>
+
 namespace assetgen {
 
 // One function per family of assets. Built-in assets go to builtin/<asset id>; manifest assets go to
@@ -32,6 +35,10 @@ void writeJsonAsset(const OutputFolder& out, ManifestWriter& manifest, const std
 
 // Every family, then the manifest.
 void writeAllAssets(const OutputFolder& out);
+
+// The files from outside that the generator reads (the system's fonts), so the build can remake the
+// assets when one of them changes.
+std::vector<std::string> inputFiles();
 
 // Where built-in assets lie inside the output folder.
 std::string builtinPath(const std::string& assetId);

@@ -47,6 +47,15 @@ Bytes readFont(const std::string& folder, const char* file) {
 
 } // namespace
 
+std::vector<std::string> inputFiles() {
+    std::vector<std::string> files;
+    for (const DisplayWeight& weight : kDisplayWeights)
+        files.push_back(std::string(kLeagueSpartan) + weight.sourceFile);
+    for (const TextFont& face : kTextFonts)
+        files.push_back(std::string(kDejaVu) + face.sourceFile);
+    return files;
+}
+
 void writeBuiltinFonts(const OutputFolder& out) {
     for (const DisplayWeight& weight : kDisplayWeights) {
         const SfntFont font(readFont(kLeagueSpartan, weight.sourceFile));

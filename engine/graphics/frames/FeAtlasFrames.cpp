@@ -84,14 +84,11 @@ std::shared_ptr<FeFramesCollection> FeAtlasFrames::addBorder(FePoint* extra) {
     if (parent == nullptr || extra == nullptr) return nullptr;
     bool weak = extra->_weak;
     extra->_weak = false;
-    // The summed border is a point of our own: the search only reads it, and the new collection keeps it,
-    // so no pooled point that the pool may hand out again ends up inside a collection.
-    FePoint* total = FePoint::get(border->x + extra->x, border->y + extra->y);
-    std::shared_ptr<FeFramesCollection> result = findFrame(parent, total);
-    if (result) {
-        total->put();
-    } else {
-        auto collection = make(parent, total);
+    // The search only reads the summed border; a new collection keeps a pooled point of its own.
+    FePoint total(border->x + extra->x, border->y + extra->y);
+    std::shared_ptr<FeFramesCollection> result = findFrame(parent, &total);
+    if (!result) {
+        auto collection = make(parent, FePoint::get(total.x, total.y));
         for (size_t i = 0; i < frames.size(); ++i)
             collection->pushFrame(frames[i]->setBorderTo(extra));
         result = collection;

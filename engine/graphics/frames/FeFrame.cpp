@@ -230,14 +230,13 @@ std::shared_ptr<FeFrame> FeFrame::clipTo(FeRect* clip, std::shared_ptr<FeFrame> 
     }
     double w = frame->width, h = frame->height;
     if (angle != 0) std::swap(w, h);
-    FeRect* box = FeRect::get(0, 0, w, h);
+    FeRect box(0, 0, w, h);
     clip->x -= offset->x;
     clip->y -= offset->y;
     bool weak = clip->_weak;
     clip->_weak = false;
-    FeRect* result = box->intersection(clip, FeRect::get(0, 0, 0, 0));
+    FeRect* result = box.intersection(clip, FeRect::get(0, 0, 0, 0));
     clip->_weak = weak;
-    box->put();
     if (result->width == 0 || result->height == 0) {
         clippedFrame->type = EMPTY;
         result->set(0, 0, 0, 0);
@@ -270,15 +269,14 @@ std::shared_ptr<FeFrame> FeFrame::subFrameTo(FeRect* r, std::shared_ptr<FeFrame>
     }
     double w = frame->width, h = frame->height;
     if (angle != 0) std::swap(w, h);
-    FeRect* box = FeRect::get(0, 0, w, h);
+    FeRect box(0, 0, w, h);
     double ox = std::max(offset->x, 0.0), oy = std::max(offset->y, 0.0);
     r->x -= ox;
     r->y -= oy;
     bool weak = r->_weak;
     r->_weak = false;
-    FeRect* result = box->intersection(r, FeRect::get(0, 0, 0, 0));
+    FeRect* result = box.intersection(r, FeRect::get(0, 0, 0, 0));
     r->_weak = weak;
-    box->put();
     r->x += ox;
     r->y += oy;
     if (result->width == 0 || result->height == 0) {
@@ -298,11 +296,9 @@ std::shared_ptr<FeFrame> FeFrame::subFrameTo(FeRect* r, std::shared_ptr<FeFrame>
 }
 
 std::shared_ptr<FeFrame> FeFrame::setBorderTo(FePoint* border, std::shared_ptr<FeFrame> frameToFill) {
-    FeRect* r =
-        FeRect::get(border->x, border->y, sourceSize->x - 2 * border->x, sourceSize->y - 2 * border->y);
-    std::shared_ptr<FeFrame> result = subFrameTo(r, frameToFill);
+    FeRect r(border->x, border->y, sourceSize->x - 2 * border->x, sourceSize->y - 2 * border->y);
+    std::shared_ptr<FeFrame> result = subFrameTo(&r, frameToFill);
     result->name = name;
-    r->put();
     return result;
 }
 

@@ -65,10 +65,9 @@ std::shared_ptr<FeImageFrame> FeImageFrame::fromGraphic(const std::shared_ptr<Fe
         putWeak(region);
         return nullptr;
     }
-    FeRect* whole = FeRect::get(0, 0, graphic->width, graphic->height);
-    std::shared_ptr<FeImageFrame> found = findFrame(graphic.get(), region != nullptr ? region : whole);
+    FeRect whole(0, 0, graphic->width, graphic->height);
+    std::shared_ptr<FeImageFrame> found = findFrame(graphic.get(), region != nullptr ? region : &whole);
     if (found != nullptr) {
-        whole->put();
         putWeak(region);
         return found;
     }
@@ -76,10 +75,11 @@ std::shared_ptr<FeImageFrame> FeImageFrame::fromGraphic(const std::shared_ptr<Fe
     if (region != nullptr) {
         if (region->width == 0) region->width = graphic->width - region->x;
         if (region->height == 0) region->height = graphic->height - region->y;
-        whole->set(region->x, region->y, region->width, region->height);
+        whole.set(region->x, region->y, region->width, region->height);
         putWeak(region);
     }
-    collection->addSpriteSheetFrame(whole);
+    // The frame keeps its rectangle: one of the pool's.
+    collection->addSpriteSheetFrame(FeRect::get(whole.x, whole.y, whole.width, whole.height));
     return collection;
 }
 
@@ -148,8 +148,8 @@ FeImageFrame::fromFrameAddSpacesAndBorders(const std::shared_ptr<FeFrame>& frame
 std::shared_ptr<FeImageFrame> FeImageFrame::findFrame(FeGraphic* graphic, FeRect* frameRect,
                                                       FePoint* frameBorder) {
     if (graphic == nullptr || frameRect == nullptr) return nullptr;
-    FePoint* zero = frameBorder == nullptr ? FePoint::get(0, 0) : nullptr;
-    FePoint* border = frameBorder != nullptr ? frameBorder : zero;
+    FePoint zero(0, 0);
+    FePoint* border = frameBorder != nullptr ? frameBorder : &zero;
     std::shared_ptr<FeImageFrame> result;
     for (const auto& collection : graphic->getFramesCollections({FeFrameCollectionType::IMAGE})) {
         auto image = std::dynamic_pointer_cast<FeImageFrame>(collection);
@@ -160,7 +160,6 @@ std::shared_ptr<FeImageFrame> FeImageFrame::findFrame(FeGraphic* graphic, FeRect
             break;
         }
     }
-    if (zero != nullptr) zero->put();
     return result;
 }
 
@@ -187,12 +186,10 @@ bool FeImageFrame::equals(FeRect* rect, FePoint* otherBorder) {
 std::shared_ptr<FeFramesCollection> FeImageFrame::addBorder(FePoint* extra) {
     std::shared_ptr<FeFrame> frame = get_frame();
     if (frame == nullptr || parent == nullptr) return nullptr;
-    FePoint* newBorder = FePoint::get(border->x + extra->x, border->y + extra->y);
-    if (auto found = findFrame(parent, frame->frame, newBorder)) {
-        newBorder->put();
-        return found;
-    }
-    auto collection = make(parent, newBorder);
+    FePoint newBorder(border->x + extra->x, border->y + extra->y);
+    if (auto found = findFrame(parent, frame->frame, &newBorder)) return found;
+    // The new collection keeps its border: one of the pool's.
+    auto collection = make(parent, FePoint::get(newBorder.x, newBorder.y));
     collection->pushFrame(frame->setBorderTo(extra));
     return collection;
 }

@@ -67,16 +67,17 @@ bool FeTileFrames::equals(FePoint* TileSize, FeRect* Region, const std::shared_p
     if (!region && atlasFrame == nullptr) return false;
     if (AtlasFrame != atlasFrame) return false;
     FeRect* wantedRegion = Region;
-    FeRect* whole = nullptr;
+    FeRect whole;
     if (AtlasFrame != nullptr && AtlasFrame->frame) wantedRegion = AtlasFrame->frame;
-    if (wantedRegion == nullptr && parent != nullptr)
-        wantedRegion = whole = FeRect::get(0, 0, parent->width, parent->height);
+    if (wantedRegion == nullptr && parent != nullptr) {
+        whole.set(0, 0, parent->width, parent->height);
+        wantedRegion = &whole;
+    }
     FePoint zero(0, 0);
     bool equal = wantedRegion != nullptr && region && sameRect(region, wantedRegion) && TileSize != nullptr &&
                  samePoint(tileSize, TileSize) &&
                  samePoint(tileSpacing, TileSpacing != nullptr ? TileSpacing : &zero) &&
                  samePoint(border, Border != nullptr ? Border : &zero);
-    if (whole != nullptr) whole->put();
     return equal;
 }
 
@@ -152,9 +153,8 @@ FeTileFrames::fromBitmapAddSpacesAndBorders(const FeGraphicSource& source, FePoi
     }
     double bx = TileBorder != nullptr ? std::trunc(TileBorder->x) : 0;
     double by = TileBorder != nullptr ? std::trunc(TileBorder->y) : 0;
-    FePoint* size = FePoint::get(TileSize->x + 2 * bx, TileSize->y + 2 * by);
-    std::shared_ptr<FeTileFrames> tiles = fromGraphic(result, size, nullptr, TileSpacing);
-    size->put();
+    FePoint size(TileSize->x + 2 * bx, TileSize->y + 2 * by);
+    std::shared_ptr<FeTileFrames> tiles = fromGraphic(result, &size, nullptr, TileSpacing);
     if (tiles != nullptr && TileBorder != nullptr)
         tiles = std::static_pointer_cast<FeTileFrames>(tiles->addBorder(TileBorder));
     return tiles;
@@ -183,13 +183,12 @@ std::shared_ptr<FeTileFrames> FeTileFrames::fromFrame(const std::shared_ptr<FeFr
         tiles->tileSize->x == 0
             ? 1
             : static_cast<int32_t>(std::trunc((frame->sourceSize->x + tiles->tileSpacing->x) / sw));
-    FeRect* cell = FeRect::get(0, 0, tiles->tileSize->x, tiles->tileSize->y);
+    FeRect cell(0, 0, tiles->tileSize->x, tiles->tileSize->y);
     for (int32_t j = 0; j < tiles->numRows; ++j)
         for (int32_t i = 0; i < tiles->numCols; ++i) {
-            cell->set(i * sw, j * sh, tiles->tileSize->x, tiles->tileSize->y);
-            tiles->pushFrame(frame->subFrameTo(cell));
+            cell.set(i * sw, j * sh, tiles->tileSize->x, tiles->tileSize->y);
+            tiles->pushFrame(frame->subFrameTo(&cell));
         }
-    cell->put();
     return tiles;
 }
 
@@ -271,9 +270,8 @@ FeTileFrames::combineTileSets(const std::vector<std::shared_ptr<platform::Bitmap
     Borrow a(TileSize), b(spacing), c(border);
     std::vector<std::shared_ptr<FeTileFrames>> list;
     for (const auto& bitmap : bitmaps) {
-        FePoint* size = FePoint::get(TileSize->x, TileSize->y);
-        if (auto tiles = fromRectangle(bitmap, size)) list.push_back(tiles);
-        size->put();
+        FePoint size(TileSize->x, TileSize->y);
+        if (auto tiles = fromRectangle(bitmap, &size)) list.push_back(tiles);
     }
     return combineTileFrames(list, spacing, border);
 }
@@ -286,17 +284,14 @@ std::shared_ptr<FeFrame> FeTileFrames::getByTilePosition(int32_t column, int32_t
 
 std::shared_ptr<FeFramesCollection> FeTileFrames::addBorder(FePoint* extra) {
     if (parent == nullptr || !tileSize) return nullptr;
-    FePoint* newBorder = FePoint::get(border->x + extra->x, border->y + extra->y);
-    FePoint* newSize = FePoint::get(tileSize->x - 2 * extra->x, tileSize->y - 2 * extra->y);
-    if (auto found = findFrame(parent, newSize, region, atlasFrame, tileSpacing, newBorder)) {
-        newSize->put();
-        newBorder->put();
-        return found;
-    }
-    auto tiles = make(parent, newBorder);
+    FePoint newBorder(border->x + extra->x, border->y + extra->y);
+    FePoint newSize(tileSize->x - 2 * extra->x, tileSize->y - 2 * extra->y);
+    if (auto found = findFrame(parent, &newSize, region, atlasFrame, tileSpacing, &newBorder)) return found;
+    // The new collection keeps its border and tile size: points of the pool's.
+    auto tiles = make(parent, FePoint::get(newBorder.x, newBorder.y));
     tiles->region = region ? FeRect::get(region->x, region->y, region->width, region->height) : nullptr;
     tiles->atlasFrame = atlasFrame;
-    tiles->tileSize = newSize;
+    tiles->tileSize = FePoint::get(newSize.x, newSize.y);
     tiles->tileSpacing = tileSpacing ? FePoint::get(tileSpacing->x, tileSpacing->y) : FePoint::get(0, 0);
     // The grid stays the grid: tile positions must still find their tiles.
     tiles->numRows = numRows;

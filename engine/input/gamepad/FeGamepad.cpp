@@ -13,7 +13,6 @@
 #include "engine/input/gamepad/mappings/WiiRemoteMapping.h"
 #include "engine/input/gamepad/mappings/XInputMapping.h"
 #include "engine/math/FeStringUtil.h"
-#include "engine/math/FeVector.h"
 #include "engine/math/LabelValuePair.h"
 
 namespace feather {
@@ -286,9 +285,8 @@ double FeGamepad::getAnalogYAxisValue(const FeGamepadAnalogStick* stick) const {
 
 double FeGamepad::getAnalogAxisValueCircular(const FeGamepadAnalogStick* stick, int axisIndex) const {
     if (stick == nullptr) return 0;
-    FeVector* v = FeVector::get(getAxisValue(stick->x), getAxisValue(stick->y));
-    const double length = std::sqrt(v->x * v->x + v->y * v->y);
-    v->put();
+    const double x = getAxisValue(stick->x), y = getAxisValue(stick->y);
+    const double length = std::sqrt(x * x + y * y);
     return length > get_deadZone() ? getAxisValue(axisIndex) : 0;
 }
 
@@ -324,8 +322,8 @@ void FeGamepad::handleAxisMoveSub(const FeGamepadAnalogStick* stick, int axisInd
 }
 
 std::string FeGamepad::toString() const {
-    static const char* models[] = {"LOGITECH",   "OUYA",   "PS4", "PSVITA", "XINPUT", "MAYFLASH_WII_REMOTE",
-                                   "WII_REMOTE", "MFI", "UNKNOWN"};
+    static const char* models[] = {"LOGITECH",   "OUYA", "PS4",    "PSVITA", "XINPUT", "MAYFLASH_WII_REMOTE",
+                                   "WII_REMOTE", "MFI",  "UNKNOWN"};
     return FeStringUtil::getDebugString({LabelValuePair::weak("id", id),
                                          LabelValuePair::weak("model", models[static_cast<int>(model)]),
                                          LabelValuePair::weak("deadZone", get_deadZone())});

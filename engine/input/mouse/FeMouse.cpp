@@ -1,7 +1,7 @@
 #include "engine/input/mouse/FeMouse.h"
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/FeGameArea.h"
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/input/mouse/GraphicCursor.h"
 #include "engine/math/FePoint.h"
@@ -56,10 +56,12 @@ void FeMouse::setContainerVisible(bool value) {
 }
 
 void FeMouse::load(const std::any& graphic, double scale, int xOffset, int yOffset) {
-    if (_cursor && cursorContainer && cursorContainer->contains(_cursor)) cursorContainer->removeChild(_cursor);
+    if (_cursor && cursorContainer && cursorContainer->contains(_cursor))
+        cursorContainer->removeChild(_cursor);
     if (const auto* bitmap = std::any_cast<std::shared_ptr<platform::Bitmap>>(&graphic); bitmap && *bitmap) {
         _cursor = *bitmap;
-    } else if (const auto* data = std::any_cast<std::shared_ptr<platform::BitmapData>>(&graphic); data && *data) {
+    } else if (const auto* data = std::any_cast<std::shared_ptr<platform::BitmapData>>(&graphic);
+               data && *data) {
         _cursor = std::make_shared<platform::Bitmap>(*data);
     } else if (const auto* id = std::any_cast<std::string>(&graphic)) {
         // An unknown id gives a picture that shows nothing.
@@ -97,7 +99,8 @@ void FeMouse::destroy() {
     }
     _cursorBitmapData = nullptr;
     // The signal keeps only a plain reference to this mouse, so it must be left before the mouse goes.
-    if (_listening && FeG::signals != nullptr) FeG::signals->gameStarted->remove({this, &FeMouse::onGameStart});
+    if (_listening && FeG::signals != nullptr)
+        FeG::signals->gameStarted->remove({this, &FeMouse::onGameStart});
     _listening = false;
 }
 
@@ -108,7 +111,7 @@ void FeMouse::reset() {
 
 FePoint* FeMouse::currentScreenPosition(FePoint* point) {
     const int32_t gx = _globalScreenX, gy = _globalScreenY;
-    if (FeG::game) setGlobalFromGameArea(FeG::game->get_mouseX(), FeG::game->get_mouseY());
+    if (FeG::gameArea) setGlobalFromGameArea(FeG::gameArea->get_mouseX(), FeG::gameArea->get_mouseY());
     getScreenPosition(nullptr, point);
     _globalScreenX = gx;
     _globalScreenY = gy;
@@ -117,8 +120,8 @@ FePoint* FeMouse::currentScreenPosition(FePoint* point) {
 
 void FeMouse::update() {
     if (_destroyed) return;
-    const double mx = FeG::game ? FeG::game->get_mouseX() : 0;
-    const double my = FeG::game ? FeG::game->get_mouseY() : 0;
+    const double mx = FeG::gameArea ? FeG::gameArea->get_mouseX() : 0;
+    const double my = FeG::gameArea ? FeG::gameArea->get_mouseY() : 0;
     setGlobalScreenPositionUnsafe(mx, my);
     if (visible && cursorContainer) {
         cursorContainer->x = mx;

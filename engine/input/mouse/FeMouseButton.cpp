@@ -16,9 +16,9 @@ std::shared_ptr<FeMouseButton> FeMouseButton::getByID(int id) {
 void FeMouseButton::press() {
     FeInput::press();
     if (current == FeInputStatus::JUST_PRESSED && FeG::mouse != nullptr) {
-        FePoint* p = FeG::mouse->currentScreenPosition(FePoint::get());
-        record.pressed(p->x, p->y);
-        p->put();
+        FePoint p;
+        FeG::mouse->currentScreenPosition(&p);
+        record.pressed(p.x, p.y);
     }
 }
 

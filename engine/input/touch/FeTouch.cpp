@@ -1,7 +1,7 @@
 #include "engine/input/touch/FeTouch.h"
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/FeGameArea.h"
 #include "engine/math/FePoint.h"
 
 namespace feather {
@@ -12,7 +12,7 @@ FeTouch::FeTouch(int x, int y, int pointID) : input(pointID) {
 
 void FeTouch::setXY(int x, int y) {
     flashPoint = platform::Point(x, y);
-    if (FeG::game) flashPoint = FeG::game->globalToLocal(flashPoint);
+    if (FeG::gameArea) flashPoint = FeG::gameArea->globalToLocal(flashPoint);
     setGlobalFromGameArea(flashPoint.x, flashPoint.y);
     updatePositions();
 }

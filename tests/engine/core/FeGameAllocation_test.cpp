@@ -1,7 +1,7 @@
 // The steady frame of the game object allocates nothing.
 #include "engine/core/FeBasic.h"
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
 #include "platform/Lib.h"

@@ -1,17 +1,17 @@
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/FeG.h"
-#include "engine/core/FeSubState.h"
 #include "engine/core/SignalFrontEnd.h"
+#include "engine/core/loop/FeSubState.h"
 #include "engine/graphics/FeBGSprite.h"
 #include "engine/input/IFeInputManager.h"
 #include "engine/input/InputFrontEnd.h"
+#include "engine/objects/CameraFrontEnd.h"
 #include "platform/BitmapData.h"
 
 using namespace feather;

@@ -1,4 +1,4 @@
-#include "engine/core/PluginFrontEnd.h"
+#include "engine/core/loop/PluginFrontEnd.h"
 
 #include <gtest/gtest.h>
 

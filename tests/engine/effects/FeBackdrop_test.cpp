@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/effects/FeBackdrop.h"
 #include "engine/graphics/FeGraphic.h"

@@ -29,6 +29,8 @@ TEST(FeFlickerRecord, ReleaseClearsReferencesKeepsTimingAndRecyclesTheRecord) {
     record->release();
     record->release(); // already free: stored once
     EXPECT_EQ(FeFlicker::_pool().get_length(), before + 1);
+    // A free record cannot be read (debug builds hide it); it is read as the pool hands it out again.
+    EXPECT_EQ(FeFlicker::_pool().get(), record);
     EXPECT_FALSE(record->completionCallback);
     EXPECT_FALSE(record->progressCallback);
     EXPECT_TRUE(record->object.expired());
@@ -36,10 +38,23 @@ TEST(FeFlickerRecord, ReleaseClearsReferencesKeepsTimingAndRecyclesTheRecord) {
     EXPECT_FALSE(record->endVisibility);
     EXPECT_EQ(record->duration, 2);
     EXPECT_EQ(record->interval, 0.1);
-    EXPECT_EQ(FeFlicker::_pool().get(), record);
     record->release();
     EXPECT_EQ(calls, 0);
 }
+
+#ifdef FE_POISON_WITH_ASAN
+TEST(FeFlickerRecordDeathTest, ReadingAFreeRecordIsReported) {
+    EXPECT_DEATH(
+        {
+            FeFlicker* record = FeFlicker::_pool().get();
+            record->duration = 1;
+            record->release();
+            volatile double leaked = record->duration;
+            (void)leaked;
+        },
+        "use-after-poison");
+}
+#endif
 
 // A global timer manager stepped by hand; the visible flag of the object is sampled after each step.
 class FeFlickerTest : public qvtest::SpriteTest {

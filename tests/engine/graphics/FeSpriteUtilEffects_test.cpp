@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/effects/FeFlicker.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTimerManager.h"

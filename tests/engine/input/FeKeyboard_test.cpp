@@ -7,7 +7,7 @@
 #include <set>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyList.h"
 #include "platform/KeyCodes.h"

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/IFeDestroyable.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
 #include "engine/math/FeVector.h"
+#include "engine/math/LabelValuePair.h"
 #include "tests/support/AllocationCounter.h"
 
 using qvtest::AllocationCounter;
@@ -18,6 +20,8 @@ namespace {
 struct Probe : IFeDestroyable {
     int destroyCalls = 0;
     void destroy() override { ++destroyCalls; }
+    // The tests read the count of a free probe, so nothing of it is hidden.
+    void _debugPoison(bool) {}
 };
 
 class FePoolTest : public ::testing::Test {
@@ -189,6 +193,39 @@ TEST(FePooledPoisonDeathTest, ReadingAPointAfterPutIsReported) {
         },
         "use-after-poison");
 }
+
+// Every pool of the math helpers hides what it holds, not only the points' and rectangles'.
+struct FePoolPoisonCase {
+    const char* name;
+    void (*readAfterPut)();
+};
+
+class FePoolPoisonDeathTest : public ::testing::TestWithParam<FePoolPoisonCase> {};
+
+TEST_P(FePoolPoisonDeathTest, ReadingAFreeObjectIsReported) {
+    EXPECT_DEATH(GetParam().readAfterPut(), "use-after-poison");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pools, FePoolPoisonDeathTest,
+                         ::testing::Values(FePoolPoisonCase{"vector",
+                                                            [] {
+                                                                FeVector* v = FeVector::get(1, 2);
+                                                                v->put();
+                                                                volatile double leaked = v->y;
+                                                                (void)leaked;
+                                                            }},
+                                           FePoolPoisonCase{"labelValuePair",
+                                                            [] {
+                                                                LabelValuePair* pair =
+                                                                    LabelValuePair::weak("x", 1);
+                                                                pair->put();
+                                                                volatile std::size_t leaked =
+                                                                    pair->label.size();
+                                                                (void)leaked;
+                                                            }}),
+                         [](const ::testing::TestParamInfo<FePoolPoisonCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(FePooledPoison, FlagsStayReadableSoPuttingTwiceIsHarmless) {
     FeRect* r = FeRect::get();

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/FeG.h"
 #include "engine/core/FeRenderMethod.h"
-#include "engine/core/FeState.h"
 #include "engine/core/FeStateClass.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/math/FePoint.h"
+#include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/Bitmap.h"

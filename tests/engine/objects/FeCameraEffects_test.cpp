@@ -7,7 +7,7 @@
 
 #include "engine/core/BaseScaleMode.h"
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
 #include "platform/Sprite.h"

@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/FeG.h"
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/math/FeRandom.h"
 #include "engine/math/FeRect.h"
+#include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeCamera.h"
 
 namespace qvtest {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/BaseScaleMode.h"
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/FeG.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
+#include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeObject.h"
 #include "platform/Rectangle.h"
 #include "platform/Sprite.h"

@@ -399,4 +399,42 @@ TEST_F(FeQuadTreeTest, AThrowingCallbackStillReturnsTheTreeToItsCache) {
     EXPECT_EQ(FeQuadTree::_pool().get_length(), trees);
 }
 
+#ifdef FE_POISON_WITH_ASAN
+// The trees and their list nodes wait in their pools unreadable, as points and rectangles do.
+TEST(FeQuadTreePoolDeathTest, ReadingAFreeTreeIsReported) {
+    EXPECT_DEATH(
+        {
+            FeQuadTree* tree = FeQuadTree::recycle(0, 0, 100, 100);
+            tree->destroy();
+            volatile double leaked = tree->_halfWidth;
+            (void)leaked;
+        },
+        "use-after-poison");
+}
+
+TEST(FeQuadTreePoolDeathTest, ReadingAFreeListNodeIsReported) {
+    EXPECT_DEATH(
+        {
+            FeLinkedList* node = FeLinkedList::recycle();
+            node->destroy();
+            FeLinkedList* volatile leaked = node->next;
+            (void)leaked;
+        },
+        "use-after-poison");
+}
+
+TEST(FeQuadTreePool, DestroyingAFreeTreeOrNodeAgainIsHarmless) {
+    FeQuadTree* tree = FeQuadTree::recycle(0, 0, 100, 100);
+    FeLinkedList* node = FeLinkedList::recycle();
+    tree->destroy();
+    node->destroy();
+    const int trees = FeQuadTree::_pool().get_length();
+    const int nodes = FeLinkedList::_pool().get_length();
+    tree->destroy();
+    node->destroy();
+    EXPECT_EQ(FeQuadTree::_pool().get_length(), trees);
+    EXPECT_EQ(FeLinkedList::_pool().get_length(), nodes);
+}
+#endif
+
 } // namespace

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/loop/FeGame.h"
 #include "engine/core/FeSave.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/core/FeStateClass.h"
 #include "engine/input/FeKey.h"
 #include "engine/sound/FeSound.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/graphics/atlas/FeAtlas.h"

@@ -1,5 +1,5 @@
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/text/FeFocusLostScreen.h"
 #include "platform/Graphics.h"
 #include "tests/support/GameHarness.h"

@@ -1,5 +1,5 @@
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/atlas/FeAtlas.h"
 #include "engine/graphics/frames/FeFrame.h"

@@ -1,5 +1,5 @@
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/text/FeTypeText.h"
 #include "platform/FileSystem.h"
 #include "platform/Font.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "TilemapFixtures.h"
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/FeG.h"
 #include "engine/core/FeTypedGroup.h"
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/math/FeRect.h"
+#include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeCamera.h"
 #include "tests/support/AllocationCounter.h"
 

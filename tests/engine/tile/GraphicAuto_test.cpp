@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/tile/FeTilemap.h"
 #include "engine/tile/GraphicAutoAlt.h"
 #include "platform/Assets.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TweenFixture.h"
-#include "engine/core/PluginFrontEnd.h"
+#include "engine/core/loop/PluginFrontEnd.h"
 #include "engine/objects/FeObject.h"
 #include "engine/tweens/NumTween.h"
 #include "engine/tweens/VarTween.h"

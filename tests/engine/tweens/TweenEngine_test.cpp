@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
-#include "engine/core/FeState.h"
-#include "engine/core/PluginFrontEnd.h"
+#include "engine/core/loop/FeGame.h"
+#include "engine/core/loop/FeState.h"
+#include "engine/core/loop/PluginFrontEnd.h"
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTimerManager.h"

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
-#include "engine/core/FeState.h"
 #include "engine/core/FeStateClass.h"
+#include "engine/core/loop/FeGame.h"
+#include "engine/core/loop/FeState.h"
 #include "game/core/Reg.h"
 #include "game/match/AIPlayer.h"
 #include "game/match/Ball.h"

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeFieldRegistry.h"
 #include "engine/core/FeG.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRandom.h"
 #include "engine/tile/DiagonalMoves.h"
 #include "engine/tile/FeTilemap.h"
+#include "engine/tweens/FeFieldRegistry.h"
 #include "game/core/Reg.h"
 #include "game/match/AIAim.h"
 #include "game/match/Ball.h"

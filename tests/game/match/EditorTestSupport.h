@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "platform/Assets.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "tests/support/GameHarness.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "game/match/PlayState.h"
 #include "game/screens/HowToPlay.h"
 

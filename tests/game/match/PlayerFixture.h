@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
 #include "engine/core/FeStateClass.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/input/FeKey.h"
 #include "game/core/Reg.h"
 #include "game/match/AimLine.h"

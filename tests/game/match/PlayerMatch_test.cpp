@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
 #include "engine/core/FeStateClass.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/input/FeKey.h"
 #include "engine/math/FeAngle.h"
 #include "engine/math/FePoint.h"

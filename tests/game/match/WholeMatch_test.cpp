@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/loop/FeGame.h"
 #include "engine/input/FeKey.h"
 #include "engine/tile/FeTilemap.h"
 #include "game/match/Ball.h"

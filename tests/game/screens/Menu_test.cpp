@@ -1,7 +1,7 @@
 #include "game/screens/Menu.h"
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/input/FeKey.h"
 #include "engine/math/FePoint.h"

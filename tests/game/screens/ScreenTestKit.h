@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/CameraFrontEnd.h"
+#include "engine/objects/CameraFrontEnd.h"
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/FeSoundGroup.h"

@@ -54,8 +54,18 @@ protected:
 };
 
 // The build's own run wrote the bin folder; a second run elsewhere must give every file byte for byte.
+// The run also lists the files it read for the build, which remakes the assets when one changes.
 TEST_F(AssetGenerator, WritesTheSameBytesOnEveryRun) {
-    ASSERT_EQ(run("\"" + (scratch_ / "again").string() + "\""), 0);
+    const fs::path depfile = scratch_ / "assets.d";
+    ASSERT_EQ(
+        run("\"" + (scratch_ / "again").string() + "\" --depfile \"" + depfile.string() + "\" made.stamp"),
+        0);
+    const Bytes listed = readBytes(depfile);
+    const std::string rule(listed.begin(), listed.end());
+    EXPECT_EQ(rule.rfind("made.stamp:", 0), 0u) << rule;
+    for (const char* font : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf"})
+        EXPECT_NE(rule.find(font), std::string::npos) << rule;
     const auto again = contents(scratch_ / "again");
     EXPECT_FALSE(again.empty());
     for (const auto& [path, bytes] : again) {
@@ -69,6 +79,7 @@ TEST_F(AssetGenerator, WritesTheSameBytesOnEveryRun) {
 TEST_F(AssetGenerator, RefusesToRunWithoutExactlyOneOutputFolder) {
     EXPECT_NE(run(""), 0);
     EXPECT_NE(run("a b"), 0);
+    EXPECT_NE(run("a --depfile b"), 0);
 }
 
 } // namespace

@@ -6,13 +6,13 @@ namespace feather {
 
 using ID = FeGamepadInputID;
 
-int FeMappingTable::rawFor(std::initializer_list<FeMappingRow> rows, int id) {
+int FeMappingTable::rawFor(std::span<const FeMappingRow> rows, int id) {
     for (const auto& row : rows)
         if (row.id == id) return row.raw;
     return -1;
 }
 
-int FeMappingTable::idFor(std::initializer_list<FeMappingRow> rows, int raw) {
+int FeMappingTable::idFor(std::span<const FeMappingRow> rows, int raw) {
     if (raw == -1) return -1;
     for (const auto& row : rows)
         if (row.bothWays && row.raw == raw) return row.id;
@@ -21,10 +21,10 @@ int FeMappingTable::idFor(std::initializer_list<FeMappingRow> rows, int raw) {
 
 int FeMappingTable::stickDirectionRaw(const FeGamepadAnalogStick* left, const FeGamepadAnalogStick* right,
                                       int id) {
-    const FeGamepadAnalogStick* stick = id >= ID::LEFT_STICK_DIGITAL_UP && id <= ID::LEFT_STICK_DIGITAL_LEFT ? left
-                                        : id >= ID::RIGHT_STICK_DIGITAL_UP && id <= ID::RIGHT_STICK_DIGITAL_LEFT
-                                            ? right
-                                            : nullptr;
+    const FeGamepadAnalogStick* stick =
+        id >= ID::LEFT_STICK_DIGITAL_UP && id <= ID::LEFT_STICK_DIGITAL_LEFT     ? left
+        : id >= ID::RIGHT_STICK_DIGITAL_UP && id <= ID::RIGHT_STICK_DIGITAL_LEFT ? right
+                                                                                 : nullptr;
     if (stick == nullptr) return -1;
     switch ((id - ID::LEFT_STICK_DIGITAL_UP) % 4) {
     case 0:

@@ -1,5 +1,5 @@
 #pragma once
-#include <initializer_list>
+#include <span>
 
 #include "engine/input/gamepad/FeGamepadAnalogStick.h"
 
@@ -18,9 +18,9 @@ public:
     FeMappingTable() = delete;
 
     // The raw id of the first row for the id, or -1.
-    static int rawFor(std::initializer_list<FeMappingRow> rows, int id);
+    static int rawFor(std::span<const FeMappingRow> rows, int id);
     // The id of the first both-ways row for the raw id, or -1. A raw id of -1 never answers.
-    static int idFor(std::initializer_list<FeMappingRow> rows, int raw);
+    static int idFor(std::span<const FeMappingRow> rows, int raw);
     // The eight stick directions (34 to 41) read from the given sticks; -1 for every other id.
     static int stickDirectionRaw(const FeGamepadAnalogStick* left, const FeGamepadAnalogStick* right, int id);
     // The stick direction a raw id names: left up, down, left, right, then the right stick's; -1 when

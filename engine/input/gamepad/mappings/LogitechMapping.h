@@ -1,20 +1,17 @@
 #pragma once
-#include "engine/input/gamepad/mappings/FeGamepadMapping.h"
+#include "engine/input/gamepad/mappings/FeTableMapping.h"
 
 namespace feather {
 
-// The mapping of Logitech pads.
-class LogitechMapping : public FeGamepadMapping {
+// The mapping of Logitech pads: its table is in LogitechMapping.cpp.
+class LogitechMapping : public FeTableMapping {
 public:
     static constexpr int LEFT_ANALOG_STICK_FAKE_X = 20;
     static constexpr int LEFT_ANALOG_STICK_FAKE_Y = 21;
     static constexpr int RIGHT_ANALOG_STICK_FAKE_X = 22;
     static constexpr int RIGHT_ANALOG_STICK_FAKE_Y = 23;
 
-    void initValues() override;
-    int getID(int rawID) const override;
-    int getRawID(int id) const override;
-    int axisIndexToRawID(int axisIndex) const override;
+    LogitechMapping();
 };
 
 } // namespace feather

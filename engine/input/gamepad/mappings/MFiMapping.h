@@ -1,16 +1,12 @@
 #pragma once
-#include "engine/input/gamepad/mappings/FeGamepadMapping.h"
+#include "engine/input/gamepad/mappings/FeTableMapping.h"
 
 namespace feather {
 
-// The mapping of MFi pads.
-class MFiMapping : public FeGamepadMapping {
+// The mapping of MFi pads: its table is in MFiMapping.cpp.
+class MFiMapping : public FeTableMapping {
 public:
-
-    void initValues() override;
-    int getID(int rawID) const override;
-    int getRawID(int id) const override;
-    int axisIndexToRawID(int axisIndex) const override;
+    MFiMapping();
 };
 
 } // namespace feather

@@ -1,10 +1,11 @@
 #pragma once
-#include "engine/input/gamepad/mappings/FeGamepadMapping.h"
+#include "engine/input/gamepad/mappings/FeWiiMapping.h"
 
 namespace feather {
 
-// The mapping of Wii remotes behind a Mayflash adapter: its tables and sticks follow the attachment.
-class MayflashWiiRemoteMapping : public FeGamepadMapping {
+// The mapping of Wii remotes behind a Mayflash adapter: its tables, one per attachment, are in
+// MayflashWiiRemoteMapping.cpp.
+class MayflashWiiRemoteMapping : public FeWiiMapping {
 public:
     static constexpr int REMOTE_DPAD_X = 16;
     static constexpr int REMOTE_DPAD_Y = 17;
@@ -13,19 +14,7 @@ public:
     static constexpr int RIGHT_ANALOG_STICK_FAKE_X = 20;
     static constexpr int RIGHT_ANALOG_STICK_FAKE_Y = 21;
 
-    void initValues() override;
-    int getID(int rawID) const override;
-    int getRawID(int id) const override;
-    int axisIndexToRawID(int axisIndex) const override;
-    int checkForFakeAxis(int id) const override;
-    FeGamepadAttachment set_attachment(FeGamepadAttachment value) override;
-
-    int getIDClassicController(int rawID) const;
-    int getIDNunchuk(int rawID) const;
-    int getIDDefault(int rawID) const;
-    int getRawClassicController(int id) const;
-    int getRawNunchuk(int id) const;
-    int getRawDefault(int id) const;
+    MayflashWiiRemoteMapping();
 };
 
 } // namespace feather

@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/input/gamepad/mappings/FeGamepadMapping.h"
+#include "engine/input/gamepad/mappings/FeTableMapping.h"
 
 namespace feather {
 
-// The mapping of PS4 pads.
-class PS4Mapping : public FeGamepadMapping {
+// The mapping of PS4 pads: its table is in PS4Mapping.cpp.
+class PS4Mapping : public FeTableMapping {
 public:
     static constexpr int LEFT_ANALOG_STICK_FAKE_X = 21;
     static constexpr int LEFT_ANALOG_STICK_FAKE_Y = 22;
@@ -13,10 +13,7 @@ public:
     static constexpr int LEFT_TRIGGER_FAKE = 25;
     static constexpr int RIGHT_TRIGGER_FAKE = 26;
 
-    void initValues() override;
-    int getID(int rawID) const override;
-    int getRawID(int id) const override;
-    int axisIndexToRawID(int axisIndex) const override;
+    PS4Mapping();
 };
 
 } // namespace feather

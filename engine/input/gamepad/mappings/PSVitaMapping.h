@@ -1,16 +1,12 @@
 #pragma once
-#include "engine/input/gamepad/mappings/FeGamepadMapping.h"
+#include "engine/input/gamepad/mappings/FeTableMapping.h"
 
 namespace feather {
 
-// The mapping of PSVita pads.
-class PSVitaMapping : public FeGamepadMapping {
+// The mapping of PSVita pads: its table is in PSVitaMapping.cpp.
+class PSVitaMapping : public FeTableMapping {
 public:
-
-    void initValues() override;
-    int getID(int rawID) const override;
-    int getRawID(int id) const override;
-    bool isAxisFlipped(int axisIndex) const override;
+    PSVitaMapping();
 };
 
 } // namespace feather

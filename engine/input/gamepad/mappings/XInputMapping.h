@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/input/gamepad/mappings/FeGamepadMapping.h"
+#include "engine/input/gamepad/mappings/FeTableMapping.h"
 
 namespace feather {
 
-// The mapping of XInput pads.
-class XInputMapping : public FeGamepadMapping {
+// The mapping of XInput pads, and every pad whose model is not known: its table is in XInputMapping.cpp.
+class XInputMapping : public FeTableMapping {
 public:
     static constexpr int LEFT_ANALOG_STICK_FAKE_X = 15;
     static constexpr int LEFT_ANALOG_STICK_FAKE_Y = 16;
@@ -13,10 +13,7 @@ public:
     static constexpr int LEFT_TRIGGER_FAKE = 19;
     static constexpr int RIGHT_TRIGGER_FAKE = 20;
 
-    void initValues() override;
-    int getID(int rawID) const override;
-    int getRawID(int id) const override;
-    int axisIndexToRawID(int axisIndex) const override;
+    XInputMapping();
 };
 
 } // namespace feather

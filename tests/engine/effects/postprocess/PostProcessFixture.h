@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeGame.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/core/FeStateClass.h"
 #include "engine/effects/postprocess/PostProcess.h"
 #include "engine/objects/FeCamera.h"

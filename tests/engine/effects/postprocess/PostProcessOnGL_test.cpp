@@ -14,7 +14,7 @@
 
 #include "engine/core/FeError.h"
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/loop/FeGame.h"
 #include "platform/GL.h"
 #include "platform/OpenGLView.h"
 #include "tests/engine/effects/postprocess/PostProcessFixture.h"

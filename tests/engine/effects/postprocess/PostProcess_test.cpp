@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/loop/FeGame.h"
 #include "platform/OpenGLView.h"
 #include "tests/engine/effects/postprocess/PostProcessFixture.h"
 

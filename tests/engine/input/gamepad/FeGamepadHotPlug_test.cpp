@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/input/gamepad/FeGamepadManager.h"
 #include "tests/support/GameHarness.h"

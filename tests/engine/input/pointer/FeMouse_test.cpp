@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeGame.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/input/FeSwipe.h"
 #include "platform/Bitmap.h"
 #include "platform/Mouse.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/input/FeSwipe.h"
 #include "platform/TouchEvent.h"
 #include "tests/support/GameHarness.h"

@@ -1,4 +1,4 @@
-#include "engine/core/CameraFrontEnd.h"
+#include "engine/objects/CameraFrontEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
-#include "engine/core/FeState.h"
 #include "engine/core/SignalFrontEnd.h"
+#include "engine/core/loop/FeGame.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/sound/FeSoundTray.h"
 #include "engine/text/FeFocusLostScreen.h"
 #include "platform/Graphics.h"
@@ -19,29 +19,29 @@ using namespace feather;
 
 namespace {
 
-std::vector<std::string> calls;
+std::vector<std::string> frontEndCalls;
 
 // Records the frame operations the front end runs on it.
-class RecordingCamera : public FeCamera {
+class FrontEndRecordingCamera : public FeCamera {
 public:
-    explicit RecordingCamera(std::string Name) : FeCamera(0, 0, 320, 240), name(std::move(Name)) {}
+    explicit FrontEndRecordingCamera(std::string Name) : FeCamera(0, 0, 320, 240), name(std::move(Name)) {}
     std::string name;
-    void update(double elapsed) override { calls.push_back(name + " update"); }
-    void clearDrawStack() override { calls.push_back(name + " clear"); }
+    void update(double elapsed) override { frontEndCalls.push_back(name + " update"); }
+    void clearDrawStack() override { frontEndCalls.push_back(name + " clear"); }
     void fill(uint32_t Color, bool BlendAlpha, double FxAlpha, platform::Graphics* graphics) override {
         char text[64];
         std::snprintf(text, sizeof text, " fill %06X %d %.4f", Color, BlendAlpha ? 1 : 0, FxAlpha);
-        calls.push_back(name + text);
+        frontEndCalls.push_back(name + text);
     }
-    void render() override { calls.push_back(name + " render"); }
-    void drawFX() override { calls.push_back(name + " fx"); }
-    void onResize() override { calls.push_back(name + " resize"); }
+    void render() override { frontEndCalls.push_back(name + " render"); }
+    void drawFX() override { frontEndCalls.push_back(name + " fx"); }
+    void onResize() override { frontEndCalls.push_back(name + " resize"); }
 };
 
 class CameraFrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        calls.clear();
+        frontEndCalls.clear();
         FeG::width = 640;
         FeG::height = 480;
         FeG::renderTile = true;
@@ -60,10 +60,10 @@ protected:
         FeG::signals = nullptr;
         FeG::renderTile = false;
         FeG::width = FeG::height = 0;
-        calls.clear();
+        frontEndCalls.clear();
     }
-    std::shared_ptr<RecordingCamera> camera(const std::string& name) {
-        return std::make_shared<RecordingCamera>(name);
+    std::shared_ptr<FrontEndRecordingCamera> camera(const std::string& name) {
+        return std::make_shared<FrontEndRecordingCamera>(name);
     }
     std::shared_ptr<CameraFrontEnd> front;
     std::vector<std::shared_ptr<FeCamera>> added, removed;
@@ -155,15 +155,16 @@ TEST_F(CameraFrontEndTest, FrameWalksSkipNullAndHiddenCamerasInOrder) {
     a->bgColor = 0x80FF0000u;
     b->bgColor = 0xFF00FF00u;
     b->useBgAlphaBlending = true;
-    calls.clear();
+    frontEndCalls.clear();
 
     front->update(0.5);
     front->lock();
     front->render();
     front->unlock();
-    EXPECT_EQ(calls, (std::vector<std::string>{"a update", "hidden update", "b update", "a clear",
-                                               "a fill FF0000 0 0.5020", "b clear", "b fill 00FF00 1 1.0000",
-                                               "a render", "b render", "a fx", "b fx"}));
+    EXPECT_EQ(frontEndCalls,
+              (std::vector<std::string>{"a update", "hidden update", "b update", "a clear",
+                                        "a fill FF0000 0 0.5020", "b clear", "b fill 00FF00 1 1.0000",
+                                        "a render", "b render", "a fx", "b fx"}));
 }
 
 TEST_F(CameraFrontEndTest, ResizeReachesEveryCamera) {
@@ -171,9 +172,9 @@ TEST_F(CameraFrontEndTest, ResizeReachesEveryCamera) {
     front->add(a);
     front->add(b);
     b->exists = false;
-    calls.clear();
+    frontEndCalls.clear();
     front->resize();
-    EXPECT_EQ(calls, (std::vector<std::string>{"a resize", "b resize"}));
+    EXPECT_EQ(frontEndCalls, (std::vector<std::string>{"a resize", "b resize"}));
 }
 
 TEST_F(CameraFrontEndTest, EffectsReachEveryCameraWithTheDefaults) {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/FeState.h"
 #include "engine/core/FeStateClass.h"
+#include "engine/core/loop/FeState.h"
 
 namespace platform {
 class Sprite;

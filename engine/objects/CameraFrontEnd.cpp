@@ -1,9 +1,9 @@
-#include "engine/core/CameraFrontEnd.h"
+#include "engine/objects/CameraFrontEnd.h"
 
 #include <algorithm>
 
 #include "engine/core/FeG.h"
-#include "engine/core/FeGame.h"
+#include "engine/core/FeGameArea.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/BitmapData.h"
 #include "platform/Graphics.h"
@@ -32,11 +32,11 @@ CameraFrontEnd::~CameraFrontEnd() {
 }
 
 std::shared_ptr<FeCamera> CameraFrontEnd::add(const std::shared_ptr<FeCamera>& Camera) {
-    if (FeG::game != nullptr && Camera->flashSprite != nullptr) {
+    if (FeG::gameArea != nullptr && Camera->flashSprite != nullptr) {
         // Below the cursor container, so the picture lies under the cursor, tray and pause screen.
-        int index = FeG::game->getChildIndex(FeG::game->_inputContainer);
-        if (index < 0) index = FeG::game->numChildren();
-        FeG::game->addChildAt(Camera->flashSprite, index);
+        int index = FeG::gameArea->getChildIndex(FeG::gameArea->_inputContainer);
+        if (index < 0) index = FeG::gameArea->numChildren();
+        FeG::gameArea->addChildAt(Camera->flashSprite, index);
     }
     list->push_back(Camera);
     Camera->ID = static_cast<int32_t>(list->size()) - 1;
@@ -51,8 +51,9 @@ void CameraFrontEnd::remove(const std::shared_ptr<FeCamera>& Listed, bool Destro
     auto found = std::find(list->begin(), list->end(), Camera);
     if (found == list->end()) return;
 
-    if (FeG::game != nullptr && Camera->flashSprite != nullptr && FeG::game->contains(Camera->flashSprite))
-        FeG::game->removeChild(Camera->flashSprite);
+    if (FeG::gameArea != nullptr && Camera->flashSprite != nullptr &&
+        FeG::gameArea->contains(Camera->flashSprite))
+        FeG::gameArea->removeChild(Camera->flashSprite);
     list->erase(found);
 
     if (FeG::renderTile) {

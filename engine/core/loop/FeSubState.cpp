@@ -1,4 +1,4 @@
-#include "engine/core/FeSubState.h"
+#include "engine/core/loop/FeSubState.h"
 
 #include "engine/core/FeG.h"
 #include "engine/graphics/FeBGSprite.h"

@@ -1,9 +1,9 @@
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/FeG.h"
-#include "engine/core/FeSubState.h"
+#include "engine/core/loop/FeSubState.h"
 #include "engine/input/InputFrontEnd.h"
+#include "engine/objects/CameraFrontEnd.h"
 
 namespace feather {
 

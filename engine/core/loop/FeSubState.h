@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/FeState.h"
+#include "engine/core/loop/FeState.h"
 
 namespace feather {
 

@@ -1,4 +1,4 @@
-#include "engine/core/FeFieldRegistry.h"
+#include "engine/tweens/FeFieldRegistry.h"
 
 #include <deque>
 #include <unordered_map>

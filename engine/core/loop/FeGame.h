@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/FeGameArea.h"
 #include "engine/core/FeStateClass.h"
 #include "platform/Sprite.h"
 
@@ -18,7 +19,7 @@ class PostProcess;
 
 // The engine's game object: turns every enter-frame event into steps and one draw, performs requested
 // state switches between steps and pauses while the window has lost focus.
-class FeGame : public platform::Sprite {
+class FeGame : public FeGameArea {
 public:
     // A width or height of 0 takes the stage's size. Make it with `FeGame::make`: FeG.init needs the
     // object already shared. It starts when added to the stage (create runs on "addedToStage").
@@ -34,8 +35,6 @@ public:
                                         bool skipSplash = false, bool startFullscreen = false);
 
     std::int32_t focusLostFramerate = 10;
-    std::shared_ptr<FeSoundTray> soundTray;
-    std::int32_t ticks = 0;
     bool filtersEnabled = true;
     bool _gameJustStarted = false;
     FeStateClass _initialState;
@@ -51,7 +50,6 @@ public:
     std::vector<std::shared_ptr<void>> _filters;
     bool _onFocusFiredOnce = false;
     std::shared_ptr<FeFocusLostScreen> _focusLostScreen;
-    std::shared_ptr<platform::Sprite> _inputContainer;
     std::function<std::shared_ptr<FeSoundTray>()> _customSoundTray;
     std::function<std::shared_ptr<FeFocusLostScreen>()> _customFocusLostScreen;
     bool _skipSplash = false;

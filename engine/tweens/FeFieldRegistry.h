@@ -84,10 +84,6 @@ private:
         else
             return nullptr;
     }
-    template <class T> static constexpr bool isBasic() {
-        if constexpr (std::is_polymorphic_v<T>) return std::is_base_of_v<FeBasic, T>;
-        return false;
-    }
     static void defineErased(std::type_index type, Probe probe, const std::string& name, Getter get,
                              Setter set);
     static void inheritErased(std::type_index type, Probe probe, std::type_index base, void* (*cast)(void*));

@@ -1,0 +1,7 @@
+#include "engine/core/FeGameArea.h"
+
+namespace feather {
+
+FeGameArea::~FeGameArea() = default;
+
+} // namespace feather
