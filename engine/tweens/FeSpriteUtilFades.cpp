@@ -5,6 +5,7 @@
 #include "engine/graphics/FeSpriteUtil.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/tweens/FeTween.h"
+#include "engine/tweens/NumTween.h"
 
 namespace feather {
 
