@@ -244,7 +244,7 @@ Canvas featherIcon() {
 
 void writeIcon(const OutputFolder& out, const std::string& resourceName, const Canvas& canvas) {
     const std::string prefix = "__ASSET__:";
-    out.write(builtinPath("resources/" + resourceName.substr(prefix.size()) + ".png"), encodePng(canvas));
+    out.write(builtinPath("resources/" + resourceName.substr(prefix.size())), encodePng(canvas));
 }
 
 } // namespace
