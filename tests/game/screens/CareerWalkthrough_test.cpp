@@ -9,6 +9,7 @@
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/CampaignVsState.h"
 #include "game/screens/MainMenuState.h"
+#include "game/screens/TeamSelectState.h"
 #include "game/screens/TrainingMontage.h"
 #include "platform/SharedObject.h"
 #include "tests/game/screens/ScreenTestKit.h"
@@ -41,6 +42,13 @@ TEST(CareerWalkthrough, TitleToOpponentToIntroToMatchToStoryToTheNextOpponent) {
         h->step(5);
         screentest::tapKey(*h, FeKey::RIGHT);
         h->step(5);
+        screentest::tapKey(*h, FeKey::ENTER);
+        ASSERT_GT(framesUntil<game::CampaignTeamSelectState>(*h, 10), 0);
+        // The keyboard joins the yellow side and is ready once the screen takes input.
+        h->step(20);
+        screentest::tapKey(*h, FeKey::LEFT);
+        h->step(5);
+        careerShot(*h, "0-players");
         screentest::tapKey(*h, FeKey::ENTER);
         ASSERT_GT(framesUntil<game::CampaignLevelSelectState>(*h, 10), 0);
         h->step(30);
