@@ -12,15 +12,12 @@ namespace platform {
 
 namespace {
 
-void audioCallback(void* userdata, Uint8* stream, int length) {
-    auto* mixer = static_cast<AudioMixer*>(userdata);
-    mixer->mix(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
-}
-
 // Plays `frames` output frames of one voice, adding them to `out` when given (device-less advance passes
-// none). Stops early when the voice's last pass ends, marking it finished, or when a sound still being
-// decoded has not reached the next frames yet: then the voice waits where it is instead of skipping.
-void runVoice(MixerVoice& voice, float* out, int frames) {
+// none). Stops early when the voice's last pass ends, marking it finished. When a sound still being
+// decoded has not reached the next frames yet, a mix that keeps time (the device, the clock) stops there
+// too, so the voice waits where it is instead of skipping; an offline mix (`awaitDecoding`) has no time
+// to keep and waits for the decoding instead, so what it renders never depends on how fast that runs.
+void runVoice(MixerVoice& voice, float* out, int frames, bool awaitDecoding) {
     const SoundData& data = *voice.data;
     const std::size_t total = data.frames();
     const double end = static_cast<double>(total);
@@ -53,7 +50,11 @@ void runVoice(MixerVoice& voice, float* out, int frames) {
         // Interpolation reads the frame after the current one: up to here both are there.
         const double pairedEnd = ready >= total ? end - 1.0 : static_cast<double>(ready) - 1.0;
         if (position >= pairedEnd) {
-            if (ready < total) break;
+            if (ready < total) {
+                if (!awaitDecoding) break;
+                data.waitForFrames(static_cast<std::size_t>(position) + 2);
+                continue;
+            }
             // The last frame pairs with itself.
             if (out) {
                 const float left = samples[(total - 1) * 2] * gainLeft;
@@ -144,7 +145,7 @@ bool AudioMixer::openDevice() {
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 1024;
-    want.callback = audioCallback;
+    want.callback = deviceCallback;
     want.userdata = this;
     SDL_AudioSpec have{};
     // Any difference in format is converted by SDL, so the callback always sees our format.
@@ -167,18 +168,27 @@ void AudioMixer::setMode(Mode mode) {
     _lastPumpMs = -1;
 }
 
+void AudioMixer::deviceCallback(void* userdata, std::uint8_t* stream, int length) {
+    auto* mixer = static_cast<AudioMixer*>(userdata);
+    const int frames = length / static_cast<int>(2 * sizeof(float));
+    if (frames <= 0) return;
+    std::lock_guard<std::mutex> guard(mixer->_mutex);
+    // The device keeps time: whatever the mode, its thread never waits for a decoder.
+    mixer->mixLocked(reinterpret_cast<float*>(stream), frames, false);
+}
+
 void AudioMixer::mix(float* out, int frames) {
     if (frames <= 0) return;
     std::lock_guard<std::mutex> guard(_mutex);
-    mixLocked(out, frames);
+    mixLocked(out, frames, _mode == Mode::MANUAL);
 }
 
-void AudioMixer::mixLocked(float* out, int frames) {
+void AudioMixer::mixLocked(float* out, int frames, bool offline) {
     // Without `out` playback only advances: the clock's silent stand-in for a device.
     if (out) std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
     for (std::size_t i = 0; i < _voices.size();) {
         MixerVoice& voice = *_voices[i];
-        runVoice(voice, out, frames);
+        runVoice(voice, out, frames, offline);
         if (voice.finished) {
             voice.leftPeak = 0.0f;
             voice.rightPeak = 0.0f;
@@ -221,7 +231,7 @@ void AudioMixer::pumpEvents(std::int64_t nowMs) {
             _pendingFrames += static_cast<double>(nowMs - _lastPumpMs) * SAMPLE_RATE / 1000.0;
             int frames = static_cast<int>(std::min(_pendingFrames, 1e9));
             _pendingFrames -= frames;
-            if (frames > 0) mixLocked(nullptr, frames);
+            if (frames > 0) mixLocked(nullptr, frames, false);
         }
         _lastPumpMs = nowMs;
         for (std::size_t i = 0; i < _channels.size();) {

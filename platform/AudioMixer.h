@@ -43,7 +43,9 @@ struct MixerVoice {
 //
 // Without an audio device the main thread's pumpEvents advances playback by the elapsed time, so
 // positions and completions behave the same, silently; in manual mode only explicit mix() calls advance
-// it (tests pull samples and measure them).
+// it (tests pull samples and measure them). A sound still being decoded that playback catches up with
+// waits where it is while time is kept (device, clock), so it never skips; in manual mode the mix waits
+// for its decoding instead, so an offline render is the same however busy the machine is.
 class AudioMixer {
 public:
     static constexpr int SAMPLE_RATE = 48000;
@@ -72,8 +74,9 @@ public:
     void closeDevice();
     bool hasDevice() const { return _device != 0; }
 
-    // Writes `frames` stereo frames into `out` (which it overwrites); called by the audio callback. It
-    // allocates nothing and frees nothing.
+    // Writes `frames` stereo frames into `out` (which it overwrites): an offline render, pulled by the
+    // caller. In manual mode it waits for music still being decoded. It allocates nothing and frees
+    // nothing.
     void mix(float* out, int frames);
 
     // Main thread, once per frame: delivers "soundComplete" of the channels that ended since last time.
@@ -92,7 +95,10 @@ public:
     std::mutex& lock() const { return _mutex; }
 
 private:
-    void mixLocked(float* out, int frames);
+    // The output device's thread: mixes without ever waiting for a decoder.
+    static void deviceCallback(void* userdata, std::uint8_t* stream, int length);
+    // `offline`: a voice that catches up with its decoding waits for it instead of standing still.
+    void mixLocked(float* out, int frames, bool offline);
     void limit(float* out, int frames);
 
     mutable std::mutex _mutex;

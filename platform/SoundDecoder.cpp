@@ -96,8 +96,10 @@ struct BackgroundDecode {
             }
             done += count;
             data.ready.store(done, std::memory_order_release);
+            data.ready.notify_all();
         }
         data.ready.store(total, std::memory_order_release);
+        data.ready.notify_all();
     }
 };
 
@@ -105,6 +107,16 @@ SoundData::SoundData() = default;
 
 SoundData::~SoundData() {
     decoder.reset();
+}
+
+std::size_t SoundData::waitForFrames(std::size_t count) const {
+    const std::size_t want = std::min(count, frames());
+    std::size_t now = readyFrames();
+    while (now < want) {
+        ready.wait(now, std::memory_order_acquire);
+        now = ready.load(std::memory_order_acquire);
+    }
+    return now;
 }
 
 namespace {

@@ -22,8 +22,11 @@ struct SoundData {
     int rate = 0;
     std::size_t frames() const { return samples.size() / 2; }
     std::size_t readyFrames() const { return decoder ? ready.load(std::memory_order_acquire) : frames(); }
+    // Blocks until the first `count` frames (at most all of them) hold sound; the frames ready then.
+    // Decoding always runs to the end or stops at a damaged stream, so the wait always ends.
+    std::size_t waitForFrames(std::size_t count) const;
 
-    // Written by the decoding thread only, after the samples below it.
+    // Written by the decoding thread only, after the samples below it; waiters are woken at each write.
     std::atomic<std::size_t> ready{0};
     // Stopped and joined before the samples go.
     std::unique_ptr<BackgroundDecode> decoder;

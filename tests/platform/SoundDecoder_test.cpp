@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/AudioMixer.h"
@@ -23,9 +22,7 @@ std::shared_ptr<const SoundData> decodeFile(const std::string& relative) {
 }
 
 bool waitUntilDecoded(const SoundData& data) {
-    for (int i = 0; i < 6000 && data.readyFrames() < data.frames(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return data.readyFrames() == data.frames();
+    return data.waitForFrames(data.frames()) == data.frames();
 }
 
 // The menu music is decoded while it plays: loading it lays out its whole length at once and leaves
@@ -55,19 +52,59 @@ TEST(SoundDecoder, MusicStreamsFromItsFileWhileItPlays) {
     EXPECT_EQ(music->samples, fromBytes->samples);
 }
 
-// Music played the moment it is loaded never runs ahead of its decoding: it waits rather than skips.
-TEST(SoundDecoder, PlayNeverRunsAheadOfTheDecoding) {
+class SoundDecoderMix : public ::testing::Test {
+protected:
+    void TearDown() override {
+        AudioMixer::instance().stopAll();
+        AudioMixer::instance().setMode(AudioMixer::Mode::DEVICE);
+    }
+    // Mixes `ms` of `data` offline from `fromFrame`: the samples, and the channel's position after.
+    static std::pair<std::vector<float>, double> render(std::shared_ptr<const SoundData> data,
+                                                        double fromFrame, int ms) {
+        AudioMixer::instance().setMode(AudioMixer::Mode::MANUAL);
+        auto channel = AudioMixer::instance().start(std::move(data), fromFrame, 0, SoundTransform());
+        if (!channel) return {};
+        const int frames = AudioMixer::SAMPLE_RATE / 1000 * ms;
+        std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+        AudioMixer::instance().mix(out.data(), frames);
+        const double position = channel->get_position();
+        channel->stop();
+        return {std::move(out), position};
+    }
+};
+
+// An offline mix of music played the moment it is loaded waits for the decoding thread, so it renders
+// exactly what it renders once the music is decoded whole, on a busy machine as on an idle one. From
+// the music's last second, the decoding is still far behind when the mix begins.
+TEST_F(SoundDecoderMix, AnOfflineMixWaitsForTheDecodingAndHearsEveryFrame) {
+    auto decoded = decodeFile("assets/music/menu.ogg");
+    if (decoded == nullptr) GTEST_SKIP() << "no generated music beside the tests";
+    ASSERT_TRUE(waitUntilDecoded(*decoded));
+    const double lastSecond =
+        static_cast<double>(decoded->frames() - static_cast<std::size_t>(decoded->rate));
+    const double fromMs = lastSecond * 1000.0 / decoded->rate;
+    auto [expected, expectedAt] = render(decoded, lastSecond, 500);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_NEAR(expectedAt, fromMs + 500.0, 1e-6);
+    EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 0.05f);
+
+    auto [heard, heardAt] = render(decodeFile("assets/music/menu.ogg"), lastSecond, 500);
+    EXPECT_DOUBLE_EQ(heardAt, expectedAt);
+    EXPECT_EQ(heard, expected);
+}
+
+// Where time is kept (here the device-less clock), music played the moment it is loaded never runs
+// ahead of its decoding: it waits where it is rather than skipping.
+TEST_F(SoundDecoderMix, WithTheClockPlaybackNeverRunsAheadOfTheDecoding) {
     auto music = decodeFile("assets/music/menu.ogg");
     if (music == nullptr) GTEST_SKIP() << "no generated music beside the tests";
-    AudioMixer::instance().setMode(AudioMixer::Mode::MANUAL);
+    AudioMixer::instance().setMode(AudioMixer::Mode::CLOCK);
+    AudioMixer::instance().pumpEvents(0);
     auto channel = AudioMixer::instance().start(music, 0.0, 0, SoundTransform());
     ASSERT_NE(channel, nullptr);
-    std::vector<float> out(static_cast<std::size_t>(AudioMixer::SAMPLE_RATE) * 2 * 2);
-    AudioMixer::instance().mix(out.data(), AudioMixer::SAMPLE_RATE * 2);
+    AudioMixer::instance().pumpEvents(2000);
     const double decodedMs = static_cast<double>(music->readyFrames()) * 1000.0 / music->rate;
     EXPECT_LE(channel->get_position(), std::min(2000.0, decodedMs) + 1e-6);
-    channel->stop();
-    AudioMixer::instance().setMode(AudioMixer::Mode::DEVICE);
 }
 
 // A short effect is played many times at once: it is decoded whole at load, with no thread.
