@@ -17,6 +17,13 @@ FeTimer::FeTimer(const std::shared_ptr<FeTimerManager>& Manager)
     : manager(Manager != nullptr ? Manager : globalManager) {}
 
 std::shared_ptr<FeTimer> FeTimer::start(double Time, Callback OnComplete, std::int32_t Loops) {
+    std::shared_ptr<FeTimer> self = restart(Time, Loops);
+    onComplete = std::move(OnComplete);
+    ++_functionReplaced;
+    return self;
+}
+
+std::shared_ptr<FeTimer> FeTimer::restart(double Time, std::int32_t Loops) {
     std::shared_ptr<FeTimer> self = shared_from_this();
     if (std::shared_ptr<FeTimerManager> owner = manager.lock(); owner != nullptr && !_inManager) {
         owner->add(self);
@@ -26,7 +33,6 @@ std::shared_ptr<FeTimer> FeTimer::start(double Time, Callback OnComplete, std::i
     finished = false;
     loops = absLoops(Loops);
     time = std::abs(Time);
-    onComplete = std::move(OnComplete);
     _timeCounter = 0;
     _loopsCounter = 0;
     return self;
@@ -34,8 +40,8 @@ std::shared_ptr<FeTimer> FeTimer::start(double Time, Callback OnComplete, std::i
 
 std::shared_ptr<FeTimer> FeTimer::reset(double NewTime) {
     if (NewTime < 0) NewTime = time;
-    Callback callback = onComplete;
-    return start(NewTime, std::move(callback), loops);
+    // The function stays where it is: a copy would allocate, and the timer's own function may reset it.
+    return restart(NewTime, loops);
 }
 
 void FeTimer::cancel() {
@@ -60,14 +66,22 @@ void FeTimer::update(double elapsed) {
 
 void FeTimer::onLoopFinished() {
     if (onComplete) {
-        Callback callback = onComplete; // the function may replace or clear its own timer's function
-        callback(shared_from_this());
+        // The function may replace or clear its own timer's function while it runs: it runs from a
+        // local, moved rather than copied (a copy of a capturing function allocates), and goes back only
+        // if nothing replaced it meanwhile.
+        const std::shared_ptr<FeTimer> self = shared_from_this();
+        const std::uint64_t replacedBefore = _functionReplaced;
+        Callback callback = std::move(onComplete);
+        onComplete = nullptr;
+        callback(self);
+        if (_functionReplaced == replacedBefore && !onComplete) onComplete = std::move(callback);
     }
     if (finished) cancel();
 }
 
 void FeTimer::destroy() {
     onComplete = nullptr;
+    ++_functionReplaced;
 }
 
 } // namespace feather

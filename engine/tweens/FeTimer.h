@@ -47,6 +47,12 @@ public:
     virtual std::int32_t get_loopsLeft() { return loops - _loopsCounter; }
     virtual std::int32_t get_elapsedLoops() { return _loopsCounter; }
     virtual double get_progress() { return time > 0 ? _timeCounter / time : 0; }
+
+private:
+    // start() without touching the function.
+    std::shared_ptr<FeTimer> restart(double Time, std::int32_t Loops);
+    // Counts start() and destroy(): tells onLoopFinished() whether its function was replaced meanwhile.
+    std::uint64_t _functionReplaced = 0;
 };
 
 } // namespace feather

@@ -29,7 +29,10 @@ void FeTimerManager::stopListening() {
 }
 
 void FeTimerManager::update(double elapsed) {
-    std::vector<std::shared_ptr<FeTimer>> looped; // stays unallocated in a frame where nothing loops
+    // The list keeps its room from frame to frame; a timer's function that updates this manager again
+    // finds it taken and starts a list of its own.
+    std::vector<std::shared_ptr<FeTimer>> looped = std::move(_looped);
+    looped.clear();
     for (std::size_t i = 0; i < _timers.size(); ++i) {
         // Borrowed: a timer's update calls no function, so nothing can drop it from under the walk.
         FeTimer* timer = _timers[i].get();
@@ -40,6 +43,8 @@ void FeTimerManager::update(double elapsed) {
     }
     for (std::size_t i = 0; i < looped.size(); ++i)
         looped[i]->onLoopFinished();
+    looped.clear();
+    if (looped.capacity() > _looped.capacity()) _looped = std::move(looped);
 }
 
 void FeTimerManager::add(const std::shared_ptr<FeTimer>& Timer) {
