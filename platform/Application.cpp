@@ -3,14 +3,14 @@
 #include "platform/AudioMixer.h"
 #include "platform/FocusEvent.h"
 #include "platform/GLContext.h"
-#include "platform/GameControllerLayout.h"
 #include "platform/Guard.h"
 #include "platform/JoystickEvent.h"
+#include "platform/JoystickInput.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
-#include "platform/TouchEvent.h"
 #include "platform/Renderer.h"
+#include "platform/TouchEvent.h"
 #include "platform/WindowFlags.h"
 
 #include <SDL.h>
@@ -38,8 +38,7 @@ struct Application::Native {
     bool sdlStarted = false;
     Uint64 startTicks = 0;
     Uint64 nextFrameTicks = 0;
-    std::map<int, SDL_GameController*> controllers; // by instance id
-    ControllerSlots controllerSlots;
+    std::unique_ptr<JoystickInput> joysticks;
     // Fingers by (touch device, finger) to compact touch point ids.
     std::map<std::pair<int64_t, int64_t>, int> fingers;
 };
@@ -148,9 +147,7 @@ void Application::close() {
     }
     if (_native->surface) SDL_FreeSurface(_native->surface);
     _native->surface = nullptr;
-    for (auto& [id, pad] : _native->controllers)
-        SDL_GameControllerClose(pad);
-    _native->controllers.clear();
+    _native->joysticks.reset();
     if (_native->window) SDL_DestroyWindow(_native->window);
     _native->window = nullptr;
     if (_native->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER);
@@ -177,10 +174,12 @@ void Application::run() {
 void Application::stepFrame() {
     if (!_native->renderer) return;
     double period = 1000.0 / std::max(0.1, _stage->get_frameRate());
-    if (_backend == Backend::Headless)
+    if (_backend == Backend::Headless) {
         _headlessMs += period;
-    else
+        pumpJoystickEvents();
+    } else {
         pumpWindowEvents();
+    }
     if (_closeRequested) return;
     pollTimers();
     Event enterFrame(Event::ENTER_FRAME);
@@ -291,6 +290,11 @@ void Application::injectJoystickHat(int device, int x, int y) {
     dispatchOnStage(e);
 }
 
+void Application::injectJoystickBall(int device, int ball, double dx, double dy) {
+    JoystickEvent e(JoystickEvent::BALL_MOVE, device, ball, dx, dy);
+    dispatchOnStage(e);
+}
+
 void Application::injectJoystickDevice(bool added, int device, double modelCode) {
     JoystickEvent e(added ? JoystickEvent::DEVICE_ADDED : JoystickEvent::DEVICE_REMOVED, device, 0,
                     added ? modelCode : 0.0);
@@ -298,12 +302,8 @@ void Application::injectJoystickDevice(bool added, int device, double modelCode)
 }
 
 int Application::gameControllerCount() const {
-    if (!_native || !_native->sdlStarted) return 0;
-    int count = 0;
-    const int joysticks = SDL_NumJoysticks();
-    for (int i = 0; i < joysticks; ++i)
-        if (SDL_IsGameController(i)) ++count;
-    return count;
+    if (!_native) return 0;
+    return JoystickInput::connectedCount();
 }
 
 void Application::injectResize(int width, int height) {
@@ -408,7 +408,7 @@ void Application::pumpWindowEvents() {
             double x = ev.tfinger.x * _stage->get_stageWidth();
             double y = ev.tfinger.y * _stage->get_stageHeight();
             if (ev.type == SDL_FINGERUP) _native->fingers.erase(key);
-            injectTouch(ev.type == SDL_FINGERDOWN   ? TouchEvent::TOUCH_BEGIN
+            injectTouch(ev.type == SDL_FINGERDOWN ? TouchEvent::TOUCH_BEGIN
                         : ev.type == SDL_FINGERUP ? TouchEvent::TOUCH_END
                                                   : TouchEvent::TOUCH_MOVE,
                         id, x, y);
@@ -427,55 +427,23 @@ void Application::pumpWindowEvents() {
                 injectResize(w, h);
             }
             break;
-        case SDL_CONTROLLERDEVICEADDED: {
-            // `which` is a device index here; every later event names the instance. Pads present at
-            // start-up arrive as added events in index order, so they fill the slots in order.
-            SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which);
-            if (!pad) break;
-            int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-            if (_native->controllerSlots.has(instance)) {
-                SDL_GameControllerClose(pad); // opened twice: SDL counts references
-                break;
-            }
-            _native->controllers[instance] = pad;
-            injectJoystickDevice(true, _native->controllerSlots.add(instance),
-                                 GameControllerLayout::MODEL_CODE);
-            break;
-        }
-        case SDL_CONTROLLERDEVICEREMOVED: {
-            auto it = _native->controllers.find(ev.cdevice.which);
-            if (it != _native->controllers.end()) {
-                SDL_GameControllerClose(it->second);
-                _native->controllers.erase(it);
-            }
-            int device = _native->controllerSlots.remove(ev.cdevice.which);
-            if (device >= 0) injectJoystickDevice(false, device);
-            break;
-        }
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            int device = _native->controllerSlots.deviceOf(ev.cbutton.which);
-            int raw = GameControllerLayout::buttonFromSdl(ev.cbutton.button);
-            if (device >= 0 && raw >= 0)
-                injectJoystickButton(ev.type == SDL_CONTROLLERBUTTONDOWN, device, raw);
-            break;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-            auto it = _native->controllers.find(ev.caxis.which);
-            int device = _native->controllerSlots.deviceOf(ev.caxis.which);
-            if (it == _native->controllers.end() || device < 0) break;
-            std::array<int16_t, 6> raw{};
-            for (int a = 0; a < 6; ++a)
-                raw[static_cast<size_t>(a)] =
-                    SDL_GameControllerGetAxis(it->second, static_cast<SDL_GameControllerAxis>(a));
-            // A fresh array per event: the engine rescales it in place and keeps it.
-            injectJoystickAxis(device, GameControllerLayout::axesFromSdl(raw));
-            break;
-        }
         default:
+            if (!_native->joysticks) _native->joysticks = std::make_unique<JoystickInput>(*this);
+            _native->joysticks->handle(ev);
             break;
         }
     }
+}
+
+void Application::pumpJoystickEvents() {
+    // The headless backend reads pads only when a test has started SDL's joystick support (virtual
+    // joysticks); nothing else is waiting in SDL's queue there.
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return;
+    SDL_PumpEvents();
+    if (!_native->joysticks) _native->joysticks = std::make_unique<JoystickInput>(*this);
+    SDL_Event ev;
+    while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE) > 0)
+        _native->joysticks->handle(ev);
 }
 
 void Application::registerTimer(const std::shared_ptr<Timer>& timer) {

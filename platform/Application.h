@@ -71,10 +71,13 @@ public:
     void injectJoystickButton(bool down, int device, int id);
     void injectJoystickAxis(int device, const std::vector<double>& axis);
     void injectJoystickHat(int device, int x, int y);
+    // A trackball's movement since its last report, in the ball's own counts.
+    void injectJoystickBall(int device, int ball, double dx, double dy);
     void injectJoystickDevice(bool added, int device, double modelCode = 0.0);
     void injectResize(int width, int height);
-    // Game controllers connected right now, whether or not their "added" events have been delivered
-    // yet (at start-up they arrive with the first frame); 0 before the platform has started.
+    // Pads connected right now, those SDL's controller database knows and plain joysticks alike, whether
+    // or not their "added" events have been delivered yet (at start-up they arrive with the first
+    // frame); 0 while SDL's joystick support is not running.
     int gameControllerCount() const;
     void dispatchOnStage(Event& event);
 
@@ -100,6 +103,7 @@ private:
     void open();
     void close();
     void pumpWindowEvents();
+    void pumpJoystickEvents();
     // Window points to stage pixels (they differ on high-density screens).
     double windowToStageX(double x) const;
     double windowToStageY(double y) const;

@@ -5,6 +5,7 @@
 #include "platform/Renderer.h"
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -45,6 +46,12 @@ uint32_t over(uint32_t src, uint32_t dst) {
     return (outA << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
 }
 
+// Bitmaps are made on the asset library's worker too.
+uint64_t nextSerial() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
 int channelShift(unsigned channel) {
     switch (channel) {
     case BitmapDataChannel::RED:
@@ -64,7 +71,7 @@ int channelShift(unsigned channel) {
 
 BitmapData::BitmapData(int w, int h, bool transparent_, uint32_t fillColor)
     : width(std::max(0, w)), height(std::max(0, h)), transparent(transparent_),
-      rect(0.0, 0.0, std::max(0, w), std::max(0, h)) {
+      rect(0.0, 0.0, std::max(0, w), std::max(0, h)), _serial(nextSerial()) {
     _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), normalize(fillColor));
 }
 
@@ -276,8 +283,10 @@ template <class Draw> void BitmapData::rasterise(const std::optional<Rectangle>&
                               toPixel(clipRect->height)};
                 SDL_RenderSetClipRect(sdl, &clip);
             }
+            if (transparent) renderer.beginUnpremultipliedTarget(_pixels.data(), width, height);
             draw(renderer);
             SDL_RenderFlush(sdl);
+            renderer.endUnpremultipliedTarget();
         }
         SDL_DestroyRenderer(sdl);
     }
@@ -293,6 +302,29 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const std::opti
                       const std::optional<BlendMode>& blendMode, const std::optional<Rectangle>& clipRect,
                       bool smoothing) {
     if (!source || source->_disposed || _disposed || width == 0 || height == 0) return;
+    const Matrix m = matrix.value_or(Matrix());
+    const BlendMode blend = blendMode.value_or(BlendMode::NORMAL);
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
+        m.ty == std::floor(m.ty) && (!colorTransform || *colorTransform == ColorTransform()) &&
+        (blend == BlendMode::NORMAL || blend == BlendMode::LAYER)) {
+        // Unturned, unscaled and on whole pixels a draw is a copy that lays the source over these pixels:
+        // the same arithmetic as copyPixels, so the two give the same picture.
+        Rectangle from = source->rect;
+        Point to(m.tx, m.ty);
+        if (clipRect) {
+            const double left = std::max(to.x, static_cast<double>(toPixel(clipRect->x)));
+            const double top = std::max(to.y, static_cast<double>(toPixel(clipRect->y)));
+            const double right = std::min(
+                to.x + source->width, static_cast<double>(toPixel(clipRect->x) + toPixel(clipRect->width)));
+            const double bottom = std::min(
+                to.y + source->height, static_cast<double>(toPixel(clipRect->y) + toPixel(clipRect->height)));
+            if (right <= left || bottom <= top) return;
+            from = Rectangle(left - to.x, top - to.y, right - left, bottom - top);
+            to = Point(left, top);
+        }
+        copyPixels(source, from, to, nullptr, std::nullopt, true);
+        return;
+    }
     // Vertex colours can only multiply: offsets are applied to a copy of the source first.
     std::shared_ptr<BitmapData> src = source;
     ColorTransform ct = colorTransform.value_or(ColorTransform());
@@ -301,10 +333,7 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const std::opti
         src->colorTransform(src->rect, ct);
         ct = ColorTransform();
     }
-    rasterise(clipRect, [&](Renderer& renderer) {
-        renderer.drawBitmap(*src, matrix.value_or(Matrix()), ct, smoothing,
-                            blendMode.value_or(BlendMode::NORMAL));
-    });
+    rasterise(clipRect, [&](Renderer& renderer) { renderer.drawBitmap(*src, m, ct, smoothing, blend); });
 }
 
 void BitmapData::draw(const std::shared_ptr<DisplayObject>& source, const std::optional<Matrix>& matrix,

@@ -80,6 +80,8 @@ public:
         return _pixels.data();
     }
     uint64_t version() const { return _version; }
+    // Different for every bitmap the program makes, unlike its address, which a later bitmap may reuse.
+    uint64_t serial() const { return _serial; }
     void markChanged() { ++_version; }
 
     // The texture for `renderer`, uploaded when the pixels changed since the last upload.
@@ -108,6 +110,7 @@ private:
 
     std::vector<uint32_t> _pixels;
     uint64_t _version = 1;
+    uint64_t _serial;
     bool _disposed = false;
     int _lockDepth = 0;
     SDL_Texture* _texture = nullptr;

@@ -1,4 +1,5 @@
 #include "platform/Graphics.h"
+#include "platform/StrokeTessellator.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -70,24 +71,178 @@ void ellipsePoints(std::vector<double>& pts, double cx, double cy, double rx, do
     }
 }
 
+Graphics::Vertex lerp(const Graphics::Vertex& a, const Graphics::Vertex& b, double t) {
+    auto channel = [&](int shift) {
+        double ca = (a.color >> shift) & 0xFF, cb = (b.color >> shift) & 0xFF;
+        return static_cast<uint32_t>(std::clamp(ca + (cb - ca) * t + 0.5, 0.0, 255.0)) << shift;
+    };
+    auto mix = [t](float x, float y) { return static_cast<float>(x + (y - x) * t); };
+    Graphics::Vertex v{mix(a.x, b.x), mix(a.y, b.y), mix(a.u, b.u), mix(a.v, b.v),
+                       channel(24) | channel(16) | channel(8) | channel(0)};
+    for (int k = 0; k < 4; ++k)
+        v.offset[k] = static_cast<int16_t>(std::lround(a.offset[k] + (b.offset[k] - a.offset[k]) * t));
+    return v;
+}
+
+// Keeps the part of a convex polygon where the texture coordinate `axis` (0: u, 1: v) is at least `edge`
+// (keepAbove) or at most it.
+void clipTexture(std::vector<Graphics::Vertex>& polygon, std::vector<Graphics::Vertex>& work, int axis,
+                 double edge, bool keepAbove) {
+    work.clear();
+    auto value = [axis](const Graphics::Vertex& v) { return static_cast<double>(axis == 0 ? v.u : v.v); };
+    auto inside = [&](const Graphics::Vertex& v) { return keepAbove ? value(v) >= edge : value(v) <= edge; };
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const auto& a = polygon[i];
+        const auto& b = polygon[(i + 1) % polygon.size()];
+        if (inside(a)) work.push_back(a);
+        if (inside(a) != inside(b)) work.push_back(lerp(a, b, (edge - value(a)) / (value(b) - value(a))));
+    }
+    polygon.swap(work);
+}
+
+// The whole copies of a fill's bitmap that its texture coordinates cover. Repeating, copy (i, j) spans
+// i..i+1 by j..j+1; clamped there are only three columns and rows: before the bitmap, the bitmap, after it.
+struct FillCells {
+    bool repeat;
+    double texelU, texelV; // one pixel of the bitmap in texture coordinates
+
+    double first(double t) const { return repeat ? std::floor(t) : (t < 0 ? -1.0 : t < 1 ? 0.0 : 1.0); }
+    // A coordinate exactly on an edge between two copies belongs to the one before it here.
+    double last(double t) const { return repeat ? std::ceil(t) - 1.0 : (t <= 0 ? -1.0 : t <= 1 ? 0.0 : 1.0); }
+
+    // Keeps the part of the piece inside copy (i, j).
+    void clip(std::vector<Graphics::Vertex>& piece, std::vector<Graphics::Vertex>& work, double i,
+              double j) const {
+        if (repeat || i >= 0) clipTexture(piece, work, 0, i, true);
+        if (repeat || i <= 0) clipTexture(piece, work, 0, i + 1, false);
+        if (repeat || j >= 0) clipTexture(piece, work, 1, j, true);
+        if (repeat || j <= 0) clipTexture(piece, work, 1, j + 1, false);
+    }
+
+    // Moves the piece's texture coordinates onto the bitmap: a repeated copy onto the bitmap itself;
+    // beyond a clamped bitmap, onto its edge pixel stretched over the piece, which every renderer samples
+    // as that pixel.
+    void place(std::vector<Graphics::Vertex>& piece, double i, double j) const {
+        auto stretch = [&](float Graphics::Vertex::*coordinate, double cell, double texel) {
+            if (cell == 0) return;
+            float low = piece[0].*coordinate, high = low;
+            for (const auto& v : piece) {
+                low = std::min(low, v.*coordinate);
+                high = std::max(high, v.*coordinate);
+            }
+            const double start = cell < 0 ? 0.0 : 1.0 - texel;
+            for (auto& v : piece)
+                v.*coordinate = static_cast<float>(
+                    high > low ? start + (v.*coordinate - low) / (high - low) * texel : start + texel / 2);
+        };
+        if (repeat) {
+            for (auto& v : piece) {
+                v.u = static_cast<float>(v.u - i);
+                v.v = static_cast<float>(v.v - j);
+            }
+            return;
+        }
+        stretch(&Graphics::Vertex::u, i, texelU);
+        stretch(&Graphics::Vertex::v, j, texelV);
+    }
+};
+
+// Four corners of a rectangle with upright sides.
+bool upright(const std::vector<Graphics::Vertex>& piece) {
+    if (piece.size() != 4) return false;
+    float xs[2] = {piece[0].x, piece[0].x}, ys[2] = {piece[0].y, piece[0].y};
+    int distinctX = 1, distinctY = 1;
+    for (const auto& v : piece) {
+        if (v.x != xs[0] && (distinctX == 1 || v.x != xs[1])) {
+            if (distinctX == 2) return false;
+            xs[distinctX++] = v.x;
+        }
+        if (v.y != ys[0] && (distinctY == 1 || v.y != ys[1])) {
+            if (distinctY == 2) return false;
+            ys[distinctY++] = v.y;
+        }
+    }
+    return distinctX == 2 && distinctY == 2;
+}
+
+bool convex(const std::vector<double>& pts) {
+    const size_t n = pts.size() / 2;
+    int sign = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t a = k, b = (k + 1) % n, c = (k + 2) % n;
+        const double z =
+            cross(pts[2 * a], pts[2 * a + 1], pts[2 * b], pts[2 * b + 1], pts[2 * c], pts[2 * c + 1]);
+        if (z == 0) continue;
+        const int s = z > 0 ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return true;
+}
+
 } // namespace
 
 void Graphics::clear() {
     _parts.clear();
     _vertices.clear();
     _tileData.clear();
+    _strokePoints.clear();
+    _strokeStyles.clear();
     _filling = false;
     _fillBitmap.reset();
     _stroking = false;
+    _path.clear();
     _subpathCount = 0;
-    _pendingStroke.clear();
+    _pendingPaths.clear();
+    _pendingPoints.clear();
     _penX = _penY = 0.0;
 }
 
-void Graphics::lineStyle(double thickness, uint32_t color, double alpha) {
+void Graphics::lineStyle(double thickness, uint32_t color, double alpha, bool pixelHinting,
+                         LineScaleMode scaleMode, std::optional<CapsStyle> caps,
+                         std::optional<JointStyle> joints, double miterLimit) {
+    endPath();
     _stroking = !std::isnan(thickness);
-    _lineThickness = std::max(1.0, _stroking ? thickness : 0.0);
-    _lineColor = argb(color, alpha);
+    _lineStyle = StrokeStyle{_stroking ? thickness : 0.0,
+                             argb(color, alpha),
+                             pixelHinting,
+                             scaleMode,
+                             caps.value_or(CapsStyle::ROUND),
+                             joints.value_or(JointStyle::ROUND),
+                             miterLimit};
+}
+
+const std::vector<double>& Graphics::openPath() const {
+    static const std::vector<double> none;
+    return _filling || _path.size() < 4 ? none : _path;
+}
+
+void Graphics::endPath() {
+    if (_path.size() >= 4) strokePath(_path.data(), _path.size() / 2, false);
+    _path.clear();
+}
+
+void Graphics::strokePath(const double* points, size_t count, bool closed) {
+    if (!_stroking || count == 0) return;
+    if (_filling) {
+        _pendingPaths.push_back(PendingPath{_pendingPoints.size() / 2, count, closed, _lineStyle});
+        _pendingPoints.insert(_pendingPoints.end(), points, points + 2 * count);
+        return;
+    }
+    emitStroke(points, count, closed, _lineStyle);
+}
+
+void Graphics::emitStroke(const double* points, size_t count, bool closed, const StrokeStyle& style) {
+    if (style.drawnInLocalSpace()) {
+        StrokeTessellator::stroke(points, count, closed, std::max(1.0, style.thickness), style.caps,
+                                  style.joints, style.miterLimit, style.color, _scratch);
+        appendPart(nullptr, false, _scratch);
+        return;
+    }
+    _parts.push_back(Part{PartKind::Stroke, nullptr, nullptr, false, 0, _strokePoints.size() / 2, count,
+                          closed, _strokeStyles.size()});
+    _strokeStyles.push_back(style);
+    _strokePoints.insert(_strokePoints.end(), points, points + 2 * count);
 }
 
 void Graphics::beginFill(uint32_t color, double alpha) {
@@ -97,13 +252,14 @@ void Graphics::beginFill(uint32_t color, double alpha) {
     _fillColor = argb(color, alpha);
 }
 
-void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const std::optional<Matrix>& matrix, bool,
-                               bool smooth) {
+void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const std::optional<Matrix>& matrix,
+                               bool repeat, bool smooth) {
     flushFill();
     _filling = bitmap != nullptr;
     _fillBitmap = std::move(bitmap);
     _fillColor = 0xFFFFFFFF;
     _fillSmooth = smooth;
+    _fillRepeat = repeat;
     _fillMatrixInverse = matrix.value_or(Matrix());
     _fillMatrixInverse.invert();
 }
@@ -115,6 +271,8 @@ void Graphics::endFill() {
 }
 
 void Graphics::moveTo(double x, double y) {
+    endPath();
+    if (_stroking) _path.assign({x, y});
     _penX = x;
     _penY = y;
     if (_filling) {
@@ -126,7 +284,10 @@ void Graphics::moveTo(double x, double y) {
 }
 
 void Graphics::lineTo(double x, double y) {
-    if (_stroking) addStrokeSegment(_penX, _penY, x, y);
+    if (_stroking) {
+        if (_path.empty()) _path.assign({_penX, _penY});
+        _path.insert(_path.end(), {x, y});
+    }
     if (_filling) {
         if (_subpathCount == 0) moveTo(_penX, _penY);
         _subpaths[_subpathCount - 1].insert(_subpaths[_subpathCount - 1].end(), {x, y});
@@ -146,14 +307,9 @@ void Graphics::curveTo(double controlX, double controlY, double anchorX, double 
 }
 
 void Graphics::addClosedShape(const std::vector<double>& pts) {
+    endPath();
     if (_filling) addPolygonFill(pts);
-    if (_stroking) {
-        size_t n = pts.size() / 2;
-        for (size_t i = 0; i < n; ++i) {
-            size_t j = (i + 1) % n;
-            addStrokeSegment(pts[2 * i], pts[2 * i + 1], pts[2 * j], pts[2 * j + 1]);
-        }
-    }
+    strokePath(pts.data(), pts.size() / 2, true);
     if (!pts.empty()) {
         _penX = pts[0];
         _penY = pts[1];
@@ -203,7 +359,7 @@ void Graphics::emitTriangle(std::vector<Vertex>& into, double x0, double y0, dou
                             double y2, uint32_t color) {
     auto vertex = [&](double x, double y) {
         float u = 0.0f, v = 0.0f;
-        if (&into != &_pendingStroke && _fillBitmap && _fillBitmap->width > 0 && _fillBitmap->height > 0) {
+        if (_fillBitmap && _fillBitmap->width > 0 && _fillBitmap->height > 0) {
             Point p = _fillMatrixInverse.transformPoint(Point(x, y));
             u = static_cast<float>(p.x / _fillBitmap->width);
             v = static_cast<float>(p.y / _fillBitmap->height);
@@ -215,32 +371,158 @@ void Graphics::emitTriangle(std::vector<Vertex>& into, double x0, double y0, dou
     vertex(x2, y2);
 }
 
-void Graphics::addStrokeSegment(double x0, double y0, double x1, double y1) {
-    double dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
-    if (!(len > 0.0)) return;
-    double h = _lineThickness / 2.0, nx = -dy / len * h, ny = dx / len * h;
-    std::vector<Vertex>& into = _filling ? _pendingStroke : _scratch;
-    emitTriangle(into, x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, _lineColor);
-    emitTriangle(into, x0 + nx, y0 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny, _lineColor);
-    if (!_filling) appendPart(nullptr, false, _scratch);
-}
-
 void Graphics::addPolygonFill(const std::vector<double>& pts) {
     std::vector<int>& tris = _triangles;
-    tris.clear();
-    triangulate(pts, tris, _earIndices);
-    for (size_t i = 0; i + 2 < tris.size(); i += 3)
-        emitTriangle(_scratch, pts[2 * tris[i]], pts[2 * tris[i] + 1], pts[2 * tris[i + 1]],
-                     pts[2 * tris[i + 1] + 1], pts[2 * tris[i + 2]], pts[2 * tris[i + 2] + 1], _fillColor);
-    appendPart(_fillBitmap, _fillSmooth, _scratch);
+    if (!_fillBitmap || _fillBitmap->width <= 0 || _fillBitmap->height <= 0) {
+        tris.clear();
+        triangulate(pts, tris, _earIndices);
+        for (size_t i = 0; i + 2 < tris.size(); i += 3)
+            emitTriangle(_scratch, pts[2 * tris[i]], pts[2 * tris[i] + 1], pts[2 * tris[i + 1]],
+                         pts[2 * tris[i + 1] + 1], pts[2 * tris[i + 2]], pts[2 * tris[i + 2] + 1],
+                         _fillColor);
+        appendPart(_fillBitmap, _fillSmooth, _scratch);
+        return;
+    }
+    // A bitmap fill is cut along the bitmap's edges before it is cut into triangles: an upright fill of an
+    // upright bitmap then draws as upright rectangles, which every renderer samples exactly.
+    std::vector<Vertex>& outline = _fillOutline;
+    outline.clear();
+    for (size_t k = 0; k + 1 < pts.size(); k += 2) {
+        Point p = _fillMatrixInverse.transformPoint(Point(pts[k], pts[k + 1]));
+        outline.push_back(Vertex{static_cast<float>(pts[k]), static_cast<float>(pts[k + 1]),
+                                 static_cast<float>(p.x / _fillBitmap->width),
+                                 static_cast<float>(p.y / _fillBitmap->height), _fillColor});
+    }
+    std::shared_ptr<BitmapData> bitmap = fillBitmapFor(outline);
+    const FillCells cells{_fillRepeat, 1.0 / bitmap->width, 1.0 / bitmap->height};
+    float minU = outline[0].u, maxU = minU, minV = outline[0].v, maxV = minV;
+    for (const auto& v : outline) {
+        minU = std::min(minU, v.u);
+        maxU = std::max(maxU, v.u);
+        minV = std::min(minV, v.v);
+        maxV = std::max(maxV, v.v);
+    }
+    const double i0 = cells.first(minU), j0 = cells.first(minV);
+    const double i1 = std::max(i0, cells.last(maxU)), j1 = std::max(j0, cells.last(maxV));
+    const bool isConvex = convex(pts);
+    std::vector<Vertex>& piece = _clipPolygon;
+    std::vector<Vertex>& work = _clipWork;
+    std::vector<double>& piecePoints = _piecePoints;
+    const bool whole = i0 == 0 && i1 == 0 && j0 == 0 && j1 == 0;
+    const bool tooMany = !std::isfinite(i0 + i1 + j0 + j1) || (i1 - i0 + 1) * (j1 - j0 + 1) > 65536;
+    for (double j = j0; j <= j1; ++j)
+        for (double i = i0; i <= i1; ++i) {
+            piece = outline;
+            if (!whole && !tooMany) cells.clip(piece, work, i, j);
+            if (piece.size() < 3) continue;
+            if (!whole && !tooMany) cells.place(piece, i, j);
+            if (upright(piece)) {
+                // Corners from the top left round to the bottom left, as the renderer's own rectangles
+                // are given, which a software renderer copies pixel for pixel.
+                std::sort(piece.begin(), piece.end(), [](const Vertex& a, const Vertex& b) {
+                    return a.y != b.y ? a.y < b.y : a.x < b.x;
+                });
+                std::swap(piece[2], piece[3]);
+                _scratch.insert(_scratch.end(), {piece[0], piece[1], piece[2], piece[0], piece[2], piece[3]});
+            } else if (isConvex) {
+                for (size_t k = 1; k + 1 < piece.size(); ++k)
+                    _scratch.insert(_scratch.end(), {piece[0], piece[k], piece[k + 1]});
+            } else {
+                piecePoints.clear();
+                for (const auto& v : piece)
+                    piecePoints.insert(piecePoints.end(), {v.x, v.y});
+                tris.clear();
+                triangulate(piecePoints, tris, _earIndices);
+                for (size_t k = 0; k + 2 < tris.size(); k += 3)
+                    _scratch.insert(_scratch.end(), {piece[static_cast<size_t>(tris[k])],
+                                                     piece[static_cast<size_t>(tris[k + 1])],
+                                                     piece[static_cast<size_t>(tris[k + 2])]});
+            }
+            if (whole || tooMany) break;
+        }
+    appendPart(bitmap, _fillSmooth, _scratch);
+}
+
+std::shared_ptr<BitmapData> Graphics::fillBitmapFor(std::vector<Vertex>& triangles) {
+    if (!_fillBitmap || !_fillRepeat || triangles.empty() || _fillBitmap->width <= 0 ||
+        _fillBitmap->height <= 0)
+        return _fillBitmap;
+    float minU = triangles[0].u, maxU = minU, minV = triangles[0].v, maxV = minV;
+    for (const auto& v : triangles) {
+        minU = std::min(minU, v.u);
+        maxU = std::max(maxU, v.u);
+        minV = std::min(minV, v.v);
+        maxV = std::max(maxV, v.v);
+    }
+    // A fill that repeats its bitmap many times draws from a bitmap of several copies side by side
+    // (up to 1024 pixels a side), so that it needs far fewer pieces.
+    const BitmapData& b = *_fillBitmap;
+    auto copies = [](double cells, int side) {
+        if (!(cells > 64.0) || !std::isfinite(cells)) return 1;
+        return std::clamp(static_cast<int>(std::ceil(cells / 64.0)), 1, std::max(1, 1024 / side));
+    };
+    const int kx = copies(std::ceil(maxU) - std::floor(minU), b.width);
+    const int ky = copies(std::ceil(maxV) - std::floor(minV), b.height);
+    if (kx == 1 && ky == 1) return _fillBitmap;
+    auto tiled = std::make_shared<BitmapData>(b.width * kx, b.height * ky, b.transparent, 0);
+    for (int j = 0; j < ky; ++j)
+        for (int i = 0; i < kx; ++i)
+            tiled->copyPixels(_fillBitmap, b.rect, Point(i * b.width, j * b.height));
+    for (auto& v : triangles) {
+        v.u /= static_cast<float>(kx);
+        v.v /= static_cast<float>(ky);
+    }
+    return tiled;
+}
+
+void Graphics::applyFillRepeat(std::vector<Vertex>& triangles) {
+    if (!_fillBitmap) return;
+    const FillCells cells{_fillRepeat, 1.0 / std::max(1, _fillBitmap->width),
+                          1.0 / std::max(1, _fillBitmap->height)};
+    _repeatScratch.clear();
+    std::vector<Vertex>& polygon = _clipPolygon;
+    std::vector<Vertex>& work = _clipWork;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const Vertex* tri = &triangles[t];
+        const double minU = std::min({tri[0].u, tri[1].u, tri[2].u}),
+                     maxU = std::max({tri[0].u, tri[1].u, tri[2].u});
+        const double minV = std::min({tri[0].v, tri[1].v, tri[2].v}),
+                     maxV = std::max({tri[0].v, tri[1].v, tri[2].v});
+        const double i0 = cells.first(minU), j0 = cells.first(minV);
+        const double i1 = std::max(i0, cells.last(maxU)), j1 = std::max(j0, cells.last(maxV));
+        if ((i0 == 0 && i1 == 0 && j0 == 0 && j1 == 0) || !std::isfinite(i0 + i1 + j0 + j1) ||
+            (i1 - i0 + 1) * (j1 - j0 + 1) > 65536) {
+            _repeatScratch.insert(_repeatScratch.end(), tri, tri + 3);
+            continue;
+        }
+        for (double j = j0; j <= j1; ++j)
+            for (double i = i0; i <= i1; ++i) {
+                polygon.assign(tri, tri + 3);
+                cells.clip(polygon, work, i, j);
+                if (polygon.size() < 3) continue;
+                cells.place(polygon, i, j);
+                for (size_t k = 1; k + 1 < polygon.size(); ++k)
+                    _repeatScratch.insert(_repeatScratch.end(), {polygon[0], polygon[k], polygon[k + 1]});
+            }
+    }
+    triangles.swap(_repeatScratch);
 }
 
 void Graphics::flushFill() {
+    endPath();
     if (_filling)
         for (size_t i = 0; i < _subpathCount; ++i)
             if (_subpaths[i].size() >= 6) addPolygonFill(_subpaths[i]);
     _subpathCount = 0;
-    if (!_pendingStroke.empty()) appendPart(nullptr, false, _pendingStroke);
+    // Outlines drawn while the fill was open go over it. The fill's end may come from lineStyle, so
+    // each keeps the style it was drawn with.
+    const bool filling = _filling;
+    _filling = false;
+    for (const PendingPath& path : _pendingPaths)
+        emitStroke(_pendingPoints.data() + 2 * path.first, path.count, path.closed, path.style);
+    _filling = filling;
+    _pendingPaths.clear();
+    _pendingPoints.clear();
 }
 
 void Graphics::appendPart(const std::shared_ptr<BitmapData>& bitmap, bool smooth, std::vector<Vertex>& from,
@@ -260,7 +542,8 @@ void Graphics::appendPart(const std::shared_ptr<BitmapData>& bitmap, bool smooth
 
 void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vector<int>& indices,
                              const std::vector<double>& uvtData, TriangleCulling culling,
-                             const std::vector<int32_t>* colors, int blendFlags) {
+                             const std::vector<int32_t>* colors, int blendFlags,
+                             const std::vector<double>* colorOffsets) {
     size_t n = vertices.size() / 2;
     auto emit = [&](size_t i0, size_t i1, size_t i2) {
         if (i0 >= n || i1 >= n || i2 >= n) return;
@@ -279,8 +562,15 @@ void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vec
             }
             uint32_t color = _filling ? _fillColor : 0xFFFFFFFF;
             if (colors) color = id < colors->size() ? static_cast<uint32_t>((*colors)[id]) : 0u;
-            _scratch.push_back(Vertex{static_cast<float>(vertices[2 * id]),
-                                      static_cast<float>(vertices[2 * id + 1]), u, v, color});
+            Vertex vertex{static_cast<float>(vertices[2 * id]), static_cast<float>(vertices[2 * id + 1]), u,
+                          v, color};
+            if (colorOffsets && colorOffsets->size() >= 4 * (id + 1))
+                for (size_t k = 0; k < 4; ++k) {
+                    const double o = (*colorOffsets)[4 * id + k];
+                    vertex.offset[k] =
+                        static_cast<int16_t>(std::isnan(o) ? 0.0 : std::clamp(o, -1024.0, 1024.0));
+                }
+            _scratch.push_back(vertex);
         }
     };
     if (indices.empty()) {
@@ -292,7 +582,12 @@ void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vec
                 emit(static_cast<size_t>(indices[i]), static_cast<size_t>(indices[i + 1]),
                      static_cast<size_t>(indices[i + 2]));
     }
-    appendPart(_fillBitmap, _fillSmooth, _scratch, blendFlags);
+    std::shared_ptr<BitmapData> bitmap = _fillBitmap;
+    if (bitmap && !uvtData.empty()) {
+        bitmap = fillBitmapFor(_scratch);
+        applyFillRepeat(_scratch);
+    }
+    appendPart(bitmap, _fillSmooth, _scratch, blendFlags);
 }
 
 void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const std::vector<double>& data,

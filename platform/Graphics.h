@@ -2,6 +2,7 @@
 #include "platform/BitmapData.h"
 #include "platform/BlendMode.h"
 #include "platform/ColorTransform.h"
+#include "platform/LineStyle.h"
 #include "platform/Matrix.h"
 #include "platform/Tilesheet.h"
 #include <cmath>
@@ -27,10 +28,16 @@ public:
     Graphics& operator=(const Graphics&) = delete;
 
     void clear();
-    // A NaN thickness turns lines off.
+    // A NaN thickness turns lines off. A width below 1 pixel draws 1 pixel wide. Caps and joints left
+    // out are round; the miter limit counts in widths (LineStyle.h says what each setting does). A new
+    // style, a moveTo or the end of a fill ends the path being drawn.
     void lineStyle(double thickness = std::numeric_limits<double>::quiet_NaN(), uint32_t color = 0,
-                   double alpha = 1.0);
+                   double alpha = 1.0, bool pixelHinting = false,
+                   LineScaleMode scaleMode = LineScaleMode::NORMAL,
+                   std::optional<CapsStyle> caps = std::nullopt,
+                   std::optional<JointStyle> joints = std::nullopt, double miterLimit = 3.0);
     void beginFill(uint32_t color = 0, double alpha = 1.0);
+    // With repeat the bitmap tiles the plane; without, its edge pixels reach out beyond it.
     void beginBitmapFill(std::shared_ptr<BitmapData> bitmap,
                          const std::optional<Matrix>& matrix = std::nullopt, bool repeat = true,
                          bool smooth = false);
@@ -43,14 +50,17 @@ public:
                        double ellipseHeight = std::numeric_limits<double>::quiet_NaN());
     void drawCircle(double x, double y, double radius);
     void drawEllipse(double x, double y, double width, double height);
-    // vertices: x,y pairs; indices: triples (empty: consecutive triangles); uvtData: u,v pairs in 0..1
-    // of the current bitmap fill (empty: the current solid fill). colors: one 0xAARRGGBB per vertex that
+    // vertices: x,y pairs; indices: triples (empty: consecutive triangles); uvtData: u,v pairs of the
+    // current bitmap fill, 0..1 across the bitmap and beyond it as the fill's repeat says (empty: the
+    // current solid fill). colors: one 0xAARRGGBB per vertex that
     // tints it in place of the fill colour (a vertex past the list's end takes 0); blendFlags: one of the
-    // Tilesheet::TILE_BLEND_ values for the whole call.
+    // Tilesheet::TILE_BLEND_ values for the whole call. colorOffsets: four per vertex (red, green, blue,
+    // alpha, in channel units) added to the bitmap's pixels after the vertex colour multiplies them.
     void drawTriangles(const std::vector<double>& vertices, const std::vector<int>& indices = {},
                        const std::vector<double>& uvtData = {},
                        TriangleCulling culling = TriangleCulling::NONE,
-                       const std::vector<int32_t>* colors = nullptr, int blendFlags = 0);
+                       const std::vector<int32_t>* colors = nullptr, int blendFlags = 0,
+                       const std::vector<double>* colorOffsets = nullptr);
     // Uses the first `count` values of data (all when count < 0); records are laid out by `flags`.
     void drawTiles(const std::shared_ptr<Tilesheet>& sheet, const std::vector<double>& data,
                    bool smooth = false, int flags = 0, int count = -1);
@@ -59,9 +69,15 @@ public:
     struct Vertex {
         float x, y;
         float u, v;
-        uint32_t color; // 0xAARRGGBB
+        uint32_t color;                   // 0xAARRGGBB
+        int16_t offset[4] = {0, 0, 0, 0}; // red, green, blue, alpha added after the colour multiplies
+        bool hasOffset() const {
+            return offset[0] != 0 || offset[1] != 0 || offset[2] != 0 || offset[3] != 0;
+        }
     };
-    enum class PartKind { Triangles, Tiles };
+    // Strokes: outlines whose width or points depend on the target's pixels, kept as their paths and
+    // turned into triangles when drawn; every other outline is triangles already.
+    enum class PartKind { Triangles, Tiles, Stroke };
     // A run of geometry drawn with one texture (or none) in one call.
     struct Part {
         PartKind kind;
@@ -69,20 +85,35 @@ public:
         std::shared_ptr<Tilesheet> sheet;
         bool smooth;
         int flags;    // drawTiles flags (Tiles) or the blend flags (Triangles)
-        size_t first; // vertices (Triangles) or tile values (Tiles)
+        size_t first; // vertices (Triangles), tile values (Tiles) or path points (Stroke)
         size_t count;
+        bool closed = false; // Stroke: the path returns to its first point
+        size_t style = 0;    // Stroke: index into strokeStyles()
     };
     const std::vector<Part>& parts() const { return _parts; }
     const std::vector<Vertex>& vertices() const { return _vertices; }
     const std::vector<double>& tileData() const { return _tileData; }
+    const std::vector<double>& strokePoints() const { return _strokePoints; }
+    const std::vector<StrokeStyle>& strokeStyles() const { return _strokeStyles; }
+    // The outline still being drawn (x, y pairs), shown as it is until the path ends; empty when there is
+    // none, or while a fill is open (it is drawn over the fill when that ends).
+    const std::vector<double>& openPath() const;
+    const StrokeStyle& lineStyleInUse() const { return _lineStyle; }
 
 private:
     void flushFill();
-    void addStrokeSegment(double x0, double y0, double x1, double y1);
+    // Ends the open outline: into the drawing, or held until the open fill is drawn.
+    void endPath();
+    void strokePath(const double* points, size_t count, bool closed);
+    void emitStroke(const double* points, size_t count, bool closed, const StrokeStyle& style);
+    // Splits the bitmap fill's triangles at the bitmap's edges, tiling or stretching its edge pixels.
+    void applyFillRepeat(std::vector<Vertex>& triangles);
     void addPolygonFill(const std::vector<double>& points);
     void addClosedShape(const std::vector<double>& points);
     void emitTriangle(std::vector<Vertex>& into, double x0, double y0, double x1, double y1, double x2,
                       double y2, uint32_t color);
+    // The bitmap a fill draws from: its own, or copies of it side by side when it repeats many times.
+    std::shared_ptr<BitmapData> fillBitmapFor(std::vector<Vertex>& triangles);
     // Moves `from` into the retained triangles, as a new part or merged into the last one.
     void appendPart(const std::shared_ptr<BitmapData>& bitmap, bool smooth, std::vector<Vertex>& from,
                     int blendFlags = 0);
@@ -90,6 +121,8 @@ private:
     std::vector<Part> _parts;
     std::vector<Vertex> _vertices;
     std::vector<double> _tileData;
+    std::vector<double> _strokePoints;
+    std::vector<StrokeStyle> _strokeStyles;
 
     // Current fill and path state.
     bool _filling = false;
@@ -97,14 +130,27 @@ private:
     std::shared_ptr<BitmapData> _fillBitmap;
     Matrix _fillMatrixInverse;
     bool _fillSmooth = false;
+    bool _fillRepeat = true;
     bool _stroking = false;
-    double _lineThickness = 0.0;
-    uint32_t _lineColor = 0;
+    StrokeStyle _lineStyle;
+    std::vector<double> _path;                  // the open outline's points
     std::vector<std::vector<double>> _subpaths; // polygons of the open fill
     size_t _subpathCount = 0;
     double _penX = 0.0, _penY = 0.0;
-    std::vector<Vertex> _pendingStroke; // lines of the open fill, drawn over it when it closes
+    // Outlines of the open fill, drawn over it when it closes.
+    struct PendingPath {
+        size_t first, count;
+        bool closed;
+        StrokeStyle style;
+    };
+    std::vector<PendingPath> _pendingPaths;
+    std::vector<double> _pendingPoints;
     std::vector<Vertex> _scratch;
+    std::vector<Vertex> _repeatScratch;
+    std::vector<Vertex> _clipPolygon;
+    std::vector<Vertex> _clipWork;
+    std::vector<Vertex> _fillOutline;
+    std::vector<double> _piecePoints;
     // Working space of the shape calls, kept so that redrawing each frame allocates nothing.
     std::vector<double> _shape;
     std::vector<int> _triangles;

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// Game controllers report as model code 0 (the common twin-stick layout) in `x` of "deviceAdded".
+// A pad tells its model code (JoystickModels) in `x` of "deviceAdded".
 class JoystickEvent : public Event {
 public:
     static inline const std::string AXIS_MOVE = "axisMove";

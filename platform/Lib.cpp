@@ -1,4 +1,5 @@
 #include "platform/Lib.h"
+#include <SDL.h>
 #include <iostream>
 
 namespace platform {
@@ -12,6 +13,14 @@ Package& package() {
     return p;
 }
 Backend chosenBackend = Backend::Window;
+Lib::URLOpener urlOpener;
+
+bool isWebAddress(const std::string& url) {
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
+    for (unsigned char ch : url)
+        if (ch <= 0x20 || ch == 0x7F) return false;
+    return true;
+}
 } // namespace
 
 void Lib::setPackage(const std::string& company, const std::string& file, const std::string& packageId,
@@ -61,8 +70,22 @@ int Lib::getTimer() {
     return app ? app->getTimer() : 0;
 }
 
-void Lib::getURL(const std::string& url, const std::string& target) {
-    std::cout << "getURL: " << url << (target.empty() ? "" : " (" + target + ")") << std::endl;
+bool Lib::getURL(const std::string& url, const std::string& target) {
+    if (!isWebAddress(url)) {
+        std::cout << "getURL refused: not a web address" << std::endl;
+        return false;
+    }
+    if (urlOpener) return urlOpener(url, target);
+    // SDL starts the desktop's opener (xdg-open here) with the address as its one argument, no shell.
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        std::cout << "getURL failed: " << SDL_GetError() << std::endl;
+        return false;
+    }
+    return true;
+}
+
+void Lib::setURLOpener(URLOpener opener) {
+    urlOpener = std::move(opener);
 }
 
 void Lib::close() {

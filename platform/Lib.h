@@ -30,8 +30,14 @@ public:
     static std::shared_ptr<Stage> stage();
     // Milliseconds since the platform started.
     static int getTimer();
-    // Never opens anything: the request is only logged.
-    static void getURL(const std::string& url, const std::string& target = "");
+    // Opens a web address with the desktop's own handler (its browser); the target window has no meaning
+    // there. Only "http://" and "https://" addresses without blanks or control characters are handed on,
+    // so nothing in an address can name a program, a local file or an option of the handler; anything
+    // else is refused with a line on standard output. Returns whether the address was handed over.
+    static bool getURL(const std::string& url, const std::string& target = "");
+    // Takes the place of the desktop's handler (tests); null restores it.
+    using URLOpener = std::function<bool(const std::string& url, const std::string& target)>;
+    static void setURLOpener(URLOpener opener);
     // Ends the event loop after the current frame.
     static void close();
 };

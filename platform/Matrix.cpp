@@ -1,7 +1,92 @@
 #include "platform/Matrix.h"
+#include "platform/PlatformError.h"
 #include <cmath>
+#include <string>
 
 namespace platform {
+
+namespace {
+void checkIndex(const char* what, int index) {
+    if (index < 0 || index > 2)
+        throw PlatformError(std::string("Matrix ") + what + " " + std::to_string(index) +
+                            " is out of range 0 to 2");
+}
+} // namespace
+
+void Matrix::copyColumnFrom(int column, const Vector3D& v) {
+    checkIndex("column", column);
+    if (column == 0) {
+        a = v.x;
+        b = v.y;
+    } else if (column == 1) {
+        c = v.x;
+        d = v.y;
+    } else {
+        tx = v.x;
+        ty = v.y;
+    }
+}
+
+void Matrix::copyColumnTo(int column, Vector3D& v) const {
+    checkIndex("column", column);
+    if (column == 0)
+        v.setTo(a, b, 0.0);
+    else if (column == 1)
+        v.setTo(c, d, 0.0);
+    else
+        v.setTo(tx, ty, 1.0);
+}
+
+void Matrix::copyRowFrom(int row, const Vector3D& v) {
+    checkIndex("row", row);
+    if (row == 0) {
+        a = v.x;
+        c = v.y;
+        tx = v.z;
+    } else if (row == 1) {
+        b = v.x;
+        d = v.y;
+        ty = v.z;
+    }
+}
+
+void Matrix::copyRowTo(int row, Vector3D& v) const {
+    checkIndex("row", row);
+    if (row == 0)
+        v.setTo(a, c, tx);
+    else if (row == 1)
+        v.setTo(b, d, ty);
+    else
+        v.setTo(0.0, 0.0, 1.0);
+}
+
+void Matrix::createBox(double scaleX, double scaleY, double rotation, double tx_, double ty_) {
+    // Exactly the identity's numbers without a turn: no rounding from cos(0) and sin(0).
+    if (rotation != 0.0) {
+        double cs = std::cos(rotation), sn = std::sin(rotation);
+        setTo(cs * scaleX, sn * scaleY, -sn * scaleX, cs * scaleY, tx_, ty_);
+    } else {
+        setTo(scaleX, 0.0, 0.0, scaleY, tx_, ty_);
+    }
+}
+
+void Matrix::createGradientBox(double width, double height, double rotation, double tx_, double ty_) {
+    createBox(width / 1638.4, height / 1638.4, rotation, tx_ + width / 2.0, ty_ + height / 2.0);
+}
+
+Matrix Matrix::mult(const Matrix& m) const {
+    Matrix result = *this;
+    result.concat(m);
+    return result;
+}
+
+void Matrix::setRotation(double theta, double scale) {
+    double cs = std::cos(theta) * scale, sn = std::sin(theta) * scale;
+    a = cs;
+    b = sn;
+    c = -sn;
+    d = cs;
+}
 
 void Matrix::identity() {
     *this = Matrix();

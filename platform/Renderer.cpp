@@ -1,5 +1,6 @@
 #include "platform/Renderer.h"
 #include "platform/DisplayObjectContainer.h"
+#include "platform/StrokeTessellator.h"
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +19,8 @@ SDL_Color toColor(uint32_t argb) {
                      static_cast<Uint8>(argb >> 24)};
 }
 
+constexpr SDL_Color WHITE{255, 255, 255, 255};
+
 SDL_FPoint map(const Matrix& m, double x, double y) {
     return SDL_FPoint{static_cast<float>(m.a * x + m.c * y + m.tx),
                       static_cast<float>(m.b * x + m.d * y + m.ty)};
@@ -28,29 +31,88 @@ int clampToInt(double v) {
     return static_cast<int>(std::clamp(v, -1073741824.0, 1073741824.0));
 }
 
-SDL_BlendMode sdlBlend(BlendMode mode) {
-    switch (mode) {
-    case BlendMode::ADD:
-        return SDL_BLENDMODE_ADD;
-    case BlendMode::MULTIPLY:
-        return SDL_BLENDMODE_MUL;
-    default:
-        return SDL_BLENDMODE_BLEND;
-    }
+SDL_BlendMode subtractBlend() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDFACTOR_ZERO,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
 }
 
-SDL_BlendMode sdlTileBlend(int flags) {
-    if (flags & Tilesheet::TILE_BLEND_ADD) return SDL_BLENDMODE_ADD;
-    if (flags & Tilesheet::TILE_BLEND_MULTIPLY) return SDL_BLENDMODE_MUL;
-    if (flags & Tilesheet::TILE_BLEND_SCREEN)
-        return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
-                                          SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                          SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    if (flags & Tilesheet::TILE_BLEND_SUBTRACT)
-        return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
-                                          SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDFACTOR_ZERO,
-                                          SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
-    return SDL_BLENDMODE_BLEND;
+// Both in premultiplied form: the layer's colour already carries its alpha.
+uint32_t screenPixel(uint32_t layer, uint32_t target) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t s = (layer >> shift) & 0xFF, d = (target >> shift) & 0xFF;
+        out |= (d + (s * (255 - d) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+uint32_t subtractPixel(uint32_t layer, uint32_t target) {
+    uint32_t out = target & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int s = (layer >> shift) & 0xFF, d = (target >> shift) & 0xFF;
+        out |= static_cast<uint32_t>(std::max(0, d - s)) << shift;
+    }
+    return out;
+}
+
+uint32_t premultiply(uint32_t c) {
+    const uint32_t a = c >> 24;
+    if (a == 255) return c;
+    auto ch = [&](int shift) { return ((((c >> shift) & 0xFF) * a + 127) / 255) << shift; };
+    return (a << 24) | ch(16) | ch(8) | ch(0);
+}
+
+uint32_t unpremultiply(uint32_t c) {
+    const uint32_t a = c >> 24;
+    if (a == 255) return c;
+    if (a == 0) return 0;
+    auto ch = [&](int shift) { return std::min(255u, (((c >> shift) & 0xFF) * 255 + a / 2) / a) << shift; };
+    return (a << 24) | ch(16) | ch(8) | ch(0);
+}
+
+SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto mix = [t](float x, float y) { return x + (y - x) * t; };
+    auto mixByte = [t](Uint8 x, Uint8 y) {
+        return static_cast<Uint8>(std::clamp(x + (static_cast<float>(y) - x) * t + 0.5f, 0.0f, 255.0f));
+    };
+    return SDL_Vertex{SDL_FPoint{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+                      SDL_Color{mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g),
+                                mixByte(a.color.b, b.color.b), mixByte(a.color.a, b.color.a)},
+                      SDL_FPoint{mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+// Which side of the edge from a to b the point lies, times the polygon's winding: >= 0 inside.
+float side(SDL_FPoint a, SDL_FPoint b, SDL_FPoint p, float winding) {
+    return ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) * winding;
+}
+
+float windingOf(const std::vector<SDL_FPoint>& polygon) {
+    float area = 0;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const SDL_FPoint a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area >= 0 ? 1.0f : -1.0f;
+}
+
+// Keeps the part of the convex polygon `piece` inside the convex polygon `clip` (Sutherland-Hodgman).
+template <class Point, class Position, class Between>
+void clipConvex(std::vector<Point>& piece, std::vector<Point>& work, const std::vector<SDL_FPoint>& clip,
+                Position position, Between between) {
+    const float winding = windingOf(clip);
+    for (size_t e = 0; e < clip.size() && !piece.empty(); ++e) {
+        const SDL_FPoint a = clip[e], b = clip[(e + 1) % clip.size()];
+        work.clear();
+        for (size_t i = 0; i < piece.size(); ++i) {
+            const Point& p = piece[i];
+            const Point& q = piece[(i + 1) % piece.size()];
+            const float sp = side(a, b, position(p), winding), sq = side(a, b, position(q), winding);
+            if (sp >= 0) work.push_back(p);
+            if ((sp >= 0) != (sq >= 0)) work.push_back(between(p, q, sp / (sp - sq)));
+        }
+        piece.swap(work);
+    }
 }
 
 } // namespace
@@ -61,6 +123,19 @@ Renderer::Renderer(SDL_Renderer* renderer, bool cacheInBitmaps)
 Renderer::~Renderer() {
     for (auto& [bitmap, tex] : _ownTextures)
         SDL_DestroyTexture(tex);
+    for (auto& t : _transformed)
+        SDL_DestroyTexture(t.texture);
+    if (_layer) SDL_DestroyTexture(_layer);
+    if (_composed) SDL_DestroyTexture(_composed);
+    if (_white) SDL_DestroyTexture(_white);
+}
+
+Renderer::Blend Renderer::blendOfFlags(int flags) {
+    if (flags & Tilesheet::TILE_BLEND_ADD) return Blend::ADD;
+    if (flags & Tilesheet::TILE_BLEND_MULTIPLY) return Blend::MULTIPLY;
+    if (flags & Tilesheet::TILE_BLEND_SCREEN) return Blend::SCREEN;
+    if (flags & Tilesheet::TILE_BLEND_SUBTRACT) return Blend::SUBTRACT;
+    return Blend::NORMAL;
 }
 
 SDL_Texture* Renderer::texture(BitmapData& bitmap) {
@@ -76,10 +151,58 @@ SDL_Texture* Renderer::texture(BitmapData& bitmap) {
     return tex;
 }
 
+SDL_Texture* Renderer::transformedTexture(BitmapData& bitmap, const SDL_Rect& area,
+                                          const ColorTransform& ct) {
+    if (area.w <= 0 || area.h <= 0 || bitmap.isDisposed()) return nullptr;
+    TransformedTexture* reusable = nullptr;
+    for (auto& t : _transformed) {
+        if (t.serial == bitmap.serial() && t.area.x == area.x && t.area.y == area.y && t.area.w == area.w &&
+            t.area.h == area.h && t.ct == ct) {
+            if (t.version != bitmap.version()) {
+                reusable = &t;
+                break;
+            }
+            t.usedInFrame = _frame;
+            return t.texture;
+        }
+        // A texture of the same size that nothing drew this frame is made over rather than a new one.
+        if (!reusable && t.usedInFrame != _frame && t.area.w == area.w && t.area.h == area.h) reusable = &t;
+    }
+    if (!reusable) {
+        SDL_Texture* tex =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
+        if (!tex) return nullptr;
+        _transformed.push_back(TransformedTexture{0, 0, area, ct, tex, _frame});
+        reusable = &_transformed.back();
+    }
+    _pixelScratch.resize(static_cast<size_t>(area.w) * area.h);
+    const uint32_t* source = bitmap.pixels();
+    for (int y = 0; y < area.h; ++y)
+        for (int x = 0; x < area.w; ++x) {
+            uint32_t c = source[static_cast<size_t>(area.y + y) * bitmap.width + area.x + x];
+            if (!bitmap.transparent) c |= 0xFF000000u;
+            _pixelScratch[static_cast<size_t>(y) * area.w + x] = ct.apply(c);
+        }
+    SDL_UpdateTexture(reusable->texture, nullptr, _pixelScratch.data(), area.w * 4);
+    reusable->serial = bitmap.serial();
+    reusable->version = bitmap.version();
+    reusable->area = area;
+    reusable->ct = ct;
+    reusable->usedInFrame = _frame;
+    return reusable->texture;
+}
+
 void Renderer::beginFrame(uint32_t rgb) {
     _clearPending = true;
     _clearColor = rgb;
     _wholeTargetWrites = 0;
+    ++_frame;
+    // Transformed textures nothing drew in the last frame go.
+    std::erase_if(_transformed, [this](const TransformedTexture& t) {
+        if (t.usedInFrame + 1 >= _frame) return false;
+        SDL_DestroyTexture(t.texture);
+        return true;
+    });
 }
 
 void Renderer::endFrame() {
@@ -104,7 +227,7 @@ void Renderer::flushClear() {
 }
 
 bool Renderer::fillCoveringTarget() {
-    if (_vertices.size() != 6) return false;
+    if (_vertices.size() != 6 || !_clipPolygon.empty() || _unpremultiplied) return false;
     const SDL_Color c = _vertices[0].color;
     if (c.a != 255) return false;
     float l = _vertices[0].position.x, t = _vertices[0].position.y, r = l, b = t;
@@ -158,27 +281,219 @@ bool Renderer::clipCoversTarget(int w, int h) const {
     return clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= w && clip.y + clip.h >= h;
 }
 
-void Renderer::submit(SDL_Texture* tex, bool smooth, SDL_BlendMode blend) {
+bool Renderer::customBlends() {
+    if (_customBlends < 0) {
+        // The software renderer has none; asking a texture is the only way to know.
+        SDL_Texture* probe =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        _customBlends = probe && SDL_SetTextureBlendMode(probe, subtractBlend()) == 0 ? 1 : 0;
+        if (probe) SDL_DestroyTexture(probe);
+    }
+    return _customBlends == 1;
+}
+
+void Renderer::clipToPolygon() {
+    _clipped.clear();
+    const size_t count = _indices.empty() ? _vertices.size() : _indices.size();
+    auto vertexAt = [this](size_t k) -> const SDL_Vertex& {
+        return _vertices[_indices.empty() ? k : static_cast<size_t>(_indices[k])];
+    };
+    for (size_t k = 0; k + 2 < count; k += 3) {
+        _clipPiece.assign({vertexAt(k), vertexAt(k + 1), vertexAt(k + 2)});
+        clipConvex(
+            _clipPiece, _clipWork, _clipPolygon, [](const SDL_Vertex& v) { return v.position; },
+            [](const SDL_Vertex& a, const SDL_Vertex& b, float t) { return lerp(a, b, t); });
+        for (size_t i = 1; i + 1 < _clipPiece.size(); ++i)
+            _clipped.insert(_clipped.end(), {_clipPiece[0], _clipPiece[i], _clipPiece[i + 1]});
+    }
+    _vertices.swap(_clipped);
+    _indices.clear();
+}
+
+SDL_Rect Renderer::pendingArea() {
+    float l = _vertices[0].position.x, t = _vertices[0].position.y, r = l, b = t;
+    for (const auto& v : _vertices) {
+        l = std::min(l, v.position.x);
+        t = std::min(t, v.position.y);
+        r = std::max(r, v.position.x);
+        b = std::max(b, v.position.y);
+    }
+    SDL_Rect area{clampToInt(std::floor(l)), clampToInt(std::floor(t)), 0, 0};
+    area.w = clampToInt(std::ceil(r)) - area.x;
+    area.h = clampToInt(std::ceil(b)) - area.y;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    if (SDL_Texture* target = SDL_GetRenderTarget(_renderer))
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    SDL_Rect whole{0, 0, w, h};
+    SDL_IntersectRect(&area, &whole, &area);
+    if (SDL_RenderIsClipEnabled(_renderer)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(_renderer, &clip);
+        SDL_IntersectRect(&area, &clip, &area);
+    }
+    return area;
+}
+
+void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
     if (_vertices.empty()) return;
     flushClear();
-    if (!tex && blend == SDL_BLENDMODE_BLEND) {
+    if (!_clipPolygon.empty()) clipToPolygon();
+    if (_vertices.empty()) return;
+    if (_unpremultiplied) premultiplyArea(pendingArea());
+    if (blend == Blend::SCREEN || (blend == Blend::SUBTRACT && !customBlends())) {
+        compose(tex, smooth, blend);
+        _vertices.clear();
+        _indices.clear();
+        return;
+    }
+    SDL_BlendMode mode = blend == Blend::ADD        ? SDL_BLENDMODE_ADD
+                         : blend == Blend::MULTIPLY ? SDL_BLENDMODE_MUL
+                         : blend == Blend::SUBTRACT ? subtractBlend()
+                                                    : SDL_BLENDMODE_BLEND;
+    if (!tex && mode == SDL_BLENDMODE_BLEND) {
         // Blending opaque colours changes nothing, but the software renderer blends each triangle
         // through a scratch surface of its bounds: copying is the same pixels at a fraction of the cost.
         bool opaque = std::all_of(_vertices.begin(), _vertices.end(),
                                   [](const SDL_Vertex& v) { return v.color.a == 255; });
-        if (opaque) blend = SDL_BLENDMODE_NONE;
+        if (opaque)
+            mode = SDL_BLENDMODE_NONE;
+        else if (_unpremultiplied)
+            useWhiteTexture(tex);
     }
     if (tex) {
         SDL_SetTextureScaleMode(tex, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        // Renderers without custom blending (the software one) fall back to normal blending.
-        if (SDL_SetTextureBlendMode(tex, blend) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    } else if (SDL_SetRenderDrawBlendMode(_renderer, blend) != 0) {
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(tex, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, mode);
     }
     SDL_RenderGeometry(_renderer, tex, _vertices.data(), static_cast<int>(_vertices.size()),
                        _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()));
     _vertices.clear();
     _indices.clear();
+}
+
+void Renderer::useWhiteTexture(SDL_Texture*& tex) {
+    if (!_white) {
+        _white = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        const uint32_t white = 0xFFFFFFFFu;
+        if (_white) SDL_UpdateTexture(_white, nullptr, &white, 4);
+    }
+    if (!_white) return;
+    tex = _white;
+    for (auto& v : _vertices)
+        v.tex_coord = SDL_FPoint{0.5f, 0.5f};
+}
+
+void Renderer::compose(SDL_Texture* tex, bool smooth, Blend blend) {
+    const SDL_Rect area = pendingArea();
+    if (area.w <= 0 || area.h <= 0) return;
+    auto fit = [this](SDL_Texture*& t, int& tw, int& th, int w, int h, int access) {
+        if (t && tw >= w && th >= h) return t != nullptr;
+        if (t) SDL_DestroyTexture(t);
+        tw = std::max(tw, w);
+        th = std::max(th, h);
+        t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, access, tw, th);
+        if (!t) tw = th = 0;
+        return t != nullptr;
+    };
+    if (!fit(_layer, _layerWidth, _layerHeight, area.w, area.h, SDL_TEXTUREACCESS_TARGET) ||
+        !fit(_composed, _composedWidth, _composedHeight, area.w, area.h, SDL_TEXTUREACCESS_STREAMING))
+        return;
+    // The pending triangles, blended normally onto a cleared layer, give each pixel's colour already
+    // multiplied by its alpha: what screen and subtract compose with.
+    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    SDL_Rect clip;
+    const bool clipped = SDL_RenderIsClipEnabled(_renderer);
+    SDL_RenderGetClipRect(_renderer, &clip);
+    SDL_SetRenderTarget(_renderer, _layer);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    const SDL_Rect layerArea{0, 0, area.w, area.h};
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(_renderer, &layerArea);
+    for (auto& v : _vertices) {
+        v.position.x -= static_cast<float>(area.x);
+        v.position.y -= static_cast<float>(area.y);
+    }
+    if (!tex) useWhiteTexture(tex);
+    SDL_SetTextureScaleMode(tex, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_renderer, tex, _vertices.data(), static_cast<int>(_vertices.size()),
+                       _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()));
+    const size_t pixels = static_cast<size_t>(area.w) * area.h;
+    _layerPixels.resize(pixels);
+    _targetPixels.resize(pixels);
+    SDL_RenderReadPixels(_renderer, &layerArea, SDL_PIXELFORMAT_ARGB8888, _layerPixels.data(), area.w * 4);
+    SDL_SetRenderTarget(_renderer, target);
+    SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
+    SDL_RenderReadPixels(_renderer, &area, SDL_PIXELFORMAT_ARGB8888, _targetPixels.data(), area.w * 4);
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint32_t layer = _layerPixels[i];
+        if ((layer >> 24) == 0 && (layer & 0xFFFFFF) == 0) continue;
+        // The target is opaque (the screen) or premultiplied (a bitmap being drawn into).
+        _targetPixels[i] = blend == Blend::SCREEN ? screenPixel(layer, _targetPixels[i])
+                                                  : subtractPixel(layer, _targetPixels[i]);
+    }
+    SDL_UpdateTexture(_composed, &layerArea, _targetPixels.data(), area.w * 4);
+    SDL_SetTextureBlendMode(_composed, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(_renderer, _composed, &layerArea, &area);
+}
+
+void Renderer::beginUnpremultipliedTarget(uint32_t* pixels, int width, int height) {
+    _unpremultiplied = pixels;
+    _targetWidth = width;
+    _targetHeight = height;
+    _premultipliedArea = SDL_Rect{0, 0, 0, 0};
+    _originalPixels.clear();
+}
+
+void Renderer::premultiplyArea(const SDL_Rect& wanted) {
+    SDL_Rect want = wanted;
+    const SDL_Rect whole{0, 0, _targetWidth, _targetHeight};
+    if (!SDL_IntersectRect(&want, &whole, &want)) return;
+    SDL_Rect grown = want;
+    const SDL_Rect old = _premultipliedArea;
+    if (old.w > 0 && old.h > 0) {
+        SDL_Rect inside;
+        if (SDL_IntersectRect(&want, &old, &inside) && inside.x == want.x && inside.y == want.y &&
+            inside.w == want.w && inside.h == want.h)
+            return;
+        SDL_UnionRect(&want, &old, &grown);
+    }
+    // Drawing already asked for must reach the pixels before they are read.
+    SDL_RenderFlush(_renderer);
+    std::vector<uint32_t> originals(static_cast<size_t>(grown.w) * grown.h);
+    for (int y = 0; y < grown.h; ++y)
+        for (int x = 0; x < grown.w; ++x) {
+            const int px = grown.x + x, py = grown.y + y;
+            uint32_t& pixel = _unpremultiplied[static_cast<size_t>(py) * _targetWidth + px];
+            uint32_t& original = originals[static_cast<size_t>(y) * grown.w + x];
+            if (old.w > 0 && px >= old.x && px < old.x + old.w && py >= old.y && py < old.y + old.h) {
+                original = _originalPixels[static_cast<size_t>(py - old.y) * old.w + (px - old.x)];
+            } else {
+                original = pixel;
+                pixel = premultiply(pixel);
+            }
+        }
+    _originalPixels.swap(originals);
+    _premultipliedArea = grown;
+}
+
+void Renderer::endUnpremultipliedTarget() {
+    if (!_unpremultiplied) return;
+    SDL_RenderFlush(_renderer);
+    const SDL_Rect area = _premultipliedArea;
+    for (int y = 0; y < area.h; ++y)
+        for (int x = 0; x < area.w; ++x) {
+            uint32_t& pixel = _unpremultiplied[static_cast<size_t>(area.y + y) * _targetWidth + area.x + x];
+            const uint32_t original = _originalPixels[static_cast<size_t>(y) * area.w + x];
+            // Untouched pixels get their exact value back, whatever premultiplying rounded away.
+            pixel = pixel == premultiply(original) ? original : unpremultiply(pixel);
+        }
+    _unpremultiplied = nullptr;
+    _premultipliedArea = SDL_Rect{0, 0, 0, 0};
+    _originalPixels.clear();
 }
 
 void Renderer::renderTree(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor) {
@@ -194,15 +509,30 @@ void Renderer::renderTree(DisplayObject& object, const Matrix& parent, const Col
 
     Matrix inner(1, 0, 0, 1, -scroll->x, -scroll->y);
     inner.concat(m);
-    // Clipping is axis-aligned on the target: a rotated scroll rectangle clips to its bounds.
-    SDL_FPoint corners[4] = {map(m, 0, 0), map(m, scroll->width, 0), map(m, 0, scroll->height),
-                             map(m, scroll->width, scroll->height)};
+    SDL_FPoint corners[4] = {map(m, 0, 0), map(m, scroll->width, 0), map(m, scroll->width, scroll->height),
+                             map(m, 0, scroll->height)};
     float l = corners[0].x, t = corners[0].y, r = l, b = t;
     for (auto& p : corners) {
         l = std::min(l, p.x);
         t = std::min(t, p.y);
         r = std::max(r, p.x);
         b = std::max(b, p.y);
+    }
+    // A turned rectangle clips to its own corners: the renderer's clip takes its bounds, and the drawing
+    // is cut to the rectangle itself as it is submitted.
+    const bool turned = !((m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0));
+    std::vector<SDL_FPoint> outerPolygon;
+    if (turned) {
+        outerPolygon = _clipPolygon;
+        std::vector<SDL_FPoint> polygon(corners, corners + 4), work;
+        if (!outerPolygon.empty())
+            clipConvex(
+                polygon, work, outerPolygon, [](SDL_FPoint p) { return p; },
+                [](SDL_FPoint a, SDL_FPoint q, float k) {
+                    return SDL_FPoint{a.x + (q.x - a.x) * k, a.y + (q.y - a.y) * k};
+                });
+        if (polygon.size() < 3) return;
+        _clipPolygon.swap(polygon);
     }
     SDL_Rect previous;
     bool hadClip = SDL_RenderIsClipEnabled(_renderer);
@@ -215,6 +545,7 @@ void Renderer::renderTree(DisplayObject& object, const Matrix& parent, const Col
         renderContent(object, inner, ct);
     }
     SDL_RenderSetClipRect(_renderer, hadClip ? &previous : nullptr);
+    if (turned) _clipPolygon.swap(outerPolygon);
 }
 
 void Renderer::renderContent(DisplayObject& object, const Matrix& m, const ColorTransform& ct) {
@@ -228,16 +559,27 @@ void Renderer::renderContent(DisplayObject& object, const Matrix& m, const Color
 
 void Renderer::drawBitmap(BitmapData& bitmap, const Matrix& m, const ColorTransform& ct, bool smooth,
                           BlendMode blend) {
-    SDL_Texture* tex = texture(bitmap);
+    SDL_Texture* tex = nullptr;
+    SDL_Color color = WHITE;
+    if (ct.hasOffsets()) {
+        tex = transformedTexture(bitmap, SDL_Rect{0, 0, bitmap.width, bitmap.height}, ct);
+    } else {
+        tex = texture(bitmap);
+        color = SDL_Color{unit(ct.redMultiplier), unit(ct.greenMultiplier), unit(ct.blueMultiplier),
+                          unit(ct.alphaMultiplier)};
+    }
     if (!tex) return;
-    SDL_Color color{unit(ct.redMultiplier), unit(ct.greenMultiplier), unit(ct.blueMultiplier),
-                    unit(ct.alphaMultiplier)};
     double w = bitmap.width, h = bitmap.height;
     const double corners[4][4] = {{0, 0, 0, 0}, {w, 0, 1, 0}, {w, h, 1, 1}, {0, h, 0, 1}};
     for (auto& c : corners)
         _vertices.push_back(SDL_Vertex{map(m, c[0], c[1]), color, SDL_FPoint{float(c[2]), float(c[3])}});
     _indices.insert(_indices.end(), {0, 1, 2, 0, 2, 3});
-    submit(tex, smooth, sdlBlend(blend));
+    const Blend kind = blend == BlendMode::ADD        ? Blend::ADD
+                       : blend == BlendMode::MULTIPLY ? Blend::MULTIPLY
+                       : blend == BlendMode::SCREEN   ? Blend::SCREEN
+                       : blend == BlendMode::SUBTRACT ? Blend::SUBTRACT
+                                                      : Blend::NORMAL;
+    submit(tex, smooth, kind);
 }
 
 void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const ColorTransform& ct) {
@@ -249,20 +591,150 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const Col
                           part.smooth, m, ct);
             continue;
         }
+        if (part.kind == Graphics::PartKind::Stroke) {
+            drawStroke(graphics.strokePoints().data() + 2 * part.first, part.count, part.closed,
+                       graphics.strokeStyles()[part.style], m, ct);
+            continue;
+        }
         SDL_Texture* tex = part.bitmap ? texture(*part.bitmap) : nullptr;
         if (part.bitmap && !tex) continue;
-        // Plain colours take the whole transform; textures can only be tinted by multipliers.
-        const ColorTransform tint =
-            tex ? ColorTransform(ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier)
-                : ct;
+        if (tex) {
+            drawTexturedTriangles(graphics, part, tex, m, ct);
+            continue;
+        }
+        for (size_t i = part.first; i < part.first + part.count; ++i) {
+            const auto& v = verts[i];
+            uint32_t color = v.color;
+            if (v.hasOffset())
+                color = ColorTransform(1, 1, 1, 1, v.offset[0], v.offset[1], v.offset[2], v.offset[3])
+                            .apply(color);
+            _vertices.push_back(SDL_Vertex{map(m, v.x, v.y), toColor(ct.apply(color)), SDL_FPoint{v.u, v.v}});
+        }
+        if (part.flags == 0 && fillCoveringTarget()) continue;
+        submit(nullptr, part.smooth, blendOfFlags(part.flags));
+    }
+    // The outline still being drawn shows as it is.
+    const std::vector<double>& open = graphics.openPath();
+    if (!open.empty()) {
+        const StrokeStyle& style = graphics.lineStyleInUse();
+        drawStroke(open.data(), open.size() / 2, false, style, m, ct);
+    }
+}
+
+void Renderer::drawTexturedTriangles(const Graphics& graphics, const Graphics::Part& part, SDL_Texture* tex,
+                                     const Matrix& m, const ColorTransform& ct) {
+    const auto& verts = graphics.vertices();
+    const Blend blend = blendOfFlags(part.flags);
+    const BitmapData& bitmap = *part.bitmap;
+    bool offsets = ct.hasOffsets();
+    for (size_t i = part.first; i < part.first + part.count && !offsets; ++i)
+        offsets = verts[i].hasOffset();
+    if (!offsets) {
+        // Textures are tinted by the vertex colours and the transform's multipliers in one call.
+        const ColorTransform tint(ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier,
+                                  ct.alphaMultiplier);
         for (size_t i = part.first; i < part.first + part.count; ++i) {
             const auto& v = verts[i];
             _vertices.push_back(
                 SDL_Vertex{map(m, v.x, v.y), toColor(tint.apply(v.color)), SDL_FPoint{v.u, v.v}});
         }
-        if (!tex && part.flags == 0 && fillCoveringTarget()) continue;
-        submit(tex, part.smooth, sdlTileBlend(part.flags));
+        submit(tex, part.smooth, blend);
+        return;
     }
+    // Offsets are added to the pixels after the colour multiplies them: runs of triangles of one colour
+    // and one offset draw from a texture of the pixels they cover with that whole transform applied.
+    auto transformOf = [&](const Graphics::Vertex& v) {
+        ColorTransform own(((v.color >> 16) & 0xFF) / 255.0, ((v.color >> 8) & 0xFF) / 255.0,
+                           (v.color & 0xFF) / 255.0, (v.color >> 24) / 255.0, v.offset[0], v.offset[1],
+                           v.offset[2], v.offset[3]);
+        own.concat(ct);
+        return own;
+    };
+    const size_t end = part.first + part.count;
+    for (size_t run = part.first; run + 2 < end;) {
+        const ColorTransform transform = transformOf(verts[run]);
+        size_t stop = run + 3;
+        while (stop + 2 < end && verts[stop].color == verts[run].color &&
+               std::equal(verts[stop].offset, verts[stop].offset + 4, verts[run].offset))
+            stop += 3;
+        float minU = verts[run].u, maxU = minU, minV = verts[run].v, maxV = minV;
+        for (size_t i = run; i < stop; ++i) {
+            minU = std::min(minU, verts[i].u);
+            maxU = std::max(maxU, verts[i].u);
+            minV = std::min(minV, verts[i].v);
+            maxV = std::max(maxV, verts[i].v);
+        }
+        SDL_Rect area{clampToInt(std::floor(minU * bitmap.width)),
+                      clampToInt(std::floor(minV * bitmap.height)), 0, 0};
+        area.w = clampToInt(std::ceil(maxU * bitmap.width)) - area.x;
+        area.h = clampToInt(std::ceil(maxV * bitmap.height)) - area.y;
+        const SDL_Rect whole{0, 0, bitmap.width, bitmap.height};
+        SDL_IntersectRect(&area, &whole, &area);
+        SDL_Texture* baked = transformedTexture(*part.bitmap, area, transform);
+        if (baked) {
+            for (size_t i = run; i < stop; ++i) {
+                const auto& v = verts[i];
+                const float u = (v.u * bitmap.width - area.x) / static_cast<float>(area.w);
+                const float w = (v.v * bitmap.height - area.y) / static_cast<float>(area.h);
+                _vertices.push_back(SDL_Vertex{map(m, v.x, v.y), WHITE, SDL_FPoint{u, w}});
+            }
+            submit(baked, part.smooth, blend);
+        }
+        run = stop;
+    }
+}
+
+void Renderer::drawStroke(const double* points, size_t count, bool closed, const StrokeStyle& style,
+                          const Matrix& m, const ColorTransform& ct) {
+    _strokeVertices.clear();
+    const uint32_t color = ct.apply(style.color);
+    if (style.drawnInLocalSpace()) {
+        StrokeTessellator::stroke(points, count, closed, std::max(1.0, style.thickness), style.caps,
+                                  style.joints, style.miterLimit, color, _strokeVertices);
+        for (const auto& v : _strokeVertices)
+            _vertices.push_back(SDL_Vertex{map(m, v.x, v.y), toColor(v.color), SDL_FPoint{0, 0}});
+        submit(nullptr, false, Blend::NORMAL);
+        return;
+    }
+    // The width and the points are settled in target pixels.
+    double width = style.thickness;
+    switch (style.scaleMode) {
+    case LineScaleMode::NONE:
+        break;
+    case LineScaleMode::VERTICAL:
+        width *= std::hypot(m.a, m.b);
+        break;
+    case LineScaleMode::HORIZONTAL:
+        width *= std::hypot(m.c, m.d);
+        break;
+    case LineScaleMode::NORMAL:
+        width *= std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+        break;
+    }
+    width = std::max(1.0, std::isnan(width) ? 1.0 : width);
+    bool oddWidth = false;
+    if (style.pixelHinting) {
+        width = std::max(1.0, std::round(width));
+        oddWidth = std::fmod(width, 2.0) == 1.0;
+    }
+    _strokeScratch.resize(2 * count);
+    for (size_t i = 0; i < count; ++i) {
+        double x = m.a * points[2 * i] + m.c * points[2 * i + 1] + m.tx;
+        double y = m.b * points[2 * i] + m.d * points[2 * i + 1] + m.ty;
+        if (style.pixelHinting) {
+            // An odd width runs through the middle of the pixel the point lies in, an even one along
+            // the nearest pixel edge: either way the line covers whole pixels.
+            x = oddWidth ? std::floor(x) + 0.5 : std::floor(x + 0.5);
+            y = oddWidth ? std::floor(y) + 0.5 : std::floor(y + 0.5);
+        }
+        _strokeScratch[2 * i] = x;
+        _strokeScratch[2 * i + 1] = y;
+    }
+    StrokeTessellator::stroke(_strokeScratch.data(), count, closed, width, style.caps, style.joints,
+                              style.miterLimit, color, _strokeVertices);
+    for (const auto& v : _strokeVertices)
+        _vertices.push_back(SDL_Vertex{SDL_FPoint{v.x, v.y}, toColor(v.color), SDL_FPoint{0, 0}});
+    submit(nullptr, false, Blend::NORMAL);
 }
 
 void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t count, int flags, bool smooth,
@@ -271,6 +743,8 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
     if (!bitmap) return;
     SDL_Texture* tex = texture(*bitmap);
     if (!tex) return;
+    const Blend blend = blendOfFlags(flags);
+    const bool parentOffsets = ct.hasOffsets();
     const size_t record = static_cast<size_t>(Tilesheet::recordLength(flags));
     const double bw = bitmap->width, bh = bitmap->height;
     for (size_t at = 0; at + record <= count; at += record) {
@@ -297,24 +771,49 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
             double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
             a = cs, b = -sn, c = sn, d = cs;
         }
-        double red = 1, green = 1, blue = 1, alpha = 1;
+        ColorTransform tint;
         if (flags & Tilesheet::TILE_RGB) {
-            red = r[k], green = r[k + 1], blue = r[k + 2];
+            tint.redMultiplier = r[k], tint.greenMultiplier = r[k + 1], tint.blueMultiplier = r[k + 2];
             k += 3;
         }
-        if (flags & Tilesheet::TILE_ALPHA) alpha = r[k++];
+        if (flags & Tilesheet::TILE_ALPHA) tint.alphaMultiplier = r[k++];
+        if (flags & Tilesheet::TILE_COLOR_OFFSET) {
+            tint.redOffset = r[k], tint.greenOffset = r[k + 1], tint.blueOffset = r[k + 2],
+            tint.alphaOffset = r[k + 3];
+            k += 4;
+        }
         Matrix tile(a, b, c, d, r[0], r[1]);
         tile.concat(m);
-        SDL_Color color{unit(red * ct.redMultiplier), unit(green * ct.greenMultiplier),
-                        unit(blue * ct.blueMultiplier), unit(alpha * ct.alphaMultiplier)};
-        int base = static_cast<int>(_vertices.size());
         const double corners[4][2] = {{0, 0}, {sw, 0}, {sw, sh}, {0, sh}};
+        if (parentOffsets || tint.hasOffsets()) {
+            tint.concat(ct);
+            // Drawn on its own, in its place among the others, from its pixels with the whole transform.
+            submit(tex, smooth, blend);
+            SDL_Rect area{clampToInt(std::floor(sx)), clampToInt(std::floor(sy)), 0, 0};
+            area.w = clampToInt(std::ceil(sx + sw)) - area.x;
+            area.h = clampToInt(std::ceil(sy + sh)) - area.y;
+            const SDL_Rect whole{0, 0, bitmap->width, bitmap->height};
+            SDL_IntersectRect(&area, &whole, &area);
+            SDL_Texture* baked = transformedTexture(*bitmap, area, tint);
+            if (!baked) continue;
+            for (auto& p : corners)
+                _vertices.push_back(SDL_Vertex{
+                    map(tile, p[0], p[1]), WHITE,
+                    SDL_FPoint{float((sx + p[0] - area.x) / area.w), float((sy + p[1] - area.y) / area.h)}});
+            _indices.insert(_indices.end(), {0, 1, 2, 0, 2, 3});
+            submit(baked, smooth, blend);
+            continue;
+        }
+        SDL_Color color{
+            unit(tint.redMultiplier * ct.redMultiplier), unit(tint.greenMultiplier * ct.greenMultiplier),
+            unit(tint.blueMultiplier * ct.blueMultiplier), unit(tint.alphaMultiplier * ct.alphaMultiplier)};
+        int base = static_cast<int>(_vertices.size());
         for (auto& p : corners)
             _vertices.push_back(SDL_Vertex{map(tile, p[0], p[1]), color,
                                            SDL_FPoint{float((sx + p[0]) / bw), float((sy + p[1]) / bh)}});
         _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    submit(tex, smooth, sdlTileBlend(flags));
+    submit(tex, smooth, blend);
 }
 
 } // namespace platform

@@ -47,10 +47,40 @@ public:
     void drawTiles(const Tilesheet& sheet, const double* data, size_t count, int flags, bool smooth,
                    const Matrix& m, const ColorTransform& color);
 
+    // Drawing into a transparent bitmap's own pixels (BitmapData::draw). Blending straight onto
+    // unpremultiplied pixels would treat a transparent pixel as black, so the area being drawn over is
+    // kept premultiplied while drawing and turned back at the end; pixels nothing touched keep their
+    // exact values.
+    void beginUnpremultipliedTarget(uint32_t* pixels, int width, int height);
+    void endUnpremultipliedTarget();
+
 private:
+    // The blends that tiles and triangles ask for. Screen, and subtract where the renderer has no
+    // custom blending, are composed on the CPU (compose), so every backend draws them alike.
+    enum class Blend { NORMAL, ADD, MULTIPLY, SCREEN, SUBTRACT };
+    static Blend blendOfFlags(int flags);
+
     SDL_Texture* texture(BitmapData& bitmap);
+    // A texture of `area` of the bitmap with the whole colour transform applied, offsets included, for
+    // draws whose colour offsets vertex colours cannot give. Kept while used from frame to frame.
+    SDL_Texture* transformedTexture(BitmapData& bitmap, const SDL_Rect& area, const ColorTransform& ct);
     // Draws the pending vertices in one call, through the pending indices when there are any.
-    void submit(SDL_Texture* texture, bool smooth, SDL_BlendMode blend);
+    void submit(SDL_Texture* texture, bool smooth, Blend blend);
+    // Cuts the pending triangles to the rotated scroll rectangles in force.
+    void clipToPolygon();
+    // Draws the pending triangles onto a cleared layer, reads both back and composes them per pixel.
+    void compose(SDL_Texture* texture, bool smooth, Blend blend);
+    bool customBlends();
+    // Blended solid colours drawn through a white texture: the software renderer blends textured
+    // triangles exactly, plain ones with an alpha one short.
+    void useWhiteTexture(SDL_Texture*& tex);
+    // The pending vertices' pixels, within the target and the clip.
+    SDL_Rect pendingArea();
+    void premultiplyArea(const SDL_Rect& area);
+    void drawStroke(const double* points, size_t count, bool closed, const StrokeStyle& style,
+                    const Matrix& m, const ColorTransform& ct);
+    void drawTexturedTriangles(const Graphics& graphics, const Graphics::Part& part, SDL_Texture* tex,
+                               const Matrix& m, const ColorTransform& ct);
     void flushClear();
     // True when the pending vertices are one opaque colour whose triangles cover the whole target;
     // that fill was drawn (or became the frame's clear).
@@ -63,6 +93,35 @@ private:
     std::unordered_map<BitmapData*, SDL_Texture*> _ownTextures;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
+    // Rotated scroll rectangles: the convex area (target pixels) that drawing is cut to; empty: none.
+    std::vector<SDL_FPoint> _clipPolygon;
+    std::vector<SDL_Vertex> _clipped, _clipPiece, _clipWork;
+    // Textures with a colour transform applied, found again by bitmap, version, area and transform.
+    struct TransformedTexture {
+        uint64_t serial;
+        uint64_t version;
+        SDL_Rect area;
+        ColorTransform ct;
+        SDL_Texture* texture;
+        uint64_t usedInFrame;
+    };
+    std::vector<TransformedTexture> _transformed;
+    std::vector<uint32_t> _pixelScratch;
+    uint64_t _frame = 0;
+    int _customBlends = -1; // unknown until first asked
+    // The layer and the result of CPU composition, grown as needed.
+    SDL_Texture* _layer = nullptr;
+    SDL_Texture* _composed = nullptr;
+    SDL_Texture* _white = nullptr;
+    int _layerWidth = 0, _layerHeight = 0, _composedWidth = 0, _composedHeight = 0;
+    std::vector<uint32_t> _layerPixels, _targetPixels;
+    // The unpremultiplied target, while one is drawn into.
+    uint32_t* _unpremultiplied = nullptr;
+    int _targetWidth = 0, _targetHeight = 0;
+    SDL_Rect _premultipliedArea{0, 0, 0, 0};
+    std::vector<uint32_t> _originalPixels; // of _premultipliedArea, row by row
+    std::vector<double> _strokeScratch;
+    std::vector<Graphics::Vertex> _strokeVertices;
     bool _clearPending = false;
     uint32_t _clearColor = 0;
     int _wholeTargetWrites = 0;

@@ -23,6 +23,7 @@ int Tilesheet::recordLength(int flags) {
     }
     if (flags & TILE_RGB) n += 3;
     if (flags & TILE_ALPHA) n += 1;
+    if (flags & TILE_COLOR_OFFSET) n += 4;
     return n;
 }
 

@@ -16,6 +16,9 @@ public:
     static constexpr int TILE_ALPHA = 0x08;
     static constexpr int TILE_TRANS_2x2 = 0x10;
     static constexpr int TILE_RECT = 0x20;
+    // Four more values after the alpha: red, green, blue and alpha offsets in channel units, added to each
+    // pixel after the multipliers (a colour transform's offsets).
+    static constexpr int TILE_COLOR_OFFSET = 0x40;
     static constexpr int TILE_BLEND_NORMAL = 0x00000000;
     static constexpr int TILE_BLEND_ADD = 0x00010000;
     static constexpr int TILE_BLEND_MULTIPLY = 0x00020000;

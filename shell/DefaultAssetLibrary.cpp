@@ -6,8 +6,10 @@
 #include "platform/Font.h"
 #include "platform/Sound.h"
 #include "shell/BuiltinAssets.h"
+#include "shell/TypedAssetLoad.h"
 
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 namespace game {
@@ -29,8 +31,8 @@ std::shared_ptr<platform::AssetBytes> readBytes(const std::string& file) {
 }
 
 // A built-in font under the name the engine and the game ask for, whatever name its file carries.
-std::shared_ptr<platform::Font> registerBuiltinFont(const BuiltinAsset& asset) {
-    auto font = platform::Font::fromFile(BuiltinAssets::filePath(asset));
+std::shared_ptr<platform::Font> registerBuiltinFont(const BuiltinAsset& asset,
+                                                    std::shared_ptr<platform::Font> font) {
     if (!font) return nullptr;
     font->fontName = asset.fontName;
     font->fontStyle = platform::FontStyle::REGULAR;
@@ -50,7 +52,8 @@ DefaultAssetLibrary::DefaultAssetLibrary(std::string folder, std::vector<std::st
     if (!_folder.empty() && _folder.back() != '/') _folder += '/';
 
     for (const auto& id : BuiltinAssets::registeredFontIds())
-        registerBuiltinFont(*BuiltinAssets::find(id));
+        registerBuiltinFont(*BuiltinAssets::find(id),
+                            platform::Font::fromFile(BuiltinAssets::filePath(*BuiltinAssets::find(id))));
     for (const auto& asset : BuiltinAssets::all()) {
         className[asset.id] = asset.className;
         enterType(asset.id, asset.type);
@@ -144,7 +147,8 @@ std::shared_ptr<platform::AssetBytes> DefaultAssetLibrary::getBytes(const std::s
 
 std::shared_ptr<platform::Font> DefaultAssetLibrary::getFont(const std::string& id) {
     const auto* builtin = BuiltinAssets::find(id);
-    if (builtin != nullptr && builtin->type == AssetType::FONT) return registerBuiltinFont(*builtin);
+    if (builtin != nullptr && builtin->type == AssetType::FONT)
+        return registerBuiltinFont(*builtin, platform::Font::fromFile(BuiltinAssets::filePath(*builtin)));
     auto file = fileFor(id, AssetType::FONT, "a font");
     return file ? platform::Font::fromFile(*file) : nullptr;
 }
@@ -171,26 +175,65 @@ std::vector<std::string> DefaultAssetLibrary::list(std::optional<AssetType> t) {
     return ids;
 }
 
-// Loads asked for asynchronously complete on the main thread at the next poll. No worker thread runs:
-// a worker reading the maps while a live reload writes them would race.
+// Asynchronous loads. The file behind an id is found now, on the main thread, so the worker never reads
+// the maps that a live reload writes; the worker only reads and decodes that file.
+namespace {
+
+template <class T> std::shared_ptr<T> same(std::shared_ptr<T> value) {
+    return value;
+}
+
+std::shared_ptr<platform::Sound> decodeSound(const std::string& file) {
+    return platform::Sound::fromFile(file);
+}
+
+std::shared_ptr<platform::BitmapData> decodeBitmap(const std::string& file) {
+    return platform::BitmapData::load(file);
+}
+
+} // namespace
+
 void DefaultAssetLibrary::loadBitmapData(const std::string& id, Handler<platform::BitmapData> handler) {
-    queueLoad(id, std::move(handler), &DefaultAssetLibrary::getBitmapData);
+    startLoad(std::make_unique<TypedAssetLoad<platform::BitmapData>>(
+        fileFor(id, AssetType::IMAGE, "a bitmap"), &decodeBitmap, &same<platform::BitmapData>,
+        std::move(handler)));
 }
 
 void DefaultAssetLibrary::loadBytes(const std::string& id, Handler<platform::AssetBytes> handler) {
-    queueLoad(id, std::move(handler), &DefaultAssetLibrary::getBytes);
+    startLoad(std::make_unique<TypedAssetLoad<platform::AssetBytes>>(
+        fileFor(id, AssetType::BINARY, "a byte buffer"), &readBytes, &same<platform::AssetBytes>,
+        std::move(handler)));
 }
 
 void DefaultAssetLibrary::loadFont(const std::string& id, Handler<platform::Font> handler) {
-    queueLoad(id, std::move(handler), &DefaultAssetLibrary::getFont);
+    // Fonts are made (and built-in ones registered) on the main thread: the font library underneath
+    // is shared with the text being drawn.
+    using Load = TypedAssetLoad<platform::Font, platform::AssetBytes>;
+    auto fromBytes = [](std::shared_ptr<platform::AssetBytes> bytes) -> std::shared_ptr<platform::Font> {
+        return bytes ? platform::Font::fromBytes(std::vector<std::uint8_t>(bytes->begin(), bytes->end()))
+                     : nullptr;
+    };
+    const auto* builtin = BuiltinAssets::find(id);
+    if (builtin != nullptr && builtin->type == AssetType::FONT) {
+        startLoad(std::make_unique<Load>(
+            BuiltinAssets::filePath(*builtin), &readBytes,
+            [builtin, fromBytes](std::shared_ptr<platform::AssetBytes> bytes) {
+                return registerBuiltinFont(*builtin, fromBytes(std::move(bytes)));
+            },
+            std::move(handler)));
+        return;
+    }
+    startLoad(std::make_unique<Load>(fileFor(id, AssetType::FONT, "a font"), &readBytes, fromBytes,
+                                     std::move(handler)));
 }
 
 void DefaultAssetLibrary::loadMusic(const std::string& id, Handler<platform::Sound> handler) {
-    queueLoad(id, std::move(handler), &DefaultAssetLibrary::getMusic);
+    loadSound(id, std::move(handler));
 }
 
 void DefaultAssetLibrary::loadSound(const std::string& id, Handler<platform::Sound> handler) {
-    queueLoad(id, std::move(handler), &DefaultAssetLibrary::getSound);
+    startLoad(std::make_unique<TypedAssetLoad<platform::Sound>>(
+        fileFor(id, AssetType::SOUND, "a sound"), &decodeSound, &same<platform::Sound>, std::move(handler)));
 }
 
 void DefaultAssetLibrary::loadText(const std::string& id, TextHandler handler) {
@@ -203,13 +246,49 @@ void DefaultAssetLibrary::loadText(const std::string& id, TextHandler handler) {
     });
 }
 
+void DefaultAssetLibrary::startLoad(std::unique_ptr<AssetLoad> load) {
+    _workerIncoming.add(WorkerMessage{WorkerMessage::Kind::WORK, std::move(load)});
+    ++loading;
+}
+
+void DefaultAssetLibrary::doWork(MessageQueue<WorkerMessage>& incoming,
+                                 MessageQueue<std::unique_ptr<AssetLoad>>& results) {
+    for (;;) {
+        WorkerMessage message = incoming.take();
+        if (message.kind == WorkerMessage::Kind::EXIT) return;
+        if (!message.load) continue;
+        message.load->decode();
+        results.add(std::move(message.load));
+    }
+}
+
+void DefaultAssetLibrary::stopWorker() {
+    if (!_workerThread.joinable()) return;
+    _workerIncoming.add(WorkerMessage{WorkerMessage::Kind::EXIT, nullptr});
+    // Only sent once nothing is pending (or at the end), so the worker is idle or finishing one decode.
+    _workerThread.join();
+}
+
+DefaultAssetLibrary::~DefaultAssetLibrary() {
+    // Loads not yet begun are dropped here, on the main thread; the one being decoded finishes first.
+    _workerIncoming.clear();
+    stopWorker();
+    _workerResult.clear();
+}
+
 void DefaultAssetLibrary::poll(std::int64_t nowMs) {
-    // Handlers run in request order; one may ask for another load, which then waits for the next poll.
-    auto pending = std::move(_pending);
-    _pending.clear();
-    for (auto& work : pending) {
-        ++loaded;
-        work();
+    if (loading > loaded) {
+        if (!_workerThread.joinable())
+            _workerThread =
+                std::thread(&DefaultAssetLibrary::doWork, std::ref(_workerIncoming), std::ref(_workerResult));
+        // One worker decodes in request order, so results arrive, and handlers run, in that order. A
+        // handler may ask for another load; it is delivered at a later poll.
+        while (std::optional<std::unique_ptr<AssetLoad>> done = _workerResult.tryTake()) {
+            ++loaded;
+            if (*done) (*done)->deliver();
+        }
+    } else {
+        stopWorker();
     }
     if (timer) {
         if (*timer == 0 && !_clockKnown) {

@@ -1,13 +1,15 @@
 #pragma once
 #include "platform/AssetLibrary.h"
+#include "shell/AssetLoad.h"
+#include "shell/MessageQueue.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -21,7 +23,10 @@ public:
     // `folder`: where the manifest and the assets lie (the executable's folder when empty);
     // `args`: the command line without the program's own name.
     explicit DefaultAssetLibrary(std::string folder = "", std::vector<std::string> args = {});
-    ~DefaultAssetLibrary() override = default;
+    // Stops the worker: loads still waiting are dropped without calling their handlers.
+    ~DefaultAssetLibrary() override;
+    DefaultAssetLibrary(const DefaultAssetLibrary&) = delete;
+    DefaultAssetLibrary& operator=(const DefaultAssetLibrary&) = delete;
 
     std::unordered_map<std::string, std::string> className;
     std::unordered_map<std::string, std::string> path;
@@ -33,9 +38,10 @@ public:
     std::optional<std::int64_t> timer;
     static constexpr std::int64_t LIVE_RELOAD_PERIOD_MS = 2000;
 
-    // Asynchronous loads are counted; see `loadBytes` for why nothing runs on another thread.
-    static inline std::int32_t loaded = 0;
-    static inline std::int32_t loading = 0;
+    // Asynchronous loads delivered and asked for so far; both only grow. Each library counts its own
+    // and runs its own worker, so a library that goes away takes its loads and its thread with it.
+    std::int32_t loaded = 0;
+    std::int32_t loading = 0;
 
     bool exists(const std::string& id, std::optional<platform::AssetType> type) override;
     std::shared_ptr<platform::BitmapData> getBitmapData(const std::string& id) override;
@@ -57,13 +63,24 @@ public:
     // One live-reload look at the manifest's modification time.
     void checkLiveReload();
 
+    // Whether the worker thread runs: from the first poll with a load pending to the first poll after
+    // every load was delivered.
+    bool workerRunning() const { return _workerThread.joinable(); }
+
     std::string manifestPath() const;
 
 private:
     std::string _folder;
     bool _clockKnown = false;
-    // Loads asked for but not yet delivered; they complete on the main thread at the next poll.
-    std::vector<std::function<void()>> _pending;
+
+    // What the main thread tells the worker: a load to decode, or to end.
+    struct WorkerMessage {
+        enum class Kind { WORK, EXIT } kind;
+        std::unique_ptr<AssetLoad> load;
+    };
+    MessageQueue<WorkerMessage> _workerIncoming;
+    MessageQueue<std::unique_ptr<AssetLoad>> _workerResult;
+    std::thread _workerThread;
 
     void enterType(const std::string& id, platform::AssetType t);
     std::string resolve(const std::string& relative) const;
@@ -71,16 +88,11 @@ private:
     // manifest's; none for an unknown id.
     std::optional<std::string> fileFor(const std::string& id, platform::AssetType kind,
                                        const char* kindName) const;
-    // Queues `get` for the next poll and hands its result to the handler there.
-    template <class T>
-    void queueLoad(const std::string& id, Handler<T> handler,
-                   std::shared_ptr<T> (DefaultAssetLibrary::*get)(const std::string&)) {
-        ++loading;
-        _pending.push_back([this, id, handler = std::move(handler), get] {
-            auto value = (this->*get)(id);
-            if (handler) handler(value);
-        });
-    }
+    // Hands a load to the worker; the poll that finds it decoded delivers it.
+    void startLoad(std::unique_ptr<AssetLoad> load);
+    void stopWorker();
+    static void doWork(MessageQueue<WorkerMessage>& incoming,
+                       MessageQueue<std::unique_ptr<AssetLoad>>& results);
     double modificationTimeMs() const;
 };
 

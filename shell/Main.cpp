@@ -6,7 +6,7 @@
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
-#include "game/screens/StandInRoute.h"
+#include "game/screens/SplashState.h"
 #include "platform/Event.h"
 #include "platform/Lib.h"
 #include "platform/Stage.h"
@@ -19,8 +19,7 @@ namespace game {
 using feather::FeG;
 
 Main::Main() {
-    // Until the screens exist, start-up leads straight into a match.
-    initialState = [] { return nextStateAfterStartOrMatch(); };
+    initialState = feather::feStateClassOf<SplashState>();
 }
 
 std::shared_ptr<Main> Main::main() {

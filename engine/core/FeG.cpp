@@ -26,9 +26,7 @@ std::string FeG::urlWithScheme(const std::string& url) {
 }
 
 void FeG::openURL(const std::string& url, const std::string& target) {
-    // Nothing in the game opens addresses; handing an unchecked one to the system would run whatever
-    // it names, so the request is only logged.
-    std::printf("openURL ignored: %s (%s)\n", urlWithScheme(url).c_str(), target.c_str());
+    platform::Lib::getURL(urlWithScheme(url), target);
 }
 
 bool FeG::get_fullscreen() {

@@ -127,7 +127,8 @@ public:
     static void resetGame();
     static void resizeGame(std::int32_t width, std::int32_t height);
     static void resizeWindow(std::int32_t width, std::int32_t height);
-    // Kept inert: the address only goes to the log, nothing is opened or run.
+    // Opens the address in the desktop's browser through the platform; an address that does not begin
+    // with the plain or the secure web prefix gets the plain one first.
     static void openURL(const std::string& url, const std::string& target = "_blank");
     // The address openURL would have used (the plain web prefix added unless one is there).
     static std::string urlWithScheme(const std::string& url);

@@ -24,6 +24,13 @@ public:
         return signal.has(l);
     }
 
+    // The signal's dispatch as a listener: calling it fires the signal, and two reads of one signal's
+    // dispatch are the same listener, so one signal can be added to (and removed from) another. It refers
+    // to the signal without owning it, as any bound operation does.
+    template <class... Args> static FeSignalListener<Args...> get_dispatch(FeBaseSignal<Args...>& signal) {
+        return FeSignalListener<Args...>(&signal, &FeBaseSignal<Args...>::dispatch);
+    }
+
     // Each gives a fresh, empty signal and leaves the given one untouched.
     template <class S> static std::shared_ptr<FeSignal0> toSignal0(const S&) {
         return std::make_shared<FeSignal0>();

@@ -1,8 +1,21 @@
 #include "engine/graphics/FeBitmapDataPool.h"
 
+#include "engine/math/FeDebugPoison.h"
 #include "platform/BitmapData.h"
 
 namespace feather {
+
+namespace {
+
+// A spare bitmap's pixels are unreadable while it waits in the pool, so drawing with a bitmap after
+// putting it back is reported where it happens; its size and flags stay readable for the search.
+void hidePixels(const platform::BitmapData& bmd, bool hide) {
+    feDebugPoisonRange(
+        bmd.pixels(),
+        static_cast<std::size_t>(bmd.width) * static_cast<std::size_t>(bmd.height) * sizeof(uint32_t), hide);
+}
+
+} // namespace
 
 std::shared_ptr<platform::BitmapData> FeBitmapDataPool::get(int32_t width, int32_t height, bool transparent,
                                                             std::optional<uint32_t> fillColor,
@@ -12,6 +25,7 @@ std::shared_ptr<platform::BitmapData> FeBitmapDataPool::get(int32_t width, int32
         if (bmd->transparent != transparent || bmd->width < width || bmd->height < height) continue;
         if (exactSize && (bmd->width != width || bmd->height != height)) continue;
         std::shared_ptr<platform::BitmapData> found = bmd;
+        hidePixels(*found, false);
         FeBitmapDataPoolNode* prev = node->prev;
         std::unique_ptr<FeBitmapDataPoolNode> next = std::move(node->next);
         if (node == _tail) _tail = prev;
@@ -33,6 +47,7 @@ std::shared_ptr<platform::BitmapData> FeBitmapDataPool::get(int32_t width, int32
 
 void FeBitmapDataPool::evictTail() {
     if (_tail == nullptr) return;
+    hidePixels(*_tail->bmd, false);
     _tail->bmd->dispose();
     FeBitmapDataPoolNode* prev = _tail->prev;
     if (prev != nullptr) {
@@ -55,6 +70,7 @@ void FeBitmapDataPool::put(const std::shared_ptr<platform::BitmapData>& bmd) {
         bmd->dispose();
         return;
     }
+    hidePixels(*bmd, true);
     auto node = std::make_unique<FeBitmapDataPoolNode>();
     node->bmd = bmd;
     node->next = std::move(_head);
@@ -67,8 +83,10 @@ void FeBitmapDataPool::put(const std::shared_ptr<platform::BitmapData>& bmd) {
 }
 
 void FeBitmapDataPool::clear() {
-    for (FeBitmapDataPoolNode* node = _head.get(); node != nullptr; node = node->next.get())
+    for (FeBitmapDataPoolNode* node = _head.get(); node != nullptr; node = node->next.get()) {
+        hidePixels(*node->bmd, false);
         node->bmd->dispose();
+    }
     // Unlinked from the tail so a long list is not freed by deep recursion.
     while (_tail != nullptr) {
         FeBitmapDataPoolNode* prev = _tail->prev;

@@ -146,11 +146,19 @@ void FeSpriteUtil::setLineStyle(LineStyle* lineStyle) {
     if (!lineStyle->thickness.has_value()) lineStyle->thickness = 1;
     if (!lineStyle->pixelHinting.has_value()) lineStyle->pixelHinting = false;
     if (!lineStyle->miterLimit.has_value()) lineStyle->miterLimit = 3;
-    surface().lineStyle(*lineStyle->thickness, rgbOf(color), opacityOf(color));
+    // Absent caps and joints are passed as absent: the platform's own defaults apply.
+    surface().lineStyle(*lineStyle->thickness, rgbOf(color), opacityOf(color), *lineStyle->pixelHinting,
+                        lineStyle->scaleMode.value_or(platform::LineScaleMode::NORMAL), lineStyle->capsStyle,
+                        lineStyle->jointStyle, *lineStyle->miterLimit);
 }
 
 LineStyle FeSpriteUtil::getDefaultLineStyle(LineStyle* lineStyle) {
-    if (lineStyle == nullptr) return LineStyle{1.0, 0xFFFFFFFFu, std::nullopt, std::nullopt};
+    if (lineStyle == nullptr) {
+        LineStyle defaults;
+        defaults.thickness = 1.0;
+        defaults.color = 0xFFFFFFFFu;
+        return defaults;
+    }
     if (!lineStyle->thickness.has_value()) lineStyle->thickness = 1;
     if (!lineStyle->color.has_value()) lineStyle->color = 0xFFFFFFFFu;
     return *lineStyle;

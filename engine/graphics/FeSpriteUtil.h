@@ -8,6 +8,7 @@
 #include "engine/graphics/FeGraphicSource.h"
 #include "platform/BlendMode.h"
 #include "platform/ColorTransform.h"
+#include "platform/LineStyle.h"
 #include "platform/Matrix.h"
 #include "platform/Rectangle.h"
 
@@ -27,10 +28,13 @@ class FeTween;
 // How an outline is stroked. Absent fields are filled in as the drawing calls describe; the ones they
 // store come back to the caller in the record.
 struct LineStyle {
-    std::optional<double> thickness;
-    std::optional<uint32_t> color;
-    std::optional<bool> pixelHinting;
-    std::optional<double> miterLimit;
+    std::optional<double> thickness = std::nullopt;
+    std::optional<uint32_t> color = std::nullopt;
+    std::optional<bool> pixelHinting = std::nullopt;
+    std::optional<platform::LineScaleMode> scaleMode = std::nullopt;
+    std::optional<platform::CapsStyle> capsStyle = std::nullopt;
+    std::optional<platform::JointStyle> jointStyle = std::nullopt;
+    std::optional<double> miterLimit = std::nullopt;
 };
 
 // How the shape surface is rasterised into a sprite's bitmap.

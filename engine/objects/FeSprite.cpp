@@ -414,12 +414,30 @@ void FeSprite::draw() {
         std::shared_ptr<FeCamera> camera = (*list)[i];
         if (camera == nullptr || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
         getScreenPosition(_point, camera)->subtractPoint(offset);
-        drawComplex(camera);
+        if (isSimpleRender(camera))
+            drawSimple(camera);
+        else
+            drawComplex(camera);
     }
 }
 
-bool FeSprite::isSimpleRender(const std::shared_ptr<FeCamera>&) {
-    return false;
+bool FeSprite::isSimpleRender(const std::shared_ptr<FeCamera>& Camera) {
+    if (FeG::renderTile) return false;
+    return isSimpleRenderBlit(Camera);
+}
+
+bool FeSprite::isSimpleRenderBlit(const std::shared_ptr<FeCamera>& Camera) {
+    if (!((angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend.has_value()))
+        return false;
+    if (Camera != nullptr) return isPixelPerfectRender(Camera);
+    return pixelPerfectRender.value_or(false);
+}
+
+void FeSprite::drawSimple(const std::shared_ptr<FeCamera>& Camera) {
+    if (isPixelPerfectRender(Camera)) _point->set(std::floor(_point->x), std::floor(_point->y));
+    _flashPoint.setTo(_point->x, _point->y);
+    Camera->copyPixels(_frame.get(), framePixels, &_flashRect, _flashPoint, &colorTransform, blend,
+                       antialiasing, nullptr);
 }
 
 void FeSprite::drawComplex(const std::shared_ptr<FeCamera>& Camera) {

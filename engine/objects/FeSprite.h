@@ -112,7 +112,12 @@ public:
     virtual void resetHelpers();
     virtual void updateAnimation(double elapsed);
     virtual void checkEmptyFrame();
+    // Whether the plain copy (drawSimple) may stand in for the transformed draw: never in tile mode.
     virtual bool isSimpleRender(const std::shared_ptr<FeCamera>& Camera = nullptr);
+    // Unturned (or pre-rotated), unscaled, unblended and on whole pixels: a copy gives the same pixels.
+    virtual bool isSimpleRenderBlit(const std::shared_ptr<FeCamera>& Camera = nullptr);
+    // Copies the frame pixels to the sprite's whole-pixel place in the camera (blit mode).
+    virtual void drawSimple(const std::shared_ptr<FeCamera>& Camera);
     virtual void drawComplex(const std::shared_ptr<FeCamera>& Camera);
     virtual void drawFrame(bool Force = false);
     virtual void centerOffsets(bool AdjustPosition = false);

@@ -110,7 +110,8 @@ void EditorState::generateNonTileAreas() {
 }
 
 void EditorState::instructionsOverlay() {
-    add(std::make_shared<HowToPlay>("editor", humanControllers(), "How do I use the level editor?", self()));
+    add(std::make_shared<HowToPlay>(HowToPlay::Mode::Editor, humanControllers(),
+                                    "How do I use the level editor?", self()));
 }
 
 std::shared_ptr<Player> EditorState::addPlayer(const PlayerSlot& slot, const feather::FePoint& point) {

@@ -112,7 +112,7 @@ std::set<Controller> PlayState::humanControllers() {
 }
 
 void PlayState::instructionsOverlay() {
-    add(std::make_shared<HowToPlay>("play", humanControllers(), "How do I fly this thing?",
+    add(std::make_shared<HowToPlay>(HowToPlay::Mode::Play, humanControllers(), "How do I fly this thing?",
                                     std::static_pointer_cast<PlayState>(shared_from_this())));
 }
 

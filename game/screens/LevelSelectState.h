@@ -5,7 +5,7 @@
 
 namespace game {
 
-// Stands in for the court selection until the screens exist: it hands straight over to the start-up
+// Stands in for the court selection until the screens exist: it hands straight over to the stand-in
 // route, which starts the next match.
 class LevelSelectState : public feather::FeState {
 public:

@@ -1,30 +1,72 @@
 #include "game/screens/SplashState.h"
 
+#include <algorithm>
+
 #include "engine/core/FeG.h"
+#include "engine/effects/FeBackdrop.h"
+#include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeCamera.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
-#include "game/core/Reg.h"
+#include "engine/objects/FeSprite.h"
+#include "engine/tweens/FeTimer.h"
+#include "game/screens/MainMenuState.h"
+#include "game/screens/Screen.h"
 
 namespace game {
 
+using feather::FeG;
+using feather::FeGamepadInputID;
+
 void SplashState::create() {
-    if (feather::FeG::camera) feather::FeG::camera->bgColor = static_cast<std::uint32_t>(Reg::black);
+    feather::FeState::create();
+    Screen::setUpCamera(BACKGROUND);
+    if (FeG::camera) FeG::camera->fade(BACKGROUND, Screen::FADE_SECONDS, true);
+
+    pattern = std::make_shared<feather::FeBackdrop>(std::string(PATTERN), 0, 1, true, true);
+    add(pattern);
+
+    // Covers the whole game area whatever its shape, overflowing on the longer side.
+    const double cover = std::max(static_cast<double>(FeG::width) / OVERLAY_WIDTH,
+                                  static_cast<double>(FeG::height) / OVERLAY_HEIGHT);
+    add(Screen::centredSheet(OVERLAY, OVERLAY_WIDTH, OVERLAY_HEIGHT, cover));
+
+    std::weak_ptr<SplashState> weak = std::static_pointer_cast<SplashState>(shared_from_this());
+    timer = std::make_shared<feather::FeTimer>();
+    timer->start(SECONDS, [weak](const std::shared_ptr<feather::FeTimer>&) {
+        if (auto self = weak.lock()) self->skip();
+    });
 }
 
-void SplashState::draw() {
-    feather::FeState::draw();
-    const auto& camera = feather::FeG::camera;
-    if (!camera || !camera->canvas || !camera->canvas->graphics) return;
-    auto& g = *camera->canvas->graphics;
-    const double w = camera->width, h = camera->height;
-    // Two team-coloured bars across the middle: yellow over pink.
-    g.beginFill(static_cast<std::uint32_t>(Reg::yellow) & 0xFFFFFFu, 1.0);
-    g.drawRect(w * 0.25, h * 0.40, w * 0.5, h * 0.08);
-    g.endFill();
-    g.beginFill(static_cast<std::uint32_t>(Reg::pink) & 0xFFFFFFu, 1.0);
-    g.drawRect(w * 0.25, h * 0.52, w * 0.5, h * 0.08);
-    g.endFill();
+void SplashState::update(double elapsed) {
+    // By frames, not by time, as the pattern has always moved.
+    if (pattern) pattern->set_y(pattern->y + SCROLL_PER_FRAME);
+    static const std::vector<int> skipButtons{FeGamepadInputID::A, FeGamepadInputID::X};
+    if (Screen::padJustPressed(skipButtons)) {
+        skip();
+        return;
+    }
+    if (Screen::keyJustPressed()) skip();
+    feather::FeState::update(elapsed);
+}
+
+void SplashState::skip() {
+    if (skipped) return;
+    if (timer) timer->cancel();
+    skipped = true;
+    std::weak_ptr<SplashState> weak = std::static_pointer_cast<SplashState>(shared_from_this());
+    if (FeG::camera)
+        FeG::camera->fade(
+            BACKGROUND, Screen::FADE_SECONDS, false,
+            [weak] {
+                if (auto self = weak.lock())
+                    Screen::switchFrom(self.get(), std::make_shared<MainMenuState>());
+            },
+            true);
+}
+
+void SplashState::destroy() {
+    feather::FeState::destroy();
+    pattern = nullptr;
+    timer = nullptr;
 }
 
 } // namespace game

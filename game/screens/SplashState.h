@@ -1,17 +1,41 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+
 #include "engine/core/loop/FeState.h"
+
+namespace feather {
+class FeBackdrop;
+class FeTimer;
+} // namespace feather
 
 namespace game {
 
-// The game's first state. Until the real splash screen lands it shows the game's two team colours
-// over the background, so a run can be recognised at a glance.
+// The game's first state: a pattern scrolling down under an overlay picture, which gives way to the
+// title screen after three seconds or at the first key or pad press.
 class SplashState : public feather::FeState {
 public:
+    static constexpr std::uint32_t BACKGROUND = 0xFF0000FFu;
+    static constexpr double SECONDS = 3.0;
+    static constexpr double SCROLL_PER_FRAME = 2;
+    static constexpr const char* PATTERN = "assets/images/pattern_pineapple.png";
+    static constexpr const char* OVERLAY = "assets/images/splash_overlay.png";
+    static constexpr int OVERLAY_WIDTH = 1920;
+    static constexpr int OVERLAY_HEIGHT = 1080;
+
     SplashState() = default;
     ~SplashState() override = default;
 
+    // Set once the change to the title screen has begun.
+    bool skipped = false;
+    std::shared_ptr<feather::FeBackdrop> pattern;
+    std::shared_ptr<feather::FeTimer> timer;
+
     void create() override;
-    void draw() override;
+    void update(double elapsed) override;
+    void destroy() override;
+    // Begins the change to the title screen; a second call does nothing.
+    virtual void skip();
 };
 
 } // namespace game

@@ -66,6 +66,15 @@ void fillStandInPlayerSlots() {
         fillSlot(Reg::playersData[i + 1], i + 1, Controller::GAMEPAD, pads[i]);
 }
 
+void fillStandInCareerSlots() {
+    fillStandInPlayerSlots();
+    for (auto& slot : Reg::playersData) {
+        if (!slot.enabled) continue;
+        slot.teamName = Team::YELLOW;
+        slot.teamColour = Reg::yellow;
+    }
+}
+
 std::shared_ptr<feather::FeState> nextStateAfterStartOrMatch() {
     fillStandInPlayerSlots();
     // One person alone still gets a game: a training match against computer birds.

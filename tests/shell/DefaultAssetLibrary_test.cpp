@@ -199,22 +199,6 @@ TEST_F(DefaultAssetLibraryTest, WithoutTheArgumentNothingIsWatched) {
     EXPECT_FALSE(library->timer.has_value());
 }
 
-TEST_F(DefaultAssetLibraryTest, LoadTextDeliversOnTheNextPoll) {
-    writeManifest(manifestOf({entry("story", "assets/story.txt", "TEXT")}));
-    std::filesystem::create_directories(dir / "assets");
-    std::ofstream(dir / "assets/story.txt") << "Once upon a time";
-    std::unique_ptr<DefaultAssetLibrary> library;
-    build(library);
-    std::vector<std::optional<std::string>> got;
-    library->loadText("story", [&](std::optional<std::string> text) { got.push_back(text); });
-    EXPECT_TRUE(got.empty());
-    library->poll(0);
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0], "Once upon a time");
-    library->poll(16);
-    EXPECT_EQ(got.size(), 1u);
-}
-
 TEST_F(DefaultAssetLibraryTest, BuiltinAskedAsTheWrongKindIsAnError) {
     std::unique_ptr<DefaultAssetLibrary> library;
     build(library);

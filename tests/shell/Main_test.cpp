@@ -2,11 +2,13 @@
 
 #include "engine/core/FeG.h"
 #include "engine/core/loop/FeGame.h"
+#include "engine/input/FeKey.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "game/core/Reg.h"
 #include "game/match/PlayState.h"
+#include "game/screens/MainMenuState.h"
 #include "game/screens/SplashState.h"
 #include "platform/Assets.h"
 #include "platform/Lib.h"
@@ -71,7 +73,7 @@ TEST_P(MainStartUp, BootsTheGameWithItsOverrides) {
     EXPECT_EQ(FeG::width, c.gameWidth);
     EXPECT_EQ(FeG::height, c.gameHeight);
     EXPECT_DOUBLE_EQ(FeG::initialZoom, c.zoom);
-    EXPECT_NE(std::dynamic_pointer_cast<game::PlayState>(FeG::get_state()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<game::SplashState>(FeG::get_state()), nullptr);
     EXPECT_FALSE(FeG::fixedTimestep);
     EXPECT_FALSE(FeG::mouse->visible);
     EXPECT_TRUE(FeG::mouse->useSystemCursor);
@@ -94,8 +96,19 @@ INSTANTIATE_TEST_SUITE_P(Stages, MainStartUp,
                                            FitCase{1366, 768, 0.7111111111111111, 1921, 1080},
                                            FitCase{1920, 1200, 1.0, 1920, 1200}));
 
-TEST(MainFirstState, StartUpLeadsIntoAMatchOnTheDefaultCourtWithTheKeyboardInTheFirstSlot) {
+TEST(MainFirstState, StartUpOpensOnTheSplashAndTheTitlesVersusLeadsIntoAMatch) {
     auto harness = qvtest::GameHarness::bootGame({640, 360, {}});
+    harness->step(2);
+    ASSERT_NE(std::dynamic_pointer_cast<game::SplashState>(FeG::get_state()), nullptr);
+    // Any key skips the splash; the title opens with VERSUS highlighted, which X chooses.
+    harness->key(true, feather::FeKey::SPACE);
+    harness->step();
+    harness->key(false, feather::FeKey::SPACE);
+    for (int i = 0; i < 60 && !std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state()); ++i)
+        harness->step();
+    ASSERT_NE(std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state()), nullptr);
+    harness->step();
+    harness->key(true, feather::FeKey::X);
     harness->step(2);
     auto match = std::dynamic_pointer_cast<game::PlayState>(FeG::get_state());
     ASSERT_NE(match, nullptr);
@@ -139,15 +152,20 @@ TEST(MainMusic, MusicTheManifestLacksStaysSilentAndStartUpGoesOn) {
         platform::Assets::registerLibrary("default",
                                           std::make_shared<game::DefaultAssetLibrary>(dir.string()));
         ::testing::internal::GetCapturedStdout();
+        ::testing::internal::CaptureStderr();
         auto harness = qvtest::GameHarness::bootGame({640, 360, {}});
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                      "FeBackdrop: no picture \"assets/images/pattern_pineapple.png\""),
+                  std::string::npos);
         EXPECT_FALSE(platform::Assets::exists("music"));
         ASSERT_TRUE(FeG::sound->music);
         EXPECT_FALSE(FeG::sound->music->get_playing());
-        EXPECT_NE(std::dynamic_pointer_cast<game::PlayState>(FeG::get_state()), nullptr);
+        // Without its pictures the splash says so and shows its background colour.
+        EXPECT_NE(std::dynamic_pointer_cast<game::SplashState>(FeG::get_state()), nullptr);
         harness->step(3);
         rootSprite()->loopMusic();
         EXPECT_FALSE(FeG::sound->music->get_playing());
-        EXPECT_NE(std::dynamic_pointer_cast<game::PlayState>(FeG::get_state()), nullptr);
+        EXPECT_NE(std::dynamic_pointer_cast<game::SplashState>(FeG::get_state()), nullptr);
     }
 }
 

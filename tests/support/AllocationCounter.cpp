@@ -5,11 +5,13 @@
 #include <new>
 
 namespace {
-std::atomic<bool> countingAllocations{false};
+// Only the thread that made the counter is counted: the frame's code runs there, while the sound
+// decoders and the asset worker allocate on their own threads at times that depend on the machine's load.
+thread_local bool countingAllocations = false;
 std::atomic<long> allocationCount{0};
 
 void* countedAlloc(std::size_t size) {
-    if (countingAllocations.load(std::memory_order_relaxed)) allocationCount.fetch_add(1);
+    if (countingAllocations) allocationCount.fetch_add(1);
     return std::malloc(size == 0 ? 1 : size);
 }
 

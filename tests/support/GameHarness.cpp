@@ -18,7 +18,7 @@ namespace qvtest {
 std::unique_ptr<GameHarness> GameHarness::bootGame(const Options& options) {
     std::unique_ptr<GameHarness> h(new GameHarness());
     game::ApplicationMain::arguments = options.args;
-    h->startPlatform(options.stageWidth, options.stageHeight, true, nullptr, 0, 0);
+    h->startPlatform(options.stageWidth, options.stageHeight, true, nullptr, 0, 0, options.backend);
     return h;
 }
 
@@ -30,10 +30,11 @@ std::unique_ptr<GameHarness> GameHarness::bootEngine(feather::FeStateClass first
 }
 
 void GameHarness::startPlatform(int stageWidth, int stageHeight, bool asGame,
-                                feather::FeStateClass firstState, int width, int height) {
+                                feather::FeStateClass firstState, int width, int height,
+                                platform::Backend backend) {
     feather::FeG::teardown();
     feather::FeG::staticInit();
-    platform::Lib::setBackend(platform::Backend::Headless);
+    platform::Lib::setBackend(backend);
     HeadlessPlatform::Options options;
     options.width = stageWidth;
     options.height = stageHeight;
@@ -41,6 +42,7 @@ void GameHarness::startPlatform(int stageWidth, int stageHeight, bool asGame,
     // Windowed flags would ask for a full-screen window; the headless backend has none to give.
     options.flags = asGame ? game::ApplicationMain::FLAGS : 0;
     options.recordFatalErrors = false;
+    options.backend = backend;
     options.onLoaded = [&] {
         platform::Application::current()->setClock([this] { return static_cast<int>(_now); });
         if (asGame) {

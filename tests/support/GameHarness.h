@@ -20,6 +20,8 @@ public:
         int stageHeight = 1080;
         // The command line without the program's name, as the executable would get it.
         std::vector<std::string> args;
+        // A real window instead, for comparing what the two backends draw (needs a display).
+        platform::Backend backend = platform::Backend::Headless;
     };
 
     // The whole game, started as the executable starts it (the window-loaded step and the root sprite).
@@ -53,7 +55,7 @@ public:
 private:
     GameHarness() = default;
     void startPlatform(int stageWidth, int stageHeight, bool asGame, feather::FeStateClass firstState,
-                       int width, int height);
+                       int width, int height, platform::Backend backend = platform::Backend::Headless);
 
     std::int32_t _now = 0;
     std::unique_ptr<HeadlessPlatform> _platform;

@@ -20,7 +20,7 @@ HeadlessPlatform::HeadlessPlatform(const Options& options) {
     settings.background = options.background;
     settings.flags = options.flags;
     settings.title = "test";
-    _app = platform::Application::start(settings, platform::Backend::Headless);
+    _app = platform::Application::start(settings, options.backend);
     if (options.recordFatalErrors)
         _app->onFatalError = [this](int code, const std::string& text) {
             fatalCode = code;

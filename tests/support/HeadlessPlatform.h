@@ -22,6 +22,8 @@ public:
         std::function<void()> onLoaded;
         // False keeps the program's own policy for an escaped error: the process ends.
         bool recordFatalErrors = true;
+        // The few tests that compare the two backends start the window one instead (needs a display).
+        platform::Backend backend = platform::Backend::Headless;
     };
 
     explicit HeadlessPlatform(int width = 320, int height = 240, double frameRate = 60.0,

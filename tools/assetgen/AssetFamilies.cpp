@@ -33,6 +33,10 @@ void writeAllAssets(const OutputFolder& out) {
     writeCareer(out, manifest);
     writeMatchSounds(out, manifest);
     writeVictoryMusic(out, manifest);
+    writeScreenPictures(out, manifest);
+    writeHowToPlayPictures(out, manifest);
+    writeStoryPictures(out, manifest);
+    writeTrainingMusic(out, manifest);
     const std::string text = manifest.serialize();
     out.write("manifest", Bytes(text.begin(), text.end()));
 }

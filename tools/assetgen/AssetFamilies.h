@@ -23,6 +23,12 @@ void writeCourts(const OutputFolder& out, ManifestWriter& manifest);
 void writeCareer(const OutputFolder& out, ManifestWriter& manifest);
 void writeMatchSounds(const OutputFolder& out, ManifestWriter& manifest);
 void writeVictoryMusic(const OutputFolder& out, ManifestWriter& manifest);
+// The screens: splash, title, title menu pictures, credits and the how-to-play pages.
+void writeScreenPictures(const OutputFolder& out, ManifestWriter& manifest);
+void writeHowToPlayPictures(const OutputFolder& out, ManifestWriter& manifest);
+// The career's screens: the story montage's scene, the end picture and the opponent lock.
+void writeStoryPictures(const OutputFolder& out, ManifestWriter& manifest);
+void writeTrainingMusic(const OutputFolder& out, ManifestWriter& manifest);
 
 // Game pictures and text files are listed under their own path, which is the id the game asks for.
 void writeImageAsset(const OutputFolder& out, ManifestWriter& manifest, const std::string& path,

@@ -97,6 +97,11 @@ void Canvas::line(double x0, double y0, double x1, double y1, double thickness, 
         paint);
 }
 
+void Canvas::cover(int x, int y, double coverage, const Rgba& colour) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
+    blend(x, y, std::min(coverage, 1.0), colour);
+}
+
 void Canvas::blend(int x, int y, double coverage, const Rgba& colour) {
     Rgba& dst = pixels_[static_cast<std::size_t>(y) * width_ + x];
     const double a = std::clamp(colour.a, 0.0, 1.0) * coverage;

@@ -53,6 +53,9 @@ public:
     // Rows top to bottom, straight 0xAARRGGBB as the platform's bitmaps hold them.
     std::vector<std::uint32_t> toArgb32() const;
 
+    // Blends `colour` over one pixel as if it covered that fraction of it; pixels outside are skipped.
+    void cover(int x, int y, double coverage, const Rgba& colour);
+
 private:
     void blend(int x, int y, double coverage, const Rgba& colour);
 

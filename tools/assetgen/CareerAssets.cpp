@@ -87,7 +87,8 @@ Canvas portrait(const BirdLook& look) {
     const Rgba ink = rgb(palette::kInk), white = rgb(palette::kWhite);
     Canvas canvas(size, size);
     canvas.roundedRect(0, 0, size, size, 0,
-                       verticalGradient(0, rgb(palette::kPinkDark), size, rgb(palette::kBackground)));
+                       verticalGradient(0, rgb(look.yellow ? palette::kYellowDark : palette::kPinkDark), size,
+                                        rgb(palette::kBackground)));
     canvas.ellipse(size / 2.0, 150, 150, 150, 0, solid(rgb(palette::kWhite, 0.08)));
     const double cx = size / 2.0;
     // Shoulders and body.
@@ -209,6 +210,9 @@ void writeCareer(const OutputFolder& out, ManifestWriter& manifest) {
                         birdSheet(opponent.look));
     }
     writeImageAsset(out, manifest, "assets/campaignImages/botLeg.png", birdLeg(false));
+    // The players' side in the versus intro: a yellow bird with a headband, ready for the fight.
+    writeImageAsset(out, manifest, "assets/images/playerPortrait.png",
+                    portrait({true, 1, 1, 0, Beak::Pointed, Accessory::Headband, 1.0}));
 }
 
 } // namespace assetgen

@@ -1,4 +1,5 @@
 #include "tools/assetgen/AssetFamilies.h"
+#include "tools/assetgen/MatchArt.h"
 #include "tools/assetgen/Palette.h"
 #include "tools/assetgen/Shapes.h"
 
@@ -62,6 +63,8 @@ Canvas tileSheet() {
     return canvas;
 }
 
+} // namespace
+
 // The ball is drawn at half size, so it is bold: white with two orange seams and an ink rim.
 Canvas ballPicture() {
     constexpr int size = 40;
@@ -112,6 +115,8 @@ Canvas trophyPicture() {
     outlinedPolygon(canvas, star, 2, edge, rgb(palette::kWhite));
     return canvas;
 }
+
+namespace {
 
 // Two 200 x 84 frames of a snake wriggling: the body's wave shifts by half a wavelength.
 Canvas snakePicture() {

@@ -1,11 +1,13 @@
 #include "engine/graphics/frames/FeTileFrames.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeBitmapDataUtil.h"
 #include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/frames/FeAtlasFrames.h"
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/math/FeMath.h"
 #include "platform/BitmapData.h"
@@ -218,6 +220,26 @@ std::shared_ptr<FeTileFrames> FeTileFrames::fromFrames(const std::vector<std::sh
         if (!copy->name.empty()) tiles->framesHash[copy->name] = copy;
     }
     return tiles;
+}
+
+std::shared_ptr<FeTileFrames> FeTileFrames::fromAtlasByPrefix(const std::shared_ptr<FeAtlasFrames>& atlas,
+                                                              const std::string& prefix) {
+    if (atlas == nullptr) return nullptr;
+    std::vector<std::shared_ptr<FeFrame>> found;
+    for (const auto& frame : atlas->frames)
+        if (frame != nullptr && frame->name.compare(0, prefix.size(), prefix) == 0 &&
+            frame->name.size() >= prefix.size())
+            found.push_back(frame);
+    if (found.empty()) return nullptr;
+    const std::string& first = found[0]->name;
+    const size_t dot = first.find('.', prefix.size());
+    const auto postfixLength = static_cast<int32_t>(dot == std::string::npos ? 0 : first.size() - dot);
+    const auto prefixLength = static_cast<int32_t>(prefix.size());
+    // Stable, so frames of one number keep the atlas's order.
+    std::stable_sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
+        return FeFrame::sortByName(a, b, prefixLength, postfixLength) < 0;
+    });
+    return fromFrames(found);
 }
 
 std::shared_ptr<FeTileFrames>

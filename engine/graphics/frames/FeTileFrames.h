@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/graphics/FeGraphicSource.h"
@@ -12,6 +13,8 @@ class BitmapData;
 }
 
 namespace feather {
+
+class FeAtlasFrames;
 
 // A grid of equal tiles cut from a graphic, a region of it or one frame, numbered row by row.
 // The tile size, region and spacing given to a creator are completed and floored in place, as the
@@ -49,6 +52,10 @@ public:
                                                                       FePoint* tileSpacing = nullptr,
                                                                       FePoint* tileBorder = nullptr);
     static std::shared_ptr<FeTileFrames> fromFrames(const std::vector<std::shared_ptr<FeFrame>>& frames);
+    // The atlas frames whose names start with the prefix, ordered by the number after it, as one row
+    // (copies, like fromFrames); null when no name starts with it.
+    static std::shared_ptr<FeTileFrames> fromAtlasByPrefix(const std::shared_ptr<FeAtlasFrames>& atlas,
+                                                           const std::string& prefix);
     static std::shared_ptr<FeTileFrames>
     combineTileSets(const std::vector<std::shared_ptr<platform::BitmapData>>& bitmaps, FePoint* tileSize,
                     FePoint* spacing = nullptr, FePoint* border = nullptr);

@@ -8,6 +8,7 @@
 #include "engine/objects/FeCamera.h"
 #include "platform/Graphics.h"
 #include "platform/Sprite.h"
+#include "platform/Tilesheet.h"
 
 namespace feather {
 
@@ -34,7 +35,7 @@ void FeDrawTilesItem::setNext(double value) {
 void FeDrawTilesItem::addQuad(const FeFrame& frame, const FeMatrix& matrix,
                               const platform::ColorTransform* transform) {
     // Room for one whole record at once: growing value by value would reallocate inside a record.
-    size_t need = static_cast<size_t>(position) + COLORED_RECORD;
+    size_t need = static_cast<size_t>(position) + COLORED_RECORD + OFFSET_VALUES;
     if (drawData.size() < need) drawData.resize(std::max(need, drawData.size() * 2));
     double* out = drawData.data() + position;
     const FeRect* rect = frame.frame;
@@ -55,6 +56,12 @@ void FeDrawTilesItem::addQuad(const FeFrame& frame, const FeMatrix& matrix,
         out[n++] = transform->blueMultiplier;
     }
     out[n++] = transform != nullptr ? transform->alphaMultiplier : 1.0;
+    if (hasColorOffsets) {
+        out[n++] = transform != nullptr ? transform->redOffset : 0.0;
+        out[n++] = transform != nullptr ? transform->greenOffset : 0.0;
+        out[n++] = transform != nullptr ? transform->blueOffset : 0.0;
+        out[n++] = transform != nullptr ? transform->alphaOffset : 0.0;
+    }
     position += n;
 }
 
@@ -64,6 +71,7 @@ void FeDrawTilesItem::render(FeCamera& camera) {
     // A graphic destroyed under its drawers has no sheet left: nothing reaches the platform.
     if (sheet == nullptr || graphics->isDestroyed()) return;
     int flags = colored ? 0x3C : 0x38;
+    if (hasColorOffsets) flags |= platform::Tilesheet::TILE_COLOR_OFFSET;
     flags |= blending;
     bool smooth = camera.antialiasing || antialiasing;
     camera.canvas->graphics->drawTiles(sheet, drawData, smooth, flags, position);

@@ -41,6 +41,7 @@ void FeDrawTrianglesItem::reset() {
     indices.clear();
     uvtData.clear();
     colors.clear();
+    colorOffsets.clear();
     verticesPosition = 0;
     indicesPosition = 0;
     colorsPosition = 0;
@@ -52,6 +53,7 @@ void FeDrawTrianglesItem::dispose() {
     std::vector<int>().swap(indices);
     std::vector<double>().swap(uvtData);
     std::vector<int32_t>().swap(colors);
+    std::vector<double>().swap(colorOffsets);
     bounds = nullptr;
 }
 
@@ -118,6 +120,7 @@ void FeDrawTrianglesItem::addTriangles(const std::vector<double>& newVertices,
                 colors.push_back(newColors && k < newColors->size() ? (*newColors)[k] : 0);
             colorsPosition += static_cast<int32_t>(newVertexCount);
         }
+        if (!colorOffsets.empty()) colorOffsets.resize(4 * static_cast<size_t>(get_numVertices()), 0.0);
         verticesPosition += static_cast<int32_t>(n);
         indicesPosition += static_cast<int32_t>(newIndices.size());
     } else {
@@ -162,6 +165,16 @@ void FeDrawTrianglesItem::addQuad(const FeFrame& frame, const FeMatrix& matrix,
             writeAt(colors, c + k, color);
         colorsPosition += 4;
     }
+    if ((transform != nullptr && transform->hasOffsets()) || !colorOffsets.empty()) {
+        // The vertices before this quad take no offsets.
+        colorOffsets.resize(4 * static_cast<size_t>(v), 0.0);
+        for (size_t k = 0; k < 4; ++k) {
+            colorOffsets.push_back(transform ? transform->redOffset : 0.0);
+            colorOffsets.push_back(transform ? transform->greenOffset : 0.0);
+            colorOffsets.push_back(transform ? transform->blueOffset : 0.0);
+            colorOffsets.push_back(transform ? transform->alphaOffset : 0.0);
+        }
+    }
     verticesPosition += 8;
     indicesPosition += 6;
 }
@@ -171,7 +184,7 @@ void FeDrawTrianglesItem::render(FeCamera& camera) {
     platform::Graphics& g = *camera.canvas->graphics;
     g.beginBitmapFill(graphics->bitmap, std::nullopt, true, camera.antialiasing || antialiasing);
     g.drawTriangles(vertices, indices, uvtData, platform::TriangleCulling::NONE, colored ? &colors : nullptr,
-                    blending);
+                    blending, colorOffsets.empty() ? nullptr : &colorOffsets);
     g.endFill();
     ++FeTilesheet::_DRAWCALLS;
 }

@@ -22,6 +22,9 @@ public:
     std::vector<int> indices;
     std::vector<double> uvtData;
     std::vector<int32_t> colors;
+    // Red, green, blue and alpha offsets, four per vertex, once a quad with colour offsets was added
+    // (empty until then): the platform adds them to the pixels after the colours multiply them.
+    std::vector<double> colorOffsets;
     int32_t verticesPosition = 0;
     int32_t indicesPosition = 0;
     int32_t colorsPosition = 0;

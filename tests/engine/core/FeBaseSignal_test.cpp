@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FeError.h"
+#include "engine/core/FeTypedSignal_Impl_.h"
 #include "engine/core/SignalFrontEnd.h"
 
 using namespace feather;
@@ -265,4 +266,30 @@ TEST_F(SignalFixture, ReentrantDispatchKeepsTheOuterWalkInPlace) {
     EXPECT_FALSE(signal.has(refire));
     EXPECT_FALSE(signal.processingListeners);
     EXPECT_TRUE(signal.pendingRemove->empty());
+}
+
+TEST(FeTypedSignal, DispatchReadThroughTheTypedViewFiresTheSignal) {
+    FeSignal2<int, std::string> signal;
+    std::vector<std::string> got;
+    auto listener = FeSignalListener<int, std::string>::of(
+        [&](int n, std::string s) { got.push_back(std::to_string(n) + s); });
+    signal.add(listener);
+    FeSignalListener<int, std::string> dispatch = FeTypedSignal_Impl_::get_dispatch(signal);
+    dispatch(3, "a");
+    EXPECT_EQ(got, (std::vector<std::string>{"3a"}));
+    EXPECT_TRUE(dispatch == FeTypedSignal_Impl_::get_dispatch(signal));
+}
+
+TEST(FeTypedSignal, OneSignalsDispatchListensToAnother) {
+    FeSignal0 first, second;
+    int calls = 0;
+    second.add(FeSignalListener<>::of([&] { ++calls; }));
+    first.add(FeTypedSignal_Impl_::get_dispatch(second));
+    first.dispatch0();
+    EXPECT_EQ(calls, 1);
+    // Read again, the dispatch is the listener that was added, so it can be taken off.
+    EXPECT_TRUE(first.has(FeTypedSignal_Impl_::get_dispatch(second)));
+    first.remove(FeTypedSignal_Impl_::get_dispatch(second));
+    first.dispatch0();
+    EXPECT_EQ(calls, 1);
 }

@@ -13,6 +13,7 @@
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
 #include "platform/BitmapData.h"
+#include "platform/Lib.h"
 #include "platform/Random.h"
 #include "tests/support/GameHarness.h"
 
@@ -99,11 +100,33 @@ INSTANTIATE_TEST_SUITE_P(Addresses, FeGUrl,
                                            UrlCase{"https://a.b", "https://a.b"},
                                            UrlCase{"HTTP://a.b", "http://HTTP://a.b"}));
 
-TEST_F(FeGTest, OpenURLOnlyLogs) {
-    ::testing::internal::CaptureStdout();
+TEST_F(FeGTest, OpenURLHandsTheWebAddressToTheDesktopOpener) {
+    std::vector<std::pair<std::string, std::string>> opened;
+    platform::Lib::setURLOpener([&](const std::string& url, const std::string& target) {
+        opened.emplace_back(url, target);
+        return true;
+    });
+    FeG::openURL("example.org/help");
+    FeG::openURL("https://example.org", "_self");
+    // Whatever follows the prefix stays one web address: a blank cannot start a second argument.
     FeG::openURL("example.org; rm -rf ~");
+    platform::Lib::setURLOpener(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::pair<std::string, std::string>>{{"http://example.org/help", "_blank"},
+                                                                        {"https://example.org", "_self"}}));
+}
+
+TEST(LibGetURL, OnlyWebAddressesReachTheOpener) {
+    int calls = 0;
+    platform::Lib::setURLOpener([&](const std::string&, const std::string&) { return ++calls > 0; });
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(platform::Lib::getURL("file:///etc/passwd"));
+    EXPECT_FALSE(platform::Lib::getURL("http://a.b/\nx"));
+    EXPECT_FALSE(platform::Lib::getURL("-http://a.b"));
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("openURL ignored"), std::string::npos);
+    EXPECT_TRUE(platform::Lib::getURL("https://a.b/c?d=e"));
+    platform::Lib::setURLOpener(nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(out.find("getURL refused"), std::string::npos);
 }
 
 TEST_F(FeGTest, OverlapAndCollideOfAStateWithoutObjectsFindNothing) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/math/FeDebugPoison.h"
 #include "platform/BitmapData.h"
 
 namespace {
@@ -78,5 +79,15 @@ TEST_F(FeBitmapDataPoolTest, SecondPutOfOneBitmapIsIgnored) {
     EXPECT_EQ(FeBitmapDataPool::get(4, 4), bmd);
     EXPECT_FALSE(bmd->isDisposed());
 }
+
+#ifdef FE_POISON_WITH_ASAN
+TEST_F(FeBitmapDataPoolTest, PixelsOfASpareBitmapAreUnreadableUntilTakenAgain) {
+    auto bmd = make(4, 4);
+    FeBitmapDataPool::put(bmd);
+    EXPECT_DEATH((void)bmd->getPixel32(1, 1), "use-after-poison");
+    EXPECT_EQ(FeBitmapDataPool::get(4, 4), bmd);
+    EXPECT_EQ(bmd->getPixel32(1, 1), 0xFF00FF00u);
+}
+#endif
 
 } // namespace

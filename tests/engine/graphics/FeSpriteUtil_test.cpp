@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "engine/core/FeG.h"
@@ -45,7 +46,8 @@ TEST_F(FeSpriteUtilTest, LineDefaultsToOnePixelOfOpaqueWhite) {
     EXPECT_EQ(at(15, 0), 0u);
     EXPECT_TRUE(sprite->dirty);
 
-    LineStyle style{3.0, std::nullopt, std::nullopt, std::nullopt};
+    LineStyle style;
+    style.thickness = 3.0;
     FeSpriteUtil::drawLine(*sprite, 0, 5, 10, 5, &style);
     EXPECT_EQ(style.thickness, 3.0);
     EXPECT_EQ(style.color, 0xFFFFFFFFu);
@@ -70,15 +72,14 @@ struct FillCase {
 
 class FeSpriteUtilFillTest : public FeSpriteUtilTest, public ::testing::WithParamInterface<FillCase> {};
 
+// On transparent pixels a translucent fill leaves exactly its own colour and alpha, pixel by pixel.
 TEST_P(FeSpriteUtilFillTest, RectangleInteriorTakesTheFill) {
     FeSpriteUtil::drawRect(*sprite, 2, 2, 10, 6, GetParam().fill);
-    uint32_t p = at(7, 5);
-    EXPECT_NEAR(alphaOf(p), alphaOf(GetParam().expected), 2.0);
-    // How a translucent colour mixes into transparent pixels is the platform's rasteriser's: only which
-    // channels carry colour is checked.
-    for (int shift : {0, 8, 16})
-        EXPECT_EQ((p >> shift & 0xFFu) != 0, (GetParam().expected >> shift & 0xFFu) != 0) << shift;
-    EXPECT_EQ(at(15, 5), 0u);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool inside = x >= 2 && x < 12 && y >= 2 && y < 8;
+            EXPECT_EQ(at(x, y), inside ? GetParam().expected : 0u) << x << "," << y;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, FeSpriteUtilFillTest,
@@ -86,6 +87,50 @@ INSTANTIATE_TEST_SUITE_P(Fills, FeSpriteUtilFillTest,
                                            FillCase{"HalfRed", 0x80FF0000u, 0x80FF0000u},
                                            FillCase{"OpaqueWhite", 0xFFFFFFFFu, 0xFFFFFFFFu}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct LineLookCase {
+    const char* name;
+    std::optional<platform::CapsStyle> caps;
+    std::optional<platform::LineScaleMode> scaleMode;
+    bool pixelHinting;
+    double scale; // of the draw's matrix
+    double x0, y0, x1, y1;
+    int probeX, probeY;
+    bool covered;
+};
+
+class FeSpriteUtilLineLook : public FeSpriteUtilTest, public ::testing::WithParamInterface<LineLookCase> {};
+
+// Caps, scale modes and pixel hinting of the record reach the drawing.
+TEST_P(FeSpriteUtilLineLook, FollowsTheRecord) {
+    const LineLookCase& c = GetParam();
+    LineStyle style;
+    style.thickness = c.pixelHinting ? 1.0 : 2.0;
+    style.capsStyle = c.caps;
+    style.scaleMode = c.scaleMode;
+    style.pixelHinting = c.pixelHinting;
+    DrawStyle draw;
+    draw.matrix = platform::Matrix(c.scale, 0, 0, c.scale, 0, 0);
+    FeSpriteUtil::drawLine(*sprite, c.x0, c.y0, c.x1, c.y1, &style, &draw);
+    EXPECT_EQ(alphaOf(at(c.probeX, c.probeY)) != 0, c.covered);
+}
+
+using platform::CapsStyle;
+using platform::LineScaleMode;
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, FeSpriteUtilLineLook,
+    ::testing::Values(
+        // Half a pixel past the end of a line two wide.
+        LineLookCase{"CutCap", CapsStyle::NONE, std::nullopt, false, 1, 2, 5, 8, 5, 8, 5, false},
+        LineLookCase{"SquareCap", CapsStyle::SQUARE, std::nullopt, false, 1, 2, 5, 8, 5, 8, 5, true},
+        // Doubled by the draw's matrix, a line two wide covers x 4 to 8 unless its width stays in pixels.
+        LineLookCase{"ScaledWidth", std::nullopt, std::nullopt, false, 2, 3, 1, 3, 4, 4, 4, true},
+        LineLookCase{"FixedWidth", std::nullopt, LineScaleMode::NONE, false, 2, 3, 1, 3, 4, 4, 4, false},
+        // Hinted, a one pixel line on a pixel edge takes the row below the edge, and only that row.
+        LineLookCase{"HintedRow", std::nullopt, std::nullopt, true, 1, 2, 5, 18, 5, 10, 5, true},
+        LineLookCase{"HintedRowAbove", std::nullopt, std::nullopt, true, 1, 2, 5, 18, 5, 10, 4, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FeSpriteUtilTest, CircleDefaultsToTheMiddleOfTheFrame) {
     FeSpriteUtil::drawCircle(*sprite);
@@ -131,7 +176,9 @@ TEST_F(FeSpriteUtilTest, PolygonLeavesTheListAsItWas) {
     FePoint* b = FePoint::get(10, 0);
     FePoint* c = FePoint::get(0, 10);
     std::vector<FePoint*> list{a, b, c};
-    LineStyle style{1.0, 0xFFFF0000u, std::nullopt, std::nullopt};
+    LineStyle style;
+    style.thickness = 1.0;
+    style.color = 0xFFFF0000u;
     FeSpriteUtil::drawPolygon(*sprite, list, 0xFF00FF00u, &style);
     EXPECT_EQ(list, (std::vector<FePoint*>{a, b, c}));
     EXPECT_EQ(at(2, 2), 0xFF00FF00u);

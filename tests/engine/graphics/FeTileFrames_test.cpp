@@ -1,6 +1,7 @@
 #include "engine/graphics/frames/FeTileFrames.h"
 
 #include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/frames/FeAtlasFrames.h"
 #include "engine/graphics/frames/FeFrame.h"
 #include "tests/engine/graphics/GraphicsFixture.h"
 
@@ -134,3 +135,35 @@ TEST_F(FeTileFramesTest, MissingSourceGivesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+std::shared_ptr<feather::FeAtlasFrames> prefixAtlas(const char* description) {
+    auto sheet = std::make_shared<platform::BitmapData>(64, 16, true, 0xFFFFFFFFu);
+    return feather::FeAtlasFrames::fromSpriteSheetPacker(sheet, std::string(description));
+}
+
+} // namespace
+
+TEST_F(FeTileFramesTest, AtlasFramesByPrefixFormOneRowInNumberOrder) {
+    auto atlas = prefixAtlas("walk10.png = 32 0 8 8\nrun1.png = 0 8 8 8\nwalk2.png = 16 0 8 8\n"
+                             "walk1.png = 0 0 8 8");
+    ASSERT_NE(atlas, nullptr);
+    auto row = FeTileFrames::fromAtlasByPrefix(atlas, "walk");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->numRows, 1);
+    ASSERT_EQ(row->numCols, 3);
+    const double expectedX[] = {0, 16, 32};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(row->getByTilePosition(i, 0)->frame->x, expectedX[i]);
+    EXPECT_EQ(row->getByName("walk10.png"), row->frames[2]);
+    EXPECT_DOUBLE_EQ(row->tileSize->x, 8);
+}
+
+TEST_F(FeTileFramesTest, AtlasPrefixWithoutMatchOrOfMixedSizesGivesNothing) {
+    auto atlas = prefixAtlas("a1 = 0 0 8 8\na2 = 8 0 4 8");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(FeTileFrames::fromAtlasByPrefix(atlas, "b"), nullptr);
+    EXPECT_EQ(FeTileFrames::fromAtlasByPrefix(atlas, "a"), nullptr); // fromFrames refuses mixed sizes
+    EXPECT_EQ(FeTileFrames::fromAtlasByPrefix(nullptr, "a"), nullptr);
+}

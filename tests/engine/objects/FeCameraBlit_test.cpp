@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,122 @@ TEST(FeCameraBlit, EffectsCoverTheBufferAsTheyCoverTheCanvas) {
     EXPECT_LT(off, 10);
     // The flash has lightened the background in both.
     EXPECT_GT((pictures[1]->getPixel32(600, 340) >> 16) & 0xFF, 0x40u);
+}
+
+// Sprites that count their plain copies, or that are never allowed one, so that the two paths can draw
+// the same scene.
+class CopyCountingSprite : public FeSprite {
+public:
+    CopyCountingSprite(double x, double y, bool allowCopy) : FeSprite(x, y), allowCopy(allowCopy) {}
+    bool allowCopy;
+    int copies = 0;
+    bool isSimpleRender(const std::shared_ptr<FeCamera>& camera) override {
+        return allowCopy && FeSprite::isSimpleRender(camera);
+    }
+    void drawSimple(const std::shared_ptr<FeCamera>& camera) override {
+        ++copies;
+        FeSprite::drawSimple(camera);
+    }
+};
+
+// Half-transparent edges, a flip, a tint, an alpha and a fractional position: every way a sprite can
+// still be copied unturned and unscaled.
+class CopyState : public FeState {
+public:
+    explicit CopyState(bool allowCopy) : allowCopy(allowCopy) { useRenderMethod(FeRenderMethod::BLITTING); }
+    bool allowCopy;
+    std::vector<std::shared_ptr<CopyCountingSprite>> sprites;
+
+    std::shared_ptr<CopyCountingSprite> put(double x, double y) {
+        auto s = std::make_shared<CopyCountingSprite>(x, y, allowCopy);
+        auto bmd = quadrants();
+        bmd->fillRect(platform::Rectangle(0, 15, 40, 5), 0x8000FFFFu);
+        s->set_pixels(bmd);
+        add(s);
+        sprites.push_back(s);
+        return s;
+    }
+    void create() override {
+        FeG::camera->bgColor = 0xFF203040u;
+        FeG::camera->scroll->set(-20.5, -10.25);
+        put(10, 10);
+        put(80.7, 10.2)->set_flipX(true);
+        put(10, 80)->set_color(0x80FF40);
+        put(80, 80)->set_alpha(0.5);
+        put(150, 80)->setColorTransform(1, 1, 1, 1, 40, -20, 0, 0);
+        put(95, 15); // overlapping another
+    }
+};
+
+TEST(FeSpriteSimpleRender, NeverInTileMode) {
+    auto harness = boot(FeRenderMethod::DRAW_TILES);
+    auto sprite = std::make_shared<FeSprite>(0, 0);
+    sprite->set_pixelPerfectRender(true);
+    EXPECT_FALSE(sprite->isSimpleRender(FeG::camera));
+    EXPECT_FALSE(sprite->isSimpleRender());
+    EXPECT_TRUE(sprite->isSimpleRenderBlit(FeG::camera));
+    sprite->destroy();
+}
+
+struct SimpleRenderCase {
+    const char* name;
+    double angle, baked, scaleX, scaleY;
+    bool blended;
+    std::optional<bool> ownPixelPerfect;
+    bool withCamera, expected;
+};
+
+class FeSpriteSimpleRenderChoice : public ::testing::TestWithParam<SimpleRenderCase> {};
+
+TEST_P(FeSpriteSimpleRenderChoice, FollowsAngleScaleBlendAndWholePixels) {
+    const SimpleRenderCase& c = GetParam();
+    auto harness = boot(FeRenderMethod::BLITTING);
+    harness->step();
+    ASSERT_TRUE(FeG::camera->pixelPerfectRender); // a blitting camera draws on whole pixels
+    auto sprite = std::make_shared<FeSprite>(0, 0);
+    sprite->set_angle(c.angle);
+    sprite->bakedRotationAngle = c.baked;
+    sprite->scale->set(c.scaleX, c.scaleY);
+    if (c.blended) sprite->set_blend(platform::BlendMode::ADD);
+    sprite->set_pixelPerfectRender(c.ownPixelPerfect);
+    EXPECT_EQ(sprite->isSimpleRender(c.withCamera ? FeG::camera : nullptr), c.expected);
+    sprite->destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FeSpriteSimpleRenderChoice,
+    ::testing::Values(SimpleRenderCase{"plain", 0, 0, 1, 1, false, std::nullopt, true, true},
+                      SimpleRenderCase{"turned", 30, 0, 1, 1, false, std::nullopt, true, false},
+                      SimpleRenderCase{"prerotated", 30, 10, 1, 1, false, std::nullopt, true, true},
+                      SimpleRenderCase{"scaled", 0, 0, 2, 1, false, std::nullopt, true, false},
+                      SimpleRenderCase{"mirroredByScale", 0, 0, 1, -1, false, std::nullopt, true, false},
+                      SimpleRenderCase{"blended", 0, 0, 1, 1, true, std::nullopt, true, false},
+                      SimpleRenderCase{"ownFlagOff", 0, 0, 1, 1, false, false, true, false},
+                      SimpleRenderCase{"noCameraUnset", 0, 0, 1, 1, false, std::nullopt, false, false},
+                      SimpleRenderCase{"noCameraOwnFlag", 0, 0, 1, 1, false, true, false, true}),
+    [](const ::testing::TestParamInfo<SimpleRenderCase>& info) { return std::string(info.param.name); });
+
+TEST(FeSpriteSimpleRender, TheCopyGivesTheTransformedDrawsPixels) {
+    std::shared_ptr<platform::BitmapData> pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        // Made once the engine has started, so that its choice of blitting stands.
+        std::shared_ptr<CopyState> state;
+        auto harness = qvtest::GameHarness::bootEngine([&state, i] {
+            state = std::make_shared<CopyState>(i == 0);
+            return state;
+        });
+        harness->step(3);
+        ASSERT_TRUE(FeG::renderBlit);
+        for (const auto& s : state->sprites)
+            EXPECT_EQ(s->copies > 0, i == 0);
+        pictures[i] = FeG::camera->buffer->clone();
+    }
+    ASSERT_EQ(pictures[0]->width, pictures[1]->width);
+    int differing = 0;
+    for (int y = 0; y < pictures[0]->height; ++y)
+        for (int x = 0; x < pictures[0]->width; ++x)
+            if (pictures[0]->getPixel32(x, y) != pictures[1]->getPixel32(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
 }
 
 class BlitCameraTest : public ::testing::Test {

@@ -19,6 +19,8 @@
 #include "game/match/MatchRandom.h"
 #include "game/match/PlayState.h"
 #include "shell/ApplicationMain.h"
+#include "game/core/Reg.h"
+#include "tests/game/match/HowToPlaySkip.h"
 #include "tests/support/GameHarness.h"
 
 namespace qvtest {
@@ -63,9 +65,10 @@ protected:
         auto source = random;
         game::MatchRandom::set([source] { return source->next(); });
         feather::FeG::switchState(std::make_shared<game::PlayState>(level, 0));
-        // The players' overlay starts the match on its first frame.
+        // Past the how-to-play page, the match starts.
         for (int i = 0; i < 20 && (match == nullptr || match->balls->length == 0); ++i) {
             harness->step();
+            skipHowToPlay();
             match = std::dynamic_pointer_cast<game::PlayState>(feather::FeG::get_state());
         }
         ASSERT_NE(match, nullptr);

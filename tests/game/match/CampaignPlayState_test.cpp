@@ -7,6 +7,7 @@
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/TrainingMontage.h"
 #include "tests/game/match/EditorTestSupport.h"
+#include "tests/game/match/HowToPlaySkip.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,7 @@ protected:
         match->bots = CampaignPlayState::readBots(match->botsData);
         feather::FeG::switchState(match);
         step();
+        qvtest::skipHowToPlay();
         return match;
     }
     // 10-millisecond frames: every entry time is a whole number of frames.
@@ -197,14 +199,19 @@ TEST_P(CampaignQuit, RoutesByTheWinner) {
     match->quit(GetParam().winner);
     match->quit(Team::YELLOW); // a second call changes nothing
     EXPECT_EQ(statesSeen(*this, 40), GetParam().route);
+    // A win tells its story first, which then unlocks the next opponent (the montage's own tests).
+    if (auto montage = std::dynamic_pointer_cast<TrainingMontage>(feather::FeG::get_state())) {
+        EXPECT_EQ(montage->levelIndex, GetParam().selected);
+        return;
+    }
     auto select = std::dynamic_pointer_cast<CampaignLevelSelectState>(feather::FeG::get_state());
     ASSERT_NE(select, nullptr);
-    EXPECT_EQ(select->selectedIndex, GetParam().selected);
+    EXPECT_EQ(select->selectedLevel, GetParam().selected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CampaignQuit,
-    ::testing::Values(QuitCase{"YellowWin", Team::YELLOW, {"match", "montage", "select"}, 3},
+    ::testing::Values(QuitCase{"YellowWin", Team::YELLOW, {"match", "montage"}, 2},
                       QuitCase{"PinkWin", Team::PINK, {"match", "select"}, 2},
                       QuitCase{"PauseMenu", std::nullopt, {"match", "select"}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -244,7 +251,7 @@ TEST(CampaignRefusal, AnOpponentWithoutDataIsNotPlayedAndAKeyGoesBack) {
         select = std::dynamic_pointer_cast<CampaignLevelSelectState>(feather::FeG::get_state());
     }
     ASSERT_NE(select, nullptr);
-    EXPECT_EQ(select->selectedIndex, 4);
+    EXPECT_EQ(select->selectedLevel, 4);
 }
 
 TEST(CampaignFolders, EveryShippedOpponentCanBePlayed) {

@@ -18,6 +18,7 @@
 #include "platform/FileSystem.h"
 #include "tests/game/match/EditorTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/game/match/HowToPlaySkip.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,7 @@ protected:
         auto editor = std::make_shared<EditorState>(file, index, firstLoad);
         FeG::switchState(editor);
         step();
+        qvtest::skipHowToPlay();
         return editor;
     }
     // The editor's view of the court: erased cells read as the empty cells they show.

@@ -15,6 +15,8 @@
 #include "game/match/MatchRandom.h"
 #include "game/match/MatchSound.h"
 #include "game/match/PlayState.h"
+#include "game/core/Reg.h"
+#include "tests/game/match/HowToPlaySkip.h"
 #include "tests/support/GameHarness.h"
 
 namespace qvtest {
@@ -56,6 +58,7 @@ public:
     template <class S> std::shared_ptr<S> enter(std::shared_ptr<S> state) {
         feather::FeG::switchState(state);
         game->step(1);
+        skipHowToPlay();
         return state;
     }
 

@@ -1,11 +1,14 @@
 #include "game/match/TrainingPlayState.h"
 
 #include "engine/core/FeG.h"
+#include "engine/input/FeKey.h"
 #include "game/core/Reg.h"
 #include "game/match/AIPlayer.h"
 #include "game/match/CampaignPlayState.h"
 #include "game/match/Player.h"
+#include "game/screens/MainMenuState.h"
 #include "game/screens/Menu.h"
+#include "game/screens/StandInRoute.h"
 #include "game/screens/TrainingLevelSelectState.h"
 #include "tests/game/match/EditorTestSupport.h"
 #include "tests/support/GameHarness.h"
@@ -53,12 +56,27 @@ TEST(TrainingLevelSelectState, ChoosingACourtStartsATrainingMatchOnIt) {
     EXPECT_EQ(match->levelIndex, 0);
 }
 
-// The program as it starts, with only the keyboard: one person plays a training match with a
-// computer teammate against two computer birds.
-TEST(KeyboardAlone, StartUpGivesATrainingMatchAgainstComputerBirds) {
+// Skips the overlay that opens every match, as a player would with a key.
+void dismissTheOverlay(qvtest::GameHarness& harness) {
+    harness.step();
+    harness.key(true, feather::FeKey::SHIFT);
+    harness.step();
+    harness.key(false, feather::FeKey::SHIFT);
+}
+
+// The program as it starts, with only the keyboard: VERSUS on the title gives one person a training
+// match with a computer teammate against two computer birds.
+TEST(KeyboardAlone, VersusGivesATrainingMatchAgainstComputerBirds) {
     auto harness = qvtest::GameHarness::bootGame({1920, 1080, {}});
+    harness->step();
+    FeG::switchState(std::make_shared<MainMenuState>());
+    harness->step(2);
+    harness->key(true, feather::FeKey::X);
+    harness->step(2);
+    harness->key(false, feather::FeKey::X);
     auto match = std::dynamic_pointer_cast<TrainingPlayState>(FeG::get_state());
     ASSERT_NE(match, nullptr);
+    dismissTheOverlay(*harness);
     ASSERT_EQ(Reg::playersData.size(), 4u);
     EXPECT_EQ(Reg::playersData[0].text("controller"), "keyboard");
     for (std::size_t i = 1; i < 4; ++i) {
@@ -68,7 +86,7 @@ TEST(KeyboardAlone, StartUpGivesATrainingMatchAgainstComputerBirds) {
     }
     EXPECT_EQ(Reg::playersData[1].text("teamName"), "pink");
     EXPECT_EQ(Reg::playersData[2].text("teamName"), "yellow");
-    harness->step(150);
+    harness->step(200); // the overlay leaves, then the birds come in one every half second
     ASSERT_EQ(match->players->length, 4);
     int computers = 0;
     for (int32_t i = 0; i < match->players->length; ++i)
@@ -81,12 +99,14 @@ TEST(KeyboardAlone, StartUpGivesATrainingMatchAgainstComputerBirds) {
 
 TEST(CareerThroughTheGame, TheOpponentsBotsPlayAgainstThePerson) {
     auto harness = qvtest::GameHarness::bootGame({1920, 1080, {}});
+    fillStandInPlayerSlots();
     for (std::size_t i = 1; i < Reg::playersData.size(); ++i)
         Reg::playersData[i].enabled = false;
     auto match = std::make_shared<CampaignPlayState>("assets/campaign/2/", 1);
     ASSERT_EQ(match->dataError, "");
     const auto bots = match->bots.size();
     FeG::switchState(match);
+    dismissTheOverlay(*harness);
     harness->step(60 * 4);
     EXPECT_EQ(match->players->length, static_cast<int32_t>(1 + bots));
     EXPECT_EQ(match->teamPink->length, static_cast<int32_t>(bots));

@@ -242,6 +242,33 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"LeftInList", 3, "left", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A menu without entries: moves in every direction and choosing must stay inside the (empty) list.
+TEST_F(MenuTest, AnEmptyMenuKeepsItsIndexInsideTheListAndChoosesNothing) {
+    for (auto menu : std::vector<std::shared_ptr<Menu>>{std::make_shared<Menu>(0, 0, records(0)),
+                                                        std::make_shared<MainMenu>(0, 0, records(0)),
+                                                        std::make_shared<LevelSubMenu>(0, 0, records(0))}) {
+        state->add(menu);
+        harness->step();
+        for (int key : {FeKey::UP, FeKey::DOWN, FeKey::LEFT, FeKey::RIGHT, FeKey::X}) {
+            tap(key);
+            EXPECT_EQ(menu->index, 0);
+        }
+        for (const char* direction : {"up", "down", "left", "right"}) {
+            menu->move(direction);
+            EXPECT_EQ(menu->index, 0) << direction;
+        }
+        EXPECT_TRUE(chosen.empty());
+        // Filled later, it starts from its first entry.
+        menu->loadItems(records(2));
+        menu->move("down");
+        menu->move("down");
+        EXPECT_LE(menu->index, 1);
+        EXPECT_GE(menu->index, 0);
+        state->remove(menu);
+        menu->destroy();
+    }
+}
+
 TEST_F(MenuTest, LevelSubMenuIsARowOfSmallLabelsAroundItsAnchor) {
     auto menu = std::make_shared<LevelSubMenu>(500, 40, records(3));
     state->add(menu);

@@ -6,7 +6,6 @@
 #include "engine/input/gamepad/FeGamepadManager.h"
 #include "game/core/Reg.h"
 #include "game/match/PlayState.h"
-#include "game/screens/HowToPlay.h"
 #include "game/screens/LevelSelectState.h"
 #include "tests/support/GameHarness.h"
 
@@ -45,23 +44,6 @@ TEST(StandInRoute, TheCourtSelectionStandInStartsTheNextMatch) {
     EXPECT_TRUE(std::dynamic_pointer_cast<game::LevelSelectState>(FeG::get_state()));
     h->step(1);
     EXPECT_TRUE(std::dynamic_pointer_cast<game::PlayState>(FeG::get_state()));
-}
-
-TEST(StandInRoute, TheOverlayStandInStartsItsMatchOnceAndLeaves) {
-    auto h = qvtest::GameHarness::bootGame({640, 360, {}});
-    h->step(1);
-    auto match = std::dynamic_pointer_cast<game::PlayState>(FeG::get_state());
-    ASSERT_TRUE(match);
-    // The overlay was added with the court and has run once: the match has begun.
-    h->step(1);
-    EXPECT_TRUE(match->ballSpawn);
-    auto spawn = match->ballSpawn;
-    for (int i = 0; i < match->length; ++i) {
-        auto m = (*match->members)[static_cast<std::size_t>(i)];
-        EXPECT_FALSE(std::dynamic_pointer_cast<game::HowToPlay>(m));
-    }
-    h->step(3);
-    EXPECT_EQ(match->ballSpawn, spawn);
 }
 
 } // namespace

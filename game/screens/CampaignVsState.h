@@ -1,0 +1,50 @@
+#pragma once
+#include "engine/core/loop/FeState.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace feather {
+class FeSprite;
+}
+
+namespace game {
+
+// Between choosing a career opponent and the match: the players' portrait in a yellow frame on the left,
+// the opponent's in a pink frame on the right, their names beneath and a large "VS" between. Any key, or
+// A or X on a pad, fades it out and starts the career match; there is no way back and no time limit.
+class CampaignVsState : public feather::FeState {
+public:
+    static constexpr const char* PLAYER_PORTRAIT = "assets/images/playerPortrait.png";
+    static constexpr const char* PLAYER_NAME = "Zarezo Zarevo";
+    static constexpr const char* FONT = "assets/fonts/Geomanist-Ultra.otf";
+    static constexpr int PORTRAIT_SIZE = 345;
+
+    CampaignVsState(std::string campaignPath, std::int32_t levelIndex);
+    ~CampaignVsState() override = default;
+
+    bool skipped = false;
+    std::string campaignPath;
+    std::int32_t levelIndex = 0;
+    std::int32_t lineThickness = 10;
+    std::shared_ptr<feather::FeSprite> borderLeft;
+    std::shared_ptr<feather::FeSprite> borderRight;
+    std::shared_ptr<feather::FeSprite> fillLeft;
+    std::shared_ptr<feather::FeSprite> fillRight;
+    std::shared_ptr<feather::FeSprite> birdLeft;
+    std::shared_ptr<feather::FeSprite> birdRight;
+
+    void create() override;
+    void update(double elapsed) override;
+    void destroy() override;
+    // Starts the way out once; later calls do nothing.
+    virtual void skip();
+
+private:
+    std::shared_ptr<feather::FeSprite> portrait(const std::string& assetId, bool left);
+    // A solid sprite of `colour` around (grow > 0) or under (grow = 0) a portrait.
+    std::shared_ptr<feather::FeSprite> backing(const feather::FeSprite& bird, int grow, std::uint32_t colour);
+};
+
+} // namespace game

@@ -1,0 +1,122 @@
+#include "game/screens/MainMenuState.h"
+
+#include "engine/core/FeG.h"
+#include "engine/graphics/animation/FeAnimationController.h"
+#include "engine/sound/SoundFrontEnd.h"
+#include "game/match/ExtendedSprite.h"
+#include "game/screens/CampaignLevelSelectState.h"
+#include "game/screens/CreditsState.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/Screen.h"
+#include "game/screens/StandInRoute.h"
+#include "game/screens/TrainingLevelSelectState.h"
+#include "platform/Lib.h"
+#include "game/core/Reg.h"
+
+namespace game {
+
+using feather::FeG;
+
+MainMenuState::MainMenuState(GameType Gametype) : gametype(Gametype) {}
+
+std::weak_ptr<MainMenuState> MainMenuState::weakSelf() {
+    return std::static_pointer_cast<MainMenuState>(shared_from_this());
+}
+
+void MainMenuState::create() {
+    feather::FeState::create();
+    Screen::setUpCamera(Reg::black);
+
+    auto logo = Screen::centredSheet(LOGO, 1920, 1080, static_cast<double>(FeG::width) / 1920);
+    logo->animation->add("wiggle", std::vector<int32_t>{0, 1}, 5, true);
+    logo->animation->play("wiggle");
+    add(logo);
+
+    menu = std::make_shared<MainMenu>(0, FeG::height * 0.63);
+    loadmenu();
+    menu->set(gametype == GameType::Campaign ? 1 : gametype == GameType::Training ? 2 : 0);
+    add(menu);
+}
+
+void MainMenuState::destroy() {
+    feather::FeState::destroy();
+    menu = nullptr;
+}
+
+std::shared_ptr<feather::FeSprite> MainMenuState::menuPicture(const char* assetId, double centreX) const {
+    auto picture = std::make_shared<ExtendedSprite>();
+    picture->loadGraphic(std::string(assetId), true, PICTURE_WIDTH, PICTURE_HEIGHT);
+    picture->set_x(centreX - picture->width / 2);
+    picture->set_y(FeG::height * 0.55 - picture->height / 2);
+    picture->animation->add("default", std::vector<int32_t>{0}, 5, true);
+    picture->animation->add("over", std::vector<int32_t>{2, 3}, 5, true);
+    return picture;
+}
+
+void MainMenuState::loadmenu() {
+    if (!menu) return;
+    auto weak = weakSelf();
+    auto act = [weak](void (MainMenuState::*action)()) {
+        return [weak, action] {
+            if (auto self = weak.lock()) ((*self).*action)();
+        };
+    };
+    menu->loadItems({
+        {"VERSUS", act(&MainMenuState::loadRegular), menuPicture(VERSUS_PICTURE, FeG::width * 0.375)},
+        {"CAREER", act(&MainMenuState::loadCampaign), menuPicture(CAREER_PICTURE, FeG::width * 0.625)},
+        {"CREDITS", act(&MainMenuState::loadCredits)},
+        {"QUIT", act(&MainMenuState::quit)},
+    });
+    if (FeG::sound) FeG::sound->play(OPEN_SOUND);
+}
+
+void MainMenuState::loadRegular() {
+    FeG::switchState(nextStateAfterStartOrMatch());
+}
+
+void MainMenuState::loadCampaign() {
+    fillStandInCareerSlots();
+    FeG::switchState(std::make_shared<CampaignLevelSelectState>(0, false));
+}
+
+void MainMenuState::loadTrainingSubMenu() {
+    if (!menu) return;
+    auto weak = weakSelf();
+    auto bots = [weak](int n) {
+        return [weak, n] {
+            Reg::numBots = n;
+            if (auto self = weak.lock()) self->loadTraining();
+        };
+    };
+    menu->loadItems({
+        {"1 BOT", bots(1)},
+        {"2 BOTS", bots(2)},
+        {"3 BOTS", bots(3)},
+        {"BACK",
+         [weak] {
+             if (auto self = weak.lock()) self->exitTrainingMenu();
+         }},
+    });
+    menu->set(0);
+    if (FeG::sound) FeG::sound->play(OPEN_SOUND);
+}
+
+void MainMenuState::loadTraining() {
+    fillStandInPlayerSlots();
+    FeG::switchState(std::make_shared<TrainingLevelSelectState>());
+}
+
+void MainMenuState::exitTrainingMenu() {
+    loadmenu();
+    if (menu) menu->set(1);
+}
+
+void MainMenuState::loadCredits() {
+    FeG::switchState(std::make_shared<CreditsState>());
+}
+
+void MainMenuState::quit() {
+    platform::Lib::close();
+}
+
+} // namespace game

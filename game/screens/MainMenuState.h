@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/loop/FeState.h"
+
+namespace feather {
+class FeSprite;
+}
+
+namespace game {
+
+class MainMenu;
+
+// The title screen: the animated logo above the title menu, two picture entries (VERSUS and CAREER)
+// over two text entries (CREDITS and QUIT). Choosing an entry changes the screen at once.
+class MainMenuState : public feather::FeState {
+public:
+    // Which entry is highlighted when the screen opens: VERSUS, CAREER, or the third entry (the way
+    // back from the training screens).
+    enum class GameType { Regular, Campaign, Training };
+
+    static constexpr const char* LOGO = "assets/images/logoSprite.png";
+    static constexpr const char* VERSUS_PICTURE = "assets/images/menu_versus.png";
+    static constexpr const char* CAREER_PICTURE = "assets/images/menu_career.png";
+    static constexpr int PICTURE_WIDTH = 433;
+    static constexpr int PICTURE_HEIGHT = 365;
+    static constexpr const char* OPEN_SOUND = "pop";
+
+    explicit MainMenuState(GameType gametype = GameType::Regular);
+    ~MainMenuState() override = default;
+
+    GameType gametype = GameType::Regular;
+    std::shared_ptr<MainMenu> menu;
+
+    void create() override;
+    void destroy() override;
+
+    // The entry actions.
+    virtual void loadRegular();
+    virtual void loadCampaign();
+    // Builds the four title entries and plays the opening sound.
+    virtual void loadmenu();
+    virtual void loadTrainingSubMenu();
+    virtual void loadTraining();
+    virtual void exitTrainingMenu();
+    virtual void loadCredits();
+    // Ends the program as a normal exit.
+    virtual void quit();
+
+private:
+    std::shared_ptr<feather::FeSprite> menuPicture(const char* assetId, double centreX) const;
+    std::weak_ptr<MainMenuState> weakSelf();
+};
+
+} // namespace game

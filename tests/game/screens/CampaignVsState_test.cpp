@@ -1,0 +1,81 @@
+#include "game/screens/CampaignVsState.h"
+
+#include "engine/core/FeG.h"
+#include "engine/input/FeKey.h"
+#include "engine/input/gamepad/FeGamepadInputID.h"
+#include "engine/objects/FeSprite.h"
+#include "game/match/CampaignPlayState.h"
+#include "tests/game/screens/ScreenTestKit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using feather::FeG;
+using feather::FeGamepadInputID;
+using feather::FeKey;
+using game::CampaignVsState;
+
+class VersusIntroTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        h = qvtest::GameHarness::bootGame({1920, 1080, {}});
+        h->platform().gamepadAdded(0);
+        h->step();
+    }
+    static void TearDownTestSuite() { h = nullptr; }
+    void SetUp() override {
+        intro = screentest::open(*h, std::make_shared<CampaignVsState>("assets/campaign/2/", 1));
+        fades = screentest::countFades();
+    }
+    void TearDown() override {
+        intro = nullptr;
+        fades = nullptr;
+    }
+    static inline std::unique_ptr<qvtest::GameHarness> h;
+    std::shared_ptr<CampaignVsState> intro;
+    std::shared_ptr<screentest::FadeCountingCamera> fades;
+};
+
+TEST_F(VersusIntroTest, PortraitsStandSymmetricallyInTheirFrames) {
+    EXPECT_DOUBLE_EQ(intro->birdLeft->x, 270);
+    EXPECT_DOUBLE_EQ(intro->birdRight->x, 1305);
+    EXPECT_DOUBLE_EQ(intro->birdLeft->y, 367.5);
+    EXPECT_DOUBLE_EQ(intro->borderLeft->x, 260);
+    EXPECT_DOUBLE_EQ(intro->borderRight->width, 365);
+    EXPECT_DOUBLE_EQ(intro->fillRight->x, 1305);
+}
+
+TEST_F(VersusIntroTest, AKeyFadesOutOnceThenStartsTheMatch) {
+    screentest::tapKey(*h, FeKey::SPACE);
+    screentest::tapKey(*h, FeKey::ENTER);
+    EXPECT_TRUE(intro->skipped);
+    EXPECT_EQ(fades->fades, 1);
+    EXPECT_GT(screentest::framesUntil<game::CampaignPlayState>(*h, 60), 0);
+    auto match = screentest::current<game::CampaignPlayState>();
+    EXPECT_EQ(match->campaignPath, "assets/campaign/2/");
+    EXPECT_EQ(match->levelIndex, 1);
+}
+
+struct PadCase {
+    const char* name;
+    int button;
+    bool skips;
+};
+
+class VersusIntroPad : public VersusIntroTest, public ::testing::WithParamInterface<PadCase> {};
+
+TEST_P(VersusIntroPad, OnlyAOrXSkip) {
+    screentest::tapPad(*h, 0, GetParam().button);
+    h->step();
+    EXPECT_EQ(intro->skipped, GetParam().skips);
+}
+
+INSTANTIATE_TEST_SUITE_P(Career, VersusIntroPad,
+                         ::testing::Values(PadCase{"A", FeGamepadInputID::A, true},
+                                           PadCase{"X", FeGamepadInputID::X, true},
+                                           PadCase{"B", FeGamepadInputID::B, false},
+                                           PadCase{"START", FeGamepadInputID::START, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

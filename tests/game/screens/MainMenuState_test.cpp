@@ -1,0 +1,242 @@
+#include "game/screens/MainMenuState.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/graphics/animation/FeAnimation.h"
+#include "engine/graphics/animation/FeAnimationController.h"
+#include "engine/input/FeKey.h"
+#include "engine/input/gamepad/FeGamepadInputID.h"
+#include "engine/math/FePoint.h"
+#include "engine/objects/FeSprite.h"
+#include "engine/text/FeText.h"
+#include "game/match/PlayState.h"
+#include "game/screens/CampaignLevelSelectState.h"
+#include "game/screens/CreditsState.h"
+#include "game/screens/ImageMenuItem.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/TextMenuItem.h"
+#include "game/screens/TrainingLevelSelectState.h"
+#include "platform/Application.h"
+#include "platform/SharedObject.h"
+#include "game/core/Reg.h"
+#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using feather::FeG;
+using feather::FeGamepadInputID;
+using feather::FeKey;
+using game::MainMenuState;
+using screentest::current;
+
+class TitleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h = qvtest::GameHarness::bootGame({640, 360, {}});
+        h->step();
+        sounds = screentest::recordSounds();
+    }
+    void TearDown() override {
+        title = nullptr;
+        sounds = nullptr;
+        h = nullptr;
+    }
+    void openTitle(MainMenuState::GameType type = MainMenuState::GameType::Regular) {
+        title = screentest::open(*h, std::make_shared<MainMenuState>(type));
+        // The menu reads no input in its first frame.
+        h->step();
+    }
+    std::unique_ptr<qvtest::GameHarness> h;
+    std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
+    std::shared_ptr<MainMenuState> title;
+};
+
+// The tables open a fresh title screen for each case in one booted game: booting is most of a case's time.
+class TitleTableTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        h = qvtest::GameHarness::bootGame({320, 180, {}});
+        h->step();
+    }
+    static void TearDownTestSuite() { h = nullptr; }
+    void SetUp() override { sounds = screentest::recordSounds(); }
+    void TearDown() override {
+        title = nullptr;
+        sounds = nullptr;
+    }
+    void openTitle(MainMenuState::GameType type = MainMenuState::GameType::Regular) {
+        title = screentest::open(*h, std::make_shared<MainMenuState>(type));
+        h->step();
+    }
+    static inline std::unique_ptr<qvtest::GameHarness> h;
+    std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
+    std::shared_ptr<MainMenuState> title;
+};
+
+struct TitleOpening {
+    const char* name;
+    MainMenuState::GameType type;
+    int index;
+};
+
+class TitleHighlight : public TitleTableTest, public ::testing::WithParamInterface<TitleOpening> {};
+
+TEST_P(TitleHighlight, OpensWithItsEntryHighlightedAndPops) {
+    openTitle(GetParam().type);
+    EXPECT_EQ(title->menu->index, GetParam().index);
+    for (int i = 0; i < 4; ++i) {
+        auto item = title->menu->menuItems[static_cast<std::size_t>(i)];
+        if (auto picture = std::dynamic_pointer_cast<game::ImageMenuItem>(item)) {
+            EXPECT_EQ(picture->image->animation->get_name(), i == GetParam().index ? "over" : "default");
+        }
+        if (auto text = std::dynamic_pointer_cast<game::TextMenuItem>(item)) {
+            EXPECT_EQ(text->nameText->color & 0xFFFFFFu,
+                      (i == GetParam().index ? game::Reg::blue : game::Reg::yellow) & 0xFFFFFFu);
+        }
+    }
+    EXPECT_EQ(sounds->count("pop"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TitleHighlight,
+                         ::testing::Values(TitleOpening{"Regular", MainMenuState::GameType::Regular, 0},
+                                           TitleOpening{"Campaign", MainMenuState::GameType::Campaign, 1},
+                                           TitleOpening{"Training", MainMenuState::GameType::Training, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TitleTest, PicturesSideBySideAboveTheListAndTheLogoOverTheWholeWidth) {
+    openTitle();
+    ASSERT_EQ(title->menu->menuItems.size(), 4u);
+    auto versus = std::dynamic_pointer_cast<game::ImageMenuItem>(title->menu->menuItems[0]);
+    auto career = std::dynamic_pointer_cast<game::ImageMenuItem>(title->menu->menuItems[1]);
+    ASSERT_TRUE(versus && career);
+    EXPECT_DOUBLE_EQ(versus->image->x + 433 / 2.0, FeG::width * 0.375);
+    EXPECT_DOUBLE_EQ(career->image->x + 433 / 2.0, FeG::width * 0.625);
+    EXPECT_DOUBLE_EQ(versus->image->y + 365 / 2.0, FeG::height * 0.55);
+    EXPECT_EQ(versus->image->numFrames, 4) << "menu_versus.png has four frames";
+    auto credits = std::dynamic_pointer_cast<game::TextMenuItem>(title->menu->menuItems[2]);
+    auto quit = std::dynamic_pointer_cast<game::TextMenuItem>(title->menu->menuItems[3]);
+    ASSERT_TRUE(credits && quit);
+    EXPECT_EQ(credits->name, "CREDITS");
+    EXPECT_EQ(quit->name, "QUIT");
+    EXPECT_DOUBLE_EQ(credits->nameText->y, FeG::height * 0.77);
+    EXPECT_DOUBLE_EQ(quit->nameText->y, FeG::height * 0.84);
+    auto logo = std::dynamic_pointer_cast<feather::FeSprite>((*title->members)[0]);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->frameWidth, 1920);
+    EXPECT_EQ(logo->numFrames, 2);
+    EXPECT_EQ(logo->animation->get_name(), "wiggle");
+}
+
+struct TitleMove {
+    const char* name;
+    int from;
+    int key;
+    int to;
+};
+
+class TitleMoves : public TitleTableTest, public ::testing::WithParamInterface<TitleMove> {};
+
+TEST_P(TitleMoves, ArrowKeysWalkTheEntriesAndRefusedMovesStay) {
+    openTitle();
+    title->menu->set(GetParam().from);
+    sounds->played.clear();
+    screentest::tapKey(*h, GetParam().key);
+    EXPECT_EQ(title->menu->index, GetParam().to);
+    // Every move plays the move sound, a refused one too.
+    EXPECT_EQ(sounds->count("hat1"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TitleMoves,
+    ::testing::Values(
+        TitleMove{"VersusRight", 0, FeKey::RIGHT, 1}, TitleMove{"VersusDown", 0, FeKey::DOWN, 2},
+        TitleMove{"VersusUpRefused", 0, FeKey::UP, 0}, TitleMove{"VersusLeftRefused", 0, FeKey::LEFT, 0},
+        TitleMove{"CareerLeft", 1, FeKey::LEFT, 0}, TitleMove{"CareerDown", 1, FeKey::DOWN, 2},
+        TitleMove{"CareerUpRefused", 1, FeKey::UP, 1}, TitleMove{"CareerRightRefused", 1, FeKey::RIGHT, 1},
+        TitleMove{"CreditsUp", 2, FeKey::UP, 1}, TitleMove{"CreditsDown", 2, FeKey::DOWN, 3},
+        TitleMove{"CreditsLeftRefused", 2, FeKey::LEFT, 2},
+        TitleMove{"CreditsRightRefused", 2, FeKey::RIGHT, 2}, TitleMove{"QuitUp", 3, FeKey::UP, 2},
+        TitleMove{"QuitDownRefused", 3, FeKey::DOWN, 3}, TitleMove{"QuitRightRefused", 3, FeKey::RIGHT, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TitleTest, APadPluggedInOnTheTitleMovesAndChoosesAtOnce) {
+    openTitle();
+    h->platform().gamepadAdded(0);
+    h->step();
+    screentest::tapPad(*h, 0, FeGamepadInputID::DPAD_DOWN);
+    EXPECT_EQ(title->menu->index, 2);
+    screentest::tapPad(*h, 0, FeGamepadInputID::A);
+    h->step();
+    EXPECT_NE(current<game::CreditsState>(), nullptr);
+}
+
+TEST_F(TitleTest, CreditsOpensTheCredits) {
+    openTitle();
+    title->menu->set(2);
+    screentest::tapKey(*h, FeKey::ENTER);
+    h->step();
+    EXPECT_NE(current<game::CreditsState>(), nullptr);
+}
+
+TEST_F(TitleTest, VersusLeadsIntoAMatchAndCareerToTheOpponents) {
+    openTitle();
+    title->menu->set(0);
+    screentest::tapKey(*h, FeKey::X);
+    h->step();
+    EXPECT_NE(current<game::PlayState>(), nullptr);
+
+    // The opponents' screen writes the career's locks: into a record of the test's own.
+    qvtest::TempDir store("titleRecord");
+    platform::SharedObject::setStorageDirectory(store.path().string());
+    FeG::save->bind("feather");
+    openTitle();
+    title->menu->set(1);
+    screentest::tapKey(*h, FeKey::X);
+    h->step();
+    platform::SharedObject::setStorageDirectory("");
+    FeG::save->bind("feather");
+    auto opponents = current<game::CampaignLevelSelectState>();
+    ASSERT_NE(opponents, nullptr);
+    EXPECT_EQ(opponents->selectedLevel, 0);
+    // The career's players are all on the yellow side.
+    EXPECT_TRUE(game::Reg::playersData[0].enabled);
+    EXPECT_EQ(game::Reg::playersData[0].teamName, game::Team::YELLOW);
+}
+
+TEST_F(TitleTest, QuitEndsTheProgramNormally) {
+    openTitle();
+    title->menu->set(3);
+    ASSERT_FALSE(h->app().closeRequested());
+    screentest::tapKey(*h, FeKey::ENTER);
+    EXPECT_TRUE(h->app().closeRequested());
+    EXPECT_NE(current<MainMenuState>(), nullptr);
+}
+
+TEST_F(TitleTest, TheTrainingListReplacesTheEntriesAndBackRestoresThem) {
+    openTitle();
+    title->loadTrainingSubMenu();
+    ASSERT_EQ(title->menu->menuItems.size(), 4u);
+    EXPECT_EQ(title->menu->index, 0);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NE(std::dynamic_pointer_cast<game::TextMenuItem>(title->menu->menuItems[i]), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<game::TextMenuItem>(title->menu->menuItems[3])->name, "BACK");
+    EXPECT_EQ(sounds->count("pop"), 2);
+    title->menu->set(3);
+    screentest::tapKey(*h, FeKey::X);
+    EXPECT_EQ(title->menu->index, 1);
+    EXPECT_NE(std::dynamic_pointer_cast<game::ImageMenuItem>(title->menu->menuItems[0]), nullptr);
+    EXPECT_EQ(sounds->count("pop"), 3);
+}
+
+TEST_F(TitleTest, ATrainingEntrySetsTheBotsAndOpensTheTrainingCourts) {
+    openTitle();
+    title->loadTrainingSubMenu();
+    title->menu->menuItems[1]->select();
+    EXPECT_EQ(game::Reg::numBots, 2);
+    h->step();
+    EXPECT_NE(current<game::TrainingLevelSelectState>(), nullptr);
+    game::Reg::numBots = 0;
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "game/screens/SplashState.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/effects/FeBackdrop.h"
+#include "engine/input/FeKey.h"
+#include "engine/input/gamepad/FeGamepadInputID.h"
+#include "engine/math/FePoint.h"
+#include "engine/objects/FeSprite.h"
+#include "engine/tweens/FeTimer.h"
+#include "game/screens/MainMenuState.h"
+#include "tests/game/screens/ScreenTestKit.h"
+
+namespace {
+
+using feather::FeG;
+using feather::FeGamepadInputID;
+using feather::FeKey;
+using screentest::current;
+
+class SplashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h = qvtest::GameHarness::bootGame({640, 360, {}});
+        h->step();
+        splash = current<game::SplashState>();
+        ASSERT_NE(splash, nullptr);
+    }
+    void TearDown() override {
+        splash = nullptr;
+        h = nullptr;
+    }
+    std::shared_ptr<feather::FeSprite> overlay() const {
+        for (int i = 0; i < splash->length; ++i) {
+            auto member =
+                std::dynamic_pointer_cast<feather::FeSprite>((*splash->members)[static_cast<std::size_t>(i)]);
+            if (member && member != splash->pattern) return member;
+        }
+        return nullptr;
+    }
+    std::unique_ptr<qvtest::GameHarness> h;
+    std::shared_ptr<game::SplashState> splash;
+};
+
+TEST_F(SplashTest, TheGameOpensOnAPineapplePatternUnderTheOverlay) {
+    EXPECT_EQ(FeG::camera->bgColor, 0xFF0000FFu);
+    EXPECT_TRUE(FeG::camera->antialiasing);
+    ASSERT_NE(splash->pattern, nullptr);
+    EXPECT_TRUE(splash->pattern->_repeatX);
+    EXPECT_TRUE(splash->pattern->_repeatY);
+    EXPECT_EQ(splash->pattern->scrollFactor->x, 0);
+    EXPECT_EQ(splash->pattern->scrollFactor->y, 1);
+    EXPECT_NE(splash->pattern->_tileFrame, nullptr) << "the pattern picture is missing";
+    auto cover = overlay();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->frameWidth, 1920);
+    EXPECT_EQ(cover->frameHeight, 1080);
+    EXPECT_EQ(cover->scale->x, 1);
+    EXPECT_EQ(cover->x, 0);
+    EXPECT_EQ(cover->y, 0);
+}
+
+TEST_F(SplashTest, ThePatternMovesTwoPixelsEachFrameHoweverLongTheFrame) {
+    const double y = splash->pattern->y;
+    h->step(1, 16);
+    EXPECT_EQ(splash->pattern->y, y + 2);
+    h->step(1, 90);
+    EXPECT_EQ(splash->pattern->y, y + 4);
+    h->step(3, 5);
+    EXPECT_EQ(splash->pattern->y, y + 10);
+}
+
+TEST_F(SplashTest, AfterThreeSecondsItFadesToTheTitleScreen) {
+    h->step(180); // 2.88 s
+    EXPECT_FALSE(splash->skipped);
+    h->step(10);
+    EXPECT_TRUE(splash->skipped);
+    EXPECT_NE(screentest::framesUntil<game::MainMenuState>(*h, 40), -1);
+    auto title = current<game::MainMenuState>();
+    EXPECT_EQ(title->gametype, game::MainMenuState::GameType::Regular);
+}
+
+struct SplashPress {
+    const char* name;
+    bool pad;
+    int code; // a key, or a pad button
+    bool skips;
+};
+
+class SplashSkip : public screentest::SharedGameTest, public ::testing::WithParamInterface<SplashPress> {};
+
+TEST_P(SplashSkip, AnyKeyOrPadAOrXSkipsButNotStart) {
+    const auto& p = GetParam();
+    auto splash = screentest::open(*h, std::make_shared<game::SplashState>());
+    if (p.pad)
+        screentest::tapPad(*h, 0, p.code);
+    else
+        screentest::tapKey(*h, p.code);
+    EXPECT_EQ(splash->skipped, p.skips);
+    const int frames = screentest::framesUntil<game::MainMenuState>(*h, 40);
+    if (p.skips) {
+        EXPECT_NE(frames, -1);
+        EXPECT_GE(frames, 30); // the half-second fade
+    } else {
+        EXPECT_EQ(frames, -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, SplashSkip,
+                         ::testing::Values(SplashPress{"Space", false, FeKey::SPACE, true},
+                                           SplashPress{"Escape", false, FeKey::ESCAPE, true},
+                                           SplashPress{"PadA", true, FeGamepadInputID::A, true},
+                                           SplashPress{"PadX", true, FeGamepadInputID::X, true},
+                                           SplashPress{"PadStart", true, FeGamepadInputID::START, false},
+                                           SplashPress{"PadB", true, FeGamepadInputID::B, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SplashTest, APadPluggedInWhileItShowsSkipsAtOnce) {
+    h->platform().gamepadAdded(0);
+    h->step();
+    screentest::tapPad(*h, 0, FeGamepadInputID::A);
+    EXPECT_TRUE(splash->skipped);
+}
+
+TEST_F(SplashTest, AKeyInTheFrameTheTimerEndsStartsOneFade) {
+    auto camera = screentest::countFades();
+    while (splash->timer->get_timeLeft() > 0.016)
+        h->step();
+    ASSERT_FALSE(splash->skipped);
+    h->key(true, FeKey::SPACE);
+    h->step();
+    EXPECT_TRUE(splash->skipped);
+    EXPECT_EQ(camera->fades, 1);
+    h->key(false, FeKey::SPACE);
+    screentest::tapKey(*h, FeKey::X);
+    EXPECT_EQ(camera->fades, 1);
+}
+
+// Something else asks for another screen in the very frame the fade ends: that request stands.
+class SwitchingMember : public feather::FeBasic {
+public:
+    std::shared_ptr<feather::FeState> next;
+    bool armed = false;
+    void update(double) override {
+        if (armed) feather::FeG::switchState(next);
+        armed = false;
+    }
+};
+
+TEST_F(SplashTest, AFadeEndingAfterTheScreenWasLeftDoesNotSwitchAgain) {
+    auto other = std::make_shared<feather::FeState>();
+    auto member = std::make_shared<SwitchingMember>();
+    member->next = other;
+    splash->add(member);
+    screentest::tapKey(*h, FeKey::SPACE);
+    ASSERT_TRUE(splash->skipped);
+    // Arm the member for the frame in which the fade completes.
+    for (int i = 0; i < 60 && !current<game::MainMenuState>(); ++i) {
+        if (FeG::camera->_fxFadeAlpha + 0.016 / 0.5 >= 1) member->armed = true;
+        h->step();
+        if (FeG::get_state() == other) break;
+    }
+    h->step(3);
+    EXPECT_EQ(FeG::get_state(), other);
+}
+
+} // namespace

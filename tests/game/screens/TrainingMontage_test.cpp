@@ -1,0 +1,132 @@
+#include "game/screens/TrainingMontage.h"
+
+#include "engine/core/FeG.h"
+#include "engine/core/FeSave.h"
+#include "engine/effects/FeBackdrop.h"
+#include "engine/input/FeKey.h"
+#include "engine/input/gamepad/FeGamepadInputID.h"
+#include "engine/objects/FeSprite.h"
+#include "engine/text/FeTypeText.h"
+#include "game/screens/CampaignLevelSelectState.h"
+#include "game/screens/MainMenuState.h"
+#include "platform/SharedObject.h"
+#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using feather::FeG;
+using feather::FeKey;
+using game::TrainingMontage;
+using Json = nlohmann::ordered_json;
+
+// The clock steps 10 ms a frame, so the montage's moments fall on known frames.
+constexpr int kMontageFrameMs = 10;
+
+class MontageTest : public screentest::SharedGameTest {
+protected:
+    void SetUp() override {
+        store = std::make_unique<qvtest::TempDir>("montageRecord");
+        platform::SharedObject::setStorageDirectory(store->path().string());
+        FeG::save->bind("feather");
+        (*FeG::save->data)["campaignLocked"] = Json::parse("[false,true,true,true,true,true,true,true]");
+        sounds = screentest::recordSounds();
+    }
+    void TearDown() override {
+        montage = nullptr;
+        sounds = nullptr;
+        platform::SharedObject::setStorageDirectory("");
+        FeG::save->bind("feather");
+        store = nullptr;
+    }
+    void openMontage(int index, const Json& lines) {
+        montage =
+            screentest::open(*h, std::make_shared<TrainingMontage>(index, Json{{"trainingDialogue", lines}}));
+    }
+    // Frames of kMontageFrameMs until `seconds` have passed since the montage opened.
+    void runFor(int frames) { h->step(frames, kMontageFrameMs); }
+    std::string shown() const { return montage->dialogueText ? montage->dialogueText->text : std::string(); }
+    std::unique_ptr<qvtest::TempDir> store;
+    std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
+    std::shared_ptr<TrainingMontage> montage;
+};
+
+TEST_F(MontageTest, LinesFollowTheClockAndTheBubbleFitsEachLine) {
+    openMontage(2, Json::array({"Hello there", "Second line"}));
+    EXPECT_EQ(sounds->count("trainingMusic"), 1);
+    // Before the first line the bubble is its plain 300 x 300 at the bubble's spot, empty.
+    EXPECT_DOUBLE_EQ(montage->dialogueBg->width, 300);
+    EXPECT_DOUBLE_EQ(montage->dialogueBg->x, montage->dialoguePos->x);
+    EXPECT_EQ(shown(), "");
+    runFor(12);
+    EXPECT_EQ(montage->dialogueText->get_finalText(), "Hello there");
+    EXPECT_LT(shown().size(), std::string("Hello there").size());
+    EXPECT_FALSE(montage->canSkip);
+    const double bubbleWidth = montage->dialogueBg->width;
+    EXPECT_GT(bubbleWidth, 160);
+    EXPECT_NEAR(montage->dialogueBg->x + bubbleWidth / 2, montage->dialoguePos->x, 0.5);
+    runFor(20);
+    EXPECT_EQ(shown(), "Hello there");
+    EXPECT_TRUE(montage->canSkip);
+    // The next line comes 4 s after this one began.
+    runFor(360);
+    EXPECT_EQ(montage->dialogueText->get_finalText(), "Hello there");
+    runFor(20);
+    EXPECT_EQ(montage->dialogueText->get_finalText(), "Second line");
+}
+
+TEST_F(MontageTest, KeysSkipOnlyAFullyTypedLine) {
+    openMontage(2, Json::array({"A rather long first line to type", "Two", "Three"}));
+    runFor(12);
+    screentest::tapKey(*h, FeKey::SPACE);
+    EXPECT_EQ(montage->dialogueText->get_finalText(), "A rather long first line to type");
+    runFor(50);
+    ASSERT_TRUE(montage->canSkip);
+    screentest::tapKey(*h, FeKey::SPACE);
+    EXPECT_EQ(montage->dialogueText->get_finalText(), "Two");
+    runFor(10);
+    screentest::tapPad(*h, 0, feather::FeGamepadInputID::A);
+    EXPECT_EQ(montage->dialogueText->get_finalText(), "Three");
+    // The clock starts again with the skipped-to line: no step after 3.9 s, one at 4 s.
+    runFor(380);
+    EXPECT_EQ(montage->dialogueText->get_finalText(), "Three");
+}
+
+TEST_F(MontageTest, AnEmptyStoryLeavesAfterHalfASecondMoreAndUnlocksTheNext) {
+    openMontage(2, Json::array());
+    EXPECT_EQ(screentest::framesUntil<game::CampaignLevelSelectState>(*h, 80) > 0, true);
+    auto next = screentest::current<game::CampaignLevelSelectState>();
+    EXPECT_EQ(next->selectedLevel, 3);
+    EXPECT_FALSE(next->isLocked(3));
+    EXPECT_EQ(platform::SharedObject::getLocal("feather")->data->at("campaignLocked"),
+              Json::parse("[false,true,true,false,true,true,true,true]"));
+}
+
+TEST_F(MontageTest, AStoryWithoutAListStillLeadsOn) {
+    montage = screentest::open(*h, std::make_shared<TrainingMontage>(0, Json{{"trainingDialogue", 5}}));
+    EXPECT_TRUE(montage->dialogue.empty());
+    EXPECT_GT(screentest::framesUntil<game::CampaignLevelSelectState>(*h, 80), 0);
+}
+
+TEST_F(MontageTest, TheLastOpponentShowsTheEndPictureThenReturnsToTheTitle) {
+    openMontage(7, Json::array({"The end"}));
+    EXPECT_TRUE(montage->waitForEndAnimation);
+    EXPECT_EQ(montage->pavement, nullptr);
+    screentest::tapKey(*h, FeKey::SPACE);
+    h->step(240, 16); // 3.8 s: still the picture
+    EXPECT_TRUE(montage->waitForEndAnimation);
+    h->step(20, 16);
+    EXPECT_FALSE(montage->waitForEndAnimation);
+    ASSERT_NE(montage->pavement, nullptr);
+    const double x = montage->pavement->x;
+    h->step();
+    EXPECT_DOUBLE_EQ(montage->pavement->x, x + 16);
+    h->step(30, 16);
+    screentest::tapKey(*h, FeKey::SPACE);
+    ASSERT_GT(screentest::framesUntil<game::MainMenuState>(*h, 60), 0);
+    EXPECT_EQ(screentest::current<game::MainMenuState>()->gametype, game::MainMenuState::GameType::Campaign);
+}
+
+} // namespace

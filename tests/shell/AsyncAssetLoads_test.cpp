@@ -1,0 +1,210 @@
+// Asynchronous loads: decoded on the library's worker thread, handed to their handlers on the main
+// thread at a poll, in the order they were asked for.
+#include "shell/DefaultAssetLibrary.h"
+
+#include "engine/core/FeG.h"
+#include "engine/core/FeSerializer.h"
+#include "engine/core/loop/FeState.h"
+#include "engine/objects/FeSprite.h"
+#include "platform/Application.h"
+#include "platform/Assets.h"
+#include "platform/BitmapData.h"
+#include "platform/Font.h"
+#include "platform/Lib.h"
+#include "platform/Sound.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using game::DefaultAssetLibrary;
+
+namespace {
+
+class AsyncAssetLoadsTest : public ::testing::Test {
+protected:
+    qvtest::TempDir temp{"qv_async_assets"};
+    std::filesystem::path dir = temp.path();
+    std::thread::id mainThread = std::this_thread::get_id();
+
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "assets");
+        auto picture = std::make_shared<platform::BitmapData>(3, 2, true, 0xFF112233u);
+        ASSERT_TRUE(picture->savePNG((dir / "assets/pic.png").string()));
+        std::ofstream(dir / "assets/story.txt") << "Once upon a time";
+        auto list = nlohmann::ordered_json::array();
+        list.push_back({{"id", "pic"}, {"path", "assets/pic.png"}, {"type", "IMAGE"}});
+        list.push_back({{"id", "story"}, {"path", "assets/story.txt"}, {"type", "TEXT"}});
+        list.push_back({{"id", "broken"}, {"path", "assets/story.txt"}, {"type", "IMAGE"}});
+        std::ofstream(dir / "manifest", std::ios::binary) << feather::FeSerializer::serialize(list);
+    }
+
+    std::unique_ptr<DefaultAssetLibrary> make() {
+        ::testing::internal::CaptureStdout();
+        auto library = std::make_unique<DefaultAssetLibrary>(dir.string());
+        ::testing::internal::GetCapturedStdout();
+        return library;
+    }
+
+    // Polls as the stage does between frames until every load asked for has been delivered.
+    static bool pollUntilDelivered(DefaultAssetLibrary& library) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (library.loaded < library.loading) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            library.poll(0);
+            if (library.loaded < library.loading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+};
+
+TEST_F(AsyncAssetLoadsTest, HandlersRunOnTheMainThreadInRequestOrder) {
+    auto library = make();
+    std::vector<std::string> order;
+    bool allOnMainThread = true;
+    auto note = [&](const std::string& what) {
+        order.push_back(what);
+        allOnMainThread = allOnMainThread && std::this_thread::get_id() == mainThread;
+    };
+    library->loadBitmapData("pic", [&](std::shared_ptr<platform::BitmapData> b) {
+        note(b != nullptr && b->getPixel32(2, 1) == 0xFF112233u ? "pic" : "no pic");
+    });
+    library->loadText("story", [&](std::optional<std::string> t) { note(t.value_or("no text")); });
+    library->loadBitmapData("unknown", [&](std::shared_ptr<platform::BitmapData> b) {
+        note(b == nullptr ? "nothing" : "something");
+    });
+    library->loadBitmapData("broken", [&](std::shared_ptr<platform::BitmapData> b) {
+        note(b == nullptr ? "undecodable" : "decoded");
+    });
+    library->loadSound("feather/sounds/beep.ogg",
+                       [&](std::shared_ptr<platform::Sound> s) { note(s != nullptr ? "beep" : "no beep"); });
+    library->loadFont("feather/fonts/monsterrat.ttf", [&](std::shared_ptr<platform::Font> f) {
+        note(f != nullptr ? f->fontName : "no font");
+    });
+    EXPECT_TRUE(order.empty()); // nothing is delivered while asking
+    EXPECT_EQ(library->loading, 6);
+    ASSERT_TRUE(pollUntilDelivered(*library));
+    EXPECT_EQ(order, (std::vector<std::string>{"pic", "Once upon a time", "nothing", "undecodable", "beep",
+                                               "Monsterrat"}));
+    EXPECT_TRUE(allOnMainThread);
+    EXPECT_TRUE(library->workerRunning());
+    library->poll(0); // the first poll with nothing pending tells the worker to stop
+    EXPECT_FALSE(library->workerRunning());
+    EXPECT_EQ(order.size(), 6u);
+    platform::Font::reset();
+}
+
+TEST_F(AsyncAssetLoadsTest, PollingWithNothingAskedStartsNoThread) {
+    auto library = make();
+    library->poll(0);
+    library->poll(16);
+    EXPECT_FALSE(library->workerRunning());
+    EXPECT_EQ(library->loaded, 0);
+}
+
+TEST_F(AsyncAssetLoadsTest, AHandlerMayAskForTheNextLoadAndALaterLoadStartsANewWorker) {
+    auto library = make();
+    std::vector<std::string> got;
+    library->loadText("story", [&](std::optional<std::string> first) {
+        got.push_back(first.value_or(""));
+        library->loadText("story", [&](std::optional<std::string> second) { got.push_back("again"); });
+    });
+    ASSERT_TRUE(pollUntilDelivered(*library));
+    EXPECT_EQ(got, (std::vector<std::string>{"Once upon a time", "again"}));
+    library->poll(0);
+    EXPECT_FALSE(library->workerRunning());
+    library->loadText("story", [&](std::optional<std::string>) { got.push_back("later"); });
+    ASSERT_TRUE(pollUntilDelivered(*library));
+    EXPECT_EQ(got.back(), "later");
+    EXPECT_EQ(library->loaded, 3);
+}
+
+TEST_F(AsyncAssetLoadsTest, ABuiltinAskedAsTheWrongKindFailsWhenAskedFor) {
+    auto library = make();
+    EXPECT_THROW(library->loadSound("feather/images/ui/button.png", nullptr), std::runtime_error);
+    EXPECT_EQ(library->loading, 0);
+}
+
+TEST_F(AsyncAssetLoadsTest, ALibraryThatGoesAwayWithLoadsInFlightCallsNoHandler) {
+    int calls = 0;
+    auto library = make();
+    for (int i = 0; i < 20; ++i)
+        library->loadBitmapData("pic", [&](std::shared_ptr<platform::BitmapData>) { ++calls; });
+    library->poll(0); // the worker starts on the loads
+    ASSERT_TRUE(library->workerRunning());
+    const int delivered = calls; // the worker may have been quick for the first few
+    library.reset();
+    EXPECT_EQ(calls, delivered);
+    EXPECT_LT(delivered, 20);
+}
+
+// A state asks for a picture for one of its sprites and is left before the picture arrives: the
+// handler finds its sprite gone, nothing dangles and the worker ends.
+class LoadingState : public feather::FeState {
+public:
+    std::shared_ptr<feather::FeSprite> sprite;
+    int* delivered = nullptr;
+    int* dropped = nullptr;
+    void create() override {
+        sprite = std::make_shared<feather::FeSprite>(0, 0);
+        add(sprite);
+        std::weak_ptr<feather::FeSprite> weak = sprite;
+        int* d = delivered;
+        int* x = dropped;
+        std::shared_ptr<platform::AssetLibrary> library = platform::Assets::getLibrary("default");
+        ASSERT_NE(library, nullptr);
+        for (int i = 0; i < 3; ++i)
+            library->loadBitmapData("pic", [weak, d, x](std::shared_ptr<platform::BitmapData> bitmap) {
+                if (auto s = weak.lock())
+                    ++*d, s->set_pixels(bitmap);
+                else
+                    ++*x;
+            });
+    }
+};
+
+TEST_F(AsyncAssetLoadsTest, LeavingAStateWithLoadsInFlightIsClean) {
+    int delivered = 0, dropped = 0;
+    auto library = std::shared_ptr<DefaultAssetLibrary>(make());
+    platform::Assets::registerLibrary("default", library);
+    auto harness = qvtest::GameHarness::bootEngine([&] {
+        auto state = std::make_shared<LoadingState>();
+        state->delivered = &delivered;
+        state->dropped = &dropped;
+        return state;
+    });
+    harness->step(); // the state asks in its create
+    ASSERT_EQ(library->loading, 3);
+    // It is left before the platform first polls the loads.
+    feather::FeG::switchState(std::make_shared<feather::FeState>());
+    harness->step();
+    harness->app().addPoller([] { platform::Assets::poll(platform::Lib::getTimer()); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (library->loaded < library->loading && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        harness->step();
+    }
+    EXPECT_EQ(library->loaded, 3);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(dropped, 3);
+    harness->step();
+    EXPECT_FALSE(library->workerRunning());
+    // More loads asked for, and the whole engine torn down while the worker is on them.
+    int later = 0;
+    for (int i = 0; i < 5; ++i)
+        library->loadText("story", [&](std::optional<std::string>) { ++later; });
+    harness->step();
+    const int beforeTeardown = later;
+    harness.reset();
+    library.reset();
+    EXPECT_EQ(later, beforeTeardown);
+}
+
+} // namespace

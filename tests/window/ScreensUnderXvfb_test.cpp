@@ -1,0 +1,414 @@
+// The screens through a real (virtual) window: what the window shows against what the headless renderer
+// draws, and the program itself ended by its QUIT entry and by the window's close button. Runs only
+// where a display and xdotool are present (CTest starts it under xvfb-run at 1920 x 1080), and is
+// skipped elsewhere.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/FeG.h"
+#include "engine/input/FeKey.h"
+#include "game/screens/HowToPlay.h"
+#include "game/screens/MainMenuState.h"
+#include "game/screens/SplashState.h"
+#include "platform/BitmapData.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/TempDir.h"
+
+// Last, and in a compile unit of its own: Xlib's macros (None, Status, Bool, ...) must reach nothing else.
+#ifdef QV_HAVE_X11
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
+extern char** environ;
+
+namespace {
+
+using feather::FeG;
+using feather::FeKey;
+
+// A display to open windows on (not SDL's dummy driver, which the other test entries ask for) and xdotool.
+// Mesa's software driver keeps blocks of its own start-up reachable only from its own data; unloaded
+// when the window's renderer closes, they would read as leaks, kept loaded they read as what they are.
+void keepMesaSoftwareDriverLoaded() {
+    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so",
+                             "/usr/lib/dri/swrast_dri.so"})
+        if (dlopen(path, RTLD_NOW | RTLD_NODELETE) != nullptr) return;
+}
+
+bool xvfbDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && std::string(driver) == "dummy") return false;
+    return std::getenv("DISPLAY") != nullptr && std::system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// 0xRRGGBB pixels of a whole screen, row by row.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+#ifdef QV_HAVE_X11
+// What the X server shows on its screen right now.
+Shot grabScreen() {
+    Shot shot;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return shot;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, root, &attributes);
+    XSync(display, False);
+    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image != nullptr) {
+        shot.width = attributes.width;
+        shot.height = attributes.height;
+        shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                shot.pixels[static_cast<std::size_t>(y) * shot.width + x] =
+                    static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return shot;
+}
+
+// A window that went away between finding it and writing to it is no reason to end the test program.
+int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// What a window manager sends when the window's close button is pressed.
+bool pressCloseButton(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    XSetErrorHandler(ignoreXErrors);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent != 0;
+}
+#endif
+
+Shot fromFrame(const platform::BitmapData& frame) {
+    Shot shot;
+    shot.width = frame.width;
+    shot.height = frame.height;
+    shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            shot.pixels[static_cast<std::size_t>(y) * shot.width + x] = frame.getPixel32(x, y) & 0xFFFFFFu;
+    return shot;
+}
+
+void savePng(const Shot& shot, const std::string& path) {
+    platform::BitmapData bitmap(shot.width, shot.height, false, 0xFF000000u);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            bitmap.setPixel32(x, y, 0xFF000000u | shot.at(x, y));
+    const auto bytes = bitmap.encodePNG();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Likeness {
+    double meanDifference = 1e9; // per channel, 0..255
+    double farPixels = 1;        // share of pixels with a channel more than 48 apart
+};
+
+Likeness compare(const Shot& a, const Shot& b) {
+    Likeness result;
+    if (a.width != b.width || a.height != b.height || a.pixels.empty()) return result;
+    double sum = 0;
+    std::size_t far = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        int worst = 0;
+        for (int shift : {0, 8, 16}) {
+            const int d = std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xFF) -
+                                   static_cast<int>((b.pixels[i] >> shift) & 0xFF));
+            sum += d;
+            worst = std::max(worst, d);
+        }
+        if (worst > 48) ++far;
+    }
+    result.meanDifference = sum / (3.0 * a.pixels.size());
+    result.farPixels = static_cast<double>(far) / a.pixels.size();
+    return result;
+}
+
+// The same script of frames and presses on one backend; a picture taken at each of its three stops.
+std::vector<Shot> playScript(platform::Backend backend) {
+    std::vector<Shot> shots;
+    auto harness = qvtest::GameHarness::bootGame({1920, 1080, {}, backend});
+    auto take = [&] {
+        if (backend == platform::Backend::Headless) {
+            shots.push_back(fromFrame(*harness->frame()));
+            return;
+        }
+#ifdef QV_HAVE_X11
+        pause(150);
+        shots.push_back(grabScreen());
+#endif
+    };
+    auto tap = [&](int key) {
+        harness->key(true, key);
+        harness->step();
+        harness->key(false, key);
+    };
+    // The splash, its pattern moving.
+    harness->step(25);
+    take();
+    // Skipped to the title, which settles.
+    tap(FeKey::SPACE);
+    for (int i = 0; i < 60 && !std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state()); ++i)
+        harness->step();
+    harness->step(20);
+    take();
+    // VERSUS: the match opens under its how-to-play page.
+    tap(FeKey::X);
+    harness->step(20);
+    take();
+    return shots;
+}
+
+TEST(ScreensUnderXvfb, TheWindowShowsWhatTheHeadlessRendererDraws) {
+#ifndef QV_HAVE_X11
+    GTEST_SKIP() << "built without X11";
+#endif
+    if (!xvfbDisplay()) GTEST_SKIP() << "needs a display and xdotool";
+    keepMesaSoftwareDriverLoaded();
+    const auto windowShots = playScript(platform::Backend::Window);
+    const auto headlessShots = playScript(platform::Backend::Headless);
+    ASSERT_EQ(windowShots.size(), 3u);
+    ASSERT_EQ(headlessShots.size(), 3u);
+    const char* names[] = {"splash", "title", "overlay"};
+    const char* keep = std::getenv("QV_SCREENSHOT_DIR");
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(windowShots[i].width, 1920) << names[i];
+        ASSERT_EQ(windowShots[i].height, 1080) << names[i];
+        if (keep != nullptr) {
+            savePng(windowShots[i], std::string(keep) + "/window_" + names[i] + ".png");
+            savePng(headlessShots[i], std::string(keep) + "/headless_" + names[i] + ".png");
+        }
+        const Likeness likeness = compare(windowShots[i], headlessShots[i]);
+        std::cout << names[i] << ": mean difference " << likeness.meanDifference << " of 255, "
+                  << likeness.farPixels * 100 << "% of pixels far apart\n";
+        // The two renderers smooth edges and scaled pictures a little differently; nothing more.
+        EXPECT_LT(likeness.meanDifference, 4.0) << names[i];
+        EXPECT_LT(likeness.farPixels, 0.02) << names[i];
+    }
+}
+
+// ---- the program itself ----
+
+struct GameRun {
+    pid_t pid = -1;
+    std::string log;
+    GameRun() = default;
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+    GameRun(GameRun&& other) noexcept : pid(std::exchange(other.pid, -1)), log(std::move(other.log)) {}
+    // A test that fails before the program has ended leaves no game running behind it.
+    ~GameRun() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+// Starts the game beside this test program, its output into a file.
+GameRun startGame(const qvtest::TempDir& dir) {
+    GameRun run;
+    run.log = (dir / "game.log").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, run.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // Mesa's driver, unloaded at the program's exit, leaves blocks the leak checker would report (the
+    // game cannot keep it loaded as this test program does); leaks of the game itself are the headless
+    // tests' business. Every other sanitizer check stays on.
+    std::vector<std::string> variables;
+    bool asanOptions = false;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string variable = *e;
+        if (variable.rfind("ASAN_OPTIONS=", 0) == 0) {
+            variable += ":detect_leaks=0";
+            asanOptions = true;
+        }
+        variables.push_back(variable);
+    }
+    if (!asanOptions) variables.push_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> envp;
+    for (auto& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    char program[] = "./quillvantage";
+    char* argv[] = {program, nullptr};
+    if (posix_spawn(&run.pid, program, &actions, nullptr, argv, envp.data()) != 0) run.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+// The exit code, or -1 when the program is still running after `seconds` (it is then ended).
+int waitForExit(GameRun& run, int seconds, const std::function<void()>& meanwhile = nullptr) {
+    for (int tenth = 0; tenth < seconds * 10; ++tenth) {
+        int status = 0;
+        if (waitpid(run.pid, &status, WNOHANG) == run.pid) {
+            run.pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (meanwhile && tenth % 20 == 19) meanwhile();
+        pause(100);
+    }
+    kill(run.pid, SIGKILL);
+    waitpid(run.pid, nullptr, 0);
+    run.pid = -1;
+    return -1;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
+        out += buffer.data();
+    ::pclose(pipe);
+    return out;
+}
+
+// The game's window as shown, the last one of that name (going full screen may replace the first);
+// 0 when there is none yet.
+unsigned long findWindow() {
+    const std::string id =
+        commandOutput("xdotool search --onlyvisible --name '^Quillvantage$' 2>/dev/null | tail -n 1");
+    return id.empty() ? 0 : std::stoul(id);
+}
+
+// The game's window once it is there, with the pointer over it so that keys reach it (no window manager
+// gives the focus under Xvfb).
+unsigned long waitForWindow() {
+    // A sanitized build starting on a busy machine can take a while.
+    for (int attempt = 0; attempt < 1800; ++attempt) {
+        if (const unsigned long window = findWindow()) {
+            std::system(("xdotool mousemove --window " + std::to_string(window) + " 200 200").c_str());
+            return window;
+        }
+        pause(100);
+    }
+    return 0;
+}
+
+// Each key held for a moment, as a person presses it: a press and a release that both fall between
+// two frames of a slow (sanitized) build would not be seen as a press.
+void keys(const std::string& names) {
+    std::stringstream list(names);
+    std::string name;
+    while (list >> name) {
+        std::system(("xdotool keydown " + name).c_str());
+        pause(150);
+        std::system(("xdotool keyup " + name).c_str());
+        pause(150);
+    }
+}
+
+void expectCleanEnd(int code, const GameRun& run) {
+    const std::string output = readAll(run.log);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+}
+
+TEST(ScreensUnderXvfb, QuitOnTheTitleEndsTheProgramWithCodeZero) {
+    if (!xvfbDisplay()) GTEST_SKIP() << "needs a display and xdotool";
+    qvtest::TempDir dir("qv-quit");
+    GameRun run = startGame(dir);
+    ASSERT_GT(run.pid, 0);
+    ASSERT_NE(waitForWindow(), 0u) << readAll(run.log);
+    pause(1500);
+    // Any key leaves the splash; on the title DOWN past CREDITS reaches QUIT (further DOWNs are refused)
+    // and X chooses it. Repeated until the program ends, in case a press lands during a fade.
+    const int code = waitForExit(run, 240, [] { keys("Down Down Down x"); });
+    expectCleanEnd(code, run);
+}
+
+struct CloseCase {
+    const char* name;
+    const char* keys; // pressed after the window appears, a pause after each group
+};
+
+class CloseButton : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseButton, EndsTheProgramCleanlyFromEveryScreen) {
+#ifndef QV_HAVE_X11
+    GTEST_SKIP() << "built without X11";
+#else
+    if (!xvfbDisplay()) GTEST_SKIP() << "needs a display and xdotool";
+    qvtest::TempDir dir("qv-close");
+    GameRun run = startGame(dir);
+    ASSERT_GT(run.pid, 0);
+    const unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0u) << readAll(run.log);
+    pause(1500);
+    std::stringstream groups(GetParam().keys);
+    std::string group;
+    while (std::getline(groups, group, '|')) {
+        if (group.empty()) continue;
+        keys(group);
+        pause(2500);
+    }
+    // The window found first may have been replaced when it went full screen: ask again.
+    const unsigned long current = findWindow();
+    ASSERT_TRUE(pressCloseButton(current != 0 ? current : window));
+    expectCleanEnd(waitForExit(run, 180), run);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CloseButton,
+                         ::testing::Values(CloseCase{"Splash", ""}, CloseCase{"Title", "space"},
+                                           CloseCase{"Credits", "space|Down Return"},
+                                           CloseCase{"Overlay", "space|x"},
+                                           CloseCase{"Match", "space|x|space"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
