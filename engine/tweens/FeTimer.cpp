@@ -19,7 +19,6 @@ FeTimer::FeTimer(const std::shared_ptr<FeTimerManager>& Manager)
 std::shared_ptr<FeTimer> FeTimer::start(double Time, Callback OnComplete, std::int32_t Loops) {
     std::shared_ptr<FeTimer> self = restart(Time, Loops);
     onComplete = std::move(OnComplete);
-    ++_functionReplaced;
     return self;
 }
 
@@ -66,22 +65,15 @@ void FeTimer::update(double elapsed) {
 
 void FeTimer::onLoopFinished() {
     if (onComplete) {
-        // The function may replace or clear its own timer's function while it runs: it runs from a
-        // local, moved rather than copied (a copy of a capturing function allocates), and goes back only
-        // if nothing replaced it meanwhile.
-        const std::shared_ptr<FeTimer> self = shared_from_this();
-        const std::uint64_t replacedBefore = _functionReplaced;
-        Callback callback = std::move(onComplete);
-        onComplete = nullptr;
-        callback(self);
-        if (_functionReplaced == replacedBefore && !onComplete) onComplete = std::move(callback);
+        // The function may replace or clear its own timer's function, and may read it while it runs.
+        Callback callback = onComplete;
+        callback(shared_from_this());
     }
     if (finished) cancel();
 }
 
 void FeTimer::destroy() {
     onComplete = nullptr;
-    ++_functionReplaced;
 }
 
 } // namespace feather

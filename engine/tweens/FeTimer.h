@@ -51,8 +51,6 @@ public:
 private:
     // start() without touching the function.
     std::shared_ptr<FeTimer> restart(double Time, std::int32_t Loops);
-    // Counts start() and destroy(): tells onLoopFinished() whether its function was replaced meanwhile.
-    std::uint64_t _functionReplaced = 0;
 };
 
 } // namespace feather
