@@ -240,7 +240,7 @@ void Application::injectMouseMove(double x, double y) {
     _stage->mouseStageX = x;
     _stage->mouseStageY = y;
     MouseEvent e(MouseEvent::MOUSE_MOVE, x, y);
-    dispatchOnStage(e);
+    guarded([&] { _stage->dispatchPointerEvent(e); });
 }
 
 void Application::injectMouseButton(bool down, int button, double x, double y) {
@@ -251,12 +251,12 @@ void Application::injectMouseButton(bool down, int button, double x, double y) {
                                              {&MouseEvent::RIGHT_MOUSE_UP, &MouseEvent::RIGHT_MOUSE_DOWN}};
     MouseEvent e(*types[std::clamp(button, 0, 2)][down ? 1 : 0], x, y);
     e.buttonDown = down;
-    dispatchOnStage(e);
+    guarded([&] { _stage->dispatchPointerEvent(e); });
 }
 
 void Application::injectMouseWheel(int delta) {
     MouseEvent e(MouseEvent::MOUSE_WHEEL, _stage->mouseStageX, _stage->mouseStageY, delta);
-    dispatchOnStage(e);
+    guarded([&] { _stage->dispatchPointerEvent(e); });
 }
 
 void Application::injectMouseLeave() {

@@ -57,7 +57,8 @@ public:
     std::function<void(int code, const std::string& text)> onFatalError;
 
     // Input, injected by tests or translated from the window's events; each is dispatched on the stage
-    // inside the guard.
+    // inside the guard. Mouse moves, presses, releases and wheel turns go to the object under the
+    // pointer first and reach the stage last (Stage::dispatchPointerEvent).
     // A negative charCode sends the one the window would send with that key.
     void injectKey(bool down, int keyCode, int charCode = -1);
     void injectMouseMove(double x, double y);

@@ -12,6 +12,11 @@ public:
     std::shared_ptr<BitmapData> bitmapData;
     bool smoothing = false;
 
+    bool hitTestOwnContent(double localX, double localY) override {
+        return bitmapData && !bitmapData->isDisposed() && localX >= 0 && localY >= 0 &&
+               localX < bitmapData->width && localY < bitmapData->height;
+    }
+
 protected:
     void renderSelf(Renderer& renderer, const Matrix& m, const ColorTransform& ct) override;
 };

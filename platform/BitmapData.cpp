@@ -177,6 +177,18 @@ void BitmapData::dispose() {
     markChanged();
 }
 
+void BitmapData::adoptPixels(BitmapData& other) {
+    if (&other == this) return;
+    releaseTexture();
+    _pixels = std::move(other._pixels);
+    width = other.width;
+    height = other.height;
+    rect = Rectangle(0.0, 0.0, width, height);
+    _disposed = other._disposed;
+    other.dispose();
+    markChanged();
+}
+
 void BitmapData::unlock() {
     if (_lockDepth > 0) --_lockDepth;
     markChanged();

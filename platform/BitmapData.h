@@ -42,6 +42,9 @@ public:
     std::shared_ptr<BitmapData> clone() const;
     // Frees the pixels; the bitmap becomes 0 by 0 and every operation on it does nothing.
     void dispose();
+    // This bitmap takes the other one's size and pixels, as a picture decoded elsewhere becomes the
+    // content of a bitmap made to receive it; the other is left disposed.
+    void adoptPixels(BitmapData& other);
     bool isDisposed() const { return _disposed; }
     // Kept for the interface: pixels are already on the CPU.
     void dumpBits() {}

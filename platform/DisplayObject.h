@@ -57,6 +57,16 @@ public:
     double get_mouseX() const;
     double get_mouseY() const;
 
+    // Pointer events go to the deepest interactive object under the pointer (sprites, text fields, the
+    // stage); a picture or shape hands them to its nearest interactive parent.
+    virtual bool isInteractive() const { return false; }
+    // An interactive object that does not receive the pointer lets it fall to its children, or through
+    // to whatever lies below when its children are closed to the pointer too.
+    virtual bool receivesMouse() const { return isInteractive(); }
+    virtual bool passesMouseToChildren() const { return true; }
+    // Whether this object's own drawing (not its children's) covers the point in its local space.
+    virtual bool hitTestOwnContent(double localX, double localY) { return false; }
+
 protected:
     friend class DisplayObjectContainer;
     friend class Renderer;

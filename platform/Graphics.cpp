@@ -182,6 +182,72 @@ bool convex(const std::vector<double>& pts) {
 
 } // namespace
 
+namespace {
+
+bool insideTriangle(double px, double py, const Graphics::Vertex& a, const Graphics::Vertex& b,
+                    const Graphics::Vertex& c) {
+    auto side = [px, py](const Graphics::Vertex& p, const Graphics::Vertex& q) {
+        return (double(q.x) - p.x) * (py - p.y) - (double(q.y) - p.y) * (px - p.x);
+    };
+    const double d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
+    const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+    const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(negative && positive);
+}
+
+// The tile records of one drawTiles call, read as the renderer reads them.
+bool tilesCover(const Tilesheet& sheet, const double* data, size_t count, int flags, double px, double py) {
+    const size_t record = static_cast<size_t>(Tilesheet::recordLength(flags));
+    for (size_t at = 0; at + record <= count; at += record) {
+        const double* r = data + at;
+        size_t k = 3;
+        double sw, sh;
+        if (flags & Tilesheet::TILE_RECT) {
+            sw = r[4], sh = r[5];
+            k = 6;
+        } else {
+            const double index = r[2];
+            if (!(index >= 0 && index < 2147483647.0)) continue;
+            const Rectangle* tile = sheet.tileRect(static_cast<int>(index));
+            if (!tile) continue;
+            sw = tile->width, sh = tile->height;
+        }
+        double a = 1, b = 0, c = 0, d = 1;
+        if (flags & Tilesheet::TILE_TRANS_2x2) {
+            a = r[k], b = r[k + 1], c = r[k + 2], d = r[k + 3];
+        } else {
+            double scale = 1.0, angle = 0.0;
+            if (flags & Tilesheet::TILE_SCALE) scale = r[k++];
+            if (flags & Tilesheet::TILE_ROTATION) angle = r[k++];
+            const double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
+            a = cs, b = -sn, c = sn, d = cs;
+        }
+        // Back into the tile's own pixels.
+        const double det = a * d - b * c;
+        if (det == 0.0) continue;
+        const double dx = px - r[0], dy = py - r[1];
+        const double u = (d * dx - c * dy) / det, v = (a * dy - b * dx) / det;
+        if (u >= 0 && v >= 0 && u < sw && v < sh) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool Graphics::hitTest(double x, double y) const {
+    for (const auto& part : _parts) {
+        if (part.kind == PartKind::Tiles) {
+            if (part.sheet &&
+                tilesCover(*part.sheet, _tileData.data() + part.first, part.count, part.flags, x, y))
+                return true;
+            continue;
+        }
+        for (size_t i = part.first; i + 2 < part.first + part.count; i += 3)
+            if (insideTriangle(x, y, _vertices[i], _vertices[i + 1], _vertices[i + 2])) return true;
+    }
+    return false;
+}
+
 void Graphics::clear() {
     _parts.clear();
     _vertices.clear();

@@ -65,6 +65,9 @@ public:
     void drawTiles(const std::shared_ptr<Tilesheet>& sheet, const std::vector<double>& data,
                    bool smooth = false, int flags = 0, int count = -1);
 
+    // Whether any drawn triangle or tile covers the point (local coordinates).
+    bool hitTest(double x, double y) const;
+
     // One vertex of the retained geometry.
     struct Vertex {
         float x, y;

@@ -13,6 +13,11 @@ public:
     bool mouseEnabled = true;
     bool mouseChildren = true;
 
+    bool isInteractive() const override { return true; }
+    bool receivesMouse() const override { return mouseEnabled; }
+    bool passesMouseToChildren() const override { return mouseChildren; }
+    bool hitTestOwnContent(double localX, double localY) override;
+
 protected:
     void renderSelf(Renderer& renderer, const Matrix& m, const ColorTransform& ct) override;
 };

@@ -106,6 +106,10 @@ TextFieldAutoSize TextField::set_autoSize(TextFieldAutoSize mode) {
     return mode;
 }
 
+bool TextField::hitTestOwnContent(double localX, double localY) {
+    return localX >= 0 && localY >= 0 && localX < get_width() && localY < get_height();
+}
+
 double TextField::get_width() {
     layout();
     return _width;

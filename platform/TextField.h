@@ -30,6 +30,10 @@ public:
     std::uint32_t borderColor = 0x000000;
     std::uint32_t backgroundColor = 0xFFFFFF;
 
+    bool isInteractive() const override { return true; }
+    // The field's whole box, text or not.
+    bool hitTestOwnContent(double localX, double localY) override;
+
     const std::string& get_text() const { return _text; }
     const std::string& set_text(const std::string& text);
     // Appends with the default format, as setting text to text + more would.

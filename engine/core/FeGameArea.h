@@ -7,6 +7,7 @@
 namespace feather {
 
 class FeSoundTray;
+class FeTypedGroupBase;
 
 // The game object as the subsystems below it see it. The game object (FeGame) runs every subsystem and
 // so stands above them all; what they read of it lives here instead: the display object whose
@@ -23,6 +24,8 @@ public:
     std::shared_ptr<platform::Sprite> _inputContainer;
     // The volume tray, which the sound front end shows when the volume changes.
     std::shared_ptr<FeSoundTray> soundTray;
+    // The state being played, as a group: the debugger's tools pick and erase its members.
+    virtual std::shared_ptr<FeTypedGroupBase> currentState() const { return nullptr; }
 };
 
 } // namespace feather

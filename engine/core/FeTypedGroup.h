@@ -262,6 +262,12 @@ public:
     }
 
     std::shared_ptr<FeBasic> basicMemberAt(int32_t index) override { return at(index); }
+    std::shared_ptr<FeBasic> removeBasic(const std::shared_ptr<FeBasic>& object,
+                                         bool splice = false) override {
+        MemberPtr member = std::dynamic_pointer_cast<T>(object);
+        if (member == nullptr) return nullptr;
+        return remove(member, splice);
+    }
 
     void walkBasic(WalkFilter filter, const FeBasicClass& cls, const BasicFunction& function,
                    bool recurse) override {

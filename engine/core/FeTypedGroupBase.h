@@ -29,6 +29,10 @@ public:
 
     // Member at a position below length, or null for a free position or a destroyed group.
     virtual std::shared_ptr<FeBasic> basicMemberAt(int32_t index) = 0;
+    // The group's remove for code that only knows it as some group: an object that is not a member,
+    // or not of the member type, is left alone (null comes back).
+    virtual std::shared_ptr<FeBasic> removeBasic(const std::shared_ptr<FeBasic>& object,
+                                                 bool splice = false) = 0;
     // The walk behind forEach, forEachAlive, forEachDead, forEachExists and forEachOfType, with the
     // function taking members as FeBasic; nested groups of other member types recurse through it.
     virtual void walkBasic(WalkFilter filter, const FeBasicClass& cls, const BasicFunction& function,

@@ -7,7 +7,7 @@
 namespace feather {
 
 DebuggerFrontEnd::DebuggerFrontEnd()
-    : visibilityChanged(std::make_shared<FeSignal0>()), drawDebugChanged(std::make_shared<FeSignal0>()) {
+    : drawDebugChanged(std::make_shared<FeSignal0>()), visibilityChanged(std::make_shared<FeSignal0>()) {
     // Debug texts are written far below this layer: they read the precision of FeG.debugger through this.
     FeStringUtil::debugPrecision = [] {
         return FeG::debugger ? FeG::debugger->precision : DEFAULT_PRECISION;
@@ -15,5 +15,15 @@ DebuggerFrontEnd::DebuggerFrontEnd()
 }
 
 DebuggerFrontEnd::~DebuggerFrontEnd() = default;
+
+bool DebuggerFrontEnd::set_drawDebug(bool value) {
+    if (drawDebug != value) drawDebug = value;
+    return drawDebug;
+}
+
+bool DebuggerFrontEnd::set_visible(bool value) {
+    if (visible != value) visible = value;
+    return visible;
+}
 
 } // namespace feather

@@ -41,7 +41,11 @@ void FeSystemButton::onMouseUp(platform::Event&) {
     if (!enabled || !_mouseDown) return;
     set_toggled(!toggled);
     _mouseDown = false;
-    if (upHandler) upHandler();
+    // A copy runs: the handler may destroy this button (a window's close button does), which drops it.
+    if (upHandler) {
+        std::function<void()> handler = upHandler;
+        handler();
+    }
 }
 
 void FeSystemButton::onMouseDown(platform::Event&) {

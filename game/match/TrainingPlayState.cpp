@@ -1,7 +1,7 @@
 #include "game/match/TrainingPlayState.h"
 
 #include "game/match/MatchExit.h"
-#include "game/screens/TrainingLevelSelectState.h"
+#include "game/screens/LevelSelectState.h"
 
 namespace game {
 

@@ -21,6 +21,7 @@
 #include "game/match/ExtendedSprite.h"
 #include "game/screens/CampaignVsState.h"
 #include "game/screens/MainMenuState.h"
+#include "game/screens/TeamSelectState.h"
 #include "game/screens/Screen.h"
 #include "platform/Assets.h"
 #include "platform/FileSystem.h"
@@ -303,8 +304,7 @@ void CampaignLevelSelectState::selectLevel() {
 
 void CampaignLevelSelectState::goBack() {
     if (haltInput) return;
-    // The career's player selection is where back leads; until it exists, the title with CAREER.
-    FeG::switchState(std::make_shared<MainMenuState>(MainMenuState::GameType::Campaign));
+    FeG::switchState(std::make_shared<CampaignTeamSelectState>());
 }
 
 void CampaignLevelSelectState::readInput() {

@@ -8,8 +8,7 @@
 #include "game/screens/CreditsState.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Screen.h"
-#include "game/screens/StandInRoute.h"
-#include "game/screens/TrainingLevelSelectState.h"
+#include "game/screens/TeamSelectState.h"
 #include "platform/Lib.h"
 #include "game/core/Reg.h"
 
@@ -71,12 +70,11 @@ void MainMenuState::loadmenu() {
 }
 
 void MainMenuState::loadRegular() {
-    FeG::switchState(nextStateAfterStartOrMatch());
+    FeG::switchState(std::make_shared<TeamSelectState>());
 }
 
 void MainMenuState::loadCampaign() {
-    fillStandInCareerSlots();
-    FeG::switchState(std::make_shared<CampaignLevelSelectState>(0, false));
+    FeG::switchState(std::make_shared<CampaignTeamSelectState>());
 }
 
 void MainMenuState::loadTrainingSubMenu() {
@@ -102,8 +100,7 @@ void MainMenuState::loadTrainingSubMenu() {
 }
 
 void MainMenuState::loadTraining() {
-    fillStandInPlayerSlots();
-    FeG::switchState(std::make_shared<TrainingLevelSelectState>());
+    FeG::switchState(std::make_shared<TrainingTeamSelectState>());
 }
 
 void MainMenuState::exitTrainingMenu() {

@@ -283,4 +283,20 @@ TEST(BitmapData, APngWithinTheLimitsStillDecodes) {
     EXPECT_EQ(bitmap->getPixel32(1, 2), 0xFF336699u);
 }
 
+TEST(BitmapDataAdoptPixels, TakesTheOtherBitmapsSizeAndPixelsAndLeavesItDisposed) {
+    BitmapData receiver(100, 100, true, 0xFF00FF00);
+    BitmapData decoded(3, 2, true, 0x80FFFFFF);
+    decoded.setPixel32(2, 1, 0xFF102030);
+    const auto version = receiver.version();
+    receiver.adoptPixels(decoded);
+    EXPECT_EQ(receiver.width, 3);
+    EXPECT_EQ(receiver.height, 2);
+    EXPECT_EQ(receiver.rect, Rectangle(0, 0, 3, 2));
+    EXPECT_EQ(receiver.getPixel32(2, 1), 0xFF102030u);
+    EXPECT_EQ(receiver.getPixel32(0, 0), 0x80FFFFFFu);
+    EXPECT_GT(receiver.version(), version);
+    EXPECT_TRUE(decoded.isDisposed());
+    EXPECT_FALSE(receiver.isDisposed());
+}
+
 } // namespace

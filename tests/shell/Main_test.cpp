@@ -9,7 +9,9 @@
 #include "game/core/Reg.h"
 #include "game/match/PlayState.h"
 #include "game/screens/MainMenuState.h"
+#include "game/screens/LevelSelectState.h"
 #include "game/screens/SplashState.h"
+#include "game/screens/TeamSelectState.h"
 #include "platform/Assets.h"
 #include "platform/Lib.h"
 #include "shell/DefaultAssetLibrary.h"
@@ -96,27 +98,39 @@ INSTANTIATE_TEST_SUITE_P(Stages, MainStartUp,
                                            FitCase{1366, 768, 0.7111111111111111, 1921, 1080},
                                            FitCase{1920, 1200, 1.0, 1920, 1200}));
 
-TEST(MainFirstState, StartUpOpensOnTheSplashAndTheTitlesVersusLeadsIntoAMatch) {
+TEST(MainFirstState, StartUpOpensOnTheSplashAndVersusLeadsThroughTeamsAndCourtsIntoAMatch) {
     auto harness = qvtest::GameHarness::bootGame({640, 360, {}});
     harness->step(2);
     ASSERT_NE(std::dynamic_pointer_cast<game::SplashState>(FeG::get_state()), nullptr);
+    auto tap = [&](int key) {
+        harness->key(true, key);
+        harness->step();
+        harness->key(false, key);
+        harness->step();
+    };
     // Any key skips the splash; the title opens with VERSUS highlighted, which X chooses.
-    harness->key(true, feather::FeKey::SPACE);
-    harness->step();
-    harness->key(false, feather::FeKey::SPACE);
+    tap(feather::FeKey::SPACE);
     for (int i = 0; i < 60 && !std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state()); ++i)
         harness->step();
     ASSERT_NE(std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state()), nullptr);
     harness->step();
-    harness->key(true, feather::FeKey::X);
-    harness->step(2);
+    tap(feather::FeKey::X);
+    ASSERT_NE(std::dynamic_pointer_cast<game::TeamSelectState>(FeG::get_state()), nullptr);
+    // The keyboard joins yellow and starts with one team.
+    harness->step(15);
+    tap(feather::FeKey::LEFT);
+    tap(feather::FeKey::T);
+    ASSERT_NE(std::dynamic_pointer_cast<game::LevelSelectState>(FeG::get_state()), nullptr);
+    harness->step(15);
+    tap(feather::FeKey::X);
     auto match = std::dynamic_pointer_cast<game::PlayState>(FeG::get_state());
     ASSERT_NE(match, nullptr);
-    EXPECT_EQ(match->levelPath, "assets/levels/level4.png");
+    EXPECT_EQ(match->levelPath, "assets/levels/level1.png");
     ASSERT_EQ(game::Reg::playersData.size(), 4u);
     EXPECT_EQ(game::Reg::playersData[0].text("enabled"), "true");
     EXPECT_EQ(game::Reg::playersData[0].text("controller"), "keyboard");
     EXPECT_EQ(game::Reg::playersData[0].text("teamName"), "yellow");
+    EXPECT_EQ(game::Reg::playersData[1].text("enabled"), "false");
 }
 
 std::shared_ptr<game::Main> rootSprite() {

@@ -197,7 +197,17 @@ std::vector<Shot> playScript(platform::Backend backend) {
         harness->step();
     harness->step(20);
     take();
-    // VERSUS: the match opens under its how-to-play page.
+    // VERSUS: the team selection; the keyboard joins yellow and starts with one team.
+    tap(FeKey::X);
+    harness->step(20);
+    tap(FeKey::LEFT);
+    harness->step(5);
+    take();
+    tap(FeKey::T);
+    // The court selection, its previews arrived.
+    harness->step(30);
+    take();
+    // The first court: the match opens under its how-to-play page.
     tap(FeKey::X);
     harness->step(20);
     take();
@@ -212,11 +222,11 @@ TEST(ScreensUnderXvfb, TheWindowShowsWhatTheHeadlessRendererDraws) {
     keepMesaSoftwareDriverLoaded();
     const auto windowShots = playScript(platform::Backend::Window);
     const auto headlessShots = playScript(platform::Backend::Headless);
-    ASSERT_EQ(windowShots.size(), 3u);
-    ASSERT_EQ(headlessShots.size(), 3u);
-    const char* names[] = {"splash", "title", "overlay"};
+    ASSERT_EQ(windowShots.size(), 5u);
+    ASSERT_EQ(headlessShots.size(), 5u);
+    const char* names[] = {"splash", "title", "teams", "courts", "overlay"};
     const char* keep = std::getenv("QV_SCREENSHOT_DIR");
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 5; ++i) {
         ASSERT_EQ(windowShots[i].width, 1920) << names[i];
         ASSERT_EQ(windowShots[i].height, 1080) << names[i];
         if (keep != nullptr) {
@@ -407,8 +417,10 @@ TEST_P(CloseButton, EndsTheProgramCleanlyFromEveryScreen) {
 INSTANTIATE_TEST_SUITE_P(Screens, CloseButton,
                          ::testing::Values(CloseCase{"Splash", ""}, CloseCase{"Title", "space"},
                                            CloseCase{"Credits", "space|Down Return"},
-                                           CloseCase{"Overlay", "space|x"},
-                                           CloseCase{"Match", "space|x|space"}),
+                                           CloseCase{"Teams", "space|x|Left"},
+                                           CloseCase{"Courts", "space|x|Left t"},
+                                           CloseCase{"Overlay", "space|x|Left t|x"},
+                                           CloseCase{"Match", "space|x|Left t|x|space"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -25,6 +25,7 @@ void writeAllAssets(const OutputFolder& out) {
     ManifestWriter manifest;
     writeBuiltinFonts(out);
     writeEngineImages(out);
+    writeDebuggerIcons(out);
     writeEngineSounds(out);
     writeMenuMusic(out, manifest);
     writeMatchPictures(out, manifest);
@@ -37,6 +38,7 @@ void writeAllAssets(const OutputFolder& out) {
     writeHowToPlayPictures(out, manifest);
     writeStoryPictures(out, manifest);
     writeTrainingMusic(out, manifest);
+    writeSelectionPictures(out, manifest);
     const std::string text = manifest.serialize();
     out.write("manifest", Bytes(text.begin(), text.end()));
 }

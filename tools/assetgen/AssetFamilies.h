@@ -15,6 +15,8 @@ namespace assetgen {
 void writeBuiltinFonts(const OutputFolder& out);
 void writeEngineSounds(const OutputFolder& out);
 void writeEngineImages(const OutputFolder& out);
+// The debugger's built-in pictures, under their resource names.
+void writeDebuggerIcons(const OutputFolder& out);
 void writeMenuMusic(const OutputFolder& out, ManifestWriter& manifest);
 // The match: pictures of the court, items, crowd and editor; birds; courts; career; sounds and music.
 void writeMatchPictures(const OutputFolder& out, ManifestWriter& manifest);
@@ -29,6 +31,8 @@ void writeHowToPlayPictures(const OutputFolder& out, ManifestWriter& manifest);
 // The career's screens: the story montage's scene, the end picture and the opponent lock.
 void writeStoryPictures(const OutputFolder& out, ManifestWriter& manifest);
 void writeTrainingMusic(const OutputFolder& out, ManifestWriter& manifest);
+// Team and court selection: device pictures, computer birds and the new-court pencil.
+void writeSelectionPictures(const OutputFolder& out, ManifestWriter& manifest);
 
 // Game pictures and text files are listed under their own path, which is the id the game asks for.
 void writeImageAsset(const OutputFolder& out, ManifestWriter& manifest, const std::string& path,

@@ -131,14 +131,14 @@ StereoBuffer pop() {
 }
 
 // The bump of an item on the court and the tick of a menu: a short bright knock.
-StereoBuffer hat() {
-    Noise noise(0x4A71);
+StereoBuffer hat(double tone = 1800, std::uint32_t seed = 0x4A71) {
+    Noise noise(seed);
     HighPass high(3000);
     double phase = 0;
     return render(
         0.08,
         [&](double t) {
-            phase += 1800.0 / kSampleRate;
+            phase += tone / kSampleRate;
             return high.process(noise.next()) * expDecay(t, 70) +
                    0.5 * std::sin(kTwoPi * phase) * expDecay(t, 90);
         },
@@ -248,6 +248,11 @@ void writeMatchSounds(const OutputFolder& out, ManifestWriter& manifest) {
     writeEffect(out, manifest, "chargeShot", chargeShot(), 0x63686172);
     writeEffect(out, manifest, "pop", pop(), 0x706F7000);
     writeEffect(out, manifest, "hat1", hat(), 0x68617431);
+    // The joining sounds: the same tick, each a little higher, so a row joining never sounds the same twice.
+    const double joinTones[] = {2150, 2550, 3000};
+    for (int i = 0; i < 3; ++i)
+        writeEffect(out, manifest, "hat" + std::to_string(i + 2), hat(joinTones[i], 0x4A72u + i),
+                    0x68617432u + i);
     writeEffect(out, manifest, "buzzer1", buzzer(1), 0x62757A31);
     writeEffect(out, manifest, "buzzer2", buzzer(2), 0x62757A32);
     writeEffect(out, manifest, "crowdLoop", crowdLoop(), 0x63726C70);

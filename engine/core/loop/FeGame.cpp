@@ -315,4 +315,6 @@ void FeGame::destroy() {
     }
 }
 
+std::shared_ptr<FeTypedGroupBase> FeGame::currentState() const { return _state; }
+
 } // namespace feather

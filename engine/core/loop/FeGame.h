@@ -39,6 +39,7 @@ public:
     bool _gameJustStarted = false;
     FeStateClass _initialState;
     std::shared_ptr<FeState> _state;
+    std::shared_ptr<FeTypedGroupBase> currentState() const override;
     std::int32_t _total = 0;
     std::int32_t _startTime = 0;
     double _accumulator = 0;

@@ -3,7 +3,7 @@
 #include "engine/core/FeG.h"
 #include "engine/core/FeVersion.h"
 #include "engine/core/loop/FeGame.h"
-#include "engine/core/loop/GraphicLogo.h"
+#include "engine/core/GraphicLogo.h"
 #include "engine/graphics/FeAssets.h"
 #include "engine/input/FeKeyboard.h"
 #include "engine/objects/CameraFrontEnd.h"

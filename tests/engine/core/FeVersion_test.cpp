@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/loop/GraphicLogo.h"
+#include "engine/core/GraphicLogo.h"
 #include "platform/BitmapData.h"
 
 using feather::FeVersion;

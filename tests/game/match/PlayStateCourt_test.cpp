@@ -302,7 +302,7 @@ TEST_P(CourtPath, UnusableCourtsLeadBackToTheCourtSelection) {
         selection = std::dynamic_pointer_cast<game::LevelSelectState>(feather::FeG::get_state());
     }
     ASSERT_TRUE(selection);
-    EXPECT_EQ(selection->levelIndex, 2);
+    EXPECT_EQ(selection->selectedLevel, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, CourtPath,

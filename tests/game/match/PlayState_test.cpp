@@ -248,7 +248,7 @@ TEST_F(Match, AfterAWinTheMatchLeavesForTheCourtSelectionWithItsIndex) {
         selection = std::dynamic_pointer_cast<game::LevelSelectState>(FeG::get_state());
     }
     ASSERT_TRUE(selection);
-    EXPECT_EQ(selection->levelIndex, 3);
+    EXPECT_EQ(selection->selectedLevel, 3);
     EXPECT_FALSE(state->crowdSound->exists);
 }
 

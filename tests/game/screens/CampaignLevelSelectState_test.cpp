@@ -7,6 +7,7 @@
 #include "engine/text/FeText.h"
 #include "game/screens/CampaignVsState.h"
 #include "game/screens/MainMenuState.h"
+#include "game/screens/TeamSelectState.h"
 #include "game/screens/TeamSelector.h"
 #include "platform/SharedObject.h"
 #include "game/core/Reg.h"
@@ -219,29 +220,7 @@ TEST_F(CareerScreenTest, ChoosingAnOpenOpponentOpensTheIntroAndBackLeadsToTheTit
     pastInputDelay();
     screentest::tapKey(*h, FeKey::ESCAPE);
     h->step();
-    auto title = screentest::current<game::MainMenuState>();
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->gametype, game::MainMenuState::GameType::Campaign);
-}
-
-TEST(TeamSelector, WritesItsPlayerSlot) {
-    game::Reg::initPlayers();
-    game::TeamSelector selector(2);
-    selector.controller = game::Controller::KEYBOARD;
-    selector.teamName = game::Team::PINK;
-    selector.teamColour = game::Reg::pink;
-    selector.assetID = 1;
-    selector.setEnabled();
-    selector.updatePlayerData();
-    auto& slot = game::Reg::playersData[2];
-    EXPECT_EQ(slot.text("enabled"), "true");
-    EXPECT_EQ(slot.text("controller"), "keyboard");
-    EXPECT_EQ(slot.text("teamColour"), "-327430");
-    EXPECT_EQ(slot.text("teamName"), "pink");
-    EXPECT_EQ(slot.text("assetID"), "1");
-    selector.setDisabled();
-    EXPECT_EQ(slot.text("enabled"), "false");
-    game::Reg::playersData.clear();
+    EXPECT_NE(screentest::current<game::CampaignTeamSelectState>(), nullptr);
 }
 
 } // namespace

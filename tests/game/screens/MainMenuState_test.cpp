@@ -15,7 +15,7 @@
 #include "game/screens/ImageMenuItem.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/TextMenuItem.h"
-#include "game/screens/TrainingLevelSelectState.h"
+#include "game/screens/TeamSelectState.h"
 #include "platform/Application.h"
 #include "platform/SharedObject.h"
 #include "game/core/Reg.h"
@@ -179,29 +179,19 @@ TEST_F(TitleTest, CreditsOpensTheCredits) {
     EXPECT_NE(current<game::CreditsState>(), nullptr);
 }
 
-TEST_F(TitleTest, VersusLeadsIntoAMatchAndCareerToTheOpponents) {
+TEST_F(TitleTest, VersusAndCareerLeadToTheirTeamSelections) {
     openTitle();
     title->menu->set(0);
     screentest::tapKey(*h, FeKey::X);
     h->step();
-    EXPECT_NE(current<game::PlayState>(), nullptr);
-
-    // The opponents' screen writes the career's locks: into a record of the test's own.
-    qvtest::TempDir store("titleRecord");
-    platform::SharedObject::setStorageDirectory(store.path().string());
-    FeG::save->bind("feather");
+    auto versus = current<game::TeamSelectState>();
+    ASSERT_NE(versus, nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<game::CampaignTeamSelectState>(versus), nullptr);
     openTitle();
     title->menu->set(1);
     screentest::tapKey(*h, FeKey::X);
     h->step();
-    platform::SharedObject::setStorageDirectory("");
-    FeG::save->bind("feather");
-    auto opponents = current<game::CampaignLevelSelectState>();
-    ASSERT_NE(opponents, nullptr);
-    EXPECT_EQ(opponents->selectedLevel, 0);
-    // The career's players are all on the yellow side.
-    EXPECT_TRUE(game::Reg::playersData[0].enabled);
-    EXPECT_EQ(game::Reg::playersData[0].teamName, game::Team::YELLOW);
+    EXPECT_NE(current<game::CampaignTeamSelectState>(), nullptr);
 }
 
 TEST_F(TitleTest, QuitEndsTheProgramNormally) {
@@ -229,13 +219,13 @@ TEST_F(TitleTest, TheTrainingListReplacesTheEntriesAndBackRestoresThem) {
     EXPECT_EQ(sounds->count("pop"), 3);
 }
 
-TEST_F(TitleTest, ATrainingEntrySetsTheBotsAndOpensTheTrainingCourts) {
+TEST_F(TitleTest, ATrainingEntrySetsTheBotsAndOpensTheTrainingTeamSelection) {
     openTitle();
     title->loadTrainingSubMenu();
     title->menu->menuItems[1]->select();
     EXPECT_EQ(game::Reg::numBots, 2);
     h->step();
-    EXPECT_NE(current<game::TrainingLevelSelectState>(), nullptr);
+    EXPECT_NE(current<game::TrainingTeamSelectState>(), nullptr);
     game::Reg::numBots = 0;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/core/loop/GraphicLogo.h"
+#include "engine/core/GraphicLogo.h"
 
 #include <utility>
 #include <vector>

@@ -1,0 +1,15 @@
+#include "engine/debug/icons/DebuggerIcon.h"
+
+#include "engine/core/FeError.h"
+#include "engine/input/FeEmbeddedResource.h"
+
+namespace feather {
+
+DebuggerIcon::DebuggerIcon(const DebuggerIconArgs& args, const std::string& resourceName)
+    : platform::BitmapData(args.width, args.height, args.transparent, args.fillColor) {
+    std::shared_ptr<platform::BitmapData> decoded = FeEmbeddedResource::bitmap(resourceName);
+    if (!decoded) throw Error("No built-in picture named " + resourceName);
+    adoptPixels(*decoded);
+}
+
+} // namespace feather

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/debug/icons/DebuggerIcon.h"
+
+namespace feather {
+
+// A debugger picture built into the program, 11 by 11: a filled triangle pointing left.
+class GraphicArrowLeft : public DebuggerIcon {
+public:
+    static inline const char* const className = "feather.system.debug.GraphicArrowLeft";
+    // Read on every construction; replace it to make new instances show another built-in picture.
+    static inline std::string resourceName = "__ASSET__:bitmap_feather_system_debug_GraphicArrowLeft";
+
+    explicit GraphicArrowLeft(int width = 0, int height = 0, bool transparent = true,
+                              uint32_t fillColor = 0xFFFFFFFF)
+        : DebuggerIcon({width, height, transparent, fillColor}, resourceName) {}
+    explicit GraphicArrowLeft(const DebuggerIconArgs& args) : DebuggerIcon(args, resourceName) {}
+
+    static DebuggerIconClass iconClass() { return DebuggerIconClass::of<GraphicArrowLeft>(className); }
+};
+
+} // namespace feather

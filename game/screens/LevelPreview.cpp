@@ -1,0 +1,279 @@
+#include "game/screens/LevelPreview.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FeG.h"
+#include "engine/graphics/FeGraphic.h"
+#include "engine/math/FePoint.h"
+#include "engine/objects/FeSprite.h"
+#include "engine/sound/SoundFrontEnd.h"
+#include "engine/tweens/FeEase.h"
+#include "engine/tweens/FeTimer.h"
+#include "engine/tweens/FeTween.h"
+#include "engine/tweens/FeTweenOptions.h"
+#include "engine/tweens/NumTween.h"
+#include "game/core/Reg.h"
+#include "platform/BitmapData.h"
+#include "platform/FileSystem.h"
+
+namespace game {
+
+using feather::FeG;
+
+namespace {
+
+// A preview's frame and lock. The frame shows one solid colour: every frame of one size and colour
+// shares one cached picture, so a grid of hundreds of courts holds a handful of pictures, and a change
+// of colour or a flash swaps this sprite's picture rather than repainting a shared one.
+class PreviewSprite : public ExtendedSprite {
+public:
+    using ExtendedSprite::ExtendedSprite;
+
+    // Only the frame's outline colour is kept; the lock keeps its loaded picture.
+    void graphicLoaded() override {}
+
+    void paint(int width, int height, std::uint32_t colour) {
+        _width = width;
+        _height = height;
+        _colour = colour;
+        if (!_flashing) show(colour);
+    }
+    std::uint32_t colour() const { return _colour; }
+
+    void flash(double duration) override {
+        if (_width <= 0 || _height <= 0) return;
+        _flashing = true;
+        show(fillColour);
+        std::weak_ptr<PreviewSprite> weak = std::static_pointer_cast<PreviewSprite>(shared_from_this());
+        const int serial = ++_flashSerial;
+        std::make_shared<feather::FeTimer>()->start(
+            duration,
+            [weak, serial](const std::shared_ptr<feather::FeTimer>&) {
+                auto self = weak.lock();
+                // A newer flash runs on: it puts the colour back when it ends.
+                if (!self || serial != self->_flashSerial) return;
+                self->_flashing = false;
+                self->show(self->_colour);
+            },
+            1);
+    }
+    bool flashing() const { return _flashing; }
+
+private:
+    void show(std::uint32_t colour) {
+        char key[64];
+        std::snprintf(key, sizeof key, "levelPreviewFrame:%dx%d:%08X", _width, _height, colour);
+        const double keepAlpha = alpha;
+        makeGraphic(_width, _height, colour, false, key);
+        set_alpha(keepAlpha);
+    }
+
+    int _width = 0;
+    int _height = 0;
+    std::uint32_t _colour = 0;
+    bool _flashing = false;
+    int _flashSerial = 0;
+};
+
+PreviewSprite& frameOf(const std::shared_ptr<ExtendedSprite>& square) {
+    return static_cast<PreviewSprite&>(*square);
+}
+
+void setScale(feather::FeSprite& sprite, double s) {
+    if (sprite.scale) sprite.scale->set(s, s);
+}
+
+} // namespace
+
+// ---- loading ----
+
+std::deque<std::shared_ptr<PreviewLoader::Request>>& PreviewLoader::queue() {
+    static std::deque<std::shared_ptr<Request>> requests;
+    return requests;
+}
+
+std::shared_ptr<PreviewLoader::Request> PreviewLoader::request(LevelPreview* preview,
+                                                               const std::string& path) {
+    auto made = std::make_shared<Request>();
+    made->preview = preview;
+    made->path = path;
+    queue().push_back(made);
+    return made;
+}
+
+std::size_t PreviewLoader::pending() {
+    return queue().size();
+}
+
+int PreviewLoader::pump(double budgetSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    int delivered = 0;
+    bool readOne = false;
+    auto& requests = queue();
+    while (!requests.empty()) {
+        if (readOne && std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds) break;
+        std::shared_ptr<Request> next = requests.front();
+        requests.pop_front();
+        if (next->preview == nullptr) continue; // withdrawn
+        readOne = true;
+        const std::string file = !next->path.empty() && next->path.front() == '/'
+                                     ? next->path
+                                     : platform::FileSystem::executableDirectory() + next->path;
+        // A folder, a link (which may lead anywhere), a missing file or one that is no picture never
+        // arrives: the box stays black.
+        if (!platform::FileSystem::isRegularFile(file)) continue;
+        auto bitmap = platform::BitmapData::load(file);
+        if (!bitmap || next->preview == nullptr) continue;
+        next->preview->onLoadImage(bitmap);
+        ++delivered;
+    }
+    return delivered;
+}
+
+// ---- the preview ----
+
+LevelPreview::LevelPreview(double X, double Y, const std::string& ImagePath, std::uint32_t UnselectedColour,
+                           std::int32_t PixelWidth, std::int32_t PixelHeight)
+    : imagePath(ImagePath), pixelWidth(PixelWidth), pixelHeight(PixelHeight), selectedColour(Reg::darkBlue),
+      unselectedColour(UnselectedColour) {
+    const double w = pixelWidth, h = pixelHeight, t = lineThickness;
+    x = X - w / 2;
+    y = Y - h / 2;
+
+    image = std::make_shared<feather::FeSprite>(x + t, y + t);
+    image->set_visible(false);
+
+    black = std::make_shared<feather::FeSprite>(x + t, y + t);
+    black->makeGraphic(pixelWidth, pixelHeight, 0xFF000000u);
+
+    auto frame = std::make_shared<PreviewSprite>(x, y, Reg::red);
+    frame->paint(pixelWidth + 2 * lineThickness, pixelHeight + 2 * lineThickness, unselectedColour);
+    square = frame;
+
+    // The lock never flashes and looks the same on every box, so every box shares one picture.
+    lockSprite = std::make_shared<PreviewSprite>(x, y, Reg::red);
+    lockSprite->loadGraphic(std::string(LOCK_PICTURE), true, LOCK_FRAME_SIZE, LOCK_FRAME_SIZE);
+    lockSprite->set_x(square->x + square->width / 2 - lockSprite->width / 2);
+    lockSprite->set_y(square->y + square->height / 2 - lockSprite->height / 2);
+    lockSprite->set_visible(false);
+
+    add(square);
+    add(black);
+    add(image);
+    add(lockSprite);
+
+    _request = PreviewLoader::request(this, imagePath);
+}
+
+LevelPreview::~LevelPreview() {
+    if (_request) _request->preview = nullptr;
+}
+
+void LevelPreview::destroy() {
+    if (_request) {
+        _request->preview = nullptr;
+        _request = nullptr;
+    }
+    feather::FeTypedGroup<feather::FeBasic>::destroy();
+}
+
+void LevelPreview::onLoadImage(const std::shared_ptr<platform::BitmapData>& loaded) {
+    _request = nullptr;
+    if (!exists || !image || !loaded) return;
+    bitmapData = loaded;
+    image->set_pixels(bitmapData);
+    afterImageLoaded();
+}
+
+void LevelPreview::afterImageLoaded() {
+    if (!image) return;
+    image->set_x(image->x + pixelWidth / 2.0 - image->width / 2);
+    image->set_y(image->y + pixelHeight / 2.0 - image->height / 2);
+    if (!isLevelEditor && image->width > 0) imageScale = pixelWidth / image->width;
+    setScale(*image, selected ? imageScale : imageScale * UNSELECTED_SCALE);
+    image->set_alpha(0);
+    image->set_visible(true);
+    feather::FeTweenOptions options;
+    options.ease = feather::FeEase::quadInOut;
+    feather::FeTween::tween(image, nlohmann::ordered_json{{"alpha", 1}}, 0.25, options);
+}
+
+void LevelPreview::setLevelEditor() {
+    isLevelEditor = true;
+}
+
+void LevelPreview::unlockFail() {
+    if (square) square->flash();
+    if (FeG::sound) FeG::sound->play(REFUSAL_SOUND);
+}
+
+void LevelPreview::lock() {
+    locked = true;
+    if (lockSprite) lockSprite->set_visible(true);
+}
+
+void LevelPreview::unlock() {
+    locked = false;
+    if (lockSprite) lockSprite->set_visible(false);
+}
+
+void LevelPreview::setScales(double boxScale) {
+    if (square) setScale(*square, boxScale);
+    if (black) setScale(*black, boxScale);
+    if (lockSprite) setScale(*lockSprite, boxScale);
+    if (image) setScale(*image, imageScale * boxScale);
+}
+
+void LevelPreview::paintFrame(std::uint32_t colour) {
+    PreviewSprite& frame = frameOf(square);
+    if (frame.colour() != colour)
+        frame.paint(pixelWidth + 2 * lineThickness, pixelHeight + 2 * lineThickness, colour);
+}
+
+bool LevelPreview::frameFlashing() const {
+    return square && frameOf(square).flashing();
+}
+
+void LevelPreview::select() {
+    selected = true;
+    setScales(1);
+    if (square) paintFrame(selectedColour);
+}
+
+void LevelPreview::deselect() {
+    selected = false;
+    setScales(UNSELECTED_SCALE);
+    if (square) paintFrame(unselectedColour);
+}
+
+void LevelPreview::fade() {
+    if (square) square->set_alpha(FADED_ALPHA);
+    if (image) image->set_alpha(FADED_ALPHA);
+}
+
+void LevelPreview::unfade() {
+    if (square) square->set_alpha(1);
+    if (image) image->set_alpha(1);
+}
+
+void LevelPreview::scaleTween(double from, double to) {
+    feather::FeTweenOptions options;
+    options.ease = feather::FeEase::quadInOut;
+    // Each tween holds its sprite weakly: a preview that goes mid-tween leaves it nothing to move.
+    auto scaleOf = [&](const std::shared_ptr<feather::FeSprite>& sprite) {
+        setScale(*sprite, from);
+        std::weak_ptr<feather::FeSprite> weak = sprite;
+        return feather::FeTween::num(from, to, 0.1, options, [weak](double v) {
+            if (auto target = weak.lock()) setScale(*target, v);
+        });
+    };
+    if (square) squareTween = scaleOf(square);
+    if (black) squareTween = scaleOf(black);
+    if (image) imageTween = scaleOf(image);
+}
+
+} // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+// The debugger overlay as its windows meet it: the headless platform's stage with a container sprite on
+// it, the engine's statics with a saved record in a folder of the test's own, and the debugger font.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/FeG.h"
+#include "engine/core/FeSave.h"
+#include "engine/debug/Window.h"
+#include "platform/FileSystem.h"
+#include "platform/Font.h"
+#include "platform/SharedObject.h"
+#include "platform/Sprite.h"
+#include "tests/support/HeadlessPlatform.h"
+#include "tests/support/TempDir.h"
+
+namespace qvtest {
+
+class DebugOverlayFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SharedObject::setStorageDirectory(storage.string());
+        feather::FeG::teardown();
+        feather::FeG::staticInit();
+        feather::FeG::save->bind("feather");
+        feather::Window::WINDOW_AMOUNT = 0;
+        platform::Font::registerFont("Monsterrat", platform::FileSystem::executableDirectory() +
+                                                       "builtin/feather/fonts/monsterrat.ttf");
+        container = std::make_shared<platform::Sprite>();
+        host.root()->addChild(container);
+    }
+    void TearDown() override {
+        host.root()->removeChildren();
+        feather::FeG::teardown();
+        feather::Window::WINDOW_AMOUNT = 0;
+        platform::SharedObject::setStorageDirectory("");
+    }
+
+    // A window shown in the container, listening to the mouse after its first frame.
+    template <class W> std::shared_ptr<W> shown(std::shared_ptr<W> window) {
+        container->addChild(window);
+        host.step();
+        return window;
+    }
+    // Presses and releases of the left button, and moves, at stage positions.
+    void move(double x, double y) { host.mouseMove(x, y); }
+    void press(double x, double y) { host.mouseButton(true, 0, x, y); }
+    void release(double x, double y) { host.mouseButton(false, 0, x, y); }
+    nlohmann::ordered_json& record() { return *feather::FeG::save->data; }
+
+    TempDir storage{"qv_debugger"};
+    HeadlessPlatform host{640, 360};
+    std::shared_ptr<platform::Sprite> container;
+};
+
+} // namespace qvtest

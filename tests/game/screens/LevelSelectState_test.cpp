@@ -1,0 +1,359 @@
+#include "game/screens/LevelSelectState.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "engine/graphics/FeGraphic.h"
+#include "engine/input/FeKey.h"
+#include "engine/input/gamepad/FeGamepadInputID.h"
+#include "engine/math/FePoint.h"
+#include "engine/objects/FeCamera.h"
+#include "engine/objects/FeSprite.h"
+#include "game/core/Reg.h"
+#include "game/match/EditorState.h"
+#include "game/match/PlayState.h"
+#include "game/screens/LevelPreview.h"
+#include "game/screens/LevelSelector.h"
+#include "game/screens/LevelSubMenu.h"
+#include "game/screens/TeamSelectState.h"
+#include "platform/BitmapData.h"
+#include "platform/FileSystem.h"
+#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using feather::FeG;
+using feather::FeKey;
+using game::Direction;
+using game::EditorState;
+using game::LevelSelectState;
+using game::Reg;
+using screentest::current;
+
+std::string courtFileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path blankCourt() {
+    return fs::path(platform::FileSystem::executableDirectory()) / LevelSelectState::BLANK_COURT;
+}
+
+// A custom courts' folder of its own for each case, with the editor (and so the screen) pointed at it.
+class CourtScreenTest : public screentest::SharedGameTest {
+protected:
+    void SetUp() override {
+        dir = std::make_unique<qvtest::TempDir>("courts");
+        EditorState::customLevelsFolder = dir->string() + "/";
+        Reg::playersData.assign(4, game::PlayerSlot{});
+        sounds = screentest::recordSounds();
+    }
+    void TearDown() override {
+        EditorState::customLevelsFolder = "assets/customLevels/";
+        sounds = nullptr;
+        if (FeG::camera && FeG::camera->scroll.get()) FeG::camera->scroll->set(0, 0);
+        // Leave the courts screen before its folder goes.
+        FeG::switchState(std::make_shared<feather::FeState>());
+        h->step();
+        dir = nullptr;
+    }
+    void addCourt(const std::string& name) { fs::copy_file(blankCourt(), *dir / name); }
+    // a.png, B.PNG, c.png.bak, a folder x.png and a link y.png.
+    void makeMixedFolder() {
+        addCourt("a.png");
+        addCourt("B.PNG");
+        addCourt("c.png.bak");
+        fs::create_directory(*dir / "x.png");
+        fs::create_symlink(*dir / "a.png", *dir / "y.png");
+    }
+    std::shared_ptr<LevelSelectState> openCourts(int selected = 0, bool pastDelay = true) {
+        auto screen = screentest::open(*h, std::make_shared<LevelSelectState>(selected));
+        if (pastDelay) h->step(16);
+        return screen;
+    }
+    std::string custom(const std::string& name) const { return EditorState::customLevelsFolder + name; }
+
+    std::unique_ptr<qvtest::TempDir> dir;
+    std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
+};
+
+TEST_F(CourtScreenTest, ListsCourtNamesOfBothFoldersThenThePencil) {
+    makeMixedFolder();
+    auto screen = openCourts();
+    EXPECT_EQ(screen->numRegularLevels, 5);
+    ASSERT_EQ(screen->numCustomLevels, 4);
+    const std::vector<std::string> customs(screen->levels.begin() + 5, screen->levels.begin() + 9);
+    EXPECT_EQ(customs,
+              (std::vector<std::string>{custom("B.PNG"), custom("a.png"), custom("x.png"), custom("y.png")}));
+    EXPECT_EQ(screen->levels.front().compare(0, 14, "assets/levels/"), 0);
+    EXPECT_EQ(screen->levels.back(), LevelSelectState::PENCIL_PICTURE);
+    ASSERT_EQ(screen->boxes.size(), 10u);
+    EXPECT_TRUE(screen->boxes.back()->isLevelEditor);
+    // Index alone picks the frame colour: the first nine cyan, then yellow.
+    EXPECT_EQ(screen->boxes[8]->unselectedColour, Reg::blue);
+    EXPECT_EQ(screen->boxes[9]->unselectedColour, Reg::yellow);
+    // The pencil sits in column 9 mod 3 of row 9 / 3.
+    EXPECT_DOUBLE_EQ(screen->boxes[9]->x, screen->startX - 155);
+    EXPECT_DOUBLE_EQ(screen->boxes[9]->y, screen->startY + 3 * screen->rowHeight - 87.5);
+    // Entering: "pop" and then the cursor's tick.
+    ASSERT_GE(sounds->played.size(), 2u);
+    EXPECT_EQ(sounds->played[0], "pop");
+    EXPECT_EQ(sounds->played[1], "hat1");
+}
+
+struct GridCase {
+    const char* name;
+    int from;
+    Direction direction;
+    int to; // == from when refused
+};
+
+class CourtGridTest : public CourtScreenTest, public ::testing::WithParamInterface<GridCase> {};
+
+// Five built-in courts, four custom entries and the pencil: three full rows and one entry in the fourth.
+TEST_P(CourtGridTest, MovesWithinTheGridAndStopsAtItsEdges) {
+    const GridCase& c = GetParam();
+    makeMixedFolder();
+    auto screen = openCourts(c.from);
+    ASSERT_EQ(screen->boxes.size(), 10u);
+    sounds->played.clear();
+    screen->changePosition(c.direction);
+    EXPECT_EQ(screen->selectedLevel, c.to);
+    EXPECT_EQ(sounds->count("hat1"), c.to == c.from ? 0 : 1) << "refused moves are silent";
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(screen->boxes[static_cast<std::size_t>(i)]->selected, i == c.to) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, CourtGridTest,
+                         ::testing::Values(GridCase{"UpFromZero", 0, Direction::UP, 0},
+                                           GridCase{"LeftFromZero", 0, Direction::LEFT, 0},
+                                           GridCase{"RightFromZero", 0, Direction::RIGHT, 1},
+                                           GridCase{"RightAtRowEnd", 2, Direction::RIGHT, 2},
+                                           GridCase{"DownFromSevenIntoNothing", 7, Direction::DOWN, 7},
+                                           GridCase{"DownFromSixToTheLast", 6, Direction::DOWN, 9},
+                                           GridCase{"DownFromTheLast", 9, Direction::DOWN, 9},
+                                           GridCase{"RightFromTheLast", 9, Direction::RIGHT, 9},
+                                           GridCase{"UpFromTheLast", 9, Direction::UP, 6}),
+                         [](const ::testing::TestParamInfo<GridCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(CourtScreenTest, TheCameraScrollsOnlyForRowsLowOnTheScreen) {
+    makeMixedFolder();
+    auto screen = openCourts(6);
+    EXPECT_DOUBLE_EQ(FeG::camera->scroll->y, 0);
+    screen->changePosition(Direction::DOWN);
+    EXPECT_NEAR(FeG::camera->scroll->y, 3 * screen->rowHeight - 0.77 * screen->rowHeight, 1e-9);
+    screen->changePosition(Direction::UP);
+    EXPECT_DOUBLE_EQ(FeG::camera->scroll->y, 0);
+}
+
+TEST_F(CourtScreenTest, PreviewsArriveLaterAndScaleTheCourtToTheBox) {
+    // Two 62 x 35 courts of the players' own, entries 5 and 6.
+    platform::BitmapData court(62, 35, false, 0xFF292A28u);
+    const std::vector<uint8_t> png = court.encodePNG();
+    for (const char* name : {"a.png", "b.png"})
+        std::ofstream(*dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    auto screen = openCourts(5, false);
+    auto& pencil = *screen->boxes.back();
+    for (int i = 0; i < 30 && (!pencil.image->visible || !screen->boxes[6]->image->visible); ++i)
+        h->step();
+    auto& selected = *screen->boxes[5];
+    auto& other = *screen->boxes[6];
+    ASSERT_TRUE(selected.image->visible && other.image->visible);
+    ASSERT_EQ(selected.image->width, 62);
+    EXPECT_DOUBLE_EQ(selected.imageScale, 5);
+    EXPECT_DOUBLE_EQ(selected.image->scale->x, 5);
+    EXPECT_DOUBLE_EQ(other.image->scale->x, 3.5);
+    EXPECT_DOUBLE_EQ(other.square->scale->x, 0.7);
+    ASSERT_TRUE(pencil.image->visible);
+    EXPECT_DOUBLE_EQ(pencil.image->scale->x, 0.7) << "the pencil keeps its own size";
+    EXPECT_DOUBLE_EQ(pencil.image->x + pencil.image->width / 2, pencil.black->x + pencil.black->width / 2);
+}
+
+TEST_F(CourtScreenTest, APreviewGoneBeforeItsPictureIgnoresIt) {
+    auto preview =
+        std::make_shared<game::LevelPreview>(100, 100, std::string(LevelSelectState::BLANK_COURT), Reg::blue);
+    preview->destroy();
+    preview = nullptr;
+    EXPECT_EQ(game::PreviewLoader::pump(1.0), 0);
+    EXPECT_EQ(game::PreviewLoader::pending(), 0u);
+}
+
+TEST_F(CourtScreenTest, ThePencilCopiesTheBlankCourtUnderAFreeNameAndOpensTheEditor) {
+    // One custom court that already bears the name the count would give.
+    addCourt("level1.png");
+    std::ofstream(*dir / "level1.png", std::ios::app) << "drawn";
+    auto screen = openCourts(6);
+    ASSERT_TRUE(screen->boxes[6]->isLevelEditor);
+    screen->mainButtonPressed();
+    h->step();
+    auto editor = current<EditorState>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->levelPath, custom("level2.png"));
+    EXPECT_TRUE(editor->firstLoad);
+    EXPECT_EQ(courtFileBytes(*dir / "level2.png"), courtFileBytes(blankCourt()));
+    EXPECT_NE(courtFileBytes(*dir / "level1.png"), courtFileBytes(blankCourt())) << "never replaced";
+}
+
+TEST_F(CourtScreenTest, TheFirstNewCourtInAnEmptyFolderIsLevelZero) {
+    auto screen = openCourts(5);
+    ASSERT_TRUE(screen->boxes[5]->isLevelEditor);
+    EXPECT_EQ(screen->freeCourtPath(), custom("level0.png"));
+}
+
+TEST_F(CourtScreenTest, DeleteRemovesOnlyThatCourtAndReopensOnTheSameIndex) {
+    makeMixedFolder();
+    auto screen = openCourts(6); // a.png
+    screen->deleteLevel();
+    h->step();
+    auto reopened = current<LevelSelectState>();
+    ASSERT_TRUE(reopened && reopened != screen);
+    EXPECT_FALSE(fs::exists(*dir / "a.png"));
+    EXPECT_TRUE(fs::exists(*dir / "B.PNG"));
+    EXPECT_TRUE(fs::exists(*dir / "c.png.bak"));
+    EXPECT_EQ(reopened->selectedLevel, 6);
+}
+
+struct RefusalCase {
+    const char* name;
+    int index;
+    bool edit; // else delete
+};
+
+class CourtRefusalTest : public CourtScreenTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// Built-in courts, the pencil, and a folder or a link that only looks like a court are never written.
+TEST_P(CourtRefusalTest, RefusesWithTheFlashAndTheBuzzerAndTouchesNothing) {
+    const RefusalCase& c = GetParam();
+    makeMixedFolder();
+    auto screen = openCourts(c.index);
+    sounds->played.clear();
+    auto& box = *screen->boxes[static_cast<std::size_t>(c.index)];
+    if (c.edit)
+        screen->editLevel();
+    else
+        screen->deleteLevel();
+    EXPECT_EQ(sounds->count("buzzer2"), 1);
+    EXPECT_TRUE(box.frameFlashing());
+    EXPECT_EQ(box.square->graphic->bitmap->getPixel32(0, 0), Reg::red) << "the frame flashes red";
+    h->step();
+    EXPECT_EQ(current<LevelSelectState>(), screen);
+    EXPECT_TRUE(fs::is_directory(*dir / "x.png"));
+    EXPECT_TRUE(fs::is_symlink(*dir / "y.png"));
+    EXPECT_TRUE(fs::exists(*dir / "a.png"));
+    h->step(8);
+    EXPECT_FALSE(box.frameFlashing());
+    EXPECT_EQ(box.square->graphic->bitmap->getPixel32(0, 0), Reg::darkBlue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, CourtRefusalTest,
+    ::testing::Values(RefusalCase{"EditBuiltIn", 0, true}, RefusalCase{"DeleteBuiltIn", 4, false},
+                      RefusalCase{"EditFolder", 7, true}, RefusalCase{"DeleteFolder", 7, false},
+                      RefusalCase{"EditLink", 8, true}, RefusalCase{"DeleteLink", 8, false},
+                      RefusalCase{"DeletePencil", 9, false}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CourtScreenTest, TheSubMenuOpeningPressDoesNotAlsoPlayAndBackClosesItFirst) {
+    makeMixedFolder();
+    auto screen = openCourts(6);
+    screentest::tapKey(*h, FeKey::ENTER);
+    ASSERT_TRUE(screen->subMenuOpen);
+    h->step();
+    EXPECT_EQ(current<LevelSelectState>(), screen);
+    EXPECT_DOUBLE_EQ(screen->boxes[0]->square->alpha, 0.3);
+    EXPECT_DOUBLE_EQ(screen->boxes[6]->square->alpha, 1);
+    // Moves are ignored while it is open.
+    screen->changePosition(Direction::LEFT);
+    EXPECT_EQ(screen->selectedLevel, 6);
+    screentest::tapKey(*h, FeKey::ESCAPE);
+    EXPECT_FALSE(screen->subMenuOpen);
+    EXPECT_DOUBLE_EQ(screen->boxes[0]->square->alpha, 1);
+    h->step();
+    EXPECT_EQ(current<LevelSelectState>(), screen);
+    screentest::tapKey(*h, FeKey::ESCAPE);
+    h->step();
+    EXPECT_TRUE(current<game::TeamSelectState>());
+}
+
+TEST_F(CourtScreenTest, ChoosingACustomCourtsPlayStartsTheMatchOnIt) {
+    makeMixedFolder();
+    auto screen = openCourts(6);
+    screentest::tapKey(*h, FeKey::ENTER);
+    h->step();
+    screentest::tapKey(*h, FeKey::ENTER);
+    h->step();
+    auto match = current<game::PlayState>();
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->levelPath, custom("a.png"));
+    EXPECT_EQ(match->levelIndex, 6);
+}
+
+TEST_F(CourtScreenTest, ChooseAndBackWaitForTheInputDelayWhileMovesDoNot) {
+    auto screen = openCourts(0, false);
+    screen->changePosition(Direction::RIGHT);
+    EXPECT_EQ(screen->selectedLevel, 1);
+    screen->mainButtonPressed();
+    screen->goBack();
+    h->step();
+    EXPECT_EQ(current<LevelSelectState>(), screen);
+}
+
+TEST_F(CourtScreenTest, ALockedBoxRefusesToStartAndShowsItsLockScaledWithTheBox) {
+    auto screen = openCourts(0);
+    auto& box = *screen->boxes[0];
+    box.lock();
+    EXPECT_TRUE(box.lockSprite->visible);
+    EXPECT_DOUBLE_EQ(box.lockSprite->scale->x, 1);
+    sounds->played.clear();
+    screen->selectLevel();
+    EXPECT_EQ(sounds->count("buzzer2"), 1);
+    h->step();
+    EXPECT_EQ(current<LevelSelectState>(), screen);
+    box.unlock();
+    EXPECT_FALSE(box.lockSprite->visible);
+    screen->changePosition(Direction::RIGHT);
+    EXPECT_DOUBLE_EQ(box.lockSprite->scale->x, 0.7);
+}
+
+TEST_F(CourtScreenTest, AnIndexPastTheEndSelectsTheLastEntry) {
+    auto screen = openCourts(40);
+    EXPECT_EQ(screen->selectedLevel, static_cast<int>(screen->boxes.size()) - 1);
+    EXPECT_TRUE(screen->boxes.back()->selected);
+}
+
+TEST_F(CourtScreenTest, OneCursorPerJoinedPlayerPlusTheKeyboardWhenNoKeyboardPlayerJoined) {
+    Reg::playersData[0].enabled = true;
+    Reg::playersData[0].controller = game::Controller::GAMEPAD;
+    Reg::playersData[0].teamName = game::Team::YELLOW;
+    Reg::playersData[0].gamepadID = 0;
+    auto screen = openCourts();
+    int pads = 0, keyboards = 0;
+    for (int i = 0; i < screen->length; ++i) {
+        auto cursor =
+            std::dynamic_pointer_cast<game::LevelSelector>((*screen->members)[static_cast<std::size_t>(i)]);
+        if (!cursor) continue;
+        pads += cursor->controller == game::Controller::GAMEPAD;
+        keyboards += cursor->controller == game::Controller::KEYBOARD;
+    }
+    EXPECT_EQ(pads, 1);
+    EXPECT_EQ(keyboards, 1);
+    // The pad moves the shared cursor; once it is gone its cursor reads nothing and stays safe.
+    screentest::tapPad(*h, 0, feather::FeGamepadInputID::DPAD_RIGHT);
+    EXPECT_EQ(screen->selectedLevel, 1);
+    h->platform().gamepadRemoved(0);
+    h->step(2);
+    h->platform().gamepadAdded(0);
+    h->step();
+    screentest::tapPad(*h, 0, feather::FeGamepadInputID::DPAD_RIGHT);
+    EXPECT_EQ(screen->selectedLevel, 2);
+}
+
+} // namespace
