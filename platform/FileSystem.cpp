@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <system_error>
 #include <unistd.h>
@@ -39,6 +41,22 @@ std::optional<long> temporaryOwner(const std::string& name, const std::string& f
     for (std::size_t i = 0; i < rest.size(); ++i)
         if (i != underscore && (rest[i] < '0' || rest[i] > '9')) return std::nullopt;
     return std::stol(rest.substr(0, underscore));
+}
+
+// The first folder from `base` along `relative` whose entries cannot be examined. A missing entry is
+// no such folder: what is not there is not unreadable.
+std::string firstUnreadableFolder(const std::string& base, const fs::path& relative) {
+    fs::path folder(base);
+    for (const auto& part : relative) {
+        const fs::path next = folder / part;
+        struct stat info {};
+        if (::lstat(next.c_str(), &info) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) break;
+            return folder.lexically_normal().string();
+        }
+        folder = next;
+    }
+    return folder.lexically_normal().string();
 }
 
 } // namespace
@@ -115,15 +133,28 @@ bool FileSystem::createDirectories(const std::string& path) {
 bool FileSystem::writeFile(const std::string& path, const std::string& content) {
     fs::path target(path);
     if (target.has_parent_path() && !createDirectories(target.parent_path().string())) return false;
-    std::string temp = path + uniqueSuffix();
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    // Checked after closing, which writes the last buffered bytes: a short file never replaces the old one.
-    out.close();
+    // The temporary is made here and now, never opened where something already lies: a file or a link
+    // planted at its name would otherwise receive the bytes, or be renamed over the destination.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 10000 && fd < 0; ++attempt) {
+        temp = path + uniqueSuffix();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    bool written = true;
+    for (std::size_t done = 0; written && done < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    // Checked after closing too: a short file never replaces the old one.
+    if (::close(fd) != 0) written = false;
     std::error_code ec;
-    if (out) fs::rename(temp, target, ec);
-    if (!out || ec) {
+    if (written) fs::rename(temp, target, ec);
+    if (!written || ec) {
         std::error_code ignored;
         fs::remove(temp, ignored);
         return false;
@@ -166,7 +197,8 @@ bool FileSystem::renameFile(const std::string& from, const std::string& to) {
     return !ec;
 }
 
-std::optional<std::string> FileSystem::resolveInside(const std::string& base, const std::string& relative) {
+std::optional<std::string> FileSystem::resolveInside(const std::string& base, const std::string& relative,
+                                                     std::string* unreadableFolder) {
     if (relative.empty()) return std::nullopt;
     fs::path rel(relative);
     if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
@@ -175,11 +207,17 @@ std::optional<std::string> FileSystem::resolveInside(const std::string& base, co
     }
     std::error_code ec;
     fs::path root = fs::weakly_canonical(fs::absolute(base, ec), ec);
-    if (ec) return std::nullopt;
+    if (ec) {
+        if (unreadableFolder != nullptr) *unreadableFolder = base;
+        return std::nullopt;
+    }
     fs::path joined = fs::path(base) / rel;
     // weakly_canonical follows every link in the part that exists, so a link that points outside shows.
     fs::path real = fs::weakly_canonical(fs::absolute(joined, ec), ec);
-    if (ec) return std::nullopt;
+    if (ec) {
+        if (unreadableFolder != nullptr) *unreadableFolder = firstUnreadableFolder(base, rel);
+        return std::nullopt;
+    }
     auto rootText = root.lexically_normal().string();
     auto realText = real.lexically_normal().string();
     while (rootText.size() > 1 && rootText.back() == '/')

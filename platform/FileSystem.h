@@ -39,8 +39,11 @@ public:
     static int removeStaleTemporaries(const std::string& path);
 
     // `base` joined with `relative`, when the relative path stays inside `base`: not absolute, no ".."
-    // step, and (for the part that exists) no symbolic link that leads out. Nothing otherwise.
-    static std::optional<std::string> resolveInside(const std::string& base, const std::string& relative);
+    // step, and (for the part that exists) no symbolic link that leads out. Nothing otherwise; when that
+    // is because a folder on the way cannot be read (no permission, a loop of links), that folder is
+    // written to `unreadableFolder`, so a caller can say what happened instead of blaming the path.
+    static std::optional<std::string> resolveInside(const std::string& base, const std::string& relative,
+                                                    std::string* unreadableFolder = nullptr);
 };
 
 } // namespace platform

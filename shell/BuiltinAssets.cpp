@@ -52,10 +52,6 @@ const std::vector<BuiltinAsset>& BuiltinAssets::all() {
                   "bitmap"),
         fileAsset("feather/images/logo/default.png", "__ASSET__feather_images_logo_default_png",
                   AssetType::IMAGE, "bitmap"),
-        fileAsset("feather/images/tile/autotiles.png", "feather_tile_GraphicAuto", AssetType::IMAGE,
-                  "bitmap"),
-        fileAsset("feather/images/tile/autotiles_alt.png", "feather_tile_GraphicAutoAlt", AssetType::IMAGE,
-                  "bitmap"),
     };
     return assets;
 }

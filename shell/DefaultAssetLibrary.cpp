@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <stdexcept>
 
 namespace game {
@@ -91,6 +92,7 @@ void DefaultAssetLibrary::loadManifest() {
         if (text->empty()) return;
         const nlohmann::ordered_json value = feather::FeSerializer::unserialize(*text);
         if (!value.is_array()) return;
+        std::set<std::string> unreadable; // each said once, whatever the number of its assets
         for (std::size_t i = 0; i < value.size(); ++i) {
             const auto& entry = value.at(i);
             if (!entry.is_object()) throw std::runtime_error("Invalid manifest entry " + std::to_string(i));
@@ -98,8 +100,12 @@ void DefaultAssetLibrary::loadManifest() {
             if (className.count(id)) continue;
             const std::string p = entry.at("path").get<std::string>();
             // A manifest path is outside data: only a relative path that stays in our folder is used.
-            if (!platform::FileSystem::resolveInside(_folder, p)) {
-                warn("Warning: Skipped asset \"" + id + "\": path \"" + p + "\" leaves the asset folder");
+            std::string folder;
+            if (!platform::FileSystem::resolveInside(_folder, p, &folder)) {
+                if (folder.empty())
+                    warn("Warning: Skipped asset \"" + id + "\": path \"" + p + "\" leaves the asset folder");
+                else if (unreadable.insert(folder).second)
+                    warn("Warning: Cannot read the folder \"" + folder + "\"; its assets are skipped");
                 continue;
             }
             path[id] = p;

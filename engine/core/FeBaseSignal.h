@@ -9,9 +9,13 @@
 namespace feather {
 
 // The registration logic shared by FeSignal0 .. FeSignal4. Listeners are called in the order of their
-// first addition. A removal detaches its listener at once, even during a dispatch: a listener whose
-// object an earlier listener has just freed must not be called. Only the empty slot waits for the
-// dispatch to end before it leaves the list, so the walk by index never loses its place.
+// first addition. A removal asked for during a dispatch waits for the dispatch to end: the listener is
+// still called in that dispatch when it stands later in the list, and `has` still finds it.
+//
+// An owner that is going away (its destroy() or its destructor) calls `detach` instead, which silences
+// its listener at once, during a dispatch too: an object that an earlier listener has just destroyed or
+// freed must never be called. Only the empty slot waits for the dispatch to end, so the walk by index
+// never loses its place.
 template <class... Args> class FeBaseSignal : public IFeSignal<Args...> {
 public:
     using Listener = FeSignalListener<Args...>;
@@ -33,7 +37,28 @@ public:
 
     void remove(const Listener& listener) override {
         if (!listener || handlers == nullptr) return;
-        detach(getHandler(listener));
+        std::shared_ptr<Handler> handler = getHandler(listener);
+        if (handler == nullptr) return;
+        if (processingListeners) {
+            pendingRemove->push_back(handler);
+            return;
+        }
+        erase(handler);
+        handler->destroy();
+    }
+
+    // Removes the listener and silences it now, even in the middle of a dispatch; for owners that are
+    // being destroyed.
+    void detach(const Listener& listener) {
+        if (!listener || handlers == nullptr) return;
+        std::shared_ptr<Handler> handler = getHandler(listener);
+        if (handler == nullptr) return;
+        handler->destroy();
+        if (processingListeners) {
+            pendingRemove->push_back(handler);
+            return;
+        }
+        erase(handler);
     }
 
     bool has(const Listener& listener) override {
@@ -104,9 +129,8 @@ public:
             if (handler == nullptr || !handler->listener) continue; // detached during this dispatch
             Listener listener = handler->listener;
             listener(args...);
-            // A once listener stays listed until the dispatch ends, as any removal used to; only an
-            // explicit removal silences a listener at once.
-            if (handler->dispatchOnce) pendingRemove->push_back(handler);
+            // Queued like any removal during a dispatch: listed, and found by `has`, until it ends.
+            if (handler->dispatchOnce && handler->listener) pendingRemove->push_back(handler);
         }
         if (_dispatchDepth > 1) return;
         processingListeners = false;
@@ -115,26 +139,17 @@ public:
             pendingRemove.reset();
             return;
         }
+        // By registration, not by listener: a listener detached and added again has a new registration,
+        // which stays. A registration queued twice leaves once.
         for (std::size_t i = 0; i < pendingRemove->size(); ++i) {
             std::shared_ptr<Handler> handler = (*pendingRemove)[i];
-            handler->destroy();
             erase(handler);
+            handler->destroy();
         }
-        pendingRemove->clear();
+        if (!pendingRemove->empty()) pendingRemove->clear();
     }
 
 private:
-    // Silences the registration now; its slot leaves the list now or, during a dispatch, when it ends.
-    void detach(const std::shared_ptr<Handler>& handler) {
-        if (handler == nullptr || !handler->listener) return;
-        handler->destroy();
-        if (processingListeners) {
-            pendingRemove->push_back(handler);
-            return;
-        }
-        erase(handler);
-    }
-
     void erase(const std::shared_ptr<Handler>& handler) {
         if (handlers == nullptr) return;
         for (std::size_t i = 0; i < handlers->size(); ++i) {

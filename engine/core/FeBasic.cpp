@@ -6,6 +6,7 @@
 namespace feather {
 
 void FeBasic::destroy() {
+    _destroyed = true;
     set_exists(false);
     _cameras = nullptr;
 }

@@ -56,6 +56,18 @@ public:
     virtual std::shared_ptr<FeCameraList> set_cameras(const std::shared_ptr<FeCameraList>& Value);
 
     virtual std::string toString();
+
+    // True once destroy() has run: the tweens and timers bound to this object end with it (they hold
+    // it only to know that).
+    bool isDestroyed() const { return _destroyed; }
+
+protected:
+    // For a class whose reset empties an object through destroy() to use it again (a recycled sound):
+    // from here on it is a new object, not a destroyed one.
+    void clearDestroyed() { _destroyed = false; }
+
+private:
+    bool _destroyed = false;
 };
 
 } // namespace feather

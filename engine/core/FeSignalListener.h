@@ -15,7 +15,7 @@ namespace feather {
 // - FeSignalListener(object, &Class::method): the same operation bound to the same object. Binding
 //   again yields an equal listener, so an owner removes its listener by naming the bound operation anew:
 //       signal->add({this, &Owner::onResize});  ...  signal->remove({this, &Owner::onResize});
-//   The object is not owned: its owner removes the listener in its destroy().
+//   The object is not owned: its owner detaches the listener in its destroy() and its destructor.
 // - FeSignalListener(&freeFunction): the same function.
 // - FeSignalListener::of(callable): a handle; copies of the handle are the same listener, an equal
 //   callable wrapped again is not. Keep the handle to remove it later.

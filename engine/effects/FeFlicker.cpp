@@ -142,8 +142,8 @@ void FeFlicker::release() {
 void FeFlicker::flickerProgress(const std::shared_ptr<FeTimer>& Timer) {
     if (Timer == nullptr || Timer != timer) return;
     std::shared_ptr<FeObject> target = object.lock();
-    if (target == nullptr) {
-        // The object has gone: nothing is left to blink.
+    if (target == nullptr || target->isDestroyed()) {
+        // The object has gone or was destroyed: nothing is left to blink, and the record goes back.
         Timer->cancel();
         release();
         return;

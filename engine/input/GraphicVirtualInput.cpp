@@ -5,7 +5,7 @@
 #include "engine/graphics/FeAssets.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/frames/FeAtlasFrames.h"
-#include "engine/input/FeEmbeddedResource.h"
+#include "engine/graphics/FeEmbeddedResource.h"
 #include "engine/input/VirtualInputData.h"
 #include "platform/BitmapData.h"
 

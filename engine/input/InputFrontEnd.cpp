@@ -1,18 +1,18 @@
 #include "engine/input/InputFrontEnd.h"
 
-#include <typeinfo>
-
 #include "engine/input/FeKeyboard.h"
+#include "engine/input/gamepad/FeGamepadManager.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/input/touch/FeTouchManager.h"
-#include "engine/input/gamepad/FeGamepadManager.h"
+#include "engine/math/FeStringUtil.h"
 
 namespace feather {
 
 template <class T> std::shared_ptr<T> InputFrontEnd::addUnique(const std::shared_ptr<T>& input) {
     if (input == nullptr) return input;
+    // By simple class name: a manager of another namespace with a listed class's name counts as listed.
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i] != nullptr && typeid(*list[i]) == typeid(*input)) return input;
+        if (list[i] != nullptr && FeStringUtil::sameClassName(*list[i], *input, true)) return input;
     }
     list.push_back(input);
     return input;

@@ -12,14 +12,15 @@ class FeMouse;
 class FeTouchManager;
 class FeGamepadManager;
 
-// Keeps the input managers in the order they were added, at most one per class, and resets them
-// together.
+// Keeps the input managers in the order they were added, at most one per simple class name, and resets
+// them together.
 class InputFrontEnd : public IFeDestroyable {
 public:
     std::vector<std::shared_ptr<IFeInputManager>> list;
     bool resetOnStateSwitch = true;
 
-    // Each appends the manager unless one of the same class is listed already; returns the given one.
+    // Each appends the manager unless one whose class has the same simple name (the part after the last
+    // namespace) is listed already; returns the given one.
     std::shared_ptr<FeKeyboard>
     add_feather_input_keyboard_FeKeyboard(const std::shared_ptr<FeKeyboard>& input);
     std::shared_ptr<FeMouse> add_feather_input_mouse_FeMouse(const std::shared_ptr<FeMouse>& input);

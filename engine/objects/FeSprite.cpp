@@ -503,10 +503,9 @@ bool FeSprite::pixelsOverlapPoint(FePoint* point, uint32_t Mask, const std::shar
         return false;
     std::shared_ptr<platform::BitmapData> bitmap = updateFramePixels();
     if (bitmap == nullptr) return false;
-    int px = static_cast<int>(_flashPoint.x), py = static_cast<int>(_flashPoint.y);
-    // The far edges pass the bounds test but lie outside the pixels: they read as transparent.
-    if (px >= bitmap->width || py >= bitmap->height) return false;
-    uint32_t pixel = bitmap->getPixel32(px, py);
+    // The far edges pass the bounds test but lie one past the pixels, where the read gives a
+    // transparent pixel, which the mask then judges like any other.
+    uint32_t pixel = bitmap->getPixel32(static_cast<int>(_flashPoint.x), static_cast<int>(_flashPoint.y));
     return ((pixel >> 24) & 0xFFu) * alpha >= Mask;
 }
 

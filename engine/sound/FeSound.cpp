@@ -44,6 +44,7 @@ FeSound::~FeSound() {
 
 void FeSound::reset() {
     destroy();
+    clearDestroyed();
     x = 0.0;
     y = 0.0;
     name.reset();
@@ -319,6 +320,7 @@ void FeSound::startFade(double From, double To, double Duration, FeTweenCallback
         if (std::shared_ptr<FeBasic> self = weak.lock())
             static_cast<FeSound*>(self.get())->volumeTween(value);
     });
+    fadeTween->bindTo(shared_from_this());
 }
 
 void FeSound::volumeTween(double Volume) {

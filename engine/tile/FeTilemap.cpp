@@ -46,11 +46,11 @@ FeTilemap::~FeTilemap() {
 void FeTilemap::detachListeners() {
     if (!_listening) return;
     _listening = false;
-    if (FeG::signals) FeG::signals->gameResized->remove({this, &FeTilemap::onGameResized});
+    if (FeG::signals) FeG::signals->gameResized->detach({this, &FeTilemap::onGameResized});
     if (FeG::cameras) {
-        FeG::cameras->cameraAdded->remove({this, &FeTilemap::onCameraChanged});
-        FeG::cameras->cameraRemoved->remove({this, &FeTilemap::onCameraChanged});
-        FeG::cameras->cameraResized->remove({this, &FeTilemap::onCameraChanged});
+        FeG::cameras->cameraAdded->detach({this, &FeTilemap::onCameraChanged});
+        FeG::cameras->cameraRemoved->detach({this, &FeTilemap::onCameraChanged});
+        FeG::cameras->cameraResized->detach({this, &FeTilemap::onCameraChanged});
     }
 }
 

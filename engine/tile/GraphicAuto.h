@@ -13,13 +13,12 @@ namespace feather {
 class GraphicAuto {
 public:
     static const char* const resourceName;
-    static const char* const assetId;
 
     static std::shared_ptr<platform::BitmapData>
     create(int Width = 0, int Height = 0, bool Transparent = true, uint32_t FillColor = 0xFFFFFFFFu);
-    // A copy of a generated 128 by 8 sheet, so drawing into it never changes the cached asset. Without
-    // the asset (a build that did not generate it) the sheet is transparent, still 128 by 8.
-    static std::shared_ptr<platform::BitmapData> loadSheet(const char* AssetId);
+    // The 128 by 8 sheet of the embedded picture named `ResourceName`, made afresh for each call. Without
+    // the picture (a build that did not generate it) the sheet is transparent, still 128 by 8.
+    static std::shared_ptr<platform::BitmapData> loadSheet(const char* ResourceName);
 };
 
 } // namespace feather

@@ -12,7 +12,6 @@ namespace feather {
 class GraphicAutoAlt {
 public:
     static const char* const resourceName;
-    static const char* const assetId;
 
     static std::shared_ptr<platform::BitmapData>
     create(int Width = 0, int Height = 0, bool Transparent = true, uint32_t FillColor = 0xFFFFFFFFu);

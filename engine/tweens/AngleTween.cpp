@@ -20,6 +20,7 @@ std::shared_ptr<AngleTween> AngleTween::tween(double FromAngle, double ToAngle, 
     _range = ToAngle - FromAngle;
     duration = Duration;
     sprite = Sprite;
+    bindTo(Sprite);
     if (sprite != nullptr) sprite->set_angle(std::fmod(angle, 360.0));
     start();
     return std::static_pointer_cast<AngleTween>(shared_from_this());

@@ -19,6 +19,7 @@ std::shared_ptr<ColorTween> ColorTween::tween(double Duration, FeColor FromColor
     endColor = ToColor;
     duration = Duration;
     sprite = Sprite;
+    bindTo(Sprite);
     start();
     return std::static_pointer_cast<ColorTween>(shared_from_this());
 }

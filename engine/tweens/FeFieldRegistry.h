@@ -46,10 +46,13 @@ public:
         std::optional<Field> field(const std::string& name) const;
         explicit operator bool() const { return _keep != nullptr; }
         const std::shared_ptr<void>& object() const { return _keep; }
+        // The object as an engine object; null for any other kind of object.
+        const std::shared_ptr<FeBasic>& basic() const { return _basic; }
 
     private:
         template <class T> void bind(std::shared_ptr<T> object);
         std::shared_ptr<void> _keep;
+        std::shared_ptr<FeBasic> _basic;
         void* _object = nullptr;
         std::type_index _type = typeid(void);
     };
@@ -97,6 +100,8 @@ template <class T> void FeFieldRegistry::Target::bind(std::shared_ptr<T> object)
     _keep = object;
     _object = const_cast<std::remove_const_t<T>*>(object.get());
     _type = typeid(T);
+    if constexpr (std::is_base_of_v<FeBasic, T>)
+        _basic = std::const_pointer_cast<std::remove_const_t<T>>(object);
     if constexpr (std::is_polymorphic_v<T>) {
         std::type_index dynamicType = typeid(*object);
         if (knows(dynamicType)) {

@@ -5,6 +5,7 @@
 #include "engine/graphics/FeSpriteUtil.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/tweens/FeTween.h"
+#include "engine/tweens/NumTween.h"
 
 namespace feather {
 
@@ -13,7 +14,9 @@ std::shared_ptr<FeSprite> FeSpriteUtil::fadeIn(const std::shared_ptr<FeSprite>& 
     if (ResetAlpha) sprite->set_alpha(0);
     FeTweenOptions options;
     options.onComplete = std::move(OnComplete);
-    FeTween::num(sprite->alpha, 1, Duration, options, [sprite](double value) { alphaTween(sprite, value); });
+    FeTween::num(sprite->alpha, 1, Duration, options, [sprite](double value) {
+        alphaTween(sprite, value);
+    })->bindTo(sprite);
     return sprite;
 }
 
@@ -21,7 +24,9 @@ std::shared_ptr<FeSprite> FeSpriteUtil::fadeOut(const std::shared_ptr<FeSprite>&
                                                 FeTweenCallback OnComplete) {
     FeTweenOptions options;
     options.onComplete = std::move(OnComplete);
-    FeTween::num(sprite->alpha, 0, Duration, options, [sprite](double value) { alphaTween(sprite, value); });
+    FeTween::num(sprite->alpha, 0, Duration, options, [sprite](double value) {
+        alphaTween(sprite, value);
+    })->bindTo(sprite);
     return sprite;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/FeBasic.h"
 #include "engine/tweens/FeTimerManager.h"
 
 namespace feather {
@@ -15,6 +16,18 @@ std::int32_t absLoops(std::int32_t loops) {
 
 FeTimer::FeTimer(const std::shared_ptr<FeTimerManager>& Manager)
     : manager(Manager != nullptr ? Manager : globalManager) {}
+
+std::shared_ptr<FeTimer> FeTimer::bindTo(const std::shared_ptr<FeBasic>& Object) {
+    _boundObject = Object;
+    _bound = Object != nullptr;
+    return shared_from_this();
+}
+
+bool FeTimer::boundObjectGone() const {
+    if (!_bound) return false;
+    std::shared_ptr<FeBasic> object = _boundObject.lock();
+    return object == nullptr || object->isDestroyed();
+}
 
 std::shared_ptr<FeTimer> FeTimer::start(double Time, Callback OnComplete, std::int32_t Loops) {
     std::shared_ptr<FeTimer> self = restart(Time, Loops);

@@ -7,6 +7,7 @@
 
 namespace feather {
 
+class FeBasic;
 class FeTimerManager;
 
 // A countdown that calls its function each time its interval has run out: once, a number of times,
@@ -32,6 +33,10 @@ public:
     std::int32_t _loopsCounter = 0;
     bool _inManager = false;
 
+    // Ties the timer to the object its function acts on: once that object is destroyed (or freed) the
+    // manager cancels the timer without calling its function.
+    std::shared_ptr<FeTimer> bindTo(const std::shared_ptr<FeBasic>& Object);
+    bool boundObjectGone() const;
     // Loops 0 runs without end. Starting a running timer restarts it in place.
     virtual std::shared_ptr<FeTimer> start(double Time = 1, Callback OnComplete = {}, std::int32_t Loops = 1);
     // A negative time keeps the current one.
@@ -51,6 +56,8 @@ public:
 private:
     // start() without touching the function.
     std::shared_ptr<FeTimer> restart(double Time, std::int32_t Loops);
+    std::weak_ptr<FeBasic> _boundObject;
+    bool _bound = false;
 };
 
 } // namespace feather

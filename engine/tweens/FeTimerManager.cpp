@@ -24,7 +24,7 @@ FeTimerManager::~FeTimerManager() {
 
 void FeTimerManager::stopListening() {
     if (_listening && FeG::signals != nullptr && FeG::signals->stateSwitched != nullptr)
-        FeG::signals->stateSwitched->remove({this, &FeTimerManager::clear});
+        FeG::signals->stateSwitched->detach({this, &FeTimerManager::clear});
     _listening = false;
 }
 
@@ -33,18 +33,38 @@ void FeTimerManager::update(double elapsed) {
     // finds it taken and starts a list of its own.
     std::vector<std::shared_ptr<FeTimer>> looped = std::move(_looped);
     looped.clear();
-    for (std::size_t i = 0; i < _timers.size(); ++i) {
+    std::size_t i = 0;
+    while (i < _timers.size()) {
         // Borrowed: a timer's update calls no function, so nothing can drop it from under the walk.
         FeTimer* timer = _timers[i].get();
-        if (timer == nullptr || !timer->active || timer->finished || timer->time < 0) continue;
-        std::int32_t before = timer->_loopsCounter;
-        timer->update(elapsed);
-        if (timer->_loopsCounter != before) looped.push_back(_timers[i]);
+        if (timer != nullptr && timer->active && !timer->finished && timer->time >= 0) {
+            if (timer->boundObjectGone()) {
+                // Ends with its object; the last timer, moved into this place, is walked next.
+                endWithObject(_timers[i]);
+                continue;
+            }
+            std::int32_t before = timer->_loopsCounter;
+            timer->update(elapsed);
+            if (timer->_loopsCounter != before) looped.push_back(_timers[i]);
+        }
+        ++i;
     }
-    for (std::size_t i = 0; i < looped.size(); ++i)
-        looped[i]->onLoopFinished();
+    for (std::size_t k = 0; k < looped.size(); ++k) {
+        // A function called before may have destroyed this timer's object.
+        if (looped[k]->boundObjectGone())
+            endWithObject(looped[k]);
+        else
+            looped[k]->onLoopFinished();
+    }
     looped.clear();
     if (looped.capacity() > _looped.capacity()) _looped = std::move(looped);
+}
+
+void FeTimerManager::endWithObject(std::shared_ptr<FeTimer> Timer) {
+    Timer->cancel();
+    Timer->destroy();
+    // A timer that a caller holds but no manager lists any more leaves the list all the same.
+    remove(Timer);
 }
 
 void FeTimerManager::add(const std::shared_ptr<FeTimer>& Timer) {

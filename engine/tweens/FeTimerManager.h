@@ -36,6 +36,8 @@ public:
 
 private:
     bool _listening = false;
+    // Cancels a timer whose object was destroyed, without calling its function.
+    void endWithObject(std::shared_ptr<FeTimer> Timer);
     void stopListening();
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FeBasic.h"
 #include "engine/core/FeError.h"
 #include "engine/tweens/FeTweenManager.h"
 #include "engine/tweens/NumTween.h"
@@ -26,6 +27,18 @@ FeTweenOptions FeTween::resolveTweenOptions(std::optional<FeTweenOptions> Option
     FeTweenOptions options = Options.value_or(FeTweenOptions{});
     if (!options.type) options.type = ONESHOT;
     return options;
+}
+
+std::shared_ptr<FeTween> FeTween::bindTo(const std::shared_ptr<FeBasic>& Object) {
+    _boundObject = Object;
+    _bound = Object != nullptr;
+    return shared_from_this();
+}
+
+bool FeTween::boundObjectGone() const {
+    if (!_bound) return false;
+    std::shared_ptr<FeBasic> object = _boundObject.lock();
+    return object == nullptr || object->isDestroyed();
 }
 
 void FeTween::destroy() {

@@ -12,6 +12,7 @@
 namespace feather {
 
 class FeTweenManager;
+class FeBasic;
 class FeObject;
 class VarTween;
 class NumTween;
@@ -65,6 +66,12 @@ public:
     std::shared_ptr<std::vector<std::shared_ptr<FeTween>>> _chainedTweens;
 
     static FeTweenOptions resolveTweenOptions(std::optional<FeTweenOptions> Options);
+    // Ties the tween to the object it acts on: once that object is destroyed (or freed) the manager
+    // ends the tween without calling any of its functions. Field, motion, angle and colour tweens bind
+    // their engine object themselves; a number tween whose function writes to an object is bound by
+    // its maker.
+    std::shared_ptr<FeTween> bindTo(const std::shared_ptr<FeBasic>& Object);
+    bool boundObjectGone() const;
     void destroy() override;
     virtual std::shared_ptr<FeTween> then(const std::shared_ptr<FeTween>& Tween);
     virtual std::shared_ptr<FeTween> wait(double Seconds);
@@ -129,6 +136,8 @@ public:
 
 private:
     static FeTweenManager& global();
+    std::weak_ptr<FeBasic> _boundObject;
+    bool _bound = false;
 };
 
 } // namespace feather

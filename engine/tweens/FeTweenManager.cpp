@@ -34,20 +34,33 @@ FeTweenManager::~FeTweenManager() {
 
 void FeTweenManager::stopListening() {
     if (_listening && FeG::signals != nullptr && FeG::signals->stateSwitched != nullptr)
-        FeG::signals->stateSwitched->remove({this, &FeTweenManager::clear});
+        FeG::signals->stateSwitched->detach({this, &FeTweenManager::clear});
     _listening = false;
 }
 
 void FeTweenManager::update(double elapsed) {
     std::vector<std::shared_ptr<FeTween>> ended; // stays unallocated in a frame where nothing ends
-    for (std::size_t i = 0; i < _tweens.size(); ++i) {
+    std::size_t i = 0;
+    while (i < _tweens.size()) {
         std::shared_ptr<FeTween> tween = _tweens[i];
-        if (tween == nullptr || !tween->active) continue;
-        tween->update(elapsed);
-        if (tween->finished) ended.push_back(std::move(tween));
+        if (tween != nullptr && tween->active) {
+            if (tween->boundObjectGone()) {
+                // The tween ends with its object; the last tween, moved into this place, is walked next.
+                remove(tween, true);
+                continue;
+            }
+            tween->update(elapsed);
+            if (tween->finished) ended.push_back(std::move(tween));
+        }
+        ++i;
     }
-    for (std::size_t i = 0; i < ended.size(); ++i)
-        ended[i]->finish();
+    for (std::size_t k = 0; k < ended.size(); ++k) {
+        // A function that finished before may have destroyed this tween's object.
+        if (ended[k]->boundObjectGone())
+            remove(ended[k], true);
+        else
+            ended[k]->finish();
+    }
 }
 
 std::shared_ptr<FeTween> FeTweenManager::addTween(const std::shared_ptr<FeTween>& Tween, bool Start) {

@@ -26,6 +26,7 @@ void Motion::onEnd() {
 std::shared_ptr<Motion> Motion::setObject(const std::shared_ptr<FeObject>& Object) {
     if (Object == nullptr) throw Error("Motion.setObject: an object is required");
     _object = Object;
+    bindTo(Object);
     _wasObjectImmovable = Object->immovable;
     Object->set_immovable(true);
     return std::static_pointer_cast<Motion>(shared_from_this());

@@ -20,6 +20,7 @@ void VarTween::destroy() {
 std::shared_ptr<VarTween> VarTween::tween(const FeFieldRegistry::Target& Object,
                                           const nlohmann::ordered_json& Properties, double Duration) {
     _object = Object;
+    bindTo(Object.basic());
     _bound.clear(); // the records stay, the object they write to may change
     _properties = Properties;
     duration = Duration;

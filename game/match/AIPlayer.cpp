@@ -237,15 +237,19 @@ bool AIPlayer::chanceToTackle(double factor) {
 void AIPlayer::chargeTackle() {
     if (tackle == nullptr) return;
     tackle->charge();
-    std::weak_ptr<AIPlayer> self = std::static_pointer_cast<AIPlayer>(shared_from_this());
-    // The timer holds the bird weakly: a bird that leaves the match before it runs out is not kept.
-    std::make_shared<feather::FeTimer>()->start(
-        0.3,
-        [self](const std::shared_ptr<feather::FeTimer>&) {
-            auto bird = self.lock();
-            if (bird != nullptr && bird->tackle != nullptr && bird->tackle->charging) bird->tackle->start();
-        },
-        1);
+    std::shared_ptr<AIPlayer> me = std::static_pointer_cast<AIPlayer>(shared_from_this());
+    std::weak_ptr<AIPlayer> self = me;
+    // The timer holds the bird weakly, and ends if the bird is destroyed before it runs out.
+    std::make_shared<feather::FeTimer>()
+        ->start(
+            0.3,
+            [self](const std::shared_ptr<feather::FeTimer>&) {
+                auto bird = self.lock();
+                if (bird != nullptr && bird->tackle != nullptr && bird->tackle->charging)
+                    bird->tackle->start();
+            },
+            1)
+        ->bindTo(me);
 }
 
 bool AIPlayer::clearLine(feather::FeTilemap& grid, double x0, double y0, double x1, double y1) {

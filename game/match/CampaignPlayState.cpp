@@ -16,6 +16,7 @@
 #include "game/screens/TrainingMontage.h"
 #include "platform/Assets.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace game {
@@ -153,26 +154,33 @@ int32_t CampaignPlayState::addPlayers(double delay) {
         if (!Reg::playersData[slot].enabled) continue;
         h += 1;
         k += 1;
-        std::make_shared<feather::FeTimer>()->start(
-            k * delay, [weak, slot](const std::shared_ptr<feather::FeTimer>&) {
-                auto match = weak.lock();
-                if (!match || slot >= Reg::playersData.size()) return;
-                match->addPlayer(Reg::playersData[slot], feather::FePoint(FeG::width * 0.25, 300));
-            });
+        std::make_shared<feather::FeTimer>()
+            ->start(k * delay,
+                    [weak, slot](const std::shared_ptr<feather::FeTimer>&) {
+                        auto match = weak.lock();
+                        if (!match || slot >= Reg::playersData.size()) return;
+                        match->addPlayer(Reg::playersData[slot], feather::FePoint(FeG::width * 0.25, 300));
+                    })
+            ->bindTo(shared_from_this());
     }
     const std::size_t botCount = bots.size();
-    // With two people or more every bot of the file enters twice.
-    const int rounds = h >= 2 ? 2 : 1;
-    for (int round = 0; round < rounds; ++round) {
-        for (std::size_t j = 0; j < botCount; ++j) {
-            k += 1;
-            std::make_shared<feather::FeTimer>()->start(
-                k * delay, [weak, j](const std::shared_ptr<feather::FeTimer>&) {
-                    auto match = weak.lock();
-                    if (!match || j >= match->bots.size()) return;
-                    match->addCampaignBot(feather::FePoint(FeG::width * 0.75, 300), match->bots[j]);
-                });
-        }
+    // With two people or more every bot of the file enters twice, in the file's order each time.
+    const std::size_t wanted = botCount * (h >= 2 ? 2 : 1);
+    const std::size_t entering = std::min<std::size_t>(wanted, MAX_BOTS);
+    if (wanted > entering)
+        warn("Career opponent \"" + campaignPath + "\": " + std::to_string(wanted - entering) +
+             " computer birds ignored, a match takes at most " + std::to_string(MAX_BOTS));
+    for (std::size_t n = 0; n < entering; ++n) {
+        const std::size_t j = n % botCount;
+        k += 1;
+        std::make_shared<feather::FeTimer>()
+            ->start(k * delay,
+                    [weak, j](const std::shared_ptr<feather::FeTimer>&) {
+                        auto match = weak.lock();
+                        if (!match || j >= match->bots.size()) return;
+                        match->addCampaignBot(feather::FePoint(FeG::width * 0.75, 300), match->bots[j]);
+                    })
+            ->bindTo(shared_from_this());
     }
     return k;
 }

@@ -37,6 +37,10 @@ struct CampaignBot {
 class CampaignPlayState : public PlayState {
 public:
     static constexpr const char* DEFAULT_FOLDER = "assets/campaign/1/";
+    // The most computer birds a career match adds: a full side, as the four people on the other one.
+    // A description asking for more (its bots, twice over with two people or more) has the rest left
+    // out and logged.
+    static constexpr int32_t MAX_BOTS = 4;
 
     explicit CampaignPlayState(std::optional<std::string> campaignPath = std::nullopt,
                                int32_t levelIndex = 0);

@@ -21,14 +21,16 @@ CrowdMember::CrowdMember(Build, double x, double y, Team team) : ExtendedSprite(
 
 std::shared_ptr<CrowdMember> CrowdMember::create(double x, double y, Team team, double delay) {
     auto member = std::make_shared<CrowdMember>(Build(), x, y, team);
-    // The timer may outlive the spectator: it holds it weakly.
+    // The timer may outlive the spectator: it holds it weakly, and ends when it is destroyed.
     std::weak_ptr<CrowdMember> weak = member;
-    std::make_shared<feather::FeTimer>()->start(
-        delay,
-        [weak](const std::shared_ptr<feather::FeTimer>&) {
-            if (auto self = weak.lock()) self->startMoving();
-        },
-        1);
+    std::make_shared<feather::FeTimer>()
+        ->start(
+            delay,
+            [weak](const std::shared_ptr<feather::FeTimer>&) {
+                if (auto self = weak.lock()) self->startMoving();
+            },
+            1)
+        ->bindTo(member);
     return member;
 }
 

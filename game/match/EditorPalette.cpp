@@ -5,6 +5,7 @@
 #include "engine/text/FeText.h"
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTween.h"
+#include "engine/tweens/NumTween.h"
 #include "game/match/ExtendedSprite.h"
 #include "game/core/Reg.h"
 
@@ -24,7 +25,7 @@ void tweenScaleY(const std::shared_ptr<ExtendedSprite>& swatch, double target) {
     feather::FeTween::num(swatch->scale->y, target, 0.1, options, [weak](double value) {
         auto s = weak.lock();
         if (s && s->scale.get() != nullptr) s->scale->y = value;
-    });
+    })->bindTo(swatch);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "platform/FileSystem.h"
 
 #include <cmath>
+#include <set>
 #include <typeinfo>
 
 namespace game {
@@ -37,6 +38,7 @@ EditorState::EditorState(std::optional<std::string> levelPath, int32_t levelInde
 }
 
 void EditorState::create() {
+    removeStaleTemporaries();
     outlineColour = Reg::orange;
     ballSpawnerAlwaysVisible = true;
     // Made before the court loads (the load may finish inside the match's create and draws the guide
@@ -52,8 +54,8 @@ void EditorState::destroy() {
 }
 
 void EditorState::levelDataOnLoad(const std::shared_ptr<platform::BitmapData>& content) {
-    if (content == nullptr) {
-        PlayState::levelDataOnLoad(content);
+    if (content == nullptr || !courtFits(*content)) {
+        PlayState::levelDataOnLoad(content); // refuses it
         return;
     }
     headingText = std::make_shared<feather::FeText>(0, 0, FeG::width, std::string(HEADING));
@@ -222,6 +224,28 @@ std::optional<std::string> EditorState::customCourtFile(const std::string& path,
     if (platform::FileSystem::isRegularFile(file)) return file;
     if (mayBeMissing && !platform::FileSystem::existsOrLink(file)) return file;
     return std::nullopt;
+}
+
+int EditorState::removeStaleTemporaries() {
+    const std::string& folder = customLevelsFolder;
+    if (folder.empty()) return 0;
+    const std::string dir =
+        folder.front() == '/' ? folder : platform::FileSystem::executableDirectory() + folder;
+    const auto names = platform::FileSystem::listDirectory(dir);
+    if (!names) return 0;
+    std::set<std::string> courts;
+    for (const std::string& name : *names) {
+        // "level<N>.png.tmp": the court it was written for is what comes before ".tmp".
+        const std::size_t at = name.find(".png.tmp");
+        if (at == std::string::npos) continue;
+        const std::string court = name.substr(0, at + 4);
+        if (customCourtFile(folder + court, true)) courts.insert(court);
+    }
+    // The file system knows the temporaries' exact pattern and which processes are gone.
+    int removed = 0;
+    for (const std::string& court : courts)
+        removed += platform::FileSystem::removeStaleTemporaries(dir + court);
+    return removed;
 }
 
 void EditorState::loadLevel() {

@@ -74,6 +74,10 @@ public:
     // `customLevelsFolder`, a relative folder being taken from the executable's folder) that is a
     // regular file (not a link) or, when `mayBeMissing`, does not exist yet; nothing otherwise.
     static std::optional<std::string> customCourtFile(const std::string& path, bool mayBeMissing);
+    // A save killed mid-write leaves "level<N>.png.tmp<pid>_<n>" in the custom court folder for good.
+    // Removes those of processes that are gone, and nothing else; called when the editor or the court
+    // list opens. Returns how many went.
+    static int removeStaleTemporaries();
     // "EXIT WITHOUT SAVING": a court made for this visit is deleted (only when it is a custom court
     // file) and the court select opens one entry earlier; then the editor is left.
     virtual void exitWithoutSaving();

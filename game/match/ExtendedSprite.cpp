@@ -31,17 +31,20 @@ void ExtendedSprite::flash(double duration) {
     graphic->set_bitmap(whiteBitmap);
     const double remembered = alpha;
     set_alpha(1);
-    // The timer may outlive the sprite (the manager holds it until it runs out), so it holds it weakly.
+    // The timer may outlive the sprite (the manager holds it until it runs out), so it holds it weakly
+    // and ends if the sprite is destroyed first.
     std::weak_ptr<ExtendedSprite> weak = std::static_pointer_cast<ExtendedSprite>(shared_from_this());
-    std::make_shared<feather::FeTimer>()->start(
-        duration,
-        [weak, remembered](const std::shared_ptr<feather::FeTimer>&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (self->graphic) self->graphic->set_bitmap(self->baseBitmap);
-            self->set_alpha(remembered);
-        },
-        1);
+    std::make_shared<feather::FeTimer>()
+        ->start(
+            duration,
+            [weak, remembered](const std::shared_ptr<feather::FeTimer>&) {
+                auto self = weak.lock();
+                if (!self) return;
+                if (self->graphic) self->graphic->set_bitmap(self->baseBitmap);
+                self->set_alpha(remembered);
+            },
+            1)
+        ->bindTo(shared_from_this());
 }
 
 } // namespace game

@@ -136,11 +136,13 @@ void PlayState::startMatch() {
     ballSpawn->hide();
     add(ballSpawn);
     std::weak_ptr<PlayState> weak = std::static_pointer_cast<PlayState>(shared_from_this());
-    std::make_shared<feather::FeTimer>()->start((n + 1) * 0.5,
-                                                [weak](const std::shared_ptr<feather::FeTimer>&) {
-                                                    if (auto self = weak.lock()) self->resetBall();
-                                                },
-                                                1);
+    std::make_shared<feather::FeTimer>()
+        ->start((n + 1) * 0.5,
+                [weak](const std::shared_ptr<feather::FeTimer>&) {
+                    if (auto self = weak.lock()) self->resetBall();
+                },
+                1)
+        ->bindTo(shared_from_this());
 }
 
 namespace {

@@ -57,6 +57,13 @@ public:
     };
 
     static constexpr const char* DEFAULT_LEVEL = "assets/levels/level4.png";
+    // The largest court, in cells: with its border ring it fills the 1920 by 1080 game area at 15
+    // pixels a cell. Every shipped court (120 by 64) and every court the editor makes (the size of the
+    // court it opened) fits; a larger picture is refused as an unreadable one is, since goals, paddles
+    // and moving blocks are sized from it without any other bound.
+    static constexpr int32_t MAX_COURT_WIDTH = 126;
+    static constexpr int32_t MAX_COURT_HEIGHT = 70;
+    static bool courtFits(const platform::BitmapData& picture);
 
     explicit PlayState(std::optional<std::string> levelPath = std::nullopt, int32_t levelIndex = 0);
     ~PlayState() override;

@@ -76,9 +76,21 @@ void PlayState::loadLevel() {
     levelDataOnLoad(content);
 }
 
+bool PlayState::courtFits(const platform::BitmapData& picture) {
+    return picture.width <= MAX_COURT_WIDTH && picture.height <= MAX_COURT_HEIGHT;
+}
+
 void PlayState::levelDataOnLoad(const std::shared_ptr<platform::BitmapData>& content) {
     if (!content) {
         MatchLog::warn("Cannot read the court image \"" + levelPath + "\"; back to the court selection");
+        quit(std::nullopt);
+        return;
+    }
+    if (!courtFits(*content)) {
+        MatchLog::warn("The court image \"" + levelPath + "\" is " + std::to_string(content->width) + " by " +
+                       std::to_string(content->height) + " cells, more than " +
+                       std::to_string(MAX_COURT_WIDTH) + " by " + std::to_string(MAX_COURT_HEIGHT) +
+                       "; back to the court selection");
         quit(std::nullopt);
         return;
     }

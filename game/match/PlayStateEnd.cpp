@@ -113,12 +113,14 @@ void PlayState::win(Team team) {
         });
     }
     std::weak_ptr<PlayState> weak = std::static_pointer_cast<PlayState>(shared_from_this());
-    std::make_shared<feather::FeTimer>()->start(
-        4.5,
-        [weak, team](const std::shared_ptr<feather::FeTimer>&) {
-            if (auto self = weak.lock()) self->quit(team);
-        },
-        1);
+    std::make_shared<feather::FeTimer>()
+        ->start(
+            4.5,
+            [weak, team](const std::shared_ptr<feather::FeTimer>&) {
+                if (auto self = weak.lock()) self->quit(team);
+            },
+            1)
+        ->bindTo(shared_from_this());
 }
 
 void PlayState::addCrown() {}

@@ -37,14 +37,16 @@ int32_t PlayState::addPlayers(double interval) {
     for (std::size_t i = 0; i < Reg::playersData.size(); ++i) {
         if (!Reg::playersData[i].enabled) continue;
         ++k;
-        std::make_shared<feather::FeTimer>()->start(
-            k * interval,
-            [weak, i](const std::shared_ptr<feather::FeTimer>&) {
-                auto self = weak.lock();
-                if (!self || i >= Reg::playersData.size()) return;
-                self->enterSlot(Reg::playersData[i]);
-            },
-            1);
+        std::make_shared<feather::FeTimer>()
+            ->start(
+                k * interval,
+                [weak, i](const std::shared_ptr<feather::FeTimer>&) {
+                    auto self = weak.lock();
+                    if (!self || i >= Reg::playersData.size()) return;
+                    self->enterSlot(Reg::playersData[i]);
+                },
+                1)
+            ->bindTo(shared_from_this());
     }
     return k;
 }

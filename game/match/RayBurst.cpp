@@ -23,11 +23,12 @@ void RayBurst::addRay(double X, double Y, double Angle, int32_t Width, int32_t H
     options.ease = feather::FeEase::quadOut;
     feather::FeTween::tween(ray, nlohmann::ordered_json{{"x", X + end.x}, {"y", Y + end.y}, {"alpha", 0}},
                             duration / 60.0, options);
-    // The scale is a point, not a field of the ray: a number tween writes its vertical part.
+    // The scale is a point, not a field of the ray: a number tween writes its vertical part, and ends
+    // when the ray is destroyed.
     std::weak_ptr<feather::FeSprite> weak = ray;
     feather::FeTween::num(ray->scale->y, 0, duration / 60.0, options, [weak](double v) {
         if (auto r = weak.lock()) r->scale->y = v;
-    });
+    })->bindTo(ray);
 }
 
 void RayBurst::update(double elapsed) {

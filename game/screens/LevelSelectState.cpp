@@ -67,6 +67,8 @@ std::vector<std::string> LevelSelectState::courtNames(const std::string& folder)
 
 void LevelSelectState::create() {
     feather::FeState::create();
+    // The list of custom courts must not show what an interrupted save left behind.
+    EditorState::removeStaleTemporaries();
     Screen::setUpCamera(Reg::black);
     if (FeG::sound) {
         FeG::sound->play(OPEN_SOUND);

@@ -4,6 +4,7 @@
 #include "engine/objects/FeSprite.h"
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTween.h"
+#include "engine/tweens/NumTween.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void menuPop(const std::shared_ptr<feather::FeSprite>& sprite, double from, doub
     feather::FeTween::num(from, to, 0.1, options, [weak](double value) {
         auto s = weak.lock();
         if (s && s->scale.get() != nullptr) s->scale->set(value, value);
-    });
+    })->bindTo(sprite);
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/UnreadableFolder.h"
 
 #include <cctype>
 #include <csignal>
@@ -57,6 +58,30 @@ TEST_F(FileSystemTest, WriteReplacesAtomicallyWithoutLeftovers) {
               (std::vector<std::string>{"dir", "f.png"}));
 }
 
+// Links planted at the names the temporaries take: the write must neither follow one (and write
+// outside the folder) nor rename one over the destination.
+TEST_F(FileSystemTest, WriteNeverGoesThroughALinkAtItsTemporaryName) {
+    const fs::path folder = root / "base" / "assets";
+    const std::string path = (folder / "level1.png").string();
+    ASSERT_TRUE(FileSystem::writeFile(path, "old court"));
+    const fs::path victim = root / "outside" / "victim";
+    const fs::path created = root / "outside" / "created";
+    ASSERT_TRUE(FileSystem::writeFile(victim.string(), "precious"));
+    const std::string prefix = "level1.png.tmp" + std::to_string(::getpid()) + "_";
+    for (int n = 0; n < 2048; ++n)
+        fs::create_symlink(n % 2 == 0 ? victim : created, folder / (prefix + std::to_string(n)));
+    EXPECT_TRUE(FileSystem::writeFile(path, "new court"));
+    EXPECT_EQ(*FileSystem::readFile(victim.string()), "precious");
+    EXPECT_FALSE(FileSystem::existsOrLink(created.string()));
+    EXPECT_TRUE(FileSystem::isRegularFile(path));
+    EXPECT_EQ(*FileSystem::readFile(path), "new court");
+    // Every planted link is still there, untouched: nothing was renamed away.
+    int links = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        links += fs::is_symlink(entry.symlink_status());
+    EXPECT_EQ(links, 2048);
+}
+
 TEST_F(FileSystemTest, WriteThatFailsPartWayKeepsTheOldFile) {
     std::string path = (root / "outside" / "save").string();
     ASSERT_TRUE(FileSystem::writeFile(path, "old"));
@@ -85,6 +110,29 @@ TEST_F(FileSystemTest, ModificationTimeIsWallClockMilliseconds) {
                    std::chrono::system_clock::now().time_since_epoch())
                    .count();
     EXPECT_NEAR(static_cast<double>(*FileSystem::modificationTime(path)), static_cast<double>(now), 60000.0);
+}
+
+// A folder on the way that cannot be read is said to be unreadable, not taken for a path that leaves.
+TEST_F(FileSystemTest, AFolderThatCannotBeReadIsReportedAsSuch) {
+    fs::create_directories(root / "base" / "assets" / "images");
+    std::string folder;
+    {
+        qvtest::UnreadableFolder lock(root / "base" / "assets");
+        if (!lock.unreadable()) GTEST_SKIP() << "permissions are not enforced here";
+        EXPECT_FALSE(FileSystem::resolveInside(base(), "assets/images/a.png", &folder).has_value());
+    }
+    EXPECT_EQ(folder, (root / "base" / "assets").string());
+    // A loop of links cannot be read either.
+    fs::create_directory_symlink("loop", root / "base" / "loop");
+    folder.clear();
+    EXPECT_FALSE(FileSystem::resolveInside(base(), "loop/a.png", &folder).has_value());
+    EXPECT_EQ(folder, (root / "base" / "loop").string());
+    // What really leaves, or simply is not there yet, names no folder.
+    for (const char* path : {"../outside/a.png", "missing/deeper/a.png"}) {
+        folder.clear();
+        FileSystem::resolveInside(base(), path, &folder);
+        EXPECT_TRUE(folder.empty()) << path;
+    }
 }
 
 struct ContainCase {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/UnreadableFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -59,7 +60,7 @@ TEST_F(DefaultAssetLibraryTest, WithoutManifestKnowsExactlyTheBuiltinsAndWarns) 
     const std::string out = build(library);
     EXPECT_EQ(out, "Warning: Could not load asset manifest (bytes was null)\n");
     EXPECT_EQ(library->list(std::nullopt), builtinIds());
-    EXPECT_EQ(library->list(std::nullopt).size(), 17u);
+    EXPECT_EQ(library->list(std::nullopt).size(), 15u);
     EXPECT_FALSE(library->getPath("feather/sounds/beep.ogg").has_value());
 }
 
@@ -67,7 +68,7 @@ TEST_F(DefaultAssetLibraryTest, EmptyManifestIsSilent) {
     writeManifest("");
     std::unique_ptr<DefaultAssetLibrary> library;
     EXPECT_EQ(build(library), "");
-    EXPECT_EQ(library->list(std::nullopt).size(), 17u);
+    EXPECT_EQ(library->list(std::nullopt).size(), 15u);
 }
 
 TEST_F(DefaultAssetLibraryTest, ReadsEntriesLaterDuplicatesWinAndBuiltinsStay) {
@@ -85,7 +86,7 @@ TEST_F(DefaultAssetLibraryTest, ReadsEntriesLaterDuplicatesWinAndBuiltinsStay) {
     EXPECT_FALSE(library->getPath("feather/sounds/beep.ogg").has_value());
     EXPECT_TRUE(library->exists("feather/sounds/beep.ogg", AssetType::SOUND));
     EXPECT_FALSE(library->exists("feather/sounds/beep.ogg", AssetType::IMAGE));
-    EXPECT_EQ(library->list(std::nullopt).size(), 19u);
+    EXPECT_EQ(library->list(std::nullopt).size(), 15u + 2u);
 }
 
 TEST_F(DefaultAssetLibraryTest, UnknownTypeStopsReadingWithOneWarning) {
@@ -108,7 +109,7 @@ TEST_F(DefaultAssetLibraryTest, MalformedTextWarnsWithTheReadersError) {
     std::unique_ptr<DefaultAssetLibrary> library;
     const std::string out = build(library);
     EXPECT_EQ(out.rfind("Warning: Could not load asset manifest (", 0), 0u) << out;
-    EXPECT_EQ(library->list(std::nullopt).size(), 17u);
+    EXPECT_EQ(library->list(std::nullopt).size(), 15u);
 }
 
 TEST_F(DefaultAssetLibraryTest, PathsThatLeaveTheFolderAreSkipped) {
@@ -121,6 +122,29 @@ TEST_F(DefaultAssetLibraryTest, PathsThatLeaveTheFolderAreSkipped) {
     EXPECT_FALSE(library->exists("up", std::nullopt));
     EXPECT_FALSE(library->exists("abs", std::nullopt));
     EXPECT_TRUE(library->exists("ok", AssetType::IMAGE));
+}
+
+// An assets folder that cannot be read is said once, as what it is, however many assets lie in it.
+TEST_F(DefaultAssetLibraryTest, AnUnreadableAssetFolderIsReportedOnce) {
+    std::filesystem::create_directories(dir / "assets" / "images");
+    auto entries = nlohmann::ordered_json::array();
+    for (int i = 0; i < 180; ++i)
+        entries.push_back(
+            entry("picture" + std::to_string(i), "assets/images/p" + std::to_string(i) + ".png", "IMAGE"));
+    entries.push_back(entry("up", "../secret.png", "IMAGE"));
+    writeManifest(feather::FeSerializer::serialize(entries));
+    std::unique_ptr<DefaultAssetLibrary> library;
+    std::string out;
+    {
+        qvtest::UnreadableFolder lock(dir / "assets");
+        if (!lock.unreadable()) GTEST_SKIP() << "permissions are not enforced here";
+        out = build(library);
+    }
+    const std::string folder = (dir / "assets").lexically_normal().string();
+    EXPECT_EQ(out, "Warning: Cannot read the folder \"" + folder +
+                       "\"; its assets are skipped\n"
+                       "Warning: Skipped asset \"up\": path \"../secret.png\" leaves the asset folder\n");
+    EXPECT_FALSE(library->exists("picture0", std::nullopt));
 }
 
 struct ExistsCase {
@@ -162,10 +186,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DefaultAssetLibraryExists,
 TEST_F(DefaultAssetLibraryTest, ListFiltersByKind) {
     std::unique_ptr<DefaultAssetLibrary> library;
     build(library);
+    // The auto-tile sheets are embedded pictures of their classes, not assets of the library.
     EXPECT_EQ(library->list(AssetType::IMAGE),
-              (std::vector<std::string>{"feather/images/ui/button.png", "feather/images/logo/default.png",
-                                        "feather/images/tile/autotiles.png",
-                                        "feather/images/tile/autotiles_alt.png"}));
+              (std::vector<std::string>{"feather/images/ui/button.png", "feather/images/logo/default.png"}));
     EXPECT_EQ(library->list(AssetType::FONT).size(), 5u);
 }
 

@@ -3,7 +3,9 @@
 #include "tools/assetgen/Palette.h"
 #include "tools/assetgen/Shapes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace assetgen {
 
@@ -19,16 +21,53 @@ struct Geometry {
 Geometry geometryOf(const BirdLook& look, int pose, double ox, double oy) {
     // Resting frames breathe by a pixel, so the idle loop is alive without looking jittery.
     const double breathe = pose == 1 ? 1.2 : 0.0;
+    // The body stays about the frame's middle, where the game hangs the legs.
+    switch (look.species) {
+    case Species::Gull: // slim and tall, a small head
+        return {ox + 55, oy + 76, 25 * look.plump, 38 + breathe, ox + 58, oy + 38 - breathe * 0.5, 20};
+    case Species::Canary: // round, with a big head
+        return {ox + 56, oy + 81, 35 * look.plump, 30 + breathe, ox + 57, oy + 45 - breathe * 0.5, 28};
+    case Species::Duck: // broad and low
+        return {ox + 54, oy + 82, 40 * look.plump, 29 + breathe, ox + 61, oy + 43 - breathe * 0.5, 22};
+    case Species::Classic:
+    case Species::Computer:
+        break;
+    }
     return {ox + 56, oy + 75, 31 * look.plump, 36 + breathe, ox + 58, oy + 41 - breathe * 0.5, 23};
 }
 
-void drawTail(Canvas& canvas, const Geometry& g, const Rgba& fill, const Rgba& edge) {
-    const Polygon tail = {{g.bodyX - 14, g.bodyY + 26},
-                          {g.bodyX + 6, g.bodyY + 30},
-                          {g.bodyX - 2, g.bodyY + 45},
-                          {g.bodyX - 12, g.bodyY + 41},
-                          {g.bodyX - 20, g.bodyY + 45}};
-    outlinedPolygon(canvas, tail, kOutline, edge, fill);
+void drawTail(Canvas& canvas, const Geometry& g, Species species, const Rgba& fill, const Rgba& edge) {
+    const double x = g.bodyX, y = g.bodyY, ry = g.bodyRy;
+    switch (species) {
+    case Species::Gull: // long and forked
+        outlinedPolygon(canvas,
+                        {{x - 12, y + ry - 14},
+                         {x + 4, y + ry - 10},
+                         {x + 2, y + ry + 9},
+                         {x - 6, y + ry + 1},
+                         {x - 20, y + ry + 9}},
+                        kOutline, edge, fill);
+        break;
+    case Species::Canary: // a round fan of feathers
+        for (double a : {-40.0, -13.0, 13.0, 40.0})
+            outlinedEllipse(canvas, x - 8 - a * 0.3, y + ry + 2, 6.5, 12, a, kOutline, edge, fill);
+        break;
+    case Species::Duck: // short and flat, with a curled feather on top
+        outlinedPolygon(
+            canvas, {{x - 26, y + ry - 18}, {x - 2, y + ry - 6}, {x - 14, y + ry + 2}, {x - 34, y + ry - 6}},
+            kOutline, edge, fill);
+        canvas.line(x - 32, y + ry - 12, x - 38, y + ry - 20, 3 + 2 * kOutline, solid(edge));
+        canvas.line(x - 38, y + ry - 20, x - 33, y + ry - 25, 3 + 2 * kOutline, solid(edge));
+        canvas.line(x - 32, y + ry - 12, x - 38, y + ry - 20, 3, solid(fill));
+        canvas.line(x - 38, y + ry - 20, x - 33, y + ry - 25, 3, solid(fill));
+        break;
+    case Species::Classic:
+    case Species::Computer:
+        outlinedPolygon(
+            canvas, {{x - 14, y + 26}, {x + 6, y + 30}, {x - 2, y + 45}, {x - 12, y + 41}, {x - 20, y + 45}},
+            kOutline, edge, fill);
+        break;
+    }
 }
 
 void drawCrest(Canvas& canvas, const Geometry& g, int crest, const TeamShades& team) {
@@ -83,18 +122,31 @@ void drawBeak(Canvas& canvas, const Geometry& g, Beak beak, const Rgba& edge) {
         outlinedPolygon(canvas, {{x - 7, top + 8}, {x + 2, top - 7}, {x + 9, top + 8}}, kOutline, edge, fill);
         break;
     case Beak::Bill:
-        outlinedEllipse(canvas, x + 1, top - 1, 9, 13, 0, kOutline, edge, fill);
-        canvas.line(x - 6, top - 1, x + 8, top - 1, 1.6, solid(rgb(palette::kOrangeDark)));
+        outlinedEllipse(canvas, x + 1, top - 3, 10, 15, 0, kOutline, edge, fill);
+        canvas.line(x - 7, top - 2, x + 9, top - 2, 1.8, solid(rgb(palette::kOrangeDark)));
         break;
     }
 }
 
-void drawEye(Canvas& canvas, const Geometry& g, int eye, int pose, const TeamShades& team) {
+void drawEye(Canvas& canvas, const Geometry& g, int eye, int pose, Species species, const TeamShades& team) {
     const Rgba ink = rgb(palette::kInk), white = rgb(palette::kWhite);
     const double ex = g.headX + 7, ey = g.headY - 2;
+    if (species == Species::Computer) {
+        // A visor with a glowing slit instead of an eye; the variant's brow, mask or lashes sit over it.
+        canvas.roundedRect(g.headX - 17, ey - 9, 40, 17, 8, solid(ink));
+        canvas.line(ex - 6, ey - 1, ex + 10, ey - 1, 4, solid(rgb(palette::kBlue)));
+        if (eye == 1) canvas.line(ex - 12, ey - 16, ex + 9, ey - 12, 4, solid(team.dark));
+        if (eye == 2) canvas.line(g.headX - 22, ey + 1, g.headX - 17, ey + 1, 5, solid(ink));
+        if (eye == 3)
+            for (double dx : {-6.0, 2.0, 10.0})
+                canvas.line(ex + dx, ey - 10, ex + dx + 2, ey - 16, 2.4, solid(ink));
+        (void)pose;
+        return;
+    }
     if (eye == 2) // a bandit's mask across the eye
         canvas.roundedRect(g.headX - 20, ey - 8, 44, 15, 7, solid(team.dark));
-    const double size = eye == 3 ? 11 : 9.5;
+    // The canary's eyes are bigger, as a little bird's are.
+    const double size = (eye == 3 ? 11 : 9.5) + (species == Species::Canary ? 2 : 0);
     outlinedEllipse(canvas, ex, ey, size, size, 0, 2.0, ink, white);
     canvas.ellipse(ex + 2.5, ey - 1.5, size * 0.55, size * 0.6, 0, solid(ink));
     canvas.ellipse(ex + 4.5, ey - 4.5, 2.2, 2.2, 0, solid(white));
@@ -137,19 +189,114 @@ void drawBelly(Canvas& canvas, const Geometry& g, int belly, const TeamShades& t
     }
 }
 
-void drawWing(Canvas& canvas, const Geometry& g, int pose, const TeamShades& team) {
+// The wing as one turned ellipse; `tip` is the side of its long axis that points away from the shoulder.
+struct Wing {
+    double x, y, rx, ry, angle;
+    int tip;
+    double shineX, shineY, shineRx, shineRy; // the lighter stripe along it
+};
+
+Wing wingOf(const Geometry& g, int pose) {
     // Folded along the back while resting; raised and lowered behind the bird in the two wing beats.
     const double sx = g.bodyX - 18, sy = g.bodyY - 12;
-    if (pose == 2) {
-        outlinedEllipse(canvas, sx - 16, sy - 22, 11, 31, -40, kOutline, team.dark, team.base);
-        canvas.ellipse(sx - 18, sy - 24, 5, 22, -40, solid(faded(team.light, 0.7)));
-    } else if (pose == 3) {
-        outlinedEllipse(canvas, sx - 17, sy + 26, 11, 31, 38, kOutline, team.dark, team.base);
-        canvas.ellipse(sx - 19, sy + 27, 5, 22, 38, solid(faded(team.light, 0.7)));
-    } else {
-        const double droop = pose == 1 ? 1.5 : 0.0;
-        outlinedEllipse(canvas, sx + 2, sy + 16 + droop, 12, 27, 12, kOutline, team.dark, team.base);
-        canvas.ellipse(sx - 1, sy + 13 + droop, 5, 18, 12, solid(faded(team.light, 0.7)));
+    if (pose == 2) return {sx - 16, sy - 22, 11, 31, -40, -1, sx - 18, sy - 24, 5, 22};
+    if (pose == 3) return {sx - 17, sy + 26, 11, 31, 38, 1, sx - 19, sy + 27, 5, 22};
+    const double droop = pose == 1 ? 1.5 : 0.0;
+    return {sx + 2, sy + 16 + droop, 12, 27, 12, 1, sx - 1, sy + 13 + droop, 5, 18};
+}
+
+// The wing's own coordinates: across (u) and along (v, positive towards the tip) its long axis, in
+// halves of its inner size, so 1 is the edge.
+struct WingFrame {
+    Wing w;
+    double c, s;
+    std::pair<double, double> at(double px, double py) const {
+        const double dx = px - w.x, dy = py - w.y;
+        const double u = dx * c + dy * s, v = -dx * s + dy * c;
+        return {u / (w.rx - kOutline * 0.5), v * w.tip / (w.ry - kOutline * 0.5)};
+    }
+    // The point at `along` of the half-length towards the tip, on the long axis.
+    std::pair<double, double> point(double along) const {
+        const double v = along * w.ry * w.tip;
+        return {w.x - v * s, w.y + v * c};
+    }
+};
+
+void drawWing(Canvas& canvas, const Geometry& g, int pose, Species species, const TeamShades& team) {
+    const Wing w = wingOf(g, pose);
+    // The gull's wings are a shade darker than its body, as a gull's grey back is.
+    const Rgba wingColour = species == Species::Gull ? mix(team.base, team.dark, 0.45) : team.base;
+    outlinedEllipse(canvas, w.x, w.y, w.rx, w.ry, w.angle, kOutline, team.dark, wingColour);
+    canvas.ellipse(w.shineX, w.shineY, w.shineRx, w.shineRy, w.angle, solid(faded(team.light, 0.7)));
+    const double radians = w.angle * 3.14159265358979 / 180.0;
+    const WingFrame frame{w, std::cos(radians), std::sin(radians)};
+    const auto region = [&](double from, double to, const Paint& paint) {
+        const double reach = std::max(w.rx, w.ry);
+        canvas.fillShape(
+            w.x - reach, w.y - reach, w.x + reach, w.y + reach,
+            [&](double px, double py) {
+                const auto [u, v] = frame.at(px, py);
+                return u * u + v * v <= 1.0 && v > from && v < to;
+            },
+            paint);
+    };
+    switch (species) {
+    case Species::Gull: { // black tips with a white mirror spot
+        region(0.3, 2.0, solid(rgb(palette::kInk)));
+        const auto [mx, my] = frame.point(0.68);
+        canvas.ellipse(mx, my, 3.6, 3.6, 0, solid(rgb(palette::kWhite)));
+        break;
+    }
+    case Species::Duck: // a bright band across the wing
+        region(0.05, 0.4, solid(rgb(palette::kBlue)));
+        break;
+    case Species::Computer: // panel seams
+        region(-0.28, -0.18, solid(team.dark));
+        region(0.22, 0.32, solid(team.dark));
+        break;
+    case Species::Classic:
+    case Species::Canary:
+        break;
+    }
+}
+
+// What tells the type at a glance besides its build: the gull's white head and brow line, the canary's
+// cheeks, the duck's collar, the computer bird's antenna.
+void drawHeadMarkings(Canvas& canvas, const Geometry& g, Species species, const TeamShades& team) {
+    switch (species) {
+    case Species::Canary: // a pale face and a rosy cheek
+        canvas.ellipse(g.headX + 7, g.headY + 2, 17, 19, 0, solid(team.light));
+        canvas.ellipse(g.headX + 16, g.headY + 12, 7.5, 5.5, 0, solid(rgb(palette::kRed, 0.55)));
+        break;
+    case Species::Duck: { // a white collar edged in the dark shade, where head meets body
+        const double collar = g.headY + g.headR * 0.6;
+        const auto band = [&](double halfHeight, const Rgba& colour) {
+            canvas.fillShape(
+                g.headX - g.headR - 8, collar - halfHeight - 1, g.headX + g.headR + 8,
+                collar + halfHeight + 1,
+                [&](double x, double y) {
+                    const double hx = x - g.headX, hy = y - g.headY, bx = x - g.bodyX, by = y - g.bodyY;
+                    const bool inHead = hx * hx + hy * hy <= g.headR * g.headR;
+                    const bool inBody =
+                        bx * bx / (g.bodyRx * g.bodyRx) + by * by / (g.bodyRy * g.bodyRy) <= 1.0;
+                    return std::abs(y - collar) <= halfHeight && (inHead || inBody);
+                },
+                solid(colour));
+        };
+        band(6, team.dark);
+        band(3.8, rgb(palette::kWhite));
+        break;
+    }
+    case Species::Computer: {
+        const double bx = g.headX - 12, by = g.headY - g.headR + 3;
+        canvas.line(bx, by, bx - 10, by - 17, 3 + 2 * 2.0, solid(rgb(palette::kInk)));
+        canvas.line(bx, by, bx - 10, by - 17, 3, solid(rgb(palette::kGrey)));
+        outlinedEllipse(canvas, bx - 10, by - 19, 4.5, 4.5, 0, 2.0, rgb(palette::kInk), rgb(palette::kRed));
+        break;
+    }
+    case Species::Gull:
+    case Species::Classic:
+        break;
     }
 }
 
@@ -208,8 +355,8 @@ void drawAccessory(Canvas& canvas, const Geometry& g, Accessory accessory, const
 void drawBird(Canvas& canvas, double ox, double oy, const BirdLook& look, int pose) {
     const TeamShades team = teamShades(look.yellow);
     const Geometry g = geometryOf(look, pose, ox, oy);
-    drawTail(canvas, g, team.dark, team.dark);
-    drawTail(canvas, g, team.base, team.dark);
+    drawTail(canvas, g, look.species, team.dark, team.dark);
+    drawTail(canvas, g, look.species, team.base, team.dark);
     drawCrest(canvas, g, look.crest, team);
     // One silhouette for head and body: both outlines first, then both fills, so no seam shows.
     canvas.ellipse(g.bodyX, g.bodyY, g.bodyRx + kOutline, g.bodyRy + kOutline, 0, solid(team.dark));
@@ -219,9 +366,10 @@ void drawBird(Canvas& canvas, double ox, double oy, const BirdLook& look, int po
     // A light rim on the back catches the eye even at half size.
     canvas.ellipse(g.headX - 9, g.headY - 10, 6, 9, 30, solid(faded(team.light, 0.75)));
     drawBelly(canvas, g, look.belly, team);
-    drawWing(canvas, g, pose, team);
+    drawHeadMarkings(canvas, g, look.species, team);
+    drawWing(canvas, g, pose, look.species, team);
     drawBeak(canvas, g, look.beak, team.dark);
-    drawEye(canvas, g, look.eye, pose, team);
+    drawEye(canvas, g, look.eye, pose, look.species, team);
     drawAccessory(canvas, g, look.accessory, team);
 }
 
@@ -252,7 +400,7 @@ Canvas birdTrail(const BirdLook& look) {
     const TeamShades team = teamShades(look.yellow);
     Canvas canvas(kBirdFrameWidth, kBirdFrameHeight);
     const Geometry g = geometryOf(look, 0, 0, 0);
-    drawTail(canvas, g, team.light, team.base);
+    drawTail(canvas, g, look.species, team.light, team.base);
     canvas.ellipse(g.bodyX, g.bodyY, g.bodyRx + 2, g.bodyRy + 2, 0, solid(team.base));
     canvas.ellipse(g.headX, g.headY, g.headR + 2, g.headR + 2, 0, solid(team.base));
     canvas.ellipse(g.bodyX, g.bodyY, g.bodyRx - 6, g.bodyRy - 6, 0, solid(team.light));

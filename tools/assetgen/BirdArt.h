@@ -15,9 +15,14 @@ constexpr int kLegHeight = 18;
 
 enum class Beak { Pointed, Hooked, Short, Bill };
 enum class Accessory { None, Shades, Headband, Crown, Scarf, Bowtie };
+// Each bird type has a build and markings of its own, so two types never share a silhouette: the
+// classic bird of the people, the computer birds' visored one, the slim gull with dark wing tips and a
+// forked tail, the round big-headed canary with rosy cheeks, and the broad duck with its white collar.
+enum class Species { Classic, Computer, Gull, Canary, Duck };
 
 struct BirdLook {
     bool yellow = true;
+    Species species = Species::Classic;
     int crest = 0; // 0 none, 1 tuft, 2 spikes, 3 plume
     int eye = 0;   // 0 round, 1 brow, 2 mask, 3 lashes
     int belly = 0; // 0 plain, 1 stripes, 2 dots, 3 chevrons

@@ -26,7 +26,7 @@ struct Opponent {
 };
 
 BirdLook pinkLook(int crest, int eye, int belly, Beak beak, Accessory accessory, double plump = 1.0) {
-    return {false, crest, eye, belly, beak, accessory, plump};
+    return {false, Species::Classic, crest, eye, belly, beak, accessory, plump};
 }
 
 // The career climbs from a gentle first match to a final pair that aims almost perfectly, shoots at

@@ -1,4 +1,5 @@
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "tools/assetgen/AssetFamilies.h"
@@ -176,6 +177,22 @@ Bytes virtualInputPng() {
     return encodePng(canvas);
 }
 
+// The names and rectangles of the pad's picture, lines ended by CR LF.
+Bytes virtualInputText() {
+    const std::string text = "base = 266 46 84 84\r\n"
+                             "thumb = 266 131 52 52\r\n"
+                             "a = 0 0 132 45\r\n"
+                             "b = 0 46 132 45\r\n"
+                             "c = 0 92 132 45\r\n"
+                             "down = 0 138 132 45\r\n"
+                             "left = 133 0 132 45\r\n"
+                             "right = 133 46 132 45\r\n"
+                             "up = 133 92 132 45\r\n"
+                             "x = 266 0 132 45\r\n"
+                             "y = 133 138 132 45\r\n";
+    return Bytes(text.begin(), text.end());
+}
+
 // The auto-tile sheets: 16 tiles of 8 by 8 in one row, tile k for the neighbour bits k (up 1, right 2,
 // down 4, left 8; a set bit is a filled neighbour, a closed side). Black, with a grey line one pixel in
 // from every open side and a transparent outer corner where two open sides meet.
@@ -235,12 +252,14 @@ Bytes autoTilesPng(bool alternative) {
 } // namespace
 
 void writeEngineImages(const OutputFolder& out) {
-    out.write(builtinPath("resources/bitmap_feather_input_mouse__FeMouse_GraphicCursor.png"), cursorPng());
-    out.write(builtinPath("resources/bitmap_feather_system_GraphicVirtualInput.png"), virtualInputPng());
+    // Embedded resources, named as the engine's classes look them up; not assets of the library.
+    out.write(builtinPath("resources/bitmap_feather_input_mouse__FeMouse_GraphicCursor"), cursorPng());
+    out.write(builtinPath("resources/bitmap_feather_system_GraphicVirtualInput"), virtualInputPng());
+    out.write(builtinPath("resources/file_feather_system_VirtualInputData"), virtualInputText());
+    out.write(builtinPath("resources/bitmap_feather_tile_GraphicAuto"), autoTilesPng(false));
+    out.write(builtinPath("resources/bitmap_feather_tile_GraphicAutoAlt"), autoTilesPng(true));
     out.write(builtinPath("feather/images/ui/button.png"), buttonPng());
     out.write(builtinPath("feather/images/logo/default.png"), logoPng());
-    out.write(builtinPath("feather/images/tile/autotiles.png"), autoTilesPng(false));
-    out.write(builtinPath("feather/images/tile/autotiles_alt.png"), autoTilesPng(true));
 }
 
 } // namespace assetgen

@@ -175,6 +175,8 @@ void FeGame::resizeGame(std::int32_t width, std::int32_t height) {
 void FeGame::onEnterFrame() {
     ticks = getTimer() - _startTime;
     _elapsedMS = static_cast<double>(ticks) - static_cast<double>(_total);
+    // A clock set back (by the system, or a suspend) would hand every object negative time.
+    if (_elapsedMS < 0) _elapsedMS = 0;
     _total = ticks;
     if (soundTray && soundTray->active) soundTray->update(_elapsedMS);
     if (_lostFocus && FeG::autoPause) return;

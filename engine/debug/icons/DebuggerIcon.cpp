@@ -1,7 +1,7 @@
 #include "engine/debug/icons/DebuggerIcon.h"
 
 #include "engine/core/FeError.h"
-#include "engine/input/FeEmbeddedResource.h"
+#include "engine/graphics/FeEmbeddedResource.h"
 
 namespace feather {
 

@@ -100,7 +100,7 @@ void FeMouse::destroy() {
     _cursorBitmapData = nullptr;
     // The signal keeps only a plain reference to this mouse, so it must be left before the mouse goes.
     if (_listening && FeG::signals != nullptr)
-        FeG::signals->gameStarted->remove({this, &FeMouse::onGameStart});
+        FeG::signals->gameStarted->detach({this, &FeMouse::onGameStart});
     _listening = false;
 }
 

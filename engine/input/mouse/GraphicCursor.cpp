@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/input/FeEmbeddedResource.h"
+#include "engine/graphics/FeEmbeddedResource.h"
 #include "platform/BitmapData.h"
 
 namespace feather {

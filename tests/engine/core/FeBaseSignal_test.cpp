@@ -103,11 +103,46 @@ TEST_F(SignalFixture, ListenerAddedDuringDispatchRunsLastInSameDispatch) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
 }
 
-// An earlier listener may free the object of a later one (and remove it): the later one must not be
-// called any more, or it would run on a freed object.
-TEST_F(SignalFixture, LaterListenerRemovedDuringDispatchIsNotCalled) {
-    auto remover = FeSignalListener<>::of([&] { signal.remove(lb); });
+TEST_F(SignalFixture, LaterListenerRemovedDuringDispatchIsCalledOnceMore) {
+    bool listedAfterRemoval = false;
+    auto remover = FeSignalListener<>::of([&] {
+        signal.remove(lb);
+        listedAfterRemoval = signal.has(lb);
+    });
     signal.add(remover);
+    signal.add(lb);
+    signal.add(lc);
+    signal.dispatch0();
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "c"}));
+    EXPECT_TRUE(listedAfterRemoval);
+    EXPECT_FALSE(signal.has(lb));
+    EXPECT_EQ(signal.handlers->size(), 2u);
+    EXPECT_TRUE(signal.pendingRemove->empty());
+    log.clear();
+    signal.dispatch0();
+    EXPECT_EQ(log, (std::vector<std::string>{"c"}));
+}
+
+TEST_F(SignalFixture, RemovedAndReaddedDuringDispatchLeavesWhenItEnds) {
+    auto churn = FeSignalListener<>::of([&] {
+        signal.remove(lb);
+        signal.add(lb); // finds its old registration, still listed and still queued
+    });
+    signal.addOnce(churn);
+    signal.add(lb);
+    signal.add(la);
+    signal.dispatch0();
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
+    EXPECT_FALSE(signal.has(lb));
+    log.clear();
+    signal.dispatch0();
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+}
+
+// An owner that goes away detaches its listener: silenced at once, even by the dispatch under way.
+TEST_F(SignalFixture, DetachedDuringDispatchIsNotCalledAndLeavesAtItsEnd) {
+    auto detacher = FeSignalListener<>::of([&] { signal.detach(lb); });
+    signal.add(detacher);
     signal.add(lb);
     signal.add(lc);
     signal.dispatch0();
@@ -117,9 +152,10 @@ TEST_F(SignalFixture, LaterListenerRemovedDuringDispatchIsNotCalled) {
     EXPECT_TRUE(signal.pendingRemove->empty());
 }
 
-TEST_F(SignalFixture, RemovedAndReaddedDuringDispatchRunsAgainAtTheEnd) {
+// Detached and added again in one dispatch: the new registration is a new listing that stays.
+TEST_F(SignalFixture, DetachedAndReaddedDuringDispatchStaysListed) {
     auto churn = FeSignalListener<>::of([&] {
-        signal.remove(lb);
+        signal.detach(lb);
         signal.add(lb);
     });
     signal.addOnce(churn);
@@ -133,7 +169,8 @@ TEST_F(SignalFixture, RemovedAndReaddedDuringDispatchRunsAgainAtTheEnd) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
 }
 
-// The object a listener is bound to is freed by an earlier listener in the same dispatch.
+// The object a listener is bound to is freed by an earlier listener in the same dispatch; its owner
+// detaches it on the way out, as every engine object does in its destroy() and destructor.
 TEST(FeSignalLifetime, ListenerFreedByAnEarlierListenerIsNeverCalled) {
     FeSignal0 signal;
     std::vector<std::string> log;
@@ -142,7 +179,7 @@ TEST(FeSignalLifetime, ListenerFreedByAnEarlierListenerIsNeverCalled) {
         FeSignal0* signal;
         std::unique_ptr<Recorder>* held;
         void drop() {
-            signal->remove({held->get(), &Recorder::onFire});
+            signal->detach({held->get(), &Recorder::onFire});
             held->reset();
         }
     } owner{&signal, &victim};
@@ -150,6 +187,7 @@ TEST(FeSignalLifetime, ListenerFreedByAnEarlierListenerIsNeverCalled) {
     signal.add({victim.get(), &Recorder::onFire});
     signal.dispatch0(); // ASan reports a use-after-free if the freed listener still runs
     EXPECT_TRUE(log.empty());
+    EXPECT_EQ(signal.handlers->size(), 1u);
 }
 
 TEST_F(SignalFixture, RemoveAllFromListenerStopsTheDispatchCleanly) {
@@ -173,17 +211,24 @@ TEST_F(SignalFixture, NullListenersAreIgnored) {
 }
 
 TEST_F(SignalFixture, ListenerFailurePassesOutAndNextDispatchRecovers) {
-    auto thrower = FeSignalListener<>::of([] { throw Error("boom"); });
+    bool failed = false;
+    auto thrower = FeSignalListener<>::of([&] {
+        if (failed) return;
+        failed = true;
+        throw Error("boom");
+    });
     signal.add(thrower);
     signal.add(la);
     EXPECT_THROW(signal.dispatch0(), Error);
     EXPECT_TRUE(signal.processingListeners);
     EXPECT_TRUE(log.empty());
-    signal.remove(thrower); // detached at once, though the failed dispatch is still marked as running
-    EXPECT_FALSE(signal.has(thrower));
+    // Still marked as dispatching: the removal waits for the next dispatch to end.
+    signal.remove(thrower);
+    EXPECT_TRUE(signal.has(thrower));
     signal.dispatch0();
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
     EXPECT_FALSE(signal.processingListeners);
+    EXPECT_FALSE(signal.has(thrower));
     EXPECT_EQ(signal.handlers->size(), 1u);
 }
 
@@ -261,7 +306,7 @@ TEST_F(SignalFixture, ReentrantDispatchKeepsTheOuterWalkInPlace) {
     signal.add(dropFirst);
     signal.add(la);
     signal.dispatch0();
-    // Inner dispatch: drop, a (refire is detached, its slot waits); outer: drop, a.
+    // Inner dispatch: drop, a (refire's removal waits); outer: drop, a; then refire leaves.
     EXPECT_EQ(log, (std::vector<std::string>{"drop", "a", "drop", "a"}));
     EXPECT_FALSE(signal.has(refire));
     EXPECT_FALSE(signal.processingListeners);

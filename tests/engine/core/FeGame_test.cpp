@@ -319,7 +319,20 @@ TEST_P(FeGameHitch, VariableStepElapsedIsCapped) {
 INSTANTIATE_TEST_SUITE_P(Frames, FeGameHitch,
                          ::testing::Values(HitchCase{16, 1.0, 0.016}, HitchCase{500, 1.0, 0.1},
                                            HitchCase{500, 0.0, 0.0}, HitchCase{500, 2.0, 0.2},
-                                           HitchCase{50, 0.5, 0.025}));
+                                           HitchCase{50, 0.5, 0.025}, HitchCase{-500, 1.0, 0.0},
+                                           HitchCase{-1, 1.0, 0.0}));
+
+// A clock that steps back gives no negative time, and leaves no debt that would hold the next steps.
+TEST_F(FeGameTest, FixedStepIgnoresAClockThatStepsBack) {
+    boot();
+    FeG::fixedTimestep = true;
+    harness->step();
+    harness->step(1, -5000);
+    EXPECT_GE(game()._accumulator, 0.0);
+    journal.clear();
+    harness->step(1, 17);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "state.update"), 1);
+}
 
 TEST_F(FeGameTest, FixedStepCapsTheAccumulator) {
     boot();

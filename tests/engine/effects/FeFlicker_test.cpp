@@ -108,6 +108,21 @@ TEST_F(FeFlickerTest, DefaultsToggleTwentyFiveTimesAndEndVisible) {
     EXPECT_EQ(toggles(object, 10, 0.04), 0);
 }
 
+// A blink ends with its object: once the object is destroyed it is neither toggled nor called back, and
+// its record is free again.
+TEST_F(FeFlickerTest, DestroyingTheObjectEndsItsBlink) {
+    auto object = std::make_shared<FeObject>();
+    bool completed = false;
+    FeFlicker::flicker(object, 1, 0.04, true, true, [&](FeFlicker*) { completed = true; });
+    timers->update(0.04);
+    object->destroy();
+    const bool visible = object->visible;
+    EXPECT_EQ(toggles(object, 40, 0.04), 0);
+    EXPECT_EQ(object->visible, visible);
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(FeFlicker::isFlickering(object));
+}
+
 // Frames shorter than the interval: one toggle per interval of time, not per frame.
 TEST_F(FeFlickerTest, ShortFramesToggleOncePerInterval) {
     auto object = std::make_shared<FeObject>();

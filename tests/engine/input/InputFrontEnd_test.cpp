@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/FeKeyboard.h"
+#include "engine/input/gamepad/FeGamepadManager.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/input/touch/FeTouchManager.h"
-#include "engine/input/gamepad/FeGamepadManager.h"
+
+// A keyboard of another package that carries the engine keyboard's simple class name.
+namespace inputfrontendtest::elsewhere {
+struct FeKeyboard : feather::FeKeyboard {};
+} // namespace inputfrontendtest::elsewhere
 
 namespace feather {
 namespace {
@@ -36,6 +41,20 @@ TEST(InputFrontEnd, AddsOneManagerPerClassInOrderAndReturnsTheGivenOne) {
     EXPECT_EQ(inputs.list[3], touches);
     inputs.destroy();
     EXPECT_EQ(inputs.list.size(), 4u);
+}
+
+TEST(InputFrontEnd, SameSimpleClassNameCountsAsTheSameManager) {
+    InputFrontEnd inputs;
+    auto keys = std::make_shared<FeKeyboard>();
+    auto namesake = std::make_shared<inputfrontendtest::elsewhere::FeKeyboard>();
+    auto counting = std::make_shared<CountingKeyboard>();
+    inputs.add_feather_input_keyboard_FeKeyboard(keys);
+    EXPECT_EQ(inputs.add_feather_input_keyboard_FeKeyboard(namesake), namesake);
+    ASSERT_EQ(inputs.list.size(), 1u);
+    EXPECT_EQ(inputs.list[0], keys);
+    // Another simple name is another class, even one derived from a listed class.
+    inputs.add_feather_input_keyboard_FeKeyboard(counting);
+    EXPECT_EQ(inputs.list.size(), 2u);
 }
 
 TEST(InputFrontEnd, ReplaceMouseOnlyWhenTheOldOneIsListed) {

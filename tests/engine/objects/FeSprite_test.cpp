@@ -256,6 +256,12 @@ TEST_F(FeSpriteTest, PixelTestReadsTheFrameAndItsFarEdgeIsTransparent) {
     EXPECT_TRUE(s->pixelsOverlapPoint(FePoint::weak(11, 11), 0xFF, camera));
     EXPECT_FALSE(s->pixelsOverlapPoint(FePoint::weak(14, 11), 0xFF, camera));
     EXPECT_FALSE(s->pixelsOverlapPoint(FePoint::weak(9, 11), 0xFF, camera));
+    // The far edges are inside the bounds test and read a transparent pixel, which mask 0 accepts,
+    // as the point test of FeCollision does; outside the bounds nothing overlaps whatever the mask.
+    EXPECT_TRUE(s->pixelsOverlapPoint(FePoint::weak(14, 11), 0, camera));
+    EXPECT_TRUE(s->pixelsOverlapPoint(FePoint::weak(11, 14), 0, camera));
+    EXPECT_FALSE(s->pixelsOverlapPoint(FePoint::weak(14.5, 11), 0, camera));
+    EXPECT_FALSE(s->pixelsOverlapPoint(FePoint::weak(9, 11), 0, camera));
 }
 
 TEST_F(FeSpriteTest, CloneSharesTheFramesAndCopiesAnimations) {

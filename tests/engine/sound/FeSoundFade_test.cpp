@@ -79,6 +79,20 @@ TEST_F(FeSoundFadeTest, ANewFadeCancelsTheRunningOne) {
     EXPECT_NEAR(sound->get_volume(), 0.9, 1e-9);
 }
 
+// A fade ends with its sound: destroyed half-way (as a state switch does), it neither goes on nor
+// completes.
+TEST_F(FeSoundFadeTest, DestroyingTheSoundEndsItsFade) {
+    auto sound = loaded();
+    sound->play();
+    int completed = 0;
+    sound->fadeOut(1, 0, [&](const std::shared_ptr<FeTween>&) { ++completed; });
+    tweens->update(0.5);
+    sound->destroy();
+    tweens->update(1);
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(tweens->_tweens.empty());
+}
+
 // Heard through the mixer: a fade out lowers the level step by step to silence while the sound plays on,
 // and a fade in brings it back.
 TEST_F(FeSoundFadeTest, AFadeIsHeardFallingToSilenceAndRisingAgain) {

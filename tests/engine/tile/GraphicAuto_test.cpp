@@ -5,17 +5,14 @@
 #include "engine/core/loop/FeState.h"
 #include "engine/tile/FeTilemap.h"
 #include "engine/tile/GraphicAutoAlt.h"
-#include "platform/Assets.h"
 #include "platform/BitmapData.h"
-#include "shell/DefaultAssetLibrary.h"
 #include "tests/support/GameHarness.h"
 
 using namespace feather;
 
 TEST(GraphicAuto, SheetsLoadWhateverSizeIsAsked) {
     auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FeState>(); });
-    // The engine alone knows no assets; the program's library serves the generated built-ins.
-    platform::Assets::registerLibrary("default", std::make_shared<game::DefaultAssetLibrary>());
+    // The sheets are embedded pictures found by their classes' resource names, not assets of a library.
     auto sheet = GraphicAuto::create(3, 3);
     ASSERT_EQ(sheet->width, 128);
     ASSERT_EQ(sheet->height, 8);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,54 @@ TEST_F(CampaignMatchTest, TwoPeopleMeetEveryBotTwice) {
     // A person enters on the left whatever the team.
     EXPECT_EQ(match->entries[1].x, feather::FeG::width * 0.25);
 }
+
+struct BotCapCase {
+    const char* name;
+    int botsInFile;
+    int people;
+    std::vector<std::string> botsEntering;
+    int ignored;
+};
+
+void PrintTo(const BotCapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CampaignBotCap : public CampaignMatchTest, public ::testing::WithParamInterface<BotCapCase> {};
+
+// A description can ask for any number of birds; a match adds a full side at most and says what it left.
+TEST_P(CampaignBotCap, AddsAtMostAFullSideAndLogsTheRest) {
+    const BotCapCase& c = GetParam();
+    for (int p = 0; p < c.people; ++p)
+        enable(static_cast<std::size_t>(p), p % 2 == 0 ? "yellow" : "pink");
+    auto bots = nlohmann::ordered_json::array();
+    for (int i = 0; i < c.botsInFile; ++i)
+        bots.push_back({{"birdGraphic", "b" + std::to_string(i + 1)}});
+    auto match = start(nlohmann::ordered_json{{"bots", bots}}.dump());
+    ::testing::internal::CaptureStdout();
+    const int32_t entries = match->addPlayers(0.5);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(entries, c.people + static_cast<int32_t>(c.botsEntering.size()));
+    run(0.5 * std::min(entries, 12) + 0.5);
+    std::vector<std::string> botsSeen;
+    for (const auto& e : match->entries)
+        if (e.who.rfind("bot:", 0) == 0) botsSeen.push_back(e.who.substr(4));
+    EXPECT_EQ(botsSeen, c.botsEntering);
+    if (c.ignored == 0) {
+        EXPECT_EQ(out, "");
+    } else {
+        EXPECT_EQ(out, "Warning: Career opponent \"assets/campaign/1/\": " + std::to_string(c.ignored) +
+                           " computer birds ignored, a match takes at most 4\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, CampaignBotCap,
+    ::testing::Values(BotCapCase{"TwoBotsTwoPeople", 2, 2, {"b1", "b2", "b1", "b2"}, 0},
+                      BotCapCase{"ThreeBotsTwoPeople", 3, 2, {"b1", "b2", "b3", "b1"}, 2},
+                      BotCapCase{"FiveBotsOnePerson", 5, 1, {"b1", "b2", "b3", "b4"}, 1},
+                      BotCapCase{"TwoThousandBots", 2000, 1, {"b1", "b2", "b3", "b4"}, 1996}),
+    [](const ::testing::TestParamInfo<BotCapCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CampaignMatchTest, WithNoBotsOnlyThePeopleEnter) {
     enable(0, "yellow");

@@ -27,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace game {
@@ -251,6 +252,28 @@ TEST_F(EditorStateTest, NoTemporaryFileIsLeftBehind) {
     EXPECT_EQ(names, std::vector<std::string>{"level3.png"});
 }
 
+// A save killed mid-write leaves its temporary in the folder; opening the editor clears those of
+// processes that are gone, and only those.
+TEST_F(EditorStateTest, OpeningRemovesStaleTemporariesOfGoneSavesOnly) {
+    const std::vector<std::string> stale = {"level3.png.tmp999999999_0", "level12.png.tmp999999999_4",
+                                            "level3.png.tmp" + std::to_string(::getpid()) + "_9"};
+    const std::vector<std::string> kept = {"level3.png.tmp1_0",          "level3.png.tmpnotes",
+                                           "levelx.png.tmp999999999_0",  "other.png.tmp999999999_0",
+                                           "level3.png.tmp999999999_0x", "level3.png"};
+    for (const auto& name : stale)
+        std::ofstream(dir.path() / name) << "half a court";
+    for (const auto& name : kept)
+        if (name != "level3.png") std::ofstream(dir.path() / name) << "not ours";
+    open(path);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
 struct RefusedPath {
     const char* name;
     const char* file;
@@ -302,6 +325,16 @@ TEST_F(EditorStateTest, ExitWithoutSavingNeverDeletesThroughALink) {
     EXPECT_TRUE(std::filesystem::exists(target));
     EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link)));
     EXPECT_EQ(editor->levelIndex, 7);
+}
+
+// The editor opens only courts the game can show; a larger picture goes back as an unreadable one.
+TEST_F(EditorStateTest, ACourtLargerThanTheScreenIsNotOpened) {
+    const std::string big = EditorState::customLevelsFolder + "level8.png";
+    ASSERT_TRUE(std::make_shared<platform::BitmapData>(127, 64, true, Reg::solidBlack)->savePNG(big));
+    auto editor = open(big, 8);
+    EXPECT_EQ(editor->map, nullptr);
+    EXPECT_EQ(editor->headingText, nullptr);
+    EXPECT_NE(waitFor<LevelSelectState>(), nullptr);
 }
 
 TEST_F(EditorStateTest, ThePauseMenuOffersResumeExitAndSave) {

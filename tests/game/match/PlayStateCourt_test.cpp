@@ -315,6 +315,65 @@ INSTANTIATE_TEST_SUITE_P(Paths, CourtPath,
                              return std::string(info.param.name);
                          });
 
+// A court made of a picture the test hands over, under a path of its own for the log.
+class NamedPictureCourt : public game::PlayState {
+public:
+    explicit NamedPictureCourt(std::shared_ptr<platform::BitmapData> picture_)
+        : PlayState(std::string("assets/customLevels/level7.png"), 3), picture(std::move(picture_)) {}
+    void loadLevel() override { levelDataOnLoad(picture); }
+    std::shared_ptr<platform::BitmapData> picture;
+};
+
+struct CourtSizeCase {
+    const char* name;
+    int width, height;
+    bool built;
+};
+
+void PrintTo(const CourtSizeCase& c, std::ostream* os) {
+    *os << c.width << " x " << c.height;
+}
+
+class CourtSize : public ::testing::TestWithParam<CourtSizeCase> {};
+
+// Goals, paddles and moving blocks are sized from the picture: a court larger than the game can show
+// is refused as an unreadable one is, back to the court selection with the reason logged.
+TEST_P(CourtSize, CourtsUpToTheScreenAreBuiltLargerOnesRefused) {
+    const CourtSizeCase& c = GetParam();
+    qvtest::MatchHarness h;
+    qvtest::MatchHarness::slots({});
+    auto picture = std::make_shared<platform::BitmapData>(c.width, c.height, true, Reg::goalYellow);
+    auto state = h.enter(std::make_shared<NamedPictureCourt>(picture));
+    if (c.built) {
+        ASSERT_TRUE(state->map);
+        EXPECT_LE(state->map->width, 1920);
+        EXPECT_LE(state->map->height, 1080);
+        return;
+    }
+    EXPECT_FALSE(state->map);
+    ASSERT_FALSE(game::MatchLog::lines().empty());
+    EXPECT_EQ(game::MatchLog::lines().back(),
+              "The court image \"assets/customLevels/level7.png\" is " + std::to_string(c.width) + " by " +
+                  std::to_string(c.height) + " cells, more than 126 by 70; back to the court selection");
+    std::shared_ptr<game::LevelSelectState> selection;
+    for (int i = 0; i < 40 && !selection; ++i) {
+        h.step(1);
+        selection = std::dynamic_pointer_cast<game::LevelSelectState>(feather::FeG::get_state());
+    }
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->levelIndex, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CourtSize,
+                         ::testing::Values(CourtSizeCase{"shipped", 120, 64, true},
+                                           CourtSizeCase{"largest", 126, 70, true},
+                                           CourtSizeCase{"oneTooWide", 127, 70, false},
+                                           CourtSizeCase{"oneTooHigh", 126, 71, false},
+                                           CourtSizeCase{"longStrip", 2000, 2, false}),
+                         [](const ::testing::TestParamInfo<CourtSizeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(CourtPath, EveryBuiltInCourtBuildsWithItsGoals) {
     qvtest::MatchHarness h;
     qvtest::MatchHarness::slots({});

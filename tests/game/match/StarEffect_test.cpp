@@ -1,15 +1,49 @@
 #include "game/match/StarEffect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTweenManager.h"
 #include "game/match/MemberAt.h"
+#include "game/match/PlayState.h"
 #include "game/match/WallEffect.h"
+#include "platform/BitmapData.h"
 #include "tests/game/match/MatchHarness.h"
 
 namespace {
+
+// A match on a bare walled court.
+class RayBurstCourt : public game::PlayState {
+public:
+    RayBurstCourt() : PlayState(std::nullopt, 0) {}
+    void loadLevel() override {
+        levelDataOnLoad(std::make_shared<platform::BitmapData>(40, 20, true, game::Reg::solidBlack));
+    }
+};
+
+// A burst ends on its 40th update and the match destroys it in that frame; its rays' tweens count
+// time, so frames of no length leave them running after the rays are gone. They must end with them.
+TEST(RayBurstLifetime, SpentBurstSurvivesFramesOfNoLength) {
+    qvtest::MatchHarness h;
+    qvtest::MatchHarness::slots({});
+    auto state = h.enter(std::make_shared<RayBurstCourt>());
+    auto& tweens = feather::FeTween::globalManager->_tweens;
+    const std::vector<std::shared_ptr<feather::FeTween>> before = tweens;
+    auto wall = std::make_shared<game::WallEffect>(500, 300, 0xFF00FF00u, 90);
+    std::vector<std::shared_ptr<feather::FeTween>> rayTweens;
+    for (const auto& tween : tweens)
+        if (std::find(before.begin(), before.end(), tween) == before.end()) rayTweens.push_back(tween);
+    ASSERT_EQ(rayTweens.size(), 4u);
+    auto ray = game::memberAt(*wall, 0);
+    state->add(wall);
+    h.game->step(60, 0);
+    EXPECT_EQ(std::find(state->members->begin(), state->members->end(), wall), state->members->end());
+    EXPECT_FALSE(ray->exists);
+    for (const auto& tween : rayTweens)
+        EXPECT_EQ(std::find(tweens.begin(), tweens.end(), tween), tweens.end());
+}
 
 TEST(StarEffect, TenRaysFlyOutFiftyPixelsFadingAndShrinking) {
     qvtest::MatchHarness h;

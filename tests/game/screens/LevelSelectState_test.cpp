@@ -208,6 +208,16 @@ TEST_F(CourtScreenTest, TheFirstNewCourtInAnEmptyFolderIsLevelZero) {
     EXPECT_EQ(screen->freeCourtPath(), custom("level0.png"));
 }
 
+// Opening the court list clears what a save killed half-way left in the custom court folder, and only
+// that: a temporary whose writer still runs stays.
+TEST_F(CourtScreenTest, OpeningRemovesStaleCourtTemporariesOfGoneSavesOnly) {
+    std::ofstream(*dir / "level2.png.tmp999999999_3") << "half a court";
+    std::ofstream(*dir / "level2.png.tmp1_0") << "a running writer's";
+    openCourts(4);
+    EXPECT_FALSE(fs::exists(*dir / "level2.png.tmp999999999_3"));
+    EXPECT_TRUE(fs::exists(*dir / "level2.png.tmp1_0"));
+}
+
 TEST_F(CourtScreenTest, DeleteRemovesOnlyThatCourtAndReopensOnTheSameIndex) {
     makeMixedFolder();
     auto screen = openCourts(6); // a.png

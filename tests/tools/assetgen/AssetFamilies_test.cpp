@@ -15,7 +15,7 @@ namespace {
 
 TEST(GeneratedBuiltins, EveryBuiltinAssetOfTheLibraryLiesUnderItsId) {
     const auto& builtins = game::BuiltinAssets::all();
-    EXPECT_EQ(builtins.size(), 17u);
+    EXPECT_EQ(builtins.size(), 15u);
     for (const auto& asset : builtins) {
         SCOPED_TRACE(asset.id);
         EXPECT_TRUE(fs::is_regular_file(builtinFile(asset.id)));

@@ -42,8 +42,9 @@ TEST_P(EngineImageFormat, IsAnEightBitRgbaPngOfTheGivenSize) {
 INSTANTIATE_TEST_SUITE_P(BuiltinPictures, EngineImageFormat,
                          testing::Values(PictureCase{"feather/images/ui/button.png", 80, 60},
                                          PictureCase{"feather/images/logo/default.png", 16, 16},
-                                         PictureCase{"feather/images/tile/autotiles.png", 128, 8},
-                                         PictureCase{"feather/images/tile/autotiles_alt.png", 128, 8}));
+                                         PictureCase{"resources/bitmap_feather_tile_GraphicAuto", 128, 8},
+                                         PictureCase{"resources/bitmap_feather_tile_GraphicAutoAlt", 128,
+                                                     8}));
 
 TEST(EngineButtonImage, StacksThreeRoundedFramesThatReadAsNormalHighlightAndPressed) {
     const Pixels button = decode("feather/images/ui/button.png");
@@ -116,33 +117,33 @@ TEST_P(AutoTileSheet, FollowsThePixelRules) {
 INSTANTIATE_TEST_SUITE_P(
     Tiles, AutoTileSheet,
     testing::Values(
-        AutoTileCase{"Closed", "feather/images/tile/autotiles.png", 0,
+        AutoTileCase{"Closed", "resources/bitmap_feather_tile_GraphicAuto", 0,
                      ".BBBBBB.\nBGGGGGGB\nBGBBBBGB\nBGBBBBGB\nBGBBBBGB\nBGBBBBGB\nBGGGGGGB\n.BBBBBB.\n"},
-        AutoTileCase{"UpDown", "feather/images/tile/autotiles.png", 5,
+        AutoTileCase{"UpDown", "resources/bitmap_feather_tile_GraphicAuto", 5,
                      "BGBBBBGB\nBGBBBBGB\nBGBBBBGB\nBGBBBBGB\nBGBBBBGB\nBGBBBBGB\nBGBBBBGB\nBGBBBBGB\n"},
-        AutoTileCase{"LeftRight", "feather/images/tile/autotiles.png", 10,
+        AutoTileCase{"LeftRight", "resources/bitmap_feather_tile_GraphicAuto", 10,
                      "BBBBBBBB\nGGGGGGGG\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nGGGGGGGG\nBBBBBBBB\n"},
-        AutoTileCase{"UpRight", "feather/images/tile/autotiles.png", 3,
+        AutoTileCase{"UpRight", "resources/bitmap_feather_tile_GraphicAuto", 3,
                      "BGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGGGGGGG\n.BBBBBBB\n"},
-        AutoTileCase{"AltUpRight", "feather/images/tile/autotiles_alt.png", 3,
+        AutoTileCase{"AltUpRight", "resources/bitmap_feather_tile_GraphicAutoAlt", 3,
                      "BGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGBBBBBB\nBGGGGGGG\n.BBBBBBB\n"},
-        AutoTileCase{"Full", "feather/images/tile/autotiles.png", 15,
+        AutoTileCase{"Full", "resources/bitmap_feather_tile_GraphicAuto", 15,
                      "BBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\n"},
-        AutoTileCase{"AltFull", "feather/images/tile/autotiles_alt.png", 15,
+        AutoTileCase{"AltFull", "resources/bitmap_feather_tile_GraphicAutoAlt", 15,
                      "BBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\n"},
-        AutoTileCase{"AltBottomLeft", "feather/images/tile/autotiles_alt.png", 1,
+        AutoTileCase{"AltBottomLeft", "resources/bitmap_feather_tile_GraphicAutoAlt", 1,
                      "BBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nGGBBBBBB\nBGBBBBBB\n"},
-        AutoTileCase{"AltTopLeft", "feather/images/tile/autotiles_alt.png", 2,
+        AutoTileCase{"AltTopLeft", "resources/bitmap_feather_tile_GraphicAutoAlt", 2,
                      "BGBBBBBB\nGGBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\n"},
-        AutoTileCase{"AltTopRight", "feather/images/tile/autotiles_alt.png", 4,
+        AutoTileCase{"AltTopRight", "resources/bitmap_feather_tile_GraphicAutoAlt", 4,
                      "BBBBBBGB\nBBBBBBGG\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\n"},
-        AutoTileCase{"AltBottomRight", "feather/images/tile/autotiles_alt.png", 8,
+        AutoTileCase{"AltBottomRight", "resources/bitmap_feather_tile_GraphicAutoAlt", 8,
                      "BBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBBB\nBBBBBBGG\nBBBBBBGB\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AutoTileSheets, OnlyOpenCornersAreClearAndTheNonCornerTilesAgree) {
-    const Pixels sheet = decode("feather/images/tile/autotiles.png");
-    const Pixels alt = decode("feather/images/tile/autotiles_alt.png");
+    const Pixels sheet = decode("resources/bitmap_feather_tile_GraphicAuto");
+    const Pixels alt = decode("resources/bitmap_feather_tile_GraphicAutoAlt");
     for (int k = 0; k < 16; ++k) {
         SCOPED_TRACE(k);
         const bool up = (k & 1) == 0, right = (k & 2) == 0, down = (k & 4) == 0, left = (k & 8) == 0;

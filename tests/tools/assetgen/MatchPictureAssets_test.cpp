@@ -124,6 +124,9 @@ int differentPixels(const Pixels& a, int ax, const Pixels& b, int bx, int width)
     return count;
 }
 
+// Pixels of a 108 x 125 frame that must differ between two bird types.
+constexpr int kTypeDifference = 900;
+
 class BirdSheets : public testing::TestWithParam<const char*> {};
 
 TEST_P(BirdSheets, TeamColourDominatesAndEveryVariantLooksDifferent) {
@@ -150,6 +153,27 @@ TEST_P(BirdSheets, TeamColourDominatesAndEveryVariantLooksDifferent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, BirdSheets, testing::ValuesIn(kBirdTypes));
+
+// A person's bird and a computer teammate, or two bird types, must tell apart across a room: for the
+// same side and picture variant their resting frames differ in a large part of the picture.
+TEST(BirdTypes, EveryTypeAndTheComputerBirdsLookTheirOwn) {
+    for (int side = 0; side < 2; ++side) {
+        for (int n = 0; n < 4; ++n) {
+            const std::string suffix = std::string(kSides[side]) + std::to_string(n) + ".png";
+            std::vector<std::pair<std::string, Pixels>> sheets;
+            sheets.emplace_back("computer", decodePng(binFolder() / ("assets/images/bird" + suffix)));
+            for (const char* type : kBirdTypes)
+                sheets.emplace_back(
+                    type, decodePng(binFolder() / (std::string("assets/birds/") + type + "/bird" + suffix)));
+            for (std::size_t i = 0; i < sheets.size(); ++i) {
+                ASSERT_EQ(sheets[i].second.width, 432) << sheets[i].first;
+                for (std::size_t j = 0; j < i; ++j)
+                    EXPECT_GT(differentPixels(sheets[i].second, 0, sheets[j].second, 0, 108), kTypeDifference)
+                        << sheets[i].first << " looks like " << sheets[j].first << " (" << suffix << ")";
+            }
+        }
+    }
+}
 
 TEST(CrowdPictures, RaiseTheirArmsInTheSecondFrameInTheirSidesColour) {
     for (int side = 0; side < 2; ++side) {

@@ -54,6 +54,24 @@ TEST(FeSwipe, DurationInSecondsAndANeverSeenPressStartsAtMinusOne) {
     start->put();
 }
 
+// The data reads whatever resource the name names at the time it is made.
+TEST(VirtualPad, ReplacedResourceNameTakesEffectForDataMadeAfterwards) {
+    struct RestoreName {
+        std::string saved = VirtualInputData::resourceName;
+        ~RestoreName() { VirtualInputData::resourceName = saved; }
+    } restore;
+    VirtualInputData before;
+    VirtualInputData::resourceName = GraphicVirtualInput::resourceName;
+    VirtualInputData picture;
+    VirtualInputData::resourceName = "__ASSET__:file_feather_system_NoSuchResource";
+    VirtualInputData missing;
+    EXPECT_EQ(before.toString().size(), 217u);
+    EXPECT_EQ(picture.toString().substr(0, 4), "\x89PNG");
+    EXPECT_TRUE(missing.toString().empty());
+    // Made before the change, it keeps its bytes.
+    EXPECT_EQ(before.toString().substr(0, 6), "base =");
+}
+
 TEST(VirtualPad, ElevenFramesInsideThePicture) {
     VirtualInputData data;
     const std::string& text = data.toString();
