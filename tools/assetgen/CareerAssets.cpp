@@ -212,7 +212,7 @@ void writeCareer(const OutputFolder& out, ManifestWriter& manifest) {
     writeImageAsset(out, manifest, "assets/campaignImages/botLeg.png", birdLeg(false));
     // The players' side in the versus intro: a yellow bird with a headband, ready for the fight.
     writeImageAsset(out, manifest, "assets/images/playerPortrait.png",
-                    portrait({true, 1, 1, 0, Beak::Pointed, Accessory::Headband, 1.0}));
+                    portrait({true, Species::Classic, 1, 1, 0, Beak::Pointed, Accessory::Headband, 1.0}));
 }
 
 } // namespace assetgen

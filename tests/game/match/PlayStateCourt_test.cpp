@@ -361,7 +361,7 @@ TEST_P(CourtSize, CourtsUpToTheScreenAreBuiltLargerOnesRefused) {
         selection = std::dynamic_pointer_cast<game::LevelSelectState>(feather::FeG::get_state());
     }
     ASSERT_TRUE(selection);
-    EXPECT_EQ(selection->levelIndex, 3);
+    EXPECT_EQ(selection->selectedLevel, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CourtSize,
