@@ -83,6 +83,11 @@ bool FileSystem::exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
+bool FileSystem::isDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
 bool FileSystem::isRegularFile(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(fs::symlink_status(path, ec));

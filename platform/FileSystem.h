@@ -16,6 +16,8 @@ public:
     static std::string workingDirectory();
 
     static bool exists(const std::string& path);
+    // A folder, or a link to one.
+    static bool isDirectory(const std::string& path);
     // A regular file itself: a symbolic link (even to a regular file) gives false.
     static bool isRegularFile(const std::string& path);
     // Something is there, a dangling symbolic link included.

@@ -30,7 +30,7 @@ Pair unordered(const FeBasic* a, const FeBasic* b) {
     return std::less<const FeBasic*>()(a, b) ? Pair(a, b) : Pair(b, a);
 }
 
-std::shared_ptr<FeObject> box(double x, double y, double w, double h) {
+std::shared_ptr<FeObject> quadBox(double x, double y, double w, double h) {
     return std::make_shared<FeObject>(x, y, w, h);
 }
 
@@ -93,7 +93,7 @@ TEST_F(FeQuadTreeTest, AGameOf1920By1080DividesFourLevelsDeepAtMost) {
     auto g = group();
     for (double x = -5; x < 1925; x += 60)
         for (double y = -5; y < 1085; y += 60)
-            g->add(box(x, y, 1, 1));
+            g->add(quadBox(x, y, 1, 1));
     root->load(g);
     EXPECT_EQ(depthOf(root), 4);
     EXPECT_EQ(countNodes(root), 85);
@@ -125,7 +125,7 @@ TEST_P(FeQuadTreeScene, ReportsTheSamePairsAsBruteForce) {
     auto second = c.twoGroups ? group() : first;
     std::vector<std::shared_ptr<FeObject>> all;
     for (int i = 0; i < c.count; ++i) {
-        auto o = box(px(rng), py(rng), size(rng), size(rng));
+        auto o = quadBox(px(rng), py(rng), size(rng), size(rng));
         const int k = kind(rng);
         if (k == 0) o->allowCollisions = FeObject::NONE;
         if (k == 1) o->exists = false;
@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FeQuadTreeScene,
 
 TEST_F(FeQuadTreeTest, OneGroupNeverPairsAnObjectWithItselfAndSameSecondArgumentMeansNone) {
     auto g = group();
-    auto a = g->add(box(100, 100, 20, 20));
-    auto b = g->add(box(110, 110, 20, 20));
+    auto a = g->add(quadBox(100, 100, 20, 20));
+    auto b = g->add(quadBox(110, 110, 20, 20));
     std::vector<Pair> expected{{a.get(), b.get()}};
     EXPECT_EQ(overlapPairs(g), expected);
     EXPECT_EQ(overlapPairs(g, g), expected);
@@ -184,8 +184,8 @@ TEST_F(FeQuadTreeTest, OneGroupNeverPairsAnObjectWithItselfAndSameSecondArgument
 TEST_F(FeQuadTreeTest, WithTwoGroupsTheFirstGroupsObjectComesFirst) {
     auto g1 = group();
     auto g2 = group();
-    auto late = g2->add(box(100, 100, 20, 20));
-    auto early = g1->add(box(110, 110, 20, 20));
+    auto late = g2->add(quadBox(100, 100, 20, 20));
+    auto early = g1->add(quadBox(110, 110, 20, 20));
     EXPECT_EQ(overlapPairs(g1, g2), (std::vector<Pair>{{early.get(), late.get()}}));
     EXPECT_EQ(overlapPairs(g2, g1), (std::vector<Pair>{{late.get(), early.get()}}));
     // A single object against a group works the same way.
@@ -201,9 +201,9 @@ class FeQuadTreeLeftOut : public FeQuadTreeTest, public ::testing::WithParamInte
 
 TEST_P(FeQuadTreeLeftOut, TakesPartInNoPair) {
     auto g = group();
-    auto a = g->add(box(2000, -100, 50, 50));
-    auto b = g->add(box(2010, -90, 50, 50));
-    auto c = g->add(box(100, 100, 50, 50));
+    auto a = g->add(quadBox(2000, -100, 50, 50));
+    auto b = g->add(quadBox(2010, -90, 50, 50));
+    auto c = g->add(quadBox(100, 100, 50, 50));
     GetParam().spoil(*c);
     // Put the spoiled object on top of the others in each case but the outside one.
     if (std::string(GetParam().name) != "OutsideTheWorld") {
@@ -228,24 +228,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, FeQuadTreeLeftOut,
 
 TEST_F(FeQuadTreeTest, SweptHullsMeetingOnlyAtAnEdgeFormNoPair) {
     auto g = group();
-    auto a = g->add(box(110, 100, 10, 10));
+    auto a = g->add(quadBox(110, 100, 10, 10));
     a->last->set(100, 100); // hull 100..120
-    g->add(box(120, 100, 10, 10));
+    g->add(quadBox(120, 100, 10, 10));
     EXPECT_TRUE(overlapPairs(g).empty());
 }
 
 TEST_F(FeQuadTreeTest, AFastObjectThatPassedThroughAnotherFormsAPair) {
     auto g = group();
-    auto bullet = g->add(box(140, 100, 5, 5));
+    auto bullet = g->add(quadBox(140, 100, 5, 5));
     bullet->last->set(60, 100);
-    auto target = g->add(box(100, 95, 10, 10));
+    auto target = g->add(quadBox(100, 95, 10, 10));
     EXPECT_EQ(overlapPairs(g), (std::vector<Pair>{{bullet.get(), target.get()}}));
 }
 
 TEST_F(FeQuadTreeTest, ARejectedPairIsNotNotifiedAndDoesNotCount) {
     auto g = group();
-    g->add(box(100, 100, 20, 20));
-    g->add(box(110, 110, 20, 20));
+    g->add(quadBox(100, 100, 20, 20));
+    g->add(quadBox(110, 110, 20, 20));
     int asked = 0;
     bool result = true;
     auto pairs = overlapPairs(
@@ -262,16 +262,16 @@ TEST_F(FeQuadTreeTest, ARejectedPairIsNotNotifiedAndDoesNotCount) {
 
 TEST_F(FeQuadTreeTest, ObjectsStraddlingTheCentreMeetOncePerSharedQuadrant) {
     auto g = group();
-    g->add(box(940, 520, 40, 40));
-    g->add(box(945, 525, 30, 30));
+    g->add(quadBox(940, 520, 40, 40));
+    g->add(quadBox(945, 525, 30, 30));
     EXPECT_EQ(overlapPairs(g).size(), 4u);
 }
 
 TEST_F(FeQuadTreeTest, CollideSeparatesThroughTheTree) {
     auto g = group();
-    auto mover = g->add(box(10, 0, 10, 10));
+    auto mover = g->add(quadBox(10, 0, 10, 10));
     mover->last->set(0, 0);
-    auto wall = g->add(box(17, 0, 10, 10));
+    auto wall = g->add(quadBox(17, 0, 10, 10));
     wall->immovable = true;
     EXPECT_TRUE(FeG::collide(g));
     EXPECT_DOUBLE_EQ(mover->x, 7);
@@ -282,7 +282,7 @@ TEST_F(FeQuadTreeTest, DestroyReturnsEachTreeAndNodeOnceAndMayBeRepeated) {
     FeQuadTree* root = FeQuadTree::recycle(0, 0, 100, 100);
     auto g = group();
     for (int i = 0; i < 3; ++i)
-        g->add(box(-10, -10, 200, 200)); // each covers the root
+        g->add(quadBox(-10, -10, 200, 200)); // each covers the root
     root->load(g);
     const int nodesBefore = FeLinkedList::_pool().get_length();
     const int treesBefore = FeQuadTree::_pool().get_length();
@@ -309,7 +309,7 @@ TEST_F(FeQuadTreeTest, SteadyStateCallsMakeNoNewTreesOrNodes) {
     std::uniform_real_distribution<double> px(0, 1900), py(0, 1060);
     auto g = group();
     for (int i = 0; i < 300; ++i)
-        g->add(box(px(rng), py(rng), 20, 20));
+        g->add(quadBox(px(rng), py(rng), 20, 20));
     overlapPairs(g);
     const int nodes = FeLinkedList::_pool().get_length();
     const int trees = FeQuadTree::_pool().get_length();
@@ -331,11 +331,11 @@ TEST_F(FeQuadTreeTest, SteadyStateOverlapAndCollideCallsAllocateNothing) {
     };
     std::vector<Start> starts;
     for (int i = 0; i < 200; ++i) {
-        auto o = movers->add(box(px(rng), py(rng), 20, 20));
+        auto o = movers->add(quadBox(px(rng), py(rng), 20, 20));
         starts.push_back({o, o->x, o->y});
     }
     for (int i = 0; i < 60; ++i)
-        walls->add(box(px(rng), py(rng), 40, 40))->immovable = true;
+        walls->add(quadBox(px(rng), py(rng), 40, 40))->immovable = true;
     // Every frame starts from the same places, each mover having come 3 pixels to the right.
     int notified = 0;
     bool separated = false;
@@ -368,8 +368,8 @@ TEST_F(FeQuadTreeTest, AnOverlapStartedInsideACallbackLeavesTheOuterCallIntact) 
     auto outer = group();
     auto inner = group();
     for (int i = 0; i < 120; ++i) {
-        outer->add(box(px(rng), py(rng), size(rng), size(rng)));
-        inner->add(box(px(rng), py(rng), size(rng), size(rng)));
+        outer->add(quadBox(px(rng), py(rng), size(rng), size(rng)));
+        inner->add(quadBox(px(rng), py(rng), size(rng), size(rng)));
     }
     const std::vector<Pair> alone = overlapPairs(outer);
     const std::vector<Pair> innerAlone = overlapPairs(inner);
@@ -387,8 +387,8 @@ TEST_F(FeQuadTreeTest, AnOverlapStartedInsideACallbackLeavesTheOuterCallIntact) 
 
 TEST_F(FeQuadTreeTest, AThrowingCallbackStillReturnsTheTreeToItsCache) {
     auto g = group();
-    g->add(box(100, 100, 20, 20));
-    g->add(box(110, 110, 20, 20));
+    g->add(quadBox(100, 100, 20, 20));
+    g->add(quadBox(110, 110, 20, 20));
     overlapPairs(g);
     const int trees = FeQuadTree::_pool().get_length();
     EXPECT_THROW(FeG::overlap(g, nullptr,
