@@ -113,8 +113,7 @@ std::vector<std::string> CampaignLevelSelectState::listOpponents(const std::stri
 }
 
 std::vector<std::string> CampaignLevelSelectState::listOpponents() {
-    // Beside the working folder when that folder can be listed there, else beside the program.
-    if (platform::FileSystem::listDirectory(LEVELS_PATH)) return listOpponents(LEVELS_PATH);
+    if (platform::FileSystem::isDirectory(LEVELS_PATH)) return listOpponents(LEVELS_PATH);
     return listOpponents(platform::FileSystem::executableDirectory() + LEVELS_PATH);
 }
 
