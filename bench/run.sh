@@ -4,16 +4,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 QV_WITH_XVFB=1 scripts/setup.sh
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=ON >/dev/null
-cmake --build build/bench --parallel "$(nproc)"
+# QV_BENCH_JOBS caps the build on a shared machine; by default it uses every core.
+cmake --build build/bench --parallel "${QV_BENCH_JOBS:-$(nproc)}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # Most live in bench/; the match's live in bin/ beside the game data they read.
-for b in build/bench/bench/*_bench build/bench/bin/*_bench; do
+for b in "$PWD"/build/bench/bench/*_bench "$PWD"/build/bench/bin/*_bench; do
+  # Absolute before the cd into bin/ below: a path relative to the checkout means nothing from there.
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   if [ "$(basename "$b")" = postprocess_bench ]; then
     # Drawn with OpenGL in a window: Mesa under a virtual display of the game's size.
-    (cd build/bench/bin && SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$(realpath "$b")")
+    (cd build/bench/bin && SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$b")
     continue
   fi
-  (cd build/bench/bin && "$(realpath "$b")")
+  (cd build/bench/bin && "$b")
 done

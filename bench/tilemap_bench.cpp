@@ -1,6 +1,7 @@
 // The tile map's collision against a test of every object with every colliding tile, its path finding
 // against a plain breadth-first search over the same grid, and the court drawn through a camera on the
-// headless renderer at 1920 x 1080 against one SDL_RenderCopy per tile on the same kind of renderer.
+// headless renderer at 1920 x 1080 against an empty engine frame plus one SDL_RenderCopy per tile on the
+// same kind of renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -233,13 +234,17 @@ public:
     }
 };
 
+// An engine frame of a state with nothing in it: what a frame costs around the court's drawing.
+class EmptyCourtState : public FeState {};
+
 // A whole engine frame on the headless renderer: the state's update, then the court drawn in one batch.
 void BM_TilemapDraw(benchmark::State& state) {
     qvbench::runHeadlessEngineFrames(state, feStateClassOf<CourtState>(), 1920, 1080);
 }
 
-// The same cells copied one SDL_RenderCopy each from one texture of the sheet, onto a software renderer
-// over a 1920 x 1080 surface as the headless backend makes it.
+// The floor the court's drawing is held to: a whole engine frame of an empty state, then the same cells
+// copied one SDL_RenderCopy each from one texture of the sheet onto a software renderer over a
+// 1920 x 1080 surface, as the headless backend makes it. Both lines so pay the same frame around the cells.
 void BM_RenderCopyPerTile(benchmark::State& state) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
@@ -253,7 +258,7 @@ void BM_RenderCopyPerTile(benchmark::State& state) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, sheet);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_FreeSurface(sheet);
-    for (auto _ : state) {
+    qvbench::runHeadlessEngineFrames(state, feStateClassOf<EmptyCourtState>(), 1920, 1080, [&] {
         SDL_SetRenderDrawColor(renderer, 0x29, 0x2A, 0x28, 0xFF);
         SDL_RenderClear(renderer);
         for (int r = 0; r < kRows; ++r)
@@ -263,7 +268,7 @@ void BM_RenderCopyPerTile(benchmark::State& state) {
                 SDL_RenderCopy(renderer, texture, &source, &place);
             }
         SDL_RenderFlush(renderer);
-    }
+    });
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);

@@ -3,6 +3,7 @@
 #include "platform/StrokeTessellator.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -128,6 +129,8 @@ Renderer::~Renderer() {
     if (_layer) SDL_DestroyTexture(_layer);
     if (_composed) SDL_DestroyTexture(_composed);
     if (_white) SDL_DestroyTexture(_white);
+    for (auto& l : _tileLayers)
+        if (l.layer) SDL_DestroyTexture(l.layer);
 }
 
 Renderer::Blend Renderer::blendOfFlags(int flags) {
@@ -201,6 +204,11 @@ void Renderer::beginFrame(uint32_t rgb) {
     std::erase_if(_transformed, [this](const TransformedTexture& t) {
         if (t.usedInFrame + 1 >= _frame) return false;
         SDL_DestroyTexture(t.texture);
+        return true;
+    });
+    std::erase_if(_tileLayers, [this](const TileLayer& l) {
+        if (l.usedInFrame + 1 >= _frame) return false;
+        if (l.layer) SDL_DestroyTexture(l.layer);
         return true;
     });
 }
@@ -371,6 +379,107 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
                        _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()));
     _vertices.clear();
     _indices.clear();
+}
+
+bool Renderer::drawThroughTileLayer(const BitmapData& bitmap, SDL_Texture* tex, bool smooth, Blend blend) {
+    // Below this many quads a batch costs less to draw than to compare with the last frame's.
+    constexpr size_t kLayerQuads = 256;
+    if (!_cacheInBitmaps || _unpremultiplied || !_clipPolygon.empty() || blend != Blend::NORMAL || smooth ||
+        tex == nullptr || _vertices.size() < 4 * kLayerQuads)
+        return false;
+    int w = 0, h = 0;
+    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    if (target != nullptr ? SDL_QueryTexture(target, nullptr, nullptr, &w, &h) != 0
+                          : SDL_GetRendererOutputSize(_renderer, &w, &h) != 0)
+        return false;
+    // The layer stands for the whole target: a clip or viewport that cuts it, or a render scale,
+    // would cut or place the quads differently there than on the target.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(_renderer, &viewport);
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    if (w <= 0 || h <= 0 || viewport.x != 0 || viewport.y != 0 || viewport.w != w || viewport.h != h ||
+        scaleX != 1 || scaleY != 1 || !clipCoversTarget(w, h))
+        return false;
+    // Copying a layer gives the same pixels as drawing the quads only where each pixel is wholly
+    // covered or wholly untouched: quads of full alpha from a sheet whose pixels are opaque or clear.
+    if (!std::all_of(_vertices.begin(), _vertices.end(),
+                     [](const SDL_Vertex& v) { return v.color.a == 255; }))
+        return false;
+    auto same = [this](const TileLayer& l) {
+        return l.vertices.size() == _vertices.size() && l.indices.size() == _indices.size() &&
+               std::memcmp(l.vertices.data(), _vertices.data(), _vertices.size() * sizeof(SDL_Vertex)) == 0 &&
+               std::memcmp(l.indices.data(), _indices.data(), _indices.size() * sizeof(int)) == 0;
+    };
+    TileLayer* found = nullptr;
+    for (auto& l : _tileLayers)
+        if (l.usedInFrame != _frame && l.serial == bitmap.serial() && same(l)) {
+            found = &l;
+            break;
+        }
+    if (found == nullptr) {
+        // First seen, or changed since the last frame: drawn directly, and kept to compare with the next.
+        TileLayer* slot = nullptr;
+        for (auto& l : _tileLayers)
+            if (l.usedInFrame != _frame && l.serial == bitmap.serial()) {
+                slot = &l;
+                break;
+            }
+        if (slot == nullptr && _tileLayers.size() < 4) slot = &_tileLayers.emplace_back();
+        if (slot != nullptr) {
+            slot->serial = bitmap.serial();
+            slot->vertices.assign(_vertices.begin(), _vertices.end());
+            slot->indices.assign(_indices.begin(), _indices.end());
+            slot->drawn = false;
+            slot->usedInFrame = _frame;
+        }
+        return false;
+    }
+    found->usedInFrame = _frame;
+    if (found->version != bitmap.version() || !found->drawn) {
+        found->version = bitmap.version();
+        found->binaryAlpha =
+            !bitmap.transparent ||
+            std::all_of(bitmap.pixels(), bitmap.pixels() + size_t(bitmap.width) * bitmap.height,
+                        [](uint32_t c) {
+                            const uint32_t a = c >> 24;
+                            return a == 0 || a == 255;
+                        });
+        found->drawn = false;
+    }
+    if (!found->binaryAlpha) return false;
+    if (!found->drawn) {
+        if (found->layer == nullptr || found->width != w || found->height != h) {
+            if (found->layer != nullptr) SDL_DestroyTexture(found->layer);
+            found->layer =
+                SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            found->width = w;
+            found->height = h;
+            if (found->layer == nullptr) return false;
+        }
+        SDL_Rect clip;
+        const bool clipped = SDL_RenderIsClipEnabled(_renderer);
+        SDL_RenderGetClipRect(_renderer, &clip);
+        SDL_SetRenderTarget(_renderer, found->layer);
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(_renderer);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(_renderer, tex, _vertices.data(), static_cast<int>(_vertices.size()),
+                           _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()));
+        SDL_SetRenderTarget(_renderer, target);
+        SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
+        found->drawn = true;
+    }
+    flushClear();
+    SDL_SetTextureScaleMode(found->layer, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(found->layer, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(_renderer, found->layer, nullptr, nullptr);
+    _vertices.clear();
+    _indices.clear();
+    return true;
 }
 
 void Renderer::useWhiteTexture(SDL_Texture*& tex) {
@@ -813,7 +922,9 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
                                            SDL_FPoint{float((sx + p[0]) / bw), float((sy + p[1]) / bh)}});
         _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    submit(tex, smooth, blend);
+    // Quads with colour offsets were drawn one by one above; only plain batches are worth a layer.
+    const bool offsets = parentOffsets || (flags & Tilesheet::TILE_COLOR_OFFSET) != 0;
+    if (offsets || !drawThroughTileLayer(*bitmap, tex, smooth, blend)) submit(tex, smooth, blend);
 }
 
 } // namespace platform

@@ -66,6 +66,9 @@ private:
     SDL_Texture* transformedTexture(BitmapData& bitmap, const SDL_Rect& area, const ColorTransform& ct);
     // Draws the pending vertices in one call, through the pending indices when there are any.
     void submit(SDL_Texture* texture, bool smooth, Blend blend);
+    // Draws the pending tile quads by copying a layer they were drawn into before, when they are the same
+    // as a batch of the last frame and the copy gives the same pixels; false leaves them to be drawn.
+    bool drawThroughTileLayer(const BitmapData& bitmap, SDL_Texture* tex, bool smooth, Blend blend);
     // Cuts the pending triangles to the rotated scroll rectangles in force.
     void clipToPolygon();
     // Draws the pending triangles onto a cleared layer, reads both back and composes them per pixel.
@@ -106,6 +109,20 @@ private:
         uint64_t usedInFrame;
     };
     std::vector<TransformedTexture> _transformed;
+    // Large tile batches as last drawn, and the layer of the target's size drawn from each once it came
+    // back unchanged. A batch nothing drew in the last frame goes.
+    struct TileLayer {
+        uint64_t serial = 0;
+        uint64_t version = 0;
+        bool binaryAlpha = false;
+        bool drawn = false;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        SDL_Texture* layer = nullptr;
+        int width = 0, height = 0;
+        uint64_t usedInFrame = 0;
+    };
+    std::vector<TileLayer> _tileLayers;
     std::vector<uint32_t> _pixelScratch;
     uint64_t _frame = 0;
     int _customBlends = -1; // unknown until first asked

@@ -1,6 +1,8 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include "engine/core/FeG.h"
 #include "engine/core/FeStateClass.h"
 #include "engine/core/loop/FeGame.h"
@@ -12,8 +14,9 @@ namespace qvbench {
 
 // Times whole engine frames of `firstState` on the headless renderer: boots the engine with a clock that
 // moves 16 ms a frame, warms up five frames, steps one frame per iteration, then tears everything down.
+// `alsoEachFrame`, when given, runs after every timed frame and is timed with it.
 inline void runHeadlessEngineFrames(benchmark::State& state, feather::FeStateClass firstState, int width,
-                                    int height) {
+                                    int height, const std::function<void()>& alsoEachFrame = {}) {
     int now = 0;
     feather::FeG::teardown();
     feather::FeG::staticInit();
@@ -34,6 +37,7 @@ inline void runHeadlessEngineFrames(benchmark::State& state, feather::FeStateCla
     for (auto _ : state) {
         now += 16;
         app->stepFrame();
+        if (alsoEachFrame) alsoEachFrame();
     }
     feather::FeG::teardown();
     if (auto root = platform::Lib::current()) root->removeChildren();

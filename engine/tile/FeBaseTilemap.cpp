@@ -510,47 +510,61 @@ bool FeBaseTilemap::cellIsWall(int32_t Cell) const {
 
 std::optional<FePointList> FeBaseTilemap::findPath(FePoint* Start, FePoint* End, bool Simplify,
                                                    bool RaySimplify, int32_t DiagonalPolicy) {
+    FePointList result;
+    if (!findPath(Start, End, result, Simplify, RaySimplify, DiagonalPolicy)) return std::nullopt;
+    return result;
+}
+
+bool FeBaseTilemap::findPath(FePoint* Start, FePoint* End, FePointList& Into, bool Simplify, bool RaySimplify,
+                             int32_t DiagonalPolicy) {
+    Into.clear();
     const double startX = Start->x, startY = Start->y, endX = End->x, endY = End->y;
     Start->putWeak();
     End->putWeak();
-    if (_point == nullptr || _data == nullptr) return std::nullopt;
+    if (_point == nullptr || _data == nullptr) return false;
     // A point off the map would otherwise name a cell of another row or outside the data.
     const double right = x + get_width(), bottom = y + get_height();
     auto onMap = [&](double px, double py) { return px >= x && px < right && py >= y && py < bottom; };
-    if (!onMap(startX, startY) || !onMap(endX, endY)) return std::nullopt;
+    if (!onMap(startX, startY) || !onMap(endX, endY)) return false;
     const int32_t startIndex = getTileIndexByCoords(_point->set(startX, startY));
     const int32_t endIndex = getTileIndexByCoords(_point->set(endX, endY));
     const int64_t cells = std::min<int64_t>(static_cast<int64_t>(widthInTiles) * heightInTiles,
                                             static_cast<int64_t>(_data->size()));
-    if (startIndex < 0 || startIndex >= cells || endIndex < 0 || endIndex >= cells) return std::nullopt;
+    if (startIndex < 0 || startIndex >= cells || endIndex < 0 || endIndex >= cells) return false;
     const FeTile* startTile = tileObjectFor(cellAt(startIndex));
     const FeTile* endTile = tileObjectFor(cellAt(endIndex));
     if ((startTile != nullptr && startTile->allowCollisions > 0) ||
         (endTile != nullptr && endTile->allowCollisions > 0))
-        return std::nullopt;
-    auto distances = computePathDistance(startIndex, endIndex, DiagonalPolicy, true);
-    if (!distances) return std::nullopt;
-    FePointList points;
-    walkPath(*distances, endIndex, points);
-    if (points.empty()) return std::nullopt;
+        return false;
+    if (!fillPathDistance(_distances, startIndex, endIndex, DiagonalPolicy, true)) return false;
+    FePointList& points = _walked;
+    points.clear();
+    walkPath(_distances, endIndex, points);
+    if (points.empty()) return false;
     points.back()->set(startX, startY);
     points.front()->set(endX, endY);
     if (Simplify) simplifyPath(points);
     if (RaySimplify) raySimplifyPath(points);
-    FePointList result;
-    result.reserve(points.size());
     for (auto it = points.rbegin(); it != points.rend(); ++it)
-        if (*it) result.push_back(std::move(*it));
-    return result;
+        if (*it) Into.push_back(std::move(*it));
+    points.clear();
+    return true;
 }
 
 std::optional<std::vector<int32_t>> FeBaseTilemap::computePathDistance(int32_t StartIndex, int32_t EndIndex,
                                                                        int32_t DiagonalPolicy,
                                                                        bool StopOnEnd) {
+    std::vector<int32_t> distances;
+    if (!fillPathDistance(distances, StartIndex, EndIndex, DiagonalPolicy, StopOnEnd)) return std::nullopt;
+    return distances;
+}
+
+bool FeBaseTilemap::fillPathDistance(std::vector<int32_t>& distances, int32_t StartIndex, int32_t EndIndex,
+                                     int32_t DiagonalPolicy, bool StopOnEnd) {
     const int32_t w = widthInTiles, h = heightInTiles;
     const int64_t n = w > 0 && h > 0 ? static_cast<int64_t>(w) * h : 0;
-    if (StartIndex < 0 || StartIndex >= n) return std::nullopt;
-    std::vector<int32_t> distances(static_cast<std::size_t>(n));
+    if (StartIndex < 0 || StartIndex >= n) return false;
+    distances.resize(static_cast<std::size_t>(n));
     for (int64_t i = 0; i < n; ++i)
         distances[static_cast<std::size_t>(i)] = cellIsWall(static_cast<int32_t>(i)) ? -2 : -1;
     distances[static_cast<std::size_t>(StartIndex)] = 0;
@@ -598,8 +612,7 @@ std::optional<std::vector<int32_t>> FeBaseTilemap::computePathDistance(int32_t S
         ++distance;
         std::swap(_frontier, _nextFrontier);
     }
-    if (!found) return std::nullopt;
-    return distances;
+    return found;
 }
 
 void FeBaseTilemap::walkPath(const std::vector<int32_t>& Data, int32_t Start, FePointList& Points) {

@@ -142,6 +142,10 @@ public:
     std::optional<FePointList> findPath(FePoint* Start, FePoint* End, bool Simplify = true,
                                         bool RaySimplify = false,
                                         int32_t DiagonalPolicy = DiagonalMoves::OPEN_CORNERS);
+    // The same path written into the caller's list, whose room is kept from call to call: a path looked
+    // for every frame builds nothing once the list has grown. False, with the list empty, for no path.
+    bool findPath(FePoint* Start, FePoint* End, FePointList& Into, bool Simplify = true,
+                  bool RaySimplify = false, int32_t DiagonalPolicy = DiagonalMoves::OPEN_CORNERS);
     std::optional<std::vector<int32_t>> computePathDistance(int32_t StartIndex, int32_t EndIndex,
                                                             int32_t DiagonalPolicy, bool StopOnEnd = true);
     void walkPath(const std::vector<int32_t>& Data, int32_t Start, FePointList& Points);
@@ -165,6 +169,11 @@ protected:
     // Scratch lists of path finding, kept between queries so a steady search allocates only its result.
     std::vector<int32_t> _frontier;
     std::vector<int32_t> _nextFrontier;
+    // The distances and the walked path of the last search, kept for their room only.
+    std::vector<int32_t> _distances;
+    FePointList _walked;
+    bool fillPathDistance(std::vector<int32_t>& Distances, int32_t StartIndex, int32_t EndIndex,
+                          int32_t DiagonalPolicy, bool StopOnEnd);
 
 private:
     bool cellIsWall(int32_t Cell) const;

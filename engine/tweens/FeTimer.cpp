@@ -30,6 +30,12 @@ bool FeTimer::boundObjectGone() const {
 }
 
 std::shared_ptr<FeTimer> FeTimer::start(double Time, Callback OnComplete, std::int32_t Loops) {
+    std::shared_ptr<FeTimer> self = restart(Time, Loops);
+    onComplete = std::move(OnComplete);
+    return self;
+}
+
+std::shared_ptr<FeTimer> FeTimer::restart(double Time, std::int32_t Loops) {
     std::shared_ptr<FeTimer> self = shared_from_this();
     if (std::shared_ptr<FeTimerManager> owner = manager.lock(); owner != nullptr && !_inManager) {
         owner->add(self);
@@ -39,7 +45,6 @@ std::shared_ptr<FeTimer> FeTimer::start(double Time, Callback OnComplete, std::i
     finished = false;
     loops = absLoops(Loops);
     time = std::abs(Time);
-    onComplete = std::move(OnComplete);
     _timeCounter = 0;
     _loopsCounter = 0;
     return self;
@@ -47,8 +52,8 @@ std::shared_ptr<FeTimer> FeTimer::start(double Time, Callback OnComplete, std::i
 
 std::shared_ptr<FeTimer> FeTimer::reset(double NewTime) {
     if (NewTime < 0) NewTime = time;
-    Callback callback = onComplete;
-    return start(NewTime, std::move(callback), loops);
+    // The function stays where it is: a copy would allocate, and the timer's own function may reset it.
+    return restart(NewTime, loops);
 }
 
 void FeTimer::cancel() {
@@ -73,7 +78,8 @@ void FeTimer::update(double elapsed) {
 
 void FeTimer::onLoopFinished() {
     if (onComplete) {
-        Callback callback = onComplete; // the function may replace or clear its own timer's function
+        // The function may replace or clear its own timer's function, and may read it while it runs.
+        Callback callback = onComplete;
         callback(shared_from_this());
     }
     if (finished) cancel();

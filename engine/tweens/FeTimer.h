@@ -54,6 +54,8 @@ public:
     virtual double get_progress() { return time > 0 ? _timeCounter / time : 0; }
 
 private:
+    // start() without touching the function.
+    std::shared_ptr<FeTimer> restart(double Time, std::int32_t Loops);
     std::weak_ptr<FeBasic> _boundObject;
     bool _bound = false;
 };

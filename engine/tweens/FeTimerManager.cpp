@@ -29,7 +29,10 @@ void FeTimerManager::stopListening() {
 }
 
 void FeTimerManager::update(double elapsed) {
-    std::vector<std::shared_ptr<FeTimer>> looped; // stays unallocated in a frame where nothing loops
+    // The list keeps its room from frame to frame; a timer's function that updates this manager again
+    // finds it taken and starts a list of its own.
+    std::vector<std::shared_ptr<FeTimer>> looped = std::move(_looped);
+    looped.clear();
     std::size_t i = 0;
     while (i < _timers.size()) {
         // Borrowed: a timer's update calls no function, so nothing can drop it from under the walk.
@@ -53,6 +56,8 @@ void FeTimerManager::update(double elapsed) {
         else
             looped[k]->onLoopFinished();
     }
+    looped.clear();
+    if (looped.capacity() > _looped.capacity()) _looped = std::move(looped);
 }
 
 void FeTimerManager::endWithObject(std::shared_ptr<FeTimer> Timer) {

@@ -18,6 +18,11 @@ public:
 
     std::vector<std::shared_ptr<FeTimer>> _timers;
 
+private:
+    // The timers that finished a loop within one update, kept for its room only: empty between updates.
+    std::vector<std::shared_ptr<FeTimer>> _looped;
+
+public:
     void update(double elapsed) override;
     void destroy() override;
     virtual void add(const std::shared_ptr<FeTimer>& Timer);

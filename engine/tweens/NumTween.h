@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "engine/tweens/FeTween.h"
@@ -21,6 +22,10 @@ public:
     void update(double elapsed) override;
     virtual std::shared_ptr<NumTween> tween(double FromValue, double ToValue, double Duration,
                                             std::function<void(double)> TweenFunction = nullptr);
+
+private:
+    // Counts tween() and destroy(): tells update() whether its function was replaced while it ran.
+    std::uint64_t _functionReplaced = 0;
 };
 
 } // namespace feather

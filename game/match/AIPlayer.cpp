@@ -344,8 +344,10 @@ FePoint AIPlayer::getWaypoint(const std::shared_ptr<feather::FeObject>& target) 
     std::shared_ptr<feather::FeTilemap> grid = map.lock();
     if (grid == nullptr) return FePoint(endX, endY);
     FePoint end(endX, endY);
-    auto path = grid->findPath(&start, &end, false, false, feather::DiagonalMoves::NO_DIAGONALS);
-    if (!path || path->empty()) return FePoint(endX, endY);
+    feather::FePointList* path = &_path;
+    if (!grid->findPath(&start, &end, _path, false, false, feather::DiagonalMoves::NO_DIAGONALS) ||
+        _path.empty())
+        return FePoint(endX, endY);
 
     // The farthest node still in plain sight; the start node itself never counts.
     for (std::size_t i = path->size() - 1; i >= 1; --i) {

@@ -9,6 +9,7 @@
 #include "engine/core/FeTypedGroup.h"
 #include "engine/math/FeOwned.h"
 #include "engine/math/FePoint.h"
+#include "engine/tile/FeBaseTilemap.h"
 #include "game/match/Player.h"
 
 namespace feather {
@@ -55,6 +56,12 @@ public:
     std::weak_ptr<feather::FeTypedGroup<Goal>> goals;
     std::weak_ptr<feather::FeTypedGroup<Player>> players;
     std::weak_ptr<feather::FeTilemap> map;
+
+private:
+    // The path of the last waypoint search, kept for its room: the bird looks for one every frame.
+    feather::FePointList _path;
+
+public:
     int32_t updateRate = 10;
     int32_t updateCounter = 0;
     feather::FeOwned<feather::FePoint> waypoint;

@@ -4,12 +4,14 @@
 #include "platform/Rectangle.h"
 #include "platform/Renderer.h"
 #include "platform/Sprite.h"
+#include "platform/Tilesheet.h"
 #include "tests/support/HeadlessPlatform.h"
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -208,6 +210,107 @@ TEST_P(CoveringFillUnderAClip, BecomesTheClearOnlyWhenTheClipCoversTheTarget) {
 INSTANTIATE_TEST_SUITE_P(Renderer, CoveringFillUnderAClip,
                          ::testing::Values(ClipCase{"WholeTarget", 0, 0, W, H, 1},
                                            ClipCase{"Inset", 2, 2, W - 4, H - 4, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Large tile batches that come back unchanged ----
+
+constexpr int LAYER_COLUMNS = 24, LAYER_ROWS = 16; // 384 quads: a batch large enough to be kept
+constexpr int LAYER_W = LAYER_COLUMNS * 16, LAYER_H = LAYER_ROWS * 16;
+constexpr int LAYER_FLAGS = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
+
+// Four 16-pixel tiles inside a one-pixel border of `border`.
+std::shared_ptr<BitmapData> layerSheet(uint32_t border, uint32_t firstTile) {
+    auto sheet = std::make_shared<BitmapData>(64, 16, true, border);
+    const uint32_t colours[4] = {firstTile, 0xFF4C8A45u, 0xFFFFC132u, 0xFFF5274Eu};
+    for (int t = 0; t < 4; ++t)
+        sheet->fillRect(Rectangle(t * 16 + 1, 1, 14, 14), colours[t]);
+    return sheet;
+}
+
+// One quad per cell, a sixteenth larger than its cell as a tile map overlaps them, off the pixel grid.
+std::vector<double> layerQuads(int changedCell) {
+    std::vector<double> data;
+    const double s = 17.0 / 16.0;
+    for (int r = 0; r < LAYER_ROWS; ++r)
+        for (int c = 0; c < LAYER_COLUMNS; ++c) {
+            const int tile = r * LAYER_COLUMNS + c == changedCell ? 3 : (c * 3 + r * 7) % 3;
+            data.insert(data.end(), {c * 16.0 + 0.25, r * 16.0, tile * 16.0, 0, 16, 16, s, 0, 0, s, 1.0});
+        }
+    return data;
+}
+
+std::vector<uint32_t> layerFrame(const qvtest::HeadlessPlatform& p) {
+    auto frame = p.frame();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < LAYER_H; ++y)
+        for (int x = 0; x < LAYER_W; ++x)
+            pixels.push_back(frame->getPixel32(x, y));
+    return pixels;
+}
+
+std::shared_ptr<Sprite> layerCanvas(const std::shared_ptr<BitmapData>& sheet, int changedCell) {
+    auto canvas = std::make_shared<Sprite>();
+    canvas->graphics->drawTiles(std::make_shared<Tilesheet>(sheet), layerQuads(changedCell), false,
+                                LAYER_FLAGS);
+    return canvas;
+}
+
+// The first frame of a fresh stage: the quads drawn as they are, never from a kept layer.
+std::vector<uint32_t> drawnOnce(const std::shared_ptr<BitmapData>& sheet, int changedCell) {
+    qvtest::HeadlessPlatform p(LAYER_W, LAYER_H, 60.0, BACKGROUND);
+    p.root()->addChild(layerCanvas(sheet, changedCell));
+    p.step();
+    return layerFrame(p);
+}
+
+int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i]) ++n;
+    return n + static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
+
+struct LayerCase {
+    const char* name;
+    uint32_t border; // clear borders can be drawn from a layer; translucent ones cannot
+};
+
+class UnchangedTileBatch : public ::testing::TestWithParam<LayerCase> {};
+
+// The same quads frame after frame give the first frame's pixels exactly; a changed cell or a sheet
+// painted over shows at once.
+TEST_P(UnchangedTileBatch, DrawsTheSamePixelsAsDrawingItAfresh) {
+    const uint32_t border = GetParam().border;
+    const auto first = drawnOnce(layerSheet(border, 0xFF3A6B35u), -1);
+    const auto changedCell = drawnOnce(layerSheet(border, 0xFF3A6B35u), 40);
+    const auto repainted = drawnOnce(layerSheet(border, 0xFF2040C0u), 40);
+    ASSERT_NE(differing(first, changedCell), 0);
+    ASSERT_NE(differing(changedCell, repainted), 0);
+
+    qvtest::HeadlessPlatform p(LAYER_W, LAYER_H, 60.0, BACKGROUND);
+    auto sheet = layerSheet(border, 0xFF3A6B35u);
+    auto canvas = layerCanvas(sheet, -1);
+    p.root()->addChild(canvas);
+    for (int frame = 0; frame < 3; ++frame) {
+        p.step();
+        EXPECT_EQ(differing(layerFrame(p), first), 0) << "frame " << frame;
+    }
+    canvas->graphics->clear();
+    canvas->graphics->drawTiles(std::make_shared<Tilesheet>(sheet), layerQuads(40), false, LAYER_FLAGS);
+    for (int frame = 0; frame < 3; ++frame) {
+        p.step();
+        EXPECT_EQ(differing(layerFrame(p), changedCell), 0) << "frame " << frame << " after the change";
+    }
+    sheet->fillRect(Rectangle(1, 1, 14, 14), 0xFF2040C0u);
+    for (int frame = 0; frame < 2; ++frame) {
+        p.step();
+        EXPECT_EQ(differing(layerFrame(p), repainted), 0) << "frame " << frame << " after the repaint";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, UnchangedTileBatch,
+                         ::testing::Values(LayerCase{"ClearBorders", 0x00000000u},
+                                           LayerCase{"TranslucentBorders", 0x80FFFFFFu}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
