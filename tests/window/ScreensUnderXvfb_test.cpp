@@ -377,8 +377,9 @@ TEST(ScreensUnderXvfb, QuitOnTheTitleEndsTheProgramWithCodeZero) {
     ASSERT_NE(waitForWindow(), 0u) << readAll(run.log);
     pause(1500);
     // Any key leaves the splash; on the title DOWN past CREDITS reaches QUIT (further DOWNs are refused)
-    // and X chooses it. Repeated until the program ends, in case a press lands during a fade.
-    const int code = waitForExit(run, 240, [] { keys("Down Down Down x"); });
+    // and X chooses it. Repeated until the program ends, in case a press lands during a fade; a missed
+    // DOWN opens another screen, and ESCAPE (which the title ignores) leads back from it.
+    const int code = waitForExit(run, 240, [] { keys("Escape Down Down Down x"); });
     expectCleanEnd(code, run);
 }
 
