@@ -34,7 +34,9 @@ public:
     std::shared_ptr<FeCameraList> _cameras;
     // The list that FeCamera::defaultCameras names. It is kept here, below the cameras' layer, so that a
     // basic object finds its default cameras without the camera's class.
-    static inline std::shared_ptr<FeCameraList> _defaultCameras;
+    // Never destroyed: the front end that owns the list clears it from its destructor, which may run
+    // late in the program's exit (after a failed start, when nothing tore the engine down).
+    static inline std::shared_ptr<FeCameraList>& _defaultCameras = *new std::shared_ptr<FeCameraList>();
 
     // Leaves alive, active and visible untouched; may be called again on a destroyed object.
     void destroy() override;
