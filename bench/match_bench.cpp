@@ -1,7 +1,10 @@
-// One frame of a match with four computer birds and a ball on a full-size built-in court, headless at
-// 1920 x 1080: the whole frame (update with every collision and overlap pass, then the draw) and the
+// One frame of a match with four computer birds and a ball in play on a full-size built-in court, headless
+// at 1920 x 1080: the whole frame (update with every collision and overlap pass, then the draw) and the
 // update alone, each as a share of the 16.7 ms a frame may take at 60 frames per second. After the
 // ratios, the heap allocations of one steady frame.
+//
+// With QV_MATCH_WINDOW=1 the same frame is drawn in a window instead, through the renderer SDL_RENDER_DRIVER
+// names (bench/match_window.sh runs it under a virtual display with the software and the OpenGL one).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -10,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <random>
+#include <string>
 
 #include "bench/support/BenchRatio.h"
 #include "engine/core/FeG.h"
@@ -23,6 +27,8 @@
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Lib.h"
+#include "platform/Stage.h"
+#include "platform/WindowSettings.h"
 #include "shell/ApplicationMain.h"
 
 namespace {
@@ -51,6 +57,16 @@ namespace {
 
 constexpr double kBudget = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 600;
+// Past the warm-up, frames until every bird is on the court and a ball is in play, at most.
+constexpr int kMaxSettleFrames = 3000;
+constexpr int kBirds = 4;
+// Any key sends the how-to-play page away, as a player does before the birds come in.
+constexpr int kSpaceKey = 32;
+
+bool inWindow() {
+    const char* value = std::getenv("QV_MATCH_WINDOW");
+    return value != nullptr && value[0] == '1';
+}
 
 // The court the player starts on, full size, with four computer birds, two on each side.
 class MatchBench {
@@ -58,18 +74,26 @@ public:
     MatchBench() {
         feather::FeG::teardown();
         feather::FeG::staticInit();
-        platform::Lib::setBackend(platform::Backend::Headless);
-        platform::Lib::create(
-            [this] {
-                platform::Application::current()->setClock([this] { return _now; });
-                game::ApplicationMain::windowLoaded();
-            },
-            1920, 1080, 60.0, game::ApplicationMain::BACKGROUND, 0, "bench");
-        _app = platform::Application::current();
+        // Started directly rather than through Lib::create, whose window runs its own loop until closed:
+        // the bench steps every frame itself, in a window as headless.
+        const platform::WindowSettings settings{1920, 1080,   60.0, game::ApplicationMain::BACKGROUND,
+                                                0,    "bench"};
+        const platform::Backend backend =
+            inWindow() ? platform::Backend::Window : platform::Backend::Headless;
+        platform::Lib::setBackend(backend);
+        _app = platform::Application::start(settings, backend).get();
+        _app->guarded([this] {
+            _app->setClock([this] { return _now; });
+            game::ApplicationMain::windowLoaded();
+        });
+        if (inWindow()) {
+            // A window that loses the focus would pause the match, and the frame is timed unpaced.
+            feather::FeG::autoPause = false;
+        }
         std::mt19937 rng(7);
         game::MatchRandom::set([rng]() mutable { return std::uniform_real_distribution<double>(0, 1)(rng); });
         step();
-        for (std::size_t i = 0; i < game::Reg::playersData.size() && i < 4; ++i) {
+        for (std::size_t i = 0; i < game::Reg::playersData.size() && i < kBirds; ++i) {
             auto& slot = game::Reg::playersData[i];
             const bool yellow = i % 2 == 0;
             slot.enabled = true;
@@ -79,11 +103,20 @@ public:
         }
         _match = std::make_shared<game::PlayState>(std::string("assets/levels/level4.png"), 3);
         feather::FeG::switchState(_match);
+        step();
+        _app->injectKey(true, kSpaceKey);
+        step();
+        _app->injectKey(false, kSpaceKey);
         // The birds enter and the first ball comes out; none of it is drawn.
         show(false);
-        for (int i = 0; i < kWarmUpFrames; ++i)
+        for (int i = 0; i < kWarmUpFrames || (i < kMaxSettleFrames && !(birds() == kBirds && ballInPlay()));
+             ++i)
             step();
         show(true);
+        if (inWindow()) {
+            // The window paces its frames to the stage's rate; the clock above moves 16 ms a frame anyway.
+            if (auto stage = platform::Lib::stage()) stage->set_frameRate(1000);
+        }
         for (int i = 0; i < 5; ++i)
             step();
     }
@@ -115,6 +148,10 @@ private:
 
 void BM_MatchFrame(benchmark::State& state) {
     MatchBench bench;
+    if (bench.birds() != kBirds || !bench.ballInPlay()) {
+        state.SkipWithError("the match never reached four birds and a ball in play");
+        return;
+    }
     for (auto _ : state)
         bench.step();
     state.counters["birds"] = bench.birds();
@@ -139,6 +176,13 @@ BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    if (inWindow()) {
+        const char* driver = std::getenv("SDL_RENDER_DRIVER");
+        const std::string name =
+            std::string("match_frame_window_") + (driver && *driver ? driver : "default");
+        return qvbench::runWithRatios(argc, argv,
+                                      {{name + "_vs_budget", "BM_MatchFrame", "BM_FrameBudget/manual_time"}});
+    }
     const int result =
         qvbench::runWithRatios(argc, argv,
                                {{"match_frame_vs_budget", "BM_MatchFrame", "BM_FrameBudget/manual_time"},

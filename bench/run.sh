@@ -19,3 +19,6 @@ for b in "$PWD"/build/bench/bench/*_bench "$PWD"/build/bench/bin/*_bench; do
   fi
   (cd build/bench/bin && "$b")
 done
+# The match frame again in a real window, through SDL's software and OpenGL renderers.
+echo "== match_window"
+bench/match_window.sh build/bench/bin
