@@ -1,6 +1,7 @@
 // Moving sprites of one graphic, and of two alternating graphics, drawn through a camera on the
-// headless renderer at 1920 x 1080, against one SDL_RenderGeometry over a prebuilt vertex array of
-// the same quads and against one SDL_RenderCopyEx per sprite, on the same kind of software renderer.
+// headless renderer at 1920 x 1080, against bare SDL drawing the same quads on the same kind of software
+// renderer: SDL_RenderGeometry over prebuilt vertex arrays (one call for one picture, one per sprite when
+// the pictures alternate), and one SDL_RenderCopyEx per sprite.
 #include <SDL.h>
 
 #include <vector>
@@ -51,24 +52,33 @@ void runEngine(benchmark::State& state, int sprites, int graphics) {
     qvbench::runHeadlessEngineFrames(state, feather::feStateClassOf<SpriteCrowd>(), W, H);
 }
 
-// A software renderer on a 1920 x 1080 surface with one or two small textures.
+// A software renderer on a 1920 x 1080 surface with the engine's pictures as bare textures, and the same
+// quads the engine draws: the same pictures alternating from sprite to sprite, at the same places, moving
+// at the same speeds.
 struct RawScene {
     SDL_Surface* target = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* textures[2] = {nullptr, nullptr};
+    int graphics = 1;
     std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_FPoint> velocities; // pixels a frame
     std::vector<int> indices;
 
-    explicit RawScene(int sprites) {
+    RawScene(int sprites, int graphicsUsed) : graphics(graphicsUsed) {
         target = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(target);
+        const uint32_t colours[2] = {0xFFFFC132u, 0xFFF5274Eu};
         for (int t = 0; t < 2; ++t) {
+            // As picture() above: clear, with an opaque square two pixels in from each edge.
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
-            SDL_FillRect(s, nullptr, t == 0 ? 0xFFFFC132u : 0xFFF5274Eu);
+            SDL_FillRect(s, nullptr, 0);
+            const SDL_Rect inner{2, 2, SIZE - 4, SIZE - 4};
+            SDL_FillRect(s, &inner, colours[t]);
             textures[t] = SDL_CreateTextureFromSurface(renderer, s);
             SDL_SetTextureBlendMode(textures[t], SDL_BLENDMODE_BLEND);
             SDL_FreeSurface(s);
         }
+        constexpr float kFrameSeconds = 0.016f;
         for (int i = 0; i < sprites; ++i) {
             float x = static_cast<float>((i * 37) % (W - SIZE)),
                   y = static_cast<float>((i * 53) % (H - SIZE));
@@ -79,6 +89,8 @@ struct RawScene {
             vertices.push_back({{x + SIZE, y + SIZE}, c, {1, 1}});
             vertices.push_back({{x, y + SIZE}, c, {0, 1}});
             indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            velocities.push_back({static_cast<float>((i % 7) - 3) * kFrameSeconds,
+                                  static_cast<float>((i % 5) - 2) * kFrameSeconds});
         }
     }
     ~RawScene() {
@@ -89,34 +101,47 @@ struct RawScene {
     }
     // The quads move as the sprites do, so the baseline pays for moving them too.
     void move() {
-        for (size_t v = 0; v < vertices.size(); ++v)
-            vertices[v].position.x += (v / 4 % 7 == 3) ? 0.0f : 0.01f;
+        for (size_t v = 0; v < vertices.size(); ++v) {
+            vertices[v].position.x += velocities[v / 4].x;
+            vertices[v].position.y += velocities[v / 4].y;
+        }
     }
+    SDL_Texture* textureOf(size_t sprite) const { return textures[sprite % static_cast<size_t>(graphics)]; }
 };
 
+// Bare SDL draws quads of one texture in one call; quads whose pictures alternate need a call each, as no
+// two neighbours share a texture.
 void BM_Geometry(benchmark::State& state) {
-    RawScene scene(static_cast<int>(state.range(0)));
+    const int sprites = static_cast<int>(state.range(0));
+    RawScene scene(sprites, static_cast<int>(state.range(1)));
     for (auto _ : state) {
         scene.move();
         SDL_RenderClear(scene.renderer);
-        SDL_RenderGeometry(scene.renderer, scene.textures[0], scene.vertices.data(),
-                           static_cast<int>(scene.vertices.size()), scene.indices.data(),
-                           static_cast<int>(scene.indices.size()));
+        if (scene.graphics == 1) {
+            SDL_RenderGeometry(scene.renderer, scene.textures[0], scene.vertices.data(),
+                               static_cast<int>(scene.vertices.size()), scene.indices.data(),
+                               static_cast<int>(scene.indices.size()));
+        } else {
+            for (int i = 0; i < sprites; ++i)
+                SDL_RenderGeometry(scene.renderer, scene.textureOf(static_cast<size_t>(i)),
+                                   scene.vertices.data() + static_cast<size_t>(i) * 4, 4,
+                                   scene.indices.data(), 6);
+        }
         SDL_RenderFlush(scene.renderer);
     }
 }
 
 void BM_CopyEx(benchmark::State& state) {
-    int sprites = static_cast<int>(state.range(0));
-    RawScene scene(sprites);
+    const int sprites = static_cast<int>(state.range(0));
+    RawScene scene(sprites, static_cast<int>(state.range(1)));
     for (auto _ : state) {
         scene.move();
         SDL_RenderClear(scene.renderer);
         for (int i = 0; i < sprites; ++i) {
             const SDL_Vertex& v = scene.vertices[static_cast<size_t>(i) * 4];
             SDL_FRect dst{v.position.x, v.position.y, SIZE, SIZE};
-            SDL_RenderCopyExF(scene.renderer, scene.textures[i % 2], nullptr, &dst, 0, nullptr,
-                              SDL_FLIP_NONE);
+            SDL_RenderCopyExF(scene.renderer, scene.textureOf(static_cast<size_t>(i)), nullptr, &dst, 0,
+                              nullptr, SDL_FLIP_NONE);
         }
         SDL_RenderFlush(scene.renderer);
     }
@@ -132,8 +157,9 @@ void BM_EngineTwoGraphics(benchmark::State& state) {
 
 BENCHMARK(BM_EngineOneGraphic)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineTwoGraphics)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Geometry)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyEx)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+// Arguments: sprites, pictures.
+BENCHMARK(BM_Geometry)->ArgsProduct({{1000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyEx)->ArgsProduct({{1000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -141,13 +167,13 @@ int main(int argc, char** argv) {
     std::vector<qvbench::Ratio> ratios;
     for (const std::string arg : {"1000", "10000", "50000"}) {
         ratios.push_back({"sprites_one_graphic_" + arg + "_vs_geometry", "BM_EngineOneGraphic/" + arg,
-                          "BM_Geometry/" + arg});
-        ratios.push_back(
-            {"sprites_one_graphic_" + arg + "_vs_copyex", "BM_EngineOneGraphic/" + arg, "BM_CopyEx/" + arg});
+                          "BM_Geometry/" + arg + "/1"});
+        ratios.push_back({"sprites_one_graphic_" + arg + "_vs_copyex", "BM_EngineOneGraphic/" + arg,
+                          "BM_CopyEx/" + arg + "/1"});
         ratios.push_back({"sprites_two_graphics_" + arg + "_vs_geometry", "BM_EngineTwoGraphics/" + arg,
-                          "BM_Geometry/" + arg});
+                          "BM_Geometry/" + arg + "/2"});
         ratios.push_back({"sprites_two_graphics_" + arg + "_vs_copyex", "BM_EngineTwoGraphics/" + arg,
-                          "BM_CopyEx/" + arg});
+                          "BM_CopyEx/" + arg + "/2"});
     }
     return qvbench::runWithRatios(argc, argv, ratios);
 }
