@@ -8,6 +8,9 @@
 #include "shell/DefaultAssetLibrary.h"
 #include "shell/Main.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace game {
@@ -24,7 +27,23 @@ void ApplicationMain::initAssets() {
         app->addPoller([] { platform::Assets::poll(platform::Lib::getTimer()); });
 }
 
+void ApplicationMain::exitAfterFirstFrame() {
+    auto* app = platform::Application::current();
+    if (app == nullptr) return;
+    // The pollers run at the start of each frame: the second call comes right after the first present.
+    app->addPoller([polls = 0]() mutable {
+        if (++polls < 2) return;
+        const auto at = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        std::printf("first frame presented at %lld ns\n", static_cast<long long>(at.count()));
+        std::fflush(stdout);
+        platform::Lib::close();
+    });
+}
+
 void ApplicationMain::windowLoaded() {
+    // For the start-up benchmark only (bench/startup_bench): the program ends after its first frame.
+    if (std::getenv("QV_EXIT_AFTER_FIRST_FRAME") != nullptr) exitAfterFirstFrame();
     if (auto stage = platform::Lib::stage()) {
         stage->align = platform::StageAlign::TOP_LEFT;
         stage->scaleMode = platform::StageScaleMode::NO_SCALE;
