@@ -40,10 +40,10 @@ std::int64_t nowNs() {
         .count();
 }
 
-// First touches of fresh memory, by every thread: in a virtual machine each costs microseconds.
+// First touches of fresh memory by the main thread: in a virtual machine each costs microseconds.
 long minorFaults() {
     rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
+    ::getrusage(RUSAGE_THREAD, &usage);
     return usage.ru_minflt;
 }
 
@@ -61,6 +61,7 @@ int runPhases() {
         lastFaults = faults;
     };
     platform::Lib::setBackend(platform::Backend::Headless);
+    game::ApplicationMain::prepareProcess();
     feather::FeG::staticInit();
     lap("engine statics");
     platform::Lib::setPackage(game::ApplicationMain::COMPANY, game::ApplicationMain::FILE_NAME,

@@ -12,12 +12,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace game {
 
 void ApplicationMain::main() {
+    prepareProcess();
     platform::Lib::setPackage(COMPANY, FILE_NAME, PACKAGE_ID, VERSION);
     platform::Lib::create(windowLoaded, WIDTH, HEIGHT, FRAME_RATE, BACKGROUND, FLAGS, TITLE);
+}
+
+void ApplicationMain::prepareProcess() {
+#ifdef __GLIBC__
+    // Start-up decodes frame-sized pictures (8 MB at 1920 x 1080) and makes textures of them one after
+    // another. Kept in the heap once freed, the memory of one is reused by the next instead of being
+    // handed back to the system and faulted in afresh page by page, which costs more than the decoding
+    // itself.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // the largest it takes
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
 }
 
 void ApplicationMain::initAssets() {

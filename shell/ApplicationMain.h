@@ -32,6 +32,8 @@ public:
 
     // Runs the window's event loop; returns when it ends.
     static void main();
+    // Process-wide settings made before anything else, by main.
+    static void prepareProcess();
     // What the platform calls once the window and stage exist.
     static void windowLoaded();
     // Ends the program once its first frame is presented, writing that moment (steady clock, ns) on
