@@ -100,13 +100,8 @@ std::optional<std::pair<uint32_t, uint32_t>> pngSize(const uint8_t* bytes, size_
     return std::make_pair(bigEndian32(bytes + 16), bigEndian32(bytes + 20));
 }
 
-} // namespace
-
-std::shared_ptr<BitmapData> BitmapData::fromPNG(const std::vector<uint8_t>& bytes) {
-    return fromPNG(bytes.data(), bytes.size());
-}
-
-std::shared_ptr<BitmapData> BitmapData::fromPNG(const uint8_t* data, size_t size) {
+// Decodes the PNG where its bytes lie, without a copy of them.
+std::shared_ptr<BitmapData> decodePNG(const uint8_t* data, size_t size) {
     if (data == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) return nullptr;
     const auto declared = pngSize(data, size);
     if (!declared) return nullptr;
@@ -123,18 +118,25 @@ std::shared_ptr<BitmapData> BitmapData::fromPNG(const uint8_t* data, size_t size
         return nullptr;
     }
     auto bmp = std::make_shared<BitmapData>(w, h, true, 0);
-    for (size_t i = 0; i < bmp->_pixels.size(); ++i) {
+    uint32_t* pixels = bmp->mutablePixels();
+    for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
         const unsigned char* p = rgba + i * 4;
-        bmp->_pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
     }
     stbi_image_free(rgba);
     return bmp;
 }
 
+} // namespace
+
+std::shared_ptr<BitmapData> BitmapData::fromPNG(const std::vector<uint8_t>& bytes) {
+    return decodePNG(bytes.data(), bytes.size());
+}
+
 std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {
     auto bytes = FileSystem::readFile(path);
     if (!bytes) return nullptr;
-    return fromPNG(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    return decodePNG(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
 }
 
 std::vector<uint8_t> BitmapData::encodePNG() const {

@@ -30,7 +30,6 @@ public:
 
     // Decoding failures give null.
     static std::shared_ptr<BitmapData> fromPNG(const std::vector<uint8_t>& bytes);
-    static std::shared_ptr<BitmapData> fromPNG(const uint8_t* bytes, size_t size);
     static std::shared_ptr<BitmapData> load(const std::string& path);
     std::vector<uint8_t> encodePNG() const;
     bool savePNG(const std::string& path) const;
