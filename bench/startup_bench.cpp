@@ -21,6 +21,9 @@
 #include <unistd.h>
 
 #include "engine/core/FeG.h"
+#include "engine/core/loop/FeState.h"
+#include "game/core/Reg.h"
+#include "game/match/PlayState.h"
 #include "platform/Application.h"
 #include "platform/FileSystem.h"
 #include "platform/Lib.h"
@@ -86,16 +89,40 @@ int runPhases() {
 }
 
 // What EntryPoint's main does, on the headless backend, stepping frames until the program ends.
+// "--match": straight into a match of four computer birds on the court the player starts on, as soon as
+// the program has started; the moment is that of the match's first presented frame.
+void startMatchAtOnce() {
+    for (std::size_t i = 0; i < game::Reg::playersData.size() && i < 4; ++i) {
+        auto& slot = game::Reg::playersData[i];
+        const bool yellow = i % 2 == 0;
+        slot.enabled = true;
+        slot.controller = game::Controller::AI;
+        slot.teamName = yellow ? game::Team::YELLOW : game::Team::PINK;
+        slot.teamColour = yellow ? game::Reg::yellow : game::Reg::pink;
+    }
+    auto match = std::make_shared<game::PlayState>(std::string("assets/levels/level4.png"), 3);
+    feather::FeG::switchState(match);
+    auto* app = platform::Application::current();
+    while (app != nullptr && !app->closeRequested() && feather::FeG::get_state() != match)
+        app->stepFrame();
+    std::printf("first frame presented at %lld ns\n", static_cast<long long>(nowNs()));
+    std::fflush(stdout);
+}
+
 int runChild(int argc, char** argv) {
     std::optional<std::string> framePath;
-    for (int i = 2; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--save-frame") == 0) framePath = argv[i + 1];
+    bool match = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--match") == 0) match = true;
+        if (i + 1 < argc && std::strcmp(argv[i], "--save-frame") == 0) framePath = argv[i + 1];
+    }
     platform::Lib::setBackend(platform::Backend::Headless);
     const int code = game::ApplicationMain::runGuarded([&] {
         feather::FeG::staticInit();
         game::ApplicationMain::main();
+        if (match) startMatchAtOnce();
         auto* app = platform::Application::current();
-        while (app != nullptr && !app->closeRequested())
+        while (app != nullptr && !app->closeRequested() && !match)
             app->stepFrame();
         if (app != nullptr && framePath) app->saveFrame(*framePath);
     });
@@ -206,6 +233,13 @@ int main(int argc, char** argv) {
         std::printf("startup_first_frame_vs_100ms: ratio %.3f\n", *headless / kGoalMs);
     } else {
         std::printf("startup_first_frame_vs_100ms: ratio n/a (not run)\n");
+    }
+
+    if (!smoke) {
+        // Informative: a match at once, its court built and first drawn.
+        if (const auto match = timeStarts("headless starts into a match", {self, "--child", "--match"},
+                                          {"SDL_AUDIODRIVER=dummy"}, runs))
+            std::printf("startup_first_match_frame_ms: %.1f (median of %d)\n", *match, runs);
     }
 
     if (!smoke && std::getenv("DISPLAY") != nullptr && ::access(game.c_str(), X_OK) == 0) {
