@@ -93,19 +93,17 @@ uint32_t bigEndian32(const uint8_t* p) {
 
 // The size a PNG declares in its header chunk, or nothing when the bytes are not a PNG at all: the
 // decoder underneath would take any format it knows, and only PNG is a picture here.
-std::optional<std::pair<uint32_t, uint32_t>> pngSize(const std::vector<uint8_t>& bytes) {
+std::optional<std::pair<uint32_t, uint32_t>> pngSize(const uint8_t* bytes, size_t size) {
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 33 || std::memcmp(bytes.data(), signature, 8) != 0) return std::nullopt;
-    if (bigEndian32(bytes.data() + 8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
-        return std::nullopt;
-    return std::make_pair(bigEndian32(bytes.data() + 16), bigEndian32(bytes.data() + 20));
+    if (size < 33 || std::memcmp(bytes, signature, 8) != 0) return std::nullopt;
+    if (bigEndian32(bytes + 8) != 13 || std::memcmp(bytes + 12, "IHDR", 4) != 0) return std::nullopt;
+    return std::make_pair(bigEndian32(bytes + 16), bigEndian32(bytes + 20));
 }
 
-} // namespace
-
-std::shared_ptr<BitmapData> BitmapData::fromPNG(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
-    const auto declared = pngSize(bytes);
+// Decodes the PNG where its bytes lie, without a copy of them.
+std::shared_ptr<BitmapData> decodePNG(const uint8_t* data, size_t size) {
+    if (data == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) return nullptr;
+    const auto declared = pngSize(data, size);
     if (!declared) return nullptr;
     const auto [declaredWidth, declaredHeight] = *declared;
     // A picture of no pixels is a failed load, not an empty bitmap.
@@ -113,25 +111,32 @@ std::shared_ptr<BitmapData> BitmapData::fromPNG(const std::vector<uint8_t>& byte
         declaredHeight > kMaxPictureSide || uint64_t(declaredWidth) * declaredHeight > kMaxPicturePixels)
         return nullptr;
     int w = 0, h = 0, n = 0;
-    unsigned char* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    unsigned char* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
     if (!rgba) return nullptr;
     if (w <= 0 || h <= 0 || uint32_t(w) != declaredWidth || uint32_t(h) != declaredHeight) {
         stbi_image_free(rgba);
         return nullptr;
     }
     auto bmp = std::make_shared<BitmapData>(w, h, true, 0);
-    for (size_t i = 0; i < bmp->_pixels.size(); ++i) {
+    uint32_t* pixels = bmp->mutablePixels();
+    for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
         const unsigned char* p = rgba + i * 4;
-        bmp->_pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
     }
     stbi_image_free(rgba);
     return bmp;
 }
 
+} // namespace
+
+std::shared_ptr<BitmapData> BitmapData::fromPNG(const std::vector<uint8_t>& bytes) {
+    return decodePNG(bytes.data(), bytes.size());
+}
+
 std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {
     auto bytes = FileSystem::readFile(path);
     if (!bytes) return nullptr;
-    return fromPNG(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+    return decodePNG(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
 }
 
 std::vector<uint8_t> BitmapData::encodePNG() const {

@@ -7,11 +7,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <system_error>
@@ -102,12 +101,22 @@ bool FileSystem::existsOrLink(const std::string& path) {
 std::optional<std::string> FileSystem::readFile(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return buffer.str();
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return std::nullopt;
+    // One read into a string of the file's size: pictures and fonts are read whole at start-up, and a
+    // stream copy would grow its buffer step by step, then copy it once more.
+    std::string content;
+    const auto expected = fs::file_size(path, ec);
+    if (!ec) content.resize(static_cast<std::size_t>(expected));
+    content.resize(std::fread(content.data(), 1, content.size(), in));
+    // A file that grew since its size was taken is read to its end all the same.
+    char more[4096];
+    for (std::size_t got; (got = std::fread(more, 1, sizeof more, in)) > 0;)
+        content.append(more, got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return std::nullopt;
+    return content;
 }
 
 std::optional<std::int64_t> FileSystem::modificationTime(const std::string& path) {

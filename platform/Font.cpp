@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace platform {
@@ -91,9 +92,25 @@ FaceCache& faceCache() {
 } // namespace
 
 std::shared_ptr<Font> Font::fromFile(const std::string& path) {
-    auto content = FileSystem::readFile(path);
-    if (!content) return nullptr;
-    return fromBytes(std::vector<std::uint8_t>(content->begin(), content->end()));
+    // Read straight into the bytes the font keeps: every built-in font is read at start-up, and a copy
+    // through a string would touch twice the memory.
+    if (!FileSystem::isRegularFile(path)) return nullptr;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return nullptr;
+    std::vector<std::uint8_t> bytes;
+    if (std::fseek(in, 0, SEEK_END) == 0) {
+        const long size = std::ftell(in);
+        bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+        std::rewind(in);
+    }
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::uint8_t more[4096];
+    for (std::size_t got; (got = std::fread(more, 1, sizeof more, in)) > 0;)
+        bytes.insert(bytes.end(), more, more + got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return nullptr;
+    return fromBytes(std::move(bytes));
 }
 
 std::shared_ptr<Font> Font::fromBytes(std::vector<std::uint8_t> bytes) {

@@ -1,6 +1,7 @@
 #include "platform/SoundDecoder.h"
 
 #include <SDL.h>
+#include <sys/mman.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -12,6 +13,25 @@
 #include "platform/FileSystem.h"
 
 namespace platform {
+
+namespace {
+constexpr std::size_t kOwnMappingBytes = std::size_t{1} << 20;
+} // namespace
+
+void* allocateSampleMemory(std::size_t bytes) {
+    if (bytes < kOwnMappingBytes) return ::operator new(bytes);
+    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    return memory;
+}
+
+void freeSampleMemory(void* memory, std::size_t bytes) noexcept {
+    if (memory == nullptr) return;
+    if (bytes < kOwnMappingBytes)
+        ::operator delete(memory);
+    else
+        ::munmap(memory, bytes);
+}
 
 namespace {
 
@@ -98,6 +118,9 @@ struct BackgroundDecode {
             data.ready.store(done, std::memory_order_release);
             data.ready.notify_all();
         }
+        // The buffer was laid out unset: what the stream never gave is silence.
+        if (!cancel.load(std::memory_order_relaxed))
+            std::fill(data.samples.begin() + static_cast<std::ptrdiff_t>(done * 2), data.samples.end(), 0.0f);
         data.ready.store(total, std::memory_order_release);
         data.ready.notify_all();
     }
@@ -135,7 +158,7 @@ std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> sour
         return nullptr;
     auto data = std::make_shared<SoundData>();
     data->rate = static_cast<int>(info->rate);
-    data->samples.assign(static_cast<std::size_t>(total) * 2, 0.0f);
+    data->samples.resize(static_cast<std::size_t>(total) * 2);
     if (static_cast<double>(total) <= SoundDecoder::DECODE_AT_ONCE_SECONDS * data->rate) {
         decode->run(*data);
         return data;
@@ -159,7 +182,7 @@ std::shared_ptr<const SoundData> convert(SDL_AudioFormat format, int channels, i
     // Converted in place in float storage (SDL wants len * len_mult bytes of room), so the result needs
     // no second copy.
     const std::size_t room = static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult) + 16;
-    std::vector<float> source((room + sizeof(float) - 1) / sizeof(float));
+    SampleBuffer source((room + sizeof(float) - 1) / sizeof(float), 0.0f);
     std::memcpy(source.data(), bytes, static_cast<std::size_t>(length));
     cvt.len = length;
     cvt.buf = reinterpret_cast<Uint8*>(source.data());

@@ -22,9 +22,9 @@ public:
     static constexpr std::int32_t HEIGHT = 1080;
     static constexpr double FRAME_RATE = 60.0;
     static constexpr std::uint32_t BACKGROUND = 0x292A28;
-    static constexpr std::uint32_t FLAGS = platform::WindowFlags::FULLSCREEN | platform::WindowFlags::HARDWARE |
-                                           platform::WindowFlags::VSYNC | platform::WindowFlags::HW_AA_HIRES |
-                                           platform::WindowFlags::ALLOW_SHADERS;
+    static constexpr std::uint32_t FLAGS =
+        platform::WindowFlags::FULLSCREEN | platform::WindowFlags::HARDWARE | platform::WindowFlags::VSYNC |
+        platform::WindowFlags::HW_AA_HIRES | platform::WindowFlags::ALLOW_SHADERS;
     static constexpr const char* TITLE = "Quillvantage";
 
     // The command line without the program's own name ("-livereload" is the one the library reads).
@@ -32,8 +32,13 @@ public:
 
     // Runs the window's event loop; returns when it ends.
     static void main();
+    // Process-wide settings made before anything else, by main.
+    static void prepareProcess();
     // What the platform calls once the window and stage exist.
     static void windowLoaded();
+    // Ends the program once its first frame is presented, writing that moment (steady clock, ns) on
+    // standard output: what bench/startup_bench times. Set by QV_EXIT_AFTER_FIRST_FRAME.
+    static void exitAfterFirstFrame();
     // Makes the default asset library and registers it, once per process.
     static void initAssets();
 

@@ -29,6 +29,24 @@ protected:
     fs::path root;
 };
 
+// A file is read in one piece at the size it has; one whose size the system cannot say ahead (its own
+// files under /proc report none) is read to its end all the same.
+TEST_F(FileSystemTest, ReadsLargeFilesWholeAndFilesOfUnknownSizeToTheirEnd) {
+    std::string large(3 << 20, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>((i * 131) >> 3);
+    const std::string path = (root / "base" / "large.bin").string();
+    ASSERT_TRUE(FileSystem::writeFile(path, large));
+    const auto read = FileSystem::readFile(path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(*read == large);
+
+    const auto status = FileSystem::readFile("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+    EXPECT_NE(status->find("VmRSS:"), std::string::npos);
+}
+
 TEST_F(FileSystemTest, WriteReadCopyListAndDelete) {
     std::string a = (root / "base" / "deep" / "a.txt").string();
     ASSERT_TRUE(FileSystem::writeFile(a, std::string("one\0two", 7)));
