@@ -4,9 +4,9 @@
 
 #include "engine/core/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/frames/FeAtlasFrames.h"
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/graphics/frames/FeFramesCollection.h"
-#include "engine/graphics/frames/FeAtlasFrames.h"
 #include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
@@ -216,7 +216,10 @@ void FeGraphic::destroyCollections() {
 
 void FeGraphic::destroy() {
     if (bitmap != nullptr) bitmap->dispose();
-    if (FeG::renderTile) _tilesheet = nullptr;
+    if (FeG::renderTile) {
+        _tilesheet = nullptr;
+        _previousTilesheet = nullptr;
+    }
     key.clear();
     assetsKey.clear();
     assetsClass = FeBitmapClass{};
@@ -285,7 +288,9 @@ bool FeGraphic::set_destroyOnNoUse(bool value) {
     return value;
 }
 
-std::shared_ptr<FeAtlasFrames> FeGraphic::get_atlasFrames() { return FeAtlasFrames::findFrame(this); }
+std::shared_ptr<FeAtlasFrames> FeGraphic::get_atlasFrames() {
+    return FeAtlasFrames::findFrame(this);
+}
 
 std::shared_ptr<FeImageFrame> FeGraphic::get_imageFrame() {
     if (_imageFrame == nullptr && !_destroyed)
@@ -299,7 +304,14 @@ FeGraphic::set_bitmap(const std::shared_ptr<platform::BitmapData>& value) {
     bitmap = value;
     width = value->width;
     height = value->height;
-    if (FeG::renderTile && _tilesheet != nullptr) _tilesheet = std::make_shared<platform::Tilesheet>(value);
+    if (FeG::renderTile && _tilesheet != nullptr && _tilesheet->get_bitmap() != value) {
+        if (_previousTilesheet != nullptr && _previousTilesheet->get_bitmap() == value) {
+            std::swap(_tilesheet, _previousTilesheet);
+        } else {
+            _previousTilesheet = std::move(_tilesheet);
+            _tilesheet = std::make_shared<platform::Tilesheet>(value);
+        }
+    }
     return value;
 }
 

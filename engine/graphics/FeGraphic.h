@@ -100,6 +100,9 @@ public:
 protected:
     std::shared_ptr<FeImageFrame> _imageFrame;
     std::shared_ptr<platform::Tilesheet> _tilesheet;
+    // The sheet of the bitmap set before the current one: a flash swaps two bitmaps back and forth, and
+    // each swap takes the other's sheet back instead of making one.
+    std::shared_ptr<platform::Tilesheet> _previousTilesheet;
     int32_t _useCount = 0;
     bool _destroyOnNoUse = true;
     bool _destroyed = false;

@@ -39,7 +39,10 @@ void FeTweenManager::stopListening() {
 }
 
 void FeTweenManager::update(double elapsed) {
-    std::vector<std::shared_ptr<FeTween>> ended; // stays unallocated in a frame where nothing ends
+    // The list keeps its room from frame to frame; a tween's function that updates this manager again
+    // finds it taken and starts a list of its own.
+    std::vector<std::shared_ptr<FeTween>> ended = std::move(_ended);
+    ended.clear();
     std::size_t i = 0;
     while (i < _tweens.size()) {
         std::shared_ptr<FeTween> tween = _tweens[i];
@@ -61,6 +64,8 @@ void FeTweenManager::update(double elapsed) {
         else
             ended[k]->finish();
     }
+    ended.clear();
+    if (ended.capacity() > _ended.capacity()) _ended = std::move(ended);
 }
 
 std::shared_ptr<FeTween> FeTweenManager::addTween(const std::shared_ptr<FeTween>& Tween, bool Start) {

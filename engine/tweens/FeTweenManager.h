@@ -94,6 +94,8 @@ public:
                                        std::optional<FeTweenOptions> Options = std::nullopt);
 
 private:
+    // The tweens that ended within one update, kept for its room only: empty between updates.
+    std::vector<std::shared_ptr<FeTween>> _ended;
     bool _listening = false;
     void stopListening();
 };

@@ -198,7 +198,7 @@ std::shared_ptr<AIPlayer> CampaignPlayState::addCampaignBot(const feather::FePoi
     bird->gamePadID = 0;
     players->add(bird);
     teamPink->add(bird);
-    add(std::make_shared<StarEffect>(x, y, Reg::pink));
+    add(starEffects.launch(x, y, Reg::pink));
     bird->balls = balls;
     bird->goals = goals;
     bird->players = players;

@@ -15,7 +15,8 @@ namespace game {
 
 class Player;
 
-// A speck of team colour that gathers behind a charging bird and vanishes when the charge ends.
+// A speck of team colour that gathers behind a charging bird and vanishes when the charge ends. A spent
+// speck can be launched again: its sprite, picture and fade are made once and kept.
 class ChargeEffect : public feather::FeTypedGroup<feather::FeSprite> {
 public:
     ChargeEffect(double x, double y, uint32_t colour, const std::shared_ptr<Player>& bird);
@@ -29,9 +30,17 @@ public:
     double acceleration = 0.01;
     std::shared_ptr<feather::FeTween> fadeTween;
 
+    uint32_t colour() const { return _colour; }
+    // Starts the speck again from behind a bird, as a new effect would; the colour stays the one it was
+    // made with.
+    void relaunch(double x, double y, const std::shared_ptr<Player>& bird);
     void kill() override;
     void update(double elapsed) override;
     virtual void tweenComplete(feather::FeTween* tween);
+
+private:
+    void place(double x, double y, const std::shared_ptr<Player>& bird);
+    uint32_t _colour = 0;
 };
 
 } // namespace game

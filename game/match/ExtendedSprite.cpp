@@ -26,25 +26,37 @@ void ExtendedSprite::fillWithColour(const std::shared_ptr<platform::BitmapData>&
     bitmap->unlock();
 }
 
+ExtendedSprite::~ExtendedSprite() {
+    for (const Flash& f : _flashes)
+        f.timer->cancel();
+}
+
 void ExtendedSprite::flash(double duration) {
     if (!graphic) return;
     graphic->set_bitmap(whiteBitmap);
     const double remembered = alpha;
     set_alpha(1);
-    // The timer may outlive the sprite (the manager holds it until it runs out), so it holds it weakly
-    // and ends if the sprite is destroyed first.
-    std::weak_ptr<ExtendedSprite> weak = std::static_pointer_cast<ExtendedSprite>(shared_from_this());
-    std::make_shared<feather::FeTimer>()
-        ->start(
-            duration,
-            [weak, remembered](const std::shared_ptr<feather::FeTimer>&) {
-                auto self = weak.lock();
-                if (!self) return;
-                if (self->graphic) self->graphic->set_bitmap(self->baseBitmap);
-                self->set_alpha(remembered);
-            },
-            1)
-        ->bindTo(shared_from_this());
+    // Each flash that overlaps a running one ends on its own timer and puts back the alpha it found; the
+    // timers are kept for the next flashes, so only more overlapping flashes than ever before make one.
+    std::size_t slot = 0;
+    while (slot < _flashes.size() && _flashes[slot].timer->active && !_flashes[slot].timer->finished)
+        ++slot;
+    if (slot == _flashes.size()) {
+        auto timer = std::make_shared<feather::FeTimer>();
+        // The timer ends unheard once this sprite is destroyed; until then this sprite owns it.
+        timer->bindTo(shared_from_this());
+        _flashes.push_back({timer, remembered});
+        timer->start(
+            duration, [this, slot](const std::shared_ptr<feather::FeTimer>&) { flashEnded(slot); }, 1);
+        return;
+    }
+    _flashes[slot].alphaAfter = remembered;
+    _flashes[slot].timer->reset(duration);
+}
+
+void ExtendedSprite::flashEnded(std::size_t slot) {
+    if (graphic) graphic->set_bitmap(baseBitmap);
+    set_alpha(_flashes[slot].alphaAfter);
 }
 
 } // namespace game

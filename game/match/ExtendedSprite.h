@@ -1,11 +1,15 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/objects/FeSprite.h"
 
 namespace platform {
 class BitmapData;
+}
+namespace feather {
+class FeTimer;
 }
 
 namespace game {
@@ -16,7 +20,7 @@ namespace game {
 class ExtendedSprite : public feather::FeSprite {
 public:
     ExtendedSprite(double x = 0, double y = 0, uint32_t fillColour = 0xFFFFFFFFu);
-    ~ExtendedSprite() override = default;
+    ~ExtendedSprite() override;
 
     std::shared_ptr<platform::BitmapData> baseBitmap;
     std::shared_ptr<platform::BitmapData> whiteBitmap;
@@ -26,6 +30,14 @@ public:
     // Only red, green and blue of the colour are written; every pixel keeps its alpha.
     virtual void fillWithColour(const std::shared_ptr<platform::BitmapData>& bitmap, uint32_t colour);
     virtual void flash(double duration = 0.1);
+
+private:
+    struct Flash {
+        std::shared_ptr<feather::FeTimer> timer;
+        double alphaAfter = 0;
+    };
+    std::vector<Flash> _flashes;
+    void flashEnded(std::size_t slot);
 };
 
 } // namespace game

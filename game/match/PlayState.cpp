@@ -254,7 +254,9 @@ void PlayState::removeSpentEffects() {
         auto m = at(i);
         if (!m || m->exists || !isBurst(m.get())) continue;
         remove(m, true);
-        m->destroy();
+        // A pooled effect stays with the pool that launches it again.
+        if (!chargeEffects.owns(m.get()) && !starEffects.owns(m.get()) && !wallEffects.owns(m.get()))
+            m->destroy();
         --i;
     }
     for (int32_t i = 0; i < attacks->length; ++i) {

@@ -13,6 +13,10 @@
 #include "engine/core/loop/FeState.h"
 #include "game/core/Reg.h"
 #include "game/match/BirdStats.h"
+#include "game/match/ChargeEffect.h"
+#include "game/match/EffectPool.h"
+#include "game/match/StarEffect.h"
+#include "game/match/WallEffect.h"
 
 namespace platform {
 class BitmapData;
@@ -78,6 +82,10 @@ public:
     std::shared_ptr<feather::FeTypedGroup<Ball>> balls;
     std::shared_ptr<feather::FeTypedGroup<Item>> items;
     std::shared_ptr<feather::FeTypedGroup<AttackEffect>> attacks;
+    // The short effects of a match, made once and launched again; see EffectPool.
+    EffectPool<ChargeEffect> chargeEffects;
+    EffectPool<StarEffect> starEffects;
+    EffectPool<WallEffect> wallEffects;
     std::shared_ptr<feather::FeTypedGroup<CrowdMember>> crowd;
     std::shared_ptr<feather::FeTypedGroup<AimLine>> aimLines;
     int32_t score1 = 0;

@@ -24,7 +24,7 @@ std::shared_ptr<AIPlayer> PlayState::addBot(const feather::FePoint& point, Team 
         teamYellow->add(bird);
     else
         teamPink->add(bird);
-    add(std::make_shared<StarEffect>(point.x, point.y, colour));
+    add(starEffects.launch(point.x, point.y, colour));
     bird->balls = balls;
     bird->goals = goals;
     bird->players = players;

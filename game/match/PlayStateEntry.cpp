@@ -87,7 +87,7 @@ std::shared_ptr<Player> PlayState::addPlayer(const PlayerSlot& slot, const feath
         teamYellow->add(bird);
     else
         teamPink->add(bird);
-    add(std::make_shared<StarEffect>(point.x, point.y, colour));
+    add(starEffects.launch(point.x, point.y, colour));
     return bird;
 }
 

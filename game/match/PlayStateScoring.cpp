@@ -82,7 +82,7 @@ void PlayState::scoreGoal(uint32_t goalColour, const std::shared_ptr<Item>& item
         win(Team::PINK);
     else
         resetBall();
-    add(std::make_shared<StarEffect>(item->x, item->y, goalColour));
+    add(starEffects.launch(item->x, item->y, goalColour));
     if (FeG::camera) FeG::camera->shake(0.02, 0.2);
     if (crowdSound) crowdSound->set_volume(1);
     MatchSound::play("crowdCheer", 0.3);
@@ -100,7 +100,7 @@ void PlayState::playerTouchItem(const std::shared_ptr<Player>& bird, const std::
     if (bird->carrying || feather::FeFlicker::isFlickering(bird) || item->owner.lock()) return;
     item->owner = bird;
     bird->carry(item);
-    add(std::make_shared<StarEffect>(item->x, item->y, bird->teamColour));
+    add(starEffects.launch(item->x, item->y, bird->teamColour));
     MatchSound::play("pop");
 }
 
@@ -112,7 +112,7 @@ void PlayState::playerTouchPlayer(const std::shared_ptr<Player>& first,
         if (second->pass) second->pass->start();
         item->owner = first;
         first->carry(item);
-        add(std::make_shared<StarEffect>(item->x, item->y, first->teamColour));
+        add(starEffects.launch(item->x, item->y, first->teamColour));
         MatchSound::play("pop");
     }
     if (!first->tackle || !first->tackle->tackling) return;

@@ -200,7 +200,7 @@ void Player::update(double elapsed) {
         PlayState* state = match();
         if (state != nullptr) {
             const double wallAngle = (touching & (LEFT | RIGHT)) != 0 ? 90 : 0;
-            state->add(std::make_shared<WallEffect>(x + width * 0.5, y + height / 3, teamColour, wallAngle));
+            state->add(state->wallEffects.launch(x + width * 0.5, y + height / 3, teamColour, wallAngle));
         }
         flash();
         if (state != nullptr) state->frameHoldPlayer(self(), 0.05);
@@ -210,9 +210,9 @@ void Player::update(double elapsed) {
         const bool due = chargeParticleFrameCounter >= chargeParticleFrameCounterMax;
         ++chargeParticleFrameCounter;
         if (due) {
-            auto effect =
-                std::make_shared<ChargeEffect>(x + width * 0.5, y + height * 0.5, teamColour, self());
-            if (PlayState* state = match()) state->add(effect);
+            if (PlayState* state = match())
+                state->add(
+                    state->chargeEffects.launch(x + width * 0.5, y + height * 0.5, teamColour, self()));
             chargeParticleFrameCounter = 0;
         }
     }

@@ -10,6 +10,8 @@ class StarEffect : public RayBurst {
 public:
     StarEffect(double X, double Y, uint32_t Color);
     ~StarEffect() override = default;
+
+    void relaunch(double X, double Y);
 };
 
 } // namespace game

@@ -10,6 +10,8 @@ class WallEffect : public RayBurst {
 public:
     WallEffect(double X, double Y, uint32_t Color, double Angle = 0);
     ~WallEffect() override = default;
+
+    void relaunch(double X, double Y, double Angle = 0);
 };
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "engine/tweens/FeTimerManager.h"
 #include "platform/BitmapData.h"
 #include "tests/game/match/MatchHarness.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -97,3 +98,22 @@ TEST_F(ExtendedSpriteTest, AFlashThatOutlivesItsSpriteDoesNothing) {
 }
 
 } // namespace
+
+// A flash's timer and the silhouette's tile sheet are made by the first flash and kept for the next ones.
+TEST_F(ExtendedSpriteTest, FlashesAfterTheFirstAllocateNothing) {
+    auto sprite = std::make_shared<game::ExtendedSprite>();
+    sprite->loadGraphic(picture(), false, 0, 0, true);
+    sprite->flash();
+    feather::FeTimer::globalManager->update(0.2);
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        for (int i = 0; i < 3; ++i) {
+            sprite->flash();
+            feather::FeTimer::globalManager->update(0.2);
+        }
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(sprite->graphic->bitmap, sprite->baseBitmap);
+}

@@ -1,8 +1,9 @@
 // A drawn match of four computer birds on a full-size court, once the birds are in and the ball is out:
 // a second of play may build on the heap no more than it does now. What is left is made per event, not
-// per frame: a charge effect with its sprite and tween for every few charging frames, a sound channel
-// for every sound started, a tween's record of fields when it begins. The ceiling only comes down; it
-// sits above the ~340 measured on a quiet machine, as counts under load have varied up to ~460.
+// per frame: a sound channel and its listener for every sound started, a speed boost's tween, the
+// timers of a tackle. Charge specks, bursts and flashes are launched again from what the match keeps.
+// The ceiling only comes down; it sits well above the ~150 measured on a quiet machine, as counts
+// under load have varied widely (sounds end by the clock).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -49,7 +50,7 @@ TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAllocatesNoMoreThanItsEvent
         h.step(60);
         allocations = counter.count();
     }
-    EXPECT_LE(allocations, 480);
+    EXPECT_LE(allocations, 300);
 }
 
 } // namespace

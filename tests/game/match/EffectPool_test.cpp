@@ -1,0 +1,84 @@
+// The match's short effects come from pools: once a burst of each kind has been made, flown and swept
+// away, launching it again and letting it fly builds nothing on the heap.
+#include "game/match/EffectPool.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/match/MemberAt.h"
+#include "game/match/PlayState.h"
+#include "platform/BitmapData.h"
+#include "tests/game/match/MatchHarness.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace {
+
+// A match on a bare walled court, with no birds.
+class EffectPoolCourt : public game::PlayState {
+public:
+    EffectPoolCourt() : PlayState(std::nullopt, 0) {}
+    void loadLevel() override {
+        levelDataOnLoad(std::make_shared<platform::BitmapData>(40, 20, true, game::Reg::solidBlack));
+    }
+};
+
+TEST(EffectPool, BurstsLaunchedAgainFlyWithoutAllocating) {
+    qvtest::MatchHarness h;
+    qvtest::MatchHarness::slots({});
+    auto state = h.enter(std::make_shared<EffectPoolCourt>());
+    auto burst = [&state] {
+        state->add(state->starEffects.launch(300, 200, game::Reg::pink));
+        state->add(state->wallEffects.launch(500, 300, game::Reg::yellow, 90));
+    };
+    // The court settles (its ball comes out) while the bursts are made, flown, spent and swept; then once
+    // more, so every list has reached its size.
+    h.step(240);
+    // The ball's bounces start sounds, which are not the subject here.
+    state->balls->kill();
+    for (int i = 0; i < 2; ++i) {
+        burst();
+        h.step(60);
+    }
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        burst();
+        h.step(60);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(state->starEffects.size(), 1u);
+    EXPECT_EQ(state->wallEffects.size(), 1u);
+}
+
+TEST(EffectPool, ASpentBurstIsLaunchedAgainInItsNewPlace) {
+    qvtest::MatchHarness h;
+    qvtest::MatchHarness::slots({});
+    auto state = h.enter(std::make_shared<EffectPoolCourt>());
+    // Held by the pool and the screen only, as the match holds its effects.
+    const game::StarEffect* first = nullptr;
+    {
+        const auto& made = state->starEffects.launch(100, 200, game::Reg::pink);
+        first = made.get();
+        state->add(made);
+    }
+    h.step(60);
+    auto again = state->starEffects.launch(300, 100, game::Reg::pink);
+    EXPECT_EQ(again.get(), first);
+    state->add(again);
+    auto ray = game::memberAt(*again, 0);
+    EXPECT_TRUE(again->exists);
+    EXPECT_DOUBLE_EQ(ray->x, 340);
+    EXPECT_DOUBLE_EQ(ray->alpha, 1);
+    EXPECT_DOUBLE_EQ(ray->scale->y, 1);
+    h.step(35);
+    EXPECT_NEAR(ray->x, 390, 1e-9);
+    EXPECT_DOUBLE_EQ(ray->alpha, 0);
+    EXPECT_DOUBLE_EQ(ray->scale->y, 0);
+    // Another colour is another effect; one still on screen is never lent twice.
+    EXPECT_NE(state->starEffects.launch(0, 0, game::Reg::yellow).get(), first);
+    EXPECT_NE(state->starEffects.launch(0, 0, game::Reg::pink).get(), first);
+}
+
+} // namespace
