@@ -3,6 +3,18 @@
 # sanitizers, makes the assets and runs every test through CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
+# The wall time of the whole run and of the test run alone, printed however the run ends: CI's time
+# limit is watched with these.
+tests_started=""
+report_times() {
+  local all=$SECONDS
+  if [ -n "$tests_started" ]; then
+    echo "test.sh: $((all / 60)) min $((all % 60)) s in all; tests $(((all - tests_started) / 60)) min $(((all - tests_started) % 60)) s"
+  else
+    echo "test.sh: $((all / 60)) min $((all % 60)) s in all; the tests did not start"
+  fi
+}
+trap report_times EXIT
 # The window tests (OpenGL post-processing among them) run under a virtual display.
 QV_WITH_XVFB=1 scripts/setup.sh
 build=build/test
@@ -20,4 +32,5 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON -DQV_TESTS=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
+tests_started=$SECONDS
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300
