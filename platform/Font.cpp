@@ -15,12 +15,12 @@ namespace platform {
 
 namespace {
 
-struct Registry {
+struct FontRegistry {
     std::vector<std::shared_ptr<Font>> fonts; // in registration order
 };
 
-Registry& registry() {
-    static Registry instance;
+FontRegistry& fontRegistry() {
+    static FontRegistry instance;
     return instance;
 }
 
@@ -122,7 +122,7 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<std::uint8_t> bytes) {
 
 bool Font::registerFont(const std::shared_ptr<Font>& font) {
     if (!font || !font->bytes || font->bytes->empty() || font->fontName.empty()) return false;
-    auto& fonts = registry().fonts;
+    auto& fonts = fontRegistry().fonts;
     // A later registration of the same name and style replaces the earlier one.
     fonts.erase(std::remove_if(fonts.begin(), fonts.end(),
                                [&](const std::shared_ptr<Font>& f) {
@@ -143,12 +143,12 @@ bool Font::registerFont(const std::string& name, const std::string& path, FontSt
 }
 
 std::vector<std::shared_ptr<Font>> Font::enumerateFonts() {
-    return registry().fonts;
+    return fontRegistry().fonts;
 }
 
 std::shared_ptr<Font> Font::find(const std::string& name, FontStyle style) {
     std::shared_ptr<Font> regular;
-    for (const auto& font : registry().fonts) {
+    for (const auto& font : fontRegistry().fonts) {
         if (font->fontName != name) continue;
         if (font->fontStyle == style) return font;
         if (font->fontStyle == FontStyle::REGULAR || !regular) regular = font;
@@ -158,7 +158,7 @@ std::shared_ptr<Font> Font::find(const std::string& name, FontStyle style) {
 
 void Font::reset() {
     FontFaces::closeAll();
-    registry().fonts.clear();
+    fontRegistry().fonts.clear();
 }
 
 std::string Font::nameFromData(const std::uint8_t* data, std::size_t length) {
@@ -229,7 +229,7 @@ TTF_Font* FontFaces::get(const std::string& name, double size, bool bold, bool i
             cache.fallback = Font::fromFile(defaultFontPath());
         }
         font = cache.fallback;
-        if (!font && !registry().fonts.empty()) font = registry().fonts.front();
+        if (!font && !fontRegistry().fonts.empty()) font = fontRegistry().fonts.front();
         if (!font) return nullptr;
     }
     int pixels = std::isfinite(size) ? static_cast<int>(std::lround(std::clamp(size, 1.0, 1000.0))) : 12;

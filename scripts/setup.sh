@@ -3,7 +3,7 @@
 # exact command and stops, so nobody is surprised by a sudo prompt.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   libsdl2-dev libsdl2-ttf-dev libstb-dev libvorbis-dev nlohmann-json3-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-league-spartan fonts-dejavu-core

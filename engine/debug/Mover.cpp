@@ -7,7 +7,7 @@
 namespace feather {
 
 namespace {
-constexpr int32_t KEY_SHIFT = 16;
+constexpr int32_t MOVER_KEY_SHIFT = 16;
 }
 
 Tool* Mover::init(Interaction* brain) {
@@ -21,7 +21,7 @@ Tool* Mover::init(Interaction* brain) {
 
 void Mover::update() {
     if (_brain == nullptr) return;
-    if (!isActive() && !_brain->keyPressed(KEY_SHIFT)) return;
+    if (!isActive() && !_brain->keyPressed(MOVER_KEY_SHIFT)) return;
     if (_brain->pointerPressed && !_dragging)
         _dragging = true;
     else if (_brain->pointerPressed && _dragging)

@@ -5,7 +5,7 @@
 namespace feather {
 
 namespace {
-constexpr double PI = 3.141592653589793;
+constexpr double CIRCLE_PI = 3.141592653589793;
 }
 
 CircularMotion::CircularMotion(std::optional<FeTweenOptions> Options,
@@ -18,16 +18,16 @@ std::shared_ptr<CircularMotion> CircularMotion::setMotion(double CenterX, double
     _centerX = CenterX;
     _centerY = CenterY;
     _radius = Radius;
-    angle = _angleStart = PI * StartAngle / -180;
-    _angleFinish = PI * 2 * (Clockwise ? 1 : -1);
-    duration = UseDuration ? DurationOrSpeed : PI * 2 * _radius / DurationOrSpeed;
+    angle = _angleStart = CIRCLE_PI * StartAngle / -180;
+    _angleFinish = CIRCLE_PI * 2 * (Clockwise ? 1 : -1);
+    duration = UseDuration ? DurationOrSpeed : CIRCLE_PI * 2 * _radius / DurationOrSpeed;
     if (std::isnan(duration)) duration = 0;
     start();
     return std::static_pointer_cast<CircularMotion>(shared_from_this());
 }
 
 double CircularMotion::get_circumference() {
-    return PI * 2 * _radius;
+    return CIRCLE_PI * 2 * _radius;
 }
 
 void CircularMotion::update(double elapsed) {

@@ -41,7 +41,7 @@ constexpr std::string_view STATES[] = {"IDLE",     "MOVE_TO_GOAL", "PROTECT_ALLY
 
 // The few places that reach fields by name (field tweens among them) find the computer bird's numbers
 // after the bird's own.
-void registerFields() {
+void registerAIFields() {
     static const bool done = [] {
         using R = feather::FeFieldRegistry;
         R::inherit<AIPlayer, Player>();
@@ -86,7 +86,7 @@ AIPlayer::AIPlayer(Build build, double x, double y, Team teamName_, uint32_t tea
                    const BirdGraphics& graphics, PlayState* playState_, const BirdStats& data)
     : Player(build, x, y, teamName_, teamColour_, std::nullopt, graphics, playState_, data),
       waypoint(FePoint::get(centreX(), centreY())) {
-    registerFields();
+    registerAIFields();
     accuracy = data.accuracy;
     chanceToShoot = data.chanceToShoot;
     aggression = data.aggression;

@@ -26,7 +26,7 @@ using feather::FeKey;
 namespace {
 
 // The pad inputs a cursor reads, in the lists the gamepad takes, made once.
-struct PadInputs {
+struct CursorPadInputs {
     std::vector<int> toggle{FeGamepadInputID::Y};
     std::vector<int> stickLeft{FeGamepadInputID::LEFT_STICK_DIGITAL_LEFT};
     std::vector<int> stickRight{FeGamepadInputID::LEFT_STICK_DIGITAL_RIGHT};
@@ -41,8 +41,8 @@ struct PadInputs {
     std::vector<int> larger{FeGamepadInputID::RIGHT_SHOULDER};
 };
 
-const PadInputs& padInputs() {
-    static const PadInputs inputs;
+const CursorPadInputs& cursorPadInputs() {
+    static const CursorPadInputs inputs;
     return inputs;
 }
 
@@ -202,7 +202,7 @@ void Cursor::keyboardControls() {
 void Cursor::gamepadControls() {
     auto pad = gamePad.lock();
     if (!pad) return;
-    const PadInputs& inputs = padInputs();
+    const CursorPadInputs& inputs = cursorPadInputs();
     auto editor = editorState.lock();
     if (pad->anyJustPressed(inputs.toggle) && editor)
         editor->toggleMode(std::static_pointer_cast<Cursor>(shared_from_this()));

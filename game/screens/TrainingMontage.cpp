@@ -25,7 +25,7 @@ using feather::FeG;
 
 namespace {
 
-int roundHalfUp(double v) {
+int montageRoundHalfUp(double v) {
     return static_cast<int>(std::floor(v + 0.5));
 }
 
@@ -87,7 +87,7 @@ void TrainingMontage::playTrainingMontage() {
     dialoguePos = feather::FePoint::get(0.5 * W - 100, 0.25 * H);
 
     background = std::make_shared<feather::FeSprite>(0, 0);
-    background->makeGraphic(FeG::width, roundHalfUp(0.4 * H), Reg::darkBlue);
+    background->makeGraphic(FeG::width, montageRoundHalfUp(0.4 * H), Reg::darkBlue);
     add(background);
 
     pavement = std::make_shared<feather::FeBackdrop>(std::string(PAVEMENT), 0, 0, true, false);
@@ -162,7 +162,7 @@ void TrainingMontage::nextDialogue() {
     dialogueText->set_text(line);
     const double textWidth = dialogueText->textField ? dialogueText->textField->get_textWidth() : 0;
     const double textHeight = dialogueText->textField ? dialogueText->textField->get_textHeight() : 0;
-    dialogueBg->setGraphicSize(roundHalfUp(textWidth) + 160, roundHalfUp(textHeight) + 80);
+    dialogueBg->setGraphicSize(montageRoundHalfUp(textWidth) + 160, montageRoundHalfUp(textHeight) + 80);
     dialogueBg->set_x(dialoguePos->x - dialogueBg->width / 2);
     dialogueBg->set_y(dialoguePos->y - dialogueBg->height / 2);
     dialogueText->set_y(dialoguePos->y - textHeight / 2);

@@ -16,16 +16,16 @@ namespace feather {
 
 namespace {
 
-bool sameRect(const FeRect* a, const FeRect* b) {
+bool sameTileRect(const FeRect* a, const FeRect* b) {
     return FeMath::equal(a->x, b->x) && FeMath::equal(a->y, b->y) && FeMath::equal(a->width, b->width) &&
            FeMath::equal(a->height, b->height);
 }
 
-bool samePoint(const FePoint* a, const FePoint* b) {
+bool sameTilePoint(const FePoint* a, const FePoint* b) {
     return FeMath::equal(a->x, b->x) && FeMath::equal(a->y, b->y);
 }
 
-BitmapFrontEnd& cache() {
+BitmapFrontEnd& tileCache() {
     if (FeG::bitmap == nullptr) FeG::bitmap = std::make_shared<BitmapFrontEnd>();
     return *FeG::bitmap;
 }
@@ -76,10 +76,10 @@ bool FeTileFrames::equals(FePoint* TileSize, FeRect* Region, const std::shared_p
         wantedRegion = &whole;
     }
     FePoint zero(0, 0);
-    bool equal = wantedRegion != nullptr && region && sameRect(region, wantedRegion) && TileSize != nullptr &&
-                 samePoint(tileSize, TileSize) &&
-                 samePoint(tileSpacing, TileSpacing != nullptr ? TileSpacing : &zero) &&
-                 samePoint(border, Border != nullptr ? Border : &zero);
+    bool equal = wantedRegion != nullptr && region && sameTileRect(region, wantedRegion) &&
+                 TileSize != nullptr && sameTilePoint(tileSize, TileSize) &&
+                 sameTilePoint(tileSpacing, TileSpacing != nullptr ? TileSpacing : &zero) &&
+                 sameTilePoint(border, Border != nullptr ? Border : &zero);
     return equal;
 }
 
@@ -134,7 +134,7 @@ std::shared_ptr<FeTileFrames> FeTileFrames::fromGraphic(const std::shared_ptr<Fe
 std::shared_ptr<FeTileFrames> FeTileFrames::fromRectangle(const FeGraphicSource& source, FePoint* TileSize,
                                                           FeRect* Region, FePoint* TileSpacing) {
     Borrow a(TileSize), b(Region), c(TileSpacing);
-    std::shared_ptr<FeGraphic> graphic = cache().add(source);
+    std::shared_ptr<FeGraphic> graphic = tileCache().add(source);
     if (graphic == nullptr) return nullptr;
     return fromGraphic(graphic, TileSize, Region, TileSpacing);
 }
@@ -143,15 +143,15 @@ std::shared_ptr<FeTileFrames>
 FeTileFrames::fromBitmapAddSpacesAndBorders(const FeGraphicSource& source, FePoint* TileSize,
                                             FePoint* TileSpacing, FePoint* TileBorder, FeRect* Region) {
     Borrow a(TileSize), b(TileSpacing), c(TileBorder), d(Region);
-    std::shared_ptr<FeGraphic> graph = cache().add(source);
+    std::shared_ptr<FeGraphic> graph = tileCache().add(source);
     if (graph == nullptr || TileSize == nullptr) return nullptr;
     std::string key =
-        cache().getKeyWithSpacesAndBorders(graph->key, TileSize, TileSpacing, TileBorder, Region);
-    std::shared_ptr<FeGraphic> result = cache().get(key);
+        tileCache().getKeyWithSpacesAndBorders(graph->key, TileSize, TileSpacing, TileBorder, Region);
+    std::shared_ptr<FeGraphic> result = tileCache().get(key);
     if (result == nullptr) {
         auto bitmap =
             FeBitmapDataUtil::addSpacesAndBorders(graph->bitmap, TileSize, TileSpacing, TileBorder, Region);
-        result = cache().add(bitmap, false, key);
+        result = tileCache().add(bitmap, false, key);
     }
     double bx = TileBorder != nullptr ? std::trunc(TileBorder->x) : 0;
     double by = TileBorder != nullptr ? std::trunc(TileBorder->y) : 0;
@@ -206,7 +206,7 @@ std::shared_ptr<FeTileFrames> FeTileFrames::fromFrames(const std::vector<std::sh
     const std::shared_ptr<FeFrame>& first = list[0];
     for (const auto& frame : list)
         if (frame == nullptr || frame->parent != first->parent ||
-            !samePoint(frame->sourceSize, first->sourceSize))
+            !sameTilePoint(frame->sourceSize, first->sourceSize))
             return nullptr;
     auto tiles = make(first->parent);
     tiles->tileSize = FePoint::get(first->sourceSize->x, first->sourceSize->y);
@@ -262,7 +262,7 @@ FeTileFrames::combineTileFrames(const std::vector<std::shared_ptr<FeTileFrames>>
     int rows = static_cast<int>(std::ceil(area / (static_cast<double>(TW) * cols * TH)));
     int width = TW * cols + (cols - 1) * sx, height = TH * rows + std::max(rows - 1, 0) * sy;
     auto bitmap = std::make_shared<platform::BitmapData>(width, std::max(height, 0), true, 0);
-    std::shared_ptr<FeGraphic> graphic = cache().add(bitmap);
+    std::shared_ptr<FeGraphic> graphic = tileCache().add(bitmap);
     auto result = make(graphic.get());
     result->region = FeRect::get(0, 0, width, height);
     result->tileSize = FePoint::get(tw, th);
