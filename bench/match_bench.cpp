@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/support/BenchRatio.h"
+#include "bench/support/ComputerMatch.h"
 #include "engine/core/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "game/core/Reg.h"
@@ -93,15 +94,7 @@ public:
         std::mt19937 rng(7);
         game::MatchRandom::set([rng]() mutable { return std::uniform_real_distribution<double>(0, 1)(rng); });
         step();
-        for (std::size_t i = 0; i < game::Reg::playersData.size() && i < kBirds; ++i) {
-            auto& slot = game::Reg::playersData[i];
-            const bool yellow = i % 2 == 0;
-            slot.enabled = true;
-            slot.controller = game::Controller::AI;
-            slot.teamName = yellow ? game::Team::YELLOW : game::Team::PINK;
-            slot.teamColour = yellow ? game::Reg::yellow : game::Reg::pink;
-        }
-        _match = std::make_shared<game::PlayState>(std::string("assets/levels/level4.png"), 3);
+        _match = qvbench::computerMatch(kBirds);
         feather::FeG::switchState(_match);
         step();
         _app->injectKey(true, kSpaceKey);

@@ -20,9 +20,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/support/ComputerMatch.h"
 #include "engine/core/FeG.h"
 #include "engine/core/loop/FeState.h"
-#include "game/core/Reg.h"
 #include "game/match/PlayState.h"
 #include "platform/Application.h"
 #include "platform/FileSystem.h"
@@ -92,15 +92,7 @@ int runPhases() {
 // "--match": straight into a match of four computer birds on the court the player starts on, as soon as
 // the program has started; the moment is that of the match's first presented frame.
 void startMatchAtOnce() {
-    for (std::size_t i = 0; i < game::Reg::playersData.size() && i < 4; ++i) {
-        auto& slot = game::Reg::playersData[i];
-        const bool yellow = i % 2 == 0;
-        slot.enabled = true;
-        slot.controller = game::Controller::AI;
-        slot.teamName = yellow ? game::Team::YELLOW : game::Team::PINK;
-        slot.teamColour = yellow ? game::Reg::yellow : game::Reg::pink;
-    }
-    auto match = std::make_shared<game::PlayState>(std::string("assets/levels/level4.png"), 3);
+    auto match = qvbench::computerMatch(4);
     feather::FeG::switchState(match);
     auto* app = platform::Application::current();
     while (app != nullptr && !app->closeRequested() && feather::FeG::get_state() != match)
