@@ -128,6 +128,7 @@ AudioMixer::AudioMixer() {
     _voices.reserve(MAX_CHANNELS);
     _channels.reserve(MAX_CHANNELS);
     _completed.reserve(MAX_CHANNELS);
+    _kept.reserve(KEPT_CHANNELS);
     _limiterRelease = 1.0 - std::exp(-1.0 / (LIMITER_RELEASE_SECONDS * SAMPLE_RATE));
 }
 
@@ -247,6 +248,27 @@ void AudioMixer::pumpEvents(std::int64_t nowMs) {
     for (std::size_t i = 0; i < _completed.size(); ++i)
         _completed[i]->dispatchComplete();
     _completed.clear();
+    releaseIdleChannels();
+}
+
+std::shared_ptr<SoundChannel> AudioMixer::reusableChannel() {
+    for (auto& channel : _kept) {
+        // Held only here: not playing (the playing list holds it), and nobody outside can reach it.
+        if (channel.use_count() != 1) continue;
+        channel->removeAllEventListeners();
+        // Out of the callback's list since it ended or was stopped, so it is the main thread's alone.
+        *channel->voice() = MixerVoice{};
+        return channel;
+    }
+    return nullptr;
+}
+
+void AudioMixer::releaseIdleChannels() {
+    for (auto& channel : _kept) {
+        if (channel.use_count() != 1 || !channel->voice()->data) continue;
+        channel->removeAllEventListeners();
+        channel->voice()->data.reset();
+    }
 }
 
 std::shared_ptr<SoundChannel> AudioMixer::start(std::shared_ptr<const SoundData> data, double startFrame,
@@ -260,12 +282,17 @@ std::shared_ptr<SoundChannel> AudioMixer::start(std::shared_ptr<const SoundData>
     }
     if (_mode == Mode::DEVICE && !_triedDevice) openDevice();
     if (static_cast<int>(_channels.size()) >= MAX_CHANNELS) return nullptr;
-    auto voice = std::make_shared<MixerVoice>();
+    std::shared_ptr<SoundChannel> channel = reusableChannel();
+    if (!channel) {
+        channel = std::make_shared<SoundChannel>(*this, std::make_shared<MixerVoice>());
+        // Past the room kept, a channel is made for its play alone and goes when its last holder lets go.
+        if (static_cast<int>(_kept.size()) < KEPT_CHANNELS) _kept.push_back(channel);
+    }
+    const std::shared_ptr<MixerVoice>& voice = channel->voice();
     voice->data = std::move(data);
     voice->position = startFrame;
     voice->startFrame = startFrame;
     voice->loopsLeft = loops;
-    auto channel = std::make_shared<SoundChannel>(*this, voice);
     channel->set_soundTransform(transform);
     {
         std::lock_guard<std::mutex> guard(_mutex);
@@ -306,6 +333,7 @@ void AudioMixer::stopAll() {
     for (auto& channel : _channels)
         channel->voice()->stopped = true;
     _channels.clear();
+    releaseIdleChannels();
 }
 
 int AudioMixer::playingCount() const {

@@ -51,6 +51,8 @@ public:
     static constexpr int SAMPLE_RATE = 48000;
     // Far more than the game ever plays at once, so a looped sound restarting always finds a channel.
     static constexpr int MAX_CHANNELS = 128;
+    // Channels kept for reuse: room for every playing one and as many again still held after they ended.
+    static constexpr int KEPT_CHANNELS = 2 * MAX_CHANNELS;
     static constexpr float LIMIT = 0.9f;
     static constexpr double LIMITER_RELEASE_SECONDS = 0.15;
 
@@ -100,11 +102,20 @@ private:
     // `offline`: a voice that catches up with its decoding waits for it instead of standing still.
     void mixLocked(float* out, int frames, bool offline);
     void limit(float* out, int frames);
+    // A kept channel that only the mixer holds, made ready for a new play; null when every one is held
+    // elsewhere.
+    std::shared_ptr<SoundChannel> reusableChannel();
+    // Kept channels that only the mixer holds let go of their sound and listeners, so an ended play does
+    // not keep a decoded sound (or a music stream's decoder) or what its listeners hold alive.
+    void releaseIdleChannels();
 
     mutable std::mutex _mutex;
     std::vector<std::shared_ptr<SoundChannel>> _channels;  // main thread's view, in start order
     std::vector<std::shared_ptr<SoundChannel>> _completed; // reused by pumpEvents
     std::vector<std::shared_ptr<MixerVoice>> _voices;      // the callback's view, guarded by _mutex
+    // Every channel made, each with its voice, up to KEPT_CHANNELS: a start reuses one nobody else holds
+    // any more, so a steady game starts its sounds without building anything.
+    std::vector<std::shared_ptr<SoundChannel>> _kept;
     // Double: in float, the last steps back to full gain would round away and leave the mix a little
     // quieter for ever.
     double _limiterGain = 1.0;

@@ -293,20 +293,41 @@ template <class Draw> void BitmapData::rasterise(const std::optional<Rectangle>&
     if (!surface) return;
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     if (sdl) {
-        {
-            Renderer renderer(sdl, false);
-            if (clipRect) {
-                SDL_Rect clip{toPixel(clipRect->x), toPixel(clipRect->y), toPixel(clipRect->width),
-                              toPixel(clipRect->height)};
-                SDL_RenderSetClipRect(sdl, &clip);
+        // One Renderer serves every draw into a bitmap on this thread, so its lists keep their room and a
+        // redraw repeated every frame builds nothing; a draw made while it is busy (a drawn object that
+        // draws into a bitmap of its own) gets one of its own.
+        thread_local Renderer kept(nullptr, false);
+        thread_local bool keptBusy = false;
+        std::optional<Renderer> own;
+        Renderer& renderer = keptBusy ? own.emplace(sdl, false) : kept;
+        // What the renderer made for this SDL renderer goes before the SDL renderer does, however the
+        // draw ends.
+        struct Release {
+            Renderer* kept;
+            std::optional<Renderer>& own;
+            ~Release() {
+                if (kept) {
+                    kept->retarget(nullptr);
+                    keptBusy = false;
+                }
+                own.reset();
             }
-            if (transparent) renderer.beginUnpremultipliedTarget(_pixels.data(), width, height);
-            draw(renderer);
-            SDL_RenderFlush(sdl);
-            renderer.endUnpremultipliedTarget();
+        } release{&renderer == &kept ? &kept : nullptr, own};
+        if (release.kept) {
+            keptBusy = true;
+            kept.retarget(sdl);
         }
-        SDL_DestroyRenderer(sdl);
+        if (clipRect) {
+            SDL_Rect clip{toPixel(clipRect->x), toPixel(clipRect->y), toPixel(clipRect->width),
+                          toPixel(clipRect->height)};
+            SDL_RenderSetClipRect(sdl, &clip);
+        }
+        if (transparent) renderer.beginUnpremultipliedTarget(_pixels.data(), width, height);
+        draw(renderer);
+        SDL_RenderFlush(sdl);
+        renderer.endUnpremultipliedTarget();
     }
+    if (sdl) SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
     if (!transparent)
         for (auto& p : _pixels)

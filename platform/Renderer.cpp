@@ -122,15 +122,44 @@ Renderer::Renderer(SDL_Renderer* renderer, bool cacheInBitmaps)
     : _renderer(renderer), _cacheInBitmaps(cacheInBitmaps) {}
 
 Renderer::~Renderer() {
+    releaseTextures();
+}
+
+void Renderer::releaseTextures() {
     for (auto& [bitmap, tex] : _ownTextures)
         SDL_DestroyTexture(tex);
+    _ownTextures.clear();
     for (auto& t : _transformed)
         SDL_DestroyTexture(t.texture);
+    _transformed.clear();
     if (_layer) SDL_DestroyTexture(_layer);
     if (_composed) SDL_DestroyTexture(_composed);
     if (_white) SDL_DestroyTexture(_white);
+    _layer = _composed = _white = nullptr;
     for (auto& l : _tileLayers)
         if (l.layer) SDL_DestroyTexture(l.layer);
+    _tileLayers.clear();
+}
+
+void Renderer::retarget(SDL_Renderer* renderer) {
+    releaseTextures();
+    _renderer = renderer;
+    _vertices.clear();
+    _indices.clear();
+    _clipPolygon.clear();
+    _clipped.clear();
+    _clipPiece.clear();
+    _clipWork.clear();
+    _frame = 0;
+    _customBlends = -1;
+    _layerWidth = _layerHeight = _composedWidth = _composedHeight = 0;
+    _unpremultiplied = nullptr;
+    _targetWidth = _targetHeight = 0;
+    _premultipliedArea = SDL_Rect{0, 0, 0, 0};
+    _originalPixels.clear();
+    _clearPending = false;
+    _clearColor = 0;
+    _wholeTargetWrites = 0;
 }
 
 Renderer::Blend Renderer::blendOfFlags(int flags) {
@@ -572,7 +601,9 @@ void Renderer::premultiplyArea(const SDL_Rect& wanted) {
     }
     // Drawing already asked for must reach the pixels before they are read.
     SDL_RenderFlush(_renderer);
-    std::vector<uint32_t> originals(static_cast<size_t>(grown.w) * grown.h);
+    // Built beside the kept originals and swapped with them: both keep their room for the next draw.
+    std::vector<uint32_t>& originals = _originalScratch;
+    originals.resize(static_cast<size_t>(grown.w) * grown.h);
     for (int y = 0; y < grown.h; ++y)
         for (int x = 0; x < grown.w; ++x) {
             const int px = grown.x + x, py = grown.y + y;

@@ -25,6 +25,11 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return _renderer; }
+    // From now on draws through `renderer` (none: through nothing until retargeted again) exactly as a
+    // Renderer just made for it would, keeping only the room its lists have grown: every texture made
+    // for the former one is freed first, so call it before that one goes. Off-screen drawing keeps one
+    // Renderer this way for all its draws.
+    void retarget(SDL_Renderer* renderer);
     // A frame starts with the target cleared to `rgb`. The clear is held back until something draws,
     // so a first opaque fill that covers the whole target replaces it instead of painting over it.
     void beginFrame(uint32_t rgb);
@@ -60,6 +65,7 @@ private:
     enum class Blend { NORMAL, ADD, MULTIPLY, SCREEN, SUBTRACT };
     static Blend blendOfFlags(int flags);
 
+    void releaseTextures();
     SDL_Texture* texture(BitmapData& bitmap);
     // A texture of `area` of the bitmap with the whole colour transform applied, offsets included, for
     // draws whose colour offsets vertex colours cannot give. Kept while used from frame to frame.
@@ -137,6 +143,7 @@ private:
     int _targetWidth = 0, _targetHeight = 0;
     SDL_Rect _premultipliedArea{0, 0, 0, 0};
     std::vector<uint32_t> _originalPixels; // of _premultipliedArea, row by row
+    std::vector<uint32_t> _originalScratch;
     std::vector<double> _strokeScratch;
     std::vector<Graphics::Vertex> _strokeVertices;
     bool _clearPending = false;

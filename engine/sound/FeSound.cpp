@@ -57,7 +57,7 @@ void FeSound::reset() {
     endTime = 0.0;
     _sound.reset();
     _channel.reset();
-    _transform = std::make_shared<platform::SoundTransform>(1.0, 0.0);
+    _transform.emplace(1.0, 0.0);
     _paused = false;
     _volume = 1.0;
     _time = 0.0;
@@ -200,20 +200,23 @@ void FeSound::updateTransform() {
 
 void FeSound::startSound(double StartTime) {
     if (!_sound) return;
+    // The listener below points at this sound, so no channel may be left holding one of its own.
+    stopChannel();
     _time = StartTime;
     _paused = false;
     platform::SoundTransform transform = _transform ? *_transform : platform::SoundTransform();
     _channel = _sound->play(_time, 0, &transform);
     if (_channel) {
         _channel->set_pitch(_pitch);
-        // A weak reference: the mixer holds the channel and the channel its listeners, so a strong one
-        // would keep a dropped sound alive until the channel ends.
-        std::weak_ptr<FeBasic> weak = weak_from_this();
+        // Only a plain pointer, which the listener's function keeps without building anything: the mixer
+        // holds the channel and the channel its listeners, so a strong reference would keep a dropped
+        // sound alive until the channel ends, and the destructor takes the listener off before the
+        // pointer could dangle. The sound is held while it reacts, as its owner may drop it then.
         FeSound* self = this;
-        _completeListener = _channel->addEventListener(platform::SoundChannel::SOUND_COMPLETE,
-                                                       [weak, self](platform::Event&) {
-                                                           if (auto keep = weak.lock()) self->stopped();
-                                                       });
+        _completeListener =
+            _channel->addEventListener(platform::SoundChannel::SOUND_COMPLETE, [self](platform::Event&) {
+                if (auto keep = self->weak_from_this().lock()) self->stopped();
+            });
         active = true;
     } else {
         exists = false;

@@ -52,7 +52,8 @@ public:
 
     std::shared_ptr<platform::Sound> _sound;
     std::shared_ptr<platform::SoundChannel> _channel;
-    std::shared_ptr<platform::SoundTransform> _transform;
+    // Empty once destroyed.
+    std::optional<platform::SoundTransform> _transform;
     bool _paused = false;
     double _volume = 1.0;
     double _time = 0.0;

@@ -85,7 +85,9 @@ std::ostream& operator<<(std::ostream& out, AIState state) {
 AIPlayer::AIPlayer(Build build, double x, double y, Team teamName_, uint32_t teamColour_,
                    const BirdGraphics& graphics, PlayState* playState_, const BirdStats& data)
     : Player(build, x, y, teamName_, teamColour_, std::nullopt, graphics, playState_, data),
-      waypoint(FePoint::get(centreX(), centreY())) {
+      waypoint(FePoint::get(centreX(), centreY())), _tackleReleases([this] {
+          if (tackle != nullptr && tackle->charging) tackle->start();
+      }) {
     registerAIFields();
     accuracy = data.accuracy;
     chanceToShoot = data.chanceToShoot;
@@ -237,19 +239,8 @@ bool AIPlayer::chanceToTackle(double factor) {
 void AIPlayer::chargeTackle() {
     if (tackle == nullptr) return;
     tackle->charge();
-    std::shared_ptr<AIPlayer> me = std::static_pointer_cast<AIPlayer>(shared_from_this());
-    std::weak_ptr<AIPlayer> self = me;
-    // The timer holds the bird weakly, and ends if the bird is destroyed before it runs out.
-    std::make_shared<feather::FeTimer>()
-        ->start(
-            0.3,
-            [self](const std::shared_ptr<feather::FeTimer>&) {
-                auto bird = self.lock();
-                if (bird != nullptr && bird->tackle != nullptr && bird->tackle->charging)
-                    bird->tackle->start();
-            },
-            1)
-        ->bindTo(me);
+    // The countdown ends unheard if the bird is destroyed before it runs out.
+    _tackleReleases.start(0.3, shared_from_this());
 }
 
 bool AIPlayer::clearLine(feather::FeTilemap& grid, double x0, double y0, double x1, double y1) {

@@ -116,6 +116,9 @@ private:
     // The heading's offset from the direction to the point, the short way round.
     double headingOffsetTo(const feather::FePoint& point);
     std::shared_ptr<PlayState> matchState() const;
+
+    // A charged tackle is let go after a moment, if it is still charging then.
+    ReusedTimers _tackleReleases;
 };
 
 } // namespace game

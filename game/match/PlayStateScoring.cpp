@@ -153,15 +153,7 @@ void PlayState::tackle(const std::shared_ptr<Player>& tackler, const std::shared
 void PlayState::frameHoldPlayer(const std::shared_ptr<Player>& bird, double duration) {
     bird->frameHold = true;
     if (bird->tackle && bird->tackle->charging) bird->tackle->cancel();
-    std::weak_ptr<Player> weak = bird;
-    std::make_shared<feather::FeTimer>()
-        ->start(
-            duration,
-            [weak](const std::shared_ptr<feather::FeTimer>&) {
-                if (auto b = weak.lock()) b->frameHold = false;
-            },
-            1)
-        ->bindTo(bird);
+    bird->frameHoldEnds.start(duration, bird);
 }
 
 void PlayState::playerTouchCrowd(const std::shared_ptr<Player>& bird,

@@ -427,15 +427,7 @@ void Player::setSlowed(bool value) {
 
 void Player::stun(double duration) {
     stunned = true;
-    std::weak_ptr<Player> weak = self();
-    std::make_shared<feather::FeTimer>()
-        ->start(
-            duration,
-            [weak](const std::shared_ptr<feather::FeTimer>&) {
-                if (auto bird = weak.lock()) bird->stunned = false;
-            },
-            1)
-        ->bindTo(self());
+    stunEnds.start(duration, self());
     feather::FeFlicker::flicker(this, duration);
 }
 

@@ -10,6 +10,7 @@
 #include "game/core/PlayerSlot.h"
 #include "game/match/BirdStats.h"
 #include "game/match/ExtendedSprite.h"
+#include "game/match/ReusedTimers.h"
 
 namespace feather {
 class FeGamepad;
@@ -99,6 +100,8 @@ public:
     bool flapping = false;
     double timeScale = 1;
     bool frameHold = false;
+    // Let the bird go once a frame hold's time is up; the match starts them.
+    ReusedTimers frameHoldEnds{[this] { frameHold = false; }};
     bool haltUpdate = false;
     int32_t flapTimer = 0;
     std::shared_ptr<AimLine> aimLine;
@@ -110,6 +113,7 @@ public:
     int32_t chargeParticleFrameCounter = 0;
     int32_t chargeParticleFrameCounterMax = 3;
     bool stunned = false;
+    ReusedTimers stunEnds{[this] { stunned = false; }};
 
     void destroy() override;
     void kill() override;

@@ -297,4 +297,58 @@ TEST_F(AudioMixerTest, MixingAllocatesNothing) {
     EXPECT_EQ(allocations, 0);
 }
 
+// A game starts sounds all the time: once as many have played together as ever before, starting, hearing
+// out and dropping them again builds nothing.
+TEST_F(AudioMixerTest, SoundsStartedAgainAfterTheFirstAllocateNothing) {
+    auto sound = mixerTone(300);
+    int completions = 0;
+    std::vector<float> out(1024 * 2);
+    auto playRound = [&] {
+        for (int i = 0; i < 6; ++i) {
+            SoundTransform transform(0.5, (i - 3) / 3.0);
+            auto channel = sound->play(0, i % 2, &transform);
+            ASSERT_NE(channel, nullptr);
+            channel->addEventListener(SoundChannel::SOUND_COMPLETE,
+                                      [&completions](Event&) { ++completions; });
+        }
+        // Long enough for every play to end, its repeat included.
+        mixer().mix(out.data(), 1024);
+        mixer().pumpEvents(0);
+    };
+    playRound();
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        for (int round = 0; round < 5; ++round)
+            playRound();
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(completions, 36);
+}
+
+// A channel is reused only once nobody holds it: one still held after it ended stays that play, and one
+// let go lets go of what its listeners held.
+TEST_F(AudioMixerTest, AnEndedChannelStillHeldIsNeverReused) {
+    auto sound = mixerTone(100);
+    auto token = std::make_shared<int>(0);
+    auto held = sound->play();
+    ASSERT_NE(held, nullptr);
+    sound->play()->addEventListener(SoundChannel::SOUND_COMPLETE, [token](Event&) {});
+    EXPECT_EQ(token.use_count(), 2);
+    pull(200);
+    mixer().pumpEvents(0);
+    const double endedAt = held->get_position();
+    EXPECT_EQ(token.use_count(), 1);
+    SoundTransform quiet(0.25);
+    for (int i = 0; i < 4; ++i) {
+        auto again = sound->play(0, 0, &quiet);
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(again, held);
+    }
+    EXPECT_FALSE(held->isPlaying());
+    EXPECT_DOUBLE_EQ(held->get_position(), endedAt);
+    EXPECT_DOUBLE_EQ(held->get_soundTransform().volume, 1.0);
+}
+
 } // namespace

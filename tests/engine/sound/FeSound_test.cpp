@@ -383,7 +383,7 @@ TEST_F(FeSoundTest, AGroupLeavesDestroyedAndFreedMembersAlone) {
     playing->set_group(group);
     playing->play();
     EXPECT_DOUBLE_EQ(group->set_volume(0.25), 0.25);
-    EXPECT_EQ(destroyed->_transform, nullptr);
+    EXPECT_FALSE(destroyed->_transform.has_value());
     EXPECT_EQ(destroyed->group, group); // still a member, as destroy leaves it
     EXPECT_TRUE(group->contains(destroyed.get()));
     EXPECT_EQ(group->sounds.size(), 2u);

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/FeGraphic.h"
 #include "platform/BitmapData.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace qvtest {
 namespace {
@@ -94,6 +95,26 @@ TEST_F(AimLineTest, ChargingAPassShowsTheLineAndThrowingClearsIt) {
     key(false, feather::FeKey::Z);
     step();
     EXPECT_FALSE(bird->aimLine->visible);
+}
+
+// A charging bird redraws its line every frame: after the first redraws, the dots are drawn without
+// building anything, and drawn the same.
+TEST_F(AimLineTest, RedrawingTheLineAfterTheFirstAllocatesNothing) {
+    auto bird = addBird();
+    bird->set_angle(0);
+    auto& line = *bird->aimLine;
+    for (double power = 90; power <= 100; power += 5)
+        line.updateGraphics(power, 16, *bird);
+    long allocations = 0;
+    {
+        AllocationCounter counter;
+        for (double power = 90; power <= 100; power += 5)
+            line.updateGraphics(power, 16, *bird);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(dotsAbove(line, 320, 10), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(canvasPixel(line, 480, 480 - 32 * 2) & 0xFFFFFF, Reg::yellow & 0xFFFFFF);
 }
 
 } // namespace
