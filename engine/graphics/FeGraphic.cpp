@@ -218,7 +218,8 @@ void FeGraphic::destroy() {
     if (bitmap != nullptr) bitmap->dispose();
     if (FeG::renderTile) {
         _tilesheet = nullptr;
-        _previousTilesheet = nullptr;
+        _previousTilesheets.clear();
+        _oldestTilesheet = 0;
     }
     key.clear();
     assetsKey.clear();
@@ -305,10 +306,17 @@ FeGraphic::set_bitmap(const std::shared_ptr<platform::BitmapData>& value) {
     width = value->width;
     height = value->height;
     if (FeG::renderTile && _tilesheet != nullptr && _tilesheet->get_bitmap() != value) {
-        if (_previousTilesheet != nullptr && _previousTilesheet->get_bitmap() == value) {
-            std::swap(_tilesheet, _previousTilesheet);
+        auto kept = std::find_if(_previousTilesheets.begin(), _previousTilesheets.end(),
+                                 [&](const auto& sheet) { return sheet->get_bitmap() == value; });
+        if (kept != _previousTilesheets.end()) {
+            std::swap(_tilesheet, *kept);
+        } else if (_previousTilesheets.size() < KEPT_TILESHEETS) {
+            _previousTilesheets.reserve(KEPT_TILESHEETS);
+            _previousTilesheets.push_back(std::move(_tilesheet));
+            _tilesheet = std::make_shared<platform::Tilesheet>(value);
         } else {
-            _previousTilesheet = std::move(_tilesheet);
+            _previousTilesheets[_oldestTilesheet] = std::move(_tilesheet);
+            _oldestTilesheet = (_oldestTilesheet + 1) % KEPT_TILESHEETS;
             _tilesheet = std::make_shared<platform::Tilesheet>(value);
         }
     }

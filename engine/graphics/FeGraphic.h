@@ -100,9 +100,12 @@ public:
 protected:
     std::shared_ptr<FeImageFrame> _imageFrame;
     std::shared_ptr<platform::Tilesheet> _tilesheet;
-    // The sheet of the bitmap set before the current one: a flash swaps two bitmaps back and forth, and
-    // each swap takes the other's sheet back instead of making one.
-    std::shared_ptr<platform::Tilesheet> _previousTilesheet;
+    // The sheets of the last few bitmaps set before the current one: a flash swaps a picture and its
+    // silhouette back and forth, and sprites sharing the picture each swap in a silhouette of their own;
+    // each swap takes a kept sheet back instead of making one.
+    static constexpr std::size_t KEPT_TILESHEETS = 8;
+    std::vector<std::shared_ptr<platform::Tilesheet>> _previousTilesheets;
+    std::size_t _oldestTilesheet = 0;
     int32_t _useCount = 0;
     bool _destroyOnNoUse = true;
     bool _destroyed = false;

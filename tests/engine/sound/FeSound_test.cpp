@@ -18,6 +18,7 @@
 #include "platform/AudioMixer.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TempDir.h"
 
 using namespace feather;
@@ -460,6 +461,38 @@ TEST_F(FeSoundTest, DestroyTwiceLeavesAnInertSound) {
     sound->updateTransform();
     sound->play();
     EXPECT_FALSE(sound->get_playing());
+}
+
+// A match loops its music and plays the same effects again and again: once each has played, restarting a
+// loop and starting an effect again build nothing.
+TEST_F(FeSoundTest, PlaysAfterTheFirstAllocateNothing) {
+    constexpr int kFrameFrames = kSoundRate / 50; // 20 ms, twice either sound
+    auto looped = std::make_shared<FeSound>();
+    looped->loadEmbedded(steadyClip(kFrameFrames / 2), true);
+    auto shot = std::make_shared<FeSound>();
+    int shots = 0;
+    shot->loadEmbedded(steadyClip(kFrameFrames / 2), false, false, [&shots] { ++shots; });
+    std::vector<float> out(static_cast<std::size_t>(kFrameFrames) * 2);
+    auto frame = [&] {
+        shot->play(true);
+        mixer().mix(out.data(), kFrameFrames);
+        mixer().pumpEvents(0);
+    };
+    looped->play();
+    frame();
+    frame();
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        for (int i = 0; i < 5; ++i)
+            frame();
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(shots, 7);
+    EXPECT_TRUE(looped->get_playing());
+    // Both heard together, held at the limiter's level.
+    EXPECT_NEAR(out[0], AudioMixer::LIMIT, 1e-6f);
 }
 
 } // namespace

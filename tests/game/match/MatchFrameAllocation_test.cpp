@@ -1,9 +1,10 @@
 // A drawn match of four computer birds on a full-size court, once the birds are in and the ball is out:
-// a second of play may build on the heap no more than it does now. What is left is made per event, not
-// per frame: a sound channel and its listener for every sound started, a speed boost's tween, the
-// timers of a tackle. Charge specks, bursts and flashes are launched again from what the match keeps.
-// The ceiling only comes down; it sits well above the ~150 measured on a quiet machine, as counts
-// under load have varied widely (sounds end by the clock).
+// a second of play may build on the heap no more than it does now. Sounds start on channels the mixer
+// keeps, bird countdowns and flashes reuse their timers, the aim line redraws in kept room, and charge
+// specks and bursts are launched again from what the match keeps. What is left is made per event, not
+// per frame: a speed boost's tween, and pictures drawn for the first time (a first tackle's flashes).
+// The ceiling only comes down; it sits well above the ~20-30 measured on a quiet machine, with room for
+// counts under load.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -50,7 +51,7 @@ TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAllocatesNoMoreThanItsEvent
         h.step(60);
         allocations = counter.count();
     }
-    EXPECT_LE(allocations, 300);
+    EXPECT_LE(allocations, 100);
 }
 
 } // namespace
