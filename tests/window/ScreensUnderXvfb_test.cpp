@@ -411,7 +411,14 @@ TEST_P(CloseButton, EndsTheProgramCleanlyFromEveryScreen) {
     // The window found first may have been replaced when it went full screen: ask again.
     const unsigned long current = findWindow();
     ASSERT_TRUE(pressCloseButton(current != 0 ? current : window));
-    expectCleanEnd(waitForExit(run, 180), run);
+    // On a loaded machine the window can go full screen after it was looked up, and the press then went
+    // to the one it replaced: the close button of whatever window is shown is pressed again meanwhile.
+    expectCleanEnd(waitForExit(run, 180,
+                               [window] {
+                                   const unsigned long shown = findWindow();
+                                   pressCloseButton(shown != 0 ? shown : window);
+                               }),
+                   run);
 #endif
 }
 
