@@ -1,5 +1,8 @@
 // One frame of the tween and timer managers over 100 and 1000 running field tweens and timers,
-// against a hand-written loop that moves the same fields and counts the same time in the same run.
+// against a hand-written loop that moves the same fields and counts the same time in the same run: the
+// tween loop advances a clock, eases it and writes x through set_x on each shared object; the timer
+// loop keeps the same state per timer as a timer does, each reached through its own pointer.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -63,16 +66,36 @@ void BM_TimerManager(benchmark::State& state) {
     manager->clear();
 }
 
+// The state a timer keeps (length, loops, counters, active and finished), one record per timer reached
+// through its own pointer as the manager reaches each timer, counted as the timer counts it.
+struct HandTimer {
+    double time = kLength;
+    std::int32_t loops = 1;
+    bool active = true;
+    bool finished = false;
+    double counter = 0;
+    std::int32_t loopsCounter = 0;
+};
+
 void BM_TimerLoop(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
-    std::vector<double> counters(n, 0);
+    std::vector<std::unique_ptr<HandTimer>> timers;
+    for (std::size_t i = 0; i < n; ++i)
+        timers.push_back(std::make_unique<HandTimer>());
     long fired = 0;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < n; ++i) {
-            counters[i] += kStep;
-            if (counters[i] >= kLength) ++fired;
+        for (const std::unique_ptr<HandTimer>& timer : timers) {
+            HandTimer& t = *timer;
+            if (!t.active || t.finished) continue;
+            t.counter += kStep;
+            while (t.counter >= t.time && !t.finished) {
+                t.counter -= t.time;
+                ++t.loopsCounter;
+                if (t.loops > 0 && t.loopsCounter >= t.loops) t.finished = true;
+                ++fired;
+            }
         }
-        benchmark::DoNotOptimize(counters.data());
+        benchmark::DoNotOptimize(timers.data());
     }
     benchmark::DoNotOptimize(fired);
 }

@@ -71,8 +71,10 @@ public:
     }
 
     void draw() override {
+        // Borrowed, not shared: drawing adds, removes and frees no member, so the list stays as it is for
+        // the whole walk and each member is reached without touching its count.
         for (int32_t i = 0; i < length; ++i) {
-            MemberPtr m = at(i);
+            T* m = borrowAt(i);
             if (m && m->exists && m->visible) m->draw();
         }
     }
@@ -281,6 +283,12 @@ public:
     }
 
 protected:
+    T* borrowAt(int32_t index) const {
+        if (members == nullptr || index < 0 || static_cast<std::size_t>(index) >= members->size())
+            return nullptr;
+        return (*members)[static_cast<std::size_t>(index)].get();
+    }
+
     MemberPtr at(int32_t index) const {
         if (members == nullptr || index < 0 || static_cast<std::size_t>(index) >= members->size())
             return nullptr;

@@ -57,12 +57,17 @@ public:
         std::type_index _type = typeid(void);
     };
 
-    template <class C>
-    static void define(const std::string& name, std::function<std::optional<double>(C&)> get,
-                       std::function<void(C&, double)> set) {
-        Getter g = [get = std::move(get)](void* p) { return get(*static_cast<C*>(p)); };
+    // Get is called as get(C&) -> std::optional<double>, Set as set(C&, double); a Set that tests false
+    // (nullptr, an empty std::function) makes the field read-only. Each is kept as it is given, inside
+    // the one erased function a field tween calls every frame, not wrapped in a second one.
+    template <class C, class Get, class Set> static void define(const std::string& name, Get get, Set set) {
+        Getter g = [get = std::move(get)](void* p) -> std::optional<double> {
+            return get(*static_cast<C*>(p));
+        };
         Setter s;
-        if (set) s = [set = std::move(set)](void* p, double v) { set(*static_cast<C*>(p), v); };
+        if constexpr (!std::is_same_v<Set, std::nullptr_t>) {
+            if (present(set)) s = [set = std::move(set)](void* p, double v) { set(*static_cast<C*>(p), v); };
+        }
         defineErased(typeid(C), probeFor<C>(), name, std::move(g), std::move(s));
     }
     // A plain numeric member read and written directly.
@@ -80,6 +85,14 @@ public:
     static bool knows(std::type_index type);
 
 private:
+    // Whether a setter given to define holds a function: only an empty std::function or a null
+    // function pointer holds none.
+    template <class F> static bool present(const F&) { return true; }
+    template <class R, class... A> static bool present(const std::function<R(A...)>& f) {
+        return static_cast<bool>(f);
+    }
+    template <class R, class... A> static bool present(R (*f)(A...)) { return f != nullptr; }
+
     using Probe = void* (*)(FeBasic*);
     template <class C> static Probe probeFor() {
         if constexpr (std::is_base_of_v<FeBasic, C>)

@@ -19,14 +19,14 @@ FeTimer::FeTimer(const std::shared_ptr<FeTimerManager>& Manager)
 
 std::shared_ptr<FeTimer> FeTimer::bindTo(const std::shared_ptr<FeBasic>& Object) {
     _boundObject = Object;
+    _boundRaw = Object.get();
     _bound = Object != nullptr;
     return shared_from_this();
 }
 
 bool FeTimer::boundObjectGone() const {
     if (!_bound) return false;
-    std::shared_ptr<FeBasic> object = _boundObject.lock();
-    return object == nullptr || object->isDestroyed();
+    return _boundObject.expired() || _boundRaw->isDestroyed();
 }
 
 std::shared_ptr<FeTimer> FeTimer::start(double Time, Callback OnComplete, std::int32_t Loops) {

@@ -57,6 +57,9 @@ private:
     // start() without touching the function.
     std::shared_ptr<FeTimer> restart(double Time, std::int32_t Loops);
     std::weak_ptr<FeBasic> _boundObject;
+    // The same object, read only while _boundObject has not expired: asked every frame, and the engine
+    // runs on one thread, so a live weak reference means a live object without taking a share of it.
+    FeBasic* _boundRaw = nullptr;
     bool _bound = false;
 };
 

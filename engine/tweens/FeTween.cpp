@@ -31,14 +31,14 @@ FeTweenOptions FeTween::resolveTweenOptions(std::optional<FeTweenOptions> Option
 
 std::shared_ptr<FeTween> FeTween::bindTo(const std::shared_ptr<FeBasic>& Object) {
     _boundObject = Object;
+    _boundRaw = Object.get();
     _bound = Object != nullptr;
     return shared_from_this();
 }
 
 bool FeTween::boundObjectGone() const {
     if (!_bound) return false;
-    std::shared_ptr<FeBasic> object = _boundObject.lock();
-    return object == nullptr || object->isDestroyed();
+    return _boundObject.expired() || _boundRaw->isDestroyed();
 }
 
 void FeTween::destroy() {

@@ -44,25 +44,37 @@ public:
                      const std::shared_ptr<FeTweenManager>& Manager = nullptr);
     ~FeTween() override = default;
 
-    // Weak: the manager owns its tweens, not the other way round.
-    std::weak_ptr<FeTweenManager> manager;
+private:
+    // Whether the tween is bound to an object, and that object, read only while _boundObject has not
+    // expired: asked every frame, and the engine runs on one thread, so a live weak reference means a
+    // live object without taking a share of it.
+    bool _bound = false;
+    FeBasic* _boundRaw = nullptr;
+
+public:
+    // What a frame reads of every running tween comes first, packed together: the manager walks
+    // hundreds of them each frame, and each further line of memory it touches costs more than the
+    // work done on it.
     bool active = false;
-    double duration = 0;
-    FeEaseFunction ease;
-    FeTweenCallback onStart;
-    FeTweenCallback onUpdate;
-    FeTweenCallback onComplete;
-    std::int32_t type = ONESHOT;
     bool finished = false;
-    double scale = 0;
     bool backward = false;
+    bool _running = false;
+    std::int32_t type = ONESHOT;
     std::int32_t executions = 0;
+    double duration = 0;
+    double scale = 0;
     double startDelay = 0;
     double loopDelay = 0;
     double _secondsSinceStart = 0;
     double _delayToUse = 0;
-    bool _running = false;
+    FeEaseFunction ease;
+    FeTweenCallback onStart;
+    FeTweenCallback onUpdate;
+    FeTweenCallback onComplete;
+
     bool _waitingForRestart = false;
+    // Weak: the manager owns its tweens, not the other way round.
+    std::weak_ptr<FeTweenManager> manager;
     std::shared_ptr<std::vector<std::shared_ptr<FeTween>>> _chainedTweens;
 
     static FeTweenOptions resolveTweenOptions(std::optional<FeTweenOptions> Options);
@@ -137,7 +149,6 @@ public:
 private:
     static FeTweenManager& global();
     std::weak_ptr<FeBasic> _boundObject;
-    bool _bound = false;
 };
 
 } // namespace feather

@@ -39,33 +39,60 @@ void FeTweenManager::stopListening() {
 }
 
 void FeTweenManager::update(double elapsed) {
+    // Ends the walk however the update leaves, a throwing tween included.
+    struct Walk {
+        FeTweenManager& manager;
+        explicit Walk(FeTweenManager& m) : manager(m) { ++manager._walking; }
+        ~Walk() { manager.endWalk(); }
+    } walk(*this);
     // The list keeps its room from frame to frame; a tween's function that updates this manager again
     // finds it taken and starts a list of its own.
-    std::vector<std::shared_ptr<FeTween>> ended = std::move(_ended);
+    std::vector<FeTween*> ended = std::move(_ended);
     ended.clear();
     std::size_t i = 0;
     while (i < _tweens.size()) {
-        std::shared_ptr<FeTween> tween = _tweens[i];
+        // Borrowed: a tween taken off the list during the walk waits in _released until it ends.
+        FeTween* tween = _tweens[i].get();
         if (tween != nullptr && tween->active) {
             if (tween->boundObjectGone()) {
                 // The tween ends with its object; the last tween, moved into this place, is walked next.
-                remove(tween, true);
+                std::shared_ptr<FeTween> gone = _tweens[i];
+                remove(gone, true);
                 continue;
             }
             tween->update(elapsed);
-            if (tween->finished) ended.push_back(std::move(tween));
+            if (tween->finished) ended.push_back(tween);
         }
         ++i;
     }
     for (std::size_t k = 0; k < ended.size(); ++k) {
         // A function that finished before may have destroyed this tween's object.
         if (ended[k]->boundObjectGone())
-            remove(ended[k], true);
+            remove(ended[k]->shared_from_this(), true);
         else
             ended[k]->finish();
     }
     ended.clear();
     if (ended.capacity() > _ended.capacity()) _ended = std::move(ended);
+}
+
+void FeTweenManager::endWalk() {
+    if (--_walking > 0 || _released.empty()) return;
+    // Taken out first: a tween freed here may reach this manager from its destructor.
+    std::vector<std::shared_ptr<FeTween>> released = std::move(_released);
+    released.clear();
+    if (released.capacity() > _released.capacity()) _released = std::move(released);
+}
+
+void FeTweenManager::unlist(const FeTween* Tween) {
+    for (std::size_t i = 0; i < _tweens.size(); ++i) {
+        if (_tweens[i].get() == Tween) {
+            if (_walking > 0) _released.push_back(std::move(_tweens[i]));
+            _tweens[i] = std::move(_tweens.back());
+            _tweens.pop_back();
+            return;
+        }
+    }
 }
 
 std::shared_ptr<FeTween> FeTweenManager::addTween(const std::shared_ptr<FeTween>& Tween, bool Start) {
@@ -79,13 +106,7 @@ std::shared_ptr<FeTween> FeTweenManager::remove(const std::shared_ptr<FeTween>& 
     if (Tween == nullptr) return nullptr;
     Tween->set_active(false);
     if (Destroy) Tween->destroy();
-    for (std::size_t i = 0; i < _tweens.size(); ++i) {
-        if (_tweens[i] == Tween) {
-            _tweens[i] = _tweens.back();
-            _tweens.pop_back();
-            break;
-        }
-    }
+    unlist(Tween.get());
     return Tween;
 }
 

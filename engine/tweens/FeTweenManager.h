@@ -94,10 +94,19 @@ public:
                                        std::optional<FeTweenOptions> Options = std::nullopt);
 
 private:
-    // The tweens that ended within one update, kept for its room only: empty between updates.
-    std::vector<std::shared_ptr<FeTween>> _ended;
+    // The tweens that ended within one update, kept for its room only: empty between updates. Borrowed:
+    // while an update walks, a tween leaving the list is kept alive in _released.
+    std::vector<FeTween*> _ended;
+    // The tweens taken off the list while an update walks it (by their own functions or by others'),
+    // kept alive until the outermost update ends so that the walk may go on borrowing them instead of
+    // sharing each one. Keeps its room between updates.
+    std::vector<std::shared_ptr<FeTween>> _released;
+    // How many updates of this manager are running (a tween's function may update it again).
+    int _walking = 0;
     bool _listening = false;
     void stopListening();
+    void unlist(const FeTween* Tween);
+    void endWalk();
 };
 
 } // namespace feather

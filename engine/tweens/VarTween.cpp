@@ -39,10 +39,10 @@ void VarTween::update(double elapsed) {
     if (_bound.size() != _propertyInfos.size()) {
         _bound.clear();
         for (const PropertyInfo& info : _propertyInfos)
-            _bound.push_back(_object.field(info.name));
+            _bound.push_back({_object.field(info.name), info.startValue, info.range});
     }
-    for (std::size_t i = 0; i < _bound.size(); ++i)
-        if (_bound[i]) _bound[i]->set(_propertyInfos[i].startValue + _propertyInfos[i].range * scale);
+    for (const BoundField& bound : _bound)
+        if (bound.field) bound.field->set(bound.startValue + bound.range * scale);
 }
 
 void VarTween::initializeVars() {

@@ -33,8 +33,14 @@ public:
     virtual void initializeVars();
 
 private:
-    // The fields of _propertyInfos bound to _object, found again after tween() binds an object.
-    std::vector<std::optional<FeFieldRegistry::Field>> _bound;
+    // The fields of _propertyInfos bound to _object, found again after tween() binds an object, each
+    // beside its start and range so that a frame reads one record per field.
+    struct BoundField {
+        std::optional<FeFieldRegistry::Field> field;
+        double startValue = 0;
+        double range = 0;
+    };
+    std::vector<BoundField> _bound;
 };
 
 } // namespace feather
