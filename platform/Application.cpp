@@ -122,6 +122,7 @@ void Application::open() {
             throw std::runtime_error(std::string("Cannot draw the frame: ") + SDL_GetError());
     }
     _renderer = std::make_unique<Renderer>(_native->renderer, true);
+    _renderer->setSoftwareTarget(_native->surface);
     _stage = std::make_shared<Stage>(w, h, _settings.frameRate, _settings.background);
     // Set before the window is hooked up: it opened full screen already and needs no request.
     if (_settings.fullscreen()) _stage->set_displayState(StageDisplayState::FULL_SCREEN_INTERACTIVE);
@@ -326,7 +327,10 @@ void Application::setWindowSize(int width, int height) {
     SDL_FreeSurface(_native->surface);
     _native->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     _native->renderer = _native->surface ? SDL_CreateSoftwareRenderer(_native->surface) : nullptr;
-    if (_native->renderer) _renderer = std::make_unique<Renderer>(_native->renderer, true);
+    if (_native->renderer) {
+        _renderer = std::make_unique<Renderer>(_native->renderer, true);
+        _renderer->setSoftwareTarget(_native->surface);
+    }
 }
 
 void Application::setDisplayState(StageDisplayState state) {

@@ -144,6 +144,7 @@ void Renderer::releaseTextures() {
 void Renderer::retarget(SDL_Renderer* renderer) {
     releaseTextures();
     _renderer = renderer;
+    _softwareTarget = nullptr;
     _vertices.clear();
     _indices.clear();
     _clipPolygon.clear();
@@ -373,6 +374,8 @@ SDL_Rect Renderer::pendingArea() {
 }
 
 void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
+    const BitmapData* source = _pendingBitmap;
+    _pendingBitmap = nullptr;
     if (_vertices.empty()) return;
     flushClear();
     if (!_clipPolygon.empty()) clipToPolygon();
@@ -403,6 +406,18 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
         SDL_SetTextureBlendMode(tex, mode);
     } else {
         SDL_SetRenderDrawBlendMode(_renderer, mode);
+    }
+    if (tex && source && _softwareTarget && !_unpremultiplied &&
+        (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD)) {
+        const SoftwareTriangles::Source pixels{source->pixels(), source->width, source->height};
+        if (_softwareTriangles.draw(
+                _renderer, _softwareTarget, tex, pixels, _vertices.data(), static_cast<int>(_vertices.size()),
+                _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()),
+                mode == SDL_BLENDMODE_ADD ? SoftwareTriangles::Blend::ADD : SoftwareTriangles::Blend::BLEND)) {
+            _vertices.clear();
+            _indices.clear();
+            return;
+        }
     }
     SDL_RenderGeometry(_renderer, tex, _vertices.data(), static_cast<int>(_vertices.size()),
                        _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()));
@@ -719,6 +734,8 @@ void Renderer::drawBitmap(BitmapData& bitmap, const Matrix& m, const ColorTransf
                        : blend == BlendMode::SCREEN   ? Blend::SCREEN
                        : blend == BlendMode::SUBTRACT ? Blend::SUBTRACT
                                                       : Blend::NORMAL;
+    // A texture kept in the bitmap was just brought up to date with its pixels.
+    _pendingBitmap = _cacheInBitmaps && !ct.hasOffsets() ? &bitmap : nullptr;
     submit(tex, smooth, kind);
 }
 
@@ -955,7 +972,11 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
     }
     // Quads with colour offsets were drawn one by one above; only plain batches are worth a layer.
     const bool offsets = parentOffsets || (flags & Tilesheet::TILE_COLOR_OFFSET) != 0;
-    if (offsets || !drawThroughTileLayer(*bitmap, tex, smooth, blend)) submit(tex, smooth, blend);
+    if (offsets || !drawThroughTileLayer(*bitmap, tex, smooth, blend)) {
+        // A texture kept in the bitmap was just brought up to date with its pixels.
+        _pendingBitmap = _cacheInBitmaps ? bitmap.get() : nullptr;
+        submit(tex, smooth, blend);
+    }
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/DisplayObject.h"
 #include "platform/Graphics.h"
 #include "platform/Matrix.h"
+#include "platform/SoftwareTriangles.h"
 #include <SDL.h>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return _renderer; }
+    // The ARGB8888 surface a software renderer draws into (none: not known). Blended textured triangles
+    // are then rasterised into it directly, with the same pixels SDL gives and at a fraction of the cost.
+    void setSoftwareTarget(SDL_Surface* surface) { _softwareTarget = surface; }
     // From now on draws through `renderer` (none: through nothing until retargeted again) exactly as a
     // Renderer just made for it would, keeping only the room its lists have grown: every texture made
     // for the former one is freed first, so call it before that one goes. Off-screen drawing keeps one
@@ -146,6 +150,11 @@ private:
     std::vector<uint32_t> _originalScratch;
     std::vector<double> _strokeScratch;
     std::vector<Graphics::Vertex> _strokeVertices;
+    // Where blended textured triangles go without SDL, and the bitmap of the triangles about to be drawn
+    // when its texture holds exactly its pixels.
+    SDL_Surface* _softwareTarget = nullptr;
+    const BitmapData* _pendingBitmap = nullptr;
+    SoftwareTriangles _softwareTriangles;
     bool _clearPending = false;
     uint32_t _clearColor = 0;
     int _wholeTargetWrites = 0;
