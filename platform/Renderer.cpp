@@ -136,6 +136,11 @@ void Renderer::releaseTextures() {
     if (_composed) SDL_DestroyTexture(_composed);
     if (_white) SDL_DestroyTexture(_white);
     _layer = _composed = _white = nullptr;
+    if (_prefixLayer) SDL_DestroyTexture(_prefixLayer);
+    _prefixLayer = nullptr;
+    _prefixLayerDraws = 0;
+    _prefixCount = _prefixHeld = 0;
+    _prefixOpen = false;
     for (auto& l : _tileLayers)
         if (l.layer) SDL_DestroyTexture(l.layer);
     _tileLayers.clear();
@@ -226,6 +231,9 @@ SDL_Texture* Renderer::transformedTexture(BitmapData& bitmap, const SDL_Rect& ar
 }
 
 void Renderer::beginFrame(uint32_t rgb) {
+    // A frame that ended without drawing has nothing held back.
+    _prefixHeld = 0;
+    _prefixOpen = true;
     _clearPending = true;
     _clearColor = rgb;
     _wholeTargetWrites = 0;
@@ -253,6 +261,8 @@ void Renderer::flushForNativeDrawing() {
 }
 
 void Renderer::flushClear() {
+    settlePrefix();
+    _prefixOpen = false;
     if (!_clearPending) return;
     _clearPending = false;
     // SDL_RenderClear ignores the clip rectangle, so a clear held back until inside a clip still
@@ -262,6 +272,132 @@ void Renderer::flushClear() {
                            _clearColor & 0xFF, 0xFF);
     SDL_RenderClear(_renderer);
     ++_wholeTargetWrites;
+}
+
+bool Renderer::holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const BitmapData* source) {
+    // Only draws whose pixels depend on nothing but the target's own: a texture holding its bitmap's
+    // pixels, a blend SDL does itself, no cut to a polygon, onto the software renderer's own surface.
+    constexpr size_t kFirstDraws = 4;
+    if (!_clearPending || !tex || !source || !_softwareTarget || _unpremultiplied || !_clipPolygon.empty() ||
+        blend == Blend::SCREEN || blend == Blend::SUBTRACT || SDL_GetRenderTarget(_renderer) != nullptr) {
+        settlePrefix();
+        _prefixOpen = false;
+        return false;
+    }
+    // The layer stands for the whole target, drawn unscaled from its corner.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(_renderer, &viewport);
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0 || viewport.w != w || viewport.h != h) {
+        settlePrefix();
+        _prefixOpen = false;
+        return false;
+    }
+    const SDL_BlendMode mode = blend == Blend::ADD        ? SDL_BLENDMODE_ADD
+                               : blend == Blend::MULTIPLY ? SDL_BLENDMODE_MUL
+                                                          : SDL_BLENDMODE_BLEND;
+    const bool clipped = SDL_RenderIsClipEnabled(_renderer);
+    SDL_Rect clip{0, 0, 0, 0};
+    if (clipped) SDL_RenderGetClipRect(_renderer, &clip);
+    auto same = [&](const PrefixDraw& d) {
+        return d.serial == source->serial() && d.version == source->version() && d.texture == tex &&
+               d.smooth == smooth && d.mode == mode && d.clipped == clipped &&
+               (!clipped || (d.clip.x == clip.x && d.clip.y == clip.y && d.clip.w == clip.w && d.clip.h == clip.h)) &&
+               d.vertices.size() == _vertices.size() && d.indices.size() == _indices.size() &&
+               std::memcmp(d.vertices.data(), _vertices.data(), _vertices.size() * sizeof(SDL_Vertex)) == 0 &&
+               std::memcmp(d.indices.data(), _indices.data(), _indices.size() * sizeof(int)) == 0;
+    };
+    if (_prefixHeld < _prefixCount && same(_prefix[_prefixHeld])) {
+        ++_prefixHeld;
+        return true;
+    }
+    // Differs from the last frame's draw here: what was held back is drawn, and this draw takes its place
+    // in the record (the layer stays good if it holds only draws before it).
+    const size_t at = _prefixHeld;
+    settlePrefix();
+    if (at >= kFirstDraws) {
+        _prefixOpen = false;
+        return false;
+    }
+    if (at < _prefixLayerDraws) _prefixLayerDraws = 0;
+    if (_prefix.size() <= at) _prefix.resize(at + 1);
+    PrefixDraw& d = _prefix[at];
+    d.serial = source->serial();
+    d.version = source->version();
+    d.texture = tex;
+    d.smooth = smooth;
+    d.mode = mode;
+    d.clipped = clipped;
+    d.clip = clip;
+    d.vertices.assign(_vertices.begin(), _vertices.end());
+    d.indices.assign(_indices.begin(), _indices.end());
+    _prefixCount = at + 1;
+    // It is drawn now, over the clear; the frame's draws after it may still repeat the last frame's.
+    _prefixOpen = false;
+    return false;
+}
+
+void Renderer::drawPrefixEntry(const PrefixDraw& d) {
+    SDL_RenderSetClipRect(_renderer, d.clipped ? &d.clip : nullptr);
+    SDL_SetTextureScaleMode(d.texture, d.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(d.texture, d.mode);
+    SDL_RenderGeometry(_renderer, d.texture, d.vertices.data(), static_cast<int>(d.vertices.size()),
+                       d.indices.empty() ? nullptr : d.indices.data(), static_cast<int>(d.indices.size()));
+}
+
+void Renderer::settlePrefix() {
+    const size_t held = _prefixHeld;
+    if (held == 0) return;
+    _prefixHeld = 0;
+    // They were held back drawing on the target itself, and land there whatever is drawn on now.
+    SDL_Texture* drawingOn = SDL_GetRenderTarget(_renderer);
+    if (drawingOn) SDL_SetRenderTarget(_renderer, nullptr);
+    const bool clipped = SDL_RenderIsClipEnabled(_renderer);
+    SDL_Rect clip{0, 0, 0, 0};
+    if (clipped) SDL_RenderGetClipRect(_renderer, &clip);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    if (_prefixLayerDraws != held || _prefixLayerClear != _clearColor || _prefixLayerWidth != w ||
+        _prefixLayerHeight != h) {
+        // Made with the very calls that would draw them on the target, onto a layer of the same format
+        // and size, so its pixels are the target's after them.
+        _prefixLayerDraws = 0;
+        if (_prefixLayer && (_prefixLayerWidth != w || _prefixLayerHeight != h)) {
+            SDL_DestroyTexture(_prefixLayer);
+            _prefixLayer = nullptr;
+        }
+        if (!_prefixLayer)
+            _prefixLayer = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (_prefixLayer && SDL_SetRenderTarget(_renderer, _prefixLayer) == 0) {
+            _prefixLayerWidth = w;
+            _prefixLayerHeight = h;
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF,
+                                   _clearColor & 0xFF, 0xFF);
+            SDL_RenderClear(_renderer);
+            for (size_t i = 0; i < held; ++i) drawPrefixEntry(_prefix[i]);
+            SDL_SetRenderTarget(_renderer, nullptr);
+            _prefixLayerDraws = held;
+            _prefixLayerClear = _clearColor;
+        }
+    }
+    if (_prefixLayerDraws == held) {
+        // The layer stands for the clear, which ignores the clip, and the draws, which it already cut.
+        _clearPending = false;
+        ++_wholeTargetWrites;
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_SetTextureBlendMode(_prefixLayer, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(_prefixLayer, SDL_ScaleModeNearest);
+        SDL_RenderCopy(_renderer, _prefixLayer, nullptr, nullptr);
+    } else {
+        flushClear();
+        for (size_t i = 0; i < held; ++i) drawPrefixEntry(_prefix[i]);
+    }
+    SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
+    if (drawingOn) SDL_SetRenderTarget(_renderer, drawingOn);
 }
 
 bool Renderer::fillCoveringTarget() {
@@ -298,6 +434,11 @@ bool Renderer::fillCoveringTarget() {
         return false;
     _vertices.clear();
     _indices.clear();
+    // A fill that becomes the clear comes before every draw, held back or not: those are drawn first.
+    if (_prefixHeld > 0) {
+        settlePrefix();
+        _prefixOpen = false;
+    }
     if (_clearPending && clipCoversTarget(w, h)) {
         // Nothing has been drawn yet, and no clip keeps any pixel out of the fill: the fill is the
         // frame's clear. (A camera clips to its view, which is usually the whole target.)
@@ -377,6 +518,11 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
     const BitmapData* source = _pendingBitmap;
     _pendingBitmap = nullptr;
     if (_vertices.empty()) return;
+    if (_prefixOpen && holdAsPrefix(tex, smooth, blend, source)) {
+        _vertices.clear();
+        _indices.clear();
+        return;
+    }
     flushClear();
     if (!_clipPolygon.empty()) clipToPolygon();
     if (_vertices.empty()) return;

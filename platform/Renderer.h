@@ -95,6 +95,22 @@ private:
     void drawTexturedTriangles(const Graphics& graphics, const Graphics::Part& part, SDL_Texture* tex,
                                const Matrix& m, const ColorTransform& ct);
     void flushClear();
+    // The frame's first textured draws, while the clear is still held back, are held back too while they
+    // repeat the last frame's; their pixels then come from a layer made of the clear and those draws.
+    struct PrefixDraw {
+        uint64_t serial = 0, version = 0;
+        SDL_Texture* texture = nullptr;
+        bool smooth = false, clipped = false;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_Rect clip{0, 0, 0, 0};
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    // True: the pending draw was held back as one of the frame's first draws.
+    bool holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const BitmapData* source);
+    // Draws the clear and the draws held back, from the layer when it holds exactly those.
+    void settlePrefix();
+    void drawPrefixEntry(const PrefixDraw& draw);
     // True when the pending vertices are one opaque colour whose triangles cover the whole target;
     // that fill was drawn (or became the frame's clear).
     bool fillCoveringTarget();
@@ -153,6 +169,14 @@ private:
     // Where blended textured triangles go without SDL, and the bitmap of the triangles about to be drawn
     // when its texture holds exactly its pixels.
     SDL_Surface* _softwareTarget = nullptr;
+    std::vector<PrefixDraw> _prefix; // the last frame's first draws; only the first _prefixCount count
+    size_t _prefixCount = 0;
+    size_t _prefixHeld = 0;          // of them, repeated and held back in this frame so far
+    bool _prefixOpen = false;        // this frame's draws so far are all first draws
+    SDL_Texture* _prefixLayer = nullptr;
+    size_t _prefixLayerDraws = 0;    // 0: the layer holds nothing usable
+    uint32_t _prefixLayerClear = 0;
+    int _prefixLayerWidth = 0, _prefixLayerHeight = 0;
     const BitmapData* _pendingBitmap = nullptr;
     SoftwareTriangles _softwareTriangles;
     bool _clearPending = false;

@@ -241,6 +241,44 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
     const SDL_Rect whole{0, 0, target->w, target->h};
     if (!SDL_IntersectRect(&clip, &whole, &clip)) return true;
 
+    // SDL's walk over the triangles: each is held until the next shows whether the two make an upright
+    // rectangle, which SDL copies as one; otherwise the held one is drawn as a triangle.
+    auto walk = [&](const auto& onTriangle, const auto& onRectangle) {
+        int prev[3] = {-1, -1, -1};
+        for (int i = 0; i < count; i += 3) {
+            int k[3];
+            for (int j = 0; j < 3; ++j)
+                k[j] = indexCount > 0 ? indices[i + j] : triRemap(vertices, prev, i + j);
+            if (prev[0] == -1) {
+                std::copy(k, k + 3, prev);
+                continue;
+            }
+            if (triFormRectangle(vertices, prev, k)) {
+                const int pair[6] = {prev[0], prev[1], prev[2], k[0], k[1], k[2]};
+                onRectangle(pair);
+                prev[0] = -1;
+            } else {
+                onTriangle(prev);
+                std::copy(k, k + 3, prev);
+            }
+        }
+        if (prev[0] != -1) onTriangle(prev);
+    };
+    auto ours = [&](const int* k, TriSetup& setup) {
+        const SDL_Vertex* v[3] = {&vertices[k[0]], &vertices[k[1]], &vertices[k[2]]};
+        return sameColor(v[0]->color, v[1]->color) && sameColor(v[1]->color, v[2]->color) &&
+               triPrepare(v, source.width, source.height, setup);
+    };
+    // A batch with nothing to rasterise here (upright pictures only) is SDL's in one call.
+    bool any = false;
+    walk(
+        [&](const int* k) {
+            TriSetup setup;
+            any = any || ours(k, setup);
+        },
+        [](const int*) {});
+    if (!any) return false;
+
     // What SDL still holds lands first, so that the order of drawing stays as asked.
     SDL_RenderFlush(renderer);
     bool queued = false;
@@ -261,44 +299,23 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
         SDL_RenderGeometry(renderer, texture, own, owned, local, n);
         queued = true;
     };
-    auto drawTriangle = [&](const int* k) {
-        const SDL_Vertex* v[3] = {&vertices[k[0]], &vertices[k[1]], &vertices[k[2]]};
-        TriSetup setup;
-        if (!sameColor(v[0]->color, v[1]->color) || !sameColor(v[1]->color, v[2]->color) ||
-            !triPrepare(v, source.width, source.height, setup)) {
-            toSdl(k, 3);
-            return;
-        }
-        if (queued) {
-            SDL_RenderFlush(renderer);
-            queued = false;
-        }
-        ++_drawn;
-        // No alpha at all: every texel leaves the target as it is.
-        if (v[0]->color.a == 0) return;
-        triangle(target, clip, source, setup, v[0]->color, blend);
-    };
-    // SDL's walk over the triangles: each is held until the next shows whether the two make an upright
-    // rectangle, which SDL copies as one; otherwise the held one is drawn as a triangle.
-    int prev[3] = {-1, -1, -1};
-    for (int i = 0; i < count; i += 3) {
-        int k[3];
-        for (int j = 0; j < 3; ++j)
-            k[j] = indexCount > 0 ? indices[i + j] : triRemap(vertices, prev, i + j);
-        if (prev[0] == -1) {
-            std::copy(k, k + 3, prev);
-            continue;
-        }
-        if (triFormRectangle(vertices, prev, k)) {
-            const int pair[6] = {prev[0], prev[1], prev[2], k[0], k[1], k[2]};
-            toSdl(pair, 6);
-            prev[0] = -1;
-        } else {
-            drawTriangle(prev);
-            std::copy(k, k + 3, prev);
-        }
-    }
-    if (prev[0] != -1) drawTriangle(prev);
+    walk(
+        [&](const int* k) {
+            TriSetup setup;
+            if (!ours(k, setup)) {
+                toSdl(k, 3);
+                return;
+            }
+            if (queued) {
+                SDL_RenderFlush(renderer);
+                queued = false;
+            }
+            ++_drawn;
+            // No alpha at all: every texel leaves the target as it is.
+            const SDL_Color color = vertices[k[0]].color;
+            if (color.a != 0) triangle(target, clip, source, setup, color, blend);
+        },
+        [&](const int* pair) { toSdl(pair, 6); });
     return true;
 }
 
