@@ -291,7 +291,8 @@ bool Renderer::holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const Bi
     SDL_RenderGetViewport(_renderer, &viewport);
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
-    if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0 || viewport.w != w || viewport.h != h) {
+    if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0 || viewport.w != w ||
+        viewport.h != h) {
         settlePrefix();
         _prefixOpen = false;
         return false;
@@ -305,7 +306,8 @@ bool Renderer::holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const Bi
     auto same = [&](const PrefixDraw& d) {
         return d.serial == source->serial() && d.version == source->version() && d.texture == tex &&
                d.smooth == smooth && d.mode == mode && d.clipped == clipped &&
-               (!clipped || (d.clip.x == clip.x && d.clip.y == clip.y && d.clip.w == clip.w && d.clip.h == clip.h)) &&
+               (!clipped ||
+                (d.clip.x == clip.x && d.clip.y == clip.y && d.clip.w == clip.w && d.clip.h == clip.h)) &&
                d.vertices.size() == _vertices.size() && d.indices.size() == _indices.size() &&
                std::memcmp(d.vertices.data(), _vertices.data(), _vertices.size() * sizeof(SDL_Vertex)) == 0 &&
                std::memcmp(d.indices.data(), _indices.data(), _indices.size() * sizeof(int)) == 0;
@@ -370,7 +372,8 @@ void Renderer::settlePrefix() {
             _prefixLayer = nullptr;
         }
         if (!_prefixLayer)
-            _prefixLayer = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            _prefixLayer =
+                SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (_prefixLayer && SDL_SetRenderTarget(_renderer, _prefixLayer) == 0) {
             _prefixLayerWidth = w;
             _prefixLayerHeight = h;
@@ -378,7 +381,8 @@ void Renderer::settlePrefix() {
             SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF,
                                    _clearColor & 0xFF, 0xFF);
             SDL_RenderClear(_renderer);
-            for (size_t i = 0; i < held; ++i) drawPrefixEntry(_prefix[i]);
+            for (size_t i = 0; i < held; ++i)
+                drawPrefixEntry(_prefix[i]);
             SDL_SetRenderTarget(_renderer, nullptr);
             _prefixLayerDraws = held;
             _prefixLayerClear = _clearColor;
@@ -394,7 +398,8 @@ void Renderer::settlePrefix() {
         SDL_RenderCopy(_renderer, _prefixLayer, nullptr, nullptr);
     } else {
         flushClear();
-        for (size_t i = 0; i < held; ++i) drawPrefixEntry(_prefix[i]);
+        for (size_t i = 0; i < held; ++i)
+            drawPrefixEntry(_prefix[i]);
     }
     SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
     if (drawingOn) SDL_SetRenderTarget(_renderer, drawingOn);
@@ -559,7 +564,8 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
         if (_softwareTriangles.draw(
                 _renderer, _softwareTarget, tex, pixels, _vertices.data(), static_cast<int>(_vertices.size()),
                 _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()),
-                mode == SDL_BLENDMODE_ADD ? SoftwareTriangles::Blend::ADD : SoftwareTriangles::Blend::BLEND)) {
+                mode == SDL_BLENDMODE_ADD ? SoftwareTriangles::Blend::ADD
+                                          : SoftwareTriangles::Blend::BLEND)) {
             _vertices.clear();
             _indices.clear();
             return;

@@ -171,10 +171,10 @@ private:
     SDL_Surface* _softwareTarget = nullptr;
     std::vector<PrefixDraw> _prefix; // the last frame's first draws; only the first _prefixCount count
     size_t _prefixCount = 0;
-    size_t _prefixHeld = 0;          // of them, repeated and held back in this frame so far
-    bool _prefixOpen = false;        // this frame's draws so far are all first draws
+    size_t _prefixHeld = 0;   // of them, repeated and held back in this frame so far
+    bool _prefixOpen = false; // this frame's draws so far are all first draws
     SDL_Texture* _prefixLayer = nullptr;
-    size_t _prefixLayerDraws = 0;    // 0: the layer holds nothing usable
+    size_t _prefixLayerDraws = 0; // 0: the layer holds nothing usable
     uint32_t _prefixLayerClear = 0;
     int _prefixLayerWidth = 0, _prefixLayerHeight = 0;
     const BitmapData* _pendingBitmap = nullptr;

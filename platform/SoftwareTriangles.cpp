@@ -39,7 +39,6 @@ bool triTopLeft(const TriPoint& a, const TriPoint& b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-
 bool sameColor(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -56,7 +55,8 @@ struct TriModulate {
     bool white; // no colour modulation: x * 255 / 255 is x
 
     explicit TriModulate(SDL_Color c) : color(c), white(c.r == 255 && c.g == 255 && c.b == 255) {
-        for (uint32_t a = 0; a < 256; ++a) alphaOf[a] = static_cast<uint8_t>(a * c.a / 255);
+        for (uint32_t a = 0; a < 256; ++a)
+            alphaOf[a] = static_cast<uint8_t>(a * c.a / 255);
     }
     // 0 for a texel that leaves the target as it is.
     uint32_t operator()(uint32_t t) const {
@@ -81,7 +81,8 @@ bool triPrepare(const SDL_Vertex* const v[3], int width, int height, TriSetup& o
     for (int i = 0; i < 3; ++i) {
         const SDL_Vertex& p = *v[i];
         if (!(std::fabs(p.position.x) < kReach && std::fabs(p.position.y) < kReach)) return false;
-        if (!(p.tex_coord.x >= 0.0f && p.tex_coord.x <= 1.0f && p.tex_coord.y >= 0.0f && p.tex_coord.y <= 1.0f))
+        if (!(p.tex_coord.x >= 0.0f && p.tex_coord.x <= 1.0f && p.tex_coord.y >= 0.0f &&
+              p.tex_coord.y <= 1.0f))
             return false;
         out.d[i] = TriPoint{static_cast<int>(p.position.x) * (1 << kFractionBits),
                             static_cast<int>(p.position.y) * (1 << kFractionBits)};
@@ -107,15 +108,14 @@ bool triPrepare(const SDL_Vertex* const v[3], int width, int height, TriSetup& o
 
 // Texel coordinates along a row: SDL divides each pixel's interpolated numerator by the area; stepping
 // quotient and remainder gives the very same quotients without a division per pixel.
-template <typename Int>
-struct TriStep {
-    Int q, r;       // quotient and remainder at the current pixel
+template <typename Int> struct TriStep {
+    Int q, r;         // quotient and remainder at the current pixel
     Int stepQ, stepR; // per pixel, 0 <= stepR < area
 };
 
 template <typename Int, typename Mix>
-void triSpan(uint32_t* row, int first, int last, TriStep<Int> x, TriStep<Int> y, Int area, const uint32_t* pixels,
-             int width, const TriModulate& modulate, const Mix& mix) {
+void triSpan(uint32_t* row, int first, int last, TriStep<Int> x, TriStep<Int> y, Int area,
+             const uint32_t* pixels, int width, const TriModulate& modulate, const Mix& mix) {
     for (int i = first; i <= last; ++i) {
         const uint32_t s = modulate(pixels[static_cast<size_t>(y.q) * width + static_cast<size_t>(x.q)]);
         if (s != 0) mix(row[i], s);
@@ -206,11 +206,13 @@ bool triFormRectangle(const SDL_Vertex* vertices, const int prev[3], const int k
 } // namespace
 
 bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture,
-                             const Source& source, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                             int indexCount, Blend blend) {
+                             const Source& source, const SDL_Vertex* vertices, int vertexCount,
+                             const int* indices, int indexCount, Blend blend) {
     if (!renderer || !target || !texture || SDL_GetRenderTarget(renderer) != nullptr) return false;
-    if (!target->format || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target)) return false;
-    if (!source.pixels || source.width <= 0 || source.height <= 0 || !vertices || vertexCount < 3) return false;
+    if (!target->format || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target))
+        return false;
+    if (!source.pixels || source.width <= 0 || source.height <= 0 || !vertices || vertexCount < 3)
+        return false;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return false;
     // Scaled or moved drawing would need SDL's scaling and viewport offsets, which are not reproduced.
@@ -289,7 +291,8 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
         int local[6], owned = 0, at[6];
         for (int i = 0; i < n; ++i) {
             int j = 0;
-            while (j < owned && at[j] != k[i]) ++j;
+            while (j < owned && at[j] != k[i])
+                ++j;
             if (j == owned) {
                 at[owned] = k[i];
                 own[owned++] = vertices[k[i]];
@@ -324,19 +327,16 @@ namespace {
 // The rows of one triangle, from its edge functions' values at the box's first pixel centre and their
 // steps per pixel across (dx) and down (dy). Int is 32 bits wherever every value fits, as a division
 // of those is much cheaper.
-template <typename Int>
-struct TriRows {
+template <typename Int> struct TriRows {
     Int row[3], dx[3], dy[3], bias[3];
     Int area, s20x, s21x, s20y, s21y, baseX, baseY;
 };
 
-template <typename Int>
-Int triFloor(Int a, Int b) { // b > 0
+template <typename Int> Int triFloor(Int a, Int b) { // b > 0
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-template <typename Int>
-TriStep<Int> triStart(Int n, Int step, Int area) {
+template <typename Int> TriStep<Int> triStart(Int n, Int step, Int area) {
     const Int stepQ = triFloor(step, area);
     return TriStep<Int>{n / area, n % area, stepQ, step - stepQ * area};
 }
@@ -366,12 +366,12 @@ void triRows(TriRows<Int> t, const SDL_Rect& box, uint8_t* base, int pitch, cons
             triSpan(row, static_cast<int>(first), static_cast<int>(last), triStart(nx, dnx, t.area),
                     triStart(ny, dny, t.area), t.area, pixels, width, modulate, mix);
         }
-        for (int e = 0; e < 3; ++e) t.row[e] += t.dy[e];
+        for (int e = 0; e < 3; ++e)
+            t.row[e] += t.dy[e];
     }
 }
 
-template <typename Int>
-TriRows<Int> triNarrow(const TriRows<int64_t>& w) {
+template <typename Int> TriRows<Int> triNarrow(const TriRows<int64_t>& w) {
     TriRows<Int> n;
     for (int e = 0; e < 3; ++e) {
         n.row[e] = static_cast<Int>(w.row[e]);

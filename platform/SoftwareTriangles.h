@@ -34,8 +34,8 @@ public:
 
 private:
     // One triangle as SDL_SW_BlitTriangle draws it, its corners already prepared (see the .cpp).
-    void triangle(SDL_Surface* target, const SDL_Rect& clip, const Source& source, const struct TriSetup& setup,
-                  SDL_Color color, Blend blend);
+    void triangle(SDL_Surface* target, const SDL_Rect& clip, const Source& source,
+                  const struct TriSetup& setup, SDL_Color color, Blend blend);
 
     uint64_t _drawn = 0;
 };

@@ -26,7 +26,10 @@ std::shared_ptr<BitmapData> softwareFramePicture(int w, int h, std::mt19937& rng
         for (int x = 0; x < w; ++x) {
             const uint32_t rgb = rng() & 0xFFFFFF;
             const uint32_t kind = rng() % 4;
-            bitmap->setPixel32(x, y, kind == 0 ? rgb : kind == 1 ? 0xFF000000u | rgb : ((rng() & 0xFF) << 24) | rgb);
+            bitmap->setPixel32(x, y,
+                               kind == 0   ? rgb
+                               : kind == 1 ? 0xFF000000u | rgb
+                                           : ((rng() & 0xFF) << 24) | rgb);
         }
     return bitmap;
 }

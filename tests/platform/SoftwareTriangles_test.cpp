@@ -38,7 +38,8 @@ struct TrianglesTargetPair {
     // The same picture on both renderers, blended as asked.
     void makeTextures(const std::vector<uint32_t>& texels, int w, int h, SDL_BlendMode mode) {
         for (int i = 0; i < 2; ++i) {
-            texture[i] = SDL_CreateTexture(renderer[i], SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+            texture[i] =
+                SDL_CreateTexture(renderer[i], SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
             SDL_UpdateTexture(texture[i], nullptr, texels.data(), w * 4);
             SDL_SetTextureBlendMode(texture[i], mode);
         }
@@ -62,9 +63,12 @@ struct TrianglesTargetPair {
 uint32_t randomTexel(std::mt19937& rng) {
     const uint32_t rgb = rng() & 0xFFFFFF;
     switch (rng() % 4) {
-    case 0: return rgb; // clear, with a colour SDL must ignore
-    case 1: return 0xFF000000u | rgb;
-    default: return ((rng() & 0xFF) << 24) | rgb;
+    case 0:
+        return rgb; // clear, with a colour SDL must ignore
+    case 1:
+        return 0xFF000000u | rgb;
+    default:
+        return ((rng() & 0xFF) << 24) | rgb;
     }
 }
 
@@ -91,15 +95,17 @@ void addTurnedQuad(TrianglesCase& c, std::mt19937& rng, int targetW, int targetH
     const int first = static_cast<int>(c.vertices.size());
     for (const auto& k : corners) {
         const float x = (k[0] - 0.5f) * texW, y = (k[1] - 0.5f) * texH;
-        c.vertices.push_back(SDL_Vertex{SDL_FPoint{cx + ca * x - sa * y, cy + sa * x + ca * y}, tint,
-                                        SDL_FPoint{k[0], k[1]}});
+        c.vertices.push_back(
+            SDL_Vertex{SDL_FPoint{cx + ca * x - sa * y, cy + sa * x + ca * y}, tint, SDL_FPoint{k[0], k[1]}});
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) c.indices.push_back(first + i);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        c.indices.push_back(first + i);
 }
 
 // An upright picture, which SDL copies as a rectangle: its turn among the triangles must be kept.
 void addUprightQuad(TrianglesCase& c, std::mt19937& rng, int targetW, int targetH) {
-    std::uniform_real_distribution<float> x(-10.0f, float(targetW)), y(-10.0f, float(targetH)), size(1.0f, 60.0f);
+    std::uniform_real_distribution<float> x(-10.0f, float(targetW)), y(-10.0f, float(targetH)),
+        size(1.0f, 60.0f);
     const SDL_Color tint = randomTint(rng);
     const float l = x(rng), t = y(rng), r = l + size(rng), b = t + size(rng);
     const int first = static_cast<int>(c.vertices.size());
@@ -107,11 +113,13 @@ void addUprightQuad(TrianglesCase& c, std::mt19937& rng, int targetW, int target
     c.vertices.push_back(SDL_Vertex{SDL_FPoint{r, t}, tint, SDL_FPoint{1, 0}});
     c.vertices.push_back(SDL_Vertex{SDL_FPoint{r, b}, tint, SDL_FPoint{1, 1}});
     c.vertices.push_back(SDL_Vertex{SDL_FPoint{l, b}, tint, SDL_FPoint{0, 1}});
-    for (int i : {0, 1, 2, 0, 2, 3}) c.indices.push_back(first + i);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        c.indices.push_back(first + i);
 }
 
 void addTriangle(TrianglesCase& c, std::mt19937& rng, int targetW, int targetH) {
-    std::uniform_real_distribution<float> x(-30.0f, targetW + 30.0f), y(-30.0f, targetH + 30.0f), uv(0.0f, 1.0f);
+    std::uniform_real_distribution<float> x(-30.0f, targetW + 30.0f), y(-30.0f, targetH + 30.0f),
+        uv(0.0f, 1.0f);
     const SDL_Color tint = randomTint(rng);
     const int first = static_cast<int>(c.vertices.size());
     for (int i = 0; i < 3; ++i) {
@@ -138,8 +146,10 @@ TEST_P(SoftwareTrianglesSeeded, GiveSdlsOwnBytesForRandomTrianglesAndTurnedPictu
         const int w = 20 + static_cast<int>(rng() % 140), h = 20 + static_cast<int>(rng() % 140);
         const int tw = 1 + static_cast<int>(rng() % 90), th = 1 + static_cast<int>(rng() % 90);
         std::vector<uint32_t> background(static_cast<size_t>(w) * h), texels(static_cast<size_t>(tw) * th);
-        for (auto& p : background) p = rng();
-        for (auto& t : texels) t = randomTexel(rng);
+        for (auto& p : background)
+            p = rng();
+        for (auto& t : texels)
+            t = randomTexel(rng);
         TrianglesTargetPair pair(w, h, background);
         ASSERT_TRUE(pair.renderer[0] && pair.renderer[1]);
 
@@ -148,10 +158,16 @@ TEST_P(SoftwareTrianglesSeeded, GiveSdlsOwnBytesForRandomTrianglesAndTurnedPictu
         for (int s = 0; s < shapes; ++s) {
             switch (rng() % 5) {
             case 0:
-            case 1: addTurnedQuad(c, rng, w, h, tw, th); break;
+            case 1:
+                addTurnedQuad(c, rng, w, h, tw, th);
+                break;
             case 2:
-            case 3: addTriangle(c, rng, w, h); break;
-            default: addUprightQuad(c, rng, w, h); break;
+            case 3:
+                addTriangle(c, rng, w, h);
+                break;
+            default:
+                addUprightQuad(c, rng, w, h);
+                break;
             }
         }
         // Now and then corners of different colours, which SDL draws itself.
@@ -159,31 +175,35 @@ TEST_P(SoftwareTrianglesSeeded, GiveSdlsOwnBytesForRandomTrianglesAndTurnedPictu
         const bool indexed = rng() % 4 != 0;
         if (!indexed) {
             std::vector<SDL_Vertex> flat;
-            for (int i : c.indices) flat.push_back(c.vertices[static_cast<size_t>(i)]);
+            for (int i : c.indices)
+                flat.push_back(c.vertices[static_cast<size_t>(i)]);
             c.vertices.swap(flat);
             c.indices.clear();
         }
         const bool clipped = rng() % 2 == 0;
         const SDL_Rect clip{static_cast<int>(rng() % w) - 5, static_cast<int>(rng() % h) - 5,
                             static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
-        for (auto* r : pair.renderer) SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+        for (auto* r : pair.renderer)
+            SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
 
         pair.makeTextures(texels, tw, th,
                           blend == SoftwareTriangles::Blend::ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         ASSERT_TRUE(pair.texture[0] && pair.texture[1]);
         const int* indices = c.indices.empty() ? nullptr : c.indices.data();
-        const int vertexCount = static_cast<int>(c.vertices.size()), indexCount = static_cast<int>(c.indices.size());
+        const int vertexCount = static_cast<int>(c.vertices.size()),
+                  indexCount = static_cast<int>(c.indices.size());
         triangles += static_cast<uint64_t>((indexed ? c.indices.size() : c.vertices.size()) / 3);
-        ASSERT_EQ(SDL_RenderGeometry(pair.renderer[0], pair.texture[0], c.vertices.data(), vertexCount, indices,
-                                     indexCount),
+        ASSERT_EQ(SDL_RenderGeometry(pair.renderer[0], pair.texture[0], c.vertices.data(), vertexCount,
+                                     indices, indexCount),
                   0);
         SDL_RenderFlush(pair.renderer[0]);
 
         const SoftwareTriangles::Source source{texels.data(), tw, th};
         // Refused (nothing in it to rasterise here): left to SDL, as the renderer does.
-        if (!ours.draw(pair.renderer[1], pair.surface[1], pair.texture[1], source, c.vertices.data(), vertexCount,
-                       indices, indexCount, blend))
-            SDL_RenderGeometry(pair.renderer[1], pair.texture[1], c.vertices.data(), vertexCount, indices, indexCount);
+        if (!ours.draw(pair.renderer[1], pair.surface[1], pair.texture[1], source, c.vertices.data(),
+                       vertexCount, indices, indexCount, blend))
+            SDL_RenderGeometry(pair.renderer[1], pair.texture[1], c.vertices.data(), vertexCount, indices,
+                               indexCount);
         SDL_RenderFlush(pair.renderer[1]);
         ASSERT_EQ(pair.differences(), 0) << "case " << n << ": target " << w << "x" << h << ", picture " << tw
                                          << "x" << th << ", " << c.vertices.size() << " vertices"
@@ -203,8 +223,8 @@ TEST(SoftwareTrianglesRefusal, LeavesScaledRenderersAndBadCoordinatesToSdl) {
     SoftwareTriangles ours;
     const SoftwareTriangles::Source source{texels.data(), 8, 8};
     const SDL_Color white{255, 255, 255, 255};
-    const SDL_Vertex turned[3] = {{{2.5f, 1.2f}, white, {0, 0}}, {{20.1f, 5.7f}, white, {1, 0}},
-                                  {{6.3f, 19.9f}, white, {1, 1}}};
+    const SDL_Vertex turned[3] = {
+        {{2.5f, 1.2f}, white, {0, 0}}, {{20.1f, 5.7f}, white, {1, 0}}, {{6.3f, 19.9f}, white, {1, 1}}};
     SDL_RenderSetScale(pair.renderer[1], 2.0f, 2.0f);
     EXPECT_FALSE(ours.draw(pair.renderer[1], pair.surface[1], pair.texture[1], source, turned, 3, nullptr, 0,
                            SoftwareTriangles::Blend::BLEND));
