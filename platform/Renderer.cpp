@@ -325,7 +325,13 @@ bool Renderer::holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const Bi
         return false;
     }
     if (at < _prefixLayerDraws) _prefixLayerDraws = 0;
-    if (_prefix.size() <= at) _prefix.resize(at + 1);
+    // Every place as roomy as the lists every draw goes through, so that keeping a draw never allocates
+    // once those stopped growing.
+    if (_prefix.size() < kFirstDraws) _prefix.resize(kFirstDraws);
+    for (auto& kept : _prefix) {
+        kept.vertices.reserve(_vertices.capacity());
+        kept.indices.reserve(_indices.capacity());
+    }
     PrefixDraw& d = _prefix[at];
     d.serial = source->serial();
     d.version = source->version();
