@@ -22,6 +22,44 @@ SDL_Color toColor(uint32_t argb) {
 
 constexpr SDL_Color WHITE{255, 255, 255, 255};
 
+// Whether SDL's software renderer draws these two plain triangles of one colour as an axis-aligned
+// rectangle (a rectangle fill) rather than as triangles. It reproduces SDL 2's own test: the second
+// triangle's corners are matched to the first's by equal positions, the two must share exactly two,
+// and the corners it takes for the top left and the bottom right of each triangle, with the other
+// corner of each, must form right angles along the axes.
+bool sdlDrawsAsRectangle(const SDL_Vertex* v) {
+    const int prev[3] = {0, 1, 2};
+    int k[3];
+    for (int j = 0; j < 3; ++j) {
+        k[j] = 3 + j;
+        for (int p : prev)
+            if (v[p].position.x == v[3 + j].position.x && v[p].position.y == v[3 + j].position.y) {
+                k[j] = p;
+                break;
+            }
+    }
+    int shared = 0;
+    for (int p : prev)
+        if (p == k[0] || p == k[1] || p == k[2]) ++shared;
+    if (shared != 2) return false;
+    auto x = [v](int i) { return v[i].position.x; };
+    auto y = [v](int i) { return v[i].position.y; };
+    const int a = (x(k[0]) <= x(k[1]) && y(k[0]) <= y(k[1]))
+                      ? ((x(k[0]) <= x(k[2]) && y(k[0]) <= y(k[2])) ? k[0] : k[2])
+                      : ((x(k[1]) <= x(k[2]) && y(k[1]) <= y(k[2])) ? k[1] : k[2]);
+    const int b = (x(k[0]) >= x(k[1]) && y(k[0]) >= y(k[1]))
+                      ? ((x(k[0]) >= x(k[2]) && y(k[0]) >= y(k[2])) ? k[0] : k[2])
+                      : ((x(k[1]) >= x(k[2]) && y(k[1]) >= y(k[2])) ? k[1] : k[2]);
+    const int c = (k[0] != a && k[0] != b) ? k[0] : (k[1] != a && k[1] != b) ? k[1] : k[2];
+    const int c2 = (prev[0] != a && prev[0] != b)   ? prev[0]
+                   : (prev[1] != a && prev[1] != b) ? prev[1]
+                                                    : prev[2];
+    auto rightAngle = [&](int corner) {
+        return (x(a) == x(corner) && y(b) == y(corner)) || (y(a) == y(corner) && x(b) == x(corner));
+    };
+    return rightAngle(c) && rightAngle(c2);
+}
+
 SDL_FPoint map(const Matrix& m, double x, double y) {
     return SDL_FPoint{static_cast<float>(m.a * x + m.c * y + m.tx),
                       static_cast<float>(m.b * x + m.d * y + m.ty)};
@@ -135,7 +173,9 @@ void Renderer::releaseTextures() {
     if (_layer) SDL_DestroyTexture(_layer);
     if (_composed) SDL_DestroyTexture(_composed);
     if (_white) SDL_DestroyTexture(_white);
-    _layer = _composed = _white = nullptr;
+    if (_coverStrip) SDL_DestroyTexture(_coverStrip);
+    _layer = _composed = _white = _coverStrip = nullptr;
+    _coverStripWidth = 0;
     if (_prefixLayer) SDL_DestroyTexture(_prefixLayer);
     _prefixLayer = nullptr;
     _prefixLayerDraws = 0;
@@ -158,6 +198,7 @@ void Renderer::retarget(SDL_Renderer* renderer) {
     _clipWork.clear();
     _frame = 0;
     _customBlends = -1;
+    _software = -1;
     _layerWidth = _layerHeight = _composedWidth = _composedHeight = 0;
     _unpremultiplied = nullptr;
     _targetWidth = _targetHeight = 0;
@@ -411,10 +452,58 @@ void Renderer::settlePrefix() {
     if (drawingOn) SDL_SetRenderTarget(_renderer, drawingOn);
 }
 
+bool Renderer::softwareRenderer() {
+    if (_software < 0) {
+        SDL_RendererInfo info{};
+        _software = SDL_GetRendererInfo(_renderer, &info) == 0 && info.name != nullptr &&
+                    std::strcmp(info.name, "software") == 0;
+    }
+    return _software == 1;
+}
+
+bool Renderer::blendCoveringTarget(SDL_Color c, int w, int h) {
+    constexpr int kStripRows = 64;
+    // The scratch surface's pixels: the colour with its alpha as it is, in the surface's format.
+    const uint32_t argb = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+    if (!_coverStrip || _coverStripWidth != w) {
+        if (_coverStrip) SDL_DestroyTexture(_coverStrip);
+        _coverStrip = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w,
+                                        kStripRows);
+        _coverStripWidth = _coverStrip ? w : 0;
+        if (!_coverStrip) return false;
+        _coverStripColor = ~argb;
+        // No modulation: the copy takes the same blitter as the scratch surface's blend.
+        SDL_SetTextureBlendMode(_coverStrip, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(_coverStrip, 255, 255, 255);
+        SDL_SetTextureAlphaMod(_coverStrip, 255);
+    }
+    if (_coverStripColor != argb) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(_coverStrip, nullptr, &pixels, &pitch) != 0) return false;
+        for (int y = 0; y < kStripRows; ++y)
+            std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch), w, argb);
+        SDL_UnlockTexture(_coverStrip);
+        _coverStripColor = argb;
+    }
+    _vertices.clear();
+    _indices.clear();
+    flushClear();
+    // A transparent colour changes nothing; the blend skips such source pixels too.
+    if (c.a == 0) return true;
+    for (int y = 0; y < h; y += kStripRows) {
+        const int rows = std::min(kStripRows, h - y);
+        const SDL_Rect from{0, 0, w, rows};
+        const SDL_Rect to{0, y, w, rows};
+        SDL_RenderCopy(_renderer, _coverStrip, &from, &to);
+    }
+    return true;
+}
+
 bool Renderer::fillCoveringTarget() {
     if (_vertices.size() != 6 || !_clipPolygon.empty() || _unpremultiplied) return false;
     const SDL_Color c = _vertices[0].color;
-    if (c.a != 255) return false;
+    if (c.a != 255 && (!softwareRenderer() || !_indices.empty())) return false;
     float l = _vertices[0].position.x, t = _vertices[0].position.y, r = l, b = t;
     for (const auto& v : _vertices) {
         if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return false;
@@ -443,6 +532,8 @@ bool Renderer::fillCoveringTarget() {
     if (!three(corners[0]) || !three(corners[1]) || (corners[0] | corners[1]) != 0b1111 ||
         (shared != 0b1001 && shared != 0b0110))
         return false;
+    // A translucent rectangle SDL fills as one already costs no scratch surfaces.
+    if (c.a != 255) return !sdlDrawsAsRectangle(_vertices.data()) && blendCoveringTarget(c, w, h);
     _vertices.clear();
     _indices.clear();
     // A fill that becomes the clear comes before every draw, held back or not: those are drawn first.

@@ -111,9 +111,16 @@ private:
     // Draws the clear and the draws held back, from the layer when it holds exactly those.
     void settlePrefix();
     void drawPrefixEntry(const PrefixDraw& draw);
-    // True when the pending vertices are one opaque colour whose triangles cover the whole target;
-    // that fill was drawn (or became the frame's clear).
+    // True when the pending vertices are one colour whose triangles cover the whole target; that fill
+    // was drawn (or, opaque, became the frame's clear).
     bool fillCoveringTarget();
+    // The software renderer blends a plain triangle through a zeroed scratch surface of its bounds,
+    // filled and then blended onto the target: for a translucent colour over the whole target whose
+    // triangles it does not take for a rectangle, two frame-sized surfaces a draw. Blending strips of
+    // one texture of that colour instead goes through the same blend of the same source pixels onto
+    // each pixel once. False: no strip could be made.
+    bool blendCoveringTarget(SDL_Color c, int w, int h);
+    bool softwareRenderer();
     // No clip, or one that leaves every pixel of a target of that size inside.
     bool clipCoversTarget(int w, int h) const;
 
@@ -156,6 +163,11 @@ private:
     SDL_Texture* _layer = nullptr;
     SDL_Texture* _composed = nullptr;
     SDL_Texture* _white = nullptr;
+    // Rows of one translucent colour the target's width, for blendCoveringTarget.
+    SDL_Texture* _coverStrip = nullptr;
+    int _coverStripWidth = 0;
+    uint32_t _coverStripColor = 0;
+    int _software = -1; // unknown until first asked
     int _layerWidth = 0, _layerHeight = 0, _composedWidth = 0, _composedHeight = 0;
     std::vector<uint32_t> _layerPixels, _targetPixels;
     // The unpremultiplied target, while one is drawn into.
