@@ -409,18 +409,24 @@ void Renderer::settlePrefix() {
     if (clipped) SDL_RenderGetClipRect(_renderer, &clip);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
+    // A window's surface has no alpha (XRGB8888): SDL blends onto it as onto an opaque target and writes
+    // a zero unused byte, which a layer of ARGB8888 would not give, so the layer takes the target's format.
+    const Uint32 format =
+        _softwareTarget ? _softwareTarget->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888);
     if (_prefixLayerDraws != held || _prefixLayerClear != _clearColor || _prefixLayerWidth != w ||
-        _prefixLayerHeight != h) {
+        _prefixLayerHeight != h || _prefixLayerFormat != format) {
         // Made with the very calls that would draw them on the target, onto a layer of the same format
         // and size, so its pixels are the target's after them.
         _prefixLayerDraws = 0;
-        if (_prefixLayer && (_prefixLayerWidth != w || _prefixLayerHeight != h)) {
+        if (_prefixLayer &&
+            (_prefixLayerWidth != w || _prefixLayerHeight != h || _prefixLayerFormat != format)) {
             SDL_DestroyTexture(_prefixLayer);
             _prefixLayer = nullptr;
         }
-        if (!_prefixLayer)
-            _prefixLayer =
-                SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!_prefixLayer) {
+            _prefixLayer = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+            _prefixLayerFormat = format;
+        }
         if (_prefixLayer && SDL_SetRenderTarget(_renderer, _prefixLayer) == 0) {
             _prefixLayerWidth = w;
             _prefixLayerHeight = h;

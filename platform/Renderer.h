@@ -26,8 +26,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return _renderer; }
-    // The ARGB8888 surface a software renderer draws into (none: not known). Blended textured triangles
-    // are then rasterised into it directly, with the same pixels SDL gives and at a fraction of the cost.
+    // The surface a software renderer draws into (ARGB8888, or a window's XRGB8888; none: not known).
+    // Blended textured triangles are then rasterised into it directly, with the same pixels SDL gives and
+    // at a fraction of the cost.
     void setSoftwareTarget(SDL_Surface* surface) { _softwareTarget = surface; }
     // From now on draws through `renderer` (none: through nothing until retargeted again) exactly as a
     // Renderer just made for it would, keeping only the room its lists have grown: every texture made
@@ -189,6 +190,7 @@ private:
     size_t _prefixLayerDraws = 0; // 0: the layer holds nothing usable
     uint32_t _prefixLayerClear = 0;
     int _prefixLayerWidth = 0, _prefixLayerHeight = 0;
+    Uint32 _prefixLayerFormat = 0;
     const BitmapData* _pendingBitmap = nullptr;
     SoftwareTriangles _softwareTriangles;
     bool _clearPending = false;

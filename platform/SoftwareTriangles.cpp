@@ -118,7 +118,10 @@ void triSpan(uint32_t* row, int first, int last, TriStep<Int> x, TriStep<Int> y,
              const uint32_t* pixels, int width, const TriModulate& modulate, const Mix& mix) {
     for (int i = first; i <= last; ++i) {
         const uint32_t s = modulate(pixels[static_cast<size_t>(y.q) * width + static_cast<size_t>(x.q)]);
-        if (s != 0) mix(row[i], s);
+        if (s != 0)
+            mix(row[i], s);
+        else
+            mix.untouched(row[i]);
         // Without branches: whether a remainder passes the area is as good as random across a turned picture.
         x.r += x.stepR;
         const Int overX = -static_cast<Int>(x.r >= area);
@@ -131,31 +134,41 @@ void triSpan(uint32_t* row, int first, int last, TriStep<Int> x, TriStep<Int> y,
     }
 }
 
-// Normal blending as SDL's slow blitter does it on an ARGB8888 target, from a modulated texel (one of no
-// alpha, which adds nothing as every channel keeps 255 * d / 255, never comes here).
-struct TriBlend {
+// On a target without alpha (XRGB8888, a window's surface) SDL's slow blitter reads the target as opaque
+// and packs only the colour back: every pixel it passes over, changed or not, gets a zero top byte.
+template <bool TargetAlpha> struct TriTarget {
+    static uint32_t pack(uint32_t alpha, uint32_t rgb) { return TargetAlpha ? (alpha << 24) | rgb : rgb; }
+    // A texel that adds nothing: the colour stays, and so does the alpha where the target has one.
+    static void untouched(uint32_t& d) {
+        if (!TargetAlpha) d &= 0x00FFFFFFu;
+    }
+};
+
+// Normal blending as SDL's slow blitter does it, from a modulated texel (one of no alpha, for which every
+// channel keeps 255 * d / 255, goes to untouched).
+template <bool TargetAlpha> struct TriBlend : TriTarget<TargetAlpha> {
     void operator()(uint32_t& d, uint32_t s) const {
         const uint32_t a = s >> 24;
         if (a == 255) {
-            d = s;
+            d = TriTarget<TargetAlpha>::pack(255, s & 0x00FFFFFFu);
             return;
         }
         const uint32_t inv = 255 - a;
         const uint32_t r = ((s >> 16) & 0xFF) + inv * ((d >> 16) & 0xFF) / 255;
         const uint32_t g = ((s >> 8) & 0xFF) + inv * ((d >> 8) & 0xFF) / 255;
         const uint32_t b = (s & 0xFF) + inv * (d & 0xFF) / 255;
-        const uint32_t da = a + inv * (d >> 24) / 255;
-        d = (da << 24) | (r << 16) | (g << 8) | b;
+        const uint32_t da = TargetAlpha ? a + inv * (d >> 24) / 255 : 0;
+        d = TriTarget<TargetAlpha>::pack(da, (r << 16) | (g << 8) | b);
     }
 };
 
 // Additive blending: colours added and held at 255, the target's alpha kept.
-struct TriAdd {
+template <bool TargetAlpha> struct TriAdd : TriTarget<TargetAlpha> {
     void operator()(uint32_t& d, uint32_t s) const {
         const uint32_t r = std::min<uint32_t>(255, ((s >> 16) & 0xFF) + ((d >> 16) & 0xFF));
         const uint32_t g = std::min<uint32_t>(255, ((s >> 8) & 0xFF) + ((d >> 8) & 0xFF));
         const uint32_t b = std::min<uint32_t>(255, (s & 0xFF) + (d & 0xFF));
-        d = (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
+        d = TriTarget<TargetAlpha>::pack(d >> 24, (r << 16) | (g << 8) | b);
     }
 };
 
@@ -209,7 +222,9 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
                              const Source& source, const SDL_Vertex* vertices, int vertexCount,
                              const int* indices, int indexCount, Blend blend) {
     if (!renderer || !target || !texture || SDL_GetRenderTarget(renderer) != nullptr) return false;
-    if (!target->format || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target))
+    if (!target->format || SDL_MUSTLOCK(target) ||
+        (target->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+         target->format->format != SDL_PIXELFORMAT_XRGB8888))
         return false;
     if (!source.pixels || source.width <= 0 || source.height <= 0 || !vertices || vertexCount < 3)
         return false;
@@ -314,9 +329,11 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
                 queued = false;
             }
             ++_drawn;
-            // No alpha at all: every texel leaves the target as it is.
+            // No alpha at all: every texel leaves a target with alpha as it is (one without still has its
+            // unused byte cleared, as SDL passes over it all the same).
             const SDL_Color color = vertices[k[0]].color;
-            if (color.a != 0) triangle(target, clip, source, setup, color, blend);
+            if (color.a != 0 || target->format->Amask == 0)
+                triangle(target, clip, source, setup, color, blend);
         },
         [&](const int* pair) { toSdl(pair, 6); });
     return true;
@@ -442,10 +459,15 @@ void SoftwareTriangles::triangle(SDL_Surface* target, const SDL_Rect& clip, cons
 
     const TriModulate modulate(color);
     auto* base = static_cast<uint8_t*>(target->pixels);
-    if (blend == Blend::BLEND)
-        triDispatch(rows, box, base, target->pitch, source, modulate, TriBlend{});
+    const bool targetAlpha = target->format->Amask != 0;
+    if (blend == Blend::BLEND && targetAlpha)
+        triDispatch(rows, box, base, target->pitch, source, modulate, TriBlend<true>{});
+    else if (blend == Blend::BLEND)
+        triDispatch(rows, box, base, target->pitch, source, modulate, TriBlend<false>{});
+    else if (targetAlpha)
+        triDispatch(rows, box, base, target->pitch, source, modulate, TriAdd<true>{});
     else
-        triDispatch(rows, box, base, target->pitch, source, modulate, TriAdd{});
+        triDispatch(rows, box, base, target->pitch, source, modulate, TriAdd<false>{});
 }
 
 } // namespace platform

@@ -5,11 +5,12 @@
 
 namespace platform {
 
-// Textured triangles rasterised straight into the ARGB8888 surface behind SDL's software renderer, giving
-// the very pixels SDL_RenderGeometry gives there (SDL 2.26: its quad detection, the vertices truncated to
-// whole pixels, the edge functions with their top-left rule and bounding box, nearest texel selection and
-// the slow blitter's integer blend), a row span at a time instead of a generic unpack and pack per pixel.
-// Anything it does not reproduce exactly is refused, and the caller draws it through SDL.
+// Textured triangles rasterised straight into the ARGB8888 or XRGB8888 (a window's) surface behind SDL's
+// software renderer, giving the very pixels SDL_RenderGeometry gives there (SDL 2.26: its quad detection,
+// the vertices truncated to whole pixels, the edge functions with their top-left rule and bounding box,
+// nearest texel selection and the slow blitter's integer blend), a row span at a time instead of a generic
+// unpack and pack per pixel. Anything it does not reproduce exactly is refused, and the caller draws it
+// through SDL.
 class SoftwareTriangles {
 public:
     enum class Blend { BLEND, ADD };
@@ -21,11 +22,11 @@ public:
     };
 
     // Draws the triangles (indices, or the vertices three by three when `indexCount` is 0) with `texture`
-    // as SDL_RenderGeometry would on `renderer`, a software renderer drawing into `target` (ARGB8888) with
-    // no render target set. The texture holds the source's pixels and has its blend mode (`blend`) and
-    // scale mode set; the pairs of triangles SDL copies as rectangles, and triangles whose corners differ
-    // in colour, are handed to SDL in their turn. False: nothing was drawn (a renderer or a call this does
-    // not reproduce), and SDL must draw them all.
+    // as SDL_RenderGeometry would on `renderer`, a software renderer drawing into `target` (ARGB8888 or
+    // XRGB8888) with no render target set. The texture holds the source's pixels and has its blend mode
+    // (`blend`) and scale mode set; the pairs of triangles SDL copies as rectangles, and triangles whose
+    // corners differ in colour, are handed to SDL in their turn. False: nothing was drawn (a renderer or a
+    // call this does not reproduce), and SDL must draw them all.
     bool draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture, const Source& source,
               const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, Blend blend);
 

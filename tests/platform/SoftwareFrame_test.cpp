@@ -73,12 +73,14 @@ struct SoftwareFrameScene {
 
 // One renderer draws into its surface knowing it (its own triangles, the frame's first draws kept as a
 // layer), the other through SDL alone; frame after frame, as pictures move, fade, change and stay, the
-// two surfaces must hold the same bytes.
-TEST(SoftwareFrame, DrawsTheSameBytesAsSdlFrameAfterFrame) {
+// two surfaces must hold the same bytes, on the headless frame's ARGB8888 and on a window's XRGB8888.
+class SoftwareFrameTargets : public ::testing::TestWithParam<Uint32> {};
+
+TEST_P(SoftwareFrameTargets, DrawsTheSameBytesAsSdlFrameAfterFrame) {
     SDL_Surface* surface[2];
     SDL_Renderer* sdl[2];
     for (int i = 0; i < 2; ++i) {
-        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_ARGB8888);
+        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, GetParam());
         ASSERT_NE(surface[i], nullptr);
         sdl[i] = SDL_CreateSoftwareRenderer(surface[i]);
         ASSERT_NE(sdl[i], nullptr);
@@ -111,5 +113,9 @@ TEST(SoftwareFrame, DrawsTheSameBytesAsSdlFrameAfterFrame) {
         SDL_FreeSurface(surface[i]);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, SoftwareFrameTargets,
+                         ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888),
+                                           Uint32(SDL_PIXELFORMAT_XRGB8888)));
 
 } // namespace

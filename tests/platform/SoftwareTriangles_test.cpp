@@ -6,22 +6,25 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <tuple>
 #include <vector>
 
 using namespace platform;
 
 namespace {
 
-// Two identical software renderers over ARGB8888 surfaces: one draws through SDL_RenderGeometry, the
-// other through SoftwareTriangles, and every byte of the two targets must agree afterwards.
+// Two identical software renderers over surfaces of one format (ARGB8888, or a window's XRGB8888): one
+// draws through SDL_RenderGeometry, the other through SoftwareTriangles, and every byte of the two
+// targets, the unused one of XRGB8888 included, must agree afterwards.
 struct TrianglesTargetPair {
     SDL_Surface* surface[2] = {nullptr, nullptr};
     SDL_Renderer* renderer[2] = {nullptr, nullptr};
     SDL_Texture* texture[2] = {nullptr, nullptr};
 
-    TrianglesTargetPair(int w, int h, const std::vector<uint32_t>& background) {
+    TrianglesTargetPair(int w, int h, const std::vector<uint32_t>& background,
+                        Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
         for (int i = 0; i < 2; ++i) {
-            surface[i] = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            surface[i] = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
             for (int y = 0; y < h; ++y)
                 std::memcpy(static_cast<uint8_t*>(surface[i]->pixels) + y * surface[i]->pitch,
                             background.data() + static_cast<size_t>(y) * w, static_cast<size_t>(w) * 4);
@@ -134,11 +137,14 @@ void addTriangle(TrianglesCase& c, std::mt19937& rng, int targetW, int targetH) 
     }
 }
 
-class SoftwareTrianglesSeeded : public ::testing::TestWithParam<SoftwareTriangles::Blend> {};
+class SoftwareTrianglesSeeded
+    : public ::testing::TestWithParam<std::tuple<SoftwareTriangles::Blend, Uint32>> {};
 
 TEST_P(SoftwareTrianglesSeeded, GiveSdlsOwnBytesForRandomTrianglesAndTurnedPictures) {
-    const SoftwareTriangles::Blend blend = GetParam();
-    std::mt19937 rng(blend == SoftwareTriangles::Blend::BLEND ? 2026 : 1213);
+    const SoftwareTriangles::Blend blend = std::get<0>(GetParam());
+    const Uint32 format = std::get<1>(GetParam());
+    std::mt19937 rng((blend == SoftwareTriangles::Blend::BLEND ? 2026 : 1213) +
+                     (format == SDL_PIXELFORMAT_ARGB8888 ? 0 : 7));
     SoftwareTriangles ours;
     constexpr int kCases = 300;
     uint64_t triangles = 0;
@@ -150,7 +156,8 @@ TEST_P(SoftwareTrianglesSeeded, GiveSdlsOwnBytesForRandomTrianglesAndTurnedPictu
             p = rng();
         for (auto& t : texels)
             t = randomTexel(rng);
-        TrianglesTargetPair pair(w, h, background);
+        // Random bytes, the unused one of a target without alpha too: SDL clears it wherever it passes.
+        TrianglesTargetPair pair(w, h, background, format);
         ASSERT_TRUE(pair.renderer[0] && pair.renderer[1]);
 
         TrianglesCase c;
@@ -213,8 +220,11 @@ TEST_P(SoftwareTrianglesSeeded, GiveSdlsOwnBytesForRandomTrianglesAndTurnedPictu
     EXPECT_GT(ours.trianglesDrawn(), triangles / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blends, SoftwareTrianglesSeeded,
-                         ::testing::Values(SoftwareTriangles::Blend::BLEND, SoftwareTriangles::Blend::ADD));
+INSTANTIATE_TEST_SUITE_P(BlendsAndTargets, SoftwareTrianglesSeeded,
+                         ::testing::Combine(::testing::Values(SoftwareTriangles::Blend::BLEND,
+                                                              SoftwareTriangles::Blend::ADD),
+                                            ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888),
+                                                              Uint32(SDL_PIXELFORMAT_XRGB8888))));
 
 TEST(SoftwareTrianglesRefusal, LeavesScaledRenderersAndBadCoordinatesToSdl) {
     std::vector<uint32_t> background(32 * 32, 0xFF102030u), texels(8 * 8, 0x80FF0000u);
@@ -233,6 +243,11 @@ TEST(SoftwareTrianglesRefusal, LeavesScaledRenderersAndBadCoordinatesToSdl) {
     outside[2].tex_coord.x = 1.5f;
     EXPECT_FALSE(ours.draw(pair.renderer[1], pair.surface[1], pair.texture[1], source, outside, 3, nullptr, 0,
                            SoftwareTriangles::Blend::BLEND));
+    // A target format it does not reproduce.
+    TrianglesTargetPair other(32, 32, background, SDL_PIXELFORMAT_ABGR8888);
+    other.makeTextures(texels, 8, 8, SDL_BLENDMODE_BLEND);
+    EXPECT_FALSE(ours.draw(other.renderer[1], other.surface[1], other.texture[1], source, turned, 3, nullptr,
+                           0, SoftwareTriangles::Blend::BLEND));
     EXPECT_EQ(ours.trianglesDrawn(), 0u);
     EXPECT_TRUE(ours.draw(pair.renderer[1], pair.surface[1], pair.texture[1], source, turned, 3, nullptr, 0,
                           SoftwareTriangles::Blend::BLEND));
