@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -116,6 +117,10 @@ TEST_P(SoftwareFrameTargets, DrawsTheSameBytesAsSdlFrameAfterFrame) {
 
 INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, SoftwareFrameTargets,
                          ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888),
-                                           Uint32(SDL_PIXELFORMAT_XRGB8888)));
+                                           Uint32(SDL_PIXELFORMAT_XRGB8888)),
+                         [](const ::testing::TestParamInfo<Uint32>& info) {
+                             // Past "SDL_PIXELFORMAT_".
+                             return std::string(SDL_GetPixelFormatName(info.param) + 16);
+                         });
 
 } // namespace

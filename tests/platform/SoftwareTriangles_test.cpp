@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -220,11 +221,16 @@ TEST_P(SoftwareTrianglesSeeded, GiveSdlsOwnBytesForRandomTrianglesAndTurnedPictu
     EXPECT_GT(ours.trianglesDrawn(), triangles / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(BlendsAndTargets, SoftwareTrianglesSeeded,
-                         ::testing::Combine(::testing::Values(SoftwareTriangles::Blend::BLEND,
-                                                              SoftwareTriangles::Blend::ADD),
-                                            ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888),
-                                                              Uint32(SDL_PIXELFORMAT_XRGB8888))));
+INSTANTIATE_TEST_SUITE_P(
+    BlendsAndTargets, SoftwareTrianglesSeeded,
+    ::testing::Combine(::testing::Values(SoftwareTriangles::Blend::BLEND, SoftwareTriangles::Blend::ADD),
+                       ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_XRGB8888))),
+    [](const ::testing::TestParamInfo<std::tuple<SoftwareTriangles::Blend, Uint32>>& info) {
+        const bool add = std::get<0>(info.param) == SoftwareTriangles::Blend::ADD;
+        // Past "SDL_PIXELFORMAT_".
+        return std::string(add ? "Add" : "Blend") + "On" +
+               (SDL_GetPixelFormatName(std::get<1>(info.param)) + 16);
+    });
 
 TEST(SoftwareTrianglesRefusal, LeavesScaledRenderersAndBadCoordinatesToSdl) {
     std::vector<uint32_t> background(32 * 32, 0xFF102030u), texels(8 * 8, 0x80FF0000u);
