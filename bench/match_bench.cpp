@@ -7,14 +7,13 @@
 // names (bench/match_window.sh runs it under a virtual display with the software and the OpenGL one).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 
+#include "bench/support/AllocationCount.h"
 #include "bench/support/BenchRatio.h"
 #include "bench/support/ComputerMatch.h"
 #include "engine/core/FeG.h"
@@ -31,28 +30,6 @@
 #include "platform/Stage.h"
 #include "platform/WindowSettings.h"
 #include "shell/ApplicationMain.h"
-
-namespace {
-
-// Only the frame's own thread counts: the audio thread mixes and decodes music at its own pace, which
-// would make the figure differ from run to run.
-thread_local bool gCounting = false;
-std::atomic<long> gAllocations{0};
-
-} // namespace
-
-// Counts only while a measurement asks for it; always forwards to malloc.
-void* operator new(std::size_t size) {
-    if (gCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -184,13 +161,17 @@ int main(int argc, char** argv) {
     {
         MatchBench bench;
         constexpr int kFrames = 60;
-        gAllocations = 0;
-        gCounting = true;
-        for (int i = 0; i < kFrames; ++i)
-            bench.step();
-        gCounting = false;
+        long allocations = 0;
+        {
+            // Only the frame's own thread counts: the audio thread mixes and decodes music at its own
+            // pace, which would make the figure differ from run to run.
+            qvbench::AllocationCount count;
+            for (int i = 0; i < kFrames; ++i)
+                bench.step();
+            allocations = count.count();
+        }
         std::printf("match_allocations_per_frame: %.1f (%d birds, ball %s)\n",
-                    static_cast<double>(gAllocations.load()) / kFrames, bench.birds(),
+                    static_cast<double>(allocations) / kFrames, bench.birds(),
                     bench.ballInPlay() ? "in play" : "waiting");
     }
     return result;

@@ -6,15 +6,13 @@
 // and balance; a few short ones end and are restarted between buffers, as effects do in a match.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/AllocationCount.h"
 #include "bench/support/BenchRatio.h"
 #include "platform/AudioMixer.h"
 #include "platform/Sound.h"
@@ -22,8 +20,6 @@
 
 namespace {
 
-std::atomic<bool> countingMixerAllocations{false};
-std::atomic<long> mixerAllocations{0};
 long totalMixerAllocations = 0;
 long totalBuffers = 0;
 
@@ -52,15 +48,18 @@ void BM_MixBuffer(benchmark::State& state) {
     }
     std::vector<float> out(static_cast<std::size_t>(kBufferFrames) * 2);
     long buffers = 0;
-    countingMixerAllocations = true;
-    for (auto _ : state) {
-        mixer.mix(out.data(), kBufferFrames);
-        benchmark::DoNotOptimize(out.data());
-        ++buffers;
+    long allocations = 0;
+    {
+        // Mixing in manual mode runs on this thread, as it does on the audio thread in the game.
+        qvbench::AllocationCount count;
+        for (auto _ : state) {
+            mixer.mix(out.data(), kBufferFrames);
+            benchmark::DoNotOptimize(out.data());
+            ++buffers;
+        }
+        allocations = count.count();
     }
-    countingMixerAllocations = false;
     mixer.stopAll();
-    const long allocations = mixerAllocations.exchange(0);
     totalMixerAllocations += allocations;
     totalBuffers += buffers;
     state.counters["allocations_per_buffer"] =
@@ -69,18 +68,6 @@ void BM_MixBuffer(benchmark::State& state) {
 BENCHMARK(BM_MixBuffer)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-void* operator new(std::size_t size) {
-    if (countingMixerAllocations.load(std::memory_order_relaxed)) mixerAllocations.fetch_add(1);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
