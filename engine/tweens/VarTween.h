@@ -60,7 +60,7 @@ private:
 };
 
 // Inline: the tween manager runs it without a call for the plain field tweens that are nearly all it walks.
-inline void VarTween::update(double elapsed) {
+[[gnu::always_inline]] inline void VarTween::update(double elapsed) {
     if (_secondsSinceStart < (executions > 0 ? loopDelay : startDelay)) {
         step(elapsed);
         return;
