@@ -105,6 +105,15 @@ void Application::open() {
         if (!_native->window)
             throw std::runtime_error(std::string("Cannot open the window: ") + SDL_GetError());
         if (_settings.flags & WindowFlags::HW_AA) SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        // SDL's software renderer draws into the window's surface. On X, SDL would otherwise make that
+        // surface a texture of a second, OpenGL renderer and copy every frame into it and then through
+        // GL to the server (under Mesa's software GL, two more full-frame passes and a round trip each
+        // frame); X's own shared-memory image is drawn into directly and sent as it is. The pixels are
+        // the same: both surfaces have the window's 32-bit format without alpha. Other video drivers
+        // (Wayland) may have no surface of their own and keep SDL's choice, and so does a player's
+        // SDL_FRAMEBUFFER_ACCELERATION, which SDL reads before a default.
+        if (std::strcmp(driver, "x11") == 0)
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         Uint32 rflags = _settings.vsync() ? SDL_RENDERER_PRESENTVSYNC : 0;
         _native->renderer = SDL_CreateRenderer(_native->window, -1, rflags | SDL_RENDERER_ACCELERATED);
         if (!_native->renderer) _native->renderer = SDL_CreateRenderer(_native->window, -1, rflags);
@@ -122,6 +131,7 @@ void Application::open() {
             throw std::runtime_error(std::string("Cannot draw the frame: ") + SDL_GetError());
     }
     _renderer = std::make_unique<Renderer>(_native->renderer, true);
+    _renderer->setSoftwareTarget(_native->surface);
     _stage = std::make_shared<Stage>(w, h, _settings.frameRate, _settings.background);
     // Set before the window is hooked up: it opened full screen already and needs no request.
     if (_settings.fullscreen()) _stage->set_displayState(StageDisplayState::FULL_SCREEN_INTERACTIVE);
@@ -326,7 +336,10 @@ void Application::setWindowSize(int width, int height) {
     SDL_FreeSurface(_native->surface);
     _native->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     _native->renderer = _native->surface ? SDL_CreateSoftwareRenderer(_native->surface) : nullptr;
-    if (_native->renderer) _renderer = std::make_unique<Renderer>(_native->renderer, true);
+    if (_native->renderer) {
+        _renderer = std::make_unique<Renderer>(_native->renderer, true);
+        _renderer->setSoftwareTarget(_native->surface);
+    }
 }
 
 void Application::setDisplayState(StageDisplayState state) {

@@ -15,6 +15,7 @@
 #include <sys/types.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -238,6 +239,47 @@ std::optional<std::string> FileSystem::resolveInside(const std::string& base, co
         rootText.pop_back();
     bool inside = realText.size() > rootText.size() && realText.compare(0, rootText.size(), rootText) == 0 &&
                   (rootText.back() == '/' || realText[rootText.size()] == '/');
+    if (!inside) return std::nullopt;
+    return joined.lexically_normal().string();
+}
+
+InsideResolver::InsideResolver(std::string base) : _base(std::move(base)) {
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::absolute(_base, ec), ec);
+    if (ec) return;
+    _rootText = root.lexically_normal().string();
+    while (_rootText.size() > 1 && _rootText.back() == '/')
+        _rootText.pop_back();
+}
+
+std::optional<std::string> InsideResolver::resolve(const std::string& relative,
+                                                   std::string* unreadableFolder) {
+    if (relative.empty()) return std::nullopt;
+    const fs::path rel(relative);
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    if (_rootText.empty()) return FileSystem::resolveInside(_base, relative, unreadableFolder);
+    const fs::path joined = fs::path(_base) / rel;
+    const fs::path name = joined.filename();
+    if (name.empty() || name == "." || name == "..")
+        return FileSystem::resolveInside(_base, relative, unreadableFolder);
+    const std::string folderKey = joined.parent_path().string();
+    auto folder = _folders.find(folderKey);
+    if (folder == _folders.end()) {
+        std::error_code ec;
+        const fs::path real = fs::canonical(fs::absolute(joined.parent_path(), ec), ec);
+        folder = _folders.emplace(folderKey, ec ? std::string() : real.lexically_normal().string()).first;
+    }
+    // A folder that is not all there, or a last part that is a link or cannot be looked at, takes the
+    // whole walk; otherwise the path resolves to its resolved folder and its own name.
+    struct stat info {};
+    const bool plain = ::lstat(joined.c_str(), &info) == 0 ? !S_ISLNK(info.st_mode) : errno == ENOENT;
+    if (folder->second.empty() || !plain) return FileSystem::resolveInside(_base, relative, unreadableFolder);
+    const std::string realText = (fs::path(folder->second) / name).lexically_normal().string();
+    const bool inside = realText.size() > _rootText.size() &&
+                        realText.compare(0, _rootText.size(), _rootText) == 0 &&
+                        (_rootText.back() == '/' || realText[_rootText.size()] == '/');
     if (!inside) return std::nullopt;
     return joined.lexically_normal().string();
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -46,6 +47,22 @@ public:
     // written to `unreadableFolder`, so a caller can say what happened instead of blaming the path.
     static std::optional<std::string> resolveInside(const std::string& base, const std::string& relative,
                                                     std::string* unreadableFolder = nullptr);
+};
+
+// resolveInside for many paths under one base, with the same answers: the base is resolved once and
+// so is each folder the paths lie in, so a path then costs one look at its own last part (a manifest
+// of hundreds of assets is checked at every start).
+class InsideResolver {
+public:
+    explicit InsideResolver(std::string base);
+    std::optional<std::string> resolve(const std::string& relative, std::string* unreadableFolder = nullptr);
+
+private:
+    std::string _base;
+    // The base as resolved, without trailing separators; empty when it could not be resolved.
+    std::string _rootText;
+    // A folder as joined to the base, and as resolved (empty: it could not be, ask resolveInside).
+    std::unordered_map<std::string, std::string> _folders;
 };
 
 } // namespace platform

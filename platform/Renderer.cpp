@@ -22,6 +22,44 @@ SDL_Color toColor(uint32_t argb) {
 
 constexpr SDL_Color WHITE{255, 255, 255, 255};
 
+// Whether SDL's software renderer draws these two plain triangles of one colour as an axis-aligned
+// rectangle (a rectangle fill) rather than as triangles. It reproduces SDL 2's own test: the second
+// triangle's corners are matched to the first's by equal positions, the two must share exactly two,
+// and the corners it takes for the top left and the bottom right of each triangle, with the other
+// corner of each, must form right angles along the axes.
+bool sdlDrawsAsRectangle(const SDL_Vertex* v) {
+    const int prev[3] = {0, 1, 2};
+    int k[3];
+    for (int j = 0; j < 3; ++j) {
+        k[j] = 3 + j;
+        for (int p : prev)
+            if (v[p].position.x == v[3 + j].position.x && v[p].position.y == v[3 + j].position.y) {
+                k[j] = p;
+                break;
+            }
+    }
+    int shared = 0;
+    for (int p : prev)
+        if (p == k[0] || p == k[1] || p == k[2]) ++shared;
+    if (shared != 2) return false;
+    auto x = [v](int i) { return v[i].position.x; };
+    auto y = [v](int i) { return v[i].position.y; };
+    const int a = (x(k[0]) <= x(k[1]) && y(k[0]) <= y(k[1]))
+                      ? ((x(k[0]) <= x(k[2]) && y(k[0]) <= y(k[2])) ? k[0] : k[2])
+                      : ((x(k[1]) <= x(k[2]) && y(k[1]) <= y(k[2])) ? k[1] : k[2]);
+    const int b = (x(k[0]) >= x(k[1]) && y(k[0]) >= y(k[1]))
+                      ? ((x(k[0]) >= x(k[2]) && y(k[0]) >= y(k[2])) ? k[0] : k[2])
+                      : ((x(k[1]) >= x(k[2]) && y(k[1]) >= y(k[2])) ? k[1] : k[2]);
+    const int c = (k[0] != a && k[0] != b) ? k[0] : (k[1] != a && k[1] != b) ? k[1] : k[2];
+    const int c2 = (prev[0] != a && prev[0] != b)   ? prev[0]
+                   : (prev[1] != a && prev[1] != b) ? prev[1]
+                                                    : prev[2];
+    auto rightAngle = [&](int corner) {
+        return (x(a) == x(corner) && y(b) == y(corner)) || (y(a) == y(corner) && x(b) == x(corner));
+    };
+    return rightAngle(c) && rightAngle(c2);
+}
+
 SDL_FPoint map(const Matrix& m, double x, double y) {
     return SDL_FPoint{static_cast<float>(m.a * x + m.c * y + m.tx),
                       static_cast<float>(m.b * x + m.d * y + m.ty)};
@@ -135,7 +173,14 @@ void Renderer::releaseTextures() {
     if (_layer) SDL_DestroyTexture(_layer);
     if (_composed) SDL_DestroyTexture(_composed);
     if (_white) SDL_DestroyTexture(_white);
-    _layer = _composed = _white = nullptr;
+    if (_coverStrip) SDL_DestroyTexture(_coverStrip);
+    _layer = _composed = _white = _coverStrip = nullptr;
+    _coverStripWidth = 0;
+    if (_prefixLayer) SDL_DestroyTexture(_prefixLayer);
+    _prefixLayer = nullptr;
+    _prefixLayerDraws = 0;
+    _prefixCount = _prefixHeld = 0;
+    _prefixOpen = false;
     for (auto& l : _tileLayers)
         if (l.layer) SDL_DestroyTexture(l.layer);
     _tileLayers.clear();
@@ -144,6 +189,7 @@ void Renderer::releaseTextures() {
 void Renderer::retarget(SDL_Renderer* renderer) {
     releaseTextures();
     _renderer = renderer;
+    _softwareTarget = nullptr;
     _vertices.clear();
     _indices.clear();
     _clipPolygon.clear();
@@ -152,6 +198,7 @@ void Renderer::retarget(SDL_Renderer* renderer) {
     _clipWork.clear();
     _frame = 0;
     _customBlends = -1;
+    _software = -1;
     _layerWidth = _layerHeight = _composedWidth = _composedHeight = 0;
     _unpremultiplied = nullptr;
     _targetWidth = _targetHeight = 0;
@@ -225,6 +272,9 @@ SDL_Texture* Renderer::transformedTexture(BitmapData& bitmap, const SDL_Rect& ar
 }
 
 void Renderer::beginFrame(uint32_t rgb) {
+    // A frame that ended without drawing has nothing held back.
+    _prefixHeld = 0;
+    _prefixOpen = true;
     _clearPending = true;
     _clearColor = rgb;
     _wholeTargetWrites = 0;
@@ -252,6 +302,8 @@ void Renderer::flushForNativeDrawing() {
 }
 
 void Renderer::flushClear() {
+    settlePrefix();
+    _prefixOpen = false;
     if (!_clearPending) return;
     _clearPending = false;
     // SDL_RenderClear ignores the clip rectangle, so a clear held back until inside a clip still
@@ -263,10 +315,195 @@ void Renderer::flushClear() {
     ++_wholeTargetWrites;
 }
 
+bool Renderer::holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const BitmapData* source) {
+    // Only draws whose pixels depend on nothing but the target's own: a texture holding its bitmap's
+    // pixels, a blend SDL does itself, no cut to a polygon, onto the software renderer's own surface.
+    constexpr size_t kFirstDraws = 4;
+    if (!_clearPending || !tex || !source || !_softwareTarget || _unpremultiplied || !_clipPolygon.empty() ||
+        blend == Blend::SCREEN || blend == Blend::SUBTRACT || SDL_GetRenderTarget(_renderer) != nullptr) {
+        settlePrefix();
+        _prefixOpen = false;
+        return false;
+    }
+    // The layer stands for the whole target, drawn unscaled from its corner.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(_renderer, &viewport);
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0 || viewport.w != w ||
+        viewport.h != h) {
+        settlePrefix();
+        _prefixOpen = false;
+        return false;
+    }
+    const SDL_BlendMode mode = blend == Blend::ADD        ? SDL_BLENDMODE_ADD
+                               : blend == Blend::MULTIPLY ? SDL_BLENDMODE_MUL
+                                                          : SDL_BLENDMODE_BLEND;
+    const bool clipped = SDL_RenderIsClipEnabled(_renderer);
+    SDL_Rect clip{0, 0, 0, 0};
+    if (clipped) SDL_RenderGetClipRect(_renderer, &clip);
+    auto same = [&](const PrefixDraw& d) {
+        return d.serial == source->serial() && d.version == source->version() && d.texture == tex &&
+               d.smooth == smooth && d.mode == mode && d.clipped == clipped &&
+               (!clipped ||
+                (d.clip.x == clip.x && d.clip.y == clip.y && d.clip.w == clip.w && d.clip.h == clip.h)) &&
+               d.vertices.size() == _vertices.size() && d.indices.size() == _indices.size() &&
+               std::memcmp(d.vertices.data(), _vertices.data(), _vertices.size() * sizeof(SDL_Vertex)) == 0 &&
+               std::memcmp(d.indices.data(), _indices.data(), _indices.size() * sizeof(int)) == 0;
+    };
+    if (_prefixHeld < _prefixCount && same(_prefix[_prefixHeld])) {
+        ++_prefixHeld;
+        return true;
+    }
+    // Differs from the last frame's draw here: what was held back is drawn, and this draw takes its place
+    // in the record (the layer stays good if it holds only draws before it).
+    const size_t at = _prefixHeld;
+    settlePrefix();
+    if (at >= kFirstDraws) {
+        _prefixOpen = false;
+        return false;
+    }
+    if (at < _prefixLayerDraws) _prefixLayerDraws = 0;
+    // Every place as roomy as the lists every draw goes through, so that keeping a draw never allocates
+    // once those stopped growing.
+    if (_prefix.size() < kFirstDraws) _prefix.resize(kFirstDraws);
+    for (auto& kept : _prefix) {
+        kept.vertices.reserve(_vertices.capacity());
+        kept.indices.reserve(_indices.capacity());
+    }
+    PrefixDraw& d = _prefix[at];
+    d.serial = source->serial();
+    d.version = source->version();
+    d.texture = tex;
+    d.smooth = smooth;
+    d.mode = mode;
+    d.clipped = clipped;
+    d.clip = clip;
+    d.vertices.assign(_vertices.begin(), _vertices.end());
+    d.indices.assign(_indices.begin(), _indices.end());
+    _prefixCount = at + 1;
+    // It is drawn now, over the clear; the frame's draws after it may still repeat the last frame's.
+    _prefixOpen = false;
+    return false;
+}
+
+void Renderer::drawPrefixEntry(const PrefixDraw& d) {
+    SDL_RenderSetClipRect(_renderer, d.clipped ? &d.clip : nullptr);
+    SDL_SetTextureScaleMode(d.texture, d.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(d.texture, d.mode);
+    SDL_RenderGeometry(_renderer, d.texture, d.vertices.data(), static_cast<int>(d.vertices.size()),
+                       d.indices.empty() ? nullptr : d.indices.data(), static_cast<int>(d.indices.size()));
+}
+
+void Renderer::settlePrefix() {
+    const size_t held = _prefixHeld;
+    if (held == 0) return;
+    _prefixHeld = 0;
+    // They were held back drawing on the target itself, and land there whatever is drawn on now.
+    SDL_Texture* drawingOn = SDL_GetRenderTarget(_renderer);
+    if (drawingOn) SDL_SetRenderTarget(_renderer, nullptr);
+    const bool clipped = SDL_RenderIsClipEnabled(_renderer);
+    SDL_Rect clip{0, 0, 0, 0};
+    if (clipped) SDL_RenderGetClipRect(_renderer, &clip);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    if (_prefixLayerDraws != held || _prefixLayerClear != _clearColor || _prefixLayerWidth != w ||
+        _prefixLayerHeight != h) {
+        // Made with the very calls that would draw them on the target, onto a layer of the same format
+        // and size, so its pixels are the target's after them.
+        _prefixLayerDraws = 0;
+        if (_prefixLayer && (_prefixLayerWidth != w || _prefixLayerHeight != h)) {
+            SDL_DestroyTexture(_prefixLayer);
+            _prefixLayer = nullptr;
+        }
+        if (!_prefixLayer)
+            _prefixLayer =
+                SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (_prefixLayer && SDL_SetRenderTarget(_renderer, _prefixLayer) == 0) {
+            _prefixLayerWidth = w;
+            _prefixLayerHeight = h;
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF,
+                                   _clearColor & 0xFF, 0xFF);
+            SDL_RenderClear(_renderer);
+            for (size_t i = 0; i < held; ++i)
+                drawPrefixEntry(_prefix[i]);
+            SDL_SetRenderTarget(_renderer, nullptr);
+            _prefixLayerDraws = held;
+            _prefixLayerClear = _clearColor;
+        }
+    }
+    if (_prefixLayerDraws == held) {
+        // The layer stands for the clear, which ignores the clip, and the draws, which it already cut.
+        _clearPending = false;
+        ++_wholeTargetWrites;
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_SetTextureBlendMode(_prefixLayer, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(_prefixLayer, SDL_ScaleModeNearest);
+        SDL_RenderCopy(_renderer, _prefixLayer, nullptr, nullptr);
+    } else {
+        flushClear();
+        for (size_t i = 0; i < held; ++i)
+            drawPrefixEntry(_prefix[i]);
+    }
+    SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
+    if (drawingOn) SDL_SetRenderTarget(_renderer, drawingOn);
+}
+
+bool Renderer::softwareRenderer() {
+    if (_software < 0) {
+        SDL_RendererInfo info{};
+        _software = SDL_GetRendererInfo(_renderer, &info) == 0 && info.name != nullptr &&
+                    std::strcmp(info.name, "software") == 0;
+    }
+    return _software == 1;
+}
+
+bool Renderer::blendCoveringTarget(SDL_Color c, int w, int h) {
+    constexpr int kStripRows = 64;
+    // The scratch surface's pixels: the colour with its alpha as it is, in the surface's format.
+    const uint32_t argb = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+    if (!_coverStrip || _coverStripWidth != w) {
+        if (_coverStrip) SDL_DestroyTexture(_coverStrip);
+        _coverStrip = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w,
+                                        kStripRows);
+        _coverStripWidth = _coverStrip ? w : 0;
+        if (!_coverStrip) return false;
+        _coverStripColor = ~argb;
+        // No modulation: the copy takes the same blitter as the scratch surface's blend.
+        SDL_SetTextureBlendMode(_coverStrip, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(_coverStrip, 255, 255, 255);
+        SDL_SetTextureAlphaMod(_coverStrip, 255);
+    }
+    if (_coverStripColor != argb) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(_coverStrip, nullptr, &pixels, &pitch) != 0) return false;
+        for (int y = 0; y < kStripRows; ++y)
+            std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch), w, argb);
+        SDL_UnlockTexture(_coverStrip);
+        _coverStripColor = argb;
+    }
+    _vertices.clear();
+    _indices.clear();
+    flushClear();
+    // A transparent colour changes nothing; the blend skips such source pixels too.
+    if (c.a == 0) return true;
+    for (int y = 0; y < h; y += kStripRows) {
+        const int rows = std::min(kStripRows, h - y);
+        const SDL_Rect from{0, 0, w, rows};
+        const SDL_Rect to{0, y, w, rows};
+        SDL_RenderCopy(_renderer, _coverStrip, &from, &to);
+    }
+    return true;
+}
+
 bool Renderer::fillCoveringTarget() {
     if (_vertices.size() != 6 || !_clipPolygon.empty() || _unpremultiplied) return false;
     const SDL_Color c = _vertices[0].color;
-    if (c.a != 255) return false;
+    if (c.a != 255 && (!softwareRenderer() || !_indices.empty())) return false;
     float l = _vertices[0].position.x, t = _vertices[0].position.y, r = l, b = t;
     for (const auto& v : _vertices) {
         if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return false;
@@ -295,8 +532,15 @@ bool Renderer::fillCoveringTarget() {
     if (!three(corners[0]) || !three(corners[1]) || (corners[0] | corners[1]) != 0b1111 ||
         (shared != 0b1001 && shared != 0b0110))
         return false;
+    // A translucent rectangle SDL fills as one already costs no scratch surfaces.
+    if (c.a != 255) return !sdlDrawsAsRectangle(_vertices.data()) && blendCoveringTarget(c, w, h);
     _vertices.clear();
     _indices.clear();
+    // A fill that becomes the clear comes before every draw, held back or not: those are drawn first.
+    if (_prefixHeld > 0) {
+        settlePrefix();
+        _prefixOpen = false;
+    }
     if (_clearPending && clipCoversTarget(w, h)) {
         // Nothing has been drawn yet, and no clip keeps any pixel out of the fill: the fill is the
         // frame's clear. (A camera clips to its view, which is usually the whole target.)
@@ -373,7 +617,14 @@ SDL_Rect Renderer::pendingArea() {
 }
 
 void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
+    const BitmapData* source = _pendingBitmap;
+    _pendingBitmap = nullptr;
     if (_vertices.empty()) return;
+    if (_prefixOpen && holdAsPrefix(tex, smooth, blend, source)) {
+        _vertices.clear();
+        _indices.clear();
+        return;
+    }
     flushClear();
     if (!_clipPolygon.empty()) clipToPolygon();
     if (_vertices.empty()) return;
@@ -403,6 +654,19 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
         SDL_SetTextureBlendMode(tex, mode);
     } else {
         SDL_SetRenderDrawBlendMode(_renderer, mode);
+    }
+    if (tex && source && _softwareTarget && !_unpremultiplied &&
+        (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD)) {
+        const SoftwareTriangles::Source pixels{source->pixels(), source->width, source->height};
+        if (_softwareTriangles.draw(
+                _renderer, _softwareTarget, tex, pixels, _vertices.data(), static_cast<int>(_vertices.size()),
+                _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()),
+                mode == SDL_BLENDMODE_ADD ? SoftwareTriangles::Blend::ADD
+                                          : SoftwareTriangles::Blend::BLEND)) {
+            _vertices.clear();
+            _indices.clear();
+            return;
+        }
     }
     SDL_RenderGeometry(_renderer, tex, _vertices.data(), static_cast<int>(_vertices.size()),
                        _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()));
@@ -719,6 +983,8 @@ void Renderer::drawBitmap(BitmapData& bitmap, const Matrix& m, const ColorTransf
                        : blend == BlendMode::SCREEN   ? Blend::SCREEN
                        : blend == BlendMode::SUBTRACT ? Blend::SUBTRACT
                                                       : Blend::NORMAL;
+    // A texture kept in the bitmap was just brought up to date with its pixels.
+    _pendingBitmap = _cacheInBitmaps && !ct.hasOffsets() ? &bitmap : nullptr;
     submit(tex, smooth, kind);
 }
 
@@ -955,7 +1221,11 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
     }
     // Quads with colour offsets were drawn one by one above; only plain batches are worth a layer.
     const bool offsets = parentOffsets || (flags & Tilesheet::TILE_COLOR_OFFSET) != 0;
-    if (offsets || !drawThroughTileLayer(*bitmap, tex, smooth, blend)) submit(tex, smooth, blend);
+    if (offsets || !drawThroughTileLayer(*bitmap, tex, smooth, blend)) {
+        // A texture kept in the bitmap was just brought up to date with its pixels.
+        _pendingBitmap = _cacheInBitmaps ? bitmap.get() : nullptr;
+        submit(tex, smooth, blend);
+    }
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/DisplayObject.h"
 #include "platform/Graphics.h"
 #include "platform/Matrix.h"
+#include "platform/SoftwareTriangles.h"
 #include <SDL.h>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return _renderer; }
+    // The ARGB8888 surface a software renderer draws into (none: not known). Blended textured triangles
+    // are then rasterised into it directly, with the same pixels SDL gives and at a fraction of the cost.
+    void setSoftwareTarget(SDL_Surface* surface) { _softwareTarget = surface; }
     // From now on draws through `renderer` (none: through nothing until retargeted again) exactly as a
     // Renderer just made for it would, keeping only the room its lists have grown: every texture made
     // for the former one is freed first, so call it before that one goes. Off-screen drawing keeps one
@@ -91,9 +95,32 @@ private:
     void drawTexturedTriangles(const Graphics& graphics, const Graphics::Part& part, SDL_Texture* tex,
                                const Matrix& m, const ColorTransform& ct);
     void flushClear();
-    // True when the pending vertices are one opaque colour whose triangles cover the whole target;
-    // that fill was drawn (or became the frame's clear).
+    // The frame's first textured draws, while the clear is still held back, are held back too while they
+    // repeat the last frame's; their pixels then come from a layer made of the clear and those draws.
+    struct PrefixDraw {
+        uint64_t serial = 0, version = 0;
+        SDL_Texture* texture = nullptr;
+        bool smooth = false, clipped = false;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_Rect clip{0, 0, 0, 0};
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    // True: the pending draw was held back as one of the frame's first draws.
+    bool holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const BitmapData* source);
+    // Draws the clear and the draws held back, from the layer when it holds exactly those.
+    void settlePrefix();
+    void drawPrefixEntry(const PrefixDraw& draw);
+    // True when the pending vertices are one colour whose triangles cover the whole target; that fill
+    // was drawn (or, opaque, became the frame's clear).
     bool fillCoveringTarget();
+    // The software renderer blends a plain triangle through a zeroed scratch surface of its bounds,
+    // filled and then blended onto the target: for a translucent colour over the whole target whose
+    // triangles it does not take for a rectangle, two frame-sized surfaces a draw. Blending strips of
+    // one texture of that colour instead goes through the same blend of the same source pixels onto
+    // each pixel once. False: no strip could be made.
+    bool blendCoveringTarget(SDL_Color c, int w, int h);
+    bool softwareRenderer();
     // No clip, or one that leaves every pixel of a target of that size inside.
     bool clipCoversTarget(int w, int h) const;
 
@@ -136,6 +163,11 @@ private:
     SDL_Texture* _layer = nullptr;
     SDL_Texture* _composed = nullptr;
     SDL_Texture* _white = nullptr;
+    // Rows of one translucent colour the target's width, for blendCoveringTarget.
+    SDL_Texture* _coverStrip = nullptr;
+    int _coverStripWidth = 0;
+    uint32_t _coverStripColor = 0;
+    int _software = -1; // unknown until first asked
     int _layerWidth = 0, _layerHeight = 0, _composedWidth = 0, _composedHeight = 0;
     std::vector<uint32_t> _layerPixels, _targetPixels;
     // The unpremultiplied target, while one is drawn into.
@@ -146,6 +178,19 @@ private:
     std::vector<uint32_t> _originalScratch;
     std::vector<double> _strokeScratch;
     std::vector<Graphics::Vertex> _strokeVertices;
+    // Where blended textured triangles go without SDL, and the bitmap of the triangles about to be drawn
+    // when its texture holds exactly its pixels.
+    SDL_Surface* _softwareTarget = nullptr;
+    std::vector<PrefixDraw> _prefix; // the last frame's first draws; only the first _prefixCount count
+    size_t _prefixCount = 0;
+    size_t _prefixHeld = 0;   // of them, repeated and held back in this frame so far
+    bool _prefixOpen = false; // this frame's draws so far are all first draws
+    SDL_Texture* _prefixLayer = nullptr;
+    size_t _prefixLayerDraws = 0; // 0: the layer holds nothing usable
+    uint32_t _prefixLayerClear = 0;
+    int _prefixLayerWidth = 0, _prefixLayerHeight = 0;
+    const BitmapData* _pendingBitmap = nullptr;
+    SoftwareTriangles _softwareTriangles;
     bool _clearPending = false;
     uint32_t _clearColor = 0;
     int _wholeTargetWrites = 0;

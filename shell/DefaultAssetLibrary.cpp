@@ -93,6 +93,7 @@ void DefaultAssetLibrary::loadManifest() {
         const nlohmann::ordered_json value = feather::FeSerializer::unserialize(*text);
         if (!value.is_array()) return;
         std::set<std::string> unreadable; // each said once, whatever the number of its assets
+        platform::InsideResolver inside(_folder);
         for (std::size_t i = 0; i < value.size(); ++i) {
             const auto& entry = value.at(i);
             if (!entry.is_object()) throw std::runtime_error("Invalid manifest entry " + std::to_string(i));
@@ -101,7 +102,7 @@ void DefaultAssetLibrary::loadManifest() {
             const std::string p = entry.at("path").get<std::string>();
             // A manifest path is outside data: only a relative path that stays in our folder is used.
             std::string folder;
-            if (!platform::FileSystem::resolveInside(_folder, p, &folder)) {
+            if (!inside.resolve(p, &folder)) {
                 if (folder.empty())
                     warn("Warning: Skipped asset \"" + id + "\": path \"" + p + "\" leaves the asset folder");
                 else if (unreadable.insert(folder).second)

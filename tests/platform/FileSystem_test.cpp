@@ -153,6 +153,33 @@ TEST_F(FileSystemTest, AFolderThatCannotBeReadIsReportedAsSuch) {
     }
 }
 
+// Links at the end of a path, folders that cannot be read or are not there: the resolver's shortcut
+// through its resolved folders must not change any answer, nor the folder it reports.
+TEST_F(FileSystemTest, TheResolverAgreesWhereLinksAndUnreadableFoldersAre) {
+    fs::create_directories(root / "base" / "assets" / "images");
+    FileSystem::writeFile((root / "outside" / "a.png").string(), "x");
+    FileSystem::writeFile((root / "base" / "assets" / "b.png").string(), "x");
+    fs::create_symlink(root / "outside" / "a.png", root / "base" / "assets" / "out.png");
+    fs::create_symlink(root / "base" / "assets" / "b.png", root / "base" / "assets" / "in.png");
+    fs::create_symlink("dangling-target", root / "base" / "assets" / "dangling.png");
+    fs::create_directory_symlink("loop", root / "base" / "loop");
+    const char* paths[] = {"assets/b.png",   "assets/out.png",      "assets/in.png", "assets/dangling.png",
+                           "assets/new.png", "assets/images/c.png", "missing/a.png", "loop/a.png",
+                           "assets/b.png/x", "assets/./b.png",      "assets/",       "assets/images/"};
+    auto agree = [&](const char* when) {
+        InsideResolver resolver(base());
+        for (const char* path : paths) {
+            std::string folderAlone, folderMany;
+            const auto alone = FileSystem::resolveInside(base(), path, &folderAlone);
+            EXPECT_EQ(resolver.resolve(path, &folderMany), alone) << when << ": " << path;
+            EXPECT_EQ(folderMany, folderAlone) << when << ": " << path;
+        }
+    };
+    agree("readable");
+    qvtest::UnreadableFolder lock(root / "base" / "assets" / "images");
+    if (lock.unreadable()) agree("a folder unreadable");
+}
+
 struct ContainCase {
     const char* relative;
     bool inside;
@@ -173,6 +200,16 @@ TEST_P(ResolveInsideTest, AcceptsOnlyPathsThatStayInside) {
     if (resolved) {
         EXPECT_EQ(*resolved, (fs::path(base()) / c.relative).lexically_normal().string());
     }
+}
+
+// One resolver for many paths gives the answers resolveInside gives each alone, its folders resolved once.
+TEST_P(ResolveInsideTest, OneResolverForManyPathsGivesTheSameAnswer) {
+    fs::create_directory_symlink(root / "outside", root / "base" / "escape");
+    fs::create_directory_symlink(root / "base" / "assets", root / "base" / "alias");
+    const ContainCase& c = GetParam();
+    InsideResolver resolver(base());
+    for (int again = 0; again < 2; ++again)
+        EXPECT_EQ(resolver.resolve(c.relative), FileSystem::resolveInside(base(), c.relative)) << c.relative;
 }
 
 INSTANTIATE_TEST_SUITE_P(

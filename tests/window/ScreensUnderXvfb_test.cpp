@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -239,6 +240,105 @@ TEST(ScreensUnderXvfb, TheWindowShowsWhatTheHeadlessRendererDraws) {
         // The two renderers smooth edges and scaled pictures a little differently; nothing more.
         EXPECT_LT(likeness.meanDifference, 4.0) << names[i];
         EXPECT_LT(likeness.farPixels, 0.02) << names[i];
+    }
+}
+
+// Sets an environment variable for one scope and puts back what was there.
+class ScopedEnvironmentForScreens {
+public:
+    ScopedEnvironmentForScreens(const char* name, const char* value) : _name(name) {
+        if (const char* before = std::getenv(name)) _before = before;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnvironmentForScreens() {
+        if (_before)
+            setenv(_name.c_str(), _before->c_str(), 1);
+        else
+            unsetenv(_name.c_str());
+    }
+    ScopedEnvironmentForScreens(const ScopedEnvironmentForScreens&) = delete;
+    ScopedEnvironmentForScreens& operator=(const ScopedEnvironmentForScreens&) = delete;
+
+private:
+    std::string _name;
+    std::optional<std::string> _before;
+};
+
+// The splash and the title as one backend shows them: the X screen for a window, the frame headless.
+std::vector<Shot> splashAndTitle(platform::Backend backend, std::string* rendererName = nullptr) {
+    std::vector<Shot> shots;
+    auto harness = qvtest::GameHarness::bootGame({1920, 1080, {}, backend});
+    if (rendererName != nullptr) *rendererName = harness->app().rendererName();
+    // A second window under a display with no window manager may not get the focus, and the game would
+    // pause under its overlay; the pictures compared are the screens themselves.
+    FeG::autoPause = false;
+    auto take = [&] {
+        if (backend == platform::Backend::Headless) {
+            shots.push_back(fromFrame(*harness->frame()));
+            return;
+        }
+#ifdef QV_HAVE_X11
+        pause(150);
+        shots.push_back(grabScreen());
+#endif
+    };
+    harness->step(25);
+    take();
+    harness->key(true, FeKey::SPACE);
+    harness->step();
+    harness->key(false, FeKey::SPACE);
+    for (int i = 0; i < 60 && !std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state()); ++i)
+        harness->step();
+    // The splash gives back the setting it found when it ends.
+    FeG::autoPause = false;
+    harness->step(20);
+    take();
+    return shots;
+}
+
+std::size_t differingPixels(const Shot& a, const Shot& b) {
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
+        return static_cast<std::size_t>(-1);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        if (a.pixels[i] != b.pixels[i]) ++differing;
+    return differing;
+}
+
+// SDL's software renderer in a window draws into X's shared-memory image and the server copies it to
+// the screen; SDL's own choice on X was a texture of a second, OpenGL renderer. Both must show exactly
+// the bytes the software renderer drew, which are those of the headless frame.
+TEST(ScreensUnderXvfb, TheSoftwareWindowShowsTheHeadlessFrameByteForByteOnEitherPresentPath) {
+#ifndef QV_HAVE_X11
+    GTEST_SKIP() << "built without X11";
+#endif
+    if (!xvfbDisplay()) GTEST_SKIP() << "needs a display and xdotool";
+    keepMesaSoftwareDriverLoaded();
+    const ScopedEnvironmentForScreens software("SDL_RENDER_DRIVER", "software");
+    std::vector<Shot> sharedMemory;
+    std::vector<Shot> throughOpenGL;
+    std::string renderer;
+    {
+        const ScopedEnvironmentForScreens ours("SDL_FRAMEBUFFER_ACCELERATION", nullptr);
+        sharedMemory = splashAndTitle(platform::Backend::Window, &renderer);
+        EXPECT_EQ(renderer, "software");
+    }
+    {
+        const ScopedEnvironmentForScreens sdls("SDL_FRAMEBUFFER_ACCELERATION", "1");
+        throughOpenGL = splashAndTitle(platform::Backend::Window, &renderer);
+        EXPECT_EQ(renderer, "software");
+    }
+    const auto headless = splashAndTitle(platform::Backend::Headless);
+    ASSERT_EQ(headless.size(), 2u);
+    ASSERT_EQ(sharedMemory.size(), 2u);
+    ASSERT_EQ(throughOpenGL.size(), 2u);
+    const char* names[] = {"splash", "title"};
+    for (std::size_t i = 0; i < headless.size(); ++i) {
+        EXPECT_EQ(differingPixels(sharedMemory[i], headless[i]), 0u) << names[i];
+        EXPECT_EQ(differingPixels(throughOpenGL[i], headless[i]), 0u) << names[i];
     }
 }
 

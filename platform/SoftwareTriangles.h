@@ -1,0 +1,43 @@
+#pragma once
+// Internal to the platform: includes SDL.
+#include <SDL.h>
+#include <cstdint>
+
+namespace platform {
+
+// Textured triangles rasterised straight into the ARGB8888 surface behind SDL's software renderer, giving
+// the very pixels SDL_RenderGeometry gives there (SDL 2.26: its quad detection, the vertices truncated to
+// whole pixels, the edge functions with their top-left rule and bounding box, nearest texel selection and
+// the slow blitter's integer blend), a row span at a time instead of a generic unpack and pack per pixel.
+// Anything it does not reproduce exactly is refused, and the caller draws it through SDL.
+class SoftwareTriangles {
+public:
+    enum class Blend { BLEND, ADD };
+
+    // What SDL would draw with: the texture's pixels (ARGB8888, `width` to a row).
+    struct Source {
+        const uint32_t* pixels = nullptr;
+        int width = 0, height = 0;
+    };
+
+    // Draws the triangles (indices, or the vertices three by three when `indexCount` is 0) with `texture`
+    // as SDL_RenderGeometry would on `renderer`, a software renderer drawing into `target` (ARGB8888) with
+    // no render target set. The texture holds the source's pixels and has its blend mode (`blend`) and
+    // scale mode set; the pairs of triangles SDL copies as rectangles, and triangles whose corners differ
+    // in colour, are handed to SDL in their turn. False: nothing was drawn (a renderer or a call this does
+    // not reproduce), and SDL must draw them all.
+    bool draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture, const Source& source,
+              const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, Blend blend);
+
+    // Triangles rasterised here so far (the rest went to SDL).
+    uint64_t trianglesDrawn() const { return _drawn; }
+
+private:
+    // One triangle as SDL_SW_BlitTriangle draws it, its corners already prepared (see the .cpp).
+    void triangle(SDL_Surface* target, const SDL_Rect& clip, const Source& source,
+                  const struct TriSetup& setup, SDL_Color color, Blend blend);
+
+    uint64_t _drawn = 0;
+};
+
+} // namespace platform

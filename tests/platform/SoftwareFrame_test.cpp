@@ -1,0 +1,115 @@
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
+#include "platform/ColorTransform.h"
+#include "platform/Matrix.h"
+#include "platform/Renderer.h"
+#include "platform/Sprite.h"
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+constexpr int kFrameW = 96;
+constexpr int kFrameH = 64;
+
+std::shared_ptr<BitmapData> softwareFramePicture(int w, int h, std::mt19937& rng) {
+    auto bitmap = std::make_shared<BitmapData>(w, h, true, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t rgb = rng() & 0xFFFFFF;
+            const uint32_t kind = rng() % 4;
+            bitmap->setPixel32(x, y,
+                               kind == 0   ? rgb
+                               : kind == 1 ? 0xFF000000u | rgb
+                                           : ((rng() & 0xFF) << 24) | rgb);
+        }
+    return bitmap;
+}
+
+// The same pictures for each renderer, so that each keeps its own textures in them.
+struct SoftwareFrameScene {
+    std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+    std::shared_ptr<BitmapData> backdrop;
+    std::shared_ptr<Bitmap> still;
+    std::vector<std::shared_ptr<Bitmap>> trail;
+
+    SoftwareFrameScene() {
+        std::mt19937 rng(77);
+        backdrop = softwareFramePicture(kFrameW, kFrameH, rng);
+        root->addChild(std::make_shared<Bitmap>(backdrop));
+        still = std::make_shared<Bitmap>(softwareFramePicture(20, 14, rng));
+        still->x = 30.5;
+        still->y = 12.25;
+        still->rotation = 33;
+        still->alpha = 0.6;
+        root->addChild(still);
+        auto picture = softwareFramePicture(18, 22, rng);
+        for (int i = 0; i < 6; ++i) {
+            auto copy = std::make_shared<Bitmap>(picture, i % 2 == 0);
+            root->addChild(copy);
+            trail.push_back(copy);
+        }
+    }
+
+    void step(int frame) {
+        for (size_t i = 0; i < trail.size(); ++i) {
+            trail[i]->x = 10 + 7.3 * frame + 5.1 * static_cast<double>(i);
+            trail[i]->y = 40 - 2.7 * frame + 1.9 * static_cast<double>(i);
+            trail[i]->rotation = frame % 3 == 0 ? 0 : 17.0 * frame + 11.0 * static_cast<double>(i);
+            trail[i]->alpha = 0.15 * static_cast<double>(i + 1);
+        }
+        if (frame == 4) still->alpha = 0.3;            // a held-back draw changes
+        if (frame == 6) backdrop->setPixel32(3, 3, 0); // and so do the first picture's pixels
+    }
+};
+
+// One renderer draws into its surface knowing it (its own triangles, the frame's first draws kept as a
+// layer), the other through SDL alone; frame after frame, as pictures move, fade, change and stay, the
+// two surfaces must hold the same bytes.
+TEST(SoftwareFrame, DrawsTheSameBytesAsSdlFrameAfterFrame) {
+    SDL_Surface* surface[2];
+    SDL_Renderer* sdl[2];
+    for (int i = 0; i < 2; ++i) {
+        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface[i], nullptr);
+        sdl[i] = SDL_CreateSoftwareRenderer(surface[i]);
+        ASSERT_NE(sdl[i], nullptr);
+    }
+    {
+        Renderer fast(sdl[0], true), plain(sdl[1], true);
+        fast.setSoftwareTarget(surface[0]);
+        SoftwareFrameScene scenes[2];
+        for (int frame = 0; frame < 8; ++frame) {
+            const uint32_t stageColor = frame < 5 ? 0x203040 : 0x405060; // the clear changes too
+            for (int i = 0; i < 2; ++i) {
+                Renderer& r = i == 0 ? fast : plain;
+                scenes[i].step(frame);
+                r.beginFrame(stageColor);
+                r.renderTree(*scenes[i].root, Matrix(), ColorTransform());
+                r.endFrame();
+                SDL_RenderFlush(sdl[i]);
+            }
+            int wrong = 0;
+            for (int y = 0; y < kFrameH; ++y)
+                wrong += std::memcmp(static_cast<uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch,
+                                     static_cast<uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch,
+                                     kFrameW * 4) != 0;
+            EXPECT_EQ(wrong, 0) << "rows differ in frame " << frame;
+            EXPECT_EQ(fast.wholeTargetWrites(), plain.wholeTargetWrites());
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        SDL_DestroyRenderer(sdl[i]);
+        SDL_FreeSurface(surface[i]);
+    }
+}
+
+} // namespace
