@@ -11,18 +11,11 @@
 #include <optional>
 #include <stb_image.h>
 #include <stb_image_write.h>
-#include <unordered_set>
 #include <utility>
 
 namespace platform {
 
 namespace {
-
-// Bitmaps holding a texture, so a renderer can free them all before it goes away.
-std::unordered_set<BitmapData*>& textured() {
-    static std::unordered_set<BitmapData*> set;
-    return set;
-}
 
 // Whole pixels toward zero, with values beyond any bitmap clamped so the cast stays defined.
 int toPixel(double v) {
@@ -453,7 +446,10 @@ SDL_Texture* BitmapData::textureFor(SDL_Renderer* renderer) {
         SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
         _textureRenderer = renderer;
         _textureVersion = 0;
-        textured().insert(this);
+        _texturedPrevious = nullptr;
+        _texturedNext = _texturedHead;
+        if (_texturedHead != nullptr) _texturedHead->_texturedPrevious = this;
+        _texturedHead = this;
     }
     if (_textureVersion != _version) {
         SDL_UpdateTexture(_texture, nullptr, _pixels.data(), width * 4);
@@ -467,15 +463,22 @@ void BitmapData::releaseTexture() {
     SDL_DestroyTexture(_texture);
     _texture = nullptr;
     _textureRenderer = nullptr;
-    textured().erase(this);
+    if (_texturedPrevious != nullptr)
+        _texturedPrevious->_texturedNext = _texturedNext;
+    else
+        _texturedHead = _texturedNext;
+    if (_texturedNext != nullptr) _texturedNext->_texturedPrevious = _texturedPrevious;
+    _texturedPrevious = nullptr;
+    _texturedNext = nullptr;
 }
 
 void BitmapData::releaseTexturesOf(SDL_Renderer* renderer) {
-    std::vector<BitmapData*> owners;
-    for (BitmapData* b : textured())
-        if (b->_textureRenderer == renderer) owners.push_back(b);
-    for (BitmapData* b : owners)
-        b->releaseTexture();
+    for (BitmapData* b = _texturedHead; b != nullptr;) {
+        // Read before the release unlinks this bitmap.
+        BitmapData* next = b->_texturedNext;
+        if (b->_textureRenderer == renderer) b->releaseTexture();
+        b = next;
+    }
 }
 
 } // namespace platform

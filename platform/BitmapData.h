@@ -119,6 +119,11 @@ private:
     SDL_Texture* _texture = nullptr;
     SDL_Renderer* _textureRenderer = nullptr;
     uint64_t _textureVersion = 0;
+    // The bitmaps holding a texture, so that a renderer can free them all before it goes away, linked
+    // through themselves: a bitmap's first texture, made in the middle of play, adds nothing to the heap.
+    static inline BitmapData* _texturedHead = nullptr;
+    BitmapData* _texturedPrevious = nullptr;
+    BitmapData* _texturedNext = nullptr;
 };
 
 } // namespace platform

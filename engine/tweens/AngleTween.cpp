@@ -27,7 +27,7 @@ std::shared_ptr<AngleTween> AngleTween::tween(double FromAngle, double ToAngle, 
 }
 
 void AngleTween::update(double elapsed) {
-    FeTween::update(elapsed);
+    step(elapsed);
     angle = _range * scale + _start;
     if (sprite != nullptr) sprite->set_angle(std::fmod(angle, 360.0));
 }

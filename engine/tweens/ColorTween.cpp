@@ -25,7 +25,7 @@ std::shared_ptr<ColorTween> ColorTween::tween(double Duration, FeColor FromColor
 }
 
 void ColorTween::update(double elapsed) {
-    FeTween::update(elapsed);
+    step(elapsed);
     color = FeColor::interpolate(startColor, endColor, scale);
     if (sprite == nullptr) return;
     FeFieldRegistry::Target target(sprite);

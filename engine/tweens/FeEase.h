@@ -1,13 +1,47 @@
 #pragma once
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace feather {
 
-// A curve value: maps a tween's linear progress to an eased one.
-using FeEaseFunction = std::function<double(double)>;
+// A curve value: maps a tween's linear progress to an eased one. Every running tween calls its curve
+// each frame, and the curves are nearly always FeEase's plain functions: those (and any function that
+// captures nothing) are called directly; any other callable is kept in a std::function.
+class FeEaseFunction {
+public:
+    using Plain = double (*)(double);
+
+    FeEaseFunction() = default;
+    FeEaseFunction(std::nullptr_t) {}
+    template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, FeEaseFunction> &&
+             !std::is_same_v<std::decay_t<F>, std::nullptr_t> && std::is_invocable_r_v<double, F&, double>)
+        FeEaseFunction(F f) {
+        if constexpr (std::is_convertible_v<F, Plain>)
+            _plain = f;
+        else if (present(f))
+            _other = std::make_shared<const std::function<double(double)>>(std::move(f));
+    }
+
+    [[gnu::always_inline]] double operator()(double t) const {
+        return _plain != nullptr ? _plain(t) : (*_other)(t);
+    }
+    explicit operator bool() const { return _plain != nullptr || _other != nullptr; }
+
+private:
+    template <class F> static bool present(const F&) { return true; }
+    static bool present(const std::function<double(double)>& f) { return static_cast<bool>(f); }
+
+    Plain _plain = nullptr;
+    // Any other curve, shared by the copies: a curve is never changed once made.
+    std::shared_ptr<const std::function<double(double)>> _other;
+};
 
 // The easing curves. Stateless apart from the ten tuning values, which the curves read on every call
 // and which can be read and written by name.

@@ -31,6 +31,10 @@ public:
         void set(double value) const {
             if (*_set) (*_set)(_object, value);
         }
+        // What set calls and on what, for a caller that writes the field every frame: no setter when
+        // the field is read-only.
+        const Setter* setter() const { return *_set ? _set : nullptr; }
+        void* target() const { return _object; }
 
     private:
         void* _object;

@@ -24,11 +24,6 @@ std::shared_ptr<FeTimer> FeTimer::bindTo(const std::shared_ptr<FeBasic>& Object)
     return shared_from_this();
 }
 
-bool FeTimer::boundObjectGone() const {
-    if (!_bound) return false;
-    return _boundObject.expired() || _boundRaw->isDestroyed();
-}
-
 std::shared_ptr<FeTimer> FeTimer::start(double Time, Callback OnComplete, std::int32_t Loops) {
     std::shared_ptr<FeTimer> self = restart(Time, Loops);
     onComplete = std::move(OnComplete);
@@ -62,17 +57,6 @@ void FeTimer::cancel() {
     if (std::shared_ptr<FeTimerManager> owner = manager.lock(); owner != nullptr && _inManager) {
         owner->remove(shared_from_this());
         _inManager = false;
-    }
-}
-
-void FeTimer::update(double elapsed) {
-    _timeCounter += elapsed;
-    while (_timeCounter >= time && active && !finished) {
-        _timeCounter -= time;
-        _loopsCounter++;
-        if (loops > 0 && _loopsCounter >= loops) finished = true;
-        // An endless timer of no length would loop here for ever; it completes one loop per update.
-        if (time <= 0 && loops == 0) break;
     }
 }
 

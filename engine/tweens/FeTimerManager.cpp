@@ -1,6 +1,7 @@
 #include "engine/tweens/FeTimerManager.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/FeG.h"
 #include "engine/core/SignalFrontEnd.h"
@@ -44,7 +45,11 @@ void FeTimerManager::update(double elapsed) {
                 continue;
             }
             std::int32_t before = timer->_loopsCounter;
-            timer->update(elapsed);
+            // Nearly every timer is a plain one: its update runs here without a call through its table.
+            if (typeid(*timer) == typeid(FeTimer))
+                timer->FeTimer::update(elapsed);
+            else
+                timer->update(elapsed);
             if (timer->_loopsCounter != before) looped.push_back(_timers[i]);
         }
         ++i;

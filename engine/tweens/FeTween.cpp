@@ -11,6 +11,32 @@
 namespace feather {
 
 FeTween::FeTween(std::optional<FeTweenOptions> Options, const std::shared_ptr<FeTweenManager>& Manager) {
+    configure(std::move(Options), Manager);
+}
+
+void FeTween::renew(std::optional<FeTweenOptions> Options, const std::shared_ptr<FeTweenManager>& Manager) {
+    _bound = false;
+    _boundRaw = nullptr;
+    _boundObject.reset();
+    active = false;
+    finished = false;
+    backward = false;
+    _running = false;
+    _waitingForRestart = false;
+    type = ONESHOT;
+    executions = 0;
+    duration = 0;
+    scale = 0;
+    startDelay = 0;
+    loopDelay = 0;
+    _secondsSinceStart = 0;
+    _delayToUse = 0;
+    _chainedTweens = nullptr;
+    configure(std::move(Options), Manager);
+}
+
+void FeTween::configure(std::optional<FeTweenOptions> Options,
+                        const std::shared_ptr<FeTweenManager>& Manager) {
     FeTweenOptions options = resolveTweenOptions(std::move(Options));
     set_type(options.type.value_or(0));
     onStart = std::move(options.onStart);
@@ -34,11 +60,6 @@ std::shared_ptr<FeTween> FeTween::bindTo(const std::shared_ptr<FeBasic>& Object)
     _boundRaw = Object.get();
     _bound = Object != nullptr;
     return shared_from_this();
-}
-
-bool FeTween::boundObjectGone() const {
-    if (!_bound) return false;
-    return _boundObject.expired() || _boundRaw->isDestroyed();
 }
 
 void FeTween::destroy() {
@@ -69,26 +90,20 @@ std::shared_ptr<FeTween> FeTween::addChainedTween(const std::shared_ptr<FeTween>
 }
 
 void FeTween::update(double elapsed) {
-    _secondsSinceStart += elapsed;
-    double delay = executions > 0 ? loopDelay : startDelay;
-    if (_secondsSinceStart < delay) return;
-    scale = std::max(_secondsSinceStart - delay, 0.0) / duration;
-    if (ease) scale = ease(scale);
-    if (backward) scale = 1 - scale;
-    if (_secondsSinceStart > delay && !_running) {
-        _running = true;
-        if (onStart) {
-            FeTweenCallback callback = onStart;
-            callback(shared_from_this());
-        }
-    }
-    if (_secondsSinceStart >= delay + duration) {
-        scale = backward ? 0 : 1;
-        finished = true;
-    } else if (onUpdate) {
-        FeTweenCallback callback = onUpdate;
+    step(elapsed);
+}
+
+void FeTween::began() {
+    _running = true;
+    if (onStart) {
+        FeTweenCallback callback = onStart;
         callback(shared_from_this());
     }
+}
+
+void FeTween::updated() {
+    FeTweenCallback callback = onUpdate;
+    callback(shared_from_this());
 }
 
 std::shared_ptr<FeTween> FeTween::start() {

@@ -1,10 +1,12 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FeBasic.h"
 #include "engine/core/IFeDestroyable.h"
 #include "engine/tweens/FeFieldRegistry.h"
 #include "engine/tweens/FeTweenOptions.h"
@@ -50,6 +52,7 @@ private:
     // live object without taking a share of it.
     bool _bound = false;
     FeBasic* _boundRaw = nullptr;
+    std::weak_ptr<FeBasic> _boundObject;
 
 public:
     // What a frame reads of every running tween comes first, packed together: the manager walks
@@ -59,7 +62,6 @@ public:
     bool finished = false;
     bool backward = false;
     bool _running = false;
-    std::int32_t type = ONESHOT;
     std::int32_t executions = 0;
     double duration = 0;
     double scale = 0;
@@ -68,21 +70,27 @@ public:
     double _secondsSinceStart = 0;
     double _delayToUse = 0;
     FeEaseFunction ease;
-    FeTweenCallback onStart;
     FeTweenCallback onUpdate;
+    FeTweenCallback onStart;
     FeTweenCallback onComplete;
+    std::int32_t type = ONESHOT;
 
     bool _waitingForRestart = false;
     // Weak: the manager owns its tweens, not the other way round.
     std::weak_ptr<FeTweenManager> manager;
     std::shared_ptr<std::vector<std::shared_ptr<FeTween>>> _chainedTweens;
 
+    // Puts a tween that is in no manager's list back to what its constructor makes of these options,
+    // for a maker that keeps its tweens to run them again instead of making new ones.
+    void renew(std::optional<FeTweenOptions> Options = std::nullopt,
+               const std::shared_ptr<FeTweenManager>& Manager = nullptr);
     static FeTweenOptions resolveTweenOptions(std::optional<FeTweenOptions> Options);
     // Ties the tween to the object it acts on: once that object is destroyed (or freed) the manager
     // ends the tween without calling any of its functions. Field, motion, angle and colour tweens bind
     // their engine object themselves; a number tween whose function writes to an object is bound by
     // its maker.
     std::shared_ptr<FeTween> bindTo(const std::shared_ptr<FeBasic>& Object);
+    // Asked of every running tween each frame.
     bool boundObjectGone() const;
     void destroy() override;
     virtual std::shared_ptr<FeTween> then(const std::shared_ptr<FeTween>& Tween);
@@ -146,9 +154,35 @@ public:
                                               bool UseDuration = true,
                                               std::optional<FeTweenOptions> Options = std::nullopt);
 
+protected:
+    // The base update, inline so that a tween kind's own update runs it without a call: turns the
+    // clock into `scale` and calls the start and update functions when they are due.
+    [[gnu::always_inline]] void step(double elapsed) {
+        _secondsSinceStart += elapsed;
+        const double delay = executions > 0 ? loopDelay : startDelay;
+        if (_secondsSinceStart < delay) return;
+        scale = std::max(_secondsSinceStart - delay, 0.0) / duration;
+        if (ease) scale = ease(scale);
+        if (backward) scale = 1 - scale;
+        if (_secondsSinceStart > delay && !_running) began();
+        if (_secondsSinceStart >= delay + duration) {
+            scale = backward ? 0 : 1;
+            finished = true;
+        } else if (onUpdate) {
+            updated();
+        }
+    }
+
 private:
     static FeTweenManager& global();
-    std::weak_ptr<FeBasic> _boundObject;
+    void configure(std::optional<FeTweenOptions> Options, const std::shared_ptr<FeTweenManager>& Manager);
+    // The rare parts of step, kept out of line: the tween starts running, and its update function.
+    void began();
+    void updated();
 };
+
+inline bool FeTween::boundObjectGone() const {
+    return _bound && (_boundObject.expired() || _boundRaw->isDestroyed());
+}
 
 } // namespace feather

@@ -1,6 +1,7 @@
 #include "engine/tweens/FeTweenManager.h"
 
 #include <limits>
+#include <typeinfo>
 
 #include "engine/core/FeG.h"
 #include "engine/core/SignalFrontEnd.h"
@@ -38,6 +39,19 @@ void FeTweenManager::stopListening() {
     _listening = false;
 }
 
+namespace {
+// A tween is read in a few lines of memory spread over a few hundred bytes, and the list leads from one
+// tween to the next through pointers the processor cannot guess: the walk asks for the lines of a tween
+// a few places ahead while it works on this one.
+constexpr std::size_t kPrefetchAhead = 4;
+void prefetchTween(const FeTween* tween) {
+    if (tween == nullptr) return;
+    const char* at = reinterpret_cast<const char*>(tween);
+    for (std::size_t offset = 0; offset < sizeof(VarTween); offset += 64)
+        __builtin_prefetch(at + offset);
+}
+} // namespace
+
 void FeTweenManager::update(double elapsed) {
     // Ends the walk however the update leaves, a throwing tween included.
     struct Walk {
@@ -53,6 +67,7 @@ void FeTweenManager::update(double elapsed) {
     while (i < _tweens.size()) {
         // Borrowed: a tween taken off the list during the walk waits in _released until it ends.
         FeTween* tween = _tweens[i].get();
+        if (i + kPrefetchAhead < _tweens.size()) prefetchTween(_tweens[i + kPrefetchAhead].get());
         if (tween != nullptr && tween->active) {
             if (tween->boundObjectGone()) {
                 // The tween ends with its object; the last tween, moved into this place, is walked next.
@@ -60,7 +75,12 @@ void FeTweenManager::update(double elapsed) {
                 remove(gone, true);
                 continue;
             }
-            tween->update(elapsed);
+            // Nearly every tween is a plain field tween: its update runs here without a call through
+            // its table.
+            if (typeid(*tween) == typeid(VarTween))
+                static_cast<VarTween*>(tween)->VarTween::update(elapsed);
+            else
+                tween->update(elapsed);
             if (tween->finished) ended.push_back(tween);
         }
         ++i;

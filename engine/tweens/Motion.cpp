@@ -14,7 +14,7 @@ void Motion::destroy() {
 }
 
 void Motion::update(double elapsed) {
-    FeTween::update(elapsed);
+    step(elapsed);
     postUpdate();
 }
 

@@ -23,7 +23,7 @@ std::shared_ptr<NumTween> NumTween::tween(double FromValue, double ToValue, doub
 }
 
 void NumTween::update(double elapsed) {
-    FeTween::update(elapsed);
+    step(elapsed);
     value = _start + _range * scale;
     if (!_tweenFunction) return;
     // The function may end or restart this tween, which replaces _tweenFunction while it runs: it runs

@@ -14,35 +14,42 @@ void VarTween::destroy() {
     FeTween::destroy();
     _object = {};
     _properties.reset();
-    _bound.clear();
+    unbindFields();
 }
 
 std::shared_ptr<VarTween> VarTween::tween(const FeFieldRegistry::Target& Object,
                                           const nlohmann::ordered_json& Properties, double Duration) {
     _object = Object;
     bindTo(Object.basic());
-    _bound.clear(); // the records stay, the object they write to may change
+    unbindFields(); // the records stay, the object they write to may change
     _properties = Properties;
     duration = Duration;
     start();
     return std::static_pointer_cast<VarTween>(shared_from_this());
 }
 
-void VarTween::update(double elapsed) {
-    double delay = executions > 0 ? loopDelay : startDelay;
-    if (_secondsSinceStart < delay) {
-        FeTween::update(elapsed);
-        return;
+void VarTween::bindFields() {
+    unbindFields();
+    for (const PropertyInfo& info : _propertyInfos) {
+        BoundField bound{nullptr, nullptr, info.startValue, info.range};
+        if (std::optional<FeFieldRegistry::Field> field = _object.field(info.name)) {
+            bound.object = field->target();
+            bound.set = field->setter();
+        }
+        if (_boundCount == 0)
+            _firstBound = bound;
+        else
+            _moreBound.push_back(bound);
+        ++_boundCount;
     }
-    if (_propertyInfos.empty()) initializeVars();
-    FeTween::update(elapsed);
-    if (_bound.size() != _propertyInfos.size()) {
-        _bound.clear();
-        for (const PropertyInfo& info : _propertyInfos)
-            _bound.push_back({_object.field(info.name), info.startValue, info.range});
-    }
-    for (const BoundField& bound : _bound)
-        if (bound.field) bound.field->set(bound.startValue + bound.range * scale);
+    _fieldsBound = true;
+}
+
+void VarTween::unbindFields() {
+    _firstBound = {};
+    _moreBound.clear();
+    _boundCount = 0;
+    _fieldsBound = false;
 }
 
 void VarTween::initializeVars() {

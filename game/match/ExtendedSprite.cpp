@@ -1,5 +1,6 @@
 #include "game/match/ExtendedSprite.h"
 
+#include "engine/core/FeG.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/tweens/FeTimer.h"
 #include "platform/BitmapData.h"
@@ -15,6 +16,13 @@ void ExtendedSprite::graphicLoaded() {
     whiteBitmap = graphic->bitmap->clone();
     fillWithColour(whiteBitmap, fillColour);
     baseBitmap = graphic->bitmap;
+    // A graphic makes the sheet of a bitmap when it first draws it and keeps it: the silhouette's is made
+    // here with the sprite, not at its first flash in the middle of play.
+    if (feather::FeG::renderTile) {
+        graphic->get_tilesheet();
+        graphic->set_bitmap(whiteBitmap);
+        graphic->set_bitmap(baseBitmap);
+    }
 }
 
 void ExtendedSprite::fillWithColour(const std::shared_ptr<platform::BitmapData>& bitmap, uint32_t colour) {

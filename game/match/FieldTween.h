@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTweenManager.h"
@@ -23,23 +24,32 @@ public:
         std::shared_ptr<feather::FeTweenManager> manager = feather::FeTween::globalManager;
         if (manager == nullptr) return nullptr; // no engine running: nothing to animate
         auto made = std::make_shared<FieldTween>(std::move(options), manager);
-        made->_object = object;
-        made->_field = field;
-        made->_to = to;
-        made->duration = duration;
-        made->start();
+        made->launch(object, field, to, duration);
         return manager->add(made);
+    }
+
+    // Whether the tween's run has ended and left its manager's list, so that it may run again.
+    bool ended() const { return !active && manager.expired(); }
+
+    // Runs an ended tween again as `tween` would run a new one, at the end of the global manager's list.
+    void relaunch(const std::shared_ptr<T>& object, double T::*field, double to, double duration,
+                  std::optional<feather::FeTweenOptions> options = std::nullopt) {
+        std::shared_ptr<feather::FeTweenManager> manager = feather::FeTween::globalManager;
+        if (manager == nullptr) return;
+        renew(std::move(options), manager);
+        launch(object, field, to, duration);
+        manager->add(std::static_pointer_cast<FieldTween>(shared_from_this()));
     }
 
     void update(double elapsed) override {
         const double delay = executions > 0 ? loopDelay : startDelay;
         if (_secondsSinceStart < delay) {
-            feather::FeTween::update(elapsed);
+            step(elapsed);
             return;
         }
         std::shared_ptr<T> object = _object.lock();
         if (object != nullptr && !_from) _from = (*object).*_field;
-        feather::FeTween::update(elapsed);
+        step(elapsed);
         if (object != nullptr && _from) (*object).*_field = *_from + (_to - *_from) * scale;
     }
 
@@ -49,10 +59,41 @@ public:
     }
 
 private:
+    void launch(const std::shared_ptr<T>& object, double T::*field, double to, double duration) {
+        _object = object;
+        _field = field;
+        _to = to;
+        _from.reset();
+        this->duration = duration;
+        start();
+    }
+
     std::weak_ptr<T> _object;
     double T::*_field = nullptr;
     double _to = 0;
     std::optional<double> _from;
+};
+
+// The tweens of one object's fields that the object starts again and again, kept by the object: a start
+// runs an ended tween again, or makes one when every kept tween still runs, so tweens run side by side
+// exactly as new ones would and an object tweening again builds nothing after its first few.
+template <class T> class ReusedFieldTweens {
+public:
+    void tween(const std::shared_ptr<T>& object, double T::*field, double to, double duration,
+               std::optional<feather::FeTweenOptions> options = std::nullopt) {
+        for (const std::shared_ptr<FieldTween<T>>& kept : _tweens) {
+            if (kept->ended()) {
+                kept->relaunch(object, field, to, duration, std::move(options));
+                return;
+            }
+        }
+        if (std::shared_ptr<FieldTween<T>> made =
+                FieldTween<T>::tween(object, field, to, duration, std::move(options)))
+            _tweens.push_back(std::move(made));
+    }
+
+private:
+    std::vector<std::shared_ptr<FieldTween<T>>> _tweens;
 };
 
 } // namespace game

@@ -435,7 +435,7 @@ void Player::boost(double speed, double duration) {
     maxSpeed = speed;
     feather::FeTweenOptions options;
     options.ease = feather::FeEase::quadInOut;
-    FieldTween<Player>::tween(self(), &Player::maxSpeed, flySpeed, duration, options);
+    speedTweens.tween(self(), &Player::maxSpeed, flySpeed, duration, options);
     FePoint v;
     FeAngle::getCartesianCoords(maxSpeed, angle - 90, &v);
     velocity->set(v.x, v.y);

@@ -10,6 +10,7 @@
 #include "game/core/PlayerSlot.h"
 #include "game/match/BirdStats.h"
 #include "game/match/ExtendedSprite.h"
+#include "game/match/FieldTween.h"
 #include "game/match/ReusedTimers.h"
 
 namespace feather {
@@ -114,6 +115,8 @@ public:
     int32_t chargeParticleFrameCounterMax = 3;
     bool stunned = false;
     ReusedTimers stunEnds{[this] { stunned = false; }};
+    // Ease a boost's speed back to flying speed; a boost runs again a tween of an earlier one.
+    ReusedFieldTweens<Player> speedTweens;
 
     void destroy() override;
     void kill() override;

@@ -1,5 +1,7 @@
 #include "engine/graphics/tile/FeDrawTilesItem.h"
 
+#include <algorithm>
+
 #include "engine/core/FeG.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/FeTilesheet.h"
@@ -34,9 +36,13 @@ void FeDrawTilesItem::setNext(double value) {
 
 void FeDrawTilesItem::addQuad(const FeFrame& frame, const FeMatrix& matrix,
                               const platform::ColorTransform* transform) {
-    // Room for one whole record at once: growing value by value would reallocate inside a record.
+    // Room for one whole record at once: growing value by value would reallocate inside a record. The
+    // camera hands its batches out again frame after frame, to whatever draws next: a batch starts with
+    // room for a few dozen records, so that the small batches of sprites that change places among them
+    // find their room already there.
+    constexpr size_t kLeastRoom = 64 * (COLORED_RECORD + OFFSET_VALUES);
     size_t need = static_cast<size_t>(position) + COLORED_RECORD + OFFSET_VALUES;
-    if (drawData.size() < need) drawData.resize(std::max(need, drawData.size() * 2));
+    if (drawData.size() < need) drawData.resize(std::max({need, drawData.size() * 2, kLeastRoom}));
     double* out = drawData.data() + position;
     const FeRect* rect = frame.frame;
     out[0] = matrix.tx;

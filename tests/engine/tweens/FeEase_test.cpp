@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <functional>
 #include <string>
 
 using namespace feather;
@@ -105,6 +107,21 @@ TEST_F(EaseValues, BounceArcsSwitchStrictlyAtTheirBounds) {
     // t exactly B1 takes the second arc.
     EXPECT_DOUBLE_EQ(FeEase::bounceOut(FeEase::B1),
                      7.5625 * (FeEase::B1 - FeEase::B3) * (FeEase::B1 - FeEase::B3) + .75);
+}
+
+TEST(FeEaseFunctionTest, HoldsAPlainCurveAFunctionThatCapturesOrNothing) {
+    const FeEaseFunction plain = FeEase::quadIn;
+    EXPECT_EQ(plain(0.5), 0.25);
+    const double power = 3;
+    const FeEaseFunction captured = [power](double t) { return std::pow(t, power); };
+    EXPECT_EQ(captured(0.5), 0.125);
+    const FeEaseFunction copied = captured;
+    EXPECT_EQ(copied(0.5), 0.125);
+    EXPECT_FALSE(FeEaseFunction());
+    EXPECT_FALSE(FeEaseFunction(nullptr));
+    EXPECT_FALSE(FeEaseFunction(std::function<double(double)>()));
+    EXPECT_TRUE(plain);
+    EXPECT_TRUE(captured);
 }
 
 } // namespace

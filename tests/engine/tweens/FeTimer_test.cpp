@@ -275,4 +275,25 @@ TEST_F(TimerTest, ForEachVisitsInListOrder) {
     EXPECT_EQ(seen, (std::vector<std::shared_ptr<FeTimer>>{a, b}));
 }
 
+// A timer kind with an update of its own: the manager must go through it, not the plain timer's.
+class CountingTimer : public FeTimer {
+public:
+    int updates = 0;
+    void update(double elapsed) override {
+        ++updates;
+        FeTimer::update(elapsed);
+    }
+};
+
+TEST_F(TimerTest, ATimerKindWithItsOwnUpdateIsAdvancedThroughIt) {
+    auto timer = std::make_shared<CountingTimer>();
+    int fired = 0;
+    timer->start(
+        0.1, [&](const std::shared_ptr<FeTimer>&) { ++fired; }, 1);
+    timers->update(0.06);
+    timers->update(0.06);
+    EXPECT_EQ(timer->updates, 2);
+    EXPECT_EQ(fired, 1);
+}
+
 } // namespace

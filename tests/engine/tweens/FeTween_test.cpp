@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TweenFixture.h"
+#include "engine/tweens/FeEase.h"
 #include "engine/tweens/NumTween.h"
 
 using namespace feather;
@@ -211,6 +212,42 @@ TEST_F(TweenTest, ChangingTheStartDelayDuringTheRunKeepsItsProgress) {
     tween->set_startDelay(2); // progress 0.5 kept, one second more to wait
     EXPECT_EQ(tween->_secondsSinceStart, 1.5);
     EXPECT_EQ(tween->_delayToUse, 2);
+}
+
+TEST_F(TweenTest, ARenewedTweenIsWhatItsConstructorMakesOfTheOptions) {
+    Calls log;
+    auto used = std::make_shared<NumTween>(log.options(FeTween::PINGPONG), tweens);
+    used->tween(0, 1, 0.2, nullptr);
+    tweens->add(used);
+    for (int i = 0; i < 7; ++i)
+        frame(0.05);
+    ASSERT_GT(used->executions, 0);
+    tweens->remove(used);
+    FeTweenOptions options;
+    options.type = FeTween::LOOPING | FeTween::BACKWARD;
+    options.startDelay = 0.1;
+    options.loopDelay = 0.05;
+    options.ease = FeEase::quadIn;
+    used->renew(options, tweens);
+    const NumTween fresh(options, tweens);
+    EXPECT_EQ(used->active, fresh.active);
+    EXPECT_EQ(used->finished, fresh.finished);
+    EXPECT_EQ(used->backward, fresh.backward);
+    EXPECT_EQ(used->_running, fresh._running);
+    EXPECT_EQ(used->type, fresh.type);
+    EXPECT_EQ(used->executions, fresh.executions);
+    EXPECT_EQ(used->duration, fresh.duration);
+    EXPECT_EQ(used->scale, fresh.scale);
+    EXPECT_EQ(used->startDelay, fresh.startDelay);
+    EXPECT_EQ(used->loopDelay, fresh.loopDelay);
+    EXPECT_EQ(used->_secondsSinceStart, fresh._secondsSinceStart);
+    EXPECT_EQ(used->_delayToUse, fresh._delayToUse);
+    EXPECT_EQ(used->_waitingForRestart, fresh._waitingForRestart);
+    EXPECT_EQ(used->ease(0.5), fresh.ease(0.5));
+    EXPECT_FALSE(used->onStart || used->onUpdate || used->onComplete);
+    EXPECT_EQ(used->manager.lock(), tweens);
+    EXPECT_EQ(used->_chainedTweens, nullptr);
+    EXPECT_FALSE(used->boundObjectGone());
 }
 
 } // namespace

@@ -1,10 +1,11 @@
-// A drawn match of four computer birds on a full-size court, once the birds are in and the ball is out:
-// a second of play may build on the heap no more than it does now. Sounds start on channels the mixer
-// keeps, bird countdowns and flashes reuse their timers, the aim line redraws in kept room, and charge
-// specks and bursts are launched again from what the match keeps. What is left is made per event, not
-// per frame: a speed boost's tween, and pictures drawn for the first time (a first tackle's flashes).
-// The ceiling only comes down; it sits well above the ~20-30 measured on a quiet machine, with room for
-// counts under load.
+// A drawn match of four computer birds on a full-size court, once the birds are in, the ball is out and
+// a bird has dashed: a second of play builds next to nothing on the heap. Sounds start on channels the
+// mixer keeps, bird countdowns and flashes reuse their timers, a boost runs again the bird's earlier
+// speed tween, a flash finds its silhouette's sheet made with the sprite, the camera's batches start
+// with room for their sprites, the aim line redraws in kept room, and charge specks and bursts are
+// launched again from what the match keeps. The one allocation left in this second is a picture drawn
+// for the first time; a little room is left above it for what a loaded machine may add. The ceiling
+// only comes down.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,14 +16,17 @@
 #include "engine/core/loop/FeGame.h"
 #include "game/core/Reg.h"
 #include "game/match/MatchRandom.h"
+#include "game/match/MemberAt.h"
 #include "game/match/PlayState.h"
+#include "game/match/Player.h"
+#include "game/match/Tackle.h"
 #include "tests/game/match/MatchHarness.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace qvtest {
 namespace {
 
-TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAllocatesNoMoreThanItsEvents) {
+TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAfterTheirFirstDashAllocatesNextToNothing) {
     MatchHarness h;
     for (auto& slot : game::Reg::playersData)
         slot.enabled = false;
@@ -43,6 +47,15 @@ TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAllocatesNoMoreThanItsEvent
     h.step(600);
     match->visible = true;
     feather::FeG::game->visible = true;
+    // Drawn play until a bird has dashed (a boost of speed): what the first of each event makes is made.
+    int dashes = 0;
+    for (int frame = 0; frame < 600 && dashes == 0; ++frame) {
+        h.step(1);
+        for (int i = 0; i < match->players->length; ++i)
+            if (auto bird = game::memberAt(*match->players, i); bird && bird->tackle)
+                dashes += bird->tackle->numTackles;
+    }
+    ASSERT_GT(dashes, 0);
     h.step(5);
     ASSERT_EQ(match->players->countLiving(), 4);
     long allocations = 0;
@@ -51,7 +64,7 @@ TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAllocatesNoMoreThanItsEvent
         h.step(60);
         allocations = counter.count();
     }
-    EXPECT_LE(allocations, 100);
+    EXPECT_LE(allocations, 3);
 }
 
 } // namespace

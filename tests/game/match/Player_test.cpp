@@ -502,6 +502,34 @@ TEST_F(PlayerFixture, ABoostLaunchesAlongTheHeadingAndTheLimitEasesBack) {
     EXPECT_TRUE(bird->trail2->visible);
 }
 
+TEST_F(PlayerFixture, BoostsAfterTheFirstRunTheSameEaseWithoutAllocating) {
+    auto bird = addBird();
+    step();
+    bird->set_angle(90);
+    bird->boost(1750);
+    step(40); // past its half second: the tween has ended and left the manager
+    ASSERT_EQ(bird->maxSpeed, 650);
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        bird->boost(1750);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(bird->maxSpeed, 1750);
+    step(15);
+    EXPECT_NEAR(bird->maxSpeed, 1750 - (1750 - 650) * feather::FeEase::quadInOut(15 * FRAME / 0.5), 1e-6);
+    // A boost while one runs makes a second tween beside it, and both end at flying speed.
+    bird->boost(1750);
+    step(5);
+    EXPECT_GT(bird->maxSpeed, 650);
+    step(40);
+    EXPECT_EQ(bird->maxSpeed, 650);
+    bird->boost(1750);
+    step(40);
+    EXPECT_EQ(bird->maxSpeed, 650);
+}
+
 TEST_F(PlayerFixture, ATeleportJumpsATwelfthAlongTheHeading) {
     auto bird = addBird();
     bird->set_angle(0);
