@@ -19,7 +19,16 @@ public:
         static_assert(std::is_base_of_v<FeBasic, C>, "a class of basic objects");
         FeBasicClass c;
         c._type = &typeid(C);
-        c._isInstance = [](const FeBasic& o) { return dynamic_cast<const C*>(&o) != nullptr; };
+        c._isInstance = [](const FeBasic& o) {
+            // Every object is a basic one; a cast to the same class would only compare a reference's
+            // address with null.
+            if constexpr (std::is_same_v<C, FeBasic>) {
+                (void)o;
+                return true;
+            } else {
+                return dynamic_cast<const C*>(&o) != nullptr;
+            }
+        };
         if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
             c._create = []() -> std::shared_ptr<FeBasic> { return std::make_shared<C>(); };
         return c;

@@ -8,7 +8,10 @@ const char* const FeVersion::ENGINE_NAME = "Feather";
 std::string FeVersion::toString() const {
     std::string text = std::string(ENGINE_NAME) + " " + std::to_string(major) + "." + std::to_string(minor) +
                        "." + std::to_string(patch);
-    if (!sha.empty()) text += "@" + sha.substr(0, 7);
+    if (!sha.empty()) {
+        text += '@';
+        text.append(sha, 0, 7);
+    }
     return text;
 }
 

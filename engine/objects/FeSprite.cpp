@@ -598,14 +598,17 @@ FeSprite* FeSprite::loadRotatedGraphic(const FeGraphicSource& Graphic, int32_t R
         int32_t count = size > 0 ? brain->width / size : 0;
         if (count < 1) return this;
         if (Frame >= count) Frame = Frame % count;
-        key += ":" + std::to_string(Frame);
+        key += ':';
+        key += std::to_string(Frame);
         auto cut = std::make_shared<platform::BitmapData>(size, size, true, 0x00000000u);
         _flashRect2.setTo(Frame * size, 0, size, size);
         _flashPointZero.setTo(0, 0);
         cut->copyPixels(brain, _flashRect2, _flashPointZero);
         brain = cut;
     }
-    key += ":" + std::to_string(Rotations) + ":" + (AutoBuffer ? "true" : "false");
+    key += ':';
+    key += std::to_string(Rotations);
+    key += AutoBuffer ? ":true" : ":false";
     std::shared_ptr<FeGraphic> sheet = FeG::bitmap->get(key);
     if (sheet == nullptr)
         sheet = FeGraphic::fromBitmapData(
