@@ -13,7 +13,6 @@
 #include <random>
 #include <string>
 
-#include "bench/support/AllocationCount.h"
 #include "bench/support/BenchRatio.h"
 #include "bench/support/ComputerMatch.h"
 #include "engine/core/FeG.h"
@@ -30,6 +29,7 @@
 #include "platform/Stage.h"
 #include "platform/WindowSettings.h"
 #include "shell/ApplicationMain.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
         {
             // Only the frame's own thread counts: the audio thread mixes and decodes music at its own
             // pace, which would make the figure differ from run to run.
-            qvbench::AllocationCount count;
+            qvtest::AllocationCounter count;
             for (int i = 0; i < kFrames; ++i)
                 bench.step();
             allocations = count.count();

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/AllocationCount.h"
 #include "bench/support/BenchRatio.h"
 #include "platform/AudioMixer.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void BM_MixBuffer(benchmark::State& state) {
     long allocations = 0;
     {
         // Mixing in manual mode runs on this thread, as it does on the audio thread in the game.
-        qvbench::AllocationCount count;
+        qvtest::AllocationCounter count;
         for (auto _ : state) {
             mixer.mix(out.data(), kBufferFrames);
             benchmark::DoNotOptimize(out.data());
