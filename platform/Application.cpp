@@ -33,8 +33,6 @@ struct Application::Native {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr; // headless target
-    // The window's renderer is SDL's software one, drawing into the window's surface.
-    bool softwareWindow = false;
     // Set while the window's renderer draws with OpenGL, for direct GL drawing (OpenGL views).
     std::unique_ptr<GLContext> gl;
     bool sdlStarted = false;
@@ -122,9 +120,6 @@ void Application::open() {
         if (!_native->renderer)
             throw std::runtime_error(std::string("Cannot draw in the window: ") + SDL_GetError());
         _native->gl = GLContext::attach(_native->window, _native->renderer);
-        SDL_RendererInfo info{};
-        _native->softwareWindow = SDL_GetRendererInfo(_native->renderer, &info) == 0 && info.name &&
-                                  std::strcmp(info.name, "software") == 0;
         SDL_GetRendererOutputSize(_native->renderer, &w, &h);
         _native->startTicks = SDL_GetTicks64();
     } else {
@@ -214,7 +209,8 @@ void Application::render() {
     // A resize (or full screen) makes SDL drop the window's surface: the software renderer forgets it
     // on the size event and fetches a new one when it next draws, as this does, so both draw into the
     // same one. Cheap while it stays valid.
-    if (_native->softwareWindow) _renderer->setSoftwareTarget(SDL_GetWindowSurface(_native->window));
+    if (_native->window && _renderer->softwareRenderer())
+        _renderer->setSoftwareTarget(SDL_GetWindowSurface(_native->window));
     SDL_RenderSetClipRect(_native->renderer, nullptr);
     _renderer->beginFrame(_stage->color);
     _renderer->renderContent(*_stage, Matrix(), ColorTransform());

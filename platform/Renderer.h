@@ -30,6 +30,8 @@ public:
     // Blended textured triangles are then rasterised into it directly, with the same pixels SDL gives and
     // at a fraction of the cost.
     void setSoftwareTarget(SDL_Surface* surface) { _softwareTarget = surface; }
+    // Whether the SDL renderer is SDL's software one (asked of SDL once).
+    bool softwareRenderer();
     // From now on draws through `renderer` (none: through nothing until retargeted again) exactly as a
     // Renderer just made for it would, keeping only the room its lists have grown: every texture made
     // for the former one is freed first, so call it before that one goes. Off-screen drawing keeps one
@@ -121,7 +123,6 @@ private:
     // one texture of that colour instead goes through the same blend of the same source pixels onto
     // each pixel once. False: no strip could be made.
     bool blendCoveringTarget(SDL_Color c, int w, int h);
-    bool softwareRenderer();
     // No clip, or one that leaves every pixel of a target of that size inside.
     bool clipCoversTarget(int w, int h) const;
 
