@@ -1,100 +1,343 @@
 #include "platform/RectangleCopies.h"
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
-bool RectangleCopies::appliesTo(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
-           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+namespace {
+
+// Corners farther out than this (in pixels) are left to SDL, whose conversions to int would overflow.
+constexpr float kCopyReach = 1.0e6f;
+
+uint32_t colorBits(const SDL_Color& c) {
+    return uint32_t(c.r) | (uint32_t(c.g) << 8) | (uint32_t(c.b) << 16) | (uint32_t(c.a) << 24);
 }
 
-bool RectangleCopies::copy(SDL_Renderer* renderer, SDL_Texture* texture,
-                           const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
-    const size_t quads = vertices.size() / 4;
-    if (texture == nullptr || quads == 0 || vertices.size() != quads * 4 || indices.size() != quads * 6)
-        return false;
-    int texw = 0, texh = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &texw, &texh) != 0) return false;
-    // The renderer refuses the whole call, drawing nothing, when a texture coordinate lies outside 0..1.
-    for (const SDL_Vertex& v : vertices)
-        if (v.tex_coord.x < 0.0f || v.tex_coord.y < 0.0f || v.tex_coord.x > 1.0f || v.tex_coord.y > 1.0f)
-            return false;
-    auto colorOf = [&](int k) {
-        const SDL_Color c = vertices[static_cast<size_t>(k)].color;
-        return static_cast<Uint32>(c.r) | static_cast<Uint32>(c.g) << 8 | static_cast<Uint32>(c.b) << 16 |
-               static_cast<Uint32>(c.a) << 24;
+bool samePlace(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+           a.tex_coord.y == b.tex_coord.y && colorBits(a.color) == colorBits(b.color);
+}
+
+// Without indices SDL takes a vertex equal (position, texture coordinate, colour) to one of the held
+// triangle's as that one, so that the two triangles of a quad share two corners.
+int copyRemap(const SDL_Vertex* vertices, const int prev[3], int k) {
+    if (prev[0] == -1) return k;
+    for (int i = 0; i < 3; ++i)
+        if (samePlace(vertices[prev[i]], vertices[k])) return prev[i];
+    return k;
+}
+
+// SDL's test of a held triangle and the next for an upright rectangle: exactly two shared corners, the
+// next one's corners taken for the top left (A) and bottom right (B) with the remaining corner of each
+// (C, C2) at right angles along the axes, and one colour. Its comparisons, in its order, so that ties go
+// the same way. On success `a` and `b` are A and B.
+bool copyPair(const SDL_Vertex* v, const int prev[3], const int k[3], int& a, int& b) {
+    int shared = 0;
+    for (int j = 0; j < 3; ++j)
+        if (prev[j] == k[0] || prev[j] == k[1] || prev[j] == k[2]) ++shared;
+    if (shared != 2) return false;
+    auto x = [v](int i) { return v[i].position.x; };
+    auto y = [v](int i) { return v[i].position.y; };
+    if (x(k[0]) <= x(k[1]) && y(k[0]) <= y(k[1]))
+        a = x(k[0]) <= x(k[2]) && y(k[0]) <= y(k[2]) ? k[0] : k[2];
+    else
+        a = x(k[1]) <= x(k[2]) && y(k[1]) <= y(k[2]) ? k[1] : k[2];
+    if (x(k[0]) >= x(k[1]) && y(k[0]) >= y(k[1]))
+        b = x(k[0]) >= x(k[2]) && y(k[0]) >= y(k[2]) ? k[0] : k[2];
+    else
+        b = x(k[1]) >= x(k[2]) && y(k[1]) >= y(k[2]) ? k[1] : k[2];
+    const int c = k[0] != a && k[0] != b ? k[0] : k[1] != a && k[1] != b ? k[1] : k[2];
+    const int c2 = prev[0] != a && prev[0] != b ? prev[0] : prev[1] != a && prev[1] != b ? prev[1] : prev[2];
+    auto rightAngle = [&](int third) {
+        return (x(a) == x(third) && y(b) == y(third)) || (y(a) == y(third) && x(b) == x(third));
     };
-    _copies.clear();
-    for (size_t q = 0; q < quads; ++q) {
-        const int first = static_cast<int>(q * 4);
-        const int* idx = indices.data() + q * 6;
-        if (idx[0] != first || idx[1] != first + 1 || idx[2] != first + 2 || idx[3] != first ||
-            idx[4] != first + 2 || idx[5] != first + 3)
-            return false;
-        // The renderer looks at the second triangle (k0 k1 k2) beside the first (prev), which share two
-        // corners: the top left (A) and bottom right (B) of the second, its third corner (C) and the
-        // first's (C2). The comparisons below are its own, in its order, so ties go the same way.
-        const int prev[3] = {first, first + 1, first + 2};
-        const int k0 = first, k1 = first + 2, k2 = first + 3;
-        auto pos = [&](int k) { return vertices[static_cast<size_t>(k)].position; };
-        SDL_FPoint p0 = pos(k0), p1 = pos(k1), p2 = pos(k2);
-        int A, B;
-        if (p0.x <= p1.x && p0.y <= p1.y)
-            A = (p0.x <= p2.x && p0.y <= p2.y) ? k0 : k2;
-        else
-            A = (p1.x <= p2.x && p1.y <= p2.y) ? k1 : k2;
-        if (p0.x >= p1.x && p0.y >= p1.y)
-            B = (p0.x >= p2.x && p0.y >= p2.y) ? k0 : k2;
-        else
-            B = (p1.x >= p2.x && p1.y >= p2.y) ? k1 : k2;
-        const int C = (k0 != A && k0 != B) ? k0 : (k1 != A && k1 != B) ? k1 : k2;
-        const int C2 = (prev[0] != A && prev[0] != B)   ? prev[0]
-                       : (prev[1] != A && prev[1] != B) ? prev[1]
-                                                        : prev[2];
-        const SDL_FPoint a = pos(A), b = pos(B), c = pos(C), c2 = pos(C2);
-        if (!((a.x == c.x && b.y == c.y) || (a.y == c.y && b.x == c.x))) return false;
-        if (!((a.x == c2.x && b.y == c2.y) || (a.y == c2.y && b.x == c2.x))) return false;
-        const Uint32 color = colorOf(A);
-        if (colorOf(B) != color || colorOf(C) != color || colorOf(C2) != color) return false;
-        const SDL_FPoint uvA = vertices[static_cast<size_t>(A)].tex_coord;
-        const SDL_FPoint uvB = vertices[static_cast<size_t>(B)].tex_coord;
-        Copy copy;
-        // Float products truncated to whole pixels, the width and height measured from the truncated
-        // corner, as the renderer does.
-        const float left = uvA.x * static_cast<float>(texw), top = uvA.y * static_cast<float>(texh);
-        copy.source.x = static_cast<int>(left);
-        copy.source.y = static_cast<int>(top);
-        const float right = uvB.x * static_cast<float>(texw), bottom = uvB.y * static_cast<float>(texh);
-        copy.source.w = static_cast<int>(right - static_cast<float>(copy.source.x));
-        copy.source.h = static_cast<int>(bottom - static_cast<float>(copy.source.y));
-        // No pixels to copy: the renderer fills the rectangle or drops it instead.
-        if (copy.source.w == 0 || copy.source.h == 0) return false;
-        copy.target = SDL_FRect{a.x, a.y, b.x - a.x, b.y - a.y};
-        copy.color = vertices[static_cast<size_t>(k0)].color;
-        _copies.push_back(copy);
-    }
-    for (Copy& copy : _copies) {
-        SDL_SetTextureAlphaMod(texture, copy.color.a);
-        SDL_SetTextureColorMod(texture, copy.color.r, copy.color.g, copy.color.b);
-        SDL_Rect& s = copy.source;
-        if (s.w > 0 && s.h > 0) {
-            SDL_RenderCopyF(renderer, texture, &s, &copy.target);
+    if (!rightAngle(c) || !rightAngle(c2)) return false;
+    const uint32_t ca = colorBits(v[a].color);
+    return ca == colorBits(v[b].color) && ca == colorBits(v[c].color) && ca == colorBits(v[c2].color);
+}
+
+// SDL_HasIntersectionF of the target rectangle and the viewport's extent: SDL_RenderCopyF drops a copy
+// that misses it before anything is rounded.
+bool copyMeetsViewport(const SDL_FRect& d, float w, float h) {
+    if (!(d.w > 0.0f && d.h > 0.0f && w > 0.0f && h > 0.0f)) return false;
+    const float left = std::max(d.x, 0.0f), right = std::min(d.x + d.w, w);
+    if (right <= left) return false;
+    const float top = std::max(d.y, 0.0f), bottom = std::min(d.y + d.h, h);
+    return bottom > top;
+}
+
+// BlitRGBtoRGBPixelAlphaMMX, which SDL picks for a blended copy of ARGB8888 pixels onto ARGB8888 or
+// XRGB8888 without colour or alpha modulation: a clear pixel leaves the target alone, an opaque one
+// replaces it whole, and otherwise each byte, the target's top one included, becomes
+// (s * a >> 8) + (d * (255 - a) >> 8), with 255 in place of a for the alpha byte's own source term.
+inline uint32_t pixelAlphaBlend(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const uint32_t inv = 255 - a;
+    auto term = [&](int shift, uint32_t factor) {
+        return (((s >> shift) & 0xFF) * factor >> 8) + (((d >> shift) & 0xFF) * inv >> 8);
+    };
+    return (term(24, 255) << 24) | (term(16, a) << 16) | (term(8, a) << 8) | term(0, a);
+}
+
+void pixelAlphaRow(uint32_t* d, const uint32_t* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaqueAlpha = _mm_set1_epi32(255);
+    const __m128i alphaWord = _mm_set1_epi64x(0x00FF000000000000LL);
+    const __m128i byteMax = _mm_set1_epi16(0x00FF);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i alpha = _mm_srli_epi32(sp, 24);
+        const __m128i opaque = _mm_cmpeq_epi32(alpha, opaqueAlpha);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        auto* dp = reinterpret_cast<__m128i*>(d + i);
+        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+            _mm_storeu_si128(dp, sp);
             continue;
         }
-        // A rectangle whose texture runs backwards is copied mirrored.
-        int flip = SDL_FLIP_NONE;
-        if (s.w < 0) {
-            flip |= SDL_FLIP_HORIZONTAL;
-            s.w = -s.w;
-            s.x -= s.w;
+        const __m128i dv = _mm_loadu_si128(dp);
+        // Each pixel's alpha in all four of its 16-bit lanes, as the MMX code spreads it.
+        const __m128i spread = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        auto half = [&](__m128i a, __m128i src, __m128i dst) {
+            const __m128i fromSource = _mm_srli_epi16(_mm_mullo_epi16(src, _mm_or_si128(a, alphaWord)), 8);
+            const __m128i fromTarget = _mm_srli_epi16(_mm_mullo_epi16(dst, _mm_xor_si128(a, byteMax)), 8);
+            return _mm_add_epi16(fromSource, fromTarget);
+        };
+        const __m128i low = half(_mm_unpacklo_epi32(spread, spread), _mm_unpacklo_epi8(sp, zero),
+                                 _mm_unpacklo_epi8(dv, zero));
+        const __m128i high = half(_mm_unpackhi_epi32(spread, spread), _mm_unpackhi_epi8(sp, zero),
+                                  _mm_unpackhi_epi8(dv, zero));
+        const __m128i blended = _mm_packus_epi16(low, high);
+        const __m128i mixed = _mm_andnot_si128(_mm_or_si128(opaque, clear), blended);
+        _mm_storeu_si128(
+            dp, _mm_or_si128(mixed, _mm_or_si128(_mm_and_si128(opaque, sp), _mm_and_si128(clear, dv))));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = pixelAlphaBlend(s[i], d[i]);
+}
+
+// The generic blitters SDL picks for everything else it copies from ARGB8888 (SDL_Blit_ARGB8888_ARGB8888_
+// and _RGB888_ Blend / Modulate_Blend): the texel's colour and alpha modulated and then multiplied by its
+// alpha when not full, all with integer division by 255; blended or added; onto XRGB8888 the top byte is
+// left zero.
+struct ModulatedCopy {
+    bool blend; // else added
+    bool targetAlpha;
+    bool modulateColor, modulateAlpha;
+    uint32_t r, g, b, a;
+
+    uint32_t operator()(uint32_t s, uint32_t d) const {
+        uint32_t sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF, sa = s >> 24;
+        if (modulateColor) {
+            sr = sr * r / 255;
+            sg = sg * g / 255;
+            sb = sb * b / 255;
         }
-        if (s.h < 0) {
-            flip |= SDL_FLIP_VERTICAL;
-            s.h = -s.h;
-            s.y -= s.h;
+        if (modulateAlpha) sa = sa * a / 255;
+        if (sa < 255) {
+            sr = sr * sa / 255;
+            sg = sg * sa / 255;
+            sb = sb * sa / 255;
         }
-        SDL_RenderCopyExF(renderer, texture, &s, &copy.target, 0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+        if (blend) {
+            const uint32_t inv = 255 - sa;
+            dr = sr + inv * dr / 255;
+            dg = sg + inv * dg / 255;
+            db = sb + inv * db / 255;
+            da = sa + inv * da / 255;
+        } else {
+            dr = std::min<uint32_t>(255, sr + dr);
+            dg = std::min<uint32_t>(255, sg + dg);
+            db = std::min<uint32_t>(255, sb + db);
+        }
+        const uint32_t rgb = (dr << 16) | (dg << 8) | db;
+        return targetAlpha ? (da << 24) | rgb : rgb;
+    }
+};
+
+} // namespace
+
+bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture,
+                           const Source& source, const SDL_Vertex* vertices, int vertexCount,
+                           const int* indices, int indexCount, SDL_BlendMode blend, SDL_ScaleMode scale) {
+#if !(defined(__x86_64__) || defined(__i386__))
+    // Elsewhere SDL picks other blitters for the plain blended copy; those are not reproduced.
+    return false;
+#endif
+    if (!renderer || !target || !texture || !vertices || vertexCount < 3) return false;
+    if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
+    if (!target->format || SDL_MUSTLOCK(target) ||
+        (target->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+         target->format->format != SDL_PIXELFORMAT_XRGB8888))
+        return false;
+    // SDL's blit takes its corners as 16-bit numbers.
+    if (!source.pixels || source.width <= 0 || source.height <= 0 || source.width > 65535 ||
+        source.height > 65535 || target->w > 65535 || target->h > 65535)
+        return false;
+    static const bool mmx = SDL_HasMMX() == SDL_TRUE;
+    if (!mmx || SDL_GetRenderTarget(renderer) != nullptr) return false;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1) return false;
+    const int count = indexCount > 0 ? indexCount : vertexCount;
+    if (count % 3 != 0 || (indexCount > 0 && !indices)) return false;
+    // Calls SDL refuses as a whole (a texture coordinate outside the picture, an index outside the
+    // vertices) are left to it, as are corners it could not round to whole pixels.
+    for (int i = 0; i < vertexCount; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        if (!(v.tex_coord.x >= 0.0f && v.tex_coord.x <= 1.0f && v.tex_coord.y >= 0.0f &&
+              v.tex_coord.y <= 1.0f))
+            return false;
+        if (!(std::fabs(v.position.x) < kCopyReach && std::fabs(v.position.y) < kCopyReach)) return false;
+    }
+    for (int k = 0; k < indexCount; ++k)
+        if (indices[k] < 0 || indices[k] >= vertexCount) return false;
+
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    const float texW = static_cast<float>(source.width), texH = static_cast<float>(source.height);
+
+    // SDL's walk: each triangle is held until the next shows whether the two make a rectangle; one that
+    // does not is drawn as a triangle, which this leaves to others.
+    _copies.clear();
+    int prev[3] = {-1, -1, -1};
+    for (int i = 0; i < count; i += 3) {
+        int k[3];
+        for (int j = 0; j < 3; ++j)
+            k[j] = indexCount > 0 ? indices[i + j] : copyRemap(vertices, prev, i + j);
+        if (prev[0] == -1) {
+            std::copy(k, k + 3, prev);
+            continue;
+        }
+        int a = 0, b = 0;
+        if (!copyPair(vertices, prev, k, a, b)) return false;
+        Copy copy{{prev[0], prev[1], prev[2], k[0], k[1], k[2]}, Way::SDL, vertices[k[0]].color, {}, 0, 0};
+        prev[0] = -1;
+        // The rounding of SDL_SW_RenderGeometryRaw: float products truncated, the size measured from the
+        // truncated corner.
+        const SDL_FPoint uvA = vertices[a].tex_coord, uvB = vertices[b].tex_coord;
+        SDL_Rect s;
+        s.x = static_cast<int>(uvA.x * texW);
+        s.y = static_cast<int>(uvA.y * texH);
+        s.w = static_cast<int>(uvB.x * texW - static_cast<float>(s.x));
+        s.h = static_cast<int>(uvB.y * texH - static_cast<float>(s.y));
+        const SDL_FPoint pa = vertices[a].position, pb = vertices[b].position;
+        const SDL_FRect d{pa.x, pa.y, pb.x - pa.x, pb.y - pa.y};
+        if (s.w == 0 || s.h == 0) {
+            // SDL fills the rectangle with the colour instead, or drops it when it has no area.
+            copy.way = d.w != 0.0f && d.h != 0.0f ? Way::SDL : Way::NONE;
+        } else if (s.w > 0 && s.h > 0) {
+            // SDL_RenderCopyF: the source cut to the picture, a target missing the viewport dropped, then
+            // the software renderer's truncation of the target; an unscaled copy is a plain blit.
+            const SDL_Rect picture{0, 0, source.width, source.height};
+            SDL_Rect from;
+            if (!SDL_IntersectRect(&s, &picture, &from) ||
+                !copyMeetsViewport(d, static_cast<float>(viewport.w), static_cast<float>(viewport.h))) {
+                copy.way = Way::NONE;
+            } else if (from.w == static_cast<int>(d.w) && from.h == static_cast<int>(d.h)) {
+                copy.way = Way::OURS;
+                copy.from = from;
+                copy.toX = static_cast<int>(d.x) + viewport.x;
+                copy.toY = static_cast<int>(d.y) + viewport.y;
+            }
+        }
+        _copies.push_back(copy);
+    }
+    if (prev[0] != -1) return false;
+
+    // The surface's clip as the software renderer sets it for each draw: the viewport, cut to the clip
+    // rectangle moved into it, cut to the surface.
+    SDL_Rect clip = viewport;
+    bool visible = true;
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(renderer, &c);
+        c.x += viewport.x;
+        c.y += viewport.y;
+        visible = SDL_IntersectRect(&viewport, &c, &clip) == SDL_TRUE;
+    }
+    const SDL_Rect whole{0, 0, target->w, target->h};
+    visible = visible && SDL_IntersectRect(&clip, &whole, &clip) == SDL_TRUE;
+
+    bool flushed = false, textureSet = false;
+    auto* base = static_cast<uint8_t*>(target->pixels);
+    const bool targetAlpha = target->format->Amask != 0;
+    for (const Copy& copy : _copies) {
+        if (copy.way == Way::NONE) continue;
+        if (copy.way == Way::SDL) {
+            if (!textureSet) {
+                SDL_SetTextureScaleMode(texture, scale);
+                SDL_SetTextureBlendMode(texture, blend);
+                textureSet = true;
+            }
+            // Only its own corners, numbered so that the shared ones stay shared: SDL then finds the same
+            // rectangle in them.
+            SDL_Vertex own[6];
+            int local[6], at[6], owned = 0;
+            for (int i = 0; i < 6; ++i) {
+                int j = 0;
+                while (j < owned && at[j] != copy.corners[i])
+                    ++j;
+                if (j == owned) {
+                    at[owned] = copy.corners[i];
+                    own[owned++] = vertices[copy.corners[i]];
+                }
+                local[i] = j;
+            }
+            SDL_RenderGeometry(renderer, texture, own, owned, local, 6);
+            flushed = false;
+            continue;
+        }
+        // SDL_UpperBlit's clipping of the target to the surface's clip, moving the source with it.
+        int x = copy.toX, y = copy.toY, sx = copy.from.x, sy = copy.from.y, w = copy.from.w, h = copy.from.h;
+        if (!visible) continue;
+        if (clip.x > x) {
+            w -= clip.x - x;
+            sx += clip.x - x;
+            x = clip.x;
+        }
+        w -= std::max(0, x + w - clip.x - clip.w);
+        if (clip.y > y) {
+            h -= clip.y - y;
+            sy += clip.y - y;
+            y = clip.y;
+        }
+        h -= std::max(0, y + h - clip.y - clip.h);
+        if (w <= 0 || h <= 0) continue;
+        // What SDL still holds lands first, so that the order of drawing stays as asked.
+        if (!flushed) {
+            SDL_RenderFlush(renderer);
+            flushed = true;
+        }
+        ++_drawn;
+        const uint32_t* from = source.pixels + static_cast<size_t>(sy) * source.width + sx;
+        auto* to = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * target->pitch) + x;
+        const SDL_Color c = copy.color;
+        const bool modulateColor = c.r != 255 || c.g != 255 || c.b != 255, modulateAlpha = c.a != 255;
+        if (blend == SDL_BLENDMODE_BLEND && !modulateColor && !modulateAlpha) {
+            for (int row = 0; row < h; ++row)
+                pixelAlphaRow(to + static_cast<size_t>(row) * (target->pitch / 4),
+                              from + static_cast<size_t>(row) * source.width, w);
+            continue;
+        }
+        const ModulatedCopy mix{
+            blend == SDL_BLENDMODE_BLEND, targetAlpha, modulateColor, modulateAlpha, c.r, c.g, c.b, c.a};
+        for (int row = 0; row < h; ++row) {
+            uint32_t* d = to + static_cast<size_t>(row) * (target->pitch / 4);
+            const uint32_t* s = from + static_cast<size_t>(row) * source.width;
+            for (int i = 0; i < w; ++i)
+                d[i] = mix(s[i], d[i]);
+        }
     }
     return true;
 }

@@ -1,33 +1,52 @@
 #pragma once
 // Internal to the platform: includes SDL.
 #include <SDL.h>
+#include <cstdint>
 #include <vector>
 
 namespace platform {
 
-// SDL's software renderer draws each pair of triangles that forms an unturned rectangle of one colour
-// as a copy of the texture's pixels, found by searching the triangles it is given. Quads known to be
-// such pairs are copied here straight away, with the very rectangles and texture settings that search
-// would arrive at, so the pixels are the same and the search, with its checks of every vertex, is
-// skipped.
+// Upright textured quads copied straight into the ARGB8888 or XRGB8888 (a window's) surface behind SDL's
+// software renderer, with the very bytes SDL_RenderGeometry gives there (SDL 2.26 on x86-64). SDL searches
+// the triangles it is given for pairs that make an upright rectangle of one colour, rounds each to a source
+// and a target rectangle and copies it with SDL_RenderCopyF; an unscaled copy ends in SDL_BlitSurface and
+// the blitter SDL picks for ARGB8888 pixels. Each of those steps is reproduced here, the blitters'
+// arithmetic bit for bit, a row at a time. Copies this does not reproduce (scaled, mirrored, fills) go to
+// SDL in their turn, so the order of drawing stays as asked.
 class RectangleCopies {
 public:
-    // Whether `renderer` is one whose drawing of rectangle pairs this reproduces.
-    static bool appliesTo(SDL_Renderer* renderer);
+    // What SDL would copy from: the texture's pixels (ARGB8888, `width` to a row).
+    struct Source {
+        const uint32_t* pixels = nullptr;
+        int width = 0, height = 0;
+    };
 
-    // Copies the quads (4 vertices each, indexed 0 1 2, 0 2 3 from their first) of `texture`. False,
-    // having drawn nothing, when any quad is not a rectangle the renderer would copy: the caller then
-    // draws them as geometry.
-    bool copy(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
-              const std::vector<int>& indices);
+    // Draws the triangles (indices, or the vertices three by three when `indexCount` is 0) with `texture`
+    // as SDL_RenderGeometry would on `renderer`, SDL's software renderer drawing into `target` (ARGB8888 or
+    // XRGB8888) with no render target set, when SDL would copy every one of them as a rectangle. `texture`
+    // holds the source's pixels; it is given `blend` (SDL_BLENDMODE_BLEND or _ADD) and `scale` only if a
+    // copy has to go to SDL. False: nothing was drawn and the texture was left as it was (a triangle SDL
+    // does not pair into a rectangle, a call SDL refuses, a renderer or target this does not reproduce).
+    bool draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture, const Source& source,
+              const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+              SDL_BlendMode blend, SDL_ScaleMode scale);
+
+    // Rectangles copied here so far (the rest went to SDL or drew nothing).
+    uint64_t copiesDrawn() const { return _drawn; }
 
 private:
+    enum class Way : uint8_t { OURS, SDL, NONE };
+    // One rectangle as SDL's search finds it: the six corners of its two triangles, and for a copy made
+    // here the pixels it takes and where they land, before clipping.
     struct Copy {
-        SDL_Rect source;
-        SDL_FRect target;
+        int corners[6];
+        Way way;
         SDL_Color color;
+        SDL_Rect from;
+        int toX, toY;
     };
-    std::vector<Copy> _copies; // keeps its room across frames
+    std::vector<Copy> _copies; // keeps its room from call to call
+    uint64_t _drawn = 0;
 };
 
 } // namespace platform

@@ -655,8 +655,22 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
         else if (_unpremultiplied)
             useWhiteTexture(tex);
     }
+    const SDL_ScaleMode scaleMode = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    // Upright pictures on the software renderer's own surface are copied there directly; the texture is
+    // only set up if some of them still go to SDL.
+    if (tex && source && _softwareTarget && !_unpremultiplied &&
+        (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD) && softwareRenderer() &&
+        _rectangleCopies.draw(_renderer, _softwareTarget, tex,
+                              {source->pixels(), source->width, source->height}, _vertices.data(),
+                              static_cast<int>(_vertices.size()),
+                              _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()),
+                              mode, scaleMode)) {
+        _vertices.clear();
+        _indices.clear();
+        return;
+    }
     if (tex) {
-        SDL_SetTextureScaleMode(tex, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(tex, scaleMode);
         SDL_SetTextureBlendMode(tex, mode);
     } else {
         SDL_SetRenderDrawBlendMode(_renderer, mode);

@@ -6,6 +6,7 @@
 #include "platform/DisplayObject.h"
 #include "platform/Graphics.h"
 #include "platform/Matrix.h"
+#include "platform/RectangleCopies.h"
 #include "platform/SoftwareTriangles.h"
 #include <SDL.h>
 #include <unordered_map>
@@ -194,6 +195,7 @@ private:
     Uint32 _prefixLayerFormat = 0;
     const BitmapData* _pendingBitmap = nullptr;
     SoftwareTriangles _softwareTriangles;
+    RectangleCopies _rectangleCopies;
     bool _clearPending = false;
     uint32_t _clearColor = 0;
     int _wholeTargetWrites = 0;

@@ -3,73 +3,135 @@
 
 #include <SDL.h>
 
-#include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 using platform::RectangleCopies;
 
 namespace {
 
-constexpr int RECT_COPY_W = 96;
-constexpr int RECT_COPY_H = 64;
+// Two identical software renderers over surfaces of one format (ARGB8888, or a window's XRGB8888): one
+// draws through SDL_RenderGeometry, the other through RectangleCopies, and every byte of the two targets,
+// the unused one of XRGB8888 included, must agree afterwards.
+struct RectCopyTargets {
+    SDL_Surface* surface[2] = {nullptr, nullptr};
+    SDL_Renderer* renderer[2] = {nullptr, nullptr};
+    SDL_Texture* texture[2] = {nullptr, nullptr};
 
-// One side of the comparison: a software renderer on its own surface, with its own copy of the picture,
-// so texture settings left behind by one side cannot reach the other.
-struct RectCopyTarget {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    RectCopyTargets(int w, int h, const std::vector<uint32_t>& background, Uint32 format) {
+        for (int i = 0; i < 2; ++i) {
+            surface[i] = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(static_cast<uint8_t*>(surface[i]->pixels) + y * surface[i]->pitch,
+                            background.data() + static_cast<size_t>(y) * w, static_cast<size_t>(w) * 4);
+            renderer[i] = SDL_CreateSoftwareRenderer(surface[i]);
+        }
+    }
+    ~RectCopyTargets() {
+        for (int i = 0; i < 2; ++i) {
+            if (texture[i]) SDL_DestroyTexture(texture[i]);
+            if (renderer[i]) SDL_DestroyRenderer(renderer[i]);
+            if (surface[i]) SDL_FreeSurface(surface[i]);
+        }
+    }
+    RectCopyTargets(const RectCopyTargets&) = delete;
+    RectCopyTargets& operator=(const RectCopyTargets&) = delete;
 
-    RectCopyTarget(const std::vector<uint32_t>& background, const std::vector<uint32_t>& picture, int pw,
-                   int ph) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, RECT_COPY_W, RECT_COPY_H, 32, SDL_PIXELFORMAT_ARGB8888);
-        for (int y = 0; y < RECT_COPY_H; ++y)
-            std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
-                        background.data() + static_cast<size_t>(y) * RECT_COPY_W, RECT_COPY_W * 4);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pw, ph);
-        SDL_UpdateTexture(texture, nullptr, picture.data(), pw * 4);
+    // The same picture on both renderers. SDL's is set up as asked; the other is left in the opposite
+    // state, so that a quad handed to SDL without setting its texture up first shows.
+    void makeTextures(const std::vector<uint32_t>& texels, int w, int h, SDL_BlendMode mode,
+                      SDL_ScaleMode scale) {
+        for (int i = 0; i < 2; ++i) {
+            texture[i] =
+                SDL_CreateTexture(renderer[i], SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+            SDL_UpdateTexture(texture[i], nullptr, texels.data(), w * 4);
+        }
+        SDL_SetTextureBlendMode(texture[0], mode);
+        SDL_SetTextureScaleMode(texture[0], scale);
+        SDL_SetTextureBlendMode(texture[1],
+                                mode == SDL_BLENDMODE_ADD ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
+        SDL_SetTextureScaleMode(texture[1],
+                                scale == SDL_ScaleModeNearest ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
-    ~RectCopyTarget() {
-        SDL_DestroyTexture(texture);
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    void settings(SDL_BlendMode blend, SDL_ScaleMode scale) {
-        SDL_SetTextureBlendMode(texture, blend);
-        SDL_SetTextureScaleMode(texture, scale);
-    }
-    std::vector<uint32_t> pixels() const {
-        std::vector<uint32_t> out(static_cast<size_t>(RECT_COPY_W) * RECT_COPY_H);
-        for (int y = 0; y < RECT_COPY_H; ++y)
-            std::memcpy(out.data() + static_cast<size_t>(y) * RECT_COPY_W,
-                        static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch, RECT_COPY_W * 4);
-        return out;
+
+    // Bytes that differ between the two targets.
+    int differences() const {
+        int wrong = 0;
+        for (int y = 0; y < surface[0]->h; ++y) {
+            const auto* a = static_cast<const uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch;
+            const auto* b = static_cast<const uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch;
+            for (int x = 0; x < surface[0]->w * 4; ++x)
+                if (a[x] != b[x]) ++wrong;
+        }
+        return wrong;
     }
 };
 
-// Quads as the renderer builds them from tiles: a source rectangle of the picture in texture
-// coordinates, placed by a 2x2 matrix and an offset that often fall between pixels.
-void addRectCopyQuad(std::mt19937& rng, int pw, int ph, std::vector<SDL_Vertex>& vertices,
-                     std::vector<int>& indices) {
+uint32_t rectCopyTexel(std::mt19937& rng) {
+    const uint32_t rgb = rng() & 0xFFFFFF;
+    switch (rng() % 4) {
+    case 0:
+        return rgb; // clear, with a colour that must not show
+    case 1:
+        return 0xFF000000u | rgb;
+    default:
+        return ((rng() & 0xFF) << 24) | rgb;
+    }
+}
+
+SDL_Color rectCopyTint(std::mt19937& rng) {
+    if (rng() % 2 == 0) return SDL_Color{255, 255, 255, 255};
+    auto channel = [&rng] {
+        switch (rng() % 4) {
+        case 0:
+            return Uint8(255);
+        case 1:
+            return Uint8(0);
+        default:
+            return Uint8(rng() & 0xFF);
+        }
+    };
+    return SDL_Color{channel(), channel(), channel(), channel()};
+}
+
+struct RectCopyBatch {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+// A part of the picture placed as the renderer places tiles: corners mapped through a 2x2 matrix and an
+// offset in double precision, then made floats, so that a width can come out a hair short of whole.
+// Mostly unscaled, at whole pixels, quarters and any fraction, partly off the target; now and then
+// stretched, mirrored or turned.
+void addRectCopyQuad(RectCopyBatch& batch, std::mt19937& rng, int targetW, int targetH, int texW, int texH) {
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto chance = [&rng](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
-    const double sx = pick(0, pw - 1), sy = pick(0, ph - 1);
-    const double sw = pick(1, pw - static_cast<int>(sx)), sh = pick(1, ph - static_cast<int>(sy));
+    const int sx = pick(0, texW - 1), sy = pick(0, texH - 1);
+    const double sw = pick(1, texW - sx), sh = pick(1, texH - sy);
     double a = 1, b = 0, c = 0, d = 1;
-    if (chance(25)) a = pick(1, 3) * 0.5; // stretched
-    if (chance(25)) d = pick(1, 3) * 0.5;
-    // Mirrored: the renderer finds the corners of some of these in the wrong places and draws them as
-    // triangles; turned: never a rectangle.
-    if (chance(8)) a = -a;
-    if (chance(8)) d = -d;
-    if (chance(5)) b = 0.3, c = -0.3;
-    // Whole pixels, quarters and arbitrary fractions, partly off the target.
-    auto place = [&](int extent) {
-        const double whole = pick(-20, extent);
+    switch (pick(0, 15)) {
+    case 0:
+        a = pick(1, 4) * 0.5;
+        break;
+    case 1:
+        d = pick(1, 4) * 0.5;
+        break;
+    case 2:
+        a = -1;
+        break;
+    case 3:
+        d = -1;
+        break;
+    case 4:
+        b = 0.3, c = -0.3;
+        break;
+    default:
+        break;
+    }
+    auto place = [&](int extent, double size) {
+        const double whole = pick(-static_cast<int>(size) - 4, extent + 4);
         switch (pick(0, 2)) {
         case 0:
             return whole;
@@ -79,100 +141,216 @@ void addRectCopyQuad(std::mt19937& rng, int pw, int ph, std::vector<SDL_Vertex>&
             return whole + std::uniform_real_distribution<double>(0, 1)(rng);
         }
     };
-    const double tx = place(RECT_COPY_W), ty = place(RECT_COPY_H);
-    const SDL_Color color{static_cast<Uint8>(chance(50) ? 255 : pick(0, 255)),
-                          static_cast<Uint8>(chance(50) ? 255 : pick(0, 255)),
-                          static_cast<Uint8>(chance(50) ? 255 : pick(0, 255)),
-                          static_cast<Uint8>(chance(50) ? 255 : pick(0, 255))};
+    const double tx = place(targetW, sw), ty = place(targetH, sh);
+    const SDL_Color tint = rectCopyTint(rng);
     const double corners[4][2] = {{0, 0}, {sw, 0}, {sw, sh}, {0, sh}};
-    const int base = static_cast<int>(vertices.size());
+    const int first = static_cast<int>(batch.vertices.size());
     for (const auto& p : corners)
-        vertices.push_back(SDL_Vertex{
+        batch.vertices.push_back(SDL_Vertex{
             SDL_FPoint{static_cast<float>(a * p[0] + c * p[1] + tx),
                        static_cast<float>(b * p[0] + d * p[1] + ty)},
-            color, SDL_FPoint{static_cast<float>((sx + p[0]) / pw), static_cast<float>((sy + p[1]) / ph)}});
-    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            tint,
+            SDL_FPoint{static_cast<float>((sx + p[0]) / texW), static_cast<float>((sy + p[1]) / texH)}});
+    for (int i : {0, 1, 2, 0, 2, 3})
+        batch.indices.push_back(first + i);
 }
 
-TEST(RectangleCopies, AppliesToTheSoftwareRendererOnly) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    EXPECT_TRUE(RectangleCopies::appliesTo(renderer));
-    EXPECT_FALSE(RectangleCopies::appliesTo(nullptr));
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-}
+class RectangleCopiesSeeded : public ::testing::TestWithParam<std::tuple<SDL_BlendMode, Uint32>> {};
 
-// Seeded random batches of quads, drawn once by SDL's own geometry call and once as copies (or, when
-// refused, by the same geometry call): every pixel must agree.
-TEST(RectangleCopies, GiveTheSamePixelsAsTheRenderersOwnGeometry) {
-    std::mt19937 rng(31);
-    const SDL_BlendMode blends[] = {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD, SDL_BLENDMODE_MOD,
-                                    SDL_BLENDMODE_NONE};
-    int copied = 0, refused = 0;
-    for (int round = 0; round < 300; ++round) {
-        SCOPED_TRACE(round);
-        const int pw = std::uniform_int_distribution<int>(1, 40)(rng);
-        const int ph = std::uniform_int_distribution<int>(1, 40)(rng);
-        std::vector<uint32_t> picture(static_cast<size_t>(pw) * ph), background(RECT_COPY_W * RECT_COPY_H);
-        const bool clearBorder = round % 2 == 0; // as the game's sprites: opaque or clear pixels
-        for (auto& p : picture) {
-            p = static_cast<uint32_t>(rng());
-            if (clearBorder) p = (p & 1) ? (p | 0xFF000000u) : 0u;
-        }
+TEST_P(RectangleCopiesSeeded, GiveSdlsOwnBytesForRandomUprightPictures) {
+    const SDL_BlendMode blend = std::get<0>(GetParam());
+    const Uint32 format = std::get<1>(GetParam());
+    std::mt19937 rng((blend == SDL_BLENDMODE_BLEND ? 31 : 1331) +
+                     (format == SDL_PIXELFORMAT_ARGB8888 ? 0 : 5));
+    RectangleCopies ours;
+    constexpr int kCases = 300;
+    int quads = 0, refused = 0;
+    for (int n = 0; n < kCases; ++n) {
+        const int w = 20 + static_cast<int>(rng() % 140), h = 20 + static_cast<int>(rng() % 140);
+        const int tw = 1 + static_cast<int>(rng() % 48), th = 1 + static_cast<int>(rng() % 48);
+        std::vector<uint32_t> background(static_cast<size_t>(w) * h), texels(static_cast<size_t>(tw) * th);
+        // Random bytes, the unused one of a target without alpha too: SDL's blitters treat it each their
+        // own way.
         for (auto& p : background)
-            p = static_cast<uint32_t>(rng()) | 0xFF000000u;
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        const int quads = std::uniform_int_distribution<int>(1, 6)(rng);
-        for (int q = 0; q < quads; ++q)
-            addRectCopyQuad(rng, pw, ph, vertices, indices);
-        const SDL_BlendMode blend = blends[rng() % 4];
-        const SDL_ScaleMode scale = rng() % 2 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+            p = rng();
+        for (auto& t : texels)
+            t = rectCopyTexel(rng);
+        RectCopyTargets pair(w, h, background, format);
+        ASSERT_TRUE(pair.renderer[0] && pair.renderer[1]);
 
-        RectCopyTarget expected(background, picture, pw, ph), actual(background, picture, pw, ph);
-        expected.settings(blend, scale);
-        actual.settings(blend, scale);
-        SDL_RenderGeometry(expected.renderer, expected.texture, vertices.data(),
-                           static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
-        SDL_RenderFlush(expected.renderer);
-        RectangleCopies copies;
-        if (copies.copy(actual.renderer, actual.texture, vertices, indices)) {
-            ++copied;
-        } else {
-            ++refused;
-            SDL_RenderGeometry(actual.renderer, actual.texture, vertices.data(),
-                               static_cast<int>(vertices.size()), indices.data(),
-                               static_cast<int>(indices.size()));
+        RectCopyBatch batch;
+        const int shapes = 1 + static_cast<int>(rng() % 8);
+        for (int s = 0; s < shapes; ++s)
+            addRectCopyQuad(batch, rng, w, h, tw, th);
+        quads += shapes;
+        const bool indexed = rng() % 4 != 0;
+        if (!indexed) {
+            std::vector<SDL_Vertex> flat;
+            for (int i : batch.indices)
+                flat.push_back(batch.vertices[static_cast<size_t>(i)]);
+            batch.vertices.swap(flat);
+            batch.indices.clear();
         }
-        SDL_RenderFlush(actual.renderer);
-        ASSERT_EQ(actual.pixels(), expected.pixels());
+        const bool clipped = rng() % 2 == 0, moved = rng() % 4 == 0;
+        const SDL_Rect clip{static_cast<int>(rng() % w) - 5, static_cast<int>(rng() % h) - 5,
+                            static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
+        const SDL_Rect viewport{static_cast<int>(rng() % (w / 2)) - 3, static_cast<int>(rng() % (h / 2)) - 3,
+                                w / 2 + static_cast<int>(rng() % (w / 2)),
+                                h / 2 + static_cast<int>(rng() % (h / 2))};
+        const bool drawnBefore = rng() % 2 == 0;
+        for (auto* r : pair.renderer) {
+            if (moved) SDL_RenderSetViewport(r, &viewport);
+            SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+            // Something SDL draws first, which the copies must land on.
+            if (drawnBefore) {
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, 10, 200, 30, 255);
+                const SDL_Rect band{0, h / 3, w, h / 3};
+                SDL_RenderFillRect(r, &band);
+            }
+        }
+        const SDL_ScaleMode scale = rng() % 2 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        pair.makeTextures(texels, tw, th, blend, scale);
+        ASSERT_TRUE(pair.texture[0] && pair.texture[1]);
+        const int* indices = batch.indices.empty() ? nullptr : batch.indices.data();
+        const int vertexCount = static_cast<int>(batch.vertices.size()),
+                  indexCount = static_cast<int>(batch.indices.size());
+        ASSERT_EQ(SDL_RenderGeometry(pair.renderer[0], pair.texture[0], batch.vertices.data(), vertexCount,
+                                     indices, indexCount),
+                  0);
+        SDL_RenderFlush(pair.renderer[0]);
+
+        const RectangleCopies::Source source{texels.data(), tw, th};
+        // Refused (a turned quad in the batch): left to SDL, as the renderer does.
+        if (!ours.draw(pair.renderer[1], pair.surface[1], pair.texture[1], source, batch.vertices.data(),
+                       vertexCount, indices, indexCount, blend, scale)) {
+            ++refused;
+            SDL_SetTextureBlendMode(pair.texture[1], blend);
+            SDL_SetTextureScaleMode(pair.texture[1], scale);
+            SDL_RenderGeometry(pair.renderer[1], pair.texture[1], batch.vertices.data(), vertexCount, indices,
+                               indexCount);
+        }
+        SDL_RenderFlush(pair.renderer[1]);
+        ASSERT_EQ(pair.differences(), 0)
+            << "case " << n << ": target " << w << "x" << h << ", picture " << tw << "x" << th << ", "
+            << shapes << " quads" << (indexed ? ", indexed" : "") << (clipped ? ", clipped" : "")
+            << (moved ? ", viewport" : "");
     }
-    // Both ways were tried, and most batches were copied.
-    EXPECT_GT(copied, 150) << refused;
-    EXPECT_GT(refused, 30) << copied;
+    // Stretched, mirrored and clipped-away quads are SDL's or nobody's, and a batch with a turned one is
+    // refused whole; most quads are copied here.
+    EXPECT_GT(ours.copiesDrawn(), static_cast<uint64_t>(quads / 3)) << quads;
+    EXPECT_GT(refused, 0);
 }
 
-TEST(RectangleCopies, RefuseQuadsThatAreNotRectanglesWithoutDrawing) {
-    const std::vector<uint32_t> picture(16, 0xFFFF0000u), background(RECT_COPY_W * RECT_COPY_H, 0xFF000000u);
-    RectCopyTarget target(background, picture, 4, 4);
+INSTANTIATE_TEST_SUITE_P(BlendsAndTargets, RectangleCopiesSeeded,
+                         ::testing::Combine(::testing::Values(SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD),
+                                            ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888),
+                                                              Uint32(SDL_PIXELFORMAT_XRGB8888))),
+                         [](const ::testing::TestParamInfo<std::tuple<SDL_BlendMode, Uint32>>& info) {
+                             const bool add = std::get<0>(info.param) == SDL_BLENDMODE_ADD;
+                             // Past "SDL_PIXELFORMAT_".
+                             return std::string(add ? "Add" : "Blend") + "On" +
+                                    (SDL_GetPixelFormatName(std::get<1>(info.param)) + 16);
+                         });
+
+// Every alpha a texel can have, each over many target colours, untinted and tinted: the blitters' special
+// cases (alpha 0 and 255) and rounding, byte for byte.
+class RectangleCopiesEveryAlpha
+    : public ::testing::TestWithParam<std::tuple<SDL_BlendMode, Uint32, SDL_Color>> {};
+
+TEST_P(RectangleCopiesEveryAlpha, MatchSdlOverRandomTargets) {
+    const auto [blend, format, tint] = GetParam();
+    std::mt19937 rng(255);
+    constexpr int kW = 256, kH = 64;
+    std::vector<uint32_t> texels(kW * kH), background(kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            texels[static_cast<size_t>(y) * kW + x] = (uint32_t(x) << 24) | (rng() & 0xFFFFFF);
+    for (auto& p : background)
+        p = rng();
+    RectCopyTargets pair(kW, kH, background, format);
+    pair.makeTextures(texels, kW, kH, blend, SDL_ScaleModeNearest);
+    std::vector<SDL_Vertex> vertices{
+        {{0, 0}, tint, {0, 0}}, {{kW, 0}, tint, {1, 0}}, {{kW, kH}, tint, {1, 1}}, {{0, kH}, tint, {0, 1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(pair.renderer[0], pair.texture[0], vertices.data(), 4, indices, 6);
+    SDL_RenderFlush(pair.renderer[0]);
+    RectangleCopies ours;
+    ASSERT_TRUE(ours.draw(pair.renderer[1], pair.surface[1], pair.texture[1], {texels.data(), kW, kH},
+                          vertices.data(), 4, indices, 6, blend, SDL_ScaleModeNearest));
+    EXPECT_EQ(ours.copiesDrawn(), 1u);
+    EXPECT_EQ(pair.differences(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BlendsTargetsAndTints, RectangleCopiesEveryAlpha,
+    ::testing::Combine(::testing::Values(SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD),
+                       ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_XRGB8888)),
+                       ::testing::Values(SDL_Color{255, 255, 255, 255}, SDL_Color{255, 255, 255, 128},
+                                         SDL_Color{200, 90, 255, 255}, SDL_Color{30, 160, 250, 0})));
+
+TEST(RectangleCopiesRefusal, LeaveWhatTheyDoNotReproduceToSdlWithoutDrawing) {
+    std::vector<uint32_t> background(32 * 32, 0xFF102030u), texels(4 * 4, 0xFFFF0000u);
+    RectCopyTargets pair(32, 32, background, SDL_PIXELFORMAT_ARGB8888);
+    pair.makeTextures(texels, 4, 4, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest);
+    SDL_Renderer* renderer = pair.renderer[1];
+    SDL_Texture* texture = pair.texture[1];
+    const RectangleCopies::Source source{texels.data(), 4, 4};
     const SDL_Color white{255, 255, 255, 255};
-    // A rectangle first, then a turned quad: the whole batch is refused, the rectangle not drawn either.
+    // An upright picture, then a turned one: SDL draws the second as triangles, so the batch is refused
+    // whole and not even the first is drawn.
     std::vector<SDL_Vertex> vertices{{{0, 0}, white, {0, 0}},   {{4, 0}, white, {1, 0}},
                                      {{4, 4}, white, {1, 1}},   {{0, 4}, white, {0, 1}},
                                      {{10, 8}, white, {0, 0}},  {{14, 10}, white, {1, 0}},
                                      {{12, 14}, white, {1, 1}}, {{8, 12}, white, {0, 1}}};
     std::vector<int> indices{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
-    RectangleCopies copies;
-    EXPECT_FALSE(copies.copy(target.renderer, target.texture, vertices, indices));
-    SDL_RenderFlush(target.renderer);
-    EXPECT_EQ(target.pixels(), background);
-    // Texture coordinates outside the picture make the renderer refuse the call; so do the copies.
+    RectangleCopies ours;
+    auto draw = [&](SDL_Renderer* r, SDL_Surface* s, SDL_Texture* t) {
+        return ours.draw(r, s, t, source, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                         static_cast<int>(indices.size()), SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest);
+    };
+    EXPECT_FALSE(draw(renderer, pair.surface[1], texture));
+    // A lone triangle after the picture.
+    indices = {0, 1, 2, 0, 2, 3, 4, 5, 6};
+    EXPECT_FALSE(draw(renderer, pair.surface[1], texture));
     vertices.resize(4);
-    indices.resize(6);
+    indices = {0, 1, 2, 0, 2, 3};
+    // A texture coordinate outside the picture, which makes SDL refuse the call.
     vertices[2].tex_coord.x = 1.5f;
-    EXPECT_FALSE(copies.copy(target.renderer, target.texture, vertices, indices));
+    EXPECT_FALSE(draw(renderer, pair.surface[1], texture));
+    vertices[2].tex_coord.x = 1.0f;
+    // An index outside the vertices.
+    indices[5] = 4;
+    EXPECT_FALSE(draw(renderer, pair.surface[1], texture));
+    indices[5] = 3;
+    // A scaled renderer.
+    SDL_RenderSetScale(renderer, 2.0f, 2.0f);
+    EXPECT_FALSE(draw(renderer, pair.surface[1], texture));
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    // A render target instead of the surface.
+    SDL_Texture* layer =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 8, 8);
+    SDL_SetRenderTarget(renderer, layer);
+    EXPECT_FALSE(draw(renderer, pair.surface[1], texture));
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(layer);
+    // A target format it does not reproduce.
+    RectCopyTargets other(32, 32, background, SDL_PIXELFORMAT_ABGR8888);
+    other.makeTextures(texels, 4, 4, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest);
+    EXPECT_FALSE(draw(other.renderer[1], other.surface[1], other.texture[1]));
+    SDL_RenderFlush(renderer);
+    EXPECT_EQ(std::memcmp(pair.surface[1]->pixels, background.data(), background.size() * 4), 0);
+    // Nothing went to SDL, so the texture was not touched either.
+    SDL_BlendMode mode;
+    SDL_GetTextureBlendMode(texture, &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_ADD);
+    EXPECT_EQ(ours.copiesDrawn(), 0u);
+    // The same picture alone is drawn here, still without touching the texture.
+    EXPECT_TRUE(draw(renderer, pair.surface[1], texture));
+    EXPECT_EQ(ours.copiesDrawn(), 1u);
+    SDL_GetTextureBlendMode(texture, &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_ADD);
+    EXPECT_EQ(static_cast<const uint32_t*>(pair.surface[1]->pixels)[0], 0xFFFF0000u);
 }
 
 } // namespace
