@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#define QV_COPY_AVX512 1
+#include <immintrin.h>
+#endif
 
 namespace platform {
 
@@ -97,10 +101,18 @@ void pixelAlphaRow(uint32_t* d, const uint32_t* s, int n) {
         const __m128i alpha = _mm_srli_epi32(sp, 24);
         const __m128i opaque = _mm_cmpeq_epi32(alpha, opaqueAlpha);
         const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
-        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        const int clearBits = _mm_movemask_epi8(clear), opaqueBits = _mm_movemask_epi8(opaque);
+        if (clearBits == 0xFFFF) continue;
         auto* dp = reinterpret_cast<__m128i*>(d + i);
-        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+        if (opaqueBits == 0xFFFF) {
             _mm_storeu_si128(dp, sp);
+            continue;
+        }
+        if ((clearBits | opaqueBits) == 0xFFFF) {
+            // Clear and opaque pixels only: as SDL, the target is written where opaque and never read,
+            // so a row of a frame-sized target costs no wait for its line to arrive.
+            for (int j = 0; j < 4; ++j)
+                if (opaqueBits & (1 << (4 * j))) d[i + j] = s[i + j];
             continue;
         }
         const __m128i dv = _mm_loadu_si128(dp);
@@ -124,6 +136,49 @@ void pixelAlphaRow(uint32_t* d, const uint32_t* s, int n) {
     for (; i < n; ++i)
         d[i] = pixelAlphaBlend(s[i], d[i]);
 }
+
+#if defined(QV_COPY_AVX512)
+// The same with AVX-512, sixteen pixels at a time, where the processor has it. Clear and opaque pixels
+// are stored through a mask, so a row with no pixel in between is written without reading the target.
+// (GCC 12's headers leave a deliberately undefined operand that its own warning then flags.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx512f,avx512bw"))) inline __m512i pixelAlphaTerms(__m512i a, __m512i src,
+                                                                           __m512i dst) {
+    const __m512i fromSource = _mm512_srli_epi16(
+        _mm512_mullo_epi16(src, _mm512_or_si512(a, _mm512_set1_epi64(0x00FF000000000000LL))), 8);
+    const __m512i fromTarget =
+        _mm512_srli_epi16(_mm512_mullo_epi16(dst, _mm512_xor_si512(a, _mm512_set1_epi16(0x00FF))), 8);
+    return _mm512_add_epi16(fromSource, fromTarget);
+}
+
+__attribute__((target("avx512f,avx512bw"))) void pixelAlphaRowWide(uint32_t* d, const uint32_t* s, int n) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i opaqueAlpha = _mm512_set1_epi32(255);
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 inside = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
+        const __m512i sp = _mm512_maskz_loadu_epi32(inside, s + i);
+        const __m512i alpha = _mm512_srli_epi32(sp, 24);
+        const __mmask16 opaque = _mm512_mask_cmpeq_epi32_mask(inside, alpha, opaqueAlpha);
+        const __mmask16 between = _mm512_mask_cmpneq_epi32_mask(inside, alpha, zero) & ~opaque;
+        if (between == 0) {
+            _mm512_mask_storeu_epi32(d + i, opaque, sp);
+            continue;
+        }
+        const __m512i dv = _mm512_maskz_loadu_epi32(between, d + i);
+        const __m512i spread = _mm512_or_si512(alpha, _mm512_slli_epi32(alpha, 16));
+        const __m512i low = pixelAlphaTerms(_mm512_unpacklo_epi32(spread, spread),
+                                            _mm512_unpacklo_epi8(sp, zero), _mm512_unpacklo_epi8(dv, zero));
+        const __m512i high = pixelAlphaTerms(_mm512_unpackhi_epi32(spread, spread),
+                                             _mm512_unpackhi_epi8(sp, zero), _mm512_unpackhi_epi8(dv, zero));
+        _mm512_mask_storeu_epi32(d + i, opaque | between,
+                                 _mm512_mask_blend_epi32(opaque, _mm512_packus_epi16(low, high), sp));
+    }
+}
+#pragma GCC diagnostic pop
+
+const bool copyAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#endif
 
 // The generic blitters SDL picks for everything else it copies from ARGB8888 (SDL_Blit_ARGB8888_ARGB8888_
 // and _RGB888_ Blend / Modulate_Blend): the texel's colour and alpha modulated and then multiplied by its
@@ -164,6 +219,22 @@ struct ModulatedCopy {
         return targetAlpha ? (da << 24) | rgb : rgb;
     }
 };
+
+// SDL_Blit_ARGB8888_*_Blend_Scale and _Modulate_Blend_Scale, which SDL_UpperBlitScaled reaches for a
+// nearest-neighbour copy that needs no clipping: texels stepped in 16.16 fixed point from half a step in,
+// blended as the unscaled generic blitters blend.
+void stretchRows(uint32_t* to, int pitch, const uint32_t* from, int width, const SDL_Rect& source, int w,
+                 int h, const ModulatedCopy& mix) {
+    const int stepY = (source.h << 16) / h, stepX = (source.w << 16) / w;
+    uint32_t posY = static_cast<uint32_t>(stepY / 2);
+    for (int row = 0; row < h; ++row, posY += static_cast<uint32_t>(stepY)) {
+        const uint32_t* s = from + static_cast<size_t>(posY >> 16) * width;
+        uint32_t* d = to + static_cast<size_t>(row) * pitch;
+        uint32_t posX = static_cast<uint32_t>(stepX / 2);
+        for (int i = 0; i < w; ++i, posX += static_cast<uint32_t>(stepX))
+            d[i] = mix(s[posX >> 16], d[i]);
+    }
+}
 
 } // namespace
 
@@ -221,7 +292,8 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
         }
         int a = 0, b = 0;
         if (!copyPair(vertices, prev, k, a, b)) return false;
-        Copy copy{{prev[0], prev[1], prev[2], k[0], k[1], k[2]}, Way::SDL, vertices[k[0]].color, {}, 0, 0};
+        Copy copy{
+            {prev[0], prev[1], prev[2], k[0], k[1], k[2]}, Way::SDL, vertices[k[0]].color, {}, 0, 0, 0, 0};
         prev[0] = -1;
         // The rounding of SDL_SW_RenderGeometryRaw: float products truncated, the size measured from the
         // truncated corner.
@@ -244,11 +316,16 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
             if (!SDL_IntersectRect(&s, &picture, &from) ||
                 !copyMeetsViewport(d, static_cast<float>(viewport.w), static_cast<float>(viewport.h))) {
                 copy.way = Way::NONE;
-            } else if (from.w == static_cast<int>(d.w) && from.h == static_cast<int>(d.h)) {
-                copy.way = Way::OURS;
+            } else {
                 copy.from = from;
                 copy.toX = static_cast<int>(d.x) + viewport.x;
                 copy.toY = static_cast<int>(d.y) + viewport.y;
+                copy.toW = static_cast<int>(d.w);
+                copy.toH = static_cast<int>(d.h);
+                if (from.w == copy.toW && from.h == copy.toH)
+                    copy.way = Way::OURS;
+                else if (scale == SDL_ScaleModeNearest && copy.toW > 0 && copy.toH > 0)
+                    copy.way = Way::STRETCHED;
             }
         }
         _copies.push_back(copy);
@@ -274,7 +351,11 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
     const bool targetAlpha = target->format->Amask != 0;
     for (const Copy& copy : _copies) {
         if (copy.way == Way::NONE) continue;
-        if (copy.way == Way::SDL) {
+        // A stretched copy is SDL's unless it lies wholly inside the clip: SDL then scales it straight
+        // onto the surface without cutting it (see stretch below).
+        const bool inside = visible && copy.toX >= clip.x && copy.toY >= clip.y &&
+                            copy.toX + copy.toW <= clip.x + clip.w && copy.toY + copy.toH <= clip.y + clip.h;
+        if (copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside)) {
             if (!textureSet) {
                 SDL_SetTextureScaleMode(texture, scale);
                 SDL_SetTextureBlendMode(texture, blend);
@@ -296,6 +377,28 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
             }
             SDL_RenderGeometry(renderer, texture, own, owned, local, 6);
             flushed = false;
+            continue;
+        }
+        if (copy.way == Way::STRETCHED) {
+            if (!flushed) {
+                SDL_RenderFlush(renderer);
+                flushed = true;
+            }
+            ++_drawn;
+            const SDL_Color c = copy.color;
+            const ModulatedCopy mix{blend == SDL_BLENDMODE_BLEND,
+                                    targetAlpha,
+                                    c.r != 255 || c.g != 255 || c.b != 255,
+                                    c.a != 255,
+                                    c.r,
+                                    c.g,
+                                    c.b,
+                                    c.a};
+            stretchRows(reinterpret_cast<uint32_t*>(base + static_cast<size_t>(copy.toY) * target->pitch) +
+                            copy.toX,
+                        target->pitch / 4,
+                        source.pixels + static_cast<size_t>(copy.from.y) * source.width + copy.from.x,
+                        source.width, copy.from, copy.toW, copy.toH, mix);
             continue;
         }
         // SDL_UpperBlit's clipping of the target to the surface's clip, moving the source with it.
@@ -322,9 +425,27 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
         ++_drawn;
         const uint32_t* from = source.pixels + static_cast<size_t>(sy) * source.width + sx;
         auto* to = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * target->pitch) + x;
+#if defined(__SSE2__)
+        // The target's rows lie a pitch apart, each on its own page of a frame-sized surface that the clear
+        // has pushed out of the caches: asking for all of them first lets their misses overlap.
+        for (int row = 0; row < h; ++row) {
+            const auto* line =
+                reinterpret_cast<const char*>(to + static_cast<size_t>(row) * (target->pitch / 4));
+            _mm_prefetch(line, _MM_HINT_T0);
+            _mm_prefetch(line + (w - 1) * 4, _MM_HINT_T0);
+        }
+#endif
         const SDL_Color c = copy.color;
         const bool modulateColor = c.r != 255 || c.g != 255 || c.b != 255, modulateAlpha = c.a != 255;
         if (blend == SDL_BLENDMODE_BLEND && !modulateColor && !modulateAlpha) {
+#if defined(QV_COPY_AVX512)
+            if (copyAvx512) {
+                for (int row = 0; row < h; ++row)
+                    pixelAlphaRowWide(to + static_cast<size_t>(row) * (target->pitch / 4),
+                                      from + static_cast<size_t>(row) * source.width, w);
+                continue;
+            }
+#endif
             for (int row = 0; row < h; ++row)
                 pixelAlphaRow(to + static_cast<size_t>(row) * (target->pitch / 4),
                               from + static_cast<size_t>(row) * source.width, w);

@@ -10,9 +10,10 @@ namespace platform {
 // software renderer, with the very bytes SDL_RenderGeometry gives there (SDL 2.26 on x86-64). SDL searches
 // the triangles it is given for pairs that make an upright rectangle of one colour, rounds each to a source
 // and a target rectangle and copies it with SDL_RenderCopyF; an unscaled copy ends in SDL_BlitSurface and
-// the blitter SDL picks for ARGB8888 pixels. Each of those steps is reproduced here, the blitters'
-// arithmetic bit for bit, a row at a time. Copies this does not reproduce (scaled, mirrored, fills) go to
-// SDL in their turn, so the order of drawing stays as asked.
+// the blitter SDL picks for ARGB8888 pixels, a nearest-neighbour stretch (a width that truncates a pixel
+// short is one) that needs no clipping in its scaling blitter. Each of those steps is reproduced here, the
+// blitters' arithmetic bit for bit, a row at a time. Copies this does not reproduce (smooth or clipped
+// stretches, mirrored pictures, fills) go to SDL in their turn, so the order of drawing stays as asked.
 class RectangleCopies {
 public:
     // What SDL would copy from: the texture's pixels (ARGB8888, `width` to a row).
@@ -35,15 +36,15 @@ public:
     uint64_t copiesDrawn() const { return _drawn; }
 
 private:
-    enum class Way : uint8_t { OURS, SDL, NONE };
+    enum class Way : uint8_t { OURS, STRETCHED, SDL, NONE };
     // One rectangle as SDL's search finds it: the six corners of its two triangles, and for a copy made
-    // here the pixels it takes and where they land, before clipping.
+    // here the pixels it takes and where they land (truncated as SDL truncates), before clipping.
     struct Copy {
         int corners[6];
         Way way;
         SDL_Color color;
         SDL_Rect from;
-        int toX, toY;
+        int toX, toY, toW, toH;
     };
     std::vector<Copy> _copies; // keeps its room from call to call
     uint64_t _drawn = 0;

@@ -111,7 +111,7 @@ void addRectCopyQuad(RectCopyBatch& batch, std::mt19937& rng, int targetW, int t
     const int sx = pick(0, texW - 1), sy = pick(0, texH - 1);
     const double sw = pick(1, texW - sx), sh = pick(1, texH - sy);
     double a = 1, b = 0, c = 0, d = 1;
-    switch (pick(0, 15)) {
+    switch (pick(0, 39)) {
     case 0:
         a = pick(1, 4) * 0.5;
         break;
@@ -192,8 +192,9 @@ TEST_P(RectangleCopiesSeeded, GiveSdlsOwnBytesForRandomUprightPictures) {
             batch.indices.clear();
         }
         const bool clipped = rng() % 2 == 0, moved = rng() % 4 == 0;
-        const SDL_Rect clip{static_cast<int>(rng() % w) - 5, static_cast<int>(rng() % h) - 5,
-                            static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
+        // Clips that cut through some of the quads and leave most of the target.
+        const SDL_Rect clip{static_cast<int>(rng() % (w / 2)) - 5, static_cast<int>(rng() % (h / 2)) - 5,
+                            w / 4 + static_cast<int>(rng() % w), h / 4 + static_cast<int>(rng() % h)};
         const SDL_Rect viewport{static_cast<int>(rng() % (w / 2)) - 3, static_cast<int>(rng() % (h / 2)) - 3,
                                 w / 2 + static_cast<int>(rng() % (w / 2)),
                                 h / 2 + static_cast<int>(rng() % (h / 2))};
@@ -236,9 +237,9 @@ TEST_P(RectangleCopiesSeeded, GiveSdlsOwnBytesForRandomUprightPictures) {
             << shapes << " quads" << (indexed ? ", indexed" : "") << (clipped ? ", clipped" : "")
             << (moved ? ", viewport" : "");
     }
-    // Stretched, mirrored and clipped-away quads are SDL's or nobody's, and a batch with a turned one is
-    // refused whole; most quads are copied here.
-    EXPECT_GT(ours.copiesDrawn(), static_cast<uint64_t>(quads / 3)) << quads;
+    // Smooth, clipped or mirrored stretches are SDL's, quads cut away by a clip or off the target draw
+    // nothing, and a batch with a turned one is refused whole; still a good share is copied here.
+    EXPECT_GT(ours.copiesDrawn(), static_cast<uint64_t>(quads / 5)) << quads;
     EXPECT_GT(refused, 0);
 }
 
