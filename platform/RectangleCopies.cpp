@@ -439,7 +439,7 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
         const bool modulateColor = c.r != 255 || c.g != 255 || c.b != 255, modulateAlpha = c.a != 255;
         if (blend == SDL_BLENDMODE_BLEND && !modulateColor && !modulateAlpha) {
 #if defined(QV_COPY_AVX512)
-            if (copyAvx512) {
+            if (_widest && copyAvx512) {
                 for (int row = 0; row < h; ++row)
                     pixelAlphaRowWide(to + static_cast<size_t>(row) * (target->pitch / 4),
                                       from + static_cast<size_t>(row) * source.width, w);

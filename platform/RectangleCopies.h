@@ -16,6 +16,9 @@ namespace platform {
 // stretches, mirrored pictures, fills) go to SDL in their turn, so the order of drawing stays as asked.
 class RectangleCopies {
 public:
+    // `widest`: rows go through the widest vectors the processor has; else through SSE2 (the same bytes).
+    explicit RectangleCopies(bool widest = true) : _widest(widest) {}
+
     // What SDL would copy from: the texture's pixels (ARGB8888, `width` to a row).
     struct Source {
         const uint32_t* pixels = nullptr;
@@ -48,6 +51,7 @@ private:
     };
     std::vector<Copy> _copies; // keeps its room from call to call
     uint64_t _drawn = 0;
+    bool _widest;
 };
 
 } // namespace platform

@@ -155,14 +155,14 @@ void addRectCopyQuad(RectCopyBatch& batch, std::mt19937& rng, int targetW, int t
         batch.indices.push_back(first + i);
 }
 
-class RectangleCopiesSeeded : public ::testing::TestWithParam<std::tuple<SDL_BlendMode, Uint32>> {};
+class RectangleCopiesSeeded : public ::testing::TestWithParam<std::tuple<SDL_BlendMode, Uint32, bool>> {};
 
 TEST_P(RectangleCopiesSeeded, GiveSdlsOwnBytesForRandomUprightPictures) {
     const SDL_BlendMode blend = std::get<0>(GetParam());
     const Uint32 format = std::get<1>(GetParam());
     std::mt19937 rng((blend == SDL_BLENDMODE_BLEND ? 31 : 1331) +
                      (format == SDL_PIXELFORMAT_ARGB8888 ? 0 : 5));
-    RectangleCopies ours;
+    RectangleCopies ours(std::get<2>(GetParam()));
     constexpr int kCases = 300;
     int quads = 0, refused = 0;
     for (int n = 0; n < kCases; ++n) {
@@ -243,24 +243,26 @@ TEST_P(RectangleCopiesSeeded, GiveSdlsOwnBytesForRandomUprightPictures) {
     EXPECT_GT(refused, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BlendsAndTargets, RectangleCopiesSeeded,
+INSTANTIATE_TEST_SUITE_P(BlendsTargetsAndRows, RectangleCopiesSeeded,
                          ::testing::Combine(::testing::Values(SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD),
                                             ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888),
-                                                              Uint32(SDL_PIXELFORMAT_XRGB8888))),
-                         [](const ::testing::TestParamInfo<std::tuple<SDL_BlendMode, Uint32>>& info) {
+                                                              Uint32(SDL_PIXELFORMAT_XRGB8888)),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<SDL_BlendMode, Uint32, bool>>& info) {
                              const bool add = std::get<0>(info.param) == SDL_BLENDMODE_ADD;
                              // Past "SDL_PIXELFORMAT_".
                              return std::string(add ? "Add" : "Blend") + "On" +
-                                    (SDL_GetPixelFormatName(std::get<1>(info.param)) + 16);
+                                    (SDL_GetPixelFormatName(std::get<1>(info.param)) + 16) +
+                                    (std::get<2>(info.param) ? "Widest" : "Sse2");
                          });
 
 // Every alpha a texel can have, each over many target colours, untinted and tinted: the blitters' special
 // cases (alpha 0 and 255) and rounding, byte for byte.
 class RectangleCopiesEveryAlpha
-    : public ::testing::TestWithParam<std::tuple<SDL_BlendMode, Uint32, SDL_Color>> {};
+    : public ::testing::TestWithParam<std::tuple<SDL_BlendMode, Uint32, SDL_Color, bool>> {};
 
 TEST_P(RectangleCopiesEveryAlpha, MatchSdlOverRandomTargets) {
-    const auto [blend, format, tint] = GetParam();
+    const auto [blend, format, tint, widest] = GetParam();
     std::mt19937 rng(255);
     constexpr int kW = 256, kH = 64;
     std::vector<uint32_t> texels(kW * kH), background(kW * kH);
@@ -276,7 +278,7 @@ TEST_P(RectangleCopiesEveryAlpha, MatchSdlOverRandomTargets) {
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(pair.renderer[0], pair.texture[0], vertices.data(), 4, indices, 6);
     SDL_RenderFlush(pair.renderer[0]);
-    RectangleCopies ours;
+    RectangleCopies ours(widest);
     ASSERT_TRUE(ours.draw(pair.renderer[1], pair.surface[1], pair.texture[1], {texels.data(), kW, kH},
                           vertices.data(), 4, indices, 6, blend, SDL_ScaleModeNearest));
     EXPECT_EQ(ours.copiesDrawn(), 1u);
@@ -288,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD),
                        ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_XRGB8888)),
                        ::testing::Values(SDL_Color{255, 255, 255, 255}, SDL_Color{255, 255, 255, 128},
-                                         SDL_Color{200, 90, 255, 255}, SDL_Color{30, 160, 250, 0})));
+                                         SDL_Color{200, 90, 255, 255}, SDL_Color{30, 160, 250, 0}),
+                       ::testing::Bool()));
 
 TEST(RectangleCopiesRefusal, LeaveWhatTheyDoNotReproduceToSdlWithoutDrawing) {
     std::vector<uint32_t> background(32 * 32, 0xFF102030u), texels(4 * 4, 0xFFFF0000u);
