@@ -152,27 +152,34 @@ __attribute__((target("avx512f,avx512bw"))) inline __m512i pixelAlphaTerms(__m51
     return _mm512_add_epi16(fromSource, fromTarget);
 }
 
-__attribute__((target("avx512f,avx512bw"))) void pixelAlphaRowWide(uint32_t* d, const uint32_t* s, int n) {
+__attribute__((target("avx512f,avx512bw"))) void pixelAlphaWide(uint32_t* to, int pitch, const uint32_t* from,
+                                                                int width, int n, int rows) {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i opaqueAlpha = _mm512_set1_epi32(255);
-    for (int i = 0; i < n; i += 16) {
-        const __mmask16 inside = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
-        const __m512i sp = _mm512_maskz_loadu_epi32(inside, s + i);
-        const __m512i alpha = _mm512_srli_epi32(sp, 24);
-        const __mmask16 opaque = _mm512_mask_cmpeq_epi32_mask(inside, alpha, opaqueAlpha);
-        const __mmask16 between = _mm512_mask_cmpneq_epi32_mask(inside, alpha, zero) & ~opaque;
-        if (between == 0) {
-            _mm512_mask_storeu_epi32(d + i, opaque, sp);
-            continue;
+    for (int row = 0; row < rows; ++row) {
+        uint32_t* d = to + static_cast<size_t>(row) * pitch;
+        const uint32_t* s = from + static_cast<size_t>(row) * width;
+        for (int i = 0; i < n; i += 16) {
+            const __mmask16 inside = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
+            const __m512i sp = _mm512_maskz_loadu_epi32(inside, s + i);
+            const __m512i alpha = _mm512_srli_epi32(sp, 24);
+            const __mmask16 opaque = _mm512_mask_cmpeq_epi32_mask(inside, alpha, opaqueAlpha);
+            const __mmask16 between = _mm512_mask_cmpneq_epi32_mask(inside, alpha, zero) & ~opaque;
+            if (between == 0) {
+                _mm512_mask_storeu_epi32(d + i, opaque, sp);
+                continue;
+            }
+            const __m512i dv = _mm512_maskz_loadu_epi32(between, d + i);
+            const __m512i spread = _mm512_or_si512(alpha, _mm512_slli_epi32(alpha, 16));
+            const __m512i low =
+                pixelAlphaTerms(_mm512_unpacklo_epi32(spread, spread), _mm512_unpacklo_epi8(sp, zero),
+                                _mm512_unpacklo_epi8(dv, zero));
+            const __m512i high =
+                pixelAlphaTerms(_mm512_unpackhi_epi32(spread, spread), _mm512_unpackhi_epi8(sp, zero),
+                                _mm512_unpackhi_epi8(dv, zero));
+            _mm512_mask_storeu_epi32(d + i, opaque | between,
+                                     _mm512_mask_blend_epi32(opaque, _mm512_packus_epi16(low, high), sp));
         }
-        const __m512i dv = _mm512_maskz_loadu_epi32(between, d + i);
-        const __m512i spread = _mm512_or_si512(alpha, _mm512_slli_epi32(alpha, 16));
-        const __m512i low = pixelAlphaTerms(_mm512_unpacklo_epi32(spread, spread),
-                                            _mm512_unpacklo_epi8(sp, zero), _mm512_unpacklo_epi8(dv, zero));
-        const __m512i high = pixelAlphaTerms(_mm512_unpackhi_epi32(spread, spread),
-                                             _mm512_unpackhi_epi8(sp, zero), _mm512_unpackhi_epi8(dv, zero));
-        _mm512_mask_storeu_epi32(d + i, opaque | between,
-                                 _mm512_mask_blend_epi32(opaque, _mm512_packus_epi16(low, high), sp));
     }
 }
 #pragma GCC diagnostic pop
@@ -349,6 +356,41 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
     bool flushed = false, textureSet = false;
     auto* base = static_cast<uint8_t*>(target->pixels);
     const bool targetAlpha = target->format->Amask != 0;
+    // SDL_UpperBlit's clipping of the target to the surface's clip, moving the source with it.
+    auto cut = [&](const Copy& copy, int& x, int& y, int& sx, int& sy, int& w, int& h) {
+        x = copy.toX, y = copy.toY, sx = copy.from.x, sy = copy.from.y, w = copy.from.w, h = copy.from.h;
+        if (!visible) return false;
+        if (clip.x > x) {
+            w -= clip.x - x;
+            sx += clip.x - x;
+            x = clip.x;
+        }
+        w -= std::max(0, x + w - clip.x - clip.w);
+        if (clip.y > y) {
+            h -= clip.y - y;
+            sy += clip.y - y;
+            y = clip.y;
+        }
+        h -= std::max(0, y + h - clip.y - clip.h);
+        return w > 0 && h > 0;
+    };
+    // The target's rows lie a pitch apart, each on its own page of a frame-sized surface that the clear
+    // has pushed out of the caches: asking for a copy's rows ahead lets their misses overlap.
+    size_t prefetched = 0;
+    auto prefetch = [&](const Copy& copy) {
+#if defined(__SSE2__)
+        int x = 0, y = 0, sx = 0, sy = 0, w = 0, h = 0;
+        if (copy.way != Way::OURS || !cut(copy, x, y, sx, sy, w, h)) return;
+        const char* line =
+            reinterpret_cast<const char*>(base + static_cast<size_t>(y) * target->pitch) + x * 4;
+        for (int row = 0; row < h; ++row, line += target->pitch) {
+            _mm_prefetch(line, _MM_HINT_T0);
+            _mm_prefetch(line + (w - 1) * 4, _MM_HINT_T0);
+        }
+#else
+        (void)copy;
+#endif
+    };
     for (const Copy& copy : _copies) {
         if (copy.way == Way::NONE) continue;
         // A stretched copy is SDL's unless it lies wholly inside the clip: SDL then scales it straight
@@ -401,22 +443,8 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
                         source.width, copy.from, copy.toW, copy.toH, mix);
             continue;
         }
-        // SDL_UpperBlit's clipping of the target to the surface's clip, moving the source with it.
-        int x = copy.toX, y = copy.toY, sx = copy.from.x, sy = copy.from.y, w = copy.from.w, h = copy.from.h;
-        if (!visible) continue;
-        if (clip.x > x) {
-            w -= clip.x - x;
-            sx += clip.x - x;
-            x = clip.x;
-        }
-        w -= std::max(0, x + w - clip.x - clip.w);
-        if (clip.y > y) {
-            h -= clip.y - y;
-            sy += clip.y - y;
-            y = clip.y;
-        }
-        h -= std::max(0, y + h - clip.y - clip.h);
-        if (w <= 0 || h <= 0) continue;
+        int x = 0, y = 0, sx = 0, sy = 0, w = 0, h = 0;
+        if (!cut(copy, x, y, sx, sy, w, h)) continue;
         // What SDL still holds lands first, so that the order of drawing stays as asked.
         if (!flushed) {
             SDL_RenderFlush(renderer);
@@ -425,24 +453,16 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
         ++_drawn;
         const uint32_t* from = source.pixels + static_cast<size_t>(sy) * source.width + sx;
         auto* to = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * target->pitch) + x;
-#if defined(__SSE2__)
-        // The target's rows lie a pitch apart, each on its own page of a frame-sized surface that the clear
-        // has pushed out of the caches: asking for all of them first lets their misses overlap.
-        for (int row = 0; row < h; ++row) {
-            const auto* line =
-                reinterpret_cast<const char*>(to + static_cast<size_t>(row) * (target->pitch / 4));
-            _mm_prefetch(line, _MM_HINT_T0);
-            _mm_prefetch(line + (w - 1) * 4, _MM_HINT_T0);
-        }
-#endif
+        // This copy's rows and the next one's are asked for before this one is drawn.
+        for (const size_t at = static_cast<size_t>(&copy - _copies.data());
+             prefetched <= at + 1 && prefetched < _copies.size(); ++prefetched)
+            prefetch(_copies[prefetched]);
         const SDL_Color c = copy.color;
         const bool modulateColor = c.r != 255 || c.g != 255 || c.b != 255, modulateAlpha = c.a != 255;
         if (blend == SDL_BLENDMODE_BLEND && !modulateColor && !modulateAlpha) {
 #if defined(QV_COPY_AVX512)
             if (_widest && copyAvx512) {
-                for (int row = 0; row < h; ++row)
-                    pixelAlphaRowWide(to + static_cast<size_t>(row) * (target->pitch / 4),
-                                      from + static_cast<size_t>(row) * source.width, w);
+                pixelAlphaWide(to, target->pitch / 4, from, source.width, w, h);
                 continue;
             }
 #endif

@@ -28,8 +28,8 @@ public:
 
     SDL_Renderer* sdl() const { return _renderer; }
     // The surface a software renderer draws into (ARGB8888, or a window's XRGB8888; none: not known).
-    // Blended textured triangles are then rasterised into it directly, with the same pixels SDL gives and
-    // at a fraction of the cost.
+    // Blended textured triangles are then rasterised into it directly, and upright pictures copied into it,
+    // with the same pixels SDL gives and at a fraction of the cost.
     void setSoftwareTarget(SDL_Surface* surface) { _softwareTarget = surface; }
     // Whether the SDL renderer is SDL's software one (asked of SDL once).
     bool softwareRenderer();
