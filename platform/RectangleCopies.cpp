@@ -268,7 +268,8 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
     SDL_RenderGetScale(renderer, &scaleX, &scaleY);
     if (scaleX != 1 || scaleY != 1) return false;
     const int count = indexCount > 0 ? indexCount : vertexCount;
-    if (count % 3 != 0 || (indexCount > 0 && !indices)) return false;
+    // (Indices with no count are SDL's too: it then draws nothing.)
+    if (count % 3 != 0 || (indexCount > 0 && !indices) || (indices && indexCount <= 0)) return false;
     // Calls SDL refuses as a whole (a texture coordinate outside the picture, an index outside the
     // vertices) are left to it, as are corners it could not round to whole pixels.
     for (int i = 0; i < vertexCount; ++i) {
@@ -394,7 +395,7 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
     for (const Copy& copy : _copies) {
         if (copy.way == Way::NONE) continue;
         // A stretched copy is SDL's unless it lies wholly inside the clip: SDL then scales it straight
-        // onto the surface without cutting it (see stretch below).
+        // onto the surface without cutting it (stretchRows).
         const bool inside = visible && copy.toX >= clip.x && copy.toY >= clip.y &&
                             copy.toX + copy.toW <= clip.x + clip.w && copy.toY + copy.toH <= clip.y + clip.h;
         if (copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside)) {
