@@ -41,7 +41,7 @@ bool strictBoxOverlap(double ax, double ay, double aw, double ah, double bx, dou
 
 FeObject::FeObject(double X, double Y, double Width, double Height) {
     _rect = FeRect::get(0, 0, 0, 0);
-    _point = FePoint::embedded(_scratchPoint, 0, 0);
+    _point = FePoint::embedded(_scratchStorage, 0, 0);
     FeObject::set_x(X);
     FeObject::set_y(Y);
     FeObject::set_width(Width);
@@ -53,20 +53,20 @@ FeObject::~FeObject() {
     // An object dropped without destroy still gives its points back, so pools never lose them.
     FeObject::destroy();
     // The points that destroy hid are plain memory again before they go with the object.
-    for (FePoint* storage : {&_lastPoint, &_velocityPoint, &_accelerationPoint, &_dragPoint, &_maxVelocityPoint,
-                             &_scrollFactorPoint, &_scratchPoint})
+    for (FePoint* storage : {&_lastStorage, &_velocityStorage, &_accelerationStorage, &_dragStorage,
+                             &_maxVelocityStorage, &_scrollFactorStorage, &_scratchStorage})
         storage->_debugPoison(false);
 }
 
 void FeObject::initVars() {
     featherType = 1;
-    last = FePoint::embedded(_lastPoint, x, y);
-    scrollFactor = FePoint::embedded(_scrollFactorPoint, 1, 1);
+    last = FePoint::embedded(_lastStorage, x, y);
+    scrollFactor = FePoint::embedded(_scrollFactorStorage, 1, 1);
     pixelPerfectPosition = defaultPixelPerfectPosition;
-    velocity = FePoint::embedded(_velocityPoint, 0, 0);
-    acceleration = FePoint::embedded(_accelerationPoint, 0, 0);
-    drag = FePoint::embedded(_dragPoint, 0, 0);
-    maxVelocity = FePoint::embedded(_maxVelocityPoint, 10000, 10000);
+    velocity = FePoint::embedded(_velocityStorage, 0, 0);
+    acceleration = FePoint::embedded(_accelerationStorage, 0, 0);
+    drag = FePoint::embedded(_dragStorage, 0, 0);
+    maxVelocity = FePoint::embedded(_maxVelocityStorage, 10000, 10000);
 }
 
 void FeObject::initMotionVars() {
@@ -74,10 +74,10 @@ void FeObject::initMotionVars() {
     acceleration.reset();
     drag.reset();
     maxVelocity.reset();
-    velocity = FePoint::embedded(_velocityPoint, 0, 0);
-    acceleration = FePoint::embedded(_accelerationPoint, 0, 0);
-    drag = FePoint::embedded(_dragPoint, 0, 0);
-    maxVelocity = FePoint::embedded(_maxVelocityPoint, 10000, 10000);
+    velocity = FePoint::embedded(_velocityStorage, 0, 0);
+    acceleration = FePoint::embedded(_accelerationStorage, 0, 0);
+    drag = FePoint::embedded(_dragStorage, 0, 0);
+    maxVelocity = FePoint::embedded(_maxVelocityStorage, 10000, 10000);
 }
 
 void FeObject::destroy() {

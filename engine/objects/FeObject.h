@@ -75,13 +75,13 @@ public:
 protected:
     // The points below live here, beside the fields read with them, unless something hands a field
     // another point (FePoint::embedded). Declared first, they outlive the fields that hold them.
-    FePoint _lastPoint;
-    FePoint _velocityPoint;
-    FePoint _accelerationPoint;
-    FePoint _dragPoint;
-    FePoint _maxVelocityPoint;
-    FePoint _scrollFactorPoint;
-    FePoint _scratchPoint;
+    FePoint _lastStorage;
+    FePoint _velocityStorage;
+    FePoint _accelerationStorage;
+    FePoint _dragStorage;
+    FePoint _maxVelocityStorage;
+    FePoint _scrollFactorStorage;
+    FePoint _scratchStorage;
 
 public:
     FeOwned<FePoint> last;

@@ -30,6 +30,11 @@ BitmapFrontEnd& cache() {
     return *FeG::bitmap;
 }
 
+// As the object's screen position floors a coordinate: through a 32-bit integer.
+double wholeBelow(double value) {
+    return static_cast<double>(FeMath::toInt(std::floor(value)));
+}
+
 int32_t channelOf(double multiplier) {
     return std::clamp(static_cast<int32_t>(std::floor(multiplier * 255 + 0.5)), 0, 255);
 }
@@ -46,7 +51,7 @@ FeSprite::FeSprite(double X, double Y, const FeGraphicSource& SimpleGraphic) : F
 FeSprite::~FeSprite() {
     FeSprite::destroy();
     // The points that destroy hid are plain memory again before they go with the object.
-    for (FePoint* storage : {&_offsetPoint, &_originPoint, &_scalePoint, &_halfSizePoint})
+    for (FePoint* storage : {&_offsetStorage, &_originStorage, &_scaleStorage, &_halfSizeStorage})
         storage->_debugPoison(false);
 }
 
@@ -61,10 +66,10 @@ void FeSprite::initSpriteVars() {
     _flashRect = platform::Rectangle();
     _flashRect2 = platform::Rectangle();
     _flashPointZero = platform::Point();
-    offset = FePoint::embedded(_offsetPoint, 0, 0);
-    origin = FePoint::embedded(_originPoint, 0, 0);
-    scale = FePoint::embedded(_scalePoint, 1, 1);
-    _halfSize = FePoint::embedded(_halfSizePoint, 0, 0);
+    offset = FePoint::embedded(_offsetStorage, 0, 0);
+    origin = FePoint::embedded(_originStorage, 0, 0);
+    scale = FePoint::embedded(_scaleStorage, 1, 1);
+    _halfSize = FePoint::embedded(_halfSizeStorage, 0, 0);
     _matrix.identity();
     colorTransform = platform::ColorTransform();
 }
@@ -413,7 +418,7 @@ void FeSprite::draw() {
     // A sprite of this very class, drawn in tile mode, runs none but this class's own steps: nothing it
     // calls can change its camera list or let a camera go, so the walk below borrows both.
     const bool ownSteps =
-        FeG::renderTile && typeid(*this) == typeid(FeSprite) && _point.get() == &_scratchPoint;
+        FeG::renderTile && typeid(*this) == typeid(FeSprite) && _point.get() == &_scratchStorage;
     if (ownSteps)
         FeSprite::checkEmptyFrame();
     else
@@ -457,7 +462,19 @@ void FeSprite::drawWithOwnSteps() {
         }
         // Tile mode never takes the plain copy (isSimpleRender).
         if (!FeSprite::isOnScreen(camera)) continue;
-        FeObject::getScreenPosition(_point, camera)->subtractPoint(offset);
+        // getScreenPosition less the offset, step for step, into the sprite's own plain point.
+        double screenX = x, screenY = y;
+        if (pixelPerfectPosition) {
+            screenX = wholeBelow(screenX);
+            screenY = wholeBelow(screenY);
+        }
+        if (camera->scroll != nullptr) {
+            screenX = screenX - camera->scroll->x * scrollFactor->x;
+            screenY = screenY - camera->scroll->y * scrollFactor->y;
+        }
+        _scratchStorage.x = screenX - offset->x;
+        _scratchStorage.y = screenY - offset->y;
+        offset->putWeak();
         FeSprite::drawComplex(camera);
     }
 }

@@ -41,9 +41,9 @@ public:
 
 protected:
     // The points of offset, origin and scale, beside the fields that draw reads with them (see FeObject).
-    FePoint _offsetPoint;
-    FePoint _originPoint;
-    FePoint _scalePoint;
+    FePoint _offsetStorage;
+    FePoint _originStorage;
+    FePoint _scaleStorage;
 
 public:
     // Read by every draw (and the animation by every update), so they sit together at the front.
@@ -88,7 +88,7 @@ public:
     platform::Point _flashPointZero;
 
 protected:
-    FePoint _halfSizePoint;
+    FePoint _halfSizeStorage;
 
 public:
     FeOwned<FePoint> _halfSize;
