@@ -40,10 +40,25 @@ FePoint* FePoint::weak(double x, double y) {
     return point;
 }
 
+FePoint* FePoint::embedded(FePoint& storage, double x, double y) {
+    storage._debugPoison(false);
+    storage._embedded = true;
+    storage._weak = false;
+    storage._inPool = false;
+    storage.set(x, y);
+    return &storage;
+}
+
 void FePoint::put() {
     if (_inPool) return;
     _weak = false;
     _inPool = true;
+    if (_embedded) {
+        // As the pool would: destroyed, then unreadable until taken again.
+        destroy();
+        feDebugPoison(this);
+        return;
+    }
     _pool().putUnsafe(this);
 }
 

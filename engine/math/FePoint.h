@@ -22,9 +22,13 @@ class FeRect;
 // callback point notices every change.
 class FePoint : public IFePooled {
 public:
+    // The flags first: they fill the room the pool flag leaves, so a point takes half a cache line.
+    bool _weak = false;
+    // Kept inside its owner (an object's fields read every frame) rather than taken from the pool: put
+    // only marks it free, and it never reaches the pool.
+    bool _embedded = false;
     double x = 0;
     double y = 0;
-    bool _weak = false;
 
     explicit FePoint(double x = 0, double y = 0);
     ~FePoint() override = default;
@@ -38,6 +42,9 @@ public:
     static FePoint* get(double x = 0, double y = 0);
     // The same, marked weak: the first operation that reads it puts it back.
     static FePoint* weak(double x = 0, double y = 0);
+    // Storage inside an owner taken in place of a pooled point, set to (x, y). The owner holds it in an
+    // FeOwned field like any other point; putting it hides it until it is taken again.
+    static FePoint* embedded(FePoint& storage, double x = 0, double y = 0);
 
     void put() override;
     virtual void putWeak();

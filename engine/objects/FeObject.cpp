@@ -1,6 +1,7 @@
 #include "engine/objects/FeObject.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/FeG.h"
@@ -40,7 +41,7 @@ bool strictBoxOverlap(double ax, double ay, double aw, double ah, double bx, dou
 
 FeObject::FeObject(double X, double Y, double Width, double Height) {
     _rect = FeRect::get(0, 0, 0, 0);
-    _point = FePoint::get(0, 0);
+    _point = FePoint::embedded(_scratchStorage, 0, 0);
     FeObject::set_x(X);
     FeObject::set_y(Y);
     FeObject::set_width(Width);
@@ -51,17 +52,21 @@ FeObject::FeObject(double X, double Y, double Width, double Height) {
 FeObject::~FeObject() {
     // An object dropped without destroy still gives its points back, so pools never lose them.
     FeObject::destroy();
+    // The points that destroy hid are plain memory again before they go with the object.
+    for (FePoint* storage : {&_lastStorage, &_velocityStorage, &_accelerationStorage, &_dragStorage,
+                             &_maxVelocityStorage, &_scrollFactorStorage, &_scratchStorage})
+        storage->_debugPoison(false);
 }
 
 void FeObject::initVars() {
     featherType = 1;
-    last = FePoint::get(x, y);
-    scrollFactor = FePoint::get(1, 1);
+    last = FePoint::embedded(_lastStorage, x, y);
+    scrollFactor = FePoint::embedded(_scrollFactorStorage, 1, 1);
     pixelPerfectPosition = defaultPixelPerfectPosition;
-    velocity = FePoint::get(0, 0);
-    acceleration = FePoint::get(0, 0);
-    drag = FePoint::get(0, 0);
-    maxVelocity = FePoint::get(10000, 10000);
+    velocity = FePoint::embedded(_velocityStorage, 0, 0);
+    acceleration = FePoint::embedded(_accelerationStorage, 0, 0);
+    drag = FePoint::embedded(_dragStorage, 0, 0);
+    maxVelocity = FePoint::embedded(_maxVelocityStorage, 10000, 10000);
 }
 
 void FeObject::initMotionVars() {
@@ -69,10 +74,10 @@ void FeObject::initMotionVars() {
     acceleration.reset();
     drag.reset();
     maxVelocity.reset();
-    velocity = FePoint::get(0, 0);
-    acceleration = FePoint::get(0, 0);
-    drag = FePoint::get(0, 0);
-    maxVelocity = FePoint::get(10000, 10000);
+    velocity = FePoint::embedded(_velocityStorage, 0, 0);
+    acceleration = FePoint::embedded(_accelerationStorage, 0, 0);
+    drag = FePoint::embedded(_dragStorage, 0, 0);
+    maxVelocity = FePoint::embedded(_maxVelocityStorage, 10000, 10000);
 }
 
 void FeObject::destroy() {

@@ -56,34 +56,49 @@ public:
     explicit FeObject(double X = 0, double Y = 0, double Width = 0, double Height = 0);
     ~FeObject() override;
 
+    // Read by every update and draw, so they sit together at the front; what collisions, paths and
+    // debugging read now and then follows them.
     double x = 0;
     double y = 0;
-    double width = 0;
-    double height = 0;
-    std::optional<bool> pixelPerfectRender;
-    bool pixelPerfectPosition = true;
     double angle = 0;
-    bool moves = true;
-    bool immovable = false;
-    FeOwned<FePoint> scrollFactor;
-    FeOwned<FePoint> velocity;
-    FeOwned<FePoint> acceleration;
-    FeOwned<FePoint> drag;
-    FeOwned<FePoint> maxVelocity;
-    FeOwned<FePoint> last;
-    double mass = 1;
-    double elasticity = 0;
     double angularVelocity = 0;
     double angularAcceleration = 0;
     double angularDrag = 0;
     double maxAngular = 10000;
-    double health = 1;
     int32_t touching = NONE;
     int32_t wasTouching = NONE;
-    int32_t allowCollisions = ANY;
-    bool collisonXDrag = true;
+    bool moves = true;
+    bool pixelPerfectPosition = true;
+    std::optional<bool> pixelPerfectRender;
     std::shared_ptr<FePath> path;
+
+protected:
+    // The points below live here, beside the fields read with them, unless something hands a field
+    // another point (FePoint::embedded). Declared first, they outlive the fields that hold them.
+    FePoint _lastStorage;
+    FePoint _velocityStorage;
+    FePoint _accelerationStorage;
+    FePoint _dragStorage;
+    FePoint _maxVelocityStorage;
+    FePoint _scrollFactorStorage;
+    FePoint _scratchStorage;
+
+public:
+    FeOwned<FePoint> last;
+    FeOwned<FePoint> velocity;
+    FeOwned<FePoint> acceleration;
+    FeOwned<FePoint> drag;
+    FeOwned<FePoint> maxVelocity;
+    FeOwned<FePoint> scrollFactor;
     FeOwned<FePoint> _point;
+    double width = 0;
+    double height = 0;
+    bool immovable = false;
+    bool collisonXDrag = true;
+    int32_t allowCollisions = ANY;
+    double mass = 1;
+    double elasticity = 0;
+    double health = 1;
     FeOwned<FeRect> _rect;
 
     void destroy() override;

@@ -3,7 +3,10 @@
 #include "engine/math/FeMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
+#include <typeinfo>
 
 #include "engine/core/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
@@ -27,6 +30,11 @@ BitmapFrontEnd& cache() {
     return *FeG::bitmap;
 }
 
+// As the object's screen position floors a coordinate: through a 32-bit integer.
+double wholeBelow(double value) {
+    return static_cast<double>(FeMath::toInt(std::floor(value)));
+}
+
 int32_t channelOf(double multiplier) {
     return std::clamp(static_cast<int32_t>(std::floor(multiplier * 255 + 0.5)), 0, 255);
 }
@@ -42,6 +50,9 @@ FeSprite::FeSprite(double X, double Y, const FeGraphicSource& SimpleGraphic) : F
 
 FeSprite::~FeSprite() {
     FeSprite::destroy();
+    // The points that destroy hid are plain memory again before they go with the object.
+    for (FePoint* storage : {&_offsetStorage, &_originStorage, &_scaleStorage, &_halfSizeStorage})
+        storage->_debugPoison(false);
 }
 
 void FeSprite::initVars() {
@@ -55,10 +66,10 @@ void FeSprite::initSpriteVars() {
     _flashRect = platform::Rectangle();
     _flashRect2 = platform::Rectangle();
     _flashPointZero = platform::Point();
-    offset = FePoint::get(0, 0);
-    origin = FePoint::get(0, 0);
-    scale = FePoint::get(1, 1);
-    _halfSize = FePoint::get(0, 0);
+    offset = FePoint::embedded(_offsetStorage, 0, 0);
+    origin = FePoint::embedded(_originStorage, 0, 0);
+    scale = FePoint::embedded(_scaleStorage, 1, 1);
+    _halfSize = FePoint::embedded(_halfSizeStorage, 0, 0);
     _matrix.identity();
     colorTransform = platform::ColorTransform();
 }
@@ -404,20 +415,67 @@ void FeSprite::updateAnimation(double elapsed) {
 
 void FeSprite::draw() {
     if (!offset) return; // destroyed
-    checkEmptyFrame();
+    // A sprite of this very class, drawn in tile mode, runs none but this class's own steps: nothing it
+    // calls can change its camera list or let a camera go, so the walk below borrows both.
+    const bool ownSteps =
+        FeG::renderTile && typeid(*this) == typeid(FeSprite) && _point.get() == &_scratchStorage;
+    if (ownSteps)
+        FeSprite::checkEmptyFrame();
+    else
+        checkEmptyFrame();
     if (alpha == 0 || _frame == nullptr || _frame->type == FeFrame::EMPTY || !_frame->frame) return;
     if (dirty) calcFrame(useFramePixels);
+    if (ownSteps) {
+        drawWithOwnSteps();
+        return;
+    }
     std::shared_ptr<FeCameraList> list = get_cameras();
     if (list == nullptr) return;
     // By index, re-reading the length: a camera may be removed while drawing.
     for (size_t i = 0; i < list->size(); ++i) {
         std::shared_ptr<FeCamera> camera = (*list)[i];
-        if (camera == nullptr || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
-        getScreenPosition(_point, camera)->subtractPoint(offset);
-        if (isSimpleRender(camera))
-            drawSimple(camera);
-        else
-            drawComplex(camera);
+        if (camera == nullptr || !camera->visible || !camera->exists) continue;
+        drawInto(camera);
+    }
+}
+
+void FeSprite::drawInto(const std::shared_ptr<FeCamera>& camera) {
+    if (!isOnScreen(camera)) return;
+    getScreenPosition(_point, camera)->subtractPoint(offset);
+    if (isSimpleRender(camera))
+        drawSimple(camera);
+    else
+        drawComplex(camera);
+}
+
+void FeSprite::drawWithOwnSteps() {
+    const std::shared_ptr<FeCameraList>& list = _cameras != nullptr ? _cameras : _defaultCameras;
+    if (list == nullptr) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const std::shared_ptr<FeCamera>& camera = (*list)[i];
+        if (camera == nullptr || !camera->visible || !camera->exists) continue;
+        if (typeid(*camera) != typeid(FeCamera)) {
+            // A camera class of its own may run its own code while drawn: held, as the general walk does.
+            std::shared_ptr<FeCamera> held = camera;
+            drawInto(held);
+            continue;
+        }
+        // Tile mode never takes the plain copy (isSimpleRender).
+        if (!FeSprite::isOnScreen(camera)) continue;
+        // getScreenPosition less the offset, step for step, into the sprite's own plain point.
+        double screenX = x, screenY = y;
+        if (pixelPerfectPosition) {
+            screenX = wholeBelow(screenX);
+            screenY = wholeBelow(screenY);
+        }
+        if (camera->scroll != nullptr) {
+            screenX = screenX - camera->scroll->x * scrollFactor->x;
+            screenY = screenY - camera->scroll->y * scrollFactor->y;
+        }
+        _scratchStorage.x = screenX - offset->x;
+        _scratchStorage.y = screenY - offset->y;
+        offset->putWeak();
+        FeSprite::drawComplex(camera);
     }
 }
 
@@ -441,15 +499,33 @@ void FeSprite::drawSimple(const std::shared_ptr<FeCamera>& Camera) {
 }
 
 void FeSprite::drawComplex(const std::shared_ptr<FeCamera>& Camera) {
-    _frame->prepareMatrix(&_matrix, 0, checkFlipX(), checkFlipY());
-    _matrix.translate(-origin->x, -origin->y);
-    _matrix.scale(scale->x, scale->y);
-    if (bakedRotationAngle <= 0) {
-        updateTrig();
-        if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+    const bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
+    const FeFrame& shown = *_frame;
+    if (!FeG::renderBlit && doFlipX == shown.flipX && doFlipY == shown.flipY &&
+        typeid(shown) == typeid(FeFrame) && scale->x == 1 && scale->y == 1 &&
+        (bakedRotationAngle > 0 || angle == 0)) {
+        // Unflipped, unscaled and unturned: the frame's tile matrix moved by -origin, which is what
+        // prepareMatrix, the translation and a scale by 1 make of it, value for value.
+        const std::array<double, 6>& tile = shown.tileMatrix;
+        _matrix.a = tile[0];
+        _matrix.b = tile[1];
+        _matrix.c = tile[2];
+        _matrix.d = tile[3];
+        _matrix.tx = tile[4] + -origin->x;
+        _matrix.ty = tile[5] + -origin->y;
+        if (bakedRotationAngle <= 0) updateTrig();
+    } else {
+        _frame->prepareMatrix(&_matrix, 0, doFlipX, doFlipY);
+        _matrix.translate(-origin->x, -origin->y);
+        _matrix.scale(scale->x, scale->y);
+        if (bakedRotationAngle <= 0) {
+            updateTrig();
+            if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+        }
     }
     _point->addPoint(origin);
-    _matrix.translate(_point->x, _point->y);
+    _matrix.tx += _point->x;
+    _matrix.ty += _point->y;
     if (isPixelPerfectRender(Camera)) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);
@@ -470,7 +546,8 @@ void FeSprite::drawFrame(bool Force) {
 }
 
 bool FeSprite::isOnScreen(const std::shared_ptr<FeCamera>& Camera) {
-    std::shared_ptr<FeCamera> camera = Camera != nullptr ? Camera : FeG::camera;
+    // A reference, not a copy: this runs per sprite per camera per frame.
+    const std::shared_ptr<FeCamera>& camera = Camera != nullptr ? Camera : FeG::camera;
     if (camera == nullptr) return false;
     double minX = x - offset->x - camera->scroll->x * scrollFactor->x;
     double minY = y - offset->y - camera->scroll->y * scrollFactor->y;

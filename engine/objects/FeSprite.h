@@ -39,33 +39,46 @@ public:
 
     static inline const char* const DEFAULT_GRAPHIC = "feather/images/logo/default.png";
 
+protected:
+    // The points of offset, origin and scale, beside the fields that draw reads with them (see FeObject).
+    FePoint _offsetStorage;
+    FePoint _originStorage;
+    FePoint _scaleStorage;
+
+public:
+    // Read by every draw (and the animation by every update), so they sit together at the front.
+    FeOwned<FePoint> offset;
+    FeOwned<FePoint> origin;
+    FeOwned<FePoint> scale;
     std::unique_ptr<FeAnimationController> animation;
-    std::shared_ptr<platform::BitmapData> framePixels;
-    bool useFramePixels = true;
-    bool antialiasing = false;
-    bool dirty = true;
-    std::shared_ptr<FeFrame> frame;
+    std::shared_ptr<FeFrame> _frame;
+    double alpha = 1;
+    double bakedRotationAngle = 0;
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
-    int32_t numFrames = 0;
-    std::shared_ptr<FeFramesCollection> frames;
-    std::shared_ptr<FeGraphic> graphic;
-    double bakedRotationAngle = 0;
-    double alpha = 1;
-    int32_t facing = 0x0010;
+    bool dirty = true;
+    bool useFramePixels = true;
+    bool antialiasing = false;
     bool flipX = false;
     bool flipY = false;
-    FeOwned<FePoint> origin;
-    FeOwned<FePoint> offset;
-    FeOwned<FePoint> scale;
+    bool _angleChanged = true;
     std::optional<platform::BlendMode> blend;
-    uint32_t color = 0xFFFFFF;
+    std::shared_ptr<void> shader;
+    std::shared_ptr<platform::BitmapData> framePixels;
+    double _sinAngle = 0;
+    double _cosAngle = 1;
+    FeMatrix _matrix;
     platform::ColorTransform colorTransform;
+
+    std::shared_ptr<FeFrame> frame;
+    int32_t numFrames = 0;
+    int32_t facing = 0x0010;
+    std::shared_ptr<FeFramesCollection> frames;
+    std::shared_ptr<FeGraphic> graphic;
+    uint32_t color = 0xFFFFFF;
     bool useColorTransform = false;
     // Owned by the sprite once set; set_clipRect rounds it in place.
     FeOwned<FeRect> clipRect;
-    std::shared_ptr<void> shader;
-    std::shared_ptr<FeFrame> _frame;
     std::shared_ptr<FeGraphic> _frameGraphic;
     int32_t _facingHorizontalMult = 1;
     int32_t _facingVerticalMult = 1;
@@ -73,11 +86,12 @@ public:
     platform::Rectangle _flashRect;
     platform::Rectangle _flashRect2;
     platform::Point _flashPointZero;
-    FeMatrix _matrix;
+
+protected:
+    FePoint _halfSizeStorage;
+
+public:
     FeOwned<FePoint> _halfSize;
-    double _sinAngle = 0;
-    double _cosAngle = 1;
-    bool _angleChanged = true;
     std::map<int32_t, std::pair<bool, bool>> _facingFlip;
 
     void initVars() override;
@@ -160,6 +174,10 @@ public:
 
 private:
     void initSpriteVars();
+    // One camera's part of draw, through the overridable steps.
+    void drawInto(const std::shared_ptr<FeCamera>& camera);
+    // draw for a sprite of this class in tile mode, which runs only this class's own steps.
+    void drawWithOwnSteps();
 };
 
 } // namespace feather

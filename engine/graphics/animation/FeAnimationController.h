@@ -27,14 +27,15 @@ public:
     explicit FeAnimationController(FeSprite* sprite) : _sprite(sprite) {}
     ~FeAnimationController() override = default;
 
+    // What update reads first, in the controller's first cache line.
+    FeSprite* _sprite = nullptr;
+    std::shared_ptr<FeAnimation> _curAnim;
+    // Shows the frame of a pre-rotated sheet nearest to the sprite's angle while no animation plays.
+    std::shared_ptr<FePrerotatedAnimation> _prerotated;
     int32_t frameIndex = -1;
     Callback callback;
     FinishCallback finishCallback;
-    FeSprite* _sprite = nullptr;
-    std::shared_ptr<FeAnimation> _curAnim;
     std::map<std::string, std::shared_ptr<FeAnimation>> _animations;
-    // Shows the frame of a pre-rotated sheet nearest to the sprite's angle while no animation plays.
-    std::shared_ptr<FePrerotatedAnimation> _prerotated;
 
     virtual void update(double elapsed);
     virtual FeAnimationController* copyFrom(FeAnimationController& controller);

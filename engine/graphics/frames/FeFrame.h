@@ -32,24 +32,25 @@ public:
     explicit FeFrame(FeGraphic* parent, int32_t angle = 0, bool flipX = false, bool flipY = false);
     ~FeFrame() override = default;
 
-    platform::Point point1;
-    platform::Point point2;
-    platform::Rectangle rect;
-    FeMatrix matrix;
-
-    std::string name;
+    // What drawing a sprite reads every frame, together at the front.
     FeOwned<FeRect> frame;
-    // x, y and the right and bottom edges, as fractions of the parent's size.
-    FeOwned<FeRect> uv;
     FeGraphic* parent = nullptr;
     int32_t angle = 0;
     bool flipX = false;
     bool flipY = false;
-    FeOwned<FePoint> sourceSize;
-    FeOwned<FePoint> offset;
     int32_t type = REGULAR;
     std::array<double, 6> tileMatrix{};
+    FeOwned<FePoint> sourceSize;
+    FeOwned<FePoint> offset;
+    // x, y and the right and bottom edges, as fractions of the parent's size.
+    FeOwned<FeRect> uv;
     std::array<double, 6> blitMatrix{};
+    std::string name;
+
+    platform::Point point1;
+    platform::Point point2;
+    platform::Rectangle rect;
+    FeMatrix matrix;
 
     virtual void cacheFrameMatrix();
     virtual FeMatrix* prepareBlitMatrix(FeMatrix* mat, bool blit = true);

@@ -1,0 +1,237 @@
+// A plain sprite draws through a shorter path than a sprite of a derived class (no copies of its cameras,
+// no calls through the table) and builds the matrix of an unturned, unscaled, unflipped frame without the
+// transform chain. Both shortcuts must give what the general path gives, value for value.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/frames/FeFrame.h"
+#include "engine/math/FePoint.h"
+#include "engine/objects/FeSprite.h"
+#include "tests/engine/objects/FeSpriteFixture.h"
+
+namespace {
+
+using namespace feather;
+
+// Nothing overridden: only its class differs, which sends it down the general path.
+class DrawPathsGeneralSprite : public FeSprite {
+public:
+    using FeSprite::FeSprite;
+};
+
+// A frame of a class of its own, which sends the matrix through the general chain.
+class DrawPathsChainFrame : public FeFrame {
+public:
+    using FeFrame::FeFrame;
+};
+
+// A camera of a class of its own that takes itself out of the list it is drawn from while it draws.
+class DrawPathsLeavingCamera : public FeCamera {
+public:
+    using FeCamera::FeCamera;
+    std::shared_ptr<FeCameraList> leaveFrom;
+    void drawPixels(FeFrame* frame, const std::shared_ptr<platform::BitmapData>& pixels,
+                    const FeMatrix& matrix, const platform::ColorTransform* transform,
+                    std::optional<platform::BlendMode> blend, bool smoothing,
+                    const std::shared_ptr<void>& shader) override {
+        FeCamera::drawPixels(frame, pixels, matrix, transform, blend, smoothing, shader);
+        if (leaveFrom == nullptr) return;
+        auto self = std::find_if(leaveFrom->begin(), leaveFrom->end(),
+                                 [this](const std::shared_ptr<FeCamera>& c) { return c.get() == this; });
+        if (self != leaveFrom->end()) leaveFrom->erase(self);
+    }
+};
+
+struct DrawPathCase {
+    const char* name;
+    double angle;
+    double scaleX, scaleY;
+    bool flipX, flipY;
+    double offsetX, offsetY;
+    double originX, originY;
+    bool pixelPerfect;
+    bool pixelPerfectPosition;
+    double scrollFactorX, scrollFactorY;
+    // A second camera with its own scroll; with leaving, one first that leaves the list as it draws.
+    bool twoCameras;
+    bool leaving;
+    // Drawn from a sheet of this many turned copies instead of being turned (0: a plain picture).
+    int rotations = 0;
+};
+
+void PrintTo(const DrawPathCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// What one draw left behind: every camera's quads and the sprite's matrix and screen point.
+struct DrawPathResult {
+    std::vector<std::vector<double>> quads;
+    double matrix[6];
+    double point[2];
+};
+
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+class FeSpriteDrawPathsTest : public qvtest::SpriteTest, public ::testing::WithParamInterface<DrawPathCase> {
+protected:
+    template <class SpriteClass> DrawPathResult drawWith(bool chainFrame) {
+        const DrawPathCase& c = GetParam();
+        auto second = FeCamera::create(0, 0, 640, 480, 1);
+        second->scroll->set(-7.25, 3.5);
+        auto leaving = std::make_shared<DrawPathsLeavingCamera>(0, 0, 640, 480, 1);
+        leaving->scroll->set(2.5, -1.75);
+        auto list = std::make_shared<FeCameraList>();
+        if (c.leaving) {
+            leaving->leaveFrom = list;
+            list->push_back(leaving);
+        }
+        list->push_back(camera);
+        if (c.twoCameras) list->push_back(second);
+        camera->scroll->set(13.5, -4.25);
+
+        auto s = std::make_shared<SpriteClass>(101.375, 57.625);
+        s->set_cameras(list);
+        if (c.rotations > 0)
+            s->loadRotatedGraphic(std::string("tall.png"), c.rotations);
+        else
+            s->makeGraphic(20, 12, 0xFF336699u);
+        s->set_angle(c.angle);
+        s->scale->set(c.scaleX, c.scaleY);
+        s->set_flipX(c.flipX);
+        s->set_flipY(c.flipY);
+        s->offset->set(c.offsetX, c.offsetY);
+        s->origin->set(c.originX, c.originY);
+        s->set_pixelPerfectRender(c.pixelPerfect);
+        s->pixelPerfectPosition = c.pixelPerfectPosition;
+        s->scrollFactor->set(c.scrollFactorX, c.scrollFactorY);
+        if (chainFrame) {
+            auto frame = std::make_shared<DrawPathsChainFrame>(s->_frame->parent);
+            s->_frame->copyTo(frame);
+            s->_frame = frame;
+        }
+        for (auto* cam : {camera.get(), second.get(), static_cast<FeCamera*>(leaving.get())})
+            cam->clearDrawStack();
+        s->draw();
+
+        DrawPathResult result{};
+        for (auto* cam : {static_cast<FeCamera*>(leaving.get()), camera.get(), second.get()}) {
+            std::vector<double> quads;
+            for (FeDrawBaseItem* b = cam->_headOfDrawStack; b != nullptr; b = b->next) {
+                auto* tiles = static_cast<FeDrawTilesItem*>(b);
+                quads.insert(quads.end(), tiles->drawData.begin(), tiles->drawData.begin() + tiles->position);
+            }
+            result.quads.push_back(quads);
+        }
+        const FeMatrix& m = s->_matrix;
+        const double values[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+        std::copy(values, values + 6, result.matrix);
+        result.point[0] = s->_point->x;
+        result.point[1] = s->_point->y;
+        s->destroy();
+        second->destroy();
+        leaving->leaveFrom = nullptr;
+        leaving->destroy();
+        return result;
+    }
+};
+
+TEST_P(FeSpriteDrawPathsTest, APlainSpriteDrawsWhatTheGeneralPathDraws) {
+    const DrawPathResult general = drawWith<DrawPathsGeneralSprite>(true);
+    const DrawPathResult plain = drawWith<FeSprite>(false);
+    ASSERT_EQ(plain.quads.size(), general.quads.size());
+    for (size_t cam = 0; cam < general.quads.size(); ++cam) {
+        ASSERT_EQ(plain.quads[cam].size(), general.quads[cam].size()) << "camera " << cam;
+        for (size_t i = 0; i < general.quads[cam].size(); ++i)
+            EXPECT_TRUE(sameBits(plain.quads[cam][i], general.quads[cam][i]))
+                << "camera " << cam << " value " << i << ": " << plain.quads[cam][i] << " against "
+                << general.quads[cam][i];
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(sameBits(plain.matrix[i], general.matrix[i]))
+            << "matrix " << i << ": " << plain.matrix[i] << " against " << general.matrix[i];
+    EXPECT_TRUE(sameBits(plain.point[0], general.point[0]) && sameBits(plain.point[1], general.point[1]));
+    // The walk goes by index: the camera that moves up into the place of one that left is passed over.
+    const DrawPathCase& c = GetParam();
+    EXPECT_EQ(!general.quads[0].empty(), c.leaving);
+    EXPECT_EQ(!general.quads[1].empty(), !c.leaving);
+    EXPECT_EQ(!general.quads[2].empty(), c.twoCameras);
+}
+
+// The one path neither shortcut may take: the same sprite drawn again by the general chain for its matrix.
+TEST_P(FeSpriteDrawPathsTest, TheMatrixShortcutGivesTheChainsValues) {
+    const DrawPathResult chain = drawWith<FeSprite>(true);
+    const DrawPathResult shortcut = drawWith<FeSprite>(false);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(sameBits(shortcut.matrix[i], chain.matrix[i]))
+            << "matrix " << i << ": " << shortcut.matrix[i] << " against " << chain.matrix[i];
+    EXPECT_EQ(shortcut.quads, chain.quads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FeSpriteDrawPathsTest,
+    ::testing::Values(
+        // name, angle, scale, flips, offset, origin, pixel-perfect render and position, scroll factor,
+        // cameras
+        DrawPathCase{"Upright", 0, 1, 1, false, false, 0, 0, 10, 6, false, false, 1, 1, false, false},
+        DrawPathCase{"Turned", 30, 1, 1, false, false, 0, 0, 10, 6, false, false, 1, 1, false, false},
+        DrawPathCase{"QuarterTurned", -90, 1, 1, false, false, 0, 0, 10, 6, false, false, 1, 1, false, false},
+        DrawPathCase{"Scaled", 0, 2, 0.5, false, false, 0, 0, 10, 6, false, false, 1, 1, false, false},
+        DrawPathCase{"MirroredByScale", 0, -1, 1, false, false, 0, 0, 10, 6, false, false, 1, 1, false,
+                     false},
+        DrawPathCase{"FlippedX", 0, 1, 1, true, false, 0, 0, 10, 6, false, false, 1, 1, false, false},
+        DrawPathCase{"FlippedY", 0, 1, 1, false, true, 0, 0, 10, 6, false, false, 1, 1, false, false},
+        DrawPathCase{"OffsetAndOrigin", 0, 1, 1, false, false, 3.5, -2.25, 0.125, 11.5, false, false, 1, 1,
+                     false, false},
+        DrawPathCase{"PixelPerfect", 0, 1, 1, false, false, 0.5, 0.25, 10, 6, true, false, 1, 1, false,
+                     false},
+        DrawPathCase{"PixelPerfectPosition", 0, 1, 1, false, false, 0.5, 0.25, 10, 6, false, true, 1, 1,
+                     false, false},
+        DrawPathCase{"ScrollFactors", 0, 1, 1, false, false, 0, 0, 10, 6, false, false, 0.5, 0, false, false},
+        DrawPathCase{"TwoCameras", 0, 1, 1, false, false, 1.5, 0, 10, 6, false, false, 0.25, 1, true, false},
+        DrawPathCase{"ACameraLeavesWhileDrawing", 0, 1, 1, false, false, 0, 0, 10, 6, false, false, 1, 1,
+                     true, true},
+        DrawPathCase{"PreRotated", 50, 1, 1, false, false, 0, 0, 10, 6, false, false, 1, 1, false, false, 8},
+        DrawPathCase{"PreRotatedAndScaled", 50, 2, 2, false, false, 0, 0, 10, 6, false, false, 1, 1, false,
+                     false, 8},
+        DrawPathCase{"EverythingAtOnce", 15, 1.5, 1.5, true, true, 2, 1, 4, 3, true, true, 0.5, 2, true,
+                     true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The points an object keeps inside itself behave as pooled ones: replaced, they stay out of the pool; a
+// point handed in is put back when replaced; destroy leaves the fields empty.
+TEST(FeSpriteEmbeddedPoints, FieldsTakeOtherPointsAndGiveThemBackAsBefore) {
+    FePoint::_pool().preAllocate(8);
+    const int32_t free = FePoint::_pool().get_length();
+    auto s = std::make_shared<FeSprite>(4, 5);
+    EXPECT_EQ(FePoint::_pool().get_length(), free) << "a sprite's own points are not taken from the pool";
+    EXPECT_EQ(s->last->x, 4);
+    EXPECT_EQ(s->maxVelocity->y, 10000);
+    EXPECT_EQ(s->scale->x, 1);
+
+    FePoint* handedIn = FePoint::get(2, 3);
+    s->velocity = handedIn;
+    EXPECT_EQ(s->velocity.get(), handedIn);
+    s->initMotionVars();
+    EXPECT_TRUE(handedIn->_inPool) << "the point handed in went back to the pool";
+    EXPECT_EQ(s->velocity->x, 0);
+    EXPECT_FALSE(s->velocity->_inPool);
+
+    s->initVars(); // again, over its own points
+    EXPECT_EQ(s->scale->x, 1);
+    EXPECT_EQ(s->offset->x, 0);
+
+    s->destroy();
+    EXPECT_FALSE(s->velocity || s->scale || s->offset || s->last);
+    EXPECT_EQ(FePoint::_pool().get_length(), free) << "nothing of the sprite's own went to the pool";
+    FePoint* fresh = FePoint::get(7, 8);
+    EXPECT_FALSE(fresh->_embedded);
+    fresh->put();
+}
+
+} // namespace
