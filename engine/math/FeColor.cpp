@@ -220,7 +220,10 @@ std::string FeColor::toHexString(bool alpha, bool prefix) const {
 }
 
 std::string FeColor::toWebString() const {
-    return "#" + toHexString(false, false);
+    // Appended rather than "#" + ...: g++ 12's optimiser warns of an impossible copy size on the latter.
+    std::string web = "#";
+    web += toHexString(false, false);
+    return web;
 }
 
 std::string FeColor::getColorInfo() const {
