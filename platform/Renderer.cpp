@@ -308,11 +308,30 @@ void Renderer::flushClear() {
     _clearPending = false;
     // SDL_RenderClear ignores the clip rectangle, so a clear held back until inside a clip still
     // clears the whole target, as it would have at the start of the frame.
+    ++_wholeTargetWrites;
+    if (clearSoftwareTarget()) return;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF,
                            _clearColor & 0xFF, 0xFF);
     SDL_RenderClear(_renderer);
-    ++_wholeTargetWrites;
+}
+
+bool Renderer::clearSoftwareTarget() {
+    // SDL fills the software renderer's surface with stores that bypass the cache, so every picture drawn
+    // next waits for its rows to come back from memory. The same colour written with ordinary stores
+    // leaves the frame in cache for them. SDL's clear ignores the clip and viewport and maps the colour
+    // to the surface's format; so does this.
+    SDL_Surface* target = _softwareTarget;
+    if (target == nullptr || target->format->BytesPerPixel != 4 || !softwareRenderer() ||
+        SDL_GetRenderTarget(_renderer) != nullptr || SDL_MUSTLOCK(target))
+        return false;
+    SDL_RenderFlush(_renderer);
+    const Uint32 pixel = SDL_MapRGBA(target->format, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF,
+                                     _clearColor & 0xFF, 0xFF);
+    auto* row = static_cast<Uint8*>(target->pixels);
+    for (int y = 0; y < target->h; ++y, row += target->pitch)
+        std::fill_n(reinterpret_cast<Uint32*>(row), target->w, pixel);
+    return true;
 }
 
 bool Renderer::holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const BitmapData* source) {

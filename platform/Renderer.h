@@ -99,6 +99,8 @@ private:
     void drawTexturedTriangles(const Graphics& graphics, const Graphics::Part& part, SDL_Texture* tex,
                                const Matrix& m, const ColorTransform& ct);
     void flushClear();
+    // The held clear written by the platform itself onto the software renderer's own surface.
+    bool clearSoftwareTarget();
     // The frame's first textured draws, while the clear is still held back, are held back too while they
     // repeat the last frame's; their pixels then come from a layer made of the clear and those draws.
     struct PrefixDraw {

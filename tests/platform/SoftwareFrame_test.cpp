@@ -115,6 +115,50 @@ TEST_P(SoftwareFrameTargets, DrawsTheSameBytesAsSdlFrameAfterFrame) {
     }
 }
 
+// A frame that draws nothing is the clear alone, which the platform writes itself on a surface it
+// knows: over whatever the surface held, inside a clip and a viewport that SDL's clear ignores.
+TEST_P(SoftwareFrameTargets, AClearAloneFillsTheWholeSurfaceAsSdlDoes) {
+    SDL_Surface* surface[2];
+    SDL_Renderer* sdl[2];
+    std::mt19937 rng(5);
+    for (int i = 0; i < 2; ++i) {
+        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, GetParam());
+        ASSERT_NE(surface[i], nullptr);
+        sdl[i] = SDL_CreateSoftwareRenderer(surface[i]);
+        ASSERT_NE(sdl[i], nullptr);
+    }
+    {
+        Renderer fast(sdl[0], true), plain(sdl[1], true);
+        fast.setSoftwareTarget(surface[0]);
+        const SDL_Rect viewport{5, 7, 40, 30}, clip{2, 3, 11, 9};
+        for (const uint32_t stageColor : {0x000000u, 0xFFFFFFu, 0x123456u, 0xFE0180u}) {
+            std::vector<uint8_t> noise(static_cast<size_t>(surface[0]->pitch) * kFrameH);
+            for (auto& b : noise)
+                b = static_cast<uint8_t>(rng());
+            for (int i = 0; i < 2; ++i) {
+                std::memcpy(surface[i]->pixels, noise.data(), noise.size());
+                SDL_RenderSetViewport(sdl[i], stageColor == 0x123456u ? &viewport : nullptr);
+                SDL_RenderSetClipRect(sdl[i], stageColor == 0xFE0180u ? &clip : nullptr);
+                Renderer& r = i == 0 ? fast : plain;
+                r.beginFrame(stageColor);
+                r.endFrame();
+                SDL_RenderFlush(sdl[i]);
+            }
+            int wrong = 0;
+            for (int y = 0; y < kFrameH; ++y)
+                wrong += std::memcmp(static_cast<uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch,
+                                     static_cast<uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch,
+                                     kFrameW * 4) != 0;
+            EXPECT_EQ(wrong, 0) << "rows differ after clearing to " << std::hex << stageColor;
+            EXPECT_EQ(fast.wholeTargetWrites(), plain.wholeTargetWrites());
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        SDL_DestroyRenderer(sdl[i]);
+        SDL_FreeSurface(surface[i]);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, SoftwareFrameTargets,
                          ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888),
                                            Uint32(SDL_PIXELFORMAT_XRGB8888)),
