@@ -1,7 +1,9 @@
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -21,7 +23,36 @@ class FeFieldRegistry {
 public:
     // Reads the field as a number: none when the object has no such value, NaN when it is not numeric.
     using Getter = std::function<std::optional<double>(void*)>;
-    using Setter = std::function<void(void*, double)>;
+
+    // Writes a field: the one call a field tween makes for each of its fields every frame, so it goes
+    // straight to a plain function. A setter that captures nothing is that function itself; one with a
+    // little state (a member pointer) keeps it inside, and a larger one (a std::function) once beside it.
+    class Setter {
+    public:
+        Setter() = default;
+        Setter(std::nullptr_t) {}
+        // set is called as set(C&, double); a set that holds no function (nullptr, an empty
+        // std::function, a null function pointer) makes an empty setter.
+        template <class C, class F> static Setter of(F set);
+        void operator()(void* object, double value) const { _call(*this, object, value); }
+        explicit operator bool() const { return _call != nullptr; }
+
+    private:
+        using Call = void (*)(const Setter&, void*, double);
+        static constexpr std::size_t kSmall = 16;
+        template <class F>
+        static constexpr bool fitsInside = sizeof(F) <= kSmall && alignof(F) <= alignof(std::max_align_t) &&
+                                           std::is_trivially_copyable_v<F>;
+        template <class F> const F& state() const {
+            if constexpr (fitsInside<F>)
+                return *std::launder(reinterpret_cast<const F*>(_small));
+            else
+                return *static_cast<const F*>(_large.get());
+        }
+        Call _call = nullptr;
+        alignas(std::max_align_t) unsigned char _small[kSmall] = {};
+        std::shared_ptr<const void> _large;
+    };
 
     // One named field bound to one object.
     class Field {
@@ -62,16 +93,13 @@ public:
     };
 
     // Get is called as get(C&) -> std::optional<double>, Set as set(C&, double); a Set that tests false
-    // (nullptr, an empty std::function) makes the field read-only. Each is kept as it is given, inside
-    // the one erased function a field tween calls every frame, not wrapped in a second one.
+    // (nullptr, an empty std::function) makes the field read-only.
     template <class C, class Get, class Set> static void define(const std::string& name, Get get, Set set) {
         Getter g = [get = std::move(get)](void* p) -> std::optional<double> {
             return get(*static_cast<C*>(p));
         };
         Setter s;
-        if constexpr (!std::is_same_v<Set, std::nullptr_t>) {
-            if (present(set)) s = [set = std::move(set)](void* p, double v) { set(*static_cast<C*>(p), v); };
-        }
+        if constexpr (!std::is_same_v<Set, std::nullptr_t>) s = Setter::of<C>(std::move(set));
         defineErased(typeid(C), probeFor<C>(), name, std::move(g), std::move(s));
     }
     // A plain numeric member read and written directly.
@@ -111,6 +139,24 @@ private:
     static std::optional<std::pair<std::type_index, void*>> classOf(FeBasic* object);
     static std::optional<Field> find(std::type_index type, void* object, const std::string& name);
 };
+
+template <class C, class F> FeFieldRegistry::Setter FeFieldRegistry::Setter::of(F set) {
+    Setter made;
+    if (!present(set)) return made;
+    if constexpr (std::is_empty_v<F> && std::is_trivially_default_constructible_v<F>) {
+        // Nothing to keep: a function that captures nothing is made again at each call, for free.
+        made._call = [](const Setter&, void* object, double value) { F{}(*static_cast<C*>(object), value); };
+    } else {
+        if constexpr (fitsInside<F>)
+            new (made._small) F(std::move(set));
+        else
+            made._large = std::make_shared<const F>(std::move(set));
+        made._call = [](const Setter& self, void* object, double value) {
+            self.state<F>()(*static_cast<C*>(object), value);
+        };
+    }
+    return made;
+}
 
 template <class T> void FeFieldRegistry::Target::bind(std::shared_ptr<T> object) {
     if (object == nullptr) return;

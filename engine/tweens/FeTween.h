@@ -46,39 +46,57 @@ public:
                      const std::shared_ptr<FeTweenManager>& Manager = nullptr);
     ~FeTween() override = default;
 
+    // What a frame does not read comes first: the functions called when a run starts or ends, the
+    // chain and the owners.
+    FeTweenCallback onStart;
+    FeTweenCallback onComplete;
+    std::int32_t type = ONESHOT;
+    bool _waitingForRestart = false;
+    double _delayToUse = 0;
+    // Weak: the manager owns its tweens, not the other way round.
+    std::weak_ptr<FeTweenManager> manager;
+    std::shared_ptr<std::vector<std::shared_ptr<FeTween>>> _chainedTweens;
+
 private:
-    // Whether the tween is bound to an object, and that object, read only while _boundObject has not
-    // expired: asked every frame, and the engine runs on one thread, so a live weak reference means a
-    // live object without taking a share of it.
-    bool _bound = false;
-    FeBasic* _boundRaw = nullptr;
+    // The bound object, read only while this has not expired: the engine runs on one thread, so a live
+    // weak reference means a live object without taking a share of it.
     std::weak_ptr<FeBasic> _boundObject;
 
 public:
-    // What a frame reads of every running tween comes first, packed together: the manager walks
-    // hundreds of them each frame, and each further line of memory it touches costs more than the
-    // work done on it.
+    // What a frame reads of every running tween, from a line of memory of its own on, packed together
+    // and followed by what the frame reads of the tween's own kind: the manager walks hundreds of them
+    // each frame, and each further line it touches costs more than the work done on it.
+    alignas(64) FeTweenCallback onUpdate;
     bool active = false;
     bool finished = false;
     bool backward = false;
     bool _running = false;
+
+private:
+    // Whether the tween is bound to an object, and whether the tween itself keeps that object alive (a
+    // field tween holds its object), so that only the object's destroyed flag can end it.
+    bool _bound = false;
+    bool _boundHeld = false;
+
+public:
+    // Whether the tween is a plain field tween, which the manager updates without a call through its
+    // table: unknown (-1) until the manager first asks, as a type is known only once its object is made.
+    std::int8_t _plainFieldTween = -1;
     std::int32_t executions = 0;
     double duration = 0;
     double scale = 0;
     double startDelay = 0;
     double loopDelay = 0;
     double _secondsSinceStart = 0;
-    double _delayToUse = 0;
-    FeEaseFunction ease;
-    FeTweenCallback onUpdate;
-    FeTweenCallback onStart;
-    FeTweenCallback onComplete;
-    std::int32_t type = ONESHOT;
 
-    bool _waitingForRestart = false;
-    // Weak: the manager owns its tweens, not the other way round.
-    std::weak_ptr<FeTweenManager> manager;
-    std::shared_ptr<std::vector<std::shared_ptr<FeTween>>> _chainedTweens;
+private:
+    FeBasic* _boundRaw = nullptr;
+
+public:
+    FeEaseFunction ease;
+    // How many lines of memory from onUpdate on a frame reads (of a field tween, the kind nearly every
+    // tween is), for a walk that fetches them ahead.
+    static constexpr std::size_t kFrameLines = 3;
 
     // Puts a tween that is in no manager's list back to what its constructor makes of these options,
     // for a maker that keeps its tweens to run them again instead of making new ones.
@@ -155,6 +173,9 @@ public:
                                               std::optional<FeTweenOptions> Options = std::nullopt);
 
 protected:
+    // Called by a kind that keeps the object it binds alive for as long as it stays bound to it.
+    void holdBoundObject(bool Held) { _boundHeld = Held && _bound; }
+
     // The base update, inline so that a tween kind's own update runs it without a call: turns the
     // clock into `scale` and calls the start and update functions when they are due.
     [[gnu::always_inline]] void step(double elapsed) {
@@ -182,7 +203,11 @@ private:
 };
 
 inline bool FeTween::boundObjectGone() const {
-    return _bound && (_boundObject.expired() || _boundRaw->isDestroyed());
+    if (!_bound) return false;
+    // A held object cannot have been freed: nearly every bound tween is a field tween, which holds it.
+    if (_boundHeld) [[likely]]
+        return _boundRaw->isDestroyed();
+    return _boundObject.expired() || _boundRaw->isDestroyed();
 }
 
 } // namespace feather

@@ -40,15 +40,14 @@ void FeTweenManager::stopListening() {
 }
 
 namespace {
-// A tween is read in a few lines of memory spread over a few hundred bytes, and the list leads from one
-// tween to the next through pointers the processor cannot guess: the walk asks for the lines of a tween
-// a few places ahead while it works on this one.
+// The list leads from one tween to the next through pointers the processor cannot guess: the walk asks
+// for the lines a frame reads of a tween a few places ahead while it works on this one.
 constexpr std::size_t kPrefetchAhead = 4;
 void prefetchTween(const FeTween* tween) {
     if (tween == nullptr) return;
-    const char* at = reinterpret_cast<const char*>(tween);
-    for (std::size_t offset = 0; offset < sizeof(VarTween); offset += 64)
-        __builtin_prefetch(at + offset);
+    const char* at = reinterpret_cast<const char*>(&tween->onUpdate);
+    for (std::size_t line = 0; line < FeTween::kFrameLines; ++line)
+        __builtin_prefetch(at + line * 64);
 }
 } // namespace
 
@@ -69,7 +68,7 @@ void FeTweenManager::update(double elapsed) {
         FeTween* tween = _tweens[i].get();
         if (i + kPrefetchAhead < _tweens.size()) prefetchTween(_tweens[i + kPrefetchAhead].get());
         if (tween != nullptr && tween->active) {
-            if (tween->boundObjectGone()) {
+            if (tween->boundObjectGone()) [[unlikely]] {
                 // The tween ends with its object; the last tween, moved into this place, is walked next.
                 std::shared_ptr<FeTween> gone = _tweens[i];
                 remove(gone, true);
@@ -77,10 +76,15 @@ void FeTweenManager::update(double elapsed) {
             }
             // Nearly every tween is a plain field tween: its update runs here without a call through
             // its table.
-            if (typeid(*tween) == typeid(VarTween))
+            if (tween->_plainFieldTween > 0) [[likely]] {
                 static_cast<VarTween*>(tween)->VarTween::update(elapsed);
-            else
-                tween->update(elapsed);
+            } else {
+                if (tween->_plainFieldTween < 0) tween->_plainFieldTween = typeid(*tween) == typeid(VarTween);
+                if (tween->_plainFieldTween > 0)
+                    static_cast<VarTween*>(tween)->VarTween::update(elapsed);
+                else
+                    tween->update(elapsed);
+            }
             if (tween->finished) ended.push_back(tween);
         }
         ++i;

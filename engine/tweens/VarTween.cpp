@@ -12,15 +12,38 @@ VarTween::VarTween(std::optional<FeTweenOptions> Options, const std::shared_ptr<
 
 void VarTween::destroy() {
     FeTween::destroy();
+    // The object may be freed from now on: the bound check goes back to asking whether it was.
+    holdBoundObject(false);
     _object = {};
     _properties.reset();
     unbindFields();
+}
+
+void VarTween::updateInFull(double elapsed) {
+    if (_secondsSinceStart < (executions > 0 ? loopDelay : startDelay)) {
+        step(elapsed);
+        return;
+    }
+    if (!_fieldsBound) {
+        // The start values are read when the first run begins, once the start delay has passed.
+        if (_propertyInfos.empty()) initializeVars();
+        step(elapsed);
+        bindFields();
+    } else {
+        step(elapsed);
+    }
+    if (_boundCount == 0) return;
+    _firstBound.write(scale);
+    if (_boundCount > 1)
+        for (const BoundField& bound : _moreBound)
+            bound.write(scale);
 }
 
 std::shared_ptr<VarTween> VarTween::tween(const FeFieldRegistry::Target& Object,
                                           const nlohmann::ordered_json& Properties, double Duration) {
     _object = Object;
     bindTo(Object.basic());
+    holdBoundObject(true); // _object keeps it
     unbindFields(); // the records stay, the object they write to may change
     _properties = Properties;
     duration = Duration;

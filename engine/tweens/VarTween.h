@@ -55,29 +55,40 @@ public:
     virtual void initializeVars();
 
 private:
+    // The update of any frame, the first and the last of a run among them.
+    void updateInFull(double elapsed);
     void bindFields();
     void unbindFields();
 };
 
 // Inline: the tween manager runs it without a call for the plain field tweens that are nearly all it walks.
 [[gnu::always_inline]] inline void VarTween::update(double elapsed) {
-    if (_secondsSinceStart < (executions > 0 ? loopDelay : startDelay)) {
-        step(elapsed);
+    // Nearly every frame of a field tween: started, past its delay before and after this frame, short of
+    // its end and with no update function. Such a frame only eases the new clock and writes the fields,
+    // which is all the full update below does for it; any other frame takes the full update.
+    double delay = startDelay;
+    if (executions > 0) [[unlikely]]
+        delay = loopDelay;
+    const double now = _secondsSinceStart + elapsed;
+    if (!(_fieldsBound && _running && _secondsSinceStart >= delay && now >= delay && now < delay + duration &&
+          !onUpdate)) [[unlikely]] {
+        updateInFull(elapsed);
         return;
     }
-    if (!_fieldsBound) {
-        // The start values are read when the first run begins, once the start delay has passed.
-        if (_propertyInfos.empty()) initializeVars();
-        step(elapsed);
-        bindFields();
-    } else {
-        step(elapsed);
-    }
-    if (_boundCount == 0) return;
-    _firstBound.write(scale);
-    if (_boundCount > 1)
+    _secondsSinceStart = now;
+    // The full update's clock, max(now - delay, 0), without the max: now is past the delay here.
+    double eased = (now - delay) / duration;
+    if (ease) eased = ease(eased);
+    if (backward) [[unlikely]]
+        eased = 1 - eased;
+    scale = eased;
+    if (_boundCount == 1) [[likely]] {
+        _firstBound.write(eased);
+    } else if (_boundCount > 1) {
+        _firstBound.write(eased);
         for (const BoundField& bound : _moreBound)
             bound.write(scale);
+    }
 }
 
 } // namespace feather

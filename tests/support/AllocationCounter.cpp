@@ -20,6 +20,22 @@ void* countedAllocOrThrow(std::size_t size) {
     if (p == nullptr) throw std::bad_alloc();
     return p;
 }
+
+// Types aligned beyond what malloc gives (the tweens) come through the aligned forms: counted alike, or
+// their allocations would go by unseen.
+void* countedAlignedAlloc(std::size_t size, std::align_val_t alignment) {
+    if (countingAllocations) allocationCount.fetch_add(1);
+    const auto align = static_cast<std::size_t>(alignment);
+    // aligned_alloc takes only a size that is a multiple of the alignment.
+    const std::size_t rounded = (size == 0 ? align : (size + align - 1) / align * align);
+    return std::aligned_alloc(align, rounded);
+}
+
+void* countedAlignedAllocOrThrow(std::size_t size, std::align_val_t alignment) {
+    void* p = countedAlignedAlloc(size, alignment);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
 } // namespace
 
 namespace qvtest {
@@ -67,5 +83,36 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return countedAlignedAllocOrThrow(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return countedAlignedAllocOrThrow(size, alignment);
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return countedAlignedAlloc(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return countedAlignedAlloc(size, alignment);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
     std::free(p);
 }

@@ -91,6 +91,37 @@ TEST_F(BoundObjectTest, ObjectDestroyedByAnEarlierFinishEndsTheLaterTween) {
     EXPECT_TRUE(tweens->_tweens.empty());
 }
 
+// A field tween keeps its object alive, so only the object's destroyed flag can end it; once it no
+// longer keeps the object (bound to another, or destroyed), a freed object must end it as well.
+TEST_F(BoundObjectTest, FieldTweenBoundToAnotherObjectEndsWhenThatObjectIsFreed) {
+    auto sprite = std::make_shared<FeSprite>(0, 0);
+    auto tween = FeTween::tween(sprite, {{"x", 100}}, 1);
+    {
+        auto other = std::make_shared<FeBasic>();
+        tween->bindTo(other);
+    }
+    tweens->update(0.25);
+    EXPECT_TRUE(tweens->_tweens.empty());
+    EXPECT_FALSE(tween->active);
+    EXPECT_DOUBLE_EQ(sprite->x, 0);
+}
+
+TEST_F(BoundObjectTest, FieldTweenRemovedByAnEarlierFinishIsNotCompletedOnceItsObjectIsFreed) {
+    bool laterCompleted = false;
+    FeTweenOptions remover;
+    std::shared_ptr<VarTween> later;
+    remover.onComplete = [&](const std::shared_ptr<FeTween>&) { tweens->remove(later); };
+    FeTween::num(0, 1, 0.5, remover);
+    FeTweenOptions completes;
+    completes.onComplete = [&](const std::shared_ptr<FeTween>&) { laterCompleted = true; };
+    // Held by the tween alone: removing the tween frees it.
+    later = FeTween::tween(std::make_shared<FeSprite>(0, 0), {{"x", 10}}, 0.5, completes);
+    tweens->update(0.5);
+    EXPECT_FALSE(laterCompleted);
+    EXPECT_FALSE(later->active);
+    EXPECT_TRUE(tweens->_tweens.empty());
+}
+
 TEST_F(BoundObjectTest, TweenEndedWithItsObjectLetsTheMovedTweenRunThisFrame) {
     auto doomed = std::make_shared<FeSprite>(0, 0);
     auto other = std::make_shared<FeSprite>(0, 0);

@@ -132,6 +132,18 @@ TEST_F(TweenManagerTest, AFrameWhereNothingLoopsOrEndsAllocatesNothing) {
     EXPECT_NEAR(object->x, 3, 1e-9);
 }
 
+// Tweens are aligned beyond what malloc gives, so they are made through the aligned operator new: the
+// count sees those too, or a frame that makes a tween would pass for one that allocates nothing.
+TEST(TweenAllocationCount, ATweenMadeOnItsOwnIsCounted) {
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        auto tween = std::make_shared<FeTween>();
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 1);
+}
+
 // The plugin list's order: in one frame every timer advances before any tween.
 TEST(TweenPluginOrder, TimersRunBeforeTweensWithinAFrame) {
     FeG::signals = std::make_shared<SignalFrontEnd>();
