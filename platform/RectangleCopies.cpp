@@ -191,6 +191,11 @@ const bool copyAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_suppo
 // and _RGB888_ Blend / Modulate_Blend): the texel's colour and alpha modulated and then multiplied by its
 // alpha when not full, all with integer division by 255; blended or added; onto XRGB8888 the top byte is
 // left zero.
+// A product of two bytes divided by 255, exactly, without the divider (exact up to 66298).
+inline uint32_t by255(uint32_t x) {
+    return (x * 0x8081u) >> 23;
+}
+
 struct ModulatedCopy {
     bool blend; // else added
     bool targetAlpha;
@@ -199,24 +204,30 @@ struct ModulatedCopy {
 
     uint32_t operator()(uint32_t s, uint32_t d) const {
         uint32_t sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF, sa = s >> 24;
-        if (modulateColor) {
-            sr = sr * r / 255;
-            sg = sg * g / 255;
-            sb = sb * b / 255;
+        if (!modulateColor && !modulateAlpha) {
+            // What the arithmetic below gives for the two alphas most pictures are made of: a clear texel
+            // leaves the target's bytes, an opaque one blended replaces them.
+            if (sa == 0) return targetAlpha ? d : d & 0x00FFFFFFu;
+            if (sa == 255 && blend) return targetAlpha ? s : s & 0x00FFFFFFu;
         }
-        if (modulateAlpha) sa = sa * a / 255;
+        if (modulateColor) {
+            sr = by255(sr * r);
+            sg = by255(sg * g);
+            sb = by255(sb * b);
+        }
+        if (modulateAlpha) sa = by255(sa * a);
         if (sa < 255) {
-            sr = sr * sa / 255;
-            sg = sg * sa / 255;
-            sb = sb * sa / 255;
+            sr = by255(sr * sa);
+            sg = by255(sg * sa);
+            sb = by255(sb * sa);
         }
         uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
         if (blend) {
             const uint32_t inv = 255 - sa;
-            dr = sr + inv * dr / 255;
-            dg = sg + inv * dg / 255;
-            db = sb + inv * db / 255;
-            da = sa + inv * da / 255;
+            dr = sr + by255(inv * dr);
+            dg = sg + by255(inv * dg);
+            db = sb + by255(inv * db);
+            da = sa + by255(inv * da);
         } else {
             dr = std::min<uint32_t>(255, sr + dr);
             dg = std::min<uint32_t>(255, sg + dg);
