@@ -198,6 +198,9 @@ private:
     const BitmapData* _pendingBitmap = nullptr;
     SoftwareTriangles _softwareTriangles;
     RectangleCopies _rectangleCopies;
+    // While drawing tile parts: upright copies are held back in _rectangleCopies (see its draw) until
+    // something else draws or the graphics end.
+    bool _holdCopies = false;
     bool _clearPending = false;
     uint32_t _clearColor = 0;
     int _wholeTargetWrites = 0;
