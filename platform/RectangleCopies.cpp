@@ -371,8 +371,8 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
     // A stretched copy is SDL's unless it lies wholly inside the clip: SDL then scales it straight onto
     // the surface without cutting it (stretchRows).
     auto inside = [&](const Copy& copy) {
-        return visible && copy.toX >= clip.x && copy.toY >= clip.y && copy.toX + copy.toW <= clip.x + clip.w &&
-               copy.toY + copy.toH <= clip.y + clip.h;
+        return visible && copy.toX >= clip.x && copy.toY >= clip.y &&
+               copy.toX + copy.toW <= clip.x + clip.w && copy.toY + copy.toH <= clip.y + clip.h;
     };
     auto sdlCopies = [&](const Copy& copy) {
         return copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(copy));
@@ -387,7 +387,8 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
         r.blend = blend == SDL_BLENDMODE_BLEND;
         r.targetAlpha = targetAlpha;
         if (copy.way == Way::STRETCHED) {
-            r.to = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(copy.toY) * target->pitch) + copy.toX;
+            r.to =
+                reinterpret_cast<uint32_t*>(base + static_cast<size_t>(copy.toY) * target->pitch) + copy.toX;
             r.from = source.pixels + static_cast<size_t>(copy.from.y) * source.width + copy.from.x;
             r.w = copy.toW;
             r.h = copy.toH;

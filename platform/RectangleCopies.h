@@ -42,7 +42,6 @@ public:
               SDL_BlendMode blend, SDL_ScaleMode scale, bool hold = false);
     // Makes the copies held back, in the order they were asked for.
     void flush();
-    bool holding() const { return !_held.empty(); }
 
     // Rectangles copied here so far (the rest went to SDL or drew nothing); held ones count once made.
     uint64_t copiesDrawn() const { return _drawn; }
@@ -53,9 +52,9 @@ private:
     struct Ready {
         uint32_t* to;
         const uint32_t* from;
-        int pitch;       // of the target, in pixels
-        int sourceWidth; // of the source, in pixels
-        int w, h;        // target pixels (source pixels too, unless stretched)
+        int pitch;              // of the target, in pixels
+        int sourceWidth;        // of the source, in pixels
+        int w, h;               // target pixels (source pixels too, unless stretched)
         SDL_Rect stretchedFrom; // a stretched copy's source rectangle; w 0 for a plain copy
         SDL_Color color;
         bool blend; // else added
