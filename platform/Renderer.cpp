@@ -278,6 +278,8 @@ void Renderer::beginFrame(uint32_t rgb) {
     _clearPending = true;
     _clearColor = rgb;
     _wholeTargetWrites = 0;
+    _tileLayerCopies = 0;
+    _firstDrawsLayerCopies = 0;
     ++_frame;
     // Transformed textures nothing drew in the last frame go.
     std::erase_if(_transformed, [this](const TransformedTexture& t) {
@@ -334,7 +336,8 @@ bool Renderer::clearSoftwareTarget() {
     return true;
 }
 
-bool Renderer::holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const BitmapData* source) {
+bool Renderer::holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const BitmapData* source,
+                            double coverage) {
     // Only draws whose pixels depend on nothing but the target's own: a texture holding its bitmap's
     // pixels, a blend SDL does itself, no cut to a polygon, onto the software renderer's own surface.
     constexpr size_t kFirstDraws = 4;
@@ -381,6 +384,21 @@ bool Renderer::holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const Bi
     const size_t at = _prefixHeld;
     settlePrefix();
     if (at >= kFirstDraws) {
+        _prefixOpen = false;
+        return false;
+    }
+    // The layer is copied over the whole target in place of the clear, which costs about an eighth of a
+    // drawn pixel more for each pixel of the target: worth it when the frame begins with a picture over
+    // much of it (a backdrop, a court) or with many pictures (each costs about as much as 128 of its
+    // pixels), not for a small one such as a cursor, which costs less drawn over the clear.
+    constexpr double kPixelsPerQuad = 128;
+    const double enough = double(w) * h / 8;
+    const double quads = pendingQuads();
+    if (at == 0 && quads * kPixelsPerQuad < enough &&
+        (coverage >= 0 ? coverage : pendingCoverage(enough - quads * kPixelsPerQuad)) +
+                quads * kPixelsPerQuad <
+            enough) {
+        _prefixCount = 0;
         _prefixOpen = false;
         return false;
     }
@@ -468,6 +486,7 @@ void Renderer::settlePrefix() {
         SDL_SetTextureBlendMode(_prefixLayer, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(_prefixLayer, SDL_ScaleModeNearest);
         SDL_RenderCopy(_renderer, _prefixLayer, nullptr, nullptr);
+        ++_firstDrawsLayerCopies;
     } else {
         flushClear();
         for (size_t i = 0; i < held; ++i)
@@ -644,12 +663,14 @@ SDL_Rect Renderer::pendingArea() {
 void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
     const BitmapData* source = _pendingBitmap;
     _pendingBitmap = nullptr;
+    const double coverage = _pendingCoverage;
+    _pendingCoverage = -1;
     if (_vertices.empty()) return;
     // Copies held back land before anything but further copies of their kind.
     const bool mayHold = _holdCopies && tex && source && _softwareTarget && !_unpremultiplied &&
                          _clipPolygon.empty() && (blend == Blend::NORMAL || blend == Blend::ADD);
     if (!mayHold) _rectangleCopies.flush();
-    if (_prefixOpen && holdAsPrefix(tex, smooth, blend, source)) {
+    if (_prefixOpen && holdAsPrefix(tex, smooth, blend, source, coverage)) {
         _vertices.clear();
         _indices.clear();
         return;
@@ -744,6 +765,7 @@ bool Renderer::drawThroughTileLayer(const BitmapData& bitmap, SDL_Texture* tex, 
     if (!std::all_of(_vertices.begin(), _vertices.end(),
                      [](const SDL_Vertex& v) { return v.color.a == 255; }))
         return false;
+    if (!worthALayer(w, h)) return false;
     auto same = [this](const TileLayer& l) {
         return l.vertices.size() == _vertices.size() && l.indices.size() == _indices.size() &&
                std::memcmp(l.vertices.data(), _vertices.data(), _vertices.size() * sizeof(SDL_Vertex)) == 0 &&
@@ -815,9 +837,44 @@ bool Renderer::drawThroughTileLayer(const BitmapData& bitmap, SDL_Texture* tex, 
     SDL_SetTextureScaleMode(found->layer, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(found->layer, SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(_renderer, found->layer, nullptr, nullptr);
+    ++_tileLayerCopies;
     _vertices.clear();
     _indices.clear();
+    _pendingCoverage = -1;
     return true;
+}
+
+double Renderer::pendingCoverage(double enough) const {
+    if (_pendingCoverage >= 0) return _pendingCoverage;
+    const size_t corners = _indices.empty() ? _vertices.size() : _indices.size();
+    double area = 0;
+    for (size_t t = 0; t + 3 <= corners && area < enough; t += 3) {
+        const SDL_FPoint* p[3];
+        for (int k = 0; k < 3; ++k) {
+            const size_t at = _indices.empty() ? t + k : static_cast<size_t>(_indices[t + k]);
+            if (at >= _vertices.size()) return area;
+            p[k] = &_vertices[at].position;
+        }
+        area += std::abs(double(p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) -
+                         double(p[2]->x - p[0]->x) * (p[1]->y - p[0]->y)) /
+                2;
+    }
+    return area;
+}
+
+double Renderer::pendingQuads() const {
+    const size_t triangles = (_indices.empty() ? _vertices.size() : _indices.size()) / 3;
+    return double((triangles + 1) / 2);
+}
+
+bool Renderer::worthALayer(int w, int h) const {
+    // Copying the layer blends every pixel of the target, however little of it the quads cover; drawing
+    // them costs about their own pixels and a fixed amount for each. A crowd of small sprites spread over
+    // the frame costs a fraction of the layer's copy drawn as it is, and it is not kept to be compared.
+    constexpr double kPixelsPerQuad = 64;
+    const double target = double(w) * h;
+    const double quads = pendingQuads();
+    return quads * kPixelsPerQuad + pendingCoverage(target) >= target;
 }
 
 void Renderer::useWhiteTexture(SDL_Texture*& tex) {
@@ -1204,6 +1261,7 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
     const bool parentOffsets = ct.hasOffsets();
     const size_t record = static_cast<size_t>(Tilesheet::recordLength(flags));
     const double bw = bitmap->width, bh = bitmap->height;
+    double coverage = 0; // pixels the batch's quads cover, overlaps counted twice
     for (size_t at = 0; at + record <= count; at += record) {
         const double* r = data + at;
         size_t k = 2;
@@ -1264,6 +1322,7 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
         SDL_Color color{
             unit(tint.redMultiplier * ct.redMultiplier), unit(tint.greenMultiplier * ct.greenMultiplier),
             unit(tint.blueMultiplier * ct.blueMultiplier), unit(tint.alphaMultiplier * ct.alphaMultiplier)};
+        coverage += std::abs(tile.a * tile.d - tile.b * tile.c) * sw * sh;
         int base = static_cast<int>(_vertices.size());
         for (auto& p : corners)
             _vertices.push_back(SDL_Vertex{map(tile, p[0], p[1]), color,
@@ -1272,6 +1331,8 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
     }
     // Quads with colour offsets were drawn one by one above; only plain batches are worth a layer.
     const bool offsets = parentOffsets || (flags & Tilesheet::TILE_COLOR_OFFSET) != 0;
+    // Known here for the whole batch when no quad went on its own, and dearer to find from the vertices.
+    if (!offsets) _pendingCoverage = coverage;
     if (offsets || !drawThroughTileLayer(*bitmap, tex, smooth, blend)) {
         // A texture kept in the bitmap was just brought up to date with its pixels.
         _pendingBitmap = _cacheInBitmaps ? bitmap.get() : nullptr;

@@ -49,6 +49,10 @@ public:
     // Clears and fills of the whole target since the frame began: one when a covering fill became
     // the frame's clear, two when it was painted over a clear.
     int wholeTargetWrites() const { return _wholeTargetWrites; }
+    // Tile batches drawn since the frame began by copying a layer kept from earlier frames.
+    int tileLayerCopies() const { return _tileLayerCopies; }
+    // Whether the frame's clear and first draws came from the layer kept of them (0 or 1).
+    int firstDrawsLayerCopies() const { return _firstDrawsLayerCopies; }
     // Draws the object with its own transform, alpha and scroll rectangle under `parent`.
     void renderTree(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor);
     // Draws the object's content and children under `m`, ignoring the object's own placement.
@@ -83,6 +87,13 @@ private:
     // Draws the pending tile quads by copying a layer they were drawn into before, when they are the same
     // as a batch of the last frame and the copy gives the same pixels; false leaves them to be drawn.
     bool drawThroughTileLayer(const BitmapData& bitmap, SDL_Texture* tex, bool smooth, Blend blend);
+    // Whether drawing the pending quads would cost more than copying a layer of a `w` by `h` target.
+    bool worthALayer(int w, int h) const;
+    // The pixels the pending triangles cover, overlaps counted twice: as given with them (_pendingCoverage),
+    // or counted, which stops at `enough`.
+    double pendingCoverage(double enough) const;
+    // Pairs of pending triangles, the quads pictures are drawn with.
+    double pendingQuads() const;
     // Cuts the pending triangles to the rotated scroll rectangles in force.
     void clipToPolygon();
     // Draws the pending triangles onto a cleared layer, reads both back and composes them per pixel.
@@ -113,7 +124,8 @@ private:
         std::vector<int> indices;
     };
     // True: the pending draw was held back as one of the frame's first draws.
-    bool holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const BitmapData* source);
+    // `coverage`: the pixels the pending triangles cover, when known (else negative).
+    bool holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const BitmapData* source, double coverage);
     // Draws the clear and the draws held back, from the layer when it holds exactly those.
     void settlePrefix();
     void drawPrefixEntry(const PrefixDraw& draw);
@@ -196,6 +208,7 @@ private:
     int _prefixLayerWidth = 0, _prefixLayerHeight = 0;
     Uint32 _prefixLayerFormat = 0;
     const BitmapData* _pendingBitmap = nullptr;
+    double _pendingCoverage = -1; // of the triangles about to be drawn, when their maker knew it
     SoftwareTriangles _softwareTriangles;
     RectangleCopies _rectangleCopies;
     // While drawing tile parts: upright copies are held back in _rectangleCopies (see its draw) until
@@ -204,6 +217,8 @@ private:
     bool _clearPending = false;
     uint32_t _clearColor = 0;
     int _wholeTargetWrites = 0;
+    int _tileLayerCopies = 0;
+    int _firstDrawsLayerCopies = 0;
 };
 
 } // namespace platform

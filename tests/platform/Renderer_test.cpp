@@ -1,3 +1,4 @@
+#include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
 #include "platform/ColorTransform.h"
 #include "platform/Matrix.h"
@@ -307,6 +308,90 @@ TEST_P(UnchangedTileBatch, DrawsTheSamePixelsAsDrawingItAfresh) {
         EXPECT_EQ(differing(layerFrame(p), repainted), 0) << "frame " << frame << " after the repaint";
     }
 }
+
+// `count` quads of two pixels spread thinly over the target, as a crowd of small sprites is drawn.
+std::shared_ptr<Sprite> scatteredQuads(int count) {
+    std::vector<double> data;
+    for (int i = 0; i < count; ++i)
+        data.insert(data.end(),
+                    {double((i * 37) % LAYER_W), double((i * 53) % LAYER_H), 17, 1, 2, 2, 1, 0, 0, 1, 1.0});
+    auto canvas = std::make_shared<Sprite>();
+    canvas->graphics->drawTiles(std::make_shared<Tilesheet>(layerSheet(0, 0xFF3A6B35u)), data, false,
+                                LAYER_FLAGS);
+    return canvas;
+}
+
+std::shared_ptr<Sprite> picture(int w, int h) {
+    auto root = std::make_shared<Sprite>();
+    root->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(w, h, true, 0xFFE0C040u)));
+    return root;
+}
+
+struct LayerUseCase {
+    const char* name;
+    std::shared_ptr<Sprite> (*scene)();
+    // Layers copied in each frame once the scene came back unchanged.
+    int tileLayers, firstDrawsLayers;
+};
+
+void PrintTo(const LayerUseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnchangedSceneLayers : public ::testing::TestWithParam<LayerUseCase> {};
+
+// A layer is copied over the whole target, however little of it the pictures cover: an unchanged scene
+// is drawn from one only where drawing its pictures costs more (many of them, or over much of the target);
+// a few small ones, a cursor among them, are drawn as they are. Either way the pixels stay those of the
+// first frame, which never comes from a layer.
+TEST_P(UnchangedSceneLayers, AreCopiedOnlyWhereTheyCostLessThanDrawing) {
+    const LayerUseCase& c = GetParam();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, LAYER_W, LAYER_H, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    {
+        Renderer renderer(sdl, true);
+        renderer.setSoftwareTarget(surface);
+        auto scene = c.scene();
+        std::vector<uint32_t> first;
+        for (int frame = 0; frame < 4; ++frame) {
+            renderer.beginFrame(BACKGROUND);
+            renderer.renderTree(*scene, Matrix(), ColorTransform());
+            renderer.endFrame();
+            SDL_RenderFlush(sdl);
+            std::vector<uint32_t> pixels;
+            for (int y = 0; y < LAYER_H; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+                pixels.insert(pixels.end(), row, row + LAYER_W);
+            }
+            if (frame == 0) {
+                first = pixels;
+                EXPECT_EQ(renderer.tileLayerCopies() + renderer.firstDrawsLayerCopies(), 0);
+                continue;
+            }
+            EXPECT_EQ(differing(pixels, first), 0) << "frame " << frame;
+            if (frame < 2) continue;
+            EXPECT_EQ(renderer.tileLayerCopies(), c.tileLayers) << "frame " << frame;
+            EXPECT_EQ(renderer.firstDrawsLayerCopies(), c.firstDrawsLayers) << "frame " << frame;
+        }
+    }
+    BitmapData::releaseTexturesOf(sdl);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, UnchangedSceneLayers,
+    ::testing::Values(LayerUseCase{"TileCellsCoveringTheTarget",
+                                   [] { return layerCanvas(layerSheet(0, 0xFF3A6B35u), -1); }, 1, 0},
+                      LayerUseCase{"ManySmallTiles", [] { return scatteredQuads(400); }, 0, 1},
+                      LayerUseCase{"FewSmallTiles", [] { return scatteredQuads(20); }, 0, 0},
+                      LayerUseCase{"PictureOverTheTarget", [] { return picture(LAYER_W, LAYER_H - 40); }, 0,
+                                   1},
+                      LayerUseCase{"OnePixelPicture", [] { return picture(1, 1); }, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Renderer, UnchangedTileBatch,
                          ::testing::Values(LayerCase{"ClearBorders", 0x00000000u},

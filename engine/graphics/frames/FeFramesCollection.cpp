@@ -108,12 +108,24 @@ std::shared_ptr<FeFramesCollection> FeFramesCollection::addBorder(FePoint*) {
 std::string FeFramesCollection::toString() {
     static const char* const names[] = {"IMAGE", "TILES", "ATLAS", "FONT", "USER", "FILTER"};
     std::string list = "[";
-    for (size_t i = 0; i < frames.size(); ++i)
-        list += (i > 0 ? "," : "") + (frames[i] != nullptr ? frames[i]->toString() : std::string("null"));
+    // Appended piece by piece: g++ 12's optimiser warns of an impossible copy size on "a" + b chains.
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (i > 0) list += ",";
+        list += frames[i] != nullptr ? frames[i]->toString() : std::string("null");
+    }
     list += "]";
     std::string kind = type.has_value() ? names[type->kind] : "null";
-    if (type.has_value() && type->kind == FeFrameCollectionType::USER) kind += "(" + type->type + ")";
-    return "(frames: " + list + " | type: " + kind + ")";
+    if (type.has_value() && type->kind == FeFrameCollectionType::USER) {
+        kind += "(";
+        kind += type->type;
+        kind += ")";
+    }
+    std::string text = "(frames: ";
+    text += list;
+    text += " | type: ";
+    text += kind;
+    text += ")";
+    return text;
 }
 
 } // namespace feather
