@@ -191,6 +191,11 @@ const bool copyAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_suppo
 // and _RGB888_ Blend / Modulate_Blend): the texel's colour and alpha modulated and then multiplied by its
 // alpha when not full, all with integer division by 255; blended or added; onto XRGB8888 the top byte is
 // left zero.
+// A product of two bytes divided by 255, exactly, without the divider (exact up to 66298).
+inline uint32_t by255(uint32_t x) {
+    return (x * 0x8081u) >> 23;
+}
+
 struct ModulatedCopy {
     bool blend; // else added
     bool targetAlpha;
@@ -199,24 +204,30 @@ struct ModulatedCopy {
 
     uint32_t operator()(uint32_t s, uint32_t d) const {
         uint32_t sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF, sa = s >> 24;
-        if (modulateColor) {
-            sr = sr * r / 255;
-            sg = sg * g / 255;
-            sb = sb * b / 255;
+        if (!modulateColor && !modulateAlpha) {
+            // What the arithmetic below gives for the two alphas most pictures are made of: a clear texel
+            // leaves the target's bytes, an opaque one blended replaces them.
+            if (sa == 0) return targetAlpha ? d : d & 0x00FFFFFFu;
+            if (sa == 255 && blend) return targetAlpha ? s : s & 0x00FFFFFFu;
         }
-        if (modulateAlpha) sa = sa * a / 255;
+        if (modulateColor) {
+            sr = by255(sr * r);
+            sg = by255(sg * g);
+            sb = by255(sb * b);
+        }
+        if (modulateAlpha) sa = by255(sa * a);
         if (sa < 255) {
-            sr = sr * sa / 255;
-            sg = sg * sa / 255;
-            sb = sb * sa / 255;
+            sr = by255(sr * sa);
+            sg = by255(sg * sa);
+            sb = by255(sb * sa);
         }
         uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
         if (blend) {
             const uint32_t inv = 255 - sa;
-            dr = sr + inv * dr / 255;
-            dg = sg + inv * dg / 255;
-            db = sb + inv * db / 255;
-            da = sa + inv * da / 255;
+            dr = sr + by255(inv * dr);
+            dg = sg + by255(inv * dg);
+            db = sb + by255(inv * db);
+            da = sa + by255(inv * da);
         } else {
             dr = std::min<uint32_t>(255, sr + dr);
             dg = std::min<uint32_t>(255, sg + dg);
@@ -247,7 +258,8 @@ void stretchRows(uint32_t* to, int pitch, const uint32_t* from, int width, const
 
 bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture,
                            const Source& source, const SDL_Vertex* vertices, int vertexCount,
-                           const int* indices, int indexCount, SDL_BlendMode blend, SDL_ScaleMode scale) {
+                           const int* indices, int indexCount, SDL_BlendMode blend, SDL_ScaleMode scale,
+                           bool hold) {
 #if !(defined(__x86_64__) || defined(__i386__))
     // Elsewhere SDL picks other blitters for the plain blended copy; those are not reproduced.
     return false;
@@ -354,12 +366,36 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
     const SDL_Rect whole{0, 0, target->w, target->h};
     visible = visible && SDL_IntersectRect(&clip, &whole, &clip) == SDL_TRUE;
 
-    bool flushed = false, textureSet = false;
     auto* base = static_cast<uint8_t*>(target->pixels);
     const bool targetAlpha = target->format->Amask != 0;
-    // SDL_UpperBlit's clipping of the target to the surface's clip, moving the source with it.
-    auto cut = [&](const Copy& copy, int& x, int& y, int& sx, int& sy, int& w, int& h) {
-        x = copy.toX, y = copy.toY, sx = copy.from.x, sy = copy.from.y, w = copy.from.w, h = copy.from.h;
+    // A stretched copy is SDL's unless it lies wholly inside the clip: SDL then scales it straight onto
+    // the surface without cutting it (stretchRows).
+    auto inside = [&](const Copy& copy) {
+        return visible && copy.toX >= clip.x && copy.toY >= clip.y &&
+               copy.toX + copy.toW <= clip.x + clip.w && copy.toY + copy.toH <= clip.y + clip.h;
+    };
+    auto sdlCopies = [&](const Copy& copy) {
+        return copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(copy));
+    };
+    if (hold && std::any_of(_copies.begin(), _copies.end(), sdlCopies)) hold = false;
+    // The copy made here, cut to the clip as SDL_UpperBlit cuts the target, moving the source with it;
+    // false when nothing of it is left.
+    auto ready = [&](const Copy& copy, Ready& r) {
+        r.pitch = target->pitch / 4;
+        r.sourceWidth = source.width;
+        r.color = copy.color;
+        r.blend = blend == SDL_BLENDMODE_BLEND;
+        r.targetAlpha = targetAlpha;
+        if (copy.way == Way::STRETCHED) {
+            r.to =
+                reinterpret_cast<uint32_t*>(base + static_cast<size_t>(copy.toY) * target->pitch) + copy.toX;
+            r.from = source.pixels + static_cast<size_t>(copy.from.y) * source.width + copy.from.x;
+            r.w = copy.toW;
+            r.h = copy.toH;
+            r.stretchedFrom = copy.from;
+            return true;
+        }
+        int x = copy.toX, y = copy.toY, sx = copy.from.x, sy = copy.from.y, w = copy.from.w, h = copy.from.h;
         if (!visible) return false;
         if (clip.x > x) {
             w -= clip.x - x;
@@ -373,32 +409,20 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
             y = clip.y;
         }
         h -= std::max(0, y + h - clip.y - clip.h);
-        return w > 0 && h > 0;
+        if (w <= 0 || h <= 0) return false;
+        r.to = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * target->pitch) + x;
+        r.from = source.pixels + static_cast<size_t>(sy) * source.width + sx;
+        r.w = w;
+        r.h = h;
+        r.stretchedFrom = SDL_Rect{0, 0, 0, 0};
+        return true;
     };
-    // The target's rows lie a pitch apart, each on its own page of a frame-sized surface that the clear
-    // has pushed out of the caches: asking for a copy's rows ahead lets their misses overlap.
-    size_t prefetched = 0;
-    auto prefetch = [&](const Copy& copy) {
-#if defined(__SSE2__)
-        int x = 0, y = 0, sx = 0, sy = 0, w = 0, h = 0;
-        if (copy.way != Way::OURS || !cut(copy, x, y, sx, sy, w, h)) return;
-        const char* line =
-            reinterpret_cast<const char*>(base + static_cast<size_t>(y) * target->pitch) + x * 4;
-        for (int row = 0; row < h; ++row, line += target->pitch) {
-            _mm_prefetch(line, _MM_HINT_T0);
-            _mm_prefetch(line + (w - 1) * 4, _MM_HINT_T0);
-        }
-#else
-        (void)copy;
-#endif
-    };
+    bool textureSet = false;
     for (const Copy& copy : _copies) {
         if (copy.way == Way::NONE) continue;
-        // A stretched copy is SDL's unless it lies wholly inside the clip: SDL then scales it straight
-        // onto the surface without cutting it (stretchRows).
-        const bool inside = visible && copy.toX >= clip.x && copy.toY >= clip.y &&
-                            copy.toX + copy.toW <= clip.x + clip.w && copy.toY + copy.toH <= clip.y + clip.h;
-        if (copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside)) {
+        if (sdlCopies(copy)) {
+            // What was copied before it lands first, so that the order of drawing stays as asked.
+            flush();
             if (!textureSet) {
                 SDL_SetTextureScaleMode(texture, scale);
                 SDL_SetTextureBlendMode(texture, blend);
@@ -419,69 +443,72 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
                 local[i] = j;
             }
             SDL_RenderGeometry(renderer, texture, own, owned, local, 6);
-            flushed = false;
             continue;
         }
-        if (copy.way == Way::STRETCHED) {
-            if (!flushed) {
-                SDL_RenderFlush(renderer);
-                flushed = true;
-            }
-            ++_drawn;
-            const SDL_Color c = copy.color;
-            const ModulatedCopy mix{blend == SDL_BLENDMODE_BLEND,
-                                    targetAlpha,
-                                    c.r != 255 || c.g != 255 || c.b != 255,
-                                    c.a != 255,
-                                    c.r,
-                                    c.g,
-                                    c.b,
-                                    c.a};
-            stretchRows(reinterpret_cast<uint32_t*>(base + static_cast<size_t>(copy.toY) * target->pitch) +
-                            copy.toX,
-                        target->pitch / 4,
-                        source.pixels + static_cast<size_t>(copy.from.y) * source.width + copy.from.x,
-                        source.width, copy.from, copy.toW, copy.toH, mix);
-            continue;
-        }
-        int x = 0, y = 0, sx = 0, sy = 0, w = 0, h = 0;
-        if (!cut(copy, x, y, sx, sy, w, h)) continue;
-        // What SDL still holds lands first, so that the order of drawing stays as asked.
-        if (!flushed) {
-            SDL_RenderFlush(renderer);
-            flushed = true;
-        }
-        ++_drawn;
-        const uint32_t* from = source.pixels + static_cast<size_t>(sy) * source.width + sx;
-        auto* to = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * target->pitch) + x;
-        // This copy's rows and the next one's are asked for before this one is drawn.
-        for (const size_t at = static_cast<size_t>(&copy - _copies.data());
-             prefetched <= at + 1 && prefetched < _copies.size(); ++prefetched)
-            prefetch(_copies[prefetched]);
-        const SDL_Color c = copy.color;
-        const bool modulateColor = c.r != 255 || c.g != 255 || c.b != 255, modulateAlpha = c.a != 255;
-        if (blend == SDL_BLENDMODE_BLEND && !modulateColor && !modulateAlpha) {
-#if defined(QV_COPY_AVX512)
-            if (_widest && copyAvx512) {
-                pixelAlphaWide(to, target->pitch / 4, from, source.width, w, h);
-                continue;
-            }
-#endif
-            for (int row = 0; row < h; ++row)
-                pixelAlphaRow(to + static_cast<size_t>(row) * (target->pitch / 4),
-                              from + static_cast<size_t>(row) * source.width, w);
-            continue;
-        }
-        const ModulatedCopy mix{
-            blend == SDL_BLENDMODE_BLEND, targetAlpha, modulateColor, modulateAlpha, c.r, c.g, c.b, c.a};
-        for (int row = 0; row < h; ++row) {
-            uint32_t* d = to + static_cast<size_t>(row) * (target->pitch / 4);
-            const uint32_t* s = from + static_cast<size_t>(row) * source.width;
-            for (int i = 0; i < w; ++i)
-                d[i] = mix(s[i], d[i]);
-        }
+        Ready r;
+        if (!ready(copy, r)) continue;
+        // What SDL still holds lands before the first copy made here.
+        if (_held.empty()) SDL_RenderFlush(renderer);
+        _held.push_back(r);
     }
+    if (!hold) flush();
     return true;
+}
+
+void RectangleCopies::prefetch(const Ready& copy) const {
+#if defined(__SSE2__)
+    // The target's rows lie a pitch apart, each on its own page of a frame-sized surface that may have
+    // left the caches: asking for them ahead of the copy lets their misses overlap.
+    const uint32_t* line = copy.to;
+    for (int row = 0; row < copy.h; ++row, line += copy.pitch) {
+        _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(line + copy.w - 1), _MM_HINT_T0);
+    }
+#else
+    (void)copy;
+#endif
+}
+
+void RectangleCopies::flush() {
+    // Each copy's rows are asked for a few copies before it is made.
+    constexpr size_t kAhead = 4;
+    const size_t n = _held.size();
+    size_t prefetched = 0;
+    for (size_t i = 0; i < n; ++i) {
+        for (; prefetched < n && prefetched <= i + kAhead; ++prefetched)
+            prefetch(_held[prefetched]);
+        make(_held[i]);
+    }
+    _held.clear();
+}
+
+void RectangleCopies::make(const Ready& r) {
+    ++_drawn;
+    const SDL_Color c = r.color;
+    const bool modulateColor = c.r != 255 || c.g != 255 || c.b != 255, modulateAlpha = c.a != 255;
+    const ModulatedCopy mix{r.blend, r.targetAlpha, modulateColor, modulateAlpha, c.r, c.g, c.b, c.a};
+    if (r.stretchedFrom.w > 0) {
+        stretchRows(r.to, r.pitch, r.from, r.sourceWidth, r.stretchedFrom, r.w, r.h, mix);
+        return;
+    }
+    if (r.blend && !modulateColor && !modulateAlpha) {
+#if defined(QV_COPY_AVX512)
+        if (_widest && copyAvx512) {
+            pixelAlphaWide(r.to, r.pitch, r.from, r.sourceWidth, r.w, r.h);
+            return;
+        }
+#endif
+        for (int row = 0; row < r.h; ++row)
+            pixelAlphaRow(r.to + static_cast<size_t>(row) * r.pitch,
+                          r.from + static_cast<size_t>(row) * r.sourceWidth, r.w);
+        return;
+    }
+    for (int row = 0; row < r.h; ++row) {
+        uint32_t* d = r.to + static_cast<size_t>(row) * r.pitch;
+        const uint32_t* s = r.from + static_cast<size_t>(row) * r.sourceWidth;
+        for (int i = 0; i < r.w; ++i)
+            d[i] = mix(s[i], d[i]);
+    }
 }
 
 } // namespace platform

@@ -31,15 +31,37 @@ public:
     // holds the source's pixels; it is given `blend` (SDL_BLENDMODE_BLEND or _ADD) and `scale` only if a
     // copy has to go to SDL. False: nothing was drawn and the texture was left as it was (a triangle SDL
     // does not pair into a rectangle, a call SDL refuses, a renderer or target this does not reproduce).
+    //
+    // `hold`: copies made here are only planned, to be made by flush() with those of the calls after
+    // this one, so that each copy's target rows are asked for while earlier copies are made. The caller
+    // then draws nothing on the target, through SDL or otherwise, and changes neither the sources'
+    // pixels nor the target until it has called flush(). A call with a copy left to SDL first makes
+    // the copies held so far and then draws as a call without `hold` does, so the order stays as asked.
     bool draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture, const Source& source,
               const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
-              SDL_BlendMode blend, SDL_ScaleMode scale);
+              SDL_BlendMode blend, SDL_ScaleMode scale, bool hold = false);
+    // Makes the copies held back, in the order they were asked for.
+    void flush();
 
-    // Rectangles copied here so far (the rest went to SDL or drew nothing).
+    // Rectangles copied here so far (the rest went to SDL or drew nothing); held ones count once made.
     uint64_t copiesDrawn() const { return _drawn; }
 
 private:
     enum class Way : uint8_t { OURS, STRETCHED, SDL, NONE };
+    // A copy ready to be made: cut to the clip, its first target and source pixels found.
+    struct Ready {
+        uint32_t* to;
+        const uint32_t* from;
+        int pitch;              // of the target, in pixels
+        int sourceWidth;        // of the source, in pixels
+        int w, h;               // target pixels (source pixels too, unless stretched)
+        SDL_Rect stretchedFrom; // a stretched copy's source rectangle; w 0 for a plain copy
+        SDL_Color color;
+        bool blend; // else added
+        bool targetAlpha;
+    };
+    void make(const Ready& copy);
+    void prefetch(const Ready& copy) const;
     // One rectangle as SDL's search finds it: the six corners of its two triangles, and for a copy made
     // here the pixels it takes and where they land (truncated as SDL truncates), before clipping.
     struct Copy {
@@ -50,6 +72,7 @@ private:
         int toX, toY, toW, toH;
     };
     std::vector<Copy> _copies; // keeps its room from call to call
+    std::vector<Ready> _held;  // likewise
     uint64_t _drawn = 0;
     bool _widest;
 };

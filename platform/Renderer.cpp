@@ -666,6 +666,10 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
     const double coverage = _pendingCoverage;
     _pendingCoverage = -1;
     if (_vertices.empty()) return;
+    // Copies held back land before anything but further copies of their kind.
+    const bool mayHold = _holdCopies && tex && source && _softwareTarget && !_unpremultiplied &&
+                         _clipPolygon.empty() && (blend == Blend::NORMAL || blend == Blend::ADD);
+    if (!mayHold) _rectangleCopies.flush();
     if (_prefixOpen && holdAsPrefix(tex, smooth, blend, source, coverage)) {
         _vertices.clear();
         _indices.clear();
@@ -704,11 +708,12 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
                               {source->pixels(), source->width, source->height}, _vertices.data(),
                               static_cast<int>(_vertices.size()),
                               _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()),
-                              mode, scaleMode)) {
+                              mode, scaleMode, _holdCopies)) {
         _vertices.clear();
         _indices.clear();
         return;
     }
+    _rectangleCopies.flush();
     if (tex) {
         SDL_SetTextureScaleMode(tex, scaleMode);
         SDL_SetTextureBlendMode(tex, mode);
@@ -740,6 +745,7 @@ bool Renderer::drawThroughTileLayer(const BitmapData& bitmap, SDL_Texture* tex, 
     if (!_cacheInBitmaps || _unpremultiplied || !_clipPolygon.empty() || blend != Blend::NORMAL || smooth ||
         tex == nullptr || _vertices.size() < 4 * kLayerQuads)
         return false;
+    _rectangleCopies.flush();
     int w = 0, h = 0;
     SDL_Texture* target = SDL_GetRenderTarget(_renderer);
     if (target != nullptr ? SDL_QueryTexture(target, nullptr, nullptr, &w, &h) != 0
@@ -1088,11 +1094,16 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const Col
     const auto& verts = graphics.vertices();
     for (const auto& part : graphics.parts()) {
         if (part.kind == Graphics::PartKind::Tiles) {
-            if (part.sheet)
-                drawTiles(*part.sheet, graphics.tileData().data() + part.first, part.count, part.flags,
-                          part.smooth, m, ct);
+            if (!part.sheet) continue;
+            // A run of tile parts of changing pictures: their upright copies are made together once the
+            // run ends, each target row asked for ahead of its copy.
+            _holdCopies = true;
+            drawTiles(*part.sheet, graphics.tileData().data() + part.first, part.count, part.flags,
+                      part.smooth, m, ct);
+            _holdCopies = false;
             continue;
         }
+        _rectangleCopies.flush();
         if (part.kind == Graphics::PartKind::Stroke) {
             drawStroke(graphics.strokePoints().data() + 2 * part.first, part.count, part.closed,
                        graphics.strokeStyles()[part.style], m, ct);
@@ -1115,6 +1126,7 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const Col
         if (part.flags == 0 && fillCoveringTarget()) continue;
         submit(nullptr, part.smooth, blendOfFlags(part.flags));
     }
+    _rectangleCopies.flush();
     // The outline still being drawn shows as it is.
     const std::vector<double>& open = graphics.openPath();
     if (!open.empty()) {

@@ -211,6 +211,9 @@ private:
     double _pendingCoverage = -1; // of the triangles about to be drawn, when their maker knew it
     SoftwareTriangles _softwareTriangles;
     RectangleCopies _rectangleCopies;
+    // While drawing tile parts: upright copies are held back in _rectangleCopies (see its draw) until
+    // something else draws or the graphics end.
+    bool _holdCopies = false;
     bool _clearPending = false;
     uint32_t _clearColor = 0;
     int _wholeTargetWrites = 0;

@@ -4,6 +4,7 @@
 #include "platform/Matrix.h"
 #include "platform/Renderer.h"
 #include "platform/Sprite.h"
+#include "platform/Tilesheet.h"
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -151,6 +152,80 @@ TEST_P(SoftwareFrameTargets, AClearAloneFillsTheWholeSurfaceAsSdlDoes) {
                                      kFrameW * 4) != 0;
             EXPECT_EQ(wrong, 0) << "rows differ after clearing to " << std::hex << stageColor;
             EXPECT_EQ(fast.wholeTargetWrites(), plain.wholeTargetWrites());
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        SDL_DestroyRenderer(sdl[i]);
+        SDL_FreeSurface(surface[i]);
+    }
+}
+
+// Sprites of two pictures taking turns, each one's quads a tile part of its own, overlapping the ones
+// before them: the upright copies of a run of such parts are made together after it, so a later quad
+// must still cover an earlier one of the other picture, and whatever else the graphics draw between them
+// (a fill, a turned or mirrored quad, a coloured or faded one, a stretched one) must land in its turn.
+TEST_P(SoftwareFrameTargets, TilePartsOfChangingPicturesKeepTheirOrder) {
+    SDL_Surface* surface[2];
+    SDL_Renderer* sdl[2];
+    for (int i = 0; i < 2; ++i) {
+        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, GetParam());
+        ASSERT_NE(surface[i], nullptr);
+        sdl[i] = SDL_CreateSoftwareRenderer(surface[i]);
+        ASSERT_NE(sdl[i], nullptr);
+    }
+    {
+        Renderer fast(sdl[0], true), plain(sdl[1], true);
+        fast.setSoftwareTarget(surface[0]);
+        std::mt19937 rng(404);
+        const std::shared_ptr<Tilesheet> sheets[2] = {
+            std::make_shared<Tilesheet>(softwareFramePicture(12, 12, rng)),
+            std::make_shared<Tilesheet>(softwareFramePicture(12, 12, rng))};
+        constexpr int kFlags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
+        // What each run of quads is: most are plain upright copies.
+        enum class Kind { Plain, Faded, Stretched, Mirrored, Turned, Fill };
+        const Kind kinds[] = {Kind::Plain, Kind::Plain, Kind::Plain,     Kind::Faded,
+                              Kind::Plain, Kind::Plain, Kind::Stretched, Kind::Mirrored,
+                              Kind::Plain, Kind::Plain, Kind::Turned,    Kind::Fill};
+        for (int frame = 0; frame < 6; ++frame) {
+            auto canvas = std::make_shared<Sprite>();
+            double x = 3.0 + frame, y = 2.5;
+            for (int run = 0; run < 60; ++run) {
+                const Kind kind = kinds[static_cast<size_t>(rng() % std::size(kinds))];
+                if (kind == Kind::Fill) {
+                    canvas->graphics->beginFill(0x3080F0u, 0.5);
+                    canvas->graphics->drawRect(x - 4, y + 3, 14, 6);
+                    canvas->graphics->endFill();
+                    continue;
+                }
+                double a = 1, b = 0, c = 0, d = 1, alpha = 1;
+                if (kind == Kind::Faded) alpha = 0.45;
+                if (kind == Kind::Stretched) a = 1.5;
+                if (kind == Kind::Mirrored) a = -1;
+                if (kind == Kind::Turned) b = 0.4, c = -0.4;
+                std::vector<double> quads;
+                const int count = 1 + static_cast<int>(rng() % 2);
+                for (int q = 0; q < count; ++q) {
+                    // Each quad half over the one before, off the pixel grid now and then.
+                    x += 5.0 + (rng() % 4) * 0.3;
+                    if (x > kFrameW - 6) x = -4.0 + (rng() % 3), y += 7.25;
+                    if (y > kFrameH - 4) y = -3.0;
+                    quads.insert(quads.end(), {x, y, 0, 0, 12, 12, a, b, c, d, alpha});
+                }
+                canvas->graphics->drawTiles(sheets[run % 2], quads, false, kFlags);
+            }
+            for (int i = 0; i < 2; ++i) {
+                Renderer& r = i == 0 ? fast : plain;
+                r.beginFrame(0x203040);
+                r.renderTree(*canvas, Matrix(), ColorTransform());
+                r.endFrame();
+                SDL_RenderFlush(sdl[i]);
+            }
+            int wrong = 0;
+            for (int y = 0; y < kFrameH; ++y)
+                wrong += std::memcmp(static_cast<uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch,
+                                     static_cast<uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch,
+                                     kFrameW * 4) != 0;
+            EXPECT_EQ(wrong, 0) << "rows differ in frame " << frame;
         }
     }
     for (int i = 0; i < 2; ++i) {

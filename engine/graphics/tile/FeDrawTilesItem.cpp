@@ -37,10 +37,11 @@ void FeDrawTilesItem::setNext(double value) {
 void FeDrawTilesItem::addQuad(const FeFrame& frame, const FeMatrix& matrix,
                               const platform::ColorTransform* transform) {
     // Room for one whole record at once: growing value by value would reallocate inside a record. The
-    // camera hands its batches out again frame after frame, to whatever draws next: a batch starts with
-    // room for a few dozen records, so that the small batches of sprites that change places among them
-    // find their room already there.
-    constexpr size_t kLeastRoom = 64 * (COLORED_RECORD + OFFSET_VALUES);
+    // camera hands its batches out again frame after frame in the same order, so a batch keeps meeting
+    // runs of the same length and grows only while they do. It starts with room for two records: sprites
+    // whose pictures alternate make a batch per sprite, tens of thousands of them, and room for dozens
+    // each would spread their records over hundreds of megabytes, a page apart.
+    constexpr size_t kLeastRoom = 2 * (COLORED_RECORD + OFFSET_VALUES);
     size_t need = static_cast<size_t>(position) + COLORED_RECORD + OFFSET_VALUES;
     if (drawData.size() < need) drawData.resize(std::max({need, drawData.size() * 2, kLeastRoom}));
     double* out = drawData.data() + position;
