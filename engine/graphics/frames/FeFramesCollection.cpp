@@ -108,8 +108,10 @@ std::shared_ptr<FeFramesCollection> FeFramesCollection::addBorder(FePoint*) {
 std::string FeFramesCollection::toString() {
     static const char* const names[] = {"IMAGE", "TILES", "ATLAS", "FONT", "USER", "FILTER"};
     std::string list = "[";
-    for (size_t i = 0; i < frames.size(); ++i)
-        list += (i > 0 ? "," : "") + (frames[i] != nullptr ? frames[i]->toString() : std::string("null"));
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (i > 0) list += ',';
+        list += frames[i] != nullptr ? frames[i]->toString() : std::string("null");
+    }
     list += "]";
     std::string kind = type.has_value() ? names[type->kind] : "null";
     if (type.has_value() && type->kind == FeFrameCollectionType::USER) kind += "(" + type->type + ")";
