@@ -108,6 +108,8 @@ public:
         if (feather::FeG::game) feather::FeG::game->visible = on;
     }
     int birds() const { return _match->players->countLiving(); }
+    int goals() const { return _match->score1 + _match->score2; }
+    void keepPlaying() { _match->scoreToWin = 1 << 20; }
     bool ballInPlay() const { return _match->balls->countLiving() > 0; }
 
 private:
@@ -157,22 +159,37 @@ int main(int argc, char** argv) {
         qvbench::runWithRatios(argc, argv,
                                {{"match_frame_vs_budget", "BM_MatchFrame", "BM_FrameBudget/manual_time"},
                                 {"match_update_vs_budget", "BM_MatchUpdate", "BM_FrameBudget/manual_time"}});
-    // The steady-state allocations of a drawn frame, averaged over a second of play.
+    // The allocations of drawn frames over a minute of play with goals in it; the match is kept from
+    // being won, so that goals keep coming without the winner's screen. The first half minute is when
+    // the match's pools of effects (and the points and rectangles their sprites take) grow to the most
+    // ever on screen at once; the second is the steady state, which should build nothing. Counted in all
+    // as well as per frame, so that a few allocations in the whole span still show.
     {
         MatchBench bench;
-        constexpr int kFrames = 60;
-        long allocations = 0;
-        {
-            // Only the frame's own thread counts: the audio thread mixes and decodes music at its own
-            // pace, which would make the figure differ from run to run.
-            qvtest::AllocationCounter count;
-            for (int i = 0; i < kFrames; ++i)
-                bench.step();
-            allocations = count.count();
-        }
-        std::printf("match_allocations_per_frame: %.1f (%d birds, ball %s)\n",
-                    static_cast<double>(allocations) / kFrames, bench.birds(),
+        bench.keepPlaying();
+        constexpr int kFrames = 30 * 60;
+        auto countOver = [&bench](int frames, int& goals) {
+            const int before = bench.goals();
+            long allocations = 0;
+            {
+                // Only the frame's own thread counts: the audio thread mixes and decodes music at its own
+                // pace, which would make the figure differ from run to run.
+                qvtest::AllocationCounter count;
+                for (int i = 0; i < frames; ++i)
+                    bench.step();
+                allocations = count.count();
+            }
+            goals = bench.goals() - before;
+            return allocations;
+        };
+        int growingGoals = 0, steadyGoals = 0;
+        const long growing = countOver(kFrames, growingGoals);
+        const long steady = countOver(kFrames, steadyGoals);
+        std::printf("match_allocations_per_frame: %.3f (%ld in %d frames, %d goals, %d birds, ball %s)\n",
+                    static_cast<double>(steady) / kFrames, steady, kFrames, steadyGoals, bench.birds(),
                     bench.ballInPlay() ? "in play" : "waiting");
+        std::printf("match_allocations_per_frame_first_half_minute: %.3f (%ld in %d frames, %d goals)\n",
+                    static_cast<double>(growing) / kFrames, growing, kFrames, growingGoals);
     }
     return result;
 }

@@ -87,10 +87,10 @@ const std::string& TextField::set_text(const std::string& text) {
 }
 
 void TextField::appendText(const std::string& more) {
-    for (char32_t c : decodeUtf8(more)) {
+    forEachUtf8(more, [this](char32_t c) {
         _chars.push_back(Char{c, _defaultFormat});
         appendUtf8(_text, c);
-    }
+    });
     invalidate();
 }
 

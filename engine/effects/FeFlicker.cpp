@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -57,7 +58,9 @@ FeFlicker* FeFlicker::flicker(const std::shared_ptr<FeObject>& Object, double Du
             continue;
         }
         FeFlicker* stale = it->second;
-        it = bound.erase(it);
+        auto next = std::next(it);
+        stale->unbind(it);
+        it = next;
         if (stale->timer != nullptr) stale->timer->cancel();
         _pool().put(stale);
     }
@@ -70,7 +73,7 @@ FeFlicker* FeFlicker::flicker(const std::shared_ptr<FeObject>& Object, double Du
     FeFlicker* flicker = _pool().get();
     flicker->start(Object, Duration, Interval, EndVisibility, std::move(CompletionCallback),
                    std::move(ProgressCallback));
-    bound[std::weak_ptr<FeObject>(Object)] = flicker;
+    flicker->bind(Object);
     return flicker;
 }
 
@@ -119,9 +122,15 @@ void FeFlicker::start(const std::shared_ptr<FeObject>& Object, double Duration, 
     completionCallback = std::move(CompletionCallback);
     progressCallback = std::move(ProgressCallback);
     endVisibility = EndVisibility;
-    timer = std::make_shared<FeTimer>();
-    // The record outlives every timer it starts (records are never freed), and a tick checks that it
-    // still comes from the record's current timer, so a stale timer cannot drive a reused record.
+    // A timer made for a manager that has since been replaced (a new game) would never be advanced.
+    if (_ownTimer == nullptr || _ownTimer->manager.lock() != FeTimer::globalManager)
+        _ownTimer = std::make_shared<FeTimer>();
+    timer = _ownTimer;
+    _loopsSeen = 0;
+    ++_run;
+    // The record outlives its timer's runs (records are never freed), and a tick checks that it comes
+    // from the record's current timer and counts a loop not yet seen, so a stale tick cannot drive a
+    // reused record.
     timer->start(
         interval, [this](const std::shared_ptr<FeTimer>& Timer) { flickerProgress(Timer); },
         loopCount(duration, interval));
@@ -135,12 +144,31 @@ void FeFlicker::stop() {
 
 void FeFlicker::release() {
     BoundObjects& bound = _boundObjects();
-    if (auto found = bound.find(object); found != bound.end() && found->second == this) bound.erase(found);
+    if (auto found = bound.find(object); found != bound.end() && found->second == this) unbind(found);
     _pool().put(this);
 }
 
+void FeFlicker::bind(const std::shared_ptr<FeObject>& Object) {
+    BoundObjects& bound = _boundObjects();
+    if (_boundNode.empty()) {
+        bound[std::weak_ptr<FeObject>(Object)] = this;
+        return;
+    }
+    _boundNode.key() = Object;
+    _boundNode.mapped() = this;
+    bound.insert(std::move(_boundNode));
+}
+
+void FeFlicker::unbind(BoundObjects::iterator found) {
+    FeFlicker* owner = found->second;
+    owner->_boundNode = _boundObjects().extract(found);
+    // The kept entry must not hold on to the object's bookkeeping.
+    owner->_boundNode.key().reset();
+}
+
 void FeFlicker::flickerProgress(const std::shared_ptr<FeTimer>& Timer) {
-    if (Timer == nullptr || Timer != timer) return;
+    if (Timer == nullptr || Timer != timer || Timer->_loopsCounter == _loopsSeen) return;
+    _loopsSeen = Timer->_loopsCounter;
     std::shared_ptr<FeObject> target = object.lock();
     if (target == nullptr || target->isDestroyed()) {
         // The object has gone or was destroyed: nothing is left to blink, and the record goes back.
@@ -149,18 +177,19 @@ void FeFlicker::flickerProgress(const std::shared_ptr<FeTimer>& Timer) {
         return;
     }
     target->set_visible(!target->visible);
+    const std::uint32_t run = _run;
     if (progressCallback) {
         Callback callback = progressCallback;
         callback(this);
         // The callback stopped or restarted this blink: what follows belongs to the old one.
-        if (timer != Timer) return;
+        if (timer != Timer || _run != run) return;
     }
     if (Timer->loops > 0 && Timer->loops == Timer->_loopsCounter) {
         target->set_visible(endVisibility);
         if (completionCallback) {
             Callback callback = completionCallback;
             callback(this);
-            if (timer != Timer) return;
+            if (timer != Timer || _run != run) return;
         }
         release();
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,6 +69,21 @@ public:
     // which a second release looks up, and `timer`, by which a blink learns that its own callback ended
     // it, stay readable.
     void _debugPoison(bool poison);
+
+private:
+    // What a start would otherwise build, kept by the record from one blink to the next: its timer, and
+    // its entry among the blinking objects while it blinks none.
+    std::shared_ptr<FeTimer> _ownTimer;
+    BoundObjects::node_type _boundNode;
+    // The timer's loops already seen in this run: a tick of a run that has ended, still due in the
+    // timers' frame when the timer starts again for the next blink, finds no new loop and does nothing.
+    std::int32_t _loopsSeen = 0;
+    // Counts the starts, so that a tick learns that a callback ended or restarted its blink even when
+    // the restart runs on the same timer.
+    std::uint32_t _run = 0;
+
+    void bind(const std::shared_ptr<FeObject>& Object);
+    void unbind(BoundObjects::iterator found);
 };
 
 } // namespace feather

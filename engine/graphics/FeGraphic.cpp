@@ -34,6 +34,9 @@ FeGraphic::FeGraphic(std::string Key, std::shared_ptr<platform::BitmapData> Bitm
                      std::optional<bool> Persist)
     : key(std::move(Key)), persist(Persist.value_or(defaultPersist)) {
     set_bitmap(Bitmap);
+    // Made with the graphic rather than on its first draw, so that a picture first shown in the middle
+    // of play (a ray of a burst, the ball's spawn marker after a goal) builds nothing in that frame.
+    if (FeG::renderTile && bitmap != nullptr) _tilesheet = std::make_shared<platform::Tilesheet>(bitmap);
 }
 
 // A graphic made without caching is never destroyed; its collections still must not outlive it holding

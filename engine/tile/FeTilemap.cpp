@@ -272,6 +272,33 @@ std::optional<FePointList> FeTilemap::getTileCoords(int32_t Index, bool Midpoint
     return result;
 }
 
+namespace {
+// Stands in a tile's place for its function while that function runs; small and plain, so that
+// putting it there builds nothing.
+struct RunningTileCallback {
+    const FeTile::Callback* running;
+    void operator()(const std::shared_ptr<FeObject>& a, const std::shared_ptr<FeObject>& b) const {
+        (*running)(a, b);
+    }
+};
+
+void callTileCallbackInPlace(const std::shared_ptr<FeTile>& Tile, const std::shared_ptr<FeObject>& Object) {
+    // The function may replace or clear its own tile's function, or destroy the map: it runs from here,
+    // moved out rather than copied (a copy would allocate), and goes back unless it was replaced meanwhile.
+    struct PutBack {
+        FeTile& tile;
+        FeTile::Callback running;
+        ~PutBack() {
+            const auto* standIn = tile.callbackFunction.target<RunningTileCallback>();
+            if (standIn != nullptr && standIn->running == &running)
+                tile.callbackFunction = std::move(running);
+        }
+    } held{*Tile, std::move(Tile->callbackFunction)};
+    Tile->callbackFunction = RunningTileCallback{&held.running};
+    held.running(Tile, Object);
+}
+} // namespace
+
 bool FeTilemap::overlapsWithCallback(const std::shared_ptr<FeObject>& Object,
                                      const FeObjectPairCallback& Callback, bool FlipCallbackParams,
                                      FePoint* Position) {
@@ -322,8 +349,7 @@ bool FeTilemap::overlapsWithCallback(const std::shared_ptr<FeObject>& Object,
             if (!overlapFound) continue;
             if (tile->callbackFunction && (!tile->filter || tile->filter.isInstance(*Object))) {
                 tile->mapIndex = static_cast<int32_t>(cell);
-                auto callback = tile->callbackFunction;
-                callback(tile, Object);
+                callTileCallbackInPlace(tile, Object);
             }
             if (tile->allowCollisions != 0) result = true;
         }

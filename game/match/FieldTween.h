@@ -20,10 +20,12 @@ public:
     // Starts a tween of `object`'s `field` to `to` over `duration` seconds, run by the global manager.
     static std::shared_ptr<FieldTween> tween(const std::shared_ptr<T>& object, double T::*field, double to,
                                              double duration,
-                                             std::optional<feather::FeTweenOptions> options = std::nullopt) {
+                                             std::optional<feather::FeTweenOptions> options = std::nullopt,
+                                             double (T::*setter)(double) = nullptr) {
         std::shared_ptr<feather::FeTweenManager> manager = feather::FeTween::globalManager;
         if (manager == nullptr) return nullptr; // no engine running: nothing to animate
         auto made = std::make_shared<FieldTween>(std::move(options), manager);
+        made->writeThrough(setter);
         made->launch(object, field, to, duration);
         return manager->add(made);
     }
@@ -50,8 +52,17 @@ public:
         std::shared_ptr<T> object = _object.lock();
         if (object != nullptr && !_from) _from = (*object).*_field;
         step(elapsed);
-        if (object != nullptr && _from) (*object).*_field = *_from + (_to - *_from) * scale;
+        if (object == nullptr || !_from) return;
+        const double value = *_from + (_to - *_from) * scale;
+        if (_setter != nullptr)
+            ((*object).*_setter)(value);
+        else
+            (*object).*_field = value;
     }
+
+    // Writes the field through the object's setter from now on, for a field whose change the object
+    // must hear of (a sprite's angle); the field itself is still where the start value is read.
+    void writeThrough(double (T::*setter)(double)) { _setter = setter; }
 
     void destroy() override {
         feather::FeTween::destroy();
@@ -70,6 +81,7 @@ private:
 
     std::weak_ptr<T> _object;
     double T::*_field = nullptr;
+    double (T::*_setter)(double) = nullptr;
     double _to = 0;
     std::optional<double> _from;
 };
@@ -79,17 +91,27 @@ private:
 // exactly as new ones would and an object tweening again builds nothing after its first few.
 template <class T> class ReusedFieldTweens {
 public:
+    // With a setter, the value is written through it (see FieldTween::writeThrough).
     void tween(const std::shared_ptr<T>& object, double T::*field, double to, double duration,
-               std::optional<feather::FeTweenOptions> options = std::nullopt) {
+               std::optional<feather::FeTweenOptions> options = std::nullopt,
+               double (T::*setter)(double) = nullptr) {
         for (const std::shared_ptr<FieldTween<T>>& kept : _tweens) {
             if (kept->ended()) {
+                kept->writeThrough(setter);
                 kept->relaunch(object, field, to, duration, std::move(options));
                 return;
             }
         }
         if (std::shared_ptr<FieldTween<T>> made =
-                FieldTween<T>::tween(object, field, to, duration, std::move(options)))
+                FieldTween<T>::tween(object, field, to, duration, std::move(options), setter))
             _tweens.push_back(std::move(made));
+    }
+
+    // Ends every kept tween that still runs, unheard: for an owner whose tweens call back into it and
+    // which is going away.
+    void cancelAll() {
+        for (const std::shared_ptr<FieldTween<T>>& kept : _tweens)
+            if (!kept->ended()) kept->cancel();
     }
 
 private:

@@ -59,7 +59,9 @@ PlayState::PlayState(std::optional<std::string> levelPath_, int32_t levelIndex_)
     levelIndex = levelIndex_;
 }
 
-PlayState::~PlayState() = default;
+PlayState::~PlayState() {
+    ballSpawnSpins.cancelAll();
+}
 
 void PlayState::destroy() {
     if (crowdSound) crowdSound->destroy();

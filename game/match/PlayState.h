@@ -15,6 +15,7 @@
 #include "game/match/BirdStats.h"
 #include "game/match/ChargeEffect.h"
 #include "game/match/EffectPool.h"
+#include "game/match/FieldTween.h"
 #include "game/match/StarEffect.h"
 #include "game/match/WallEffect.h"
 
@@ -94,6 +95,9 @@ public:
     std::shared_ptr<feather::FeText> score2Text;
     int32_t scoreToWin = 5;
     std::shared_ptr<BallSpawner> ballSpawn;
+    // The spawner's spins before a ball comes out, kept and run again after each goal; each calls back
+    // into this match, so none outlives it.
+    ReusedFieldTweens<BallSpawner> ballSpawnSpins;
     int32_t marginX = 20;
     int32_t marginY = 20;
     int32_t headerHeight = 0;

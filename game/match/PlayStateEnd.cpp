@@ -38,13 +38,13 @@ void PlayState::resetBall() {
     ballSpawn->show();
     const double d = MatchRandom::fraction() * 3 + 2;
     const double s = MatchRandom::fraction() * 360;
-    std::weak_ptr<PlayState> weak = std::static_pointer_cast<PlayState>(shared_from_this());
     feather::FeTweenOptions options;
     options.ease = feather::FeEase::quadInOut;
-    options.onComplete = [weak, s](const std::shared_ptr<feather::FeTween>&) {
-        if (auto self = weak.lock()) self->launchBall(s);
-    };
-    feather::FeTween::tween(ballSpawn, nlohmann::ordered_json{{"angle", s + 720}}, d, options);
+    // A spin never outlives this match (see ballSpawnSpins), so it may name the match directly: the
+    // function then fits in place and starting a spin again builds nothing.
+    options.onComplete = [this, s](const std::shared_ptr<feather::FeTween>&) { launchBall(s); };
+    ballSpawnSpins.tween(ballSpawn, &BallSpawner::angle, s + 720, d, std::move(options),
+                         &BallSpawner::set_angle);
     const int32_t n = FeG::random ? FeG::random->_int(1, 2) : 1;
     MatchSound::play("buzzer" + std::to_string(n));
 }

@@ -1,6 +1,7 @@
 #include "platform/BitmapData.h"
 #include "platform/Font.h"
 #include "platform/TextField.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,20 @@ TEST_F(TextFieldTest, SingleLineMetricsAndAutoSize) {
     EXPECT_DOUBLE_EQ(f->get_height(), f->get_textHeight() + 4.0);
     f->set_text("Hello, wider world");
     EXPECT_DOUBLE_EQ(f->get_width(), widthOf("Hello, wider world") + 4.0);
+}
+
+// A score going from 1 to 2: new text no longer than the old is taken in the room the field keeps.
+TEST_F(TextFieldTest, NewTextNoLongerThanTheOldBuildsNothing) {
+    auto f = field("10");
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        f->set_text("2");
+        f->set_text("31");
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(f->get_text(), "31");
 }
 
 TEST_F(TextFieldTest, WrapsAtWordsWithinTheWidth) {

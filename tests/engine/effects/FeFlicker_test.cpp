@@ -12,6 +12,7 @@
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTimerManager.h"
 #include "tests/engine/objects/FeSpriteFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace feather {
 namespace {
@@ -94,6 +95,46 @@ protected:
 
     std::shared_ptr<FeTimerManager> timers;
 };
+
+// A record keeps its timer and its entry among the blinking objects from one blink to the next: a goal
+// flashing again, or a bird blinking again after a drop, builds nothing.
+TEST_F(FeFlickerTest, BlinkingAgainBuildsNothing) {
+    auto object = std::make_shared<FeObject>();
+    FeFlicker::flicker(object, 0.08);
+    EXPECT_EQ(toggles(object, 3, 0.04), 2);
+    ASSERT_FALSE(FeFlicker::isFlickering(object));
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        FeFlicker::flicker(object, 0.08);
+        EXPECT_TRUE(FeFlicker::isFlickering(object));
+        EXPECT_EQ(toggles(object, 3, 0.04), 2);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_FALSE(FeFlicker::isFlickering(object));
+    EXPECT_TRUE(object->visible);
+}
+
+// A blink started from another blink's callback takes the record (and so the timer) of one stopped there;
+// a tick that timer counted in the same frame, before the stop, does not drive the new blink.
+TEST_F(FeFlickerTest, ATickCountedBeforeAStopDoesNotDriveTheBlinkReusingItsRecord) {
+    auto first = std::make_shared<FeObject>();
+    auto second = std::make_shared<FeObject>();
+    auto third = std::make_shared<FeObject>();
+    FeFlicker::flicker(first, 0.04, 0.04, true, true, [&](FeFlicker*) {
+        FeFlicker::stopFlickering(second);
+        FeFlicker::flicker(third, 1, 0.04);
+    });
+    FeFlicker::flicker(second, 1, 0.04);
+    timers->update(0.04);
+    EXPECT_FALSE(FeFlicker::isFlickering(first));
+    EXPECT_FALSE(FeFlicker::isFlickering(second));
+    EXPECT_TRUE(second->visible);
+    ASSERT_TRUE(FeFlicker::isFlickering(third));
+    EXPECT_TRUE(third->visible); // its first toggle comes one interval after its start
+    EXPECT_EQ(toggles(third, 1, 0.04), 1);
+}
 
 TEST_F(FeFlickerTest, DefaultsToggleTwentyFiveTimesAndEndVisible) {
     auto object = std::make_shared<FeObject>();

@@ -214,3 +214,47 @@ TEST(SpriteSteadyFrame, AllocatesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Three sprites of three pictures drawn from the start, and a fourth picture kept hidden, as a match keeps
+// its ball's spawn marker until the first goal.
+class LaterShownState : public FeState {
+public:
+    std::shared_ptr<FeSprite> hiddenAtFirst;
+    std::shared_ptr<FeSprite> shownAtFirst;
+
+    void create() override {
+        const uint32_t colours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
+        for (int i = 0; i < 4; ++i) {
+            auto s = std::make_shared<FeSprite>(10 + 30 * i, 10);
+            s->makeGraphic(16, 16, colours[i]);
+            add(s);
+            if (i == 1) hiddenAtFirst = s;
+            if (i == 3) shownAtFirst = s;
+        }
+        hiddenAtFirst->visible = false;
+    }
+};
+
+// A picture first shown in the middle of play (its sheet made with the picture, not on the first draw)
+// draws without allocating; the frame keeps as many batches as before.
+TEST(SpriteSteadyFrame, APictureShownForTheFirstTimeDrawsWithoutAllocating) {
+    std::shared_ptr<LaterShownState> state;
+    auto harness = qvtest::GameHarness::bootEngine([&state] {
+        state = std::make_shared<LaterShownState>();
+        return state;
+    });
+    harness->step(5);
+    state->hiddenAtFirst->visible = true;
+    state->shownAtFirst->visible = false;
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        harness->step(2);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+}
+
+} // namespace

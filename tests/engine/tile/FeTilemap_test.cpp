@@ -291,6 +291,63 @@ TEST(TileCollision, SteadyCollisionAllocatesNothing) {
     EXPECT_EQ(counter.count(), 0);
 }
 
+// A tile's function runs in place rather than from a copy: one that holds a reference to its owner (as a
+// match's breakable blocks hold their match) costs nothing on the heap each time a ball touches a block.
+TEST(TileCollision, ABreakableCallbackHoldingAReferenceRunsWithoutAllocating) {
+    auto map = mapOf({{0, 0, 0}, {1, 1, 1}});
+    auto owner = std::make_shared<int>(0);
+    std::weak_ptr<int> weak = owner;
+    map->setTileProperties(
+        1, FeObject::ANY,
+        [weak](auto&, auto&) {
+            if (auto held = weak.lock()) ++*held;
+        },
+        FeBasicClass::of<Ball>());
+    auto ball = std::make_shared<Ball>(16, 12, 8, 8);
+    auto drop = [&] {
+        ball->x = 16;
+        ball->y = 12;
+        ball->last->set(16, 4);
+        return FeObject::separate(ball, map);
+    };
+    drop(); // the first run may size scratch space
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        EXPECT_TRUE(drop());
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GE(*owner, 2);
+}
+
+// What a tile's function does to its own tile's function while it runs is what the tile keeps: the
+// function itself, a replacement, or none.
+TEST(TileOverlap, ACallbackMayKeepReplaceOrClearItsOwnFunction) {
+    enum class Act { Keep, Replace, Clear };
+    const struct {
+        Act act;
+        int firstCalls, replacementCalls; // over two overlaps
+        bool functionLeft;
+    } cases[] = {{Act::Keep, 2, 0, true}, {Act::Replace, 1, 1, true}, {Act::Clear, 1, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.act));
+        auto map = mapOf({{1}});
+        int first = 0, replacement = 0;
+        map->setTileProperties(1, FeObject::ANY, [&](const std::shared_ptr<FeObject>& tile, auto&) {
+            ++first;
+            auto* t = static_cast<FeTile*>(tile.get());
+            if (c.act == Act::Replace) t->callbackFunction = [&](auto&, auto&) { ++replacement; };
+            if (c.act == Act::Clear) t->callbackFunction = nullptr;
+        });
+        map->overlaps(box(0, 0));
+        map->overlaps(box(0, 0));
+        EXPECT_EQ(first, c.firstCalls);
+        EXPECT_EQ(replacement, c.replacementCalls);
+        EXPECT_EQ(static_cast<bool>(map->_tileObjects[1]->callbackFunction), c.functionLeft);
+    }
+}
+
 TEST(TileCollision, CollideThroughTheQuadTreeReachesTheTiles) {
     FeRect* savedBounds = FeG::worldBounds;
     FeG::worldBounds = FeRect::get(-10, -10, 200, 200);

@@ -1,11 +1,10 @@
 // A drawn match of four computer birds on a full-size court, once the birds are in, the ball is out and
-// a bird has dashed: a second of play builds next to nothing on the heap. Sounds start on channels the
-// mixer keeps, bird countdowns and flashes reuse their timers, a boost runs again the bird's earlier
-// speed tween, a flash finds its silhouette's sheet made with the sprite, the camera's batches start
-// with room for their sprites, the aim line redraws in kept room, and charge specks and bursts are
-// launched again from what the match keeps. The one allocation left in this second is a picture drawn
-// for the first time; a little room is left above it for what a loaded machine may add. The ceiling
-// only comes down.
+// a bird has dashed: a second of play builds nothing on the heap. Sounds start on channels the mixer
+// keeps, bird countdowns and flashes reuse their timers, a boost runs again the bird's earlier speed
+// tween, a flash finds its silhouette's sheet made with the sprite, the camera's batches start with room
+// for their sprites, the aim line redraws in kept room, charge specks and bursts are launched again from
+// what the match keeps, blinks reuse their records' timers, a picture's sheet is made with the picture
+// rather than on its first draw, and a tile's function runs without being copied.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,7 +25,7 @@
 namespace qvtest {
 namespace {
 
-TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAfterTheirFirstDashAllocatesNextToNothing) {
+TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAfterTheirFirstDashAllocatesNothing) {
     MatchHarness h;
     for (auto& slot : game::Reg::playersData)
         slot.enabled = false;
@@ -64,7 +63,7 @@ TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAfterTheirFirstDashAllocate
         h.step(60);
         allocations = counter.count();
     }
-    EXPECT_LE(allocations, 3);
+    EXPECT_EQ(allocations, 0);
 }
 
 } // namespace
