@@ -1,4 +1,5 @@
 #include "platform/RectangleCopies.h"
+#include "platform/SdlQuads.h"
 #include <algorithm>
 #include <cmath>
 
@@ -16,53 +17,6 @@ namespace {
 
 // Corners farther out than this (in pixels) are left to SDL, whose conversions to int would overflow.
 constexpr float kCopyReach = 1.0e6f;
-
-uint32_t colorBits(const SDL_Color& c) {
-    return uint32_t(c.r) | (uint32_t(c.g) << 8) | (uint32_t(c.b) << 16) | (uint32_t(c.a) << 24);
-}
-
-bool samePlace(const SDL_Vertex& a, const SDL_Vertex& b) {
-    return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
-           a.tex_coord.y == b.tex_coord.y && colorBits(a.color) == colorBits(b.color);
-}
-
-// Without indices SDL takes a vertex equal (position, texture coordinate, colour) to one of the held
-// triangle's as that one, so that the two triangles of a quad share two corners.
-int copyRemap(const SDL_Vertex* vertices, const int prev[3], int k) {
-    if (prev[0] == -1) return k;
-    for (int i = 0; i < 3; ++i)
-        if (samePlace(vertices[prev[i]], vertices[k])) return prev[i];
-    return k;
-}
-
-// SDL's test of a held triangle and the next for an upright rectangle: exactly two shared corners, the
-// next one's corners taken for the top left (A) and bottom right (B) with the remaining corner of each
-// (C, C2) at right angles along the axes, and one colour. Its comparisons, in its order, so that ties go
-// the same way. On success `a` and `b` are A and B.
-bool copyPair(const SDL_Vertex* v, const int prev[3], const int k[3], int& a, int& b) {
-    int shared = 0;
-    for (int j = 0; j < 3; ++j)
-        if (prev[j] == k[0] || prev[j] == k[1] || prev[j] == k[2]) ++shared;
-    if (shared != 2) return false;
-    auto x = [v](int i) { return v[i].position.x; };
-    auto y = [v](int i) { return v[i].position.y; };
-    if (x(k[0]) <= x(k[1]) && y(k[0]) <= y(k[1]))
-        a = x(k[0]) <= x(k[2]) && y(k[0]) <= y(k[2]) ? k[0] : k[2];
-    else
-        a = x(k[1]) <= x(k[2]) && y(k[1]) <= y(k[2]) ? k[1] : k[2];
-    if (x(k[0]) >= x(k[1]) && y(k[0]) >= y(k[1]))
-        b = x(k[0]) >= x(k[2]) && y(k[0]) >= y(k[2]) ? k[0] : k[2];
-    else
-        b = x(k[1]) >= x(k[2]) && y(k[1]) >= y(k[2]) ? k[1] : k[2];
-    const int c = k[0] != a && k[0] != b ? k[0] : k[1] != a && k[1] != b ? k[1] : k[2];
-    const int c2 = prev[0] != a && prev[0] != b ? prev[0] : prev[1] != a && prev[1] != b ? prev[1] : prev[2];
-    auto rightAngle = [&](int third) {
-        return (x(a) == x(third) && y(b) == y(third)) || (y(a) == y(third) && x(b) == x(third));
-    };
-    if (!rightAngle(c) || !rightAngle(c2)) return false;
-    const uint32_t ca = colorBits(v[a].color);
-    return ca == colorBits(v[b].color) && ca == colorBits(v[c].color) && ca == colorBits(v[c2].color);
-}
 
 // SDL_HasIntersectionF of the target rectangle and the viewport's extent: SDL_RenderCopyF drops a copy
 // that misses it before anything is rounded.
@@ -305,13 +259,13 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
     for (int i = 0; i < count; i += 3) {
         int k[3];
         for (int j = 0; j < 3; ++j)
-            k[j] = indexCount > 0 ? indices[i + j] : copyRemap(vertices, prev, i + j);
+            k[j] = indexCount > 0 ? indices[i + j] : SdlQuads::remap(vertices, prev, i + j);
         if (prev[0] == -1) {
             std::copy(k, k + 3, prev);
             continue;
         }
         int a = 0, b = 0;
-        if (!copyPair(vertices, prev, k, a, b)) return false;
+        if (!SdlQuads::formRectangle(vertices, prev, k, a, b)) return false;
         Copy copy{
             {prev[0], prev[1], prev[2], k[0], k[1], k[2]}, Way::SDL, vertices[k[0]].color, {}, 0, 0, 0, 0};
         prev[0] = -1;

@@ -1,4 +1,5 @@
 #include "platform/SoftwareTriangles.h"
+#include "platform/SdlQuads.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -41,10 +42,6 @@ bool triTopLeft(const TriPoint& a, const TriPoint& b, bool clockwise) {
 
 bool sameColor(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
-uint32_t packColor(const SDL_Color& c) {
-    return (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
 }
 
 // Texels as SDL's slow blitter takes them before blending: colour and alpha modulated by the vertex
@@ -172,50 +169,6 @@ template <bool TargetAlpha> struct TriAdd : TriTarget<TargetAlpha> {
     }
 };
 
-bool sameSpot(const SDL_Vertex& a, const SDL_Vertex& b) {
-    return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
-           a.tex_coord.y == b.tex_coord.y && sameColor(a.color, b.color);
-}
-
-// Without indices SDL takes a vertex equal (position, texture coordinate, colour) to one of the held
-// triangle's as that one, so that two triangles of a quad share two corners.
-int triRemap(const SDL_Vertex* vertices, const int prev[3], int k) {
-    if (prev[0] == -1) return k;
-    for (int i = 0; i < 3; ++i)
-        if (sameSpot(vertices[prev[i]], vertices[k])) return prev[i];
-    return k;
-}
-
-// SDL's test for two triangles it copies as one upright rectangle: two shared corners, the current
-// triangle's top-left and bottom-right corners and the remaining corner of each forming right angles, and
-// one colour.
-bool triFormRectangle(const SDL_Vertex* vertices, const int prev[3], const int k[3]) {
-    int shared = 0;
-    for (int j = 0; j < 3; ++j)
-        if (prev[j] == k[0] || prev[j] == k[1] || prev[j] == k[2]) ++shared;
-    if (shared != 2) return false;
-    auto x = [vertices](int i) { return vertices[i].position.x; };
-    auto y = [vertices](int i) { return vertices[i].position.y; };
-    int a, b, c, c2;
-    if (x(k[0]) <= x(k[1]) && y(k[0]) <= y(k[1]))
-        a = x(k[0]) <= x(k[2]) && y(k[0]) <= y(k[2]) ? k[0] : k[2];
-    else
-        a = x(k[1]) <= x(k[2]) && y(k[1]) <= y(k[2]) ? k[1] : k[2];
-    if (x(k[0]) >= x(k[1]) && y(k[0]) >= y(k[1]))
-        b = x(k[0]) >= x(k[2]) && y(k[0]) >= y(k[2]) ? k[0] : k[2];
-    else
-        b = x(k[1]) >= x(k[2]) && y(k[1]) >= y(k[2]) ? k[1] : k[2];
-    c = k[0] != a && k[0] != b ? k[0] : k[1] != a && k[1] != b ? k[1] : k[2];
-    c2 = prev[0] != a && prev[0] != b ? prev[0] : prev[1] != a && prev[1] != b ? prev[1] : prev[2];
-    auto rightAngle = [&](int third) {
-        return (x(a) == x(third) && y(b) == y(third)) || (y(a) == y(third) && x(b) == x(third));
-    };
-    if (!rightAngle(c) || !rightAngle(c2)) return false;
-    const uint32_t ca = packColor(vertices[a].color);
-    return ca == packColor(vertices[b].color) && ca == packColor(vertices[c].color) &&
-           ca == packColor(vertices[c2].color);
-}
-
 } // namespace
 
 bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture,
@@ -265,12 +218,13 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
         for (int i = 0; i < count; i += 3) {
             int k[3];
             for (int j = 0; j < 3; ++j)
-                k[j] = indexCount > 0 ? indices[i + j] : triRemap(vertices, prev, i + j);
+                k[j] = indexCount > 0 ? indices[i + j] : SdlQuads::remap(vertices, prev, i + j);
             if (prev[0] == -1) {
                 std::copy(k, k + 3, prev);
                 continue;
             }
-            if (triFormRectangle(vertices, prev, k)) {
+            int a = 0, b = 0;
+            if (SdlQuads::formRectangle(vertices, prev, k, a, b)) {
                 const int pair[6] = {prev[0], prev[1], prev[2], k[0], k[1], k[2]};
                 onRectangle(pair);
                 prev[0] = -1;

@@ -76,17 +76,37 @@ struct SoftwareFrameScene {
 // One renderer draws into its surface knowing it (its own triangles, the frame's first draws kept as a
 // layer), the other through SDL alone; frame after frame, as pictures move, fade, change and stay, the
 // two surfaces must hold the same bytes, on the headless frame's ARGB8888 and on a window's XRGB8888.
-class SoftwareFrameTargets : public ::testing::TestWithParam<Uint32> {};
+class SoftwareFrameTargets : public ::testing::TestWithParam<Uint32> {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 2; ++i) {
+            surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, GetParam());
+            ASSERT_NE(surface[i], nullptr);
+            sdl[i] = SDL_CreateSoftwareRenderer(surface[i]);
+            ASSERT_NE(sdl[i], nullptr);
+        }
+    }
+    void TearDown() override {
+        for (int i = 0; i < 2; ++i) {
+            if (sdl[i]) SDL_DestroyRenderer(sdl[i]);
+            if (surface[i]) SDL_FreeSurface(surface[i]);
+        }
+    }
+    // Rows of the two surfaces that are not byte for byte the same.
+    int rowsDiffering() const {
+        int wrong = 0;
+        for (int y = 0; y < kFrameH; ++y)
+            wrong += std::memcmp(static_cast<uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch,
+                                 static_cast<uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch,
+                                 kFrameW * 4) != 0;
+        return wrong;
+    }
+
+    SDL_Surface* surface[2] = {nullptr, nullptr};
+    SDL_Renderer* sdl[2] = {nullptr, nullptr};
+};
 
 TEST_P(SoftwareFrameTargets, DrawsTheSameBytesAsSdlFrameAfterFrame) {
-    SDL_Surface* surface[2];
-    SDL_Renderer* sdl[2];
-    for (int i = 0; i < 2; ++i) {
-        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, GetParam());
-        ASSERT_NE(surface[i], nullptr);
-        sdl[i] = SDL_CreateSoftwareRenderer(surface[i]);
-        ASSERT_NE(sdl[i], nullptr);
-    }
     {
         Renderer fast(sdl[0], true), plain(sdl[1], true);
         fast.setSoftwareTarget(surface[0]);
@@ -101,33 +121,16 @@ TEST_P(SoftwareFrameTargets, DrawsTheSameBytesAsSdlFrameAfterFrame) {
                 r.endFrame();
                 SDL_RenderFlush(sdl[i]);
             }
-            int wrong = 0;
-            for (int y = 0; y < kFrameH; ++y)
-                wrong += std::memcmp(static_cast<uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch,
-                                     static_cast<uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch,
-                                     kFrameW * 4) != 0;
-            EXPECT_EQ(wrong, 0) << "rows differ in frame " << frame;
+            EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame;
             EXPECT_EQ(fast.wholeTargetWrites(), plain.wholeTargetWrites());
         }
-    }
-    for (int i = 0; i < 2; ++i) {
-        SDL_DestroyRenderer(sdl[i]);
-        SDL_FreeSurface(surface[i]);
     }
 }
 
 // A frame that draws nothing is the clear alone, which the platform writes itself on a surface it
 // knows: over whatever the surface held, inside a clip and a viewport that SDL's clear ignores.
 TEST_P(SoftwareFrameTargets, AClearAloneFillsTheWholeSurfaceAsSdlDoes) {
-    SDL_Surface* surface[2];
-    SDL_Renderer* sdl[2];
     std::mt19937 rng(5);
-    for (int i = 0; i < 2; ++i) {
-        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, GetParam());
-        ASSERT_NE(surface[i], nullptr);
-        sdl[i] = SDL_CreateSoftwareRenderer(surface[i]);
-        ASSERT_NE(sdl[i], nullptr);
-    }
     {
         Renderer fast(sdl[0], true), plain(sdl[1], true);
         fast.setSoftwareTarget(surface[0]);
@@ -145,18 +148,9 @@ TEST_P(SoftwareFrameTargets, AClearAloneFillsTheWholeSurfaceAsSdlDoes) {
                 r.endFrame();
                 SDL_RenderFlush(sdl[i]);
             }
-            int wrong = 0;
-            for (int y = 0; y < kFrameH; ++y)
-                wrong += std::memcmp(static_cast<uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch,
-                                     static_cast<uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch,
-                                     kFrameW * 4) != 0;
-            EXPECT_EQ(wrong, 0) << "rows differ after clearing to " << std::hex << stageColor;
+            EXPECT_EQ(rowsDiffering(), 0) << "rows differ after clearing to " << std::hex << stageColor;
             EXPECT_EQ(fast.wholeTargetWrites(), plain.wholeTargetWrites());
         }
-    }
-    for (int i = 0; i < 2; ++i) {
-        SDL_DestroyRenderer(sdl[i]);
-        SDL_FreeSurface(surface[i]);
     }
 }
 
@@ -165,14 +159,6 @@ TEST_P(SoftwareFrameTargets, AClearAloneFillsTheWholeSurfaceAsSdlDoes) {
 // must still cover an earlier one of the other picture, and whatever else the graphics draw between them
 // (a fill, a turned or mirrored quad, a coloured or faded one, a stretched one) must land in its turn.
 TEST_P(SoftwareFrameTargets, TilePartsOfChangingPicturesKeepTheirOrder) {
-    SDL_Surface* surface[2];
-    SDL_Renderer* sdl[2];
-    for (int i = 0; i < 2; ++i) {
-        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, GetParam());
-        ASSERT_NE(surface[i], nullptr);
-        sdl[i] = SDL_CreateSoftwareRenderer(surface[i]);
-        ASSERT_NE(sdl[i], nullptr);
-    }
     {
         Renderer fast(sdl[0], true), plain(sdl[1], true);
         fast.setSoftwareTarget(surface[0]);
@@ -220,17 +206,8 @@ TEST_P(SoftwareFrameTargets, TilePartsOfChangingPicturesKeepTheirOrder) {
                 r.endFrame();
                 SDL_RenderFlush(sdl[i]);
             }
-            int wrong = 0;
-            for (int y = 0; y < kFrameH; ++y)
-                wrong += std::memcmp(static_cast<uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch,
-                                     static_cast<uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch,
-                                     kFrameW * 4) != 0;
-            EXPECT_EQ(wrong, 0) << "rows differ in frame " << frame;
+            EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame;
         }
-    }
-    for (int i = 0; i < 2; ++i) {
-        SDL_DestroyRenderer(sdl[i]);
-        SDL_FreeSurface(surface[i]);
     }
 }
 
