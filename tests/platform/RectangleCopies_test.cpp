@@ -1,4 +1,5 @@
 #include "platform/RectangleCopies.h"
+#include "tests/support/SoftwareTargetPair.h"
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,75 +13,6 @@
 using platform::RectangleCopies;
 
 namespace {
-
-// Two identical software renderers over surfaces of one format (ARGB8888, or a window's XRGB8888): one
-// draws through SDL_RenderGeometry, the other through RectangleCopies, and every byte of the two targets,
-// the unused one of XRGB8888 included, must agree afterwards.
-struct RectCopyTargets {
-    SDL_Surface* surface[2] = {nullptr, nullptr};
-    SDL_Renderer* renderer[2] = {nullptr, nullptr};
-    SDL_Texture* texture[2] = {nullptr, nullptr};
-
-    RectCopyTargets(int w, int h, const std::vector<uint32_t>& background, Uint32 format) {
-        for (int i = 0; i < 2; ++i) {
-            surface[i] = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
-            for (int y = 0; y < h; ++y)
-                std::memcpy(static_cast<uint8_t*>(surface[i]->pixels) + y * surface[i]->pitch,
-                            background.data() + static_cast<size_t>(y) * w, static_cast<size_t>(w) * 4);
-            renderer[i] = SDL_CreateSoftwareRenderer(surface[i]);
-        }
-    }
-    ~RectCopyTargets() {
-        for (int i = 0; i < 2; ++i) {
-            if (texture[i]) SDL_DestroyTexture(texture[i]);
-            if (renderer[i]) SDL_DestroyRenderer(renderer[i]);
-            if (surface[i]) SDL_FreeSurface(surface[i]);
-        }
-    }
-    RectCopyTargets(const RectCopyTargets&) = delete;
-    RectCopyTargets& operator=(const RectCopyTargets&) = delete;
-
-    // The same picture on both renderers. SDL's is set up as asked; the other is left in the opposite
-    // state, so that a quad handed to SDL without setting its texture up first shows.
-    void makeTextures(const std::vector<uint32_t>& texels, int w, int h, SDL_BlendMode mode,
-                      SDL_ScaleMode scale) {
-        for (int i = 0; i < 2; ++i) {
-            texture[i] =
-                SDL_CreateTexture(renderer[i], SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-            SDL_UpdateTexture(texture[i], nullptr, texels.data(), w * 4);
-        }
-        SDL_SetTextureBlendMode(texture[0], mode);
-        SDL_SetTextureScaleMode(texture[0], scale);
-        SDL_SetTextureBlendMode(texture[1],
-                                mode == SDL_BLENDMODE_ADD ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
-        SDL_SetTextureScaleMode(texture[1],
-                                scale == SDL_ScaleModeNearest ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    }
-
-    // Bytes that differ between the two targets.
-    int differences() const {
-        int wrong = 0;
-        for (int y = 0; y < surface[0]->h; ++y) {
-            const auto* a = static_cast<const uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch;
-            const auto* b = static_cast<const uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch;
-            for (int x = 0; x < surface[0]->w * 4; ++x)
-                if (a[x] != b[x]) ++wrong;
-        }
-        return wrong;
-    }
-};
-
-uint32_t rectCopyTexel(std::mt19937& rng) {
-    const uint32_t rgb = rng() & 0xFFFFFF;
-    switch (rng() % 4) {
-    case 0:
-        return rgb; // clear, with a colour that must not show
-    case 1:
-        return 0xFF000000u | rgb;
-    default:
-        return ((rng() & 0xFF) << 24) | rgb;
-    }
-}
 
 SDL_Color rectCopyTint(std::mt19937& rng) {
     if (rng() % 2 == 0) return SDL_Color{255, 255, 255, 255};
@@ -174,8 +106,8 @@ TEST_P(RectangleCopiesSeeded, GiveSdlsOwnBytesForRandomUprightPictures) {
         for (auto& p : background)
             p = rng();
         for (auto& t : texels)
-            t = rectCopyTexel(rng);
-        RectCopyTargets pair(w, h, background, format);
+            t = qvtest::randomSoftwareTexel(rng);
+        qvtest::SoftwareTargetPair pair(w, h, background, format);
         ASSERT_TRUE(pair.renderer[0] && pair.renderer[1]);
 
         RectCopyBatch batch;
@@ -211,7 +143,7 @@ TEST_P(RectangleCopiesSeeded, GiveSdlsOwnBytesForRandomUprightPictures) {
             }
         }
         const SDL_ScaleMode scale = rng() % 2 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-        pair.makeTextures(texels, tw, th, blend, scale);
+        pair.makeTextures(texels, tw, th, blend, scale, true);
         ASSERT_TRUE(pair.texture[0] && pair.texture[1]);
         const int* indices = batch.indices.empty() ? nullptr : batch.indices.data();
         const int vertexCount = static_cast<int>(batch.vertices.size()),
@@ -271,8 +203,8 @@ TEST_P(RectangleCopiesEveryAlpha, MatchSdlOverRandomTargets) {
             texels[static_cast<size_t>(y) * kW + x] = (uint32_t(x) << 24) | (rng() & 0xFFFFFF);
     for (auto& p : background)
         p = rng();
-    RectCopyTargets pair(kW, kH, background, format);
-    pair.makeTextures(texels, kW, kH, blend, SDL_ScaleModeNearest);
+    qvtest::SoftwareTargetPair pair(kW, kH, background, format);
+    pair.makeTextures(texels, kW, kH, blend, SDL_ScaleModeNearest, true);
     std::vector<SDL_Vertex> vertices{
         {{0, 0}, tint, {0, 0}}, {{kW, 0}, tint, {1, 0}}, {{kW, kH}, tint, {1, 1}}, {{0, kH}, tint, {0, 1}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
@@ -295,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RectangleCopiesRefusal, LeaveWhatTheyDoNotReproduceToSdlWithoutDrawing) {
     std::vector<uint32_t> background(32 * 32, 0xFF102030u), texels(4 * 4, 0xFFFF0000u);
-    RectCopyTargets pair(32, 32, background, SDL_PIXELFORMAT_ARGB8888);
-    pair.makeTextures(texels, 4, 4, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest);
+    qvtest::SoftwareTargetPair pair(32, 32, background, SDL_PIXELFORMAT_ARGB8888);
+    pair.makeTextures(texels, 4, 4, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest, true);
     SDL_Renderer* renderer = pair.renderer[1];
     SDL_Texture* texture = pair.texture[1];
     const RectangleCopies::Source source{texels.data(), 4, 4};
@@ -339,8 +271,8 @@ TEST(RectangleCopiesRefusal, LeaveWhatTheyDoNotReproduceToSdlWithoutDrawing) {
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_DestroyTexture(layer);
     // A target format it does not reproduce.
-    RectCopyTargets other(32, 32, background, SDL_PIXELFORMAT_ABGR8888);
-    other.makeTextures(texels, 4, 4, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest);
+    qvtest::SoftwareTargetPair other(32, 32, background, SDL_PIXELFORMAT_ABGR8888);
+    other.makeTextures(texels, 4, 4, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest, true);
     EXPECT_FALSE(draw(other.renderer[1], other.surface[1], other.texture[1]));
     SDL_RenderFlush(renderer);
     EXPECT_EQ(std::memcmp(pair.surface[1]->pixels, background.data(), background.size() * 4), 0);

@@ -1,4 +1,5 @@
 #include "platform/SoftwareTriangles.h"
+#include "tests/support/SoftwareTargetPair.h"
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -13,68 +14,6 @@
 using namespace platform;
 
 namespace {
-
-// Two identical software renderers over surfaces of one format (ARGB8888, or a window's XRGB8888): one
-// draws through SDL_RenderGeometry, the other through SoftwareTriangles, and every byte of the two
-// targets, the unused one of XRGB8888 included, must agree afterwards.
-struct TrianglesTargetPair {
-    SDL_Surface* surface[2] = {nullptr, nullptr};
-    SDL_Renderer* renderer[2] = {nullptr, nullptr};
-    SDL_Texture* texture[2] = {nullptr, nullptr};
-
-    TrianglesTargetPair(int w, int h, const std::vector<uint32_t>& background,
-                        Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
-        for (int i = 0; i < 2; ++i) {
-            surface[i] = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
-            for (int y = 0; y < h; ++y)
-                std::memcpy(static_cast<uint8_t*>(surface[i]->pixels) + y * surface[i]->pitch,
-                            background.data() + static_cast<size_t>(y) * w, static_cast<size_t>(w) * 4);
-            renderer[i] = SDL_CreateSoftwareRenderer(surface[i]);
-        }
-    }
-    ~TrianglesTargetPair() {
-        for (int i = 0; i < 2; ++i) {
-            if (texture[i]) SDL_DestroyTexture(texture[i]);
-            if (renderer[i]) SDL_DestroyRenderer(renderer[i]);
-            if (surface[i]) SDL_FreeSurface(surface[i]);
-        }
-    }
-    // The same picture on both renderers, blended as asked.
-    void makeTextures(const std::vector<uint32_t>& texels, int w, int h, SDL_BlendMode mode) {
-        for (int i = 0; i < 2; ++i) {
-            texture[i] =
-                SDL_CreateTexture(renderer[i], SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-            SDL_UpdateTexture(texture[i], nullptr, texels.data(), w * 4);
-            SDL_SetTextureBlendMode(texture[i], mode);
-        }
-    }
-    TrianglesTargetPair(const TrianglesTargetPair&) = delete;
-    TrianglesTargetPair& operator=(const TrianglesTargetPair&) = delete;
-
-    // Bytes that differ between the two targets.
-    int differences() const {
-        int wrong = 0;
-        for (int y = 0; y < surface[0]->h; ++y)
-            for (int x = 0; x < surface[0]->w; ++x) {
-                const auto* a = static_cast<const uint32_t*>(surface[0]->pixels) + y * surface[0]->pitch / 4;
-                const auto* b = static_cast<const uint32_t*>(surface[1]->pixels) + y * surface[1]->pitch / 4;
-                if (a[x] != b[x]) ++wrong;
-            }
-        return wrong;
-    }
-};
-
-uint32_t randomTexel(std::mt19937& rng) {
-    const uint32_t rgb = rng() & 0xFFFFFF;
-    switch (rng() % 4) {
-    case 0:
-        return rgb; // clear, with a colour SDL must ignore
-    case 1:
-        return 0xFF000000u | rgb;
-    default:
-        return ((rng() & 0xFF) << 24) | rgb;
-    }
-}
 
 SDL_Color randomTint(std::mt19937& rng) {
     auto channel = [&rng] { return rng() % 3 == 0 ? Uint8(255) : Uint8(rng() & 0xFF); };
@@ -156,9 +95,9 @@ TEST_P(SoftwareTrianglesSeeded, GiveSdlsOwnBytesForRandomTrianglesAndTurnedPictu
         for (auto& p : background)
             p = rng();
         for (auto& t : texels)
-            t = randomTexel(rng);
+            t = qvtest::randomSoftwareTexel(rng);
         // Random bytes, the unused one of a target without alpha too: SDL clears it wherever it passes.
-        TrianglesTargetPair pair(w, h, background, format);
+        qvtest::SoftwareTargetPair pair(w, h, background, format);
         ASSERT_TRUE(pair.renderer[0] && pair.renderer[1]);
 
         TrianglesCase c;
@@ -234,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SoftwareTrianglesRefusal, LeavesScaledRenderersAndBadCoordinatesToSdl) {
     std::vector<uint32_t> background(32 * 32, 0xFF102030u), texels(8 * 8, 0x80FF0000u);
-    TrianglesTargetPair pair(32, 32, background);
+    qvtest::SoftwareTargetPair pair(32, 32, background);
     pair.makeTextures(texels, 8, 8, SDL_BLENDMODE_BLEND);
     SoftwareTriangles ours;
     const SoftwareTriangles::Source source{texels.data(), 8, 8};
@@ -250,7 +189,7 @@ TEST(SoftwareTrianglesRefusal, LeavesScaledRenderersAndBadCoordinatesToSdl) {
     EXPECT_FALSE(ours.draw(pair.renderer[1], pair.surface[1], pair.texture[1], source, outside, 3, nullptr, 0,
                            SoftwareTriangles::Blend::BLEND));
     // A target format it does not reproduce.
-    TrianglesTargetPair other(32, 32, background, SDL_PIXELFORMAT_ABGR8888);
+    qvtest::SoftwareTargetPair other(32, 32, background, SDL_PIXELFORMAT_ABGR8888);
     other.makeTextures(texels, 8, 8, SDL_BLENDMODE_BLEND);
     EXPECT_FALSE(ours.draw(other.renderer[1], other.surface[1], other.texture[1], source, turned, 3, nullptr,
                            0, SoftwareTriangles::Blend::BLEND));
