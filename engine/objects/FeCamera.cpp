@@ -385,6 +385,16 @@ FeDrawTilesItem* FeCamera::startQuadBatch(const std::shared_ptr<FeGraphic>& grap
     return batch;
 }
 
+namespace {
+
+const std::shared_ptr<FeGraphic>* recentGraphic(const FeDrawTilesItem* head, const FeGraphic* graphic) {
+    for (int i = 0; i < 2 && head != nullptr; ++i, head = static_cast<const FeDrawTilesItem*>(head->nextTyped))
+        if (head->graphics.get() == graphic) return &head->graphics;
+    return nullptr;
+}
+
+} // namespace
+
 void FeCamera::drawPixels(FeFrame* frame, const std::shared_ptr<platform::BitmapData>& pixels,
                           const FeMatrix& matrix, const platform::ColorTransform* transform,
                           std::optional<platform::BlendMode> blend, bool smoothing,
@@ -401,8 +411,16 @@ void FeCamera::drawPixels(FeFrame* frame, const std::shared_ptr<platform::Bitmap
     // The common case, the same batch as the last quad, takes no new reference to the graphic.
     FeDrawTilesItem* batch =
         reusableBatch(frame->parent, colored, offsets, FeDrawBaseItem::blendToInt(blend), smoothing, shader);
-    if (batch == nullptr)
-        batch = startQuadBatch(frame->parent->shared_from_this(), colored, offsets, blend, smoothing, shader);
+    if (batch == nullptr) {
+        // Pictures that take turns find their own reference in one of the last two batches, cheaper to
+        // copy than one made again from the graphic's weak self.
+        const std::shared_ptr<FeGraphic>* held = recentGraphic(_headTiles, frame->parent);
+        if (held != nullptr)
+            batch = startQuadBatch(*held, colored, offsets, blend, smoothing, shader);
+        else
+            batch = startQuadBatch(frame->parent->shared_from_this(), colored, offsets, blend, smoothing,
+                                   shader);
+    }
     batch->addQuad(*frame, matrix, transform);
 }
 

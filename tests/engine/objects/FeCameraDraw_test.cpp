@@ -48,6 +48,31 @@ TEST_F(FeCameraDrawTest, OnlyTheLastBatchIsReused) {
     EXPECT_EQ(list[2]->graphics, g);
 }
 
+// A new batch takes its graphic from one of the last two batches when it is theirs, and from the graphic
+// itself otherwise: each batch must still name the graphic that was drawn, whichever way it came.
+TEST_F(FeCameraDrawTest, EachBatchNamesTheGraphicDrawnWhenPicturesTakeTurns) {
+    auto k = FeGraphic::fromRectangle(2, 2, 0xFFFFFFFFu);
+    const std::vector<std::vector<std::shared_ptr<FeGraphic>>> cases{
+        {g, h, g, h, g},    // two pictures in turn: the one before last
+        {g, h, k, g, h, k}, // three in turn: never among the last two
+        {g, h, h, k, h, g}, // the last one and the one before it
+        {h, g, k, k, g, h},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        camera->clearDrawStack();
+        const auto& drawn = cases[c];
+        std::vector<std::shared_ptr<FeGraphic>> expected;
+        for (const auto& graphic : drawn) {
+            draw(graphic);
+            if (expected.empty() || expected.back() != graphic) expected.push_back(graphic);
+        }
+        auto list = batches();
+        ASSERT_EQ(list.size(), expected.size()) << "case " << c;
+        for (size_t i = 0; i < list.size(); ++i)
+            EXPECT_EQ(list[i]->graphics, expected[i]) << "case " << c << ", batch " << i;
+    }
+}
+
 TEST_F(FeCameraDrawTest, ColourBlendAndSmoothingSeparateBatches) {
     platform::ColorTransform red(1, 0, 0, 1);
     platform::ColorTransform neutral;
