@@ -388,7 +388,8 @@ FeDrawTilesItem* FeCamera::startQuadBatch(const std::shared_ptr<FeGraphic>& grap
 namespace {
 
 const std::shared_ptr<FeGraphic>* recentGraphic(const FeDrawTilesItem* head, const FeGraphic* graphic) {
-    for (int i = 0; i < 2 && head != nullptr; ++i, head = static_cast<const FeDrawTilesItem*>(head->nextTyped))
+    for (int i = 0; i < 2 && head != nullptr;
+         ++i, head = static_cast<const FeDrawTilesItem*>(head->nextTyped))
         if (head->graphics.get() == graphic) return &head->graphics;
     return nullptr;
 }
@@ -418,8 +419,8 @@ void FeCamera::drawPixels(FeFrame* frame, const std::shared_ptr<platform::Bitmap
         if (held != nullptr)
             batch = startQuadBatch(*held, colored, offsets, blend, smoothing, shader);
         else
-            batch = startQuadBatch(frame->parent->shared_from_this(), colored, offsets, blend, smoothing,
-                                   shader);
+            batch =
+                startQuadBatch(frame->parent->shared_from_this(), colored, offsets, blend, smoothing, shader);
     }
     batch->addQuad(*frame, matrix, transform);
 }
