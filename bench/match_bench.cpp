@@ -190,6 +190,13 @@ int main(int argc, char** argv) {
                     bench.ballInPlay() ? "in play" : "waiting");
         std::printf("match_allocations_per_frame_first_half_minute: %.3f (%ld in %d frames, %d goals)\n",
                     static_cast<double>(growing) / kFrames, growing, kFrames, growingGoals);
+        // A steady frame over a minute could still hide a slow climb (a longer path than ever, more
+        // bursts of one colour at once than ever); the next four minutes show it if there is one.
+        constexpr int kLongFrames = 4 * 60 * 60;
+        int longGoals = 0;
+        const long longer = countOver(kLongFrames, longGoals);
+        std::printf("match_allocations_per_frame_minutes_two_to_five: %.3f (%ld in %d frames, %d goals)\n",
+                    static_cast<double>(longer) / kLongFrames, longer, kLongFrames, longGoals);
     }
     return result;
 }

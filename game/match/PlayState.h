@@ -200,6 +200,9 @@ protected:
     void launchBall(double s);
     // One slot's entry, when its timer runs out.
     void enterSlot(const PlayerSlot& slot);
+    // Makes, as a bird of the colour enters, the bursts and path points it can need at once later in the
+    // match, so that play builds none of them; see prepareForBird in PlayStateEntry.cpp.
+    void prepareForBird(uint32_t colour, bool pathFinding);
     void updateCrowdVolume();
     void collideAndOverlap();
     void removeSpentEffects();
