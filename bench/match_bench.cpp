@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -148,6 +149,10 @@ BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // "--smoke" (the test suite's run, last on the line) leaves out the four further minutes, which take
+    // too long under the sanitizers.
+    const bool smoke = argc > 1 && std::strcmp(argv[argc - 1], "--smoke") == 0;
+    if (smoke) --argc;
     if (inWindow()) {
         const char* driver = std::getenv("SDL_RENDER_DRIVER");
         const std::string name =
@@ -192,6 +197,7 @@ int main(int argc, char** argv) {
                     static_cast<double>(growing) / kFrames, growing, kFrames, growingGoals);
         // A steady frame over a minute could still hide a slow climb (a longer path than ever, more
         // bursts of one colour at once than ever); the next four minutes show it if there is one.
+        if (smoke) return result;
         constexpr int kLongFrames = 4 * 60 * 60;
         int longGoals = 0;
         const long longer = countOver(kLongFrames, longGoals);
