@@ -107,6 +107,8 @@ public:
     std::shared_ptr<feather::FeSound> crowdSound;
     std::shared_ptr<feather::FeTilemap> map;
     std::shared_ptr<feather::FeTilemap> aiMap;
+    // Computer birds that have entered this match: the path points kept spare are sized from them.
+    int32_t _pathFindingBirds = 0;
     int32_t blockSize = 15;
     std::shared_ptr<feather::FeSprite> menuBg;
     std::shared_ptr<Menu> pauseMenu;

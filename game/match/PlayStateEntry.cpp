@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/FeG.h"
 #include "engine/math/FePoint.h"
@@ -66,16 +67,25 @@ void PlayState::enterSlot(const PlayerSlot& slot) {
 // star bursts and three wall hits per bird of a team, and one star burst per goal colour, cover the most
 // seen on screen at once over five minutes of four computer birds. A computer bird's path takes a point
 // per cell it crosses and keeps it until its next search; the path map has no longer path than its cells,
-// so that many spare points let every bird hold its longest path at once.
+// so that many spare points for each computer bird let every one hold its longest path at once. The pool
+// is shared by every match of the run and keeps what the last match gave back, so it is only topped up
+// to that many: a run of matches does not add to it again and again.
 void PlayState::prepareForBird(uint32_t colour, bool pathFinding) {
     const auto team = colour == Reg::yellow ? teamYellow : teamPink;
-    const std::size_t birds = team != nullptr ? static_cast<std::size_t>(std::max<int32_t>(team->length, 1)) : 1;
+    const std::size_t birds =
+        team != nullptr ? static_cast<std::size_t>(std::max<int32_t>(team->length, 1)) : 1;
     starEffects.prepare(2 * birds, colour);
     wallEffects.prepare(3 * birds, colour, 0.0);
     starEffects.prepare(1, Reg::goalPink);
     starEffects.prepare(1, Reg::goalYellow);
-    if (pathFinding && aiMap != nullptr)
-        feather::FePoint::get_pool().preAllocate(aiMap->widthInTiles * aiMap->heightInTiles);
+    if (pathFinding && aiMap != nullptr) {
+        ++_pathFindingBirds;
+        const int64_t want =
+            static_cast<int64_t>(aiMap->widthInTiles) * aiMap->heightInTiles * _pathFindingBirds;
+        auto& pool = feather::FePoint::get_pool();
+        const int64_t free = pool.get_length();
+        if (want > free) pool.preAllocate(static_cast<int32_t>(std::min<int64_t>(want - free, INT32_MAX)));
+    }
 }
 
 std::shared_ptr<Player> PlayState::addPlayer(const PlayerSlot& slot, const feather::FePoint& point) {

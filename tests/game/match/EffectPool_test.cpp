@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/FePoint.h"
 #include "game/match/MemberAt.h"
 #include "game/match/PlayState.h"
 #include "platform/BitmapData.h"
@@ -119,6 +120,33 @@ TEST(EffectPool, ABirdsEntryMakesTheBurstsItsTeamCanHaveAtOnce) {
     EXPECT_DOUBLE_EQ(ray->alpha, 1);
     h.step(35);
     EXPECT_NEAR(ray->alpha, 0, 1e-9);
+}
+
+// The spare path points a computer bird's entry makes are kept in the pool that every match shares, so a
+// later match finds them there and makes only what is missing: playing match after match does not grow it.
+TEST(EffectPool, AComputerBirdsSparePathPointsAreMadeOnceForMatchAfterMatch) {
+    auto& pool = feather::FePoint::get_pool();
+    int64_t cells = 0;
+    int32_t afterFirst = 0;
+    {
+        qvtest::MatchHarness h;
+        qvtest::MatchHarness::slots({{"yellow", "ai"}});
+        auto state = h.enter(std::make_shared<EffectPoolCourt>());
+        h.step(240);
+        ASSERT_EQ(state->teamYellow->length, 1);
+        ASSERT_NE(state->aiMap, nullptr);
+        cells = static_cast<int64_t>(state->aiMap->widthInTiles) * state->aiMap->heightInTiles;
+        afterFirst = pool.get_length();
+        EXPECT_GT(afterFirst, cells / 2); // the spare points, less what its paths and bursts took
+    }
+    for (int match = 0; match < 2; ++match) {
+        qvtest::MatchHarness h;
+        qvtest::MatchHarness::slots({{"yellow", "ai"}});
+        auto state = h.enter(std::make_shared<EffectPoolCourt>());
+        h.step(240);
+        ASSERT_EQ(state->teamYellow->length, 1);
+        EXPECT_LT(pool.get_length(), afterFirst + cells / 2) << "after match " << match + 2;
+    }
 }
 
 } // namespace
