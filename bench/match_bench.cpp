@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -148,6 +149,10 @@ BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // "--smoke" (the test suite's run, last on the line) leaves out the four further minutes, which take
+    // too long under the sanitizers.
+    const bool smoke = argc > 1 && std::strcmp(argv[argc - 1], "--smoke") == 0;
+    if (smoke) --argc;
     if (inWindow()) {
         const char* driver = std::getenv("SDL_RENDER_DRIVER");
         const std::string name =
@@ -190,6 +195,14 @@ int main(int argc, char** argv) {
                     bench.ballInPlay() ? "in play" : "waiting");
         std::printf("match_allocations_per_frame_first_half_minute: %.3f (%ld in %d frames, %d goals)\n",
                     static_cast<double>(growing) / kFrames, growing, kFrames, growingGoals);
+        // A steady frame over a minute could still hide a slow climb (a longer path than ever, more
+        // bursts of one colour at once than ever); the next four minutes show it if there is one.
+        if (smoke) return result;
+        constexpr int kLongFrames = 4 * 60 * 60;
+        int longGoals = 0;
+        const long longer = countOver(kLongFrames, longGoals);
+        std::printf("match_allocations_per_frame_minutes_two_to_five: %.3f (%ld in %d frames, %d goals)\n",
+                    static_cast<double>(longer) / kLongFrames, longer, kLongFrames, longGoals);
     }
     return result;
 }

@@ -68,7 +68,7 @@ public:
         return old;
     }
 
-    virtual int32_t get_length() const { return _count; }
+    int32_t get_length() const override { return _count; }
 
 private:
     static T* makeDefault() { return new T(); }

@@ -56,6 +56,23 @@ public:
         return _effects.back();
     }
 
+    // Makes spent effects of the colour, off screen and with their tweens stopped, until the pool holds
+    // at least Count of it: a match makes at its start what its birds can have on screen at once, so that
+    // no frame of play builds one. T is made as launch makes it and then put away with putAway().
+    template <class... Rest> void prepare(std::size_t Count, uint32_t colour, Rest&&... rest) {
+        for (std::size_t have = countOf(colour); have < Count; ++have) {
+            _effects.push_back(std::make_shared<T>(0.0, 0.0, colour, rest...));
+            _effects.back()->putAway();
+        }
+    }
+
+    std::size_t countOf(uint32_t colour) const {
+        std::size_t n = 0;
+        for (const auto& effect : _effects)
+            if (effect->colour() == colour) ++n;
+        return n;
+    }
+
     bool owns(const feather::FeBasic* effect) const {
         for (const auto& e : _effects)
             if (e.get() == effect) return true;

@@ -107,6 +107,8 @@ public:
     std::shared_ptr<feather::FeSound> crowdSound;
     std::shared_ptr<feather::FeTilemap> map;
     std::shared_ptr<feather::FeTilemap> aiMap;
+    // Computer birds that have entered this match: the path points kept spare are sized from them.
+    int32_t _pathFindingBirds = 0;
     int32_t blockSize = 15;
     std::shared_ptr<feather::FeSprite> menuBg;
     std::shared_ptr<Menu> pauseMenu;
@@ -200,6 +202,9 @@ protected:
     void launchBall(double s);
     // One slot's entry, when its timer runs out.
     void enterSlot(const PlayerSlot& slot);
+    // Makes, as a bird of the colour enters, the bursts and path points it can need at once later in the
+    // match, so that play builds none of them; see prepareForBird in PlayStateEntry.cpp.
+    void prepareForBird(uint32_t colour, bool pathFinding);
     void updateCrowdVolume();
     void collideAndOverlap();
     void removeSpentEffects();

@@ -1,7 +1,9 @@
 // The players' entry: the enabled slots enter one after another, each as a bird built from its slot.
 #include "game/match/PlayState.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/FeG.h"
 #include "engine/math/FePoint.h"
@@ -60,6 +62,32 @@ void PlayState::enterSlot(const PlayerSlot& slot) {
         addPlayer(slot, point);
 }
 
+// Bursts of one colour overlap when its birds pick up, steal and bounce off walls in quick succession: a
+// burst lives 40 frames, and a tackling bird can hit walls on both sides of a corridor within them. Two
+// star bursts and three wall hits per bird of a team, and one star burst per goal colour, cover the most
+// seen on screen at once over five minutes of four computer birds. A computer bird's path takes a point
+// per cell it crosses and keeps it until its next search; the path map has no longer path than its cells,
+// so that many spare points for each computer bird let every one hold its longest path at once. The pool
+// is shared by every match of the run and keeps what the last match gave back, so it is only topped up
+// to that many: a run of matches does not add to it again and again.
+void PlayState::prepareForBird(uint32_t colour, bool pathFinding) {
+    const auto team = colour == Reg::yellow ? teamYellow : teamPink;
+    const std::size_t birds =
+        team != nullptr ? static_cast<std::size_t>(std::max<int32_t>(team->length, 1)) : 1;
+    starEffects.prepare(2 * birds, colour);
+    wallEffects.prepare(3 * birds, colour, 0.0);
+    starEffects.prepare(1, Reg::goalPink);
+    starEffects.prepare(1, Reg::goalYellow);
+    if (pathFinding && aiMap != nullptr) {
+        ++_pathFindingBirds;
+        const int64_t want =
+            static_cast<int64_t>(aiMap->widthInTiles) * aiMap->heightInTiles * _pathFindingBirds;
+        auto& pool = feather::FePoint::get_pool();
+        const int64_t free = pool.get_length();
+        if (want > free) pool.preAllocate(static_cast<int32_t>(std::min<int64_t>(want - free, INT32_MAX)));
+    }
+}
+
 std::shared_ptr<Player> PlayState::addPlayer(const PlayerSlot& slot, const feather::FePoint& point) {
     std::string birdType = slot.birdType;
     if (!isPlainName(birdType)) {
@@ -87,6 +115,7 @@ std::shared_ptr<Player> PlayState::addPlayer(const PlayerSlot& slot, const feath
         teamYellow->add(bird);
     else
         teamPink->add(bird);
+    prepareForBird(colour, false);
     add(starEffects.launch(point.x, point.y, colour));
     return bird;
 }

@@ -81,6 +81,14 @@ void RayBurst::relaunchRay(std::size_t Index, double X, double Y, double Angle) 
     restartEffectTween(ray.shrink);
 }
 
+void RayBurst::putAway() {
+    for (const Ray& ray : _rays) {
+        stopEffectTween(ray.flight);
+        stopEffectTween(ray.shrink);
+    }
+    kill();
+}
+
 void RayBurst::update(double elapsed) {
     if (--killTimer == 0) {
         kill();

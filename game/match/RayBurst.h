@@ -23,6 +23,8 @@ public:
     int32_t duration = 30;
 
     uint32_t colour() const { return _colour; }
+    // Spends a burst that was made only to be kept for later: it leaves no tween running and is not drawn.
+    void putAway();
     void update(double elapsed) override;
 
 protected:
