@@ -64,6 +64,8 @@ PlayState::~PlayState() {
 }
 
 void PlayState::destroy() {
+    // A spin's end launches a ball into this match: none may end once the match is torn down.
+    ballSpawnSpins.cancelAll();
     if (crowdSound) crowdSound->destroy();
     // The groups that never join the member list are destroyed here; the others go with the members.
     // Destroying a group destroys its members, which the member list may hold as well: destroy() is
