@@ -658,13 +658,18 @@ void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vec
 
 void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const std::vector<double>& data,
                          bool smooth, int flags, int count) {
-    if (!sheet) return;
     size_t used = count < 0 ? data.size() : std::min(data.size(), static_cast<size_t>(count));
+    drawTiles(sheet, data.data(), used, smooth, flags);
+}
+
+void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const double* data, size_t count,
+                         bool smooth, int flags) {
+    if (!sheet || data == nullptr) return;
     size_t record = static_cast<size_t>(Tilesheet::recordLength(flags));
-    used -= used % record;
+    size_t used = count - count % record;
     if (used == 0) return;
     _parts.push_back(Part{PartKind::Tiles, nullptr, sheet, smooth, flags, _tileData.size(), used});
-    _tileData.insert(_tileData.end(), data.begin(), data.begin() + static_cast<ptrdiff_t>(used));
+    _tileData.insert(_tileData.end(), data, data + used);
 }
 
 } // namespace platform

@@ -64,6 +64,9 @@ public:
     // Uses the first `count` values of data (all when count < 0); records are laid out by `flags`.
     void drawTiles(const std::shared_ptr<Tilesheet>& sheet, const std::vector<double>& data,
                    bool smooth = false, int flags = 0, int count = -1);
+    // The same from `count` values in place, for a caller whose records lie in a larger block.
+    void drawTiles(const std::shared_ptr<Tilesheet>& sheet, const double* data, size_t count,
+                   bool smooth = false, int flags = 0);
 
     // Whether any drawn triangle or tile covers the point (local coordinates).
     bool hitTest(double x, double y) const;

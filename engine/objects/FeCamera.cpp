@@ -28,7 +28,6 @@
 
 namespace feather {
 
-FeDrawTilesItem* FeCamera::_storageTilesHead = nullptr;
 FeDrawTrianglesItem* FeCamera::_storageTrianglesHead = nullptr;
 double FeCamera::defaultZoom = 1.0;
 
@@ -52,16 +51,18 @@ bool isSprite(const std::shared_ptr<FeObject>& object) {
     return dynamic_cast<FeSprite*>(object.get()) != nullptr;
 }
 
-// Every tile batch ever made, so the pool's batches are freed at exit; the pool itself links them.
+// Every triangle batch ever made, so the pool's batches are freed at exit; the pool itself links them.
 std::vector<std::unique_ptr<FeDrawTrianglesItem>>& allTriangleBatches() {
     static std::vector<std::unique_ptr<FeDrawTrianglesItem>> batches;
     return batches;
 }
 
-std::vector<std::unique_ptr<FeDrawTilesItem>>& allTileBatches() {
-    static std::vector<std::unique_ptr<FeDrawTilesItem>> batches;
-    return batches;
-}
+// Tile batches a camera makes at a time: sprites whose pictures alternate start tens of thousands of
+// batches a frame, and these lie side by side.
+constexpr size_t kTileBatchBlock = 1024;
+// How far back a graphic or shader is looked for among those the frame holds already: pictures that take
+// turns find theirs, and one held twice costs no more than a reference per batch did.
+constexpr size_t kHeldLookBack = 4;
 
 void runOnce(const std::function<void()>& callback) {
     if (!callback) return;
@@ -211,16 +212,12 @@ bool FeCamera::set_visible(bool Value) {
     return FeBasic::set_visible(Value);
 }
 
-// Batches arrive with the draw stack; until then there is nothing to return or hand over.
+// The tile batches stay where they are, holding what they named, until they are started again: nothing
+// reads a batch outside the draw stack, and the graphics and shaders they name are let go here, held by
+// the camera rather than by each batch.
 void FeCamera::clearDrawStack() {
-    FeDrawTilesItem* batch = _headTiles;
-    while (batch != nullptr) {
-        auto* nextBatch = static_cast<FeDrawTilesItem*>(batch->nextTyped);
-        batch->reset();
-        batch->nextTyped = _storageTilesHead;
-        _storageTilesHead = batch;
-        batch = nextBatch;
-    }
+    _tileBatchesUsed = 0;
+    _tileRecords.clear();
     FeDrawTrianglesItem* triangles = _headTriangles;
     while (triangles != nullptr) {
         auto* nextBatch = static_cast<FeDrawTrianglesItem*>(triangles->nextTyped);
@@ -233,6 +230,7 @@ void FeCamera::clearDrawStack() {
     _headOfDrawStack = nullptr;
     _headTiles = nullptr;
     _headTriangles = nullptr;
+    _heldForFrame.clear();
 }
 
 FeDrawTrianglesItem* FeCamera::startTrianglesBatch(const std::shared_ptr<FeGraphic>& graphic, bool smoothing,
@@ -363,20 +361,45 @@ FeDrawTilesItem* FeCamera::startQuadBatch(const std::shared_ptr<FeGraphic>& grap
     if (FeDrawTilesItem* reused =
             reusableBatch(graphic.get(), colored, hasColorOffsets, blending, smooth, shader))
         return reused;
-    FeDrawTilesItem* batch = _storageTilesHead;
-    if (batch != nullptr) {
-        _storageTilesHead = static_cast<FeDrawTilesItem*>(batch->nextTyped);
-        batch->reset();
-    } else {
-        allTileBatches().push_back(std::make_unique<FeDrawTilesItem>());
-        batch = allTileBatches().back().get();
+    return startTileRun(graphic.get(), &graphic, colored, hasColorOffsets, blending, smooth, shader);
+}
+
+bool FeCamera::heldLately(const void* object) const {
+    const size_t held = _heldForFrame.size();
+    for (size_t i = held, seen = 0; i > 0 && seen < kHeldLookBack; --i, ++seen)
+        if (_heldForFrame[i - 1].get() == object) return true;
+    return false;
+}
+
+FeDrawTilesItem* FeCamera::nextTileBatch() {
+    const size_t block = _tileBatchesUsed / kTileBatchBlock;
+    if (block == _tileBatches.size()) {
+        _tileBatches.push_back(std::make_unique<FeDrawTilesItem[]>(kTileBatchBlock));
     }
-    batch->graphics = graphic;
+    return &_tileBatches[block][_tileBatchesUsed++ % kTileBatchBlock];
+}
+
+FeDrawTilesItem* FeCamera::startTileRun(FeGraphic* graphic, const std::shared_ptr<FeGraphic>* owner,
+                                        bool colored, bool hasColorOffsets, int32_t blending, bool smooth,
+                                        const std::shared_ptr<void>& shader) {
+    if (graphic != nullptr && !heldLately(graphic)) {
+        if (owner != nullptr)
+            _heldForFrame.push_back(*owner);
+        else
+            _heldForFrame.push_back(graphic->shared_from_this());
+    }
+    if (shader != nullptr && !heldLately(shader.get())) _heldForFrame.push_back(shader);
+
+    FeDrawTilesItem* batch = nextTileBatch();
+    batch->startRun(_tileRecords);
+    // Named, not owned: the camera holds the graphic and the shader for the frame.
+    batch->graphics = std::shared_ptr<FeGraphic>(std::shared_ptr<FeGraphic>(), graphic);
+    batch->shader = std::shared_ptr<void>(std::shared_ptr<void>(), shader.get());
     batch->antialiasing = smooth;
     batch->colored = colored;
     batch->hasColorOffsets = hasColorOffsets;
     batch->blending = blending;
-    batch->shader = shader;
+    batch->next = nullptr;
     batch->nextTyped = _headTiles;
     _headTiles = batch;
     if (_headOfDrawStack == nullptr) _headOfDrawStack = batch;
@@ -384,17 +407,6 @@ FeDrawTilesItem* FeCamera::startQuadBatch(const std::shared_ptr<FeGraphic>& grap
     _currentDrawItem = batch;
     return batch;
 }
-
-namespace {
-
-const std::shared_ptr<FeGraphic>* recentGraphic(const FeDrawTilesItem* head, const FeGraphic* graphic) {
-    for (int i = 0; i < 2 && head != nullptr;
-         ++i, head = static_cast<const FeDrawTilesItem*>(head->nextTyped))
-        if (head->graphics.get() == graphic) return &head->graphics;
-    return nullptr;
-}
-
-} // namespace
 
 void FeCamera::drawPixels(FeFrame* frame, const std::shared_ptr<platform::BitmapData>& pixels,
                           const FeMatrix& matrix, const platform::ColorTransform* transform,
@@ -409,19 +421,11 @@ void FeCamera::drawPixels(FeFrame* frame, const std::shared_ptr<platform::Bitmap
     if (frame == nullptr || frame->parent == nullptr) return;
     bool colored = transform != nullptr && FeColorTransformUtil::hasRGBMultipliers(*transform);
     bool offsets = transform != nullptr && FeColorTransformUtil::hasRGBAOffsets(*transform);
-    // The common case, the same batch as the last quad, takes no new reference to the graphic.
-    FeDrawTilesItem* batch =
-        reusableBatch(frame->parent, colored, offsets, FeDrawBaseItem::blendToInt(blend), smoothing, shader);
-    if (batch == nullptr) {
-        // Pictures that take turns find their own reference in one of the last two batches, cheaper to
-        // copy than one made again from the graphic's weak self.
-        const std::shared_ptr<FeGraphic>* held = recentGraphic(_headTiles, frame->parent);
-        if (held != nullptr)
-            batch = startQuadBatch(*held, colored, offsets, blend, smoothing, shader);
-        else
-            batch =
-                startQuadBatch(frame->parent->shared_from_this(), colored, offsets, blend, smoothing, shader);
-    }
+    const int32_t blending = FeDrawBaseItem::blendToInt(blend);
+    FeDrawTilesItem* batch = reusableBatch(frame->parent, colored, offsets, blending, smoothing, shader);
+    // Pictures that take turns are held already: no reference is made again from the graphic's weak self.
+    if (batch == nullptr)
+        batch = startTileRun(frame->parent, nullptr, colored, offsets, blending, smoothing, shader);
     batch->addQuad(*frame, matrix, transform);
 }
 

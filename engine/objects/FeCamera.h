@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/FeBasic.h"
+#include "engine/graphics/tile/FeTileRecords.h"
 #include "engine/math/FeAxes.h"
 #include "engine/math/FeOwned.h"
 #include "engine/math/FePoint.h"
@@ -137,14 +138,16 @@ public:
     std::shared_ptr<FeMatrix> _helperMatrix;
 
     // The draw stack of the frame: batches in the order they were started (along next), and the tile
-    // batches newest first (along nextTyped). Batches themselves belong to the shared pool.
+    // batches newest first (along nextTyped). Tile batches are the camera's own, kept side by side from
+    // frame to frame, their quads in the camera's record store; triangle batches belong to a shared pool.
     FeDrawBaseItem* _currentDrawItem = nullptr;
     FeDrawBaseItem* _headOfDrawStack = nullptr;
     FeDrawTilesItem* _headTiles = nullptr;
     FeDrawTrianglesItem* _headTriangles = nullptr;
-    // Free tile batches of every camera, linked through nextTyped.
-    static FeDrawTilesItem* _storageTilesHead;
+    // Free triangle batches of every camera, linked through nextTyped.
     static FeDrawTrianglesItem* _storageTrianglesHead;
+    // Every tile batch's quads this frame, one run after another in drawing order.
+    FeTileRecords _tileRecords;
     // Blit-mode triangle drawing, shared by all cameras: the moved vertices, the sprite whose graphics
     // paints them, the position used when none is given and the bounds of the moved vertices.
     static inline std::vector<double> drawVertices;
@@ -251,6 +254,14 @@ public:
     virtual double set_y(double Value);
 
 private:
+    // Starts a tile batch for the next quads. The graphic is held by the camera until the frame's draw
+    // stack is cleared; `owner`, when given, is a reference to it that saves making one.
+    FeDrawTilesItem* startTileRun(FeGraphic* graphic, const std::shared_ptr<FeGraphic>* owner, bool colored,
+                                  bool hasColorOffsets, int32_t blending, bool smooth,
+                                  const std::shared_ptr<void>& shader);
+    // Whether the object is among the last few held for the frame.
+    bool heldLately(const void* object) const;
+    FeDrawTilesItem* nextTileBatch();
     FeDrawTilesItem* reusableBatch(const FeGraphic* graphic, bool colored, bool hasColorOffsets,
                                    int32_t blending, bool smooth, const std::shared_ptr<void>& shader) const;
     void drawTrianglesBlit(const std::shared_ptr<FeGraphic>& graphic, const std::vector<double>& vertices,
@@ -261,6 +272,15 @@ private:
 
     // Size announcements made before the camera was shared; create() delivers them.
     int _pendingResized = 0;
+
+    // The camera's tile batches in blocks that never move, so a batch handed out stays where it is while
+    // the frame goes on; the first `_tileBatchesUsed` are this frame's, in the order they were started.
+    std::vector<std::unique_ptr<FeDrawTilesItem[]>> _tileBatches;
+    size_t _tileBatchesUsed = 0;
+    // What this frame's tile batches name: each graphic and shader once, or a few times when pictures
+    // come back in no order. The batches point at them without a reference of their own, so starting and
+    // clearing a batch touches no reference count.
+    std::vector<std::shared_ptr<void>> _heldForFrame;
 };
 
 } // namespace feather

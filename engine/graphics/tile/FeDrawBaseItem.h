@@ -15,8 +15,10 @@ class FeGraphic;
 class FeMatrix;
 
 // One batch of a camera's draw stack: draws that share a graphic and the same drawing state, handed to
-// the platform in one call. Batches live across frames, recycled through the camera's pools; a batch
-// sits in one camera's stack or in its kind's pool, linked through nextTyped, never in both.
+// the platform in one call. Batches live across frames. Triangle batches are recycled through a pool
+// shared by the cameras: such a batch sits in one camera's stack or in the pool, linked through
+// nextTyped, never in both. Tile batches belong to their camera, which starts them again frame after
+// frame.
 class FeDrawBaseItem {
 public:
     FeDrawBaseItem() = default;
@@ -29,6 +31,7 @@ public:
 
     FeDrawBaseItem* nextTyped = nullptr;
     FeDrawBaseItem* next = nullptr;
+    // A tile batch only names its graphic: the camera holds it until the draw stack is cleared.
     std::shared_ptr<FeGraphic> graphics;
     bool antialiasing = false;
     bool colored = false;

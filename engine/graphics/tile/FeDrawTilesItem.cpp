@@ -1,6 +1,6 @@
 #include "engine/graphics/tile/FeDrawTilesItem.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "engine/core/FeG.h"
 #include "engine/graphics/FeGraphic.h"
@@ -18,6 +18,8 @@ FeDrawTilesItem::FeDrawTilesItem() {
     type = FeDrawItemType::TILES;
 }
 
+FeDrawTilesItem::~FeDrawTilesItem() = default;
+
 void FeDrawTilesItem::reset() {
     FeDrawBaseItem::reset();
     position = 0;
@@ -26,25 +28,38 @@ void FeDrawTilesItem::reset() {
 
 void FeDrawTilesItem::dispose() {
     FeDrawBaseItem::dispose();
-    drawData = {};
+    position = 0;
     shader = nullptr;
+    if (_records == _ownRecords.get()) _records = nullptr;
+    _ownRecords = nullptr;
+}
+
+void FeDrawTilesItem::moveToEnd() {
+    if (_records == nullptr) {
+        _ownRecords = std::make_unique<FeTileRecords>();
+        _records = _ownRecords.get();
+        _first = 0;
+        position = 0;
+        return;
+    }
+    const size_t count = static_cast<size_t>(position);
+    double* to = _records->reserve(count);
+    // After the reserve, which may have moved the store. The old run may overlap the new place only in a
+    // batch kept from an earlier frame, so the copy allows for overlap.
+    std::memmove(to, _records->values() + _first, count * sizeof(double));
+    _first = _records->used();
+    _records->take(count);
 }
 
 void FeDrawTilesItem::setNext(double value) {
-    put(value);
+    *room(1) = value;
+    ++position;
+    _records->take(1);
 }
 
 void FeDrawTilesItem::addQuad(const FeFrame& frame, const FeMatrix& matrix,
                               const platform::ColorTransform* transform) {
-    // Room for one whole record at once: growing value by value would reallocate inside a record. The
-    // camera hands its batches out again frame after frame in the same order, so a batch keeps meeting
-    // runs of the same length and grows only while they do. It starts with room for two records: sprites
-    // whose pictures alternate make a batch per sprite, tens of thousands of them, and room for dozens
-    // each would spread their records over hundreds of megabytes, a page apart.
-    constexpr size_t kLeastRoom = 2 * (COLORED_RECORD + OFFSET_VALUES);
-    size_t need = static_cast<size_t>(position) + COLORED_RECORD + OFFSET_VALUES;
-    if (drawData.size() < need) drawData.resize(std::max({need, drawData.size() * 2, kLeastRoom}));
-    double* out = drawData.data() + position;
+    double* out = room(COLORED_RECORD + OFFSET_VALUES);
     const FeRect* rect = frame.frame;
     out[0] = matrix.tx;
     out[1] = matrix.ty;
@@ -70,6 +85,7 @@ void FeDrawTilesItem::addQuad(const FeFrame& frame, const FeMatrix& matrix,
         out[n++] = transform != nullptr ? transform->alphaOffset : 0.0;
     }
     position += n;
+    _records->take(static_cast<size_t>(n));
 }
 
 void FeDrawTilesItem::render(FeCamera& camera) {
@@ -81,7 +97,7 @@ void FeDrawTilesItem::render(FeCamera& camera) {
     if (hasColorOffsets) flags |= platform::Tilesheet::TILE_COLOR_OFFSET;
     flags |= blending;
     bool smooth = camera.antialiasing || antialiasing;
-    camera.canvas->graphics->drawTiles(sheet, drawData, smooth, flags, position);
+    camera.canvas->graphics->drawTiles(sheet, firstValue(), static_cast<size_t>(position), smooth, flags);
     ++FeTilesheet::_DRAWCALLS;
 }
 

@@ -3,7 +3,9 @@
 #include "engine/objects/FeCamera.h"
 #include "platform/Graphics.h"
 #include "platform/Sprite.h"
+#include "platform/Tilesheet.h"
 #include "tests/engine/objects/FeSpriteFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -24,6 +26,30 @@ protected:
     void draw(const std::shared_ptr<FeGraphic>& graphic, const platform::ColorTransform* t = nullptr,
               std::optional<BlendMode> blend = std::nullopt, bool smooth = false) {
         camera->drawPixels(frameOf(graphic), nullptr, matrix, t, blend, smooth);
+    }
+    // A quad of the graphic whose record starts with x, so the platform's records tell the quads apart.
+    void drawAt(const std::shared_ptr<FeGraphic>& graphic, double x, const platform::ColorTransform* t) {
+        FeMatrix at{1, 0, 0, 1, x, 6};
+        camera->drawPixels(frameOf(graphic), nullptr, at, t);
+    }
+    // The quads the platform was handed, in its order: the x of each and the sheet it is drawn from.
+    struct Handed {
+        std::vector<double> xs;
+        std::vector<const platform::Tilesheet*> sheets;
+    };
+    Handed renderFrame() {
+        platform::Graphics& platformGraphics = *camera->canvas->graphics;
+        platformGraphics.clear();
+        camera->render();
+        Handed handed;
+        for (const auto& part : platformGraphics.parts()) {
+            const size_t record = static_cast<size_t>(platform::Tilesheet::recordLength(part.flags));
+            for (size_t at = part.first; at < part.first + part.count; at += record) {
+                handed.xs.push_back(platformGraphics.tileData()[at]);
+                handed.sheets.push_back(part.sheet.get());
+            }
+        }
+        return handed;
     }
     std::shared_ptr<FeGraphic> g, h;
     FeMatrix matrix{1, 0, 0, 1, 5, 6};
@@ -166,6 +192,120 @@ TEST_F(FeCameraDrawTest, ADestroyedGraphicReachesNoPlatformCall) {
     FeTilesheet::_DRAWCALLS = 0;
     camera->render();
     EXPECT_EQ(FeTilesheet::_DRAWCALLS, 0);
+}
+
+// Pictures taking turns, runs of one picture and tinted quads (longer records) among plain ones: the
+// platform gets every quad once, in the order drawn, each from its own picture, frame after frame.
+TEST_F(FeCameraDrawTest, QuadsReachThePlatformInTheOrderDrawnWhateverTheirPicturesAndRecords) {
+    auto k = FeGraphic::fromRectangle(2, 2, 0xFFFFFFFFu);
+    platform::ColorTransform tint(0.5, 1, 1, 1);
+    struct Quad {
+        std::shared_ptr<FeGraphic> graphic;
+        bool tinted;
+    };
+    const std::vector<std::vector<Quad>> cases{
+        {{g, false}, {h, false}, {g, false}, {h, false}, {g, false}, {h, false}},
+        {{g, false}, {g, false}, {h, false}, {k, false}, {k, false}, {g, false}},
+        {{g, true}, {h, false}, {g, true}, {g, false}, {h, true}, {h, true}, {k, false}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        for (int frame = 0; frame < 2; ++frame) {
+            camera->clearDrawStack();
+            Handed want;
+            for (size_t i = 0; i < cases[c].size(); ++i) {
+                const Quad& quad = cases[c][i];
+                drawAt(quad.graphic, static_cast<double>(100 * c + i), quad.tinted ? &tint : nullptr);
+                want.xs.push_back(static_cast<double>(100 * c + i));
+                want.sheets.push_back(quad.graphic->get_tilesheet().get());
+            }
+            Handed handed = renderFrame();
+            EXPECT_EQ(handed.xs, want.xs) << "case " << c << ", frame " << frame;
+            EXPECT_EQ(handed.sheets, want.sheets) << "case " << c << ", frame " << frame;
+        }
+    }
+}
+
+// A batch may take quads after a newer one has: its quads stay its own and ahead of the newer batch's.
+TEST_F(FeCameraDrawTest, AnOlderBatchTakingMoreQuadsKeepsThemTogetherAndInItsPlace) {
+    FeDrawTilesItem* older = camera->startQuadBatch(g, false);
+    FeDrawTilesItem* newer = camera->startQuadBatch(h, false);
+    FeMatrix at{1, 0, 0, 1, 1, 6};
+    older->addQuad(*frameOf(g), at, nullptr);
+    at.tx = 3;
+    newer->addQuad(*frameOf(h), at, nullptr);
+    at.tx = 2;
+    older->addQuad(*frameOf(g), at, nullptr);
+    at.tx = 4;
+    newer->addQuad(*frameOf(h), at, nullptr);
+
+    ASSERT_EQ(older->position, 22);
+    EXPECT_DOUBLE_EQ(older->drawData[0], 1);
+    EXPECT_DOUBLE_EQ(older->drawData[FeDrawTilesItem::RECORD], 2);
+    ASSERT_EQ(newer->position, 22);
+    EXPECT_DOUBLE_EQ(newer->drawData[0], 3);
+    EXPECT_DOUBLE_EQ(newer->drawData[FeDrawTilesItem::RECORD], 4);
+    Handed handed = renderFrame();
+    EXPECT_EQ(handed.xs, (std::vector<double>{1, 2, 3, 4}));
+}
+
+// Thousands of batches of pictures taking turns, a long run of one picture and tinted quads: once a frame
+// like it has been drawn, the next ones find their room kept and allocate nothing.
+TEST_F(FeCameraDrawTest, ASteadyFrameOfManyBatchesAllocatesNothing) {
+    auto k = FeGraphic::fromRectangle(2, 2, 0xFFFFFFFFu);
+    platform::ColorTransform tint(0.5, 1, 1, 1);
+    auto drawFrame = [&] {
+        camera->clearDrawStack();
+        for (int i = 0; i < 3000; ++i)
+            drawAt(i % 2 == 0 ? g : h, i, i % 7 == 0 ? &tint : nullptr);
+        FeDrawTilesItem* run = camera->startQuadBatch(k, false);
+        for (int i = 0; i < 500; ++i)
+            run->addQuad(*frameOf(k), matrix, nullptr);
+        camera->canvas->graphics->clear();
+        camera->render();
+    };
+    drawFrame();
+    drawFrame();
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        drawFrame();
+        drawFrame();
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(camera->canvas->graphics->parts().size(), 3001u);
+}
+
+// A batch names its graphic and shader without holding them; the camera holds them for the frame, so one
+// dropped everywhere else while batched is still there to be drawn (or found destroyed), and is let go
+// when the draw stack is cleared.
+TEST_F(FeCameraDrawTest, WhatABatchNamesLivesUntilTheDrawStackIsCleared) {
+    enum class Way { Sprite, Batch };
+    for (Way way : {Way::Sprite, Way::Batch}) {
+        auto k = FeGraphic::fromRectangle(3, 3, 0xFF00FF00u, true);
+        auto shader = std::make_shared<int>(7);
+        std::weak_ptr<FeGraphic> graphicSeen = k;
+        std::weak_ptr<void> shaderSeen = shader;
+        if (way == Way::Sprite) {
+            camera->drawPixels(frameOf(k), nullptr, matrix, nullptr, std::nullopt, false, shader);
+        } else {
+            camera->startQuadBatch(k, false, false, std::nullopt, false, shader)
+                ->addQuad(*frameOf(k), matrix, nullptr);
+        }
+        draw(g);
+        FeG::bitmap->clearCache();
+        k = nullptr;
+        shader = nullptr;
+        EXPECT_FALSE(graphicSeen.expired());
+        EXPECT_FALSE(shaderSeen.expired());
+        FeTilesheet::_DRAWCALLS = 0;
+        camera->render();
+        EXPECT_EQ(FeTilesheet::_DRAWCALLS, 0) << "both graphics were destroyed by the cache";
+        camera->clearDrawStack();
+        EXPECT_TRUE(graphicSeen.expired());
+        EXPECT_TRUE(shaderSeen.expired());
+        g = FeGraphic::fromRectangle(8, 8, 0xFFFFFFFFu);
+    }
 }
 
 } // namespace
