@@ -248,6 +248,24 @@ TEST_F(FeCameraDrawTest, AnOlderBatchTakingMoreQuadsKeepsThemTogetherAndInItsPla
     EXPECT_EQ(handed.xs, (std::vector<double>{1, 2, 3, 4}));
 }
 
+// A batch made outside any camera keeps its quads in a store of its own, and draws them like any other.
+TEST_F(FeCameraDrawTest, ABatchMadeOnItsOwnKeepsItsQuads) {
+    FeDrawTilesItem batch;
+    batch.graphics = g;
+    FeMatrix at{1, 0, 0, 1, 1, 6};
+    batch.addQuad(*frameOf(g), at, nullptr);
+    at.tx = 2;
+    batch.addQuad(*frameOf(g), at, nullptr);
+    ASSERT_EQ(batch.position, 22);
+    EXPECT_DOUBLE_EQ(batch.drawData[0], 1);
+    EXPECT_DOUBLE_EQ(batch.drawData[FeDrawTilesItem::RECORD], 2);
+    camera->canvas->graphics->clear();
+    batch.render(*camera);
+    ASSERT_EQ(camera->canvas->graphics->parts().size(), 1u);
+    EXPECT_EQ(camera->canvas->graphics->tileData(),
+              std::vector<double>(batch.drawData.begin(), batch.drawData.end()));
+}
+
 // Thousands of batches of pictures taking turns, a long run of one picture and tinted quads: once a frame
 // like it has been drawn, the next ones find their room kept and allocate nothing.
 TEST_F(FeCameraDrawTest, ASteadyFrameOfManyBatchesAllocatesNothing) {
