@@ -212,9 +212,9 @@ bool FeCamera::set_visible(bool Value) {
     return FeBasic::set_visible(Value);
 }
 
-// The tile batches stay where they are, holding what they named, until they are started again: nothing
-// reads a batch outside the draw stack, and the graphics and shaders they name are let go here, held by
-// the camera rather than by each batch.
+// The tile batches stay where they are, still naming what they drew, until they are started again:
+// nothing reads a batch outside the draw stack. The graphics and shaders they name, which the camera held
+// for the frame, are let go here.
 void FeCamera::clearDrawStack() {
     _tileBatchesUsed = 0;
     _tileRecords.clear();
