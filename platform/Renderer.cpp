@@ -78,8 +78,9 @@ struct TileRecord {
 
 int clampToInt(double v);
 
-// False: the record names no tile of the sheet.
-bool readTileRecord(const Tilesheet& sheet, const double* r, int flags, const Matrix& m, TileRecord& t) {
+// False: the record names no tile of the sheet. Inlined: both of its callers run it for every tile.
+[[gnu::always_inline]] inline bool readTileRecord(const Tilesheet& sheet, const double* r, int flags,
+                                                  const Matrix& m, TileRecord& t) {
     size_t k = 2;
     if (flags & Tilesheet::TILE_RECT) {
         t.sx = r[2], t.sy = r[3], t.sw = r[4], t.sh = r[5];
@@ -118,14 +119,15 @@ bool readTileRecord(const Tilesheet& sheet, const double* r, int flags, const Ma
 }
 
 // The colour of a tile without colour offsets: its multipliers under the parent's.
-SDL_Color tileColor(const ColorTransform& tint, const ColorTransform& ct) {
+[[gnu::always_inline]] inline SDL_Color tileColor(const ColorTransform& tint, const ColorTransform& ct) {
     return SDL_Color{
         unit(tint.redMultiplier * ct.redMultiplier), unit(tint.greenMultiplier * ct.greenMultiplier),
         unit(tint.blueMultiplier * ct.blueMultiplier), unit(tint.alphaMultiplier * ct.alphaMultiplier)};
 }
 
 // The four corners a tile is drawn with, clockwise from its own top left; triangles 0 1 2 and 0 2 3.
-void tileCorners(const TileRecord& t, SDL_Color color, double bw, double bh, SDL_Vertex out[4]) {
+[[gnu::always_inline]] inline void tileCorners(const TileRecord& t, SDL_Color color, double bw, double bh,
+                                               SDL_Vertex out[4]) {
     const double corners[4][2] = {{0, 0}, {t.sw, 0}, {t.sw, t.sh}, {0, t.sh}};
     for (int i = 0; i < 4; ++i) {
         const double* p = corners[i];
