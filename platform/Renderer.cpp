@@ -1162,8 +1162,9 @@ void Renderer::drawBitmap(BitmapData& bitmap, const Matrix& m, const ColorTransf
 
 void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const ColorTransform& ct) {
     const auto& verts = graphics.vertices();
-    // Whether the target's state was read for copyTiles, and nothing but its copies drew since.
-    bool targetRead = false;
+    // Whether the target's state was read for copyTiles, and nothing but its copies drew since; or
+    // whether copies onto it are not made here at all, which nothing in one drawing changes.
+    CopyTarget copyTarget = CopyTarget::UNREAD;
     for (const auto& part : graphics.parts()) {
         if (part.kind == Graphics::PartKind::Tiles) {
             const std::shared_ptr<Tilesheet>& sheet = graphics.sheetOf(part);
@@ -1172,14 +1173,15 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const Col
             // run ends, each target row asked for ahead of its copy.
             _holdCopies = true;
             const double* data = graphics.tileData().data() + part.first;
-            if (!copyTiles(*sheet, data, part.count, part.flags, part.smooth, m, ct, targetRead)) {
-                targetRead = false;
+            if (copyTarget == CopyTarget::REFUSED ||
+                !copyTiles(*sheet, data, part.count, part.flags, part.smooth, m, ct, copyTarget)) {
+                if (copyTarget == CopyTarget::READ) copyTarget = CopyTarget::UNREAD;
                 drawTiles(*sheet, data, part.count, part.flags, part.smooth, m, ct);
             }
             _holdCopies = false;
             continue;
         }
-        targetRead = false;
+        if (copyTarget == CopyTarget::READ) copyTarget = CopyTarget::UNREAD;
         _rectangleCopies.flush();
         if (part.kind == Graphics::PartKind::Stroke) {
             drawStroke(graphics.strokePoints().data() + 2 * part.first, part.count, part.closed,
@@ -1330,7 +1332,7 @@ void Renderer::drawStroke(const double* points, size_t count, bool closed, const
 }
 
 bool Renderer::copyTiles(const Tilesheet& sheet, const double* data, size_t count, int flags, bool smooth,
-                         const Matrix& m, const ColorTransform& ct, bool& targetRead) {
+                         const Matrix& m, const ColorTransform& ct, CopyTarget& copyTarget) {
     // What drawTiles would hand to submit, and submit to the copies with `hold`, with nothing else on the
     // way: no colour offsets, a blend the copies make, no first draws or clear held back, no polygon to
     // cut to, no layer for a batch this small, pixels the texture holds on the software target itself.
@@ -1345,8 +1347,11 @@ bool Renderer::copyTiles(const Tilesheet& sheet, const double* data, size_t coun
     if (!bitmap) return true;
     SDL_Texture* tex = texture(*bitmap);
     if (!tex) return true;
-    if (!targetRead && !_rectangleCopies.beginQuads(_renderer, _softwareTarget)) return false;
-    targetRead = true;
+    if (copyTarget == CopyTarget::UNREAD) {
+        copyTarget =
+            _rectangleCopies.beginQuads(_renderer, _softwareTarget) ? CopyTarget::READ : CopyTarget::REFUSED;
+        if (copyTarget == CopyTarget::REFUSED) return false;
+    }
     const RectangleCopies::Source source{bitmap->pixels(), bitmap->width, bitmap->height};
     const SDL_BlendMode mode = blend == Blend::ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const SDL_ScaleMode scaleMode = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;

@@ -86,10 +86,11 @@ private:
     SDL_Texture* transformedTexture(BitmapData& bitmap, const SDL_Rect& area, const ColorTransform& ct);
     // Holds the copies of a tile part's quads straight from its records (RectangleCopies::holdQuad), when
     // drawing them through drawTiles would do just that: the same copies, in the same order. False: drawn
-    // nothing, for drawTiles to draw. `targetRead`: the target's state was read for the copies and is
-    // still good; a false one is read here.
+    // nothing, for drawTiles to draw. `copyTarget`: whether the target's state was read for the copies and
+    // is still good (read here when not, and REFUSED when copies onto it are not made).
+    enum class CopyTarget { UNREAD, READ, REFUSED };
     bool copyTiles(const Tilesheet& sheet, const double* data, size_t count, int flags, bool smooth,
-                   const Matrix& m, const ColorTransform& ct, bool& targetRead);
+                   const Matrix& m, const ColorTransform& ct, CopyTarget& copyTarget);
     // Draws the pending vertices in one call, through the pending indices when there are any.
     void submit(SDL_Texture* texture, bool smooth, Blend blend);
     // Draws the pending tile quads by copying a layer they were drawn into before, when they are the same
