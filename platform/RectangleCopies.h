@@ -117,8 +117,8 @@ private:
     static bool ready(const Target& target, const Source& source, const Copy& copy, bool blend, Ready& r);
 
     std::vector<Copy> _copies; // keeps its room from call to call
-    Target _quads;             // of beginQuads; no renderer: not begun, or not reproduced
     std::vector<Ready> _held;  // likewise
+    Target _quads;             // of beginQuads; no renderer: not begun, or not reproduced
     uint64_t _drawn = 0;
     bool _widest;
 };
