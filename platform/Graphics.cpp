@@ -237,8 +237,8 @@ bool tilesCover(const Tilesheet& sheet, const double* data, size_t count, int fl
 bool Graphics::hitTest(double x, double y) const {
     for (const auto& part : _parts) {
         if (part.kind == PartKind::Tiles) {
-            if (part.sheet &&
-                tilesCover(*part.sheet, _tileData.data() + part.first, part.count, part.flags, x, y))
+            const std::shared_ptr<Tilesheet>& sheet = sheetOf(part);
+            if (sheet && tilesCover(*sheet, _tileData.data() + part.first, part.count, part.flags, x, y))
                 return true;
             continue;
         }
@@ -250,6 +250,8 @@ bool Graphics::hitTest(double x, double y) const {
 
 void Graphics::clear() {
     _parts.clear();
+    _bitmaps.clear();
+    _sheets.clear();
     _vertices.clear();
     _tileData.clear();
     _strokePoints.clear();
@@ -305,8 +307,12 @@ void Graphics::emitStroke(const double* points, size_t count, bool closed, const
         appendPart(nullptr, false, _scratch);
         return;
     }
-    _parts.push_back(Part{PartKind::Stroke, nullptr, nullptr, false, 0, _strokePoints.size() / 2, count,
-                          closed, _strokeStyles.size()});
+    Part part{PartKind::Stroke};
+    part.closed = closed;
+    part.style = static_cast<uint32_t>(_strokeStyles.size());
+    part.first = _strokePoints.size() / 2;
+    part.count = count;
+    _parts.push_back(part);
     _strokeStyles.push_back(style);
     _strokePoints.insert(_strokePoints.end(), points, points + 2 * count);
 }
@@ -595,12 +601,18 @@ void Graphics::appendPart(const std::shared_ptr<BitmapData>& bitmap, bool smooth
                           int blendFlags) {
     if (from.empty()) return;
     // Runs of plain coloured triangles merge into one call.
-    if (!_parts.empty() && !bitmap && _parts.back().kind == PartKind::Triangles && !_parts.back().bitmap &&
-        _parts.back().flags == blendFlags && _parts.back().first + _parts.back().count == _vertices.size()) {
+    if (!_parts.empty() && !bitmap && _parts.back().kind == PartKind::Triangles &&
+        _parts.back().picture == kNoPicture && _parts.back().flags == blendFlags &&
+        _parts.back().first + _parts.back().count == _vertices.size()) {
         _parts.back().count += from.size();
     } else {
-        _parts.push_back(
-            Part{PartKind::Triangles, bitmap, nullptr, smooth, blendFlags, _vertices.size(), from.size()});
+        Part part{PartKind::Triangles};
+        part.smooth = smooth;
+        part.flags = blendFlags;
+        part.picture = bitmap ? holdPicture(_bitmaps, bitmap) : kNoPicture;
+        part.first = _vertices.size();
+        part.count = from.size();
+        _parts.push_back(part);
     }
     _vertices.insert(_vertices.end(), from.begin(), from.end());
     from.clear();
@@ -658,18 +670,36 @@ void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vec
 
 void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const std::vector<double>& data,
                          bool smooth, int flags, int count) {
-    size_t used = count < 0 ? data.size() : std::min(data.size(), static_cast<size_t>(count));
-    drawTiles(sheet, data.data(), used, smooth, flags);
+    drawTiles(sheet, data.data(), count < 0 ? data.size() : std::min(data.size(), static_cast<size_t>(count)),
+              smooth, flags);
 }
 
 void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const double* data, size_t count,
                          bool smooth, int flags) {
     if (!sheet || data == nullptr) return;
-    size_t record = static_cast<size_t>(Tilesheet::recordLength(flags));
-    size_t used = count - count % record;
+    const size_t record = static_cast<size_t>(Tilesheet::recordLength(flags));
+    const size_t used = count - count % record;
     if (used == 0) return;
-    _parts.push_back(Part{PartKind::Tiles, nullptr, sheet, smooth, flags, _tileData.size(), used});
+    Part part{PartKind::Tiles};
+    part.smooth = smooth;
+    part.flags = flags;
+    part.picture = holdPicture(_sheets, sheet);
+    part.first = _tileData.size();
+    part.count = used;
+    _parts.push_back(part);
     _tileData.insert(_tileData.end(), data, data + used);
+}
+
+template <typename T>
+uint32_t Graphics::holdPicture(std::vector<std::shared_ptr<T>>& held, const std::shared_ptr<T>& picture) {
+    // Parts of a few pictures taking turns (sprites of two pictures, each its own part) find theirs among
+    // the last few; each new one is held once more.
+    constexpr size_t kLookBack = 4;
+    const size_t n = held.size();
+    for (size_t i = n; i > 0 && i + kLookBack > n; --i)
+        if (held[i - 1] == picture) return static_cast<uint32_t>(i - 1);
+    held.push_back(picture);
+    return static_cast<uint32_t>(n);
 }
 
 } // namespace platform

@@ -83,20 +83,30 @@ public:
     };
     // Strokes: outlines whose width or points depend on the target's pixels, kept as their paths and
     // turned into triangles when drawn; every other outline is triangles already.
-    enum class PartKind { Triangles, Tiles, Stroke };
-    // A run of geometry drawn with one texture (or none) in one call.
+    enum class PartKind : uint8_t { Triangles, Tiles, Stroke };
+    // A run of geometry drawn with one texture (or none) in one call. Plain values only: a drawing of
+    // tens of thousands of one-tile parts is built and cleared each frame, and its pictures are held
+    // once each (bitmapOf, sheetOf).
     struct Part {
         PartKind kind;
-        std::shared_ptr<BitmapData> bitmap;
-        std::shared_ptr<Tilesheet> sheet;
-        bool smooth;
-        int flags;    // drawTiles flags (Tiles) or the blend flags (Triangles)
-        size_t first; // vertices (Triangles), tile values (Tiles) or path points (Stroke)
-        size_t count;
-        bool closed = false; // Stroke: the path returns to its first point
-        size_t style = 0;    // Stroke: index into strokeStyles()
+        bool smooth = false;
+        bool closed = false;           // Stroke: the path returns to its first point
+        int flags = 0;                 // drawTiles flags (Tiles) or the blend flags (Triangles)
+        uint32_t picture = kNoPicture; // Triangles: of a bitmap; Tiles: of a sheet
+        uint32_t style = 0;            // Stroke: index into strokeStyles()
+        size_t first = 0;              // vertices (Triangles), tile values (Tiles) or path points (Stroke)
+        size_t count = 0;
     };
+    static constexpr uint32_t kNoPicture = 0xFFFFFFFFu;
     const std::vector<Part>& parts() const { return _parts; }
+    // The bitmap a triangles part is filled from, the sheet a tiles part draws; null for none.
+    const std::shared_ptr<BitmapData>& bitmapOf(const Part& part) const {
+        return part.kind == PartKind::Triangles && part.picture != kNoPicture ? _bitmaps[part.picture]
+                                                                              : _noBitmap;
+    }
+    const std::shared_ptr<Tilesheet>& sheetOf(const Part& part) const {
+        return part.kind == PartKind::Tiles && part.picture != kNoPicture ? _sheets[part.picture] : _noSheet;
+    }
     const std::vector<Vertex>& vertices() const { return _vertices; }
     const std::vector<double>& tileData() const { return _tileData; }
     const std::vector<double>& strokePoints() const { return _strokePoints; }
@@ -124,7 +134,15 @@ private:
     void appendPart(const std::shared_ptr<BitmapData>& bitmap, bool smooth, std::vector<Vertex>& from,
                     int blendFlags = 0);
 
+    // The index of the picture in its list, added unless one of the last few is the same.
+    template <typename T>
+    static uint32_t holdPicture(std::vector<std::shared_ptr<T>>& held, const std::shared_ptr<T>& picture);
+
     std::vector<Part> _parts;
+    std::vector<std::shared_ptr<BitmapData>> _bitmaps;
+    std::vector<std::shared_ptr<Tilesheet>> _sheets;
+    static inline const std::shared_ptr<BitmapData> _noBitmap{};
+    static inline const std::shared_ptr<Tilesheet> _noSheet{};
     std::vector<Vertex> _vertices;
     std::vector<double> _tileData;
     std::vector<double> _strokePoints;

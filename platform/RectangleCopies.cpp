@@ -208,49 +208,163 @@ void stretchRows(uint32_t* to, int pitch, const uint32_t* from, int width, const
     }
 }
 
+// A corner SDL takes: a texture coordinate inside the picture (SDL refuses the whole call otherwise), a
+// place it can round to whole pixels.
+inline bool copyableCorner(const SDL_Vertex& v) {
+    return v.tex_coord.x >= 0.0f && v.tex_coord.x <= 1.0f && v.tex_coord.y >= 0.0f && v.tex_coord.y <= 1.0f &&
+           std::fabs(v.position.x) < kCopyReach && std::fabs(v.position.y) < kCopyReach;
+}
+
 } // namespace
 
-bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture,
-                           const Source& source, const SDL_Vertex* vertices, int vertexCount,
-                           const int* indices, int indexCount, SDL_BlendMode blend, SDL_ScaleMode scale,
-                           bool hold) {
+bool RectangleCopies::readTarget(SDL_Renderer* renderer, SDL_Surface* surface, Target& t) {
 #if !(defined(__x86_64__) || defined(__i386__))
     // Elsewhere SDL picks other blitters for the plain blended copy; those are not reproduced.
+    (void)renderer, (void)surface, (void)t;
     return false;
-#endif
-    if (!renderer || !target || !texture || !vertices || vertexCount < 3) return false;
-    if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
-    if (!target->format || SDL_MUSTLOCK(target) ||
-        (target->format->format != SDL_PIXELFORMAT_ARGB8888 &&
-         target->format->format != SDL_PIXELFORMAT_XRGB8888))
+#else
+    if (!renderer || !surface) return false;
+    if (!surface->format || SDL_MUSTLOCK(surface) ||
+        (surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+         surface->format->format != SDL_PIXELFORMAT_XRGB8888))
         return false;
     // SDL's blit takes its corners as 16-bit numbers.
-    if (!source.pixels || source.width <= 0 || source.height <= 0 || source.width > 65535 ||
-        source.height > 65535 || target->w > 65535 || target->h > 65535)
-        return false;
+    if (surface->w > 65535 || surface->h > 65535) return false;
     static const bool mmx = SDL_HasMMX() == SDL_TRUE;
     if (!mmx || SDL_GetRenderTarget(renderer) != nullptr) return false;
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(renderer, &scaleX, &scaleY);
     if (scaleX != 1 || scaleY != 1) return false;
+    t.renderer = renderer;
+    t.surface = surface;
+    t.targetAlpha = surface->format->Amask != 0;
+    SDL_RenderGetViewport(renderer, &t.viewport);
+    // The surface's clip as the software renderer sets it for each draw: the viewport, cut to the clip
+    // rectangle moved into it, cut to the surface.
+    t.clip = t.viewport;
+    t.visible = true;
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(renderer, &c);
+        c.x += t.viewport.x;
+        c.y += t.viewport.y;
+        t.visible = SDL_IntersectRect(&t.viewport, &c, &t.clip) == SDL_TRUE;
+    }
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    t.visible = t.visible && SDL_IntersectRect(&t.clip, &whole, &t.clip) == SDL_TRUE;
+    return true;
+#endif
+}
+
+bool RectangleCopies::takes(const Source& source) {
+    return source.pixels && source.width > 0 && source.height > 0 && source.width <= 65535 &&
+           source.height <= 65535;
+}
+
+RectangleCopies::Copy RectangleCopies::plan(const Target& target, const Source& source, const SDL_Vertex& va,
+                                            const SDL_Vertex& vb, SDL_Color color, SDL_ScaleMode scale) {
+    Copy copy{{0, 0, 0, 0, 0, 0}, Way::SDL, color, {}, 0, 0, 0, 0};
+    const float texW = static_cast<float>(source.width), texH = static_cast<float>(source.height);
+    // The rounding of SDL_SW_RenderGeometryRaw: float products truncated, the size measured from the
+    // truncated corner.
+    const SDL_FPoint uvA = va.tex_coord, uvB = vb.tex_coord;
+    SDL_Rect s;
+    s.x = static_cast<int>(uvA.x * texW);
+    s.y = static_cast<int>(uvA.y * texH);
+    s.w = static_cast<int>(uvB.x * texW - static_cast<float>(s.x));
+    s.h = static_cast<int>(uvB.y * texH - static_cast<float>(s.y));
+    const SDL_FPoint pa = va.position, pb = vb.position;
+    const SDL_FRect d{pa.x, pa.y, pb.x - pa.x, pb.y - pa.y};
+    if (s.w == 0 || s.h == 0) {
+        // SDL fills the rectangle with the colour instead, or drops it when it has no area.
+        copy.way = d.w != 0.0f && d.h != 0.0f ? Way::SDL : Way::NONE;
+    } else if (s.w > 0 && s.h > 0) {
+        // SDL_RenderCopyF: the source cut to the picture, a target missing the viewport dropped, then
+        // the software renderer's truncation of the target; an unscaled copy is a plain blit.
+        const SDL_Rect picture{0, 0, source.width, source.height};
+        SDL_Rect from;
+        if (!SDL_IntersectRect(&s, &picture, &from) ||
+            !copyMeetsViewport(d, static_cast<float>(target.viewport.w),
+                               static_cast<float>(target.viewport.h))) {
+            copy.way = Way::NONE;
+        } else {
+            copy.from = from;
+            copy.toX = static_cast<int>(d.x) + target.viewport.x;
+            copy.toY = static_cast<int>(d.y) + target.viewport.y;
+            copy.toW = static_cast<int>(d.w);
+            copy.toH = static_cast<int>(d.h);
+            if (from.w == copy.toW && from.h == copy.toH)
+                copy.way = Way::OURS;
+            else if (scale == SDL_ScaleModeNearest && copy.toW > 0 && copy.toH > 0)
+                copy.way = Way::STRETCHED;
+        }
+    }
+    return copy;
+}
+
+bool RectangleCopies::inside(const Target& t, const Copy& copy) {
+    return t.visible && copy.toX >= t.clip.x && copy.toY >= t.clip.y &&
+           copy.toX + copy.toW <= t.clip.x + t.clip.w && copy.toY + copy.toH <= t.clip.y + t.clip.h;
+}
+
+bool RectangleCopies::ready(const Target& t, const Source& source, const Copy& copy, bool blend, Ready& r) {
+    SDL_Surface* target = t.surface;
+    auto* base = static_cast<uint8_t*>(target->pixels);
+    r.pitch = target->pitch / 4;
+    r.sourceWidth = source.width;
+    r.color = copy.color;
+    r.blend = blend;
+    r.targetAlpha = t.targetAlpha;
+    if (copy.way == Way::STRETCHED) {
+        r.to = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(copy.toY) * target->pitch) + copy.toX;
+        r.from = source.pixels + static_cast<size_t>(copy.from.y) * source.width + copy.from.x;
+        r.w = copy.toW;
+        r.h = copy.toH;
+        r.stretchedFrom = copy.from;
+        return true;
+    }
+    const SDL_Rect& clip = t.clip;
+    int x = copy.toX, y = copy.toY, sx = copy.from.x, sy = copy.from.y, w = copy.from.w, h = copy.from.h;
+    if (!t.visible) return false;
+    if (clip.x > x) {
+        w -= clip.x - x;
+        sx += clip.x - x;
+        x = clip.x;
+    }
+    w -= std::max(0, x + w - clip.x - clip.w);
+    if (clip.y > y) {
+        h -= clip.y - y;
+        sy += clip.y - y;
+        y = clip.y;
+    }
+    h -= std::max(0, y + h - clip.y - clip.h);
+    if (w <= 0 || h <= 0) return false;
+    r.to = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * target->pitch) + x;
+    r.from = source.pixels + static_cast<size_t>(sy) * source.width + sx;
+    r.w = w;
+    r.h = h;
+    r.stretchedFrom = SDL_Rect{0, 0, 0, 0};
+    return true;
+}
+
+bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture,
+                           const Source& source, const SDL_Vertex* vertices, int vertexCount,
+                           const int* indices, int indexCount, SDL_BlendMode blend, SDL_ScaleMode scale,
+                           bool hold) {
+    if (!renderer || !target || !texture || !vertices || vertexCount < 3) return false;
+    if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
+    if (!takes(source)) return false;
+    Target t;
+    if (!readTarget(renderer, target, t)) return false;
     const int count = indexCount > 0 ? indexCount : vertexCount;
     // (Indices with no count are SDL's too: it then draws nothing.)
     if (count % 3 != 0 || (indexCount > 0 && !indices) || (indices && indexCount <= 0)) return false;
     // Calls SDL refuses as a whole (a texture coordinate outside the picture, an index outside the
     // vertices) are left to it, as are corners it could not round to whole pixels.
-    for (int i = 0; i < vertexCount; ++i) {
-        const SDL_Vertex& v = vertices[i];
-        if (!(v.tex_coord.x >= 0.0f && v.tex_coord.x <= 1.0f && v.tex_coord.y >= 0.0f &&
-              v.tex_coord.y <= 1.0f))
-            return false;
-        if (!(std::fabs(v.position.x) < kCopyReach && std::fabs(v.position.y) < kCopyReach)) return false;
-    }
+    for (int i = 0; i < vertexCount; ++i)
+        if (!copyableCorner(vertices[i])) return false;
     for (int k = 0; k < indexCount; ++k)
         if (indices[k] < 0 || indices[k] >= vertexCount) return false;
-
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(renderer, &viewport);
-    const float texW = static_cast<float>(source.width), texH = static_cast<float>(source.height);
 
     // SDL's walk: each triangle is held until the next shows whether the two make a rectangle; one that
     // does not is drawn as a triangle, which this leaves to others.
@@ -266,111 +380,18 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
         }
         int a = 0, b = 0;
         if (!SdlQuads::formRectangle(vertices, prev, k, a, b)) return false;
-        Copy copy{
-            {prev[0], prev[1], prev[2], k[0], k[1], k[2]}, Way::SDL, vertices[k[0]].color, {}, 0, 0, 0, 0};
+        Copy copy = plan(t, source, vertices[a], vertices[b], vertices[k[0]].color, scale);
+        const int corners[6] = {prev[0], prev[1], prev[2], k[0], k[1], k[2]};
+        std::copy(corners, corners + 6, copy.corners);
         prev[0] = -1;
-        // The rounding of SDL_SW_RenderGeometryRaw: float products truncated, the size measured from the
-        // truncated corner.
-        const SDL_FPoint uvA = vertices[a].tex_coord, uvB = vertices[b].tex_coord;
-        SDL_Rect s;
-        s.x = static_cast<int>(uvA.x * texW);
-        s.y = static_cast<int>(uvA.y * texH);
-        s.w = static_cast<int>(uvB.x * texW - static_cast<float>(s.x));
-        s.h = static_cast<int>(uvB.y * texH - static_cast<float>(s.y));
-        const SDL_FPoint pa = vertices[a].position, pb = vertices[b].position;
-        const SDL_FRect d{pa.x, pa.y, pb.x - pa.x, pb.y - pa.y};
-        if (s.w == 0 || s.h == 0) {
-            // SDL fills the rectangle with the colour instead, or drops it when it has no area.
-            copy.way = d.w != 0.0f && d.h != 0.0f ? Way::SDL : Way::NONE;
-        } else if (s.w > 0 && s.h > 0) {
-            // SDL_RenderCopyF: the source cut to the picture, a target missing the viewport dropped, then
-            // the software renderer's truncation of the target; an unscaled copy is a plain blit.
-            const SDL_Rect picture{0, 0, source.width, source.height};
-            SDL_Rect from;
-            if (!SDL_IntersectRect(&s, &picture, &from) ||
-                !copyMeetsViewport(d, static_cast<float>(viewport.w), static_cast<float>(viewport.h))) {
-                copy.way = Way::NONE;
-            } else {
-                copy.from = from;
-                copy.toX = static_cast<int>(d.x) + viewport.x;
-                copy.toY = static_cast<int>(d.y) + viewport.y;
-                copy.toW = static_cast<int>(d.w);
-                copy.toH = static_cast<int>(d.h);
-                if (from.w == copy.toW && from.h == copy.toH)
-                    copy.way = Way::OURS;
-                else if (scale == SDL_ScaleModeNearest && copy.toW > 0 && copy.toH > 0)
-                    copy.way = Way::STRETCHED;
-            }
-        }
         _copies.push_back(copy);
     }
     if (prev[0] != -1) return false;
 
-    // The surface's clip as the software renderer sets it for each draw: the viewport, cut to the clip
-    // rectangle moved into it, cut to the surface.
-    SDL_Rect clip = viewport;
-    bool visible = true;
-    if (SDL_RenderIsClipEnabled(renderer)) {
-        SDL_Rect c;
-        SDL_RenderGetClipRect(renderer, &c);
-        c.x += viewport.x;
-        c.y += viewport.y;
-        visible = SDL_IntersectRect(&viewport, &c, &clip) == SDL_TRUE;
-    }
-    const SDL_Rect whole{0, 0, target->w, target->h};
-    visible = visible && SDL_IntersectRect(&clip, &whole, &clip) == SDL_TRUE;
-
-    auto* base = static_cast<uint8_t*>(target->pixels);
-    const bool targetAlpha = target->format->Amask != 0;
-    // A stretched copy is SDL's unless it lies wholly inside the clip: SDL then scales it straight onto
-    // the surface without cutting it (stretchRows).
-    auto inside = [&](const Copy& copy) {
-        return visible && copy.toX >= clip.x && copy.toY >= clip.y &&
-               copy.toX + copy.toW <= clip.x + clip.w && copy.toY + copy.toH <= clip.y + clip.h;
-    };
     auto sdlCopies = [&](const Copy& copy) {
-        return copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(copy));
+        return copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(t, copy));
     };
     if (hold && std::any_of(_copies.begin(), _copies.end(), sdlCopies)) hold = false;
-    // The copy made here, cut to the clip as SDL_UpperBlit cuts the target, moving the source with it;
-    // false when nothing of it is left.
-    auto ready = [&](const Copy& copy, Ready& r) {
-        r.pitch = target->pitch / 4;
-        r.sourceWidth = source.width;
-        r.color = copy.color;
-        r.blend = blend == SDL_BLENDMODE_BLEND;
-        r.targetAlpha = targetAlpha;
-        if (copy.way == Way::STRETCHED) {
-            r.to =
-                reinterpret_cast<uint32_t*>(base + static_cast<size_t>(copy.toY) * target->pitch) + copy.toX;
-            r.from = source.pixels + static_cast<size_t>(copy.from.y) * source.width + copy.from.x;
-            r.w = copy.toW;
-            r.h = copy.toH;
-            r.stretchedFrom = copy.from;
-            return true;
-        }
-        int x = copy.toX, y = copy.toY, sx = copy.from.x, sy = copy.from.y, w = copy.from.w, h = copy.from.h;
-        if (!visible) return false;
-        if (clip.x > x) {
-            w -= clip.x - x;
-            sx += clip.x - x;
-            x = clip.x;
-        }
-        w -= std::max(0, x + w - clip.x - clip.w);
-        if (clip.y > y) {
-            h -= clip.y - y;
-            sy += clip.y - y;
-            y = clip.y;
-        }
-        h -= std::max(0, y + h - clip.y - clip.h);
-        if (w <= 0 || h <= 0) return false;
-        r.to = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * target->pitch) + x;
-        r.from = source.pixels + static_cast<size_t>(sy) * source.width + sx;
-        r.w = w;
-        r.h = h;
-        r.stretchedFrom = SDL_Rect{0, 0, 0, 0};
-        return true;
-    };
     bool textureSet = false;
     for (const Copy& copy : _copies) {
         if (copy.way == Way::NONE) continue;
@@ -400,13 +421,42 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
             continue;
         }
         Ready r;
-        if (!ready(copy, r)) continue;
+        if (!ready(t, source, copy, blend == SDL_BLENDMODE_BLEND, r)) continue;
         // What SDL still holds lands before the first copy made here.
         if (_held.empty()) SDL_RenderFlush(renderer);
         _held.push_back(r);
     }
     if (!hold) flush();
     return true;
+}
+
+bool RectangleCopies::beginQuads(SDL_Renderer* renderer, SDL_Surface* target) {
+    _quads = Target{};
+    Target t;
+    if (!readTarget(renderer, target, t)) return false;
+    _quads = t;
+    return true;
+}
+
+RectangleCopies::Quad RectangleCopies::holdQuad(const Source& source, const SDL_Vertex corners[4],
+                                                SDL_BlendMode blend, SDL_ScaleMode scale) {
+    if (!_quads.renderer || (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) || !takes(source))
+        return Quad::REFUSED;
+    for (int i = 0; i < 4; ++i)
+        if (!copyableCorner(corners[i])) return Quad::REFUSED;
+    // The triangles 0 1 2 and 0 2 3, walked as draw() walks indexed ones.
+    static constexpr int first[3] = {0, 1, 2}, second[3] = {0, 2, 3};
+    int a = 0, b = 0;
+    if (!SdlQuads::formRectangle(corners, first, second, a, b)) return Quad::REFUSED;
+    const Copy copy = plan(_quads, source, corners[a], corners[b], corners[second[0]].color, scale);
+    if (copy.way == Way::NONE) return Quad::NOTHING;
+    if (copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(_quads, copy))) return Quad::REFUSED;
+    Ready r;
+    if (!ready(_quads, source, copy, blend == SDL_BLENDMODE_BLEND, r)) return Quad::NOTHING;
+    // What SDL still holds lands before the first copy made here.
+    if (_held.empty()) SDL_RenderFlush(_quads.renderer);
+    _held.push_back(r);
+    return Quad::HELD;
 }
 
 void RectangleCopies::prefetch(const Ready& copy) const {

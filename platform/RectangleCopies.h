@@ -43,11 +43,45 @@ public:
     // Makes the copies held back, in the order they were asked for.
     void flush();
 
+    // Quads planned one by one by a caller that has their corners but no triangle lists: the corners of
+    // each are those SDL_RenderGeometry would be given, drawn as the triangles 0 1 2 and 0 2 3, so that
+    // each quad is the rectangle, the copy and the bytes draw() finds in such a list, without building
+    // it. beginQuads reads the target's state once for the quads after it: the caller changes nothing of
+    // the renderer's (its clip, viewport, scale or target) before calling it again. False: copies onto
+    // `target` through `renderer` are not reproduced here.
+    bool beginQuads(SDL_Renderer* renderer, SDL_Surface* target);
+    enum class Quad : uint8_t {
+        HELD,    // its copy is held, to be made by flush() as draw() with `hold` holds its copies
+        NOTHING, // SDL would draw nothing of it
+        REFUSED, // SDL would not copy it as this does: nothing was held, it is the caller's to draw
+    };
+    Quad holdQuad(const Source& source, const SDL_Vertex corners[4], SDL_BlendMode blend,
+                  SDL_ScaleMode scale);
+    // Copies held so far, and forgetting those held after the first `count` (the quads of a batch the
+    // caller then draws another way, as one).
+    size_t heldCount() const { return _held.size(); }
+    void forgetHeldAfter(size_t count) {
+        if (count < _held.size()) _held.resize(count);
+    }
+
     // Rectangles copied here so far (the rest went to SDL or drew nothing); held ones count once made.
     uint64_t copiesDrawn() const { return _drawn; }
 
 private:
     enum class Way : uint8_t { OURS, STRETCHED, SDL, NONE };
+    // What every copy onto the target depends on, read from the renderer as its software backend sets
+    // the surface up for a draw.
+    struct Target {
+        SDL_Renderer* renderer = nullptr;
+        SDL_Surface* surface = nullptr;
+        SDL_Rect viewport{0, 0, 0, 0};
+        SDL_Rect clip{0, 0, 0, 0}; // the viewport cut to the clip rectangle moved into it and to the surface
+        bool visible = false;      // whether anything of the surface is left inside the clip
+        bool targetAlpha = false;
+    };
+    // False: a renderer or target whose copies are not reproduced here.
+    static bool readTarget(SDL_Renderer* renderer, SDL_Surface* surface, Target& target);
+    static bool takes(const Source& source);
     // A copy ready to be made: cut to the clip, its first target and source pixels found.
     struct Ready {
         uint32_t* to;
@@ -71,8 +105,20 @@ private:
         SDL_Rect from;
         int toX, toY, toW, toH;
     };
+    // The rectangle SDL copies for the corners `a` (top left) and `b` (bottom right) of a pair of
+    // triangles, and whether it is made here, left to SDL or dropped (corners not filled in).
+    static Copy plan(const Target& target, const Source& source, const SDL_Vertex& a, const SDL_Vertex& b,
+                     SDL_Color color, SDL_ScaleMode scale);
+    // A stretched copy is SDL's unless it lies wholly inside the clip: SDL then scales it straight onto
+    // the surface without cutting it (stretchRows).
+    static bool inside(const Target& target, const Copy& copy);
+    // The copy made here, cut to the clip as SDL_UpperBlit cuts the target, moving the source with it;
+    // false when nothing of it is left.
+    static bool ready(const Target& target, const Source& source, const Copy& copy, bool blend, Ready& r);
+
     std::vector<Copy> _copies; // keeps its room from call to call
     std::vector<Ready> _held;  // likewise
+    Target _quads;             // of beginQuads; no renderer: not begun, or not reproduced
     uint64_t _drawn = 0;
     bool _widest;
 };

@@ -65,6 +65,77 @@ SDL_FPoint map(const Matrix& m, double x, double y) {
                       static_cast<float>(m.b * x + m.d * y + m.ty)};
 }
 
+// Below this many quads a tile batch costs less to draw than to compare with the last frame's.
+constexpr size_t kLayerQuads = 256;
+
+// One tile record of a drawTiles call as it is drawn: the part of the sheet it shows, its matrix under
+// the parent's and its own colour transform.
+struct TileRecord {
+    double sx, sy, sw, sh;
+    Matrix tile;
+    ColorTransform tint;
+};
+
+int clampToInt(double v);
+
+// False: the record names no tile of the sheet. Inlined: both of its callers run it for every tile.
+[[gnu::always_inline]] inline bool readTileRecord(const Tilesheet& sheet, const double* r, int flags,
+                                                  const Matrix& m, TileRecord& t) {
+    size_t k = 2;
+    if (flags & Tilesheet::TILE_RECT) {
+        t.sx = r[2], t.sy = r[3], t.sw = r[4], t.sh = r[5];
+        k = 6;
+    } else {
+        const Rectangle* tile = sheet.tileRect(clampToInt(r[2]));
+        k = 3;
+        if (!tile) return false;
+        t.sx = tile->x, t.sy = tile->y, t.sw = tile->width, t.sh = tile->height;
+    }
+    double a = 1, b = 0, c = 0, d = 1;
+    if (flags & Tilesheet::TILE_TRANS_2x2) {
+        a = r[k], b = r[k + 1], c = r[k + 2], d = r[k + 3];
+        k += 4;
+    } else {
+        double scale = 1.0, angle = 0.0;
+        if (flags & Tilesheet::TILE_SCALE) scale = r[k++];
+        if (flags & Tilesheet::TILE_ROTATION) angle = r[k++];
+        double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
+        a = cs, b = -sn, c = sn, d = cs;
+    }
+    t.tint = ColorTransform();
+    if (flags & Tilesheet::TILE_RGB) {
+        t.tint.redMultiplier = r[k], t.tint.greenMultiplier = r[k + 1], t.tint.blueMultiplier = r[k + 2];
+        k += 3;
+    }
+    if (flags & Tilesheet::TILE_ALPHA) t.tint.alphaMultiplier = r[k++];
+    if (flags & Tilesheet::TILE_COLOR_OFFSET) {
+        t.tint.redOffset = r[k], t.tint.greenOffset = r[k + 1], t.tint.blueOffset = r[k + 2],
+        t.tint.alphaOffset = r[k + 3];
+        k += 4;
+    }
+    t.tile = Matrix(a, b, c, d, r[0], r[1]);
+    t.tile.concat(m);
+    return true;
+}
+
+// The colour of a tile without colour offsets: its multipliers under the parent's.
+[[gnu::always_inline]] inline SDL_Color tileColor(const ColorTransform& tint, const ColorTransform& ct) {
+    return SDL_Color{
+        unit(tint.redMultiplier * ct.redMultiplier), unit(tint.greenMultiplier * ct.greenMultiplier),
+        unit(tint.blueMultiplier * ct.blueMultiplier), unit(tint.alphaMultiplier * ct.alphaMultiplier)};
+}
+
+// The four corners a tile is drawn with, clockwise from its own top left; triangles 0 1 2 and 0 2 3.
+[[gnu::always_inline]] inline void tileCorners(const TileRecord& t, SDL_Color color, double bw, double bh,
+                                               SDL_Vertex out[4]) {
+    const double corners[4][2] = {{0, 0}, {t.sw, 0}, {t.sw, t.sh}, {0, t.sh}};
+    for (int i = 0; i < 4; ++i) {
+        const double* p = corners[i];
+        out[i] = SDL_Vertex{map(t.tile, p[0], p[1]), color,
+                            SDL_FPoint{float((t.sx + p[0]) / bw), float((t.sy + p[1]) / bh)}};
+    }
+}
+
 int clampToInt(double v) {
     if (std::isnan(v)) return 0;
     return static_cast<int>(std::clamp(v, -1073741824.0, 1073741824.0));
@@ -279,6 +350,7 @@ void Renderer::beginFrame(uint32_t rgb) {
     _clearColor = rgb;
     _wholeTargetWrites = 0;
     _tileLayerCopies = 0;
+    _tilePartsCopiedStraight = 0;
     _firstDrawsLayerCopies = 0;
     ++_frame;
     // Transformed textures nothing drew in the last frame go.
@@ -740,8 +812,6 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
 }
 
 bool Renderer::drawThroughTileLayer(const BitmapData& bitmap, SDL_Texture* tex, bool smooth, Blend blend) {
-    // Below this many quads a batch costs less to draw than to compare with the last frame's.
-    constexpr size_t kLayerQuads = 256;
     if (!_cacheInBitmaps || _unpremultiplied || !_clipPolygon.empty() || blend != Blend::NORMAL || smooth ||
         tex == nullptr || _vertices.size() < 4 * kLayerQuads)
         return false;
@@ -1092,25 +1162,35 @@ void Renderer::drawBitmap(BitmapData& bitmap, const Matrix& m, const ColorTransf
 
 void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const ColorTransform& ct) {
     const auto& verts = graphics.vertices();
+    // Whether the target's state was read for copyTiles, and nothing but its copies drew since; or
+    // whether copies onto it are not made here at all, which nothing in one drawing changes.
+    CopyTarget copyTarget = CopyTarget::UNREAD;
     for (const auto& part : graphics.parts()) {
         if (part.kind == Graphics::PartKind::Tiles) {
-            if (!part.sheet) continue;
+            const std::shared_ptr<Tilesheet>& sheet = graphics.sheetOf(part);
+            if (!sheet) continue;
             // A run of tile parts of changing pictures: their upright copies are made together once the
             // run ends, each target row asked for ahead of its copy.
             _holdCopies = true;
-            drawTiles(*part.sheet, graphics.tileData().data() + part.first, part.count, part.flags,
-                      part.smooth, m, ct);
+            const double* data = graphics.tileData().data() + part.first;
+            if (copyTarget == CopyTarget::REFUSED ||
+                !copyTiles(*sheet, data, part.count, part.flags, part.smooth, m, ct, copyTarget)) {
+                if (copyTarget == CopyTarget::READ) copyTarget = CopyTarget::UNREAD;
+                drawTiles(*sheet, data, part.count, part.flags, part.smooth, m, ct);
+            }
             _holdCopies = false;
             continue;
         }
+        if (copyTarget == CopyTarget::READ) copyTarget = CopyTarget::UNREAD;
         _rectangleCopies.flush();
         if (part.kind == Graphics::PartKind::Stroke) {
             drawStroke(graphics.strokePoints().data() + 2 * part.first, part.count, part.closed,
                        graphics.strokeStyles()[part.style], m, ct);
             continue;
         }
-        SDL_Texture* tex = part.bitmap ? texture(*part.bitmap) : nullptr;
-        if (part.bitmap && !tex) continue;
+        const std::shared_ptr<BitmapData>& bitmap = graphics.bitmapOf(part);
+        SDL_Texture* tex = bitmap ? texture(*bitmap) : nullptr;
+        if (bitmap && !tex) continue;
         if (tex) {
             drawTexturedTriangles(graphics, part, tex, m, ct);
             continue;
@@ -1139,7 +1219,7 @@ void Renderer::drawTexturedTriangles(const Graphics& graphics, const Graphics::P
                                      const Matrix& m, const ColorTransform& ct) {
     const auto& verts = graphics.vertices();
     const Blend blend = blendOfFlags(part.flags);
-    const BitmapData& bitmap = *part.bitmap;
+    BitmapData& bitmap = *graphics.bitmapOf(part);
     bool offsets = ct.hasOffsets();
     for (size_t i = part.first; i < part.first + part.count && !offsets; ++i)
         offsets = verts[i].hasOffset();
@@ -1184,7 +1264,7 @@ void Renderer::drawTexturedTriangles(const Graphics& graphics, const Graphics::P
         area.h = clampToInt(std::ceil(maxV * bitmap.height)) - area.y;
         const SDL_Rect whole{0, 0, bitmap.width, bitmap.height};
         SDL_IntersectRect(&area, &whole, &area);
-        SDL_Texture* baked = transformedTexture(*part.bitmap, area, transform);
+        SDL_Texture* baked = transformedTexture(bitmap, area, transform);
         if (baked) {
             for (size_t i = run; i < stop; ++i) {
                 const auto& v = verts[i];
@@ -1251,6 +1331,47 @@ void Renderer::drawStroke(const double* points, size_t count, bool closed, const
     submit(nullptr, false, Blend::NORMAL);
 }
 
+bool Renderer::copyTiles(const Tilesheet& sheet, const double* data, size_t count, int flags, bool smooth,
+                         const Matrix& m, const ColorTransform& ct, CopyTarget& copyTarget) {
+    // What drawTiles would hand to submit, and submit to the copies with `hold`, with nothing else on the
+    // way: no colour offsets, a blend the copies make, no first draws or clear held back, no polygon to
+    // cut to, no layer for a batch this small, pixels the texture holds on the software target itself.
+    const Blend blend = blendOfFlags(flags);
+    const size_t record = static_cast<size_t>(Tilesheet::recordLength(flags));
+    if (!_cacheInBitmaps || !_softwareTarget || _unpremultiplied || !_clipPolygon.empty() || _prefixOpen ||
+        _clearPending || ct.hasOffsets() || (flags & Tilesheet::TILE_COLOR_OFFSET) != 0 ||
+        (blend != Blend::NORMAL && blend != Blend::ADD) ||
+        (blend == Blend::NORMAL && !smooth && count / record >= kLayerQuads) || !softwareRenderer())
+        return false;
+    const auto& bitmap = sheet.get_bitmap();
+    if (!bitmap) return true;
+    SDL_Texture* tex = texture(*bitmap);
+    if (!tex) return true;
+    if (copyTarget == CopyTarget::UNREAD) {
+        copyTarget =
+            _rectangleCopies.beginQuads(_renderer, _softwareTarget) ? CopyTarget::READ : CopyTarget::REFUSED;
+        if (copyTarget == CopyTarget::REFUSED) return false;
+    }
+    const RectangleCopies::Source source{bitmap->pixels(), bitmap->width, bitmap->height};
+    const SDL_BlendMode mode = blend == Blend::ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_ScaleMode scaleMode = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    const double bw = bitmap->width, bh = bitmap->height;
+    const size_t before = _rectangleCopies.heldCount();
+    for (size_t at = 0; at + record <= count; at += record) {
+        TileRecord t;
+        if (!readTileRecord(sheet, data + at, flags, m, t)) continue;
+        SDL_Vertex quad[4];
+        tileCorners(t, tileColor(t.tint, ct), bw, bh, quad);
+        if (_rectangleCopies.holdQuad(source, quad, mode, scaleMode) == RectangleCopies::Quad::REFUSED) {
+            // Drawn the usual way as a whole, as SDL would be handed it.
+            _rectangleCopies.forgetHeldAfter(before);
+            return false;
+        }
+    }
+    ++_tilePartsCopiedStraight;
+    return true;
+}
+
 void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t count, int flags, bool smooth,
                          const Matrix& m, const ColorTransform& ct) {
     const auto& bitmap = sheet.get_bitmap();
@@ -1263,44 +1384,12 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
     const double bw = bitmap->width, bh = bitmap->height;
     double coverage = 0; // pixels the batch's quads cover, overlaps counted twice
     for (size_t at = 0; at + record <= count; at += record) {
-        const double* r = data + at;
-        size_t k = 2;
-        double sx, sy, sw, sh;
-        if (flags & Tilesheet::TILE_RECT) {
-            sx = r[2], sy = r[3], sw = r[4], sh = r[5];
-            k = 6;
-        } else {
-            const Rectangle* tile = sheet.tileRect(clampToInt(r[2]));
-            k = 3;
-            if (!tile) continue;
-            sx = tile->x, sy = tile->y, sw = tile->width, sh = tile->height;
-        }
-        double a = 1, b = 0, c = 0, d = 1;
-        if (flags & Tilesheet::TILE_TRANS_2x2) {
-            a = r[k], b = r[k + 1], c = r[k + 2], d = r[k + 3];
-            k += 4;
-        } else {
-            double scale = 1.0, angle = 0.0;
-            if (flags & Tilesheet::TILE_SCALE) scale = r[k++];
-            if (flags & Tilesheet::TILE_ROTATION) angle = r[k++];
-            double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
-            a = cs, b = -sn, c = sn, d = cs;
-        }
-        ColorTransform tint;
-        if (flags & Tilesheet::TILE_RGB) {
-            tint.redMultiplier = r[k], tint.greenMultiplier = r[k + 1], tint.blueMultiplier = r[k + 2];
-            k += 3;
-        }
-        if (flags & Tilesheet::TILE_ALPHA) tint.alphaMultiplier = r[k++];
-        if (flags & Tilesheet::TILE_COLOR_OFFSET) {
-            tint.redOffset = r[k], tint.greenOffset = r[k + 1], tint.blueOffset = r[k + 2],
-            tint.alphaOffset = r[k + 3];
-            k += 4;
-        }
-        Matrix tile(a, b, c, d, r[0], r[1]);
-        tile.concat(m);
-        const double corners[4][2] = {{0, 0}, {sw, 0}, {sw, sh}, {0, sh}};
-        if (parentOffsets || tint.hasOffsets()) {
+        TileRecord t;
+        if (!readTileRecord(sheet, data + at, flags, m, t)) continue;
+        const double sx = t.sx, sy = t.sy, sw = t.sw, sh = t.sh;
+        const Matrix& tile = t.tile;
+        if (parentOffsets || t.tint.hasOffsets()) {
+            ColorTransform tint = t.tint;
             tint.concat(ct);
             // Drawn on its own, in its place among the others, from its pixels with the whole transform.
             submit(tex, smooth, blend);
@@ -1311,6 +1400,7 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
             SDL_IntersectRect(&area, &whole, &area);
             SDL_Texture* baked = transformedTexture(*bitmap, area, tint);
             if (!baked) continue;
+            const double corners[4][2] = {{0, 0}, {sw, 0}, {sw, sh}, {0, sh}};
             for (auto& p : corners)
                 _vertices.push_back(SDL_Vertex{
                     map(tile, p[0], p[1]), WHITE,
@@ -1319,14 +1409,11 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
             submit(baked, smooth, blend);
             continue;
         }
-        SDL_Color color{
-            unit(tint.redMultiplier * ct.redMultiplier), unit(tint.greenMultiplier * ct.greenMultiplier),
-            unit(tint.blueMultiplier * ct.blueMultiplier), unit(tint.alphaMultiplier * ct.alphaMultiplier)};
         coverage += std::abs(tile.a * tile.d - tile.b * tile.c) * sw * sh;
-        int base = static_cast<int>(_vertices.size());
-        for (auto& p : corners)
-            _vertices.push_back(SDL_Vertex{map(tile, p[0], p[1]), color,
-                                           SDL_FPoint{float((sx + p[0]) / bw), float((sy + p[1]) / bh)}});
+        const int base = static_cast<int>(_vertices.size());
+        SDL_Vertex quad[4];
+        tileCorners(t, tileColor(t.tint, ct), bw, bh, quad);
+        _vertices.insert(_vertices.end(), quad, quad + 4);
         _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     // Quads with colour offsets were drawn one by one above; only plain batches are worth a layer.

@@ -51,6 +51,8 @@ public:
     int wholeTargetWrites() const { return _wholeTargetWrites; }
     // Tile batches drawn since the frame began by copying a layer kept from earlier frames.
     int tileLayerCopies() const { return _tileLayerCopies; }
+    // Tile parts drawn since the frame began by copies planned straight from their records.
+    int tilePartsCopiedStraight() const { return _tilePartsCopiedStraight; }
     // Whether the frame's clear and first draws came from the layer kept of them (0 or 1).
     int firstDrawsLayerCopies() const { return _firstDrawsLayerCopies; }
     // Draws the object with its own transform, alpha and scroll rectangle under `parent`.
@@ -82,6 +84,13 @@ private:
     // A texture of `area` of the bitmap with the whole colour transform applied, offsets included, for
     // draws whose colour offsets vertex colours cannot give. Kept while used from frame to frame.
     SDL_Texture* transformedTexture(BitmapData& bitmap, const SDL_Rect& area, const ColorTransform& ct);
+    // Holds the copies of a tile part's quads straight from its records (RectangleCopies::holdQuad), when
+    // drawing them through drawTiles would do just that: the same copies, in the same order. False: drawn
+    // nothing, for drawTiles to draw. `copyTarget`: whether the target's state was read for the copies and
+    // is still good (read here when not, and REFUSED when copies onto it are not made).
+    enum class CopyTarget { UNREAD, READ, REFUSED };
+    bool copyTiles(const Tilesheet& sheet, const double* data, size_t count, int flags, bool smooth,
+                   const Matrix& m, const ColorTransform& ct, CopyTarget& copyTarget);
     // Draws the pending vertices in one call, through the pending indices when there are any.
     void submit(SDL_Texture* texture, bool smooth, Blend blend);
     // Draws the pending tile quads by copying a layer they were drawn into before, when they are the same
@@ -218,6 +227,7 @@ private:
     uint32_t _clearColor = 0;
     int _wholeTargetWrites = 0;
     int _tileLayerCopies = 0;
+    int _tilePartsCopiedStraight = 0;
     int _firstDrawsLayerCopies = 0;
 };
 

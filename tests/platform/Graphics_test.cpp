@@ -130,6 +130,34 @@ TEST(Graphics, DrawTilesUsesOnlyTheCountedWholeRecords) {
     EXPECT_EQ(g.parts().size(), 1u);
 }
 
+// Parts of pictures taking turns, of many pictures, and handed over as a pointer and a count: each part
+// keeps its own sheet and a copy of its values, and the drawing keeps its sheets alive until cleared.
+TEST(Graphics, TilePartsKeepTheirOwnSheetsAndValues) {
+    Graphics g;
+    std::vector<std::shared_ptr<Tilesheet>> sheets;
+    for (int i = 0; i < 6; ++i)
+        sheets.push_back(sheet());
+    const std::weak_ptr<Tilesheet> first = sheets[0];
+    std::vector<double> data = {1, 1, 0, 0, 2, 2, 9}; // the last value is a record cut short
+    const size_t order[] = {0, 1, 0, 1, 2, 3, 4, 5, 0};
+    for (size_t i : order) {
+        g.drawTiles(sheets[i], data.data(), data.size(), false, RECT);
+        data[0] += 1;
+    }
+    ASSERT_EQ(g.parts().size(), std::size(order));
+    for (size_t n = 0; n < std::size(order); ++n) {
+        const Graphics::Part& part = g.parts()[n];
+        EXPECT_EQ(g.sheetOf(part), sheets[order[n]]) << n;
+        EXPECT_EQ(g.bitmapOf(part), nullptr) << n;
+        EXPECT_EQ(part.count, 6u) << n;
+        EXPECT_EQ(g.tileData()[part.first], 1.0 + static_cast<double>(n)) << n;
+    }
+    sheets.clear();
+    EXPECT_FALSE(first.expired());
+    g.clear();
+    EXPECT_TRUE(first.expired());
+}
+
 TEST(Graphics, FillsAndLinesLandInDrawingOrder) {
     qvtest::HeadlessPlatform p(32, 32);
     auto s = std::make_shared<Sprite>();

@@ -225,6 +225,124 @@ INSTANTIATE_TEST_SUITE_P(
                                          SDL_Color{200, 90, 255, 255}, SDL_Color{30, 160, 250, 0}),
                        ::testing::Bool()));
 
+// Quads planned one at a time come out as draw() finds them in an indexed list: their copies held and made
+// with SDL's bytes, dropped where SDL draws nothing, or refused with nothing held where SDL would draw
+// them otherwise.
+struct QuadCase {
+    const char* what;
+    SDL_FPoint corners[4]; // clockwise from the picture's top left
+    float u1;              // the texture coordinates run from 0 to u1 across and 0 to 1 down
+    SDL_ScaleMode scale;
+    RectangleCopies::Quad expected;
+};
+
+TEST(RectangleCopiesQuads, HoldDropOrRefuseAsTheIndexedListWould) {
+    using Q = RectangleCopies::Quad;
+    const QuadCase cases[] = {
+        {"upright", {{2, 3}, {10, 3}, {10, 11}, {2, 11}}, 1, SDL_ScaleModeNearest, Q::HELD},
+        {"off the pixel grid",
+         {{2.5f, 3.75f}, {10.5f, 3.75f}, {10.5f, 11.75f}, {2.5f, 11.75f}},
+         1,
+         SDL_ScaleModeNearest,
+         Q::HELD},
+        {"a float's step narrow",
+         {{2, 3}, {9.9999995f, 3}, {9.9999995f, 11}, {2, 11}},
+         1,
+         SDL_ScaleModeNearest,
+         Q::HELD},
+        {"cut by the target's edge",
+         {{-3, 28}, {5, 28}, {5, 36}, {-3, 36}},
+         1,
+         SDL_ScaleModeNearest,
+         Q::HELD},
+        {"stretched inside", {{2, 3}, {14, 3}, {14, 9}, {2, 9}}, 1, SDL_ScaleModeNearest, Q::HELD},
+        {"off the target", {{-20, 3}, {-12, 3}, {-12, 11}, {-20, 11}}, 1, SDL_ScaleModeNearest, Q::NOTHING},
+        {"stretched smoothly", {{2, 3}, {14, 3}, {14, 9}, {2, 9}}, 1, SDL_ScaleModeLinear, Q::REFUSED},
+        {"stretched over the edge",
+         {{26, 3}, {38, 3}, {38, 9}, {26, 9}},
+         1,
+         SDL_ScaleModeNearest,
+         Q::REFUSED},
+        {"mirrored", {{10, 3}, {2, 3}, {2, 11}, {10, 11}}, 1, SDL_ScaleModeNearest, Q::REFUSED},
+        {"turned", {{6, 2}, {12, 6}, {8, 12}, {2, 8}}, 1, SDL_ScaleModeNearest, Q::REFUSED},
+        {"no texels across", {{2, 3}, {10, 3}, {10, 11}, {2, 11}}, 0, SDL_ScaleModeNearest, Q::REFUSED},
+        {"outside the picture", {{2, 3}, {10, 3}, {10, 11}, {2, 11}}, 1.5f, SDL_ScaleModeNearest, Q::REFUSED},
+    };
+    std::mt19937 rng(8);
+    std::vector<uint32_t> background(32 * 32), texels(8 * 8);
+    for (auto& p : background)
+        p = rng();
+    for (auto& t : texels)
+        t = qvtest::randomSoftwareTexel(rng);
+    const RectangleCopies::Source source{texels.data(), 8, 8};
+    for (const QuadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        qvtest::SoftwareTargetPair pair(32, 32, background, SDL_PIXELFORMAT_ARGB8888);
+        pair.makeTextures(texels, 8, 8, SDL_BLENDMODE_BLEND, c.scale);
+        const SDL_Color tint{255, 200, 255, 255};
+        const SDL_FPoint uv[4] = {{0, 0}, {c.u1, 0}, {c.u1, 1}, {0, 1}};
+        SDL_Vertex quad[4];
+        for (int i = 0; i < 4; ++i)
+            quad[i] = SDL_Vertex{c.corners[i], tint, uv[i]};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(pair.renderer[0], pair.texture[0], quad, 4, indices, 6);
+        SDL_RenderFlush(pair.renderer[0]);
+        RectangleCopies ours;
+        // Nothing is held before the target's state has been read.
+        EXPECT_EQ(ours.holdQuad(source, quad, SDL_BLENDMODE_BLEND, c.scale), Q::REFUSED);
+        ASSERT_TRUE(ours.beginQuads(pair.renderer[1], pair.surface[1]));
+        const Q got = ours.holdQuad(source, quad, SDL_BLENDMODE_BLEND, c.scale);
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(ours.heldCount(), got == Q::HELD ? 1u : 0u);
+        ours.flush();
+        if (got == Q::REFUSED) SDL_RenderGeometry(pair.renderer[1], pair.texture[1], quad, 4, indices, 6);
+        SDL_RenderFlush(pair.renderer[1]);
+        EXPECT_EQ(pair.differences(), 0);
+    }
+}
+
+// Copies held for the first quads of a batch that is then drawn another way are forgotten, and the
+// copies held before them are still made; a renderer drawing into a texture is not taken.
+TEST(RectangleCopiesQuads, ForgetTheCopiesOfABatchDrawnAnotherWay) {
+    std::vector<uint32_t> background(32 * 32, 0xFF102030u), texels(4 * 4, 0xFFFF0000u);
+    qvtest::SoftwareTargetPair pair(32, 32, background, SDL_PIXELFORMAT_ARGB8888);
+    pair.makeTextures(texels, 4, 4, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest);
+    const RectangleCopies::Source source{texels.data(), 4, 4};
+    const SDL_Color white{255, 255, 255, 255};
+    auto at = [&](float x, float y, SDL_Vertex quad[4]) {
+        quad[0] = {{x, y}, white, {0, 0}};
+        quad[1] = {{x + 4, y}, white, {1, 0}};
+        quad[2] = {{x + 4, y + 4}, white, {1, 1}};
+        quad[3] = {{x, y + 4}, white, {0, 1}};
+    };
+    RectangleCopies ours;
+    ASSERT_TRUE(ours.beginQuads(pair.renderer[1], pair.surface[1]));
+    SDL_Vertex quad[4];
+    at(0, 0, quad);
+    ASSERT_EQ(ours.holdQuad(source, quad, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest),
+              RectangleCopies::Quad::HELD);
+    const size_t batch = ours.heldCount();
+    at(10, 0, quad);
+    ASSERT_EQ(ours.holdQuad(source, quad, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest),
+              RectangleCopies::Quad::HELD);
+    ours.forgetHeldAfter(batch);
+    ours.flush();
+    SDL_RenderFlush(pair.renderer[1]);
+    const auto* pixels = static_cast<const uint32_t*>(pair.surface[1]->pixels);
+    EXPECT_EQ(pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(pixels[10], 0xFF102030u);
+    EXPECT_EQ(ours.copiesDrawn(), 1u);
+
+    SDL_Texture* layer =
+        SDL_CreateTexture(pair.renderer[1], SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 8, 8);
+    SDL_SetRenderTarget(pair.renderer[1], layer);
+    EXPECT_FALSE(ours.beginQuads(pair.renderer[1], pair.surface[1]));
+    EXPECT_EQ(ours.holdQuad(source, quad, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest),
+              RectangleCopies::Quad::REFUSED);
+    SDL_SetRenderTarget(pair.renderer[1], nullptr);
+    SDL_DestroyTexture(layer);
+}
+
 TEST(RectangleCopiesRefusal, LeaveWhatTheyDoNotReproduceToSdlWithoutDrawing) {
     std::vector<uint32_t> background(32 * 32, 0xFF102030u), texels(4 * 4, 0xFFFF0000u);
     qvtest::SoftwareTargetPair pair(32, 32, background, SDL_PIXELFORMAT_ARGB8888);

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -208,6 +209,123 @@ TEST_P(SoftwareFrameTargets, TilePartsOfChangingPicturesKeepTheirOrder) {
             }
             EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame;
         }
+    }
+}
+
+// Tile records whose upright copies are planned straight from the records, against SDL drawing the same
+// tiles: places off the pixel grid, scales a hair off 1 (a corner a float's step short of a whole pixel
+// makes a picture one pixel narrower, and stretched), stretches, tiles cut by the target's edges and by a
+// clip, both blends, tints and a faded parent. Now and then a part holds a turned or mirrored tile after
+// upright ones: the whole part is then drawn the usual way, and the copies planned for its first tiles
+// must be forgotten, not made as well.
+TEST_P(SoftwareFrameTargets, TileRecordsCopiedStraightGiveSdlsBytes) {
+    {
+        Renderer fast(sdl[0], true), plain(sdl[1], true);
+        fast.setSoftwareTarget(surface[0]);
+        std::mt19937 rng(2027);
+        const std::shared_ptr<Tilesheet> sheets[3] = {
+            std::make_shared<Tilesheet>(softwareFramePicture(16, 16, rng)),
+            std::make_shared<Tilesheet>(softwareFramePicture(9, 13, rng)),
+            std::make_shared<Tilesheet>(softwareFramePicture(24, 7, rng))};
+        auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        auto offGrid = [&](int lo, int hi) {
+            const double whole = pick(lo, hi);
+            switch (pick(0, 3)) {
+            case 0:
+                return whole;
+            case 1:
+                return whole + pick(1, 3) * 0.25;
+            case 2:
+                return whole + std::ldexp(1.0, -pick(18, 26)) * (pick(0, 1) ? 1 : -1);
+            default:
+                return whole + std::uniform_real_distribution<double>(0, 1)(rng);
+            }
+        };
+        // A scale of exactly 1, a float's step or so away from it, or a stretch.
+        auto scale = [&] {
+            switch (pick(0, 9)) {
+            case 0:
+                return 1.0 + std::ldexp(1.0, -pick(20, 26));
+            case 1:
+                return 1.0 - std::ldexp(1.0, -pick(20, 26));
+            case 2:
+                return pick(1, 6) * 0.5;
+            case 3:
+                return 1.0 + pick(1, 9) * 0.01;
+            default:
+                return 1.0;
+            }
+        };
+        auto multiplier = [&] {
+            switch (pick(0, 3)) {
+            case 0:
+                return 0.0;
+            case 1:
+                return std::uniform_real_distribution<double>(0, 1)(rng);
+            default:
+                return 1.0;
+            }
+        };
+        int parts = 0, straight = 0;
+        for (int frame = 0; frame < 48; ++frame) {
+            auto canvas = std::make_shared<Sprite>();
+            canvas->x = offGrid(-2, 2);
+            canvas->y = offGrid(-2, 2);
+            canvas->scaleX = pick(0, 3) == 0 ? scale() : 1.0;
+            canvas->scaleY = pick(0, 3) == 0 ? scale() : 1.0;
+            if (pick(0, 5) == 0) canvas->alpha = multiplier();
+            const int count = 1 + pick(0, 40);
+            for (int part = 0; part < count; ++part, ++parts) {
+                const size_t which = static_cast<size_t>(pick(0, 2));
+                const BitmapData& picture = *sheets[which]->get_bitmap();
+                int flags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
+                if (pick(0, 2) == 0) flags |= Tilesheet::TILE_RGB;
+                if (pick(0, 3) == 0) flags |= Tilesheet::TILE_BLEND_ADD;
+                std::vector<double> records;
+                for (int n = pick(1, 3); n > 0; --n) {
+                    const int sx = pick(0, picture.width - 1), sy = pick(0, picture.height - 1);
+                    const int sw = pick(1, picture.width - sx), sh = pick(1, picture.height - sy);
+                    double a = scale(), b = 0, c = 0, d = pick(0, 1) ? a : scale();
+                    switch (pick(0, 29)) {
+                    case 0:
+                        a = -a;
+                        break;
+                    case 1:
+                        d = -d;
+                        break;
+                    case 2:
+                        b = 0.3, c = -0.3;
+                        break;
+                    default:
+                        break;
+                    }
+                    records.insert(records.end(),
+                                   {offGrid(-sw - 3, kFrameW + 2), offGrid(-sh - 3, kFrameH + 2), double(sx),
+                                    double(sy), double(sw), double(sh), a, b, c, d});
+                    if (flags & Tilesheet::TILE_RGB)
+                        records.insert(records.end(), {multiplier(), multiplier(), multiplier()});
+                    records.push_back(multiplier());
+                }
+                canvas->graphics->drawTiles(sheets[which], records, pick(0, 7) == 0, flags);
+            }
+            // Cut at the target's edges and well inside them.
+            const SDL_Rect clip{pick(-3, 20), pick(-3, 20), pick(30, kFrameW + 3), pick(20, kFrameH + 3)};
+            const bool clipped = pick(0, 2) == 0;
+            for (int i = 0; i < 2; ++i) {
+                SDL_RenderSetClipRect(sdl[i], clipped ? &clip : nullptr);
+                Renderer& r = i == 0 ? fast : plain;
+                r.beginFrame(0x203040);
+                r.renderTree(*canvas, Matrix(), ColorTransform());
+                r.endFrame();
+                SDL_RenderFlush(sdl[i]);
+            }
+            ASSERT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame << (clipped ? ", clipped" : "");
+            EXPECT_EQ(plain.tilePartsCopiedStraight(), 0);
+            straight += fast.tilePartsCopiedStraight();
+        }
+        // Most parts went straight from their records, and some the usual way.
+        EXPECT_GT(straight, parts / 2);
+        EXPECT_LT(straight, parts);
     }
 }
 
