@@ -46,7 +46,7 @@ protected:
             const size_t record = static_cast<size_t>(platform::Tilesheet::recordLength(part.flags));
             for (size_t at = part.first; at < part.first + part.count; at += record) {
                 handed.xs.push_back(platformGraphics.tileData()[at]);
-                handed.sheets.push_back(part.sheet.get());
+                handed.sheets.push_back(platformGraphics.sheetOf(part).get());
             }
         }
         return handed;
