@@ -38,9 +38,11 @@ public:
     // read through, so an address gone stale costs nothing but a wasted prefetch. The first is read by
     // update and draw, the others by draw.
     const void* _farReads[3] = {nullptr, nullptr, nullptr};
-    // What of the object itself its update and its draw read, in bytes from its start: both the head up
-    // to _headBytes, then update [_updateFrom, _updateTo) and draw [_drawFrom, _drawTo).
-    uint16_t _headBytes = 64;
+    // What of the object itself its update and its draw read, in bytes from its start: update its head
+    // up to _updateHead, then [_updateFrom, _updateTo); draw its head up to _drawHead, then
+    // [_drawFrom, _drawTo).
+    uint16_t _updateHead = 64;
+    uint16_t _drawHead = 64;
     uint16_t _updateFrom = 0;
     uint16_t _updateTo = 0;
     uint16_t _drawFrom = 0;

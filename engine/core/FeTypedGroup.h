@@ -308,7 +308,8 @@ protected:
         if (rest < size) {
             if (const FeBasic* near = (*members)[rest].get()) {
                 const char* at = reinterpret_cast<const char*>(near);
-                for (std::size_t line = 112; line < near->_headBytes; line += 64)
+                const std::size_t headEnd = forDraw ? near->_drawHead : near->_updateHead;
+                for (std::size_t line = 112; line < headEnd; line += 64)
                     __builtin_prefetch(at + line);
                 const std::size_t from = forDraw ? near->_drawFrom : near->_updateFrom;
                 const std::size_t to = forDraw ? near->_drawTo : near->_updateTo;

@@ -50,7 +50,8 @@ FeSprite::FeSprite(double X, double Y, const FeGraphicSource& SimpleGraphic) : F
     const auto at = [start](const void* field) {
         return static_cast<uint16_t>(static_cast<const char*>(field) - start);
     };
-    _headBytes = at(&_point + 1);
+    _updateHead = at(&path + 1);
+    _drawHead = at(&_point + 1);
     _updateFrom = at(&_lastStorage);
     _updateTo = at(&animation + 1);
     _drawFrom = at(&animation);
