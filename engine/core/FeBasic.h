@@ -32,6 +32,21 @@ public:
     int32_t featherType = 0;
     // Null means "draw into FeCamera::defaultCameras".
     std::shared_ptr<FeCameraList> _cameras;
+    // Where this object's update and draw read beyond its own fields (a sprite's animation and frame),
+    // noted by the object as it goes, so that a group walking its members asks for it a few members
+    // ahead: the processor cannot guess a pointer it has not loaded yet. Only ever prefetched, never
+    // read through, so an address gone stale costs nothing but a wasted prefetch. The first is read by
+    // update and draw, the others by draw.
+    const void* _farReads[3] = {nullptr, nullptr, nullptr};
+    // What of the object itself its update and its draw read, in bytes from its start: update its head
+    // up to _updateHead, then [_updateFrom, _updateTo); draw its head up to _drawHead, then
+    // [_drawFrom, _drawTo).
+    uint16_t _updateHead = 64;
+    uint16_t _drawHead = 64;
+    uint16_t _updateFrom = 0;
+    uint16_t _updateTo = 0;
+    uint16_t _drawFrom = 0;
+    uint16_t _drawTo = 0;
     // The list that FeCamera::defaultCameras names. It is kept here, below the cameras' layer, so that a
     // basic object finds its default cameras without the camera's class.
     // Never destroyed: the front end that owns the list clears it from its destructor, which may run

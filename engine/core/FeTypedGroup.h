@@ -65,6 +65,7 @@ public:
 
     void update(double elapsed) override {
         for (int32_t i = 0; i < length; ++i) {
+            prefetchAhead(i, false);
             MemberPtr m = at(i);
             if (m && m->exists && m->active) m->update(elapsed);
         }
@@ -74,6 +75,7 @@ public:
         // Borrowed, not shared: drawing adds, removes and frees no member, so the list stays as it is for
         // the whole walk and each member is reached without touching its count.
         for (int32_t i = 0; i < length; ++i) {
+            prefetchAhead(i, true);
             T* m = borrowAt(i);
             if (m && m->exists && m->visible) m->draw();
         }
@@ -283,6 +285,43 @@ public:
     }
 
 protected:
+    // Members lie wherever they were made, so the processor cannot see the next one coming: a walk asks
+    // for each member's head well ahead, and, once that has arrived, for the rest of what the member
+    // says its step reads.
+    static constexpr int32_t kHeadAhead = 8;
+    static constexpr int32_t kRestAhead = 4;
+    // Inlined by force: on its own the function has no effect the compiler counts (a prefetch is none),
+    // so g++ 12 finds it pure and drops the call.
+    [[gnu::always_inline]] void prefetchAhead(int32_t index, bool forDraw) const {
+        if (members == nullptr) return;
+        const std::size_t size = members->size();
+        const std::size_t head = static_cast<std::size_t>(index) + kHeadAhead;
+        if (head < size) {
+            if (const FeBasic* far = (*members)[head].get()) {
+                // From the shared count just before a member made by make_shared.
+                const char* at = reinterpret_cast<const char*>(far);
+                __builtin_prefetch(at - 16);
+                __builtin_prefetch(at + 48);
+            }
+        }
+        const std::size_t rest = static_cast<std::size_t>(index) + kRestAhead;
+        if (rest < size) {
+            if (const FeBasic* near = (*members)[rest].get()) {
+                const char* at = reinterpret_cast<const char*>(near);
+                const std::size_t headEnd = forDraw ? near->_drawHead : near->_updateHead;
+                for (std::size_t line = 112; line < headEnd; line += 64)
+                    __builtin_prefetch(at + line);
+                const std::size_t from = forDraw ? near->_drawFrom : near->_updateFrom;
+                const std::size_t to = forDraw ? near->_drawTo : near->_updateTo;
+                for (std::size_t line = from; line < to; line += 64)
+                    __builtin_prefetch(at + line);
+                if (to > from) __builtin_prefetch(at + to - 1);
+                for (int k = 0; k < (forDraw ? 3 : 1); ++k)
+                    if (near->_farReads[k] != nullptr) __builtin_prefetch(near->_farReads[k]);
+            }
+        }
+    }
+
     T* borrowAt(int32_t index) const {
         if (members == nullptr || index < 0 || static_cast<std::size_t>(index) >= members->size())
             return nullptr;

@@ -13,8 +13,30 @@ class FeVelocity {
 public:
     // One axis, one frame. Acceleration disables drag; drag never reverses the direction; a max of 0
     // means no limit. Zero tests are exact.
+    // Inline: every moving object runs it three times a frame.
     static double computeVelocity(double velocity, double acceleration, double drag, double max,
-                                  double elapsed);
+                                  double elapsed) {
+        if (acceleration != 0) {
+            velocity += acceleration * elapsed;
+        } else if (drag != 0) {
+            double d = drag * elapsed;
+            if (velocity - d > 0) {
+                velocity -= d;
+            } else if (velocity + d < 0) {
+                velocity += d;
+            } else {
+                velocity = 0;
+            }
+        }
+        if (velocity != 0 && max != 0) {
+            if (velocity > max) {
+                velocity = max;
+            } else if (velocity < -max) {
+                velocity = -max;
+            }
+        }
+        return velocity;
+    }
     // A point from FePoint::get, owned by the caller.
     static FePoint* velocityFromAngle(double angle, double speed);
 

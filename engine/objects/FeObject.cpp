@@ -110,10 +110,14 @@ void FeObject::updateMotion(double elapsed) {
     angularVelocity += delta;
     set_angle(angle + angularVelocity * elapsed);
     angularVelocity += delta;
+    moveAlongAxes(elapsed);
+}
 
-    delta = (FeVelocity::computeVelocity(velocity->x, acceleration->x, drag->x, maxVelocity->x, elapsed) -
-             velocity->x) *
-            0.5;
+void FeObject::moveAlongAxes(double elapsed) {
+    double delta =
+        (FeVelocity::computeVelocity(velocity->x, acceleration->x, drag->x, maxVelocity->x, elapsed) -
+         velocity->x) *
+        0.5;
     velocity->set_x(velocity->x + delta);
     set_x(x + velocity->x * elapsed);
     velocity->set_x(velocity->x + delta);

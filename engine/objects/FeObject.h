@@ -56,8 +56,9 @@ public:
     explicit FeObject(double X = 0, double Y = 0, double Width = 0, double Height = 0);
     ~FeObject() override;
 
-    // Read by every update and draw, so they sit together at the front; what collisions, paths and
-    // debugging read now and then follows them.
+    // Read by every update and draw, so they sit together at the front; then what only draw reads, what
+    // collisions, paths and debugging read now and then, and last what only update reads, which a
+    // sprite's animation follows (FeBasic::_updateFrom).
     double x = 0;
     double y = 0;
     double angle = 0;
@@ -75,20 +76,10 @@ public:
 protected:
     // The points below live here, beside the fields read with them, unless something hands a field
     // another point (FePoint::embedded). Declared first, they outlive the fields that hold them.
-    FePoint _lastStorage;
-    FePoint _velocityStorage;
-    FePoint _accelerationStorage;
-    FePoint _dragStorage;
-    FePoint _maxVelocityStorage;
     FePoint _scrollFactorStorage;
     FePoint _scratchStorage;
 
 public:
-    FeOwned<FePoint> last;
-    FeOwned<FePoint> velocity;
-    FeOwned<FePoint> acceleration;
-    FeOwned<FePoint> drag;
-    FeOwned<FePoint> maxVelocity;
     FeOwned<FePoint> scrollFactor;
     FeOwned<FePoint> _point;
     double width = 0;
@@ -100,6 +91,20 @@ public:
     double elasticity = 0;
     double health = 1;
     FeOwned<FeRect> _rect;
+
+protected:
+    FePoint _lastStorage;
+    FePoint _velocityStorage;
+    FePoint _accelerationStorage;
+    FePoint _dragStorage;
+    FePoint _maxVelocityStorage;
+
+public:
+    FeOwned<FePoint> last;
+    FeOwned<FePoint> velocity;
+    FeOwned<FePoint> acceleration;
+    FeOwned<FePoint> drag;
+    FeOwned<FePoint> maxVelocity;
 
     void destroy() override;
     void update(double elapsed) override;
@@ -177,6 +182,10 @@ public:
                                      const std::shared_ptr<FeObject>& Object2);
     static bool updateTouchingFlagsY(const std::shared_ptr<FeObject>& Object1,
                                      const std::shared_ptr<FeObject>& Object2);
+
+protected:
+    // The second half of updateMotion: each axis's velocity and place, through the overridable setters.
+    void moveAlongAxes(double elapsed);
 
 private:
     bool boxOverlapsObject(double X, double Y, const std::shared_ptr<FeBasic>& ObjectOrGroup,

@@ -1,6 +1,7 @@
 #include "engine/objects/FeSprite.h"
 #include "engine/core/FeError.h"
 #include "engine/math/FeMath.h"
+#include "engine/math/FeVelocity.h"
 
 #include <algorithm>
 #include <array>
@@ -44,6 +45,17 @@ int32_t channelOf(double multiplier) {
 FeSprite::FeSprite(double X, double Y, const FeGraphicSource& SimpleGraphic) : FeObject(X, Y) {
     // The object's constructor cannot reach this class's fields: they are set up here instead.
     initSpriteVars();
+    // What update and draw read of the sprite itself, from its start: see FeBasic::_farReads.
+    const char* start = reinterpret_cast<const char*>(static_cast<FeBasic*>(this));
+    const auto at = [start](const void* field) {
+        return static_cast<uint16_t>(static_cast<const char*>(field) - start);
+    };
+    _updateHead = at(&path + 1);
+    _drawHead = at(&_point + 1);
+    _updateFrom = at(&_lastStorage);
+    _updateTo = at(&animation + 1);
+    _drawFrom = at(&animation);
+    _drawTo = at(&colorTransform + 1);
     set_useFramePixels(FeG::renderBlit);
     if (!std::holds_alternative<std::monostate>(SimpleGraphic)) loadGraphic(SimpleGraphic);
 }
@@ -405,8 +417,59 @@ FeSprite::set_pixels(const std::shared_ptr<platform::BitmapData>& Pixels) {
 }
 
 void FeSprite::update(double elapsed) {
-    FeObject::update(elapsed);
-    updateAnimation(elapsed);
+    // A sprite of this very class, on no path and with its own points, runs none but this class's own
+    // steps: they are taken without calls through the table.
+    if (typeid(*this) == typeid(FeSprite) && path == nullptr && last.get() == &_lastStorage &&
+        velocity.get() == &_velocityStorage && acceleration.get() == &_accelerationStorage &&
+        drag.get() == &_dragStorage && maxVelocity.get() == &_maxVelocityStorage) {
+        updateWithOwnSteps(elapsed);
+    } else {
+        FeObject::update(elapsed);
+        updateAnimation(elapsed);
+    }
+    _farReads[0] = animation.get();
+}
+
+void FeSprite::updateWithOwnSteps(double elapsed) {
+    // FeObject::update and updateMotion, step for step.
+    _lastStorage.x = x;
+    _lastStorage.y = y;
+    if (moves) {
+        const double angularDelta = (FeVelocity::computeVelocity(angularVelocity, angularAcceleration,
+                                                                 angularDrag, maxAngular, elapsed) -
+                                     angularVelocity) *
+                                    0.5;
+        angularVelocity += angularDelta;
+        const double turned = angle + angularVelocity * elapsed;
+        if (turned != angle) {
+            // The animation hears of the turn and may run anyone's code, which may hand the fields other
+            // points: the rest goes the general way.
+            FeSprite::set_angle(turned);
+            angularVelocity += angularDelta;
+            moveAlongAxes(elapsed);
+        } else {
+            angle = turned;
+            angularVelocity += angularDelta;
+            FePoint& v = _velocityStorage;
+            double delta = (FeVelocity::computeVelocity(v.x, _accelerationStorage.x, _dragStorage.x,
+                                                        _maxVelocityStorage.x, elapsed) -
+                            v.x) *
+                           0.5;
+            v.x = v.x + delta;
+            x = x + v.x * elapsed;
+            v.x = v.x + delta;
+            delta = (FeVelocity::computeVelocity(v.y, _accelerationStorage.y, _dragStorage.y,
+                                                 _maxVelocityStorage.y, elapsed) -
+                     v.y) *
+                    0.5;
+            v.y = v.y + delta;
+            y = y + v.y * elapsed;
+            v.y = v.y + delta;
+        }
+    }
+    wasTouching = touching;
+    touching = NONE;
+    FeSprite::updateAnimation(elapsed);
 }
 
 void FeSprite::updateAnimation(double elapsed) {
@@ -423,6 +486,9 @@ void FeSprite::draw() {
         FeSprite::checkEmptyFrame();
     else
         checkEmptyFrame();
+    _farReads[0] = animation.get();
+    _farReads[1] = _frame.get();
+    _farReads[2] = _frame != nullptr ? _frame->frame.get() : nullptr;
     if (alpha == 0 || _frame == nullptr || _frame->type == FeFrame::EMPTY || !_frame->frame) return;
     if (dirty) calcFrame(useFramePixels);
     if (ownSteps) {
@@ -475,7 +541,7 @@ void FeSprite::drawWithOwnSteps() {
         _scratchStorage.x = screenX - offset->x;
         _scratchStorage.y = screenY - offset->y;
         offset->putWeak();
-        FeSprite::drawComplex(camera);
+        drawComplexSteps<true>(camera);
     }
 }
 
@@ -499,7 +565,13 @@ void FeSprite::drawSimple(const std::shared_ptr<FeCamera>& Camera) {
 }
 
 void FeSprite::drawComplex(const std::shared_ptr<FeCamera>& Camera) {
-    const bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
+    drawComplexSteps<false>(Camera);
+}
+
+template <bool OwnSteps> void FeSprite::drawComplexSteps(const std::shared_ptr<FeCamera>& Camera) {
+    // With OwnSteps the sprite and the camera are of these very classes: their steps are called directly.
+    const bool doFlipX = OwnSteps ? FeSprite::checkFlipX() : checkFlipX();
+    const bool doFlipY = OwnSteps ? FeSprite::checkFlipY() : checkFlipY();
     const FeFrame& shown = *_frame;
     if (!FeG::renderBlit && doFlipX == shown.flipX && doFlipY == shown.flipY &&
         typeid(shown) == typeid(FeFrame) && scale->x == 1 && scale->y == 1 &&
@@ -513,24 +585,44 @@ void FeSprite::drawComplex(const std::shared_ptr<FeCamera>& Camera) {
         _matrix.d = tile[3];
         _matrix.tx = tile[4] + -origin->x;
         _matrix.ty = tile[5] + -origin->y;
-        if (bakedRotationAngle <= 0) updateTrig();
+        if (bakedRotationAngle <= 0) {
+            if constexpr (OwnSteps)
+                FeSprite::updateTrig();
+            else
+                updateTrig();
+        }
     } else {
         _frame->prepareMatrix(&_matrix, 0, doFlipX, doFlipY);
         _matrix.translate(-origin->x, -origin->y);
         _matrix.scale(scale->x, scale->y);
         if (bakedRotationAngle <= 0) {
-            updateTrig();
+            if constexpr (OwnSteps)
+                FeSprite::updateTrig();
+            else
+                updateTrig();
             if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
         }
     }
-    _point->addPoint(origin);
+    if constexpr (OwnSteps) {
+        // addPoint on the sprite's own plain point.
+        FePoint* by = origin.get();
+        _scratchStorage.x = _scratchStorage.x + by->x;
+        _scratchStorage.y = _scratchStorage.y + by->y;
+        by->putWeak();
+    } else {
+        _point->addPoint(origin);
+    }
     _matrix.tx += _point->x;
     _matrix.ty += _point->y;
-    if (isPixelPerfectRender(Camera)) {
+    if (OwnSteps ? FeObject::isPixelPerfectRender(Camera) : isPixelPerfectRender(Camera)) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);
     }
-    Camera->drawPixels(_frame.get(), framePixels, _matrix, &colorTransform, blend, antialiasing, shader);
+    if constexpr (OwnSteps)
+        Camera->FeCamera::drawPixels(_frame.get(), framePixels, _matrix, &colorTransform, blend, antialiasing,
+                                     shader);
+    else
+        Camera->drawPixels(_frame.get(), framePixels, _matrix, &colorTransform, blend, antialiasing, shader);
 }
 
 void FeSprite::drawFrame(bool Force) {

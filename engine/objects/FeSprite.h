@@ -39,6 +39,9 @@ public:
 
     static inline const char* const DEFAULT_GRAPHIC = "feather/images/logo/default.png";
 
+    // First: update reads it right after the object's last fields, and draw reads it with those below.
+    std::unique_ptr<FeAnimationController> animation;
+
 protected:
     // The points of offset, origin and scale, beside the fields that draw reads with them (see FeObject).
     FePoint _offsetStorage;
@@ -46,11 +49,10 @@ protected:
     FePoint _scaleStorage;
 
 public:
-    // Read by every draw (and the animation by every update), so they sit together at the front.
+    // Read by every draw, so they sit together at the front.
     FeOwned<FePoint> offset;
     FeOwned<FePoint> origin;
     FeOwned<FePoint> scale;
-    std::unique_ptr<FeAnimationController> animation;
     std::shared_ptr<FeFrame> _frame;
     double alpha = 1;
     double bakedRotationAngle = 0;
@@ -64,11 +66,12 @@ public:
     bool _angleChanged = true;
     std::optional<platform::BlendMode> blend;
     std::shared_ptr<void> shader;
-    std::shared_ptr<platform::BitmapData> framePixels;
     double _sinAngle = 0;
     double _cosAngle = 1;
     FeMatrix _matrix;
     platform::ColorTransform colorTransform;
+    // Passed on by reference, read only when drawing into a bitmap.
+    std::shared_ptr<platform::BitmapData> framePixels;
 
     std::shared_ptr<FeFrame> frame;
     int32_t numFrames = 0;
@@ -178,6 +181,10 @@ private:
     void drawInto(const std::shared_ptr<FeCamera>& camera);
     // draw for a sprite of this class in tile mode, which runs only this class's own steps.
     void drawWithOwnSteps();
+    // update for a sprite of this class on no path and with its own points: the same steps, called directly.
+    void updateWithOwnSteps(double elapsed);
+    // drawComplex, with OwnSteps for a sprite and a camera of these very classes.
+    template <bool OwnSteps> void drawComplexSteps(const std::shared_ptr<FeCamera>& Camera);
 };
 
 } // namespace feather

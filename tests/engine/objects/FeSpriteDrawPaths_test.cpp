@@ -1,6 +1,7 @@
 // A plain sprite draws through a shorter path than a sprite of a derived class (no copies of its cameras,
 // no calls through the table) and builds the matrix of an unturned, unscaled, unflipped frame without the
-// transform chain. Both shortcuts must give what the general path gives, value for value.
+// transform chain; it also moves without calls through the table. Each shortcut must give what the
+// general path gives, value for value.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
@@ -201,6 +203,107 @@ INSTANTIATE_TEST_SUITE_P(
                      false, 8},
         DrawPathCase{"EverythingAtOnce", 15, 1.5, 1.5, true, true, 2, 1, 4, 3, true, true, 0.5, 2, true,
                      true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UpdatePathCase {
+    const char* name;
+    double velocityX, velocityY;
+    double accelerationX, accelerationY;
+    double dragX, dragY;
+    double maxX, maxY;
+    double angle, angularVelocity, angularAcceleration, angularDrag, maxAngular;
+    bool moves;
+    bool animated;
+    // The velocity handed a point from the pool instead of the sprite's own.
+    bool pooledVelocity = false;
+};
+
+void PrintTo(const UpdatePathCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Everything an update may change, read after each of a few frames of different lengths.
+std::vector<double> updatedValues(FeSprite& s) {
+    return {s.x,
+            s.y,
+            s.last->x,
+            s.last->y,
+            s.velocity->x,
+            s.velocity->y,
+            s.angle,
+            s.angularVelocity,
+            static_cast<double>(s.touching),
+            static_cast<double>(s.wasTouching),
+            static_cast<double>(s.animation->frameIndex),
+            s._angleChanged ? 1.0 : 0.0};
+}
+
+class FeSpriteUpdatePathsTest : public qvtest::SpriteTest, public ::testing::WithParamInterface<UpdatePathCase> {
+protected:
+    template <class SpriteClass> std::vector<double> updateWith() {
+        const UpdatePathCase& c = GetParam();
+        auto s = std::make_shared<SpriteClass>(10.25, -3.5);
+        s->loadGraphic(std::string("strip.png"), true, 16, 16);
+        if (c.animated) {
+            s->animation->add("run", std::vector<int32_t>{0, 1, 2, 3}, 12);
+            s->animation->play("run");
+        }
+        if (c.pooledVelocity) s->velocity = FePoint::get();
+        s->velocity->set(c.velocityX, c.velocityY);
+        s->acceleration->set(c.accelerationX, c.accelerationY);
+        s->drag->set(c.dragX, c.dragY);
+        s->maxVelocity->set(c.maxX, c.maxY);
+        s->set_angle(c.angle);
+        s->angularVelocity = c.angularVelocity;
+        s->angularAcceleration = c.angularAcceleration;
+        s->angularDrag = c.angularDrag;
+        s->maxAngular = c.maxAngular;
+        s->moves = c.moves;
+        s->updateTrig();
+        std::vector<double> values;
+        for (double elapsed : {0.0173, 0.016, 0.25, 0.0, 0.04}) {
+            s->touching = FeObject::FLOOR;
+            s->update(elapsed);
+            const std::vector<double> now = updatedValues(*s);
+            values.insert(values.end(), now.begin(), now.end());
+        }
+        s->destroy();
+        return values;
+    }
+};
+
+TEST_P(FeSpriteUpdatePathsTest, APlainSpriteMovesAsTheGeneralPathMovesIt) {
+    const std::vector<double> general = updateWith<DrawPathsGeneralSprite>();
+    const std::vector<double> plain = updateWith<FeSprite>();
+    ASSERT_EQ(plain.size(), general.size());
+    for (size_t i = 0; i < general.size(); ++i)
+        EXPECT_TRUE(sameBits(plain[i], general[i]))
+            << "frame " << i / 12 << " value " << i % 12 << ": " << plain[i] << " against " << general[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FeSpriteUpdatePathsTest,
+    ::testing::Values(
+        // name, velocity, acceleration, drag, max velocity, angle, angular velocity, acceleration, drag
+        // and max, moves, animated
+        UpdatePathCase{"Still", 0, 0, 0, 0, 0, 0, 10000, 10000, 0, 0, 0, 0, 10000, true, false},
+        UpdatePathCase{"Moving", -3, 2.5, 0, 0, 0, 0, 10000, 10000, 0, 0, 0, 0, 10000, true, false},
+        UpdatePathCase{"Accelerating", 1, -1, 40, -75.5, 3, 3, 10000, 10000, 0, 0, 0, 0, 10000, true, false},
+        UpdatePathCase{"DragStopsIt", 2, -2.5, 0, 0, 60, 90, 10000, 10000, 0, 0, 0, 0, 10000, true, false},
+        UpdatePathCase{"ClampedToItsMaximum", 300, -300, 500, -500, 0, 0, 120, 80, 0, 0, 0, 0, 10000, true,
+                       false},
+        UpdatePathCase{"NoMaximum", 300, -300, 500, -500, 0, 0, 0, 0, 0, 0, 0, 0, 10000, true, false},
+        UpdatePathCase{"Turning", 4, 1, 0, 0, 0, 0, 10000, 10000, 10, 90, 0, 0, 10000, true, false},
+        UpdatePathCase{"TurningUpToItsMaximum", 0, 0, 0, 0, 0, 0, 10000, 10000, -5, 10, 400, 0, 60, true,
+                       false},
+        UpdatePathCase{"TurningToAStop", 0, 0, 0, 0, 0, 0, 10000, 10000, 0, -30, 0, 200, 10000, true, false},
+        UpdatePathCase{"NegativeZeroAngle", 1, 1, 0, 0, 0, 0, 10000, 10000, -0.0, 0, 0, 0, 10000, true,
+                       false},
+        UpdatePathCase{"Animated", 5, -5, 0, 0, 0, 0, 10000, 10000, 0, 0, 0, 0, 10000, true, true},
+        UpdatePathCase{"AnimatedAndTurning", 5, -5, 0, 0, 0, 0, 10000, 10000, 0, 45, 0, 0, 10000, true, true},
+        UpdatePathCase{"NotMoving", 5, -5, 10, 10, 0, 0, 10000, 10000, 0, 45, 0, 0, 10000, false, true},
+        UpdatePathCase{"AVelocityFromThePool", -6, 7, 1, 1, 0, 0, 10000, 10000, 0, 0, 0, 0, 10000, true, false,
+                       true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The points an object keeps inside itself behave as pooled ones: replaced, they stay out of the pool; a
