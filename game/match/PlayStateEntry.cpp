@@ -8,9 +8,9 @@
 #include "engine/core/FeG.h"
 #include "engine/math/FePoint.h"
 #include "engine/tweens/FeTimer.h"
-#include "game/match/MatchLog.h"
 #include "game/match/Goal.h"
 #include "game/match/Item.h"
+#include "game/match/MatchLog.h"
 #include "game/match/MemberAt.h"
 #include "game/match/Player.h"
 #include "game/match/StarEffect.h"
@@ -79,7 +79,8 @@ void PlayState::prepareForBird(Player& bird, uint32_t colour, bool pathFinding) 
     std::size_t slots = 0;
     for (const PlayerSlot& slot : Reg::playersData)
         slots += slot.enabled ? 1 : 0;
-    const std::size_t inMatch = std::max(slots, static_cast<std::size_t>(std::max<int32_t>(players->length, 0)));
+    const std::size_t inMatch =
+        std::max(slots, static_cast<std::size_t>(std::max<int32_t>(players->length, 0)));
     bird.prepareForPlay(inMatch);
     for (int32_t i = 0; i < items->length; ++i)
         if (auto item = memberAt(*items, i)) item->prepareFlashes(Player::flashesAtOnce(inMatch) + 1);
