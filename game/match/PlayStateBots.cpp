@@ -18,6 +18,7 @@ std::shared_ptr<AIPlayer> PlayState::addBot(const feather::FePoint& point, Team 
     graphics.trailSmall = "assets/images/trail_small_" + side + number + ".png";
     auto bird = Player::create<AIPlayer>(point.x, point.y, team, colour, graphics, this, data);
     bird->map = aiMap;
+    bird->preparePathFinding();
     bird->gamePadID = 0;
     players->add(bird);
     if (colour == Reg::yellow)
