@@ -26,6 +26,27 @@ void FeQuadTree::clearCache() {
         delete tree;
 }
 
+int64_t FeQuadTree::mostNodes(double Width, double Height, int32_t Divisions) {
+    if (Divisions <= 0) return 1;
+    // The same rule as reset's: a node divides while its width or height is above the root's smallest.
+    const double smallest = FeMath::toInt(std::floor((Width + Height) / (2.0 * Divisions)));
+    int64_t nodes = 0;
+    int64_t level = 1;
+    for (double w = Width, h = Height;; w *= 0.5, h *= 0.5) {
+        nodes += level;
+        // Past a few hundred thousand nodes the area is no court: stop before the count means nothing.
+        if (!(w > smallest || h > smallest) || nodes > (int64_t{1} << 20)) break;
+        level *= 4;
+    }
+    return nodes;
+}
+
+void FeQuadTree::prepare(double Width, double Height, int32_t Divisions) {
+    const int64_t want = mostNodes(Width, Height, Divisions);
+    const int64_t free = _pool().get_length();
+    if (want > free) _pool().preAllocate(static_cast<int32_t>(want - free));
+}
+
 namespace {
 
 // A list starts as one empty node, which the first object fills; later objects get nodes of their own.

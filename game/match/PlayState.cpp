@@ -10,6 +10,7 @@
 #include "engine/input/FeKeyboard.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
+#include "engine/objects/FeQuadTree.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "engine/text/FeText.h"
@@ -139,6 +140,10 @@ void PlayState::startMatch() {
     ballSpawn = std::make_shared<BallSpawner>(W * 0.5, H * 0.5, ballSpawnerAlwaysVisible);
     ballSpawn->hide();
     add(ballSpawn);
+    // The match's overlap calls run one after another over the world: a tree of every node that world
+    // can divide into is all any of them builds.
+    if (FeG::worldBounds != nullptr)
+        feather::FeQuadTree::prepare(FeG::worldBounds->width, FeG::worldBounds->height, FeG::worldDivisions);
     std::weak_ptr<PlayState> weak = std::static_pointer_cast<PlayState>(shared_from_this());
     std::make_shared<feather::FeTimer>()
         ->start((n + 1) * 0.5,
