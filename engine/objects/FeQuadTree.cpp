@@ -1,5 +1,7 @@
 #include "engine/objects/FeQuadTree.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/core/FeTypedGroupBase.h"
@@ -41,10 +43,17 @@ int64_t FeQuadTree::mostNodes(double Width, double Height, int32_t Divisions) {
     return nodes;
 }
 
-void FeQuadTree::prepare(double Width, double Height, int32_t Divisions) {
-    const int64_t want = mostNodes(Width, Height, Divisions);
+void FeQuadTree::prepare(double Width, double Height, int32_t Divisions, int32_t Objects) {
+    const int64_t nodes = mostNodes(Width, Height, Divisions);
     const int64_t free = _pool().get_length();
-    if (want > free) _pool().preAllocate(static_cast<int32_t>(want - free));
+    if (nodes > free) _pool().preAllocate(static_cast<int32_t>(std::min<int64_t>(nodes - free, INT32_MAX)));
+    // A node starts with an empty entry in each of its two lists, and an object takes at most one entry
+    // in each node: placed there, or copied from its parent as the node is made.
+    const int64_t entries = nodes * (2 + std::max(Objects, 0));
+    FePool<FeLinkedList>& lists = FeLinkedList::_pool();
+    const int64_t freeEntries = lists.get_length();
+    if (entries > freeEntries)
+        lists.preAllocate(static_cast<int32_t>(std::min<int64_t>(entries - freeEntries, INT32_MAX)));
 }
 
 namespace {

@@ -59,9 +59,10 @@ public:
     // The nodes of a tree over an area of this size divided as far as `Divisions` lets it: no overlap
     // call over that area builds more.
     static int64_t mostNodes(double Width, double Height, int32_t Divisions);
-    // Tops the pool up to the nodes of the fullest tree over an area of this size, so that no overlap
-    // call over it (one at a time) makes a tree node.
-    static void prepare(double Width, double Height, int32_t Divisions);
+    // Tops the pools up to the nodes of the fullest tree over an area of this size and the list entries
+    // of `Objects` objects in every node of it, so that no overlap call over it (one at a time) placing
+    // at most that many objects makes a tree node or a list entry.
+    static void prepare(double Width, double Height, int32_t Divisions, int32_t Objects = 0);
 
     bool exists = false;
     bool _canSubdivide = false;

@@ -140,10 +140,7 @@ void PlayState::startMatch() {
     ballSpawn = std::make_shared<BallSpawner>(W * 0.5, H * 0.5, ballSpawnerAlwaysVisible);
     ballSpawn->hide();
     add(ballSpawn);
-    // The match's overlap calls run one after another over the world: a tree of every node that world
-    // can divide into is all any of them builds.
-    if (FeG::worldBounds != nullptr)
-        feather::FeQuadTree::prepare(FeG::worldBounds->width, FeG::worldBounds->height, FeG::worldDivisions);
+    prepareOverlaps();
     std::weak_ptr<PlayState> weak = std::static_pointer_cast<PlayState>(shared_from_this());
     std::make_shared<feather::FeTimer>()
         ->start((n + 1) * 0.5,
@@ -215,6 +212,25 @@ void PlayState::updateCrowdVolume() {
     const double target = d > 0 ? 0.05 + 5 * (FeG::width * 0.5) / (d * d) : 1;
     const double current = crowdSound->get_volume();
     crowdSound->set_volume(current > target ? current - 0.002 : current + 0.02);
+}
+
+// The match's overlap calls run one after another over the world, so a tree of every node that world can
+// divide into is all any of them builds. Each call places two of the match's groups, or a group and the
+// court's map; every group but the special moves' hits is counted here, so their sum with the map is the
+// most objects a call places. Called again as each bird enters.
+void PlayState::prepareOverlaps() {
+    if (FeG::worldBounds == nullptr) return;
+    int32_t objects = 1;
+    auto count = [&objects](const auto& group) {
+        if (group != nullptr) objects += std::max<int32_t>(group->length, 0);
+    };
+    count(players);
+    count(items);
+    count(goals);
+    count(crowd);
+    count(pongBlocks);
+    feather::FeQuadTree::prepare(FeG::worldBounds->width, FeG::worldBounds->height, FeG::worldDivisions,
+                                 objects);
 }
 
 void PlayState::collideAndOverlap() {

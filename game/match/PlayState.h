@@ -207,6 +207,8 @@ protected:
     // builds none of them; see prepareForBird in PlayStateEntry.cpp.
     void prepareForBird(Player& bird, uint32_t colour, bool pathFinding);
     void updateCrowdVolume();
+    // Stocks the collision tree's pools for the match's overlap calls; see PlayState.cpp.
+    void prepareOverlaps();
     void collideAndOverlap();
     void removeSpentEffects();
     void retireLayers();

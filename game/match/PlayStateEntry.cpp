@@ -82,6 +82,7 @@ void PlayState::prepareForBird(Player& bird, uint32_t colour, bool pathFinding) 
     const std::size_t inMatch =
         std::max(slots, static_cast<std::size_t>(std::max<int32_t>(players->length, 0)));
     bird.prepareForPlay(inMatch);
+    prepareOverlaps();
     for (int32_t i = 0; i < items->length; ++i)
         if (auto item = memberAt(*items, i)) item->prepareFlashes(Player::flashesAtOnce(inMatch) + 1);
     for (int32_t i = 0; i < goals->length; ++i)
