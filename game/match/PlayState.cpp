@@ -25,6 +25,7 @@
 #include "game/match/CrowdMember.h"
 #include "game/match/Goal.h"
 #include "game/match/Item.h"
+#include "game/match/MatchSound.h"
 #include "game/match/MemberAt.h"
 #include "game/match/Player.h"
 #include "game/match/PongPaddle.h"
@@ -141,6 +142,11 @@ void PlayState::startMatch() {
     ballSpawn->hide();
     add(ballSpawn);
     prepareOverlaps();
+    // A sound is read and decoded the first time it plays: the ones play starts are read now, so that no
+    // frame of play waits on a file or builds one (the buzzers are picked at random, the shouts by chance).
+    for (const char* id : {"crowdCheer", "pop", "pass", "chargeShot", "hat1", "boost", "shout1", "shout2",
+                           "buzzer1", "buzzer2"})
+        MatchSound::preload(id);
     std::weak_ptr<PlayState> weak = std::static_pointer_cast<PlayState>(shared_from_this());
     std::make_shared<feather::FeTimer>()
         ->start((n + 1) * 0.5,
