@@ -1,5 +1,7 @@
 #include "engine/objects/FeQuadTree.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/core/FeTypedGroupBase.h"
@@ -24,6 +26,34 @@ FeQuadTree* FeQuadTree::recycle(double X, double Y, double Width, double Height,
 void FeQuadTree::clearCache() {
     for (FeQuadTree* tree : _pool().clear())
         delete tree;
+}
+
+int64_t FeQuadTree::mostNodes(double Width, double Height, int32_t Divisions) {
+    if (Divisions <= 0) return 1;
+    // The same rule as reset's: a node divides while its width or height is above the root's smallest.
+    const double smallest = FeMath::toInt(std::floor((Width + Height) / (2.0 * Divisions)));
+    int64_t nodes = 0;
+    int64_t level = 1;
+    for (double w = Width, h = Height;; w *= 0.5, h *= 0.5) {
+        nodes += level;
+        // Past a few hundred thousand nodes the area is no court: stop before the count means nothing.
+        if (!(w > smallest || h > smallest) || nodes > (int64_t{1} << 20)) break;
+        level *= 4;
+    }
+    return nodes;
+}
+
+void FeQuadTree::prepare(double Width, double Height, int32_t Divisions, int32_t Objects) {
+    const int64_t nodes = mostNodes(Width, Height, Divisions);
+    const int64_t free = _pool().get_length();
+    if (nodes > free) _pool().preAllocate(static_cast<int32_t>(std::min<int64_t>(nodes - free, INT32_MAX)));
+    // A node starts with an empty entry in each of its two lists, and an object takes at most one entry
+    // in each node: placed there, or copied from its parent as the node is made.
+    const int64_t entries = nodes * (2 + std::max(Objects, 0));
+    FePool<FeLinkedList>& lists = FeLinkedList::_pool();
+    const int64_t freeEntries = lists.get_length();
+    if (entries > freeEntries)
+        lists.preAllocate(static_cast<int32_t>(std::min<int64_t>(entries - freeEntries, INT32_MAX)));
 }
 
 namespace {

@@ -56,6 +56,13 @@ public:
     static FeQuadTree* recycle(double X, double Y, double Width, double Height, FeQuadTree* Parent = nullptr);
     // Deletes every pooled tree.
     static void clearCache();
+    // The nodes of a tree over an area of this size divided as far as `Divisions` lets it: no overlap
+    // call over that area builds more.
+    static int64_t mostNodes(double Width, double Height, int32_t Divisions);
+    // Tops the pools up to the nodes of the fullest tree over an area of this size and the list entries
+    // of `Objects` objects in every node of it, so that no overlap call over it (one at a time) placing
+    // at most that many objects makes a tree node or a list entry.
+    static void prepare(double Width, double Height, int32_t Divisions, int32_t Objects = 0);
 
     bool exists = false;
     bool _canSubdivide = false;

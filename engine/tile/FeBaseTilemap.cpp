@@ -551,6 +551,19 @@ bool FeBaseTilemap::findPath(FePoint* Start, FePoint* End, FePointList& Into, bo
     return true;
 }
 
+void FeBaseTilemap::preparePathFinding(FePointList* Into) {
+    // A search puts each cell on its frontier once at most, and a walked path steps to a cell nearer the
+    // start each time: neither list holds more than the map's cells.
+    const int64_t cells =
+        widthInTiles > 0 && heightInTiles > 0 ? static_cast<int64_t>(widthInTiles) * heightInTiles : 0;
+    const auto room = static_cast<std::size_t>(cells);
+    _distances.reserve(room);
+    _frontier.reserve(room);
+    _nextFrontier.reserve(room);
+    _walked.reserve(room);
+    if (Into != nullptr) Into->reserve(room);
+}
+
 std::optional<std::vector<int32_t>> FeBaseTilemap::computePathDistance(int32_t StartIndex, int32_t EndIndex,
                                                                        int32_t DiagonalPolicy,
                                                                        bool StopOnEnd) {

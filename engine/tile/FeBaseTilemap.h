@@ -146,6 +146,9 @@ public:
     // for every frame builds nothing once the list has grown. False, with the list empty, for no path.
     bool findPath(FePoint* Start, FePoint* End, FePointList& Into, bool Simplify = true,
                   bool RaySimplify = false, int32_t DiagonalPolicy = DiagonalMoves::OPEN_CORNERS);
+    // Gives the search's own lists, and `Into` when given, the room of a path through every cell of the
+    // map, which no path can outgrow: a search made in play then builds nothing but what it returns.
+    void preparePathFinding(FePointList* Into = nullptr);
     std::optional<std::vector<int32_t>> computePathDistance(int32_t StartIndex, int32_t EndIndex,
                                                             int32_t DiagonalPolicy, bool StopOnEnd = true);
     void walkPath(const std::vector<int32_t>& Data, int32_t Start, FePointList& Points);

@@ -34,6 +34,9 @@ void FeTimerManager::update(double elapsed) {
     // finds it taken and starts a list of its own.
     std::vector<std::shared_ptr<FeTimer>> looped = std::move(_looped);
     looped.clear();
+    // No more timers loop in one frame than the list holds: that room is taken as soon as the list has
+    // grown, not in a later frame where more loop at once than ever.
+    if (looped.capacity() < _timers.capacity()) looped.reserve(_timers.capacity());
     std::size_t i = 0;
     while (i < _timers.size()) {
         // Borrowed: a timer's update calls no function, so nothing can drop it from under the walk.

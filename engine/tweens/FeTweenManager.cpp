@@ -62,6 +62,10 @@ void FeTweenManager::update(double elapsed) {
     // finds it taken and starts a list of its own.
     std::vector<FeTween*> ended = std::move(_ended);
     ended.clear();
+    // No more tweens end in one frame, or leave the list during its walk, than the list holds: their
+    // lists take that room as soon as the list has grown, not in a later frame where more end at once.
+    if (ended.capacity() < _tweens.capacity()) ended.reserve(_tweens.capacity());
+    if (_released.capacity() < _tweens.capacity()) _released.reserve(_tweens.capacity());
     std::size_t i = 0;
     while (i < _tweens.size()) {
         // Borrowed: a tween taken off the list during the walk waits in _released until it ends.

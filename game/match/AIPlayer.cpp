@@ -464,4 +464,8 @@ void AIPlayer::drop() {
     Player::drop();
 }
 
+void AIPlayer::preparePathFinding() {
+    if (std::shared_ptr<feather::FeTilemap> grid = map.lock()) grid->preparePathFinding(&_path);
+}
+
 } // namespace game

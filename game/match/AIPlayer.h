@@ -57,6 +57,10 @@ public:
     std::weak_ptr<feather::FeTypedGroup<Player>> players;
     std::weak_ptr<feather::FeTilemap> map;
 
+    // Gives the path map's search and this bird's path the room of the longest path there is, so that no
+    // search in play builds anything. Called once the bird has its map.
+    void preparePathFinding();
+
 private:
     // The path of the last waypoint search, kept for its room: the bird looks for one every frame.
     feather::FePointList _path;

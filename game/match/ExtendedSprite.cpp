@@ -49,17 +49,26 @@ void ExtendedSprite::flash(double duration) {
     std::size_t slot = 0;
     while (slot < _flashes.size() && _flashes[slot].timer->active && !_flashes[slot].timer->finished)
         ++slot;
-    if (slot == _flashes.size()) {
-        auto timer = std::make_shared<feather::FeTimer>();
-        // The timer ends unheard once this sprite is destroyed; until then this sprite owns it.
-        timer->bindTo(shared_from_this());
-        _flashes.push_back({timer, remembered});
-        timer->start(
-            duration, [this, slot](const std::shared_ptr<feather::FeTimer>&) { flashEnded(slot); }, 1);
-        return;
-    }
+    if (slot == _flashes.size()) addFlash();
     _flashes[slot].alphaAfter = remembered;
     _flashes[slot].timer->reset(duration);
+}
+
+void ExtendedSprite::prepareFlashes(std::size_t count) {
+    _flashes.reserve(count);
+    while (_flashes.size() < count)
+        addFlash();
+}
+
+void ExtendedSprite::addFlash() {
+    const std::size_t slot = _flashes.size();
+    auto timer = std::make_shared<feather::FeTimer>();
+    // The timer ends unheard once this sprite is destroyed; until then this sprite owns it.
+    timer->bindTo(shared_from_this());
+    timer->onComplete = [this, slot](const std::shared_ptr<feather::FeTimer>&) { flashEnded(slot); };
+    // Not started: a flash starts it with its own length, for this one loop.
+    timer->loops = 1;
+    _flashes.push_back({timer, 0});
 }
 
 void ExtendedSprite::flashEnded(std::size_t slot) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     // Only red, green and blue of the colour are written; every pixel keeps its alpha.
     virtual void fillWithColour(const std::shared_ptr<platform::BitmapData>& bitmap, uint32_t colour);
     virtual void flash(double duration = 0.1);
+    // Makes the records of `count` flashes running side by side, so that play builds none up to that many.
+    void prepareFlashes(std::size_t count);
 
 private:
     struct Flash {
@@ -38,6 +41,7 @@ private:
     };
     std::vector<Flash> _flashes;
     void flashEnded(std::size_t slot);
+    void addFlash();
 };
 
 } // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -28,6 +29,14 @@ public:
         made->writeThrough(setter);
         made->launch(object, field, to, duration);
         return manager->add(made);
+    }
+
+    // A tween that has not run, left as an ended one is: made ahead of play, it runs first through
+    // `relaunch` exactly as `tween` would have made it then.
+    static std::shared_ptr<FieldTween> idle() {
+        auto made = std::make_shared<FieldTween>();
+        made->manager.reset();
+        return made;
     }
 
     // Whether the tween's run has ended and left its manager's list, so that it may run again.
@@ -105,6 +114,14 @@ public:
         if (std::shared_ptr<FieldTween<T>> made =
                 FieldTween<T>::tween(object, field, to, duration, std::move(options), setter))
             _tweens.push_back(std::move(made));
+    }
+
+    // Makes ended tweens until `count` are kept, so that as many starts running side by side build
+    // nothing in play.
+    void prepare(std::size_t count) {
+        _tweens.reserve(count);
+        while (_tweens.size() < count)
+            _tweens.push_back(FieldTween<T>::idle());
     }
 
     // Ends every kept tween that still runs, unheard: for an owner whose tweens call back into it and

@@ -3,6 +3,7 @@
 #include "engine/core/FeG.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
+#include "platform/Assets.h"
 
 namespace game {
 
@@ -12,6 +13,14 @@ std::shared_ptr<feather::FeSound> MatchSound::play(const std::string& id, double
     auto sound = feather::FeG::sound->play(id);
     if (sound && volume >= 0) sound->set_volume(volume);
     return sound;
+}
+
+void MatchSound::preload(const std::string& id) {
+    // As the sound front end finds a sound: a sound asset first, else music.
+    if (platform::Assets::exists(id, platform::AssetType::SOUND))
+        platform::Assets::getSound(id);
+    else if (platform::Assets::exists(id, platform::AssetType::MUSIC))
+        platform::Assets::getMusic(id);
 }
 
 } // namespace game

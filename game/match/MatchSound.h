@@ -19,6 +19,10 @@ public:
     // given. Null when there is no sound front end.
     static std::shared_ptr<feather::FeSound> play(const std::string& id, double volume = -1);
 
+    // Reads and decodes the asset into the asset cache now, as `play` would the first time, so that its
+    // first play builds nothing. Nothing for an id that names no sound.
+    static void preload(const std::string& id);
+
     static inline std::function<void(const std::string&)> onPlay;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/input/FeKeyboard.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
+#include "engine/objects/FeQuadTree.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "engine/text/FeText.h"
@@ -24,6 +25,7 @@
 #include "game/match/CrowdMember.h"
 #include "game/match/Goal.h"
 #include "game/match/Item.h"
+#include "game/match/MatchSound.h"
 #include "game/match/MemberAt.h"
 #include "game/match/Player.h"
 #include "game/match/PongPaddle.h"
@@ -139,6 +141,12 @@ void PlayState::startMatch() {
     ballSpawn = std::make_shared<BallSpawner>(W * 0.5, H * 0.5, ballSpawnerAlwaysVisible);
     ballSpawn->hide();
     add(ballSpawn);
+    prepareOverlaps();
+    // A sound is read and decoded the first time it plays: the ones play starts are read now, so that no
+    // frame of play waits on a file or builds one (the buzzers are picked at random, the shouts by chance).
+    for (const char* id : {"crowdCheer", "pop", "pass", "chargeShot", "hat1", "boost", "shout1", "shout2",
+                           "buzzer1", "buzzer2"})
+        MatchSound::preload(id);
     std::weak_ptr<PlayState> weak = std::static_pointer_cast<PlayState>(shared_from_this());
     std::make_shared<feather::FeTimer>()
         ->start((n + 1) * 0.5,
@@ -210,6 +218,25 @@ void PlayState::updateCrowdVolume() {
     const double target = d > 0 ? 0.05 + 5 * (FeG::width * 0.5) / (d * d) : 1;
     const double current = crowdSound->get_volume();
     crowdSound->set_volume(current > target ? current - 0.002 : current + 0.02);
+}
+
+// The match's overlap calls run one after another over the world, so a tree of every node that world can
+// divide into is all any of them builds. Each call places two of the match's groups, or a group and the
+// court's map; every group but the special moves' hits is counted here, so their sum with the map is the
+// most objects a call places. Called again as each bird enters.
+void PlayState::prepareOverlaps() {
+    if (FeG::worldBounds == nullptr) return;
+    int32_t objects = 1;
+    auto count = [&objects](const auto& group) {
+        if (group != nullptr) objects += std::max<int32_t>(group->length, 0);
+    };
+    count(players);
+    count(items);
+    count(goals);
+    count(crowd);
+    count(pongBlocks);
+    feather::FeQuadTree::prepare(FeG::worldBounds->width, FeG::worldBounds->height, FeG::worldDivisions,
+                                 objects);
 }
 
 void PlayState::collideAndOverlap() {

@@ -203,9 +203,12 @@ protected:
     // One slot's entry, when its timer runs out.
     void enterSlot(const PlayerSlot& slot);
     // Makes, as a bird of the colour enters, the bursts and path points it can need at once later in the
-    // match, so that play builds none of them; see prepareForBird in PlayStateEntry.cpp.
-    void prepareForBird(uint32_t colour, bool pathFinding);
+    // match, and the bird's own boosts, holds and flashes and those of the ball and goals, so that play
+    // builds none of them; see prepareForBird in PlayStateEntry.cpp.
+    void prepareForBird(Player& bird, uint32_t colour, bool pathFinding);
     void updateCrowdVolume();
+    // Stocks the collision tree's pools for the match's overlap calls; see PlayState.cpp.
+    void prepareOverlaps();
     void collideAndOverlap();
     void removeSpentEffects();
     void retireLayers();

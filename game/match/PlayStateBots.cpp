@@ -18,13 +18,14 @@ std::shared_ptr<AIPlayer> PlayState::addBot(const feather::FePoint& point, Team 
     graphics.trailSmall = "assets/images/trail_small_" + side + number + ".png";
     auto bird = Player::create<AIPlayer>(point.x, point.y, team, colour, graphics, this, data);
     bird->map = aiMap;
+    bird->preparePathFinding();
     bird->gamePadID = 0;
     players->add(bird);
     if (colour == Reg::yellow)
         teamYellow->add(bird);
     else
         teamPink->add(bird);
-    prepareForBird(colour, true);
+    prepareForBird(*bird, colour, true);
     add(starEffects.launch(point.x, point.y, colour));
     bird->balls = balls;
     bird->goals = goals;

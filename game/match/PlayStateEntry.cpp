@@ -8,6 +8,8 @@
 #include "engine/core/FeG.h"
 #include "engine/math/FePoint.h"
 #include "engine/tweens/FeTimer.h"
+#include "game/match/Goal.h"
+#include "game/match/Item.h"
 #include "game/match/MatchLog.h"
 #include "game/match/MemberAt.h"
 #include "game/match/Player.h"
@@ -69,8 +71,22 @@ void PlayState::enterSlot(const PlayerSlot& slot) {
 // per cell it crosses and keeps it until its next search; the path map has no longer path than its cells,
 // so that many spare points for each computer bird let every one hold its longest path at once. The pool
 // is shared by every match of the run and keeps what the last match gave back, so it is only topped up
-// to that many: a run of matches does not add to it again and again.
-void PlayState::prepareForBird(uint32_t colour, bool pathFinding) {
+// to that many: a run of matches does not add to it again and again. The bird's boosts, holds and flashes
+// are bounded in Player.cpp, for the birds of every enabled slot; the ball flashes with whichever bird
+// carries it and once more off a paddle, and a goal flashes when a ball goes in, which leaves no ball in
+// play for far longer than a flash.
+void PlayState::prepareForBird(Player& bird, uint32_t colour, bool pathFinding) {
+    std::size_t slots = 0;
+    for (const PlayerSlot& slot : Reg::playersData)
+        slots += slot.enabled ? 1 : 0;
+    const std::size_t inMatch =
+        std::max(slots, static_cast<std::size_t>(std::max<int32_t>(players->length, 0)));
+    bird.prepareForPlay(inMatch);
+    prepareOverlaps();
+    for (int32_t i = 0; i < items->length; ++i)
+        if (auto item = memberAt(*items, i)) item->prepareFlashes(Player::flashesAtOnce(inMatch) + 1);
+    for (int32_t i = 0; i < goals->length; ++i)
+        if (auto goal = memberAt(*goals, i)) goal->prepareFlashes(1);
     const auto team = colour == Reg::yellow ? teamYellow : teamPink;
     const std::size_t birds =
         team != nullptr ? static_cast<std::size_t>(std::max<int32_t>(team->length, 1)) : 1;
@@ -115,7 +131,7 @@ std::shared_ptr<Player> PlayState::addPlayer(const PlayerSlot& slot, const feath
         teamYellow->add(bird);
     else
         teamPink->add(bird);
-    prepareForBird(colour, false);
+    prepareForBird(*bird, colour, false);
     add(starEffects.launch(point.x, point.y, colour));
     return bird;
 }

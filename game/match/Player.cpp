@@ -1,6 +1,8 @@
 #include "game/match/Player.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/FeG.h"
@@ -460,6 +462,27 @@ void Player::flash(double) {
     if (leg2 != nullptr) leg2->flash();
     if (carrying != nullptr) carrying->flash();
     ExtendedSprite::flash();
+}
+
+// A boost lasts 0.5 s (a duck boost 0.75 s of a full charge), and one dash boosts the bird once as it
+// starts and once at each wall it bounces off, up to maxTackles bounces: maxTackles + 1 boosts of one dash
+// may run at once, and one more for the next dash.
+// A frame hold lasts 0.1 s at most, and a flash 0.1 s. Within that time the bird's own wall hits hold and
+// flash it at most twice (each holds it 0.05 s, and a held bird hits no wall), and each other bird at most
+// twice by a tackle (a tackle stops the tackler's dash and holds both birds); a pick-up or a steal, the
+// crowd and a paddle flash it once more each.
+std::size_t Player::flashesAtOnce(std::size_t birds) {
+    return 2 + 2 * (birds > 0 ? birds - 1 : 0) + 3;
+}
+
+void Player::prepareForPlay(std::size_t birds) {
+    const std::shared_ptr<Player> bird = self();
+    if (tackle != nullptr) speedTweens.prepare(static_cast<std::size_t>(std::max(tackle->maxTackles, 0)) + 2);
+    frameHoldEnds.prepare(2 + 2 * (birds > 0 ? birds - 1 : 0), bird);
+    const std::size_t flashes = flashesAtOnce(birds);
+    prepareFlashes(flashes);
+    if (leg1 != nullptr) leg1->prepareFlashes(flashes);
+    if (leg2 != nullptr) leg2->prepareFlashes(flashes);
 }
 
 void Player::kill() {

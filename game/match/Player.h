@@ -123,6 +123,11 @@ public:
     void revive() override;
     void update(double elapsed) override;
     void flash(double duration = 0.1) override;
+    // Makes what play starts again and again for this bird in a match of `birds` birds: its boosts, its
+    // frame holds and its own and its legs' flashes. See the bounds in Player.cpp.
+    void prepareForPlay(std::size_t birds);
+    // The flashes a bird, and so what flashes with it, may have running at once in a match of `birds`.
+    static std::size_t flashesAtOnce(std::size_t birds);
 
     virtual void initBirdData(const BirdStats& data);
     virtual void loadBirdGraphic(const std::string& path);

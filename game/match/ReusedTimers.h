@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,8 +26,13 @@ public:
 
     // Runs the action `duration` seconds from now, apart from every countdown already running.
     void start(double duration, const std::shared_ptr<feather::FeBasic>& owner);
+    // Makes timers, not started, until `count` are kept, so that as many countdowns running side by side
+    // build nothing in play.
+    void prepare(std::size_t count, const std::shared_ptr<feather::FeBasic>& owner);
 
 private:
+    std::shared_ptr<feather::FeTimer> make(const std::shared_ptr<feather::FeBasic>& owner);
+
     std::function<void()> _action;
     std::vector<std::shared_ptr<feather::FeTimer>> _timers;
 };

@@ -320,6 +320,39 @@ TEST_F(FeQuadTreeTest, SteadyStateCallsMakeNoNewTreesOrNodes) {
     }
 }
 
+// A box in each smallest cell divides the world into its fullest tree: pools made ready for that world
+// and that many objects hold every node and list entry of it, and the first call builds none.
+TEST_F(FeQuadTreeTest, APreparedPoolHoldsTheFullestTreeTheWorldDividesInto) {
+    // 1940 x 1100 divides while a side is above (1940 + 1100) / 12, three times: 1 + 4 + 16 + 64 nodes.
+    EXPECT_EQ(FeQuadTree::mostNodes(1940, 1100, 6), 85);
+    EXPECT_EQ(FeQuadTree::mostNodes(1940, 1100, 0), 1);
+    FeQuadTree::clearCache();
+    FeLinkedList::clearCache();
+    FeQuadTree::prepare(1940, 1100, 6, 66);
+    ASSERT_EQ(FeQuadTree::_pool().get_length(), 85);
+    auto g = group();
+    const double cellWidth = 1940.0 / 8, cellHeight = 1100.0 / 8;
+    for (int column = 0; column < 8; ++column)
+        for (int row = 0; row < 8; ++row)
+            g->add(quadBox(-10 + (column + 0.5) * cellWidth, -10 + (row + 0.5) * cellHeight, 10, 10));
+    g->add(quadBox(-10 + 0.5 * cellWidth + 2, -10 + 0.5 * cellHeight + 2, 10, 10));
+    // Covering the root, as a court's map does: copied into every node as it is made.
+    g->add(quadBox(-10, -10, 1940, 1100));
+    static int freeTrees;
+    freeTrees = -1;
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        FeG::overlap(g, nullptr, [](const std::shared_ptr<FeBasic>&, const std::shared_ptr<FeBasic>&) {
+            freeTrees = FeQuadTree::_pool().get_length();
+        });
+        allocations = counter.count();
+    }
+    EXPECT_EQ(freeTrees, 0); // the tree took every prepared node
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(FeQuadTree::_pool().get_length(), 85);
+}
+
 TEST_F(FeQuadTreeTest, SteadyStateOverlapAndCollideCallsAllocateNothing) {
     std::mt19937 rng(9);
     std::uniform_real_distribution<double> px(0, 1900), py(0, 1060);

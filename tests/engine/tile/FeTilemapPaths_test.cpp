@@ -2,6 +2,7 @@
 
 #include "TilemapFixtures.h"
 #include "engine/tile/FeTilemap.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace feather;
 using tiletest::mapOf;
@@ -60,6 +61,27 @@ TEST(FindPath, OpenThreeByThreeRunsAlongTheTopThenDown) {
         map->findPath(FePoint::weak(2, 2), FePoint::weak(46, 46), false, false, DiagonalMoves::NO_DIAGONALS);
     ASSERT_TRUE(path.has_value());
     EXPECT_EQ(coords(*path), (Coords{{2, 2}, {24, 8}, {40, 8}, {40, 24}, {46, 46}}));
+}
+
+// A map made ready for path finding finds its longest path, the first search of all, building nothing but
+// the points of the path (taken here from a pool stocked beforehand).
+TEST(FindPath, APreparedMapFindsItsLongestPathWithoutAllocating) {
+    // A winding corridor through every open cell: the longest path this map has.
+    auto map = mapOf({{0, 0, 0, 0, 0}, {1, 1, 1, 1, 0}, {0, 0, 0, 0, 0}, {0, 1, 1, 1, 1}, {0, 0, 0, 0, 0}});
+    FePointList into;
+    map->preparePathFinding(&into);
+    FePoint::get_pool().preAllocate(64);
+    long allocations = 0;
+    bool found = false;
+    {
+        qvtest::AllocationCounter counter;
+        found = map->findPath(FePoint::weak(8, 8), FePoint::weak(72, 72), into, false, false,
+                              DiagonalMoves::NO_DIAGONALS);
+        allocations = counter.count();
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(into.size(), 17u);
+    EXPECT_EQ(allocations, 0);
 }
 
 TEST(FindPath, WallsAtEitherEndGiveNoPath) {

@@ -8,6 +8,7 @@
 #include "TweenFixture.h"
 #include "engine/core/loop/PluginFrontEnd.h"
 #include "engine/objects/FeObject.h"
+#include "engine/tweens/FeTimer.h"
 #include "engine/tweens/NumTween.h"
 #include "engine/tweens/VarTween.h"
 #include "tests/support/AllocationCounter.h"
@@ -130,6 +131,31 @@ TEST_F(TweenManagerTest, AFrameWhereNothingLoopsOrEndsAllocatesNothing) {
     }
     EXPECT_EQ(allocations, 0);
     EXPECT_NEAR(object->x, 3, 1e-9);
+}
+
+// Its list of tweens ending in a frame, and of timers looping in one, has room for all that are listed:
+// a frame where more end together than ever before builds nothing.
+TEST_F(TweenManagerTest, AFrameWhereMoreEndAtOnceThanEverBeforeAllocatesNothing) {
+    constexpr int kEach = 24;
+    int timersDone = 0;
+    for (int i = 0; i < kEach; ++i) {
+        const double length = i == 0 ? 0.1 : 1.0;
+        FeTween::num(0, 1, length, std::nullopt, [](double) {});
+        std::make_shared<FeTimer>()->start(length,
+                                           [&timersDone](const std::shared_ptr<FeTimer>&) { ++timersDone; });
+    }
+    frame(0.15); // one of each ends alone
+    ASSERT_EQ(timersDone, 1);
+    ASSERT_EQ(tweens->_tweens.size(), static_cast<std::size_t>(kEach - 1));
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        frame(1.0);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(timersDone, kEach);
+    EXPECT_TRUE(tweens->_tweens.empty());
 }
 
 // Tweens are aligned beyond what malloc gives, so they are made through the aligned operator new: the

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/FeG.h"
 #include "engine/core/loop/FeGame.h"
@@ -19,6 +20,7 @@
 #include "game/match/PlayState.h"
 #include "game/match/Player.h"
 #include "game/match/Tackle.h"
+#include "platform/Assets.h"
 #include "tests/game/match/MatchHarness.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -64,6 +66,28 @@ TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAfterTheirFirstDashAllocate
         allocations = counter.count();
     }
     EXPECT_EQ(allocations, 0);
+}
+
+// A sound is read and decoded the first time it plays: every sound that play starts is read as the match
+// starts, so the first of each in play finds it ready. Run alone, before any other match has played them.
+TEST(MatchFrameAllocation, EverySoundPlayStartsIsReadAsTheMatchStarts) {
+    MatchHarness h;
+    h.enter(std::make_shared<game::PlayState>(std::string("assets/levels/level4.png"), 3));
+    const std::vector<std::string> ids = {"crowdCheer", "pop",    "pass",   "chargeShot", "hat1",
+                                          "boost",      "shout1", "shout2", "buzzer1",    "buzzer2"};
+    for (const std::string& id : ids) {
+        const bool music = !platform::Assets::exists(id, platform::AssetType::SOUND);
+        ASSERT_TRUE(!music || platform::Assets::exists(id, platform::AssetType::MUSIC)) << id;
+        long allocations = 0;
+        {
+            AllocationCounter counter;
+            const bool found =
+                (music ? platform::Assets::getMusic(id) : platform::Assets::getSound(id)) != nullptr;
+            allocations = counter.count();
+            EXPECT_TRUE(found) << id;
+        }
+        EXPECT_EQ(allocations, 0) << id;
+    }
 }
 
 } // namespace

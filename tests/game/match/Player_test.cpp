@@ -11,6 +11,11 @@
 #include "engine/input/gamepad/FeGamepadManager.h"
 #include "engine/math/FeAngle.h"
 #include "engine/sound/FeSound.h"
+#include "engine/tweens/FeTimer.h"
+#include "engine/tweens/FeTimerManager.h"
+#include "engine/tweens/FeTween.h"
+#include "engine/tweens/FeTweenManager.h"
+#include "game/match/Tackle.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace qvtest {
@@ -528,6 +533,45 @@ TEST_F(PlayerFixture, BoostsAfterTheFirstRunTheSameEaseWithoutAllocating) {
     bird->boost(1750);
     step(40);
     EXPECT_EQ(bird->maxSpeed, 650);
+}
+
+// A bird made ready for a match of four runs its most boosts, frame holds and flashes at once without
+// building anything, and its prepared boosts ease its speed exactly as boosts made on the spot do.
+TEST_F(PlayerFixture, APreparedBirdRunsItsMostBoostsHoldsAndFlashesAtOnceWithoutAllocating) {
+    auto prepared = addBird();
+    auto plain = addBird();
+    step();
+    prepared->prepareForPlay(4);
+    // Room in the managers' lists as a match long under way has it: only the bird's own records count.
+    feather::FeTimer::globalManager->_timers.reserve(256);
+    feather::FeTween::globalManager->_tweens.reserve(256);
+    const int boosts = prepared->tackle->maxTackles + 2;
+    const std::size_t flashes = Player::flashesAtOnce(4);
+    long allocations = 0;
+    for (int i = 0; i < boosts; ++i) {
+        {
+            qvtest::AllocationCounter counter;
+            prepared->boost(1750 - 50 * i);
+            allocations += counter.count();
+        }
+        plain->boost(1750 - 50 * i);
+        step(2);
+        EXPECT_EQ(prepared->maxSpeed, plain->maxSpeed) << "boost " << i;
+    }
+    {
+        qvtest::AllocationCounter counter;
+        for (int i = 0; i < 8; ++i)
+            prepared->frameHoldEnds.start(0.1, prepared);
+        for (std::size_t i = 0; i < flashes; ++i)
+            prepared->flash();
+        allocations += counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    step(40);
+    EXPECT_EQ(prepared->maxSpeed, 650);
+    EXPECT_EQ(plain->maxSpeed, 650);
+    EXPECT_FALSE(prepared->frameHold);
+    EXPECT_EQ(prepared->graphic->bitmap, prepared->baseBitmap);
 }
 
 TEST_F(PlayerFixture, ATeleportJumpsATwelfthAlongTheHeading) {
