@@ -450,21 +450,17 @@ void FeSprite::updateWithOwnSteps(double elapsed) {
         } else {
             angle = turned;
             angularVelocity += angularDelta;
-            FePoint& v = _velocityStorage;
-            double delta = (FeVelocity::computeVelocity(v.x, _accelerationStorage.x, _dragStorage.x,
-                                                        _maxVelocityStorage.x, elapsed) -
-                            v.x) *
-                           0.5;
-            v.x = v.x + delta;
-            x = x + v.x * elapsed;
-            v.x = v.x + delta;
-            delta = (FeVelocity::computeVelocity(v.y, _accelerationStorage.y, _dragStorage.y,
-                                                 _maxVelocityStorage.y, elapsed) -
-                     v.y) *
-                    0.5;
-            v.y = v.y + delta;
-            y = y + v.y * elapsed;
-            v.y = v.y + delta;
+            // Half the change of speed before the move and half after, axis by axis, as moveAlongAxes.
+            const auto alongAxis = [elapsed](double& position, double& velocity, double accel, double drag,
+                                             double most) {
+                const double delta =
+                    (FeVelocity::computeVelocity(velocity, accel, drag, most, elapsed) - velocity) * 0.5;
+                velocity = velocity + delta;
+                position = position + velocity * elapsed;
+                velocity = velocity + delta;
+            };
+            alongAxis(x, _velocityStorage.x, _accelerationStorage.x, _dragStorage.x, _maxVelocityStorage.x);
+            alongAxis(y, _velocityStorage.y, _accelerationStorage.y, _dragStorage.y, _maxVelocityStorage.y);
         }
     }
     wasTouching = touching;
