@@ -237,7 +237,7 @@ FeDrawTrianglesItem* FeCamera::startTrianglesBatch(const std::shared_ptr<FeGraph
                                                    bool isColored, std::optional<platform::BlendMode> blend) {
     int32_t blending = FeDrawBaseItem::blendToInt(blend);
     if (_currentDrawItem != nullptr && _currentDrawItem->type == FeDrawItemType::TRIANGLES &&
-        _headTriangles != nullptr && _headTriangles->graphics == graphic &&
+        _headTriangles != nullptr && _headTriangles->graphics == graphic.get() &&
         _headTriangles->antialiasing == smoothing && _headTriangles->colored == isColored &&
         _headTriangles->blending == blending)
         return _headTriangles;
@@ -255,7 +255,8 @@ FeDrawTrianglesItem* FeCamera::getNewDrawTrianglesItem(const std::shared_ptr<FeG
         allTriangleBatches().push_back(std::make_unique<FeDrawTrianglesItem>());
         batch = allTriangleBatches().back().get();
     }
-    batch->graphics = graphic;
+    if (graphic != nullptr && !heldLately(graphic.get())) _heldForFrame.push_back(graphic);
+    batch->graphics = graphic.get();
     batch->antialiasing = smoothing;
     batch->colored = isColored;
     batch->blending = FeDrawBaseItem::blendToInt(blend);
@@ -343,9 +344,9 @@ FeDrawTilesItem* FeCamera::reusableBatch(const FeGraphic* graphic, bool colored,
         _headTiles == nullptr)
         return nullptr;
     const FeDrawTilesItem* head = _headTiles;
-    bool same = head->graphics.get() == graphic && head->colored == colored &&
+    bool same = head->graphics == graphic && head->colored == colored &&
                 head->hasColorOffsets == hasColorOffsets && head->blending == blending &&
-                head->antialiasing == smooth && head->shader == shader;
+                head->antialiasing == smooth && head->shader == shader.get();
     return same ? _headTiles : nullptr;
 }
 
@@ -392,9 +393,8 @@ FeDrawTilesItem* FeCamera::startTileRun(FeGraphic* graphic, const std::shared_pt
 
     FeDrawTilesItem* batch = nextTileBatch();
     batch->startRun(_tileRecords);
-    // Named, not owned: the camera holds the graphic and the shader for the frame.
-    batch->graphics = std::shared_ptr<FeGraphic>(std::shared_ptr<FeGraphic>(), graphic);
-    batch->shader = std::shared_ptr<void>(std::shared_ptr<void>(), shader.get());
+    batch->graphics = graphic;
+    batch->shader = shader.get();
     batch->antialiasing = smooth;
     batch->colored = colored;
     batch->hasColorOffsets = hasColorOffsets;

@@ -277,7 +277,7 @@ private:
     // the frame goes on; the first `_tileBatchesUsed` are this frame's, in the order they were started.
     std::vector<std::unique_ptr<FeDrawTilesItem[]>> _tileBatches;
     size_t _tileBatchesUsed = 0;
-    // What this frame's tile batches name: each graphic and shader once, or a few times when pictures
+    // What this frame's batches name: each graphic and shader once, or a few times when pictures
     // come back in no order. The batches point at them without a reference of their own, so starting and
     // clearing a batch touches no reference count.
     std::vector<std::shared_ptr<void>> _heldForFrame;

@@ -31,8 +31,9 @@ public:
 
     FeDrawBaseItem* nextTyped = nullptr;
     FeDrawBaseItem* next = nullptr;
-    // A tile batch only names its graphic: the camera holds it until the draw stack is cleared.
-    std::shared_ptr<FeGraphic> graphics;
+    // Observed, not owned: the camera that drew the batch holds the graphic until its draw stack is
+    // cleared, so starting and clearing a batch touches no reference count.
+    FeGraphic* graphics = nullptr;
     bool antialiasing = false;
     bool colored = false;
     bool hasColorOffsets = false;

@@ -45,7 +45,8 @@ public:
 
     Records drawData{*this};
     int32_t position = 0;
-    std::shared_ptr<void> shader;
+    // Observed, as the graphic is.
+    const void* shader = nullptr;
 
     // Empties the batch and places it at the end of the store's values: its quads follow every quad taken
     // before. The camera calls this as it hands the batch out for a new run.

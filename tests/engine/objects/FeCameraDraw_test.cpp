@@ -69,9 +69,9 @@ TEST_F(FeCameraDrawTest, OnlyTheLastBatchIsReused) {
     draw(g);
     auto list = batches();
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0]->graphics, g);
-    EXPECT_EQ(list[1]->graphics, h);
-    EXPECT_EQ(list[2]->graphics, g);
+    EXPECT_EQ(list[0]->graphics, g.get());
+    EXPECT_EQ(list[1]->graphics, h.get());
+    EXPECT_EQ(list[2]->graphics, g.get());
 }
 
 // A new batch takes its graphic from one of the last two batches when it is theirs, and from the graphic
@@ -95,7 +95,7 @@ TEST_F(FeCameraDrawTest, EachBatchNamesTheGraphicDrawnWhenPicturesTakeTurns) {
         auto list = batches();
         ASSERT_EQ(list.size(), expected.size()) << "case " << c;
         for (size_t i = 0; i < list.size(); ++i)
-            EXPECT_EQ(list[i]->graphics, expected[i]) << "case " << c << ", batch " << i;
+            EXPECT_EQ(list[i]->graphics, expected[i].get()) << "case " << c << ", batch " << i;
     }
 }
 
@@ -251,7 +251,7 @@ TEST_F(FeCameraDrawTest, AnOlderBatchTakingMoreQuadsKeepsThemTogetherAndInItsPla
 // A batch made outside any camera keeps its quads in a store of its own, and draws them like any other.
 TEST_F(FeCameraDrawTest, ABatchMadeOnItsOwnKeepsItsQuads) {
     FeDrawTilesItem batch;
-    batch.graphics = g;
+    batch.graphics = g.get();
     FeMatrix at{1, 0, 0, 1, 1, 6};
     batch.addQuad(*frameOf(g), at, nullptr);
     at.tx = 2;
