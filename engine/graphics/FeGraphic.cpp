@@ -23,7 +23,7 @@ std::shared_ptr<platform::BitmapData> loadAsset(const std::string& id) {
     return platform::Assets::getBitmapData(id, false);
 }
 
-BitmapFrontEnd& cache() {
+BitmapFrontEnd& graphicCache() {
     if (FeG::bitmap == nullptr) FeG::bitmap = std::make_shared<BitmapFrontEnd>();
     return *FeG::bitmap;
 }
@@ -57,7 +57,7 @@ std::shared_ptr<FeGraphic> FeGraphic::createGraphic(std::shared_ptr<platform::Bi
     if (!Cache) return std::make_shared<FeGraphic>("", Bitmap);
     auto graphic = std::make_shared<FeGraphic>(Key, Bitmap);
     graphic->unique = Unique;
-    cache().addGraphic(graphic);
+    graphicCache().addGraphic(graphic);
     return graphic;
 }
 
@@ -67,8 +67,8 @@ std::shared_ptr<FeGraphic> FeGraphic::fromAssetKey(const std::string& Source, bo
         std::shared_ptr<platform::BitmapData> bitmap = loadAsset(Source);
         return bitmap == nullptr ? nullptr : createGraphic(bitmap, Key, Unique, false);
     }
-    std::string key = cache().generateKey(Source, Key, Unique);
-    if (auto found = cache().get(key)) return found;
+    std::string key = graphicCache().generateKey(Source, Key, Unique);
+    if (auto found = graphicCache().get(key)) return found;
     std::shared_ptr<platform::BitmapData> bitmap = loadAsset(Source);
     if (bitmap == nullptr) return nullptr;
     auto graphic = createGraphic(bitmap, key, Unique);
@@ -80,8 +80,8 @@ std::shared_ptr<FeGraphic> FeGraphic::fromClass(const FeBitmapClass& Source, boo
                                                 const std::string& Key, bool Cache) {
     if (!Source) return nullptr;
     if (!Cache) return createGraphic(Source.make(), Key, Unique, false);
-    std::string key = cache().generateKey(cache().getKeyForClass(Source), Key, Unique);
-    if (auto found = cache().get(key)) return found;
+    std::string key = graphicCache().generateKey(graphicCache().getKeyForClass(Source), Key, Unique);
+    if (auto found = graphicCache().get(key)) return found;
     std::shared_ptr<platform::BitmapData> bitmap = Source.make();
     if (bitmap == nullptr) return nullptr;
     auto graphic = createGraphic(bitmap, key, Unique);
@@ -93,17 +93,17 @@ std::shared_ptr<FeGraphic> FeGraphic::fromBitmapData(const std::shared_ptr<platf
                                                      bool Unique, const std::string& Key, bool Cache) {
     if (Source == nullptr) return nullptr;
     if (!Cache) return createGraphic(Source, Key, Unique, false);
-    std::string found = cache().findKeyForBitmap(Source);
+    std::string found = graphicCache().findKeyForBitmap(Source);
     std::string assetsKey;
     FeBitmapClass assetsClass;
     if (!found.empty()) {
-        if (auto owner = cache().get(found)) {
+        if (auto owner = graphicCache().get(found)) {
             assetsKey = owner->assetsKey;
             assetsClass = owner->assetsClass;
         }
     }
-    std::string key = cache().generateKey(found, Key, Unique);
-    if (auto cached = cache().get(key)) return cached;
+    std::string key = graphicCache().generateKey(found, Key, Unique);
+    if (auto cached = graphicCache().get(key)) return cached;
     auto graphic = createGraphic(Source, key, Unique);
     graphic->assetsKey = assetsKey;
     graphic->assetsClass = assetsClass;
@@ -116,9 +116,9 @@ std::shared_ptr<FeGraphic> FeGraphic::fromFrame(const std::shared_ptr<FeFrame>& 
     std::string namePart =
         !Source->name.empty() ? Source->name : (Source->frame ? Source->frame->toString() : "");
     std::string systemKey = Source->parent->key + ":" + namePart;
-    std::string key = cache().generateKey(systemKey, Key, Unique);
+    std::string key = graphicCache().generateKey(systemKey, Key, Unique);
     if (Cache) {
-        if (auto found = cache().get(key)) return found;
+        if (auto found = graphicCache().get(key)) return found;
     }
     std::shared_ptr<platform::BitmapData> bitmap = Source->paint();
     auto graphic = createGraphic(bitmap, key, Unique, Cache);
@@ -136,12 +136,12 @@ std::shared_ptr<FeGraphic> FeGraphic::fromFrames(const std::shared_ptr<FeFramesC
 std::shared_ptr<FeGraphic> FeGraphic::fromGraphic(const std::shared_ptr<FeGraphic>& Source, bool Unique,
                                                   const std::string& Key) {
     if (!Unique || Source == nullptr) return Source;
-    std::string key = cache().generateKey(Source->key, Key, true);
+    std::string key = graphicCache().generateKey(Source->key, Key, true);
     auto graphic = createGraphic(Source->bitmap, key, true);
     graphic->unique = true;
     graphic->assetsClass = Source->assetsClass;
     graphic->assetsKey = Source->assetsKey;
-    cache().addGraphic(graphic);
+    graphicCache().addGraphic(graphic);
     return graphic;
 }
 
@@ -149,8 +149,8 @@ std::shared_ptr<FeGraphic> FeGraphic::fromRectangle(int32_t Width, int32_t Heigh
                                                     bool Unique, const std::string& Key) {
     std::string systemKey = std::to_string(Width) + "x" + std::to_string(Height) + ":" +
                             std::to_string(static_cast<int32_t>(Color));
-    std::string key = cache().generateKey(systemKey, Key, Unique);
-    if (auto found = cache().get(key)) return found;
+    std::string key = graphicCache().generateKey(systemKey, Key, Unique);
+    if (auto found = graphicCache().get(key)) return found;
     auto bitmap =
         std::make_shared<platform::BitmapData>(std::max(Width, 0), std::max(Height, 0), true, Color);
     return createGraphic(bitmap, key);

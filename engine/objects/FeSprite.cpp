@@ -26,7 +26,7 @@ namespace feather {
 
 namespace {
 
-BitmapFrontEnd& cache() {
+BitmapFrontEnd& spriteGraphicCache() {
     if (FeG::bitmap == nullptr) FeG::bitmap = std::make_shared<BitmapFrontEnd>();
     return *FeG::bitmap;
 }
@@ -134,7 +134,7 @@ FeSprite* FeSprite::loadGraphicFromSprite(FeSprite& Sprite) {
 
 FeSprite* FeSprite::loadGraphic(const FeGraphicSource& Graphic, bool Animated, int32_t Width, int32_t Height,
                                 bool Unique, const std::string& Key) {
-    std::shared_ptr<FeGraphic> graph = cache().add(Graphic, Unique, Key);
+    std::shared_ptr<FeGraphic> graph = spriteGraphicCache().add(Graphic, Unique, Key);
     if (graph == nullptr) return this;
     if (Width == 0) {
         Width = Animated ? graph->height : graph->width;
@@ -155,7 +155,7 @@ FeSprite* FeSprite::loadGraphic(const FeGraphicSource& Graphic, bool Animated, i
 
 FeSprite* FeSprite::makeGraphic(int32_t Width, int32_t Height, uint32_t Color, bool Unique,
                                 const std::string& Key) {
-    std::shared_ptr<FeGraphic> graph = cache().create(Width, Height, Color, Unique, Key);
+    std::shared_ptr<FeGraphic> graph = spriteGraphicCache().create(Width, Height, Color, Unique, Key);
     if (graph != nullptr) set_frames(graph->get_imageFrame());
     return this;
 }
@@ -407,11 +407,11 @@ std::shared_ptr<platform::BitmapData> FeSprite::get_pixels() {
 
 std::shared_ptr<platform::BitmapData>
 FeSprite::set_pixels(const std::shared_ptr<platform::BitmapData>& Pixels) {
-    std::string key = cache().findKeyForBitmap(Pixels);
+    std::string key = spriteGraphicCache().findKeyForBitmap(Pixels);
     if (key.empty())
-        set_graphic(cache().add(Pixels, false, cache().getUniqueKey()));
+        set_graphic(spriteGraphicCache().add(Pixels, false, spriteGraphicCache().getUniqueKey()));
     else
-        set_graphic(cache().get(key));
+        set_graphic(spriteGraphicCache().get(key));
     if (graphic != nullptr) set_frames(graphic->get_imageFrame());
     return Pixels;
 }

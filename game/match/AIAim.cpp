@@ -23,7 +23,7 @@ std::weak_ptr<PlayState> observe(PlayState* match) {
     return std::static_pointer_cast<PlayState>(match->weak_from_this().lock());
 }
 
-void registerFields() {
+void registerAIAimFields() {
     static const bool done = [] {
         using R = feather::FeFieldRegistry;
         R::inherit<AIAim, feather::FeSprite>();
@@ -42,7 +42,7 @@ void registerFields() {
 AIAim::AIAim(uint32_t teamColour_, PlayState* match)
     : feather::FeSprite(match != nullptr ? match->marginX : 0, match != nullptr ? match->marginY : 0),
       teamColour(teamColour_), playState(observe(match)) {
-    registerFields();
+    registerAIAimFields();
     makeGraphic(FeG::width - 2 * static_cast<int32_t>(x), FeG::height - 2 * static_cast<int32_t>(y),
                 0x00FFFFFFu);
     simBall = std::make_shared<Ball>(0, 0);

@@ -38,7 +38,7 @@ using ID = feather::FeGamepadInputID;
 namespace Status = feather::FeInputStatus;
 
 // Fields reached by name at run time find the bird's values.
-void registerFields() {
+void registerPlayerFields() {
     static const bool done = [] {
         using R = feather::FeFieldRegistry;
         R::inherit<Player, feather::FeSprite>();
@@ -99,7 +99,7 @@ Player::Player(Build, double x, double y, Team teamName_, uint32_t teamColour_,
                std::optional<Controller> controller_, const BirdGraphics& graphics, PlayState* state,
                const BirdStats& birdData)
     : ExtendedSprite(x, y, 0xFFFFFFFFu), _graphics(graphics) {
-    registerFields();
+    registerPlayerFields();
     initBirdData(birdData);
 
     if (state != nullptr) playState = std::dynamic_pointer_cast<PlayState>(state->weak_from_this().lock());

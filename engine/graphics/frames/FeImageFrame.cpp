@@ -30,7 +30,7 @@ void putWeak(FePoint* p) {
     if (p != nullptr) p->putWeak();
 }
 
-BitmapFrontEnd& cache() {
+BitmapFrontEnd& frameGraphicCache() {
     if (FeG::bitmap == nullptr) FeG::bitmap = std::make_shared<BitmapFrontEnd>();
     return *FeG::bitmap;
 }
@@ -51,7 +51,7 @@ std::shared_ptr<FeImageFrame> FeImageFrame::fromImage(const FeGraphicSource& sou
 }
 
 std::shared_ptr<FeImageFrame> FeImageFrame::fromRectangle(const FeGraphicSource& source, FeRect* region) {
-    std::shared_ptr<FeGraphic> graphic = cache().add(source);
+    std::shared_ptr<FeGraphic> graphic = frameGraphicCache().add(source);
     if (graphic == nullptr) {
         putWeak(region);
         return nullptr;
@@ -111,7 +111,7 @@ std::shared_ptr<FeImageFrame> FeImageFrame::fromEmptyFrame(const std::shared_ptr
 std::shared_ptr<FeImageFrame> FeImageFrame::fromBitmapAddSpacesAndBorders(const FeGraphicSource& source,
                                                                           FePoint* frameBorder,
                                                                           FeRect* region) {
-    std::shared_ptr<FeGraphic> graphic = cache().add(source);
+    std::shared_ptr<FeGraphic> graphic = frameGraphicCache().add(source);
     if (graphic == nullptr) {
         putWeak(frameBorder);
         putWeak(region);
@@ -121,12 +121,13 @@ std::shared_ptr<FeImageFrame> FeImageFrame::fromBitmapAddSpacesAndBorders(const 
     bool regionWeak = region != nullptr && region->_weak;
     if (frameBorder != nullptr) frameBorder->_weak = false;
     if (region != nullptr) region->_weak = false;
-    std::string key = cache().getKeyWithSpacesAndBorders(graphic->key, nullptr, nullptr, frameBorder, region);
-    std::shared_ptr<FeGraphic> bordered = cache().get(key);
+    std::string key =
+        frameGraphicCache().getKeyWithSpacesAndBorders(graphic->key, nullptr, nullptr, frameBorder, region);
+    std::shared_ptr<FeGraphic> bordered = frameGraphicCache().get(key);
     if (bordered == nullptr) {
         auto bitmap =
             FeBitmapDataUtil::addSpacesAndBorders(graphic->bitmap, nullptr, nullptr, frameBorder, region);
-        bordered = cache().add(bitmap, false, key);
+        bordered = frameGraphicCache().add(bitmap, false, key);
     }
     std::shared_ptr<FeImageFrame> result = fromGraphic(bordered);
     if (result != nullptr && frameBorder != nullptr)

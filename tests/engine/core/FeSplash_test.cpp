@@ -32,10 +32,10 @@ public:
     void create() override { events.push_back("first.create"); }
 };
 
-struct Recorder {
+struct GameStartRecorder {
     void gameStarted() { events.push_back("gameStarted"); }
 };
-Recorder recorder;
+GameStartRecorder gameStartRecorder;
 
 // The logo's pieces as the finished splash shows them on a 640 x 360 stage: the logo's centre lies at
 // (320, 160), and each probe sits well inside its piece.
@@ -76,7 +76,7 @@ protected:
         harness->step();
         FeG::game->_skipSplash = false;
         FeG::cameras->set_bgColor(0xFF123456u);
-        FeG::signals->gameStarted->add({&recorder, &Recorder::gameStarted});
+        FeG::signals->gameStarted->add({&gameStartRecorder, &GameStartRecorder::gameStarted});
         events.clear();
         FeG::resetGame();
         frames = 0;

@@ -8,7 +8,7 @@
 namespace feather {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Vectors made on the stack for reading; pooled ones are put back by the tests that take them.
 class FeVectorTest : public ::testing::Test {};
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FeVectorTruncateTest,
 
 TEST_F(FeVectorTest, TruncateWithNaNMax) {
     FeVector v(2, 0);
-    v.truncate(NaN);
+    v.truncate(kNaN);
     EXPECT_TRUE(std::isnan(v.x));
     EXPECT_TRUE(std::isnan(v.y));
     EXPECT_FALSE(v.isValid());
@@ -194,12 +194,13 @@ TEST_P(FeVectorIntersectionTest, MeetingPoint) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FeVectorIntersectionTest,
     ::testing::Values(IntersectionCase{"lines", false, 1, 0, 0, 0, 5, -5, 0, 1, 5, 0},
-                      IntersectionCase{"parallelLines", false, 1, 0, 0, 0, 5, -5, 2, 0, NaN, NaN},
-                      IntersectionCase{"zeroDirection", false, 0, 0, 0, 0, 5, -5, 0, 1, NaN, NaN},
-                      IntersectionCase{"segmentTooShort", true, 1, 0, 0, 0, 5, -5, 0, 1, NaN, NaN},
+                      IntersectionCase{"parallelLines", false, 1, 0, 0, 0, 5, -5, 2, 0, kNaN, kNaN},
+                      IntersectionCase{"zeroDirection", false, 0, 0, 0, 0, 5, -5, 0, 1, kNaN, kNaN},
+                      IntersectionCase{"segmentTooShort", true, 1, 0, 0, 0, 5, -5, 0, 1, kNaN, kNaN},
                       IntersectionCase{"segmentEndCounts", true, 10, 0, 0, 0, 5, -5, 0, 5, 5, 0},
-                      IntersectionCase{"otherSegmentTooShort", true, 10, 0, 0, 0, 5, -5, 0, 1, NaN, NaN},
-                      IntersectionCase{"segmentStartDoesNotCount", true, 10, 0, 0, 0, 0, -5, 0, 5, NaN, NaN}),
+                      IntersectionCase{"otherSegmentTooShort", true, 10, 0, 0, 0, 5, -5, 0, 1, kNaN, kNaN},
+                      IntersectionCase{"segmentStartDoesNotCount", true, 10, 0, 0, 0, 0, -5, 0, 5, kNaN,
+                                       kNaN}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FeVectorTest, RatioOfAWorkedExample) {
@@ -219,10 +220,10 @@ TEST_P(FeVectorSignTest, SideOfLine) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, FeVectorSignTest,
                          ::testing::Values(SignCase{1, 0, 0, 1, 1}, SignCase{0, 1, 1, 0, -1},
-                                           SignCase{1, 0, 3, 0, 0}, SignCase{1, 0, NaN, 1, 0}));
+                                           SignCase{1, 0, 3, 0, 0}, SignCase{1, 0, kNaN, 1, 0}));
 
 TEST_F(FeVectorTest, ValidityAndChangingOps) {
-    EXPECT_FALSE(FeVector(NaN, 0).isValid());
+    EXPECT_FALSE(FeVector(kNaN, 0).isValid());
     EXPECT_FALSE(FeVector(std::numeric_limits<double>::infinity(), 0).isValid());
     EXPECT_TRUE(FeVector(1, 2).isValid());
     FeVector v(1, -2);

@@ -166,16 +166,16 @@ TEST_F(FeSpriteTest, ColourAndAlphaRules) {
     EXPECT_DOUBLE_EQ(s->colorTransform.alphaMultiplier, 0);
 }
 
-struct ScreenCase {
+struct OnScreenCase {
     const char* name;
     double x, angle, scale;
     bool on;
 };
 
-class SpriteScreenTest : public SpriteTest, public ::testing::WithParamInterface<ScreenCase> {};
+class SpriteScreenTest : public SpriteTest, public ::testing::WithParamInterface<OnScreenCase> {};
 
 TEST_P(SpriteScreenTest, EdgesCountAsOnScreen) {
-    const ScreenCase& c = GetParam();
+    const OnScreenCase& c = GetParam();
     auto s = sprite(c.x, 0);
     s->makeGraphic(16, 16);
     s->set_angle(c.angle);
@@ -184,13 +184,13 @@ TEST_P(SpriteScreenTest, EdgesCountAsOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Culling, SpriteScreenTest,
-                         ::testing::Values(ScreenCase{"TouchingLeft", -16, 0, 1, true},
-                                           ScreenCase{"BeyondLeft", -16.01, 0, 1, false},
-                                           ScreenCase{"TouchingRight", 640, 0, 1, true},
-                                           ScreenCase{"BeyondRight", 640.01, 0, 1, false},
+                         ::testing::Values(OnScreenCase{"TouchingLeft", -16, 0, 1, true},
+                                           OnScreenCase{"BeyondLeft", -16.01, 0, 1, false},
+                                           OnScreenCase{"TouchingRight", 640, 0, 1, true},
+                                           OnScreenCase{"BeyondRight", 640.01, 0, 1, false},
                                            // Rotated: a circle of radius 8 x sqrt 2 about the centre.
-                                           ScreenCase{"RotatedInside", -8 - 11.3, 45, 1, true},
-                                           ScreenCase{"RotatedOutside", -8 - 11.32, 45, 1, false}),
+                                           OnScreenCase{"RotatedInside", -8 - 11.3, 45, 1, true},
+                                           OnScreenCase{"RotatedOutside", -8 - 11.32, 45, 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FeSpriteTest, AlphaZeroAndHiddenCamerasDrawNothing) {

@@ -131,14 +131,14 @@ TEST_F(Match, OwnGoalsAndPointlessItemsFollowTheGoalColourRule) {
     EXPECT_FALSE(trophy->alive);
 }
 
-struct LaunchCase {
+struct RespawnCase {
     const char* name;
     double spinFraction;
     double angleFraction;
     double x, y, vx, vy;
 };
 
-class Respawn : public Match, public ::testing::WithParamInterface<LaunchCase> {};
+class Respawn : public Match, public ::testing::WithParamInterface<RespawnCase> {};
 
 TEST_P(Respawn, TheBallLeavesTheMarkerWhereTheSpinStopped) {
     const auto& c = GetParam();
@@ -161,10 +161,10 @@ TEST_P(Respawn, TheBallLeavesTheMarkerWhereTheSpinStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, Respawn,
-                         ::testing::Values(LaunchCase{"up", 0, 0, 960, 490, 0, -300},
-                                           LaunchCase{"right", 0.5, 0.25, 1010, 540, 300, 0},
-                                           LaunchCase{"down", 0.99, 0.5, 960, 590, 0, 300}),
-                         [](const ::testing::TestParamInfo<LaunchCase>& info) {
+                         ::testing::Values(RespawnCase{"up", 0, 0, 960, 490, 0, -300},
+                                           RespawnCase{"right", 0.5, 0.25, 1010, 540, 300, 0},
+                                           RespawnCase{"down", 0.99, 0.5, 960, 590, 0, 300}),
+                         [](const ::testing::TestParamInfo<RespawnCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -1,0 +1,5 @@
+namespace feather {
+namespace {
+using ID = FeGamepadInputID;
+} // namespace
+} // namespace feather

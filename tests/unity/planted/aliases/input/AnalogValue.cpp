@@ -1,0 +1,5 @@
+namespace feather {
+namespace {
+using ID = std::int32_t;
+} // namespace
+} // namespace feather

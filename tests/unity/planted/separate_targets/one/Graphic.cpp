@@ -1,0 +1,7 @@
+namespace feather {
+namespace {
+Cache& cache() {
+    return *Cache::global;
+}
+} // namespace
+} // namespace feather

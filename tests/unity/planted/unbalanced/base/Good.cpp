@@ -1,0 +1,3 @@
+namespace feather {
+void Good::run() {}
+} // namespace feather

@@ -1,0 +1,5 @@
+#define OPEN {
+namespace feather {
+void Macro::run() OPEN
+}
+} // namespace feather
