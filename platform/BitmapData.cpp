@@ -1,5 +1,6 @@
 #include "platform/BitmapData.h"
 #include "platform/BitmapDataChannel.h"
+#include "platform/BlendCompositor.h"
 #include "platform/DisplayObject.h"
 #include "platform/FileSystem.h"
 #include "platform/Renderer.h"
@@ -278,11 +279,13 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& source, const Rec
     markChanged();
 }
 
-// Drawing into a bitmap goes through the same renderer as the screen, on a software renderer whose target
-// is this bitmap's own pixels.
-template <class Draw> void BitmapData::rasterise(const std::optional<Rectangle>& clipRect, Draw&& draw) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(_pixels.data(), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+namespace {
+
+// Draws through a software renderer whose target is `pixels` (ARGB8888, `width` by `height`, `stride`
+// pixels from one row to the next): `draw` is given the Renderer and the SDL renderer under it.
+template <class Draw> void drawOffscreen(uint32_t* pixels, int width, int height, int stride, Draw&& draw) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, stride * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return;
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     if (sdl) {
@@ -310,18 +313,88 @@ template <class Draw> void BitmapData::rasterise(const std::optional<Rectangle>&
             keptBusy = true;
             kept.retarget(sdl);
         }
-        if (clipRect) {
-            SDL_Rect clip{toPixel(clipRect->x), toPixel(clipRect->y), toPixel(clipRect->width),
-                          toPixel(clipRect->height)};
-            SDL_RenderSetClipRect(sdl, &clip);
-        }
-        if (transparent) renderer.beginUnpremultipliedTarget(_pixels.data(), width, height);
-        draw(renderer);
-        SDL_RenderFlush(sdl);
-        renderer.endUnpremultipliedTarget();
+        draw(renderer, sdl);
     }
     if (sdl) SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
+}
+
+// The layer a blended draw gathers its source in, kept from draw to draw like the Renderer (up to a size a
+// sprite's pixels have; a larger one goes with its draw); a draw made while it is in use gets one of its own.
+class LayerPixels {
+public:
+    LayerPixels() : _kept(!busy()) {
+        if (_kept) busy() = true;
+    }
+    ~LayerPixels() {
+        if (!_kept) return;
+        constexpr size_t kKeptPixels = size_t(1) << 20;
+        if (kept().capacity() > kKeptPixels) std::vector<uint32_t>().swap(kept());
+        busy() = false;
+    }
+    LayerPixels(const LayerPixels&) = delete;
+    LayerPixels& operator=(const LayerPixels&) = delete;
+    std::vector<uint32_t>& pixels() { return _kept ? kept() : _own; }
+
+private:
+    static bool& busy() {
+        thread_local bool inUse = false;
+        return inUse;
+    }
+    static std::vector<uint32_t>& kept() {
+        thread_local std::vector<uint32_t> pixels;
+        return pixels;
+    }
+    bool _kept;
+    std::vector<uint32_t> _own;
+};
+
+} // namespace
+
+// Drawing into a bitmap goes through the same renderer as the screen, on a software renderer whose target
+// is this bitmap's own pixels within the clip: SDL's own clip would shift the pixels of a stretched picture
+// that it cuts. A blend other than normal draws the source onto a cleared layer first, as a group, and
+// BlendCompositor lays that layer over the pixels. `reach`: the pixels the source can cover, when known.
+template <class Draw>
+void BitmapData::rasterise(const Matrix& m, const std::optional<Rectangle>& clipRect, BlendMode blend,
+                           bool smoothing, const std::optional<Area>& reach, Draw&& draw) {
+    const bool blended = blend != BlendMode::NORMAL && blend != BlendMode::LAYER;
+    Area area{0, 0, width, height};
+    if (clipRect) {
+        const int x = toPixel(clipRect->x), y = toPixel(clipRect->y);
+        area = Area{std::max(0, x), std::max(0, y),
+                    static_cast<int>(std::min<int64_t>(width, int64_t(x) + toPixel(clipRect->width))),
+                    static_cast<int>(std::min<int64_t>(height, int64_t(y) + toPixel(clipRect->height)))};
+    }
+    // A layer covers no more than the source can reach, unless the mode changes pixels nothing is drawn on.
+    if (blended && reach && BlendCompositor::keepsWhereNothingIsDrawn(blend))
+        area = Area{std::max(area.x0, reach->x0), std::max(area.y0, reach->y0), std::min(area.x1, reach->x1),
+                    std::min(area.y1, reach->y1)};
+    if (area.x1 <= area.x0 || area.y1 <= area.y0) return;
+    const int w = area.x1 - area.x0, h = area.y1 - area.y0;
+    uint32_t* const corner = _pixels.data() + static_cast<size_t>(area.y0) * width + area.x0;
+    Matrix shifted = m;
+    shifted.translate(-area.x0, -area.y0);
+    if (!blended) {
+        drawOffscreen(corner, w, h, width, [&](Renderer& renderer, SDL_Renderer* sdl) {
+            renderer.setSmoothPictures(smoothing);
+            if (transparent) renderer.beginUnpremultipliedTarget(corner, w, h, width);
+            draw(renderer, shifted);
+            SDL_RenderFlush(sdl);
+            renderer.endUnpremultipliedTarget();
+        });
+    } else {
+        LayerPixels layer;
+        std::vector<uint32_t>& pixels = layer.pixels();
+        pixels.assign(static_cast<size_t>(w) * h, 0u);
+        drawOffscreen(pixels.data(), w, h, w, [&](Renderer& renderer, SDL_Renderer* sdl) {
+            renderer.setSmoothPictures(smoothing);
+            renderer.setPremultipliedTarget(true);
+            draw(renderer, shifted);
+            SDL_RenderFlush(sdl);
+        });
+        BlendCompositor::composite(blend, pixels.data(), w, h, corner, width, !transparent);
+    }
     if (!transparent)
         for (auto& p : _pixels)
             p |= 0xFF000000u;
@@ -364,16 +437,36 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const std::opti
         src->colorTransform(src->rect, ct);
         ct = ColorTransform();
     }
-    rasterise(clipRect, [&](Renderer& renderer) { renderer.drawBitmap(*src, m, ct, smoothing, blend); });
+    // The picture's corners bound what it can cover.
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (const Point corner :
+         {Point(0, 0), Point(src->width, 0), Point(0, src->height), Point(src->width, src->height)}) {
+        const Point p = m.transformPoint(corner);
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+    const std::optional<Area> reach =
+        std::isfinite(left + top + right + bottom)
+            ? std::optional<Area>(Area{toPixel(std::floor(left)), toPixel(std::floor(top)),
+                                       toPixel(std::ceil(right)), toPixel(std::ceil(bottom))})
+            : std::nullopt;
+    rasterise(m, clipRect, blend, smoothing, reach, [&](Renderer& renderer, const Matrix& at) {
+        // Any blend but normal is the layer's: the picture is drawn into it as it is.
+        renderer.drawBitmap(*src, at, ct, smoothing, BlendMode::NORMAL);
+    });
 }
 
 void BitmapData::draw(const std::shared_ptr<DisplayObject>& source, const std::optional<Matrix>& matrix,
-                      const std::optional<ColorTransform>& colorTransform, const std::optional<BlendMode>&,
-                      const std::optional<Rectangle>& clipRect, bool) {
+                      const std::optional<ColorTransform>& colorTransform,
+                      const std::optional<BlendMode>& blendMode, const std::optional<Rectangle>& clipRect,
+                      bool smoothing) {
     if (!source || _disposed || width == 0 || height == 0) return;
-    rasterise(clipRect, [&](Renderer& renderer) {
-        renderer.renderContent(*source, matrix.value_or(Matrix()), colorTransform.value_or(ColorTransform()));
-    });
+    const ColorTransform ct = colorTransform.value_or(ColorTransform());
+    rasterise(matrix.value_or(Matrix()), clipRect, blendMode.value_or(BlendMode::NORMAL), smoothing,
+              std::nullopt,
+              [&](Renderer& renderer, const Matrix& at) { renderer.renderContent(*source, at, ct); });
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {

@@ -109,7 +109,9 @@ private:
     std::pair<const uint32_t*, int> sourceOf(const BitmapData& source, const Span& s,
                                              std::vector<uint32_t>& snapshot) const;
     uint32_t normalize(uint32_t color) const { return transparent ? color : (color | 0xFF000000u); }
-    template <class Draw> void rasterise(const std::optional<Rectangle>& clipRect, Draw&& draw);
+    template <class Draw>
+    void rasterise(const Matrix& m, const std::optional<Rectangle>& clipRect, BlendMode blend, bool smoothing,
+                   const std::optional<Area>& reach, Draw&& draw);
 
     std::vector<uint32_t> _pixels;
     uint64_t _version = 1;

@@ -272,7 +272,9 @@ void Renderer::retarget(SDL_Renderer* renderer) {
     _software = -1;
     _layerWidth = _layerHeight = _composedWidth = _composedHeight = 0;
     _unpremultiplied = nullptr;
-    _targetWidth = _targetHeight = 0;
+    _premultipliedTarget = false;
+    _smoothPictures = false;
+    _targetWidth = _targetHeight = _targetStride = 0;
     _premultipliedArea = SDL_Rect{0, 0, 0, 0};
     _originalPixels.clear();
     _clearPending = false;
@@ -733,6 +735,7 @@ SDL_Rect Renderer::pendingArea() {
 }
 
 void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
+    smooth = smooth || _smoothPictures;
     const BitmapData* source = _pendingBitmap;
     _pendingBitmap = nullptr;
     const double coverage = _pendingCoverage;
@@ -768,7 +771,7 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
                                   [](const SDL_Vertex& v) { return v.color.a == 255; });
         if (opaque)
             mode = SDL_BLENDMODE_NONE;
-        else if (_unpremultiplied)
+        else if (_unpremultiplied || _premultipliedTarget)
             useWhiteTexture(tex);
     }
     const SDL_ScaleMode scaleMode = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
@@ -1014,9 +1017,10 @@ void Renderer::compose(SDL_Texture* tex, bool smooth, Blend blend) {
     SDL_RenderCopy(_renderer, _composed, &layerArea, &area);
 }
 
-void Renderer::beginUnpremultipliedTarget(uint32_t* pixels, int width, int height) {
+void Renderer::beginUnpremultipliedTarget(uint32_t* pixels, int width, int height, int stride) {
     _unpremultiplied = pixels;
     _targetWidth = width;
+    _targetStride = stride;
     _targetHeight = height;
     _premultipliedArea = SDL_Rect{0, 0, 0, 0};
     _originalPixels.clear();
@@ -1043,7 +1047,7 @@ void Renderer::premultiplyArea(const SDL_Rect& wanted) {
     for (int y = 0; y < grown.h; ++y)
         for (int x = 0; x < grown.w; ++x) {
             const int px = grown.x + x, py = grown.y + y;
-            uint32_t& pixel = _unpremultiplied[static_cast<size_t>(py) * _targetWidth + px];
+            uint32_t& pixel = _unpremultiplied[static_cast<size_t>(py) * _targetStride + px];
             uint32_t& original = originals[static_cast<size_t>(y) * grown.w + x];
             if (old.w > 0 && px >= old.x && px < old.x + old.w && py >= old.y && py < old.y + old.h) {
                 original = _originalPixels[static_cast<size_t>(py - old.y) * old.w + (px - old.x)];
@@ -1062,7 +1066,7 @@ void Renderer::endUnpremultipliedTarget() {
     const SDL_Rect area = _premultipliedArea;
     for (int y = 0; y < area.h; ++y)
         for (int x = 0; x < area.w; ++x) {
-            uint32_t& pixel = _unpremultiplied[static_cast<size_t>(area.y + y) * _targetWidth + area.x + x];
+            uint32_t& pixel = _unpremultiplied[static_cast<size_t>(area.y + y) * _targetStride + area.x + x];
             const uint32_t original = _originalPixels[static_cast<size_t>(y) * area.w + x];
             // Untouched pixels get their exact value back, whatever premultiplying rounded away.
             pixel = pixel == premultiply(original) ? original : unpremultiply(pixel);

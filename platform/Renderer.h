@@ -69,9 +69,15 @@ public:
     // Drawing into a transparent bitmap's own pixels (BitmapData::draw). Blending straight onto
     // unpremultiplied pixels would treat a transparent pixel as black, so the area being drawn over is
     // kept premultiplied while drawing and turned back at the end; pixels nothing touched keep their
-    // exact values.
-    void beginUnpremultipliedTarget(uint32_t* pixels, int width, int height);
+    // exact values. `stride`: pixels from one row to the next (the target may be part of a bitmap).
+    void beginUnpremultipliedTarget(uint32_t* pixels, int width, int height, int stride);
     void endUnpremultipliedTarget();
+    // Drawing onto a cleared layer, whose pixels stay premultiplied until a blend lays it over a bitmap
+    // (BitmapData::draw): plain translucent colours are blended there as exactly as pictures are.
+    void setPremultipliedTarget(bool on) { _premultipliedTarget = on; }
+    // From now on every picture is smoothed, whatever its own setting (the smoothing BitmapData::draw is
+    // given); off again by retarget.
+    void setSmoothPictures(bool on) { _smoothPictures = on; }
 
 private:
     // The blends that tiles and triangles ask for. Screen, and subtract where the renderer has no
@@ -198,7 +204,9 @@ private:
     std::vector<uint32_t> _layerPixels, _targetPixels;
     // The unpremultiplied target, while one is drawn into.
     uint32_t* _unpremultiplied = nullptr;
-    int _targetWidth = 0, _targetHeight = 0;
+    bool _premultipliedTarget = false;
+    bool _smoothPictures = false;
+    int _targetWidth = 0, _targetHeight = 0, _targetStride = 0;
     SDL_Rect _premultipliedArea{0, 0, 0, 0};
     std::vector<uint32_t> _originalPixels; // of _premultipliedArea, row by row
     std::vector<uint32_t> _originalScratch;

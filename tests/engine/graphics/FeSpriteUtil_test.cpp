@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <optional>
+#include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/FeG.h"
@@ -15,6 +18,7 @@
 #include "engine/objects/FeSprite.h"
 #include "platform/BitmapData.h"
 #include "platform/Graphics.h"
+#include "tests/support/BlendReference.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -201,6 +205,89 @@ TEST_F(FeSpriteUtilTest, ClipRectLimitsTheChangeAndSmoothingIsWrittenBack) {
     EXPECT_EQ(at(2, 2), 0xFFFFFFFFu);
     EXPECT_EQ(at(10, 2), 0u);
     EXPECT_EQ(style.smoothing, false);
+}
+
+struct DrawStyleBlendCase {
+    platform::BlendMode mode;
+    const char* name;
+};
+
+class FeSpriteUtilBlendTest : public FeSpriteUtilTest,
+                              public ::testing::WithParamInterface<std::tuple<DrawStyleBlendCase, uint32_t>> {
+protected:
+    // Opaque, translucent and clear pixels under the shape.
+    static uint32_t below(int x, int y) {
+        const uint32_t colours[] = {0xFF406080u, 0x80C08040u, 0x00000000u, 0xFFFFFFFFu, 0xC0808080u};
+        return colours[(x + 2 * y) % 5];
+    }
+};
+
+// The draw style's blend reaches the rasterisation: every pixel of the rectangle is its fill blended over
+// what was there, by the mode's formula; outside it nothing changes, but alpha keeps nothing there.
+TEST_P(FeSpriteUtilBlendTest, TheDrawStylesBlendMixesTheShapeIntoThePixels) {
+    const auto& [blend, fill] = GetParam();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            sprite->get_pixels()->setPixel32(x, y, below(x, y));
+    DrawStyle style;
+    style.blendMode = blend.mode;
+    FeSpriteUtil::drawRect(*sprite, 2, 2, 10, 6, fill, nullptr, &style);
+    EXPECT_TRUE(sprite->dirty);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool inside = x >= 2 && x < 12 && y >= 2 && y < 8;
+            const uint32_t expected = inside ? qvtest::blendReference(blend.mode, fill, below(x, y))
+                                      : blend.mode == platform::BlendMode::ALPHA ? 0u
+                                                                                 : below(x, y);
+            EXPECT_LE(qvtest::worstChannelDifference(at(x, y), expected), 1)
+                << x << "," << y << std::hex << ": got " << at(x, y) << ", expected " << expected;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FeSpriteUtilBlendTest,
+    ::testing::Combine(::testing::Values(DrawStyleBlendCase{platform::BlendMode::NORMAL, "Normal"},
+                                         DrawStyleBlendCase{platform::BlendMode::LAYER, "Layer"},
+                                         DrawStyleBlendCase{platform::BlendMode::MULTIPLY, "Multiply"},
+                                         DrawStyleBlendCase{platform::BlendMode::SCREEN, "Screen"},
+                                         DrawStyleBlendCase{platform::BlendMode::LIGHTEN, "Lighten"},
+                                         DrawStyleBlendCase{platform::BlendMode::DARKEN, "Darken"},
+                                         DrawStyleBlendCase{platform::BlendMode::DIFFERENCE, "Difference"},
+                                         DrawStyleBlendCase{platform::BlendMode::ADD, "Add"},
+                                         DrawStyleBlendCase{platform::BlendMode::SUBTRACT, "Subtract"},
+                                         DrawStyleBlendCase{platform::BlendMode::INVERT, "Invert"},
+                                         DrawStyleBlendCase{platform::BlendMode::ALPHA, "Alpha"},
+                                         DrawStyleBlendCase{platform::BlendMode::ERASE, "Erase"},
+                                         DrawStyleBlendCase{platform::BlendMode::OVERLAY, "Overlay"},
+                                         DrawStyleBlendCase{platform::BlendMode::HARDLIGHT, "HardLight"}),
+                       // Opaque, and four fifths opaque with channels in fives (which an 8-bit premultiplied
+                       // layer holds exactly).
+                       ::testing::Values(0xFFFF8C3Cu, 0xCC1E3C5Au)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) >> 24 == 0xFF ? "_Opaque" : "_Translucent");
+    });
+
+// A picture drawn on the surface (here a bitmap fill that does not smooth itself) is smoothed when the
+// draw style asks for it.
+TEST_F(FeSpriteUtilTest, TheDrawStylesSmoothingSmoothsPictures) {
+    auto columns = std::make_shared<platform::BitmapData>(2, 1, true, 0xFF000000u);
+    columns->setPixel32(1, 0, 0xFFFFFFFFu);
+    for (bool smoothing : {false, true}) {
+        FeSpriteUtil::beginDraw(0);
+        FeSpriteUtil::flashGfx->beginBitmapFill(columns, platform::Matrix(10, 0, 0, 10, 0, 0), false, false);
+        FeSpriteUtil::flashGfx->drawRect(0, 0, 20, 10);
+        DrawStyle style;
+        style.smoothing = smoothing;
+        FeSpriteUtil::endDraw(*sprite, &style);
+        std::set<uint32_t> greens;
+        for (int x = 0; x < 20; ++x)
+            greens.insert((at(x, 5) >> 8) & 0xFF);
+        if (smoothing)
+            EXPECT_GT(greens.size(), 4u);
+        else
+            EXPECT_EQ(greens, (std::set<uint32_t>{0x00, 0xFF}));
+    }
 }
 
 TEST_F(FeSpriteUtilTest, BeginAndEndDrawAroundOwnCommands) {
