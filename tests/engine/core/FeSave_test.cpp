@@ -62,6 +62,16 @@ TEST_F(FeSaveTest, FlushedValuesAreReadBackByANewBinding) {
     EXPECT_EQ((*again.data)["volume"], 0.5);
 }
 
+TEST_F(FeSaveTest, ANumberComesBackFromTheFileUnchanged) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    (*save.data)["volume"] = 0.4294967242949672966;
+    ASSERT_TRUE(save.flush());
+    FeSave again;
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_EQ((*again.data)["volume"].get<double>(), 0.4294967242949672966);
+}
+
 TEST_F(FeSaveTest, DataIsTheStoresOwnRecord) {
     FeSave save;
     ASSERT_TRUE(save.bind("feather"));
