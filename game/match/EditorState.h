@@ -77,7 +77,7 @@ public:
     // `customLevelsFolder`, a relative folder being taken from the executable's folder) that is a
     // regular file (not a link) or, when `mayBeMissing`, does not exist yet; nothing otherwise.
     static std::optional<std::string> customCourtFile(const std::string& path, bool mayBeMissing);
-    // A save killed mid-write leaves "<court>.png.tmp<pid>_<n>" in the custom court folder for good.
+    // A save killed mid-write leaves "<court>.tmp<pid>_<n>" in the custom court folder for good.
     // Removes those of processes that are gone, and nothing else; called when the editor or the court
     // list opens. Returns how many went.
     static int removeStaleTemporaries();
