@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -145,9 +146,14 @@ bool FileSystem::createDirectories(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-bool FileSystem::writeFile(const std::string& path, const std::string& content) {
+bool FileSystem::writeFile(const std::string& path, const std::string& content, std::string* failure) {
+    const auto fail = [failure](const std::string& reason) {
+        if (failure != nullptr) *failure = reason;
+        return false;
+    };
     fs::path target(path);
-    if (target.has_parent_path() && !createDirectories(target.parent_path().string())) return false;
+    if (target.has_parent_path() && !createDirectories(target.parent_path().string()))
+        return fail("Cannot make the folder " + target.parent_path().string());
     // The temporary is made here and now, never opened where something already lies: a file or a link
     // planted at its name would otherwise receive the bytes, or be renamed over the destination.
     std::string temp;
@@ -155,24 +161,29 @@ bool FileSystem::writeFile(const std::string& path, const std::string& content) 
     for (int attempt = 0; attempt < 10000 && fd < 0; ++attempt) {
         temp = path + uniqueSuffix();
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) return fail(std::strerror(errno));
     }
-    if (fd < 0) return false;
-    bool written = true;
-    for (std::size_t done = 0; written && done < content.size();) {
+    if (fd < 0) return fail("No free name for a temporary file");
+    std::string reason;
+    for (std::size_t done = 0; reason.empty() && done < content.size();) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        if (written) done += static_cast<std::size_t>(n);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else
+            reason = n < 0 ? std::strerror(errno) : "Nothing could be written";
     }
     // Checked after closing too: a short file never replaces the old one.
-    if (::close(fd) != 0) written = false;
-    std::error_code ec;
-    if (written) fs::rename(temp, target, ec);
-    if (!written || ec) {
+    if (::close(fd) != 0 && reason.empty()) reason = std::strerror(errno);
+    if (reason.empty()) {
+        std::error_code ec;
+        fs::rename(temp, target, ec);
+        if (ec) reason = ec.message();
+    }
+    if (!reason.empty()) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        return false;
+        return fail(reason);
     }
     return true;
 }

@@ -30,8 +30,10 @@ public:
     static std::optional<std::vector<std::string>> listDirectory(const std::string& path);
 
     // Writes go to a temporary file in the destination's folder which is then renamed over the
-    // destination, so a crash never leaves half a file. Missing parent folders are created.
-    static bool writeFile(const std::string& path, const std::string& content);
+    // destination, so a crash never leaves half a file. Missing parent folders are created. A failed
+    // write puts the system's reason ("No space left on device") into `failure` when one is given.
+    static bool writeFile(const std::string& path, const std::string& content,
+                          std::string* failure = nullptr);
     static bool copyFile(const std::string& from, const std::string& to);
     static bool deleteFile(const std::string& path);
     static bool renameFile(const std::string& from, const std::string& to);

@@ -121,9 +121,12 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
 SharedObjectFlushStatus SharedObject::flush(int) {
     if (!data || !data->is_object())
         data = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
-    if (_kept) throw PlatformError("Could not write SharedObject: " + _path);
-    if (!FileSystem::writeFile(_path, encode(*data))) {
-        throw PlatformError("Could not write SharedObject: " + _path);
+    if (_kept)
+        throw PlatformError("Could not write SharedObject: " + _path +
+                            ": it could not be read, so it is kept as it is");
+    std::string failure;
+    if (!FileSystem::writeFile(_path, encode(*data), &failure)) {
+        throw PlatformError("Could not write SharedObject: " + _path + ": " + failure);
     }
     return SharedObjectFlushStatus::FLUSHED;
 }

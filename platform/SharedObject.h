@@ -41,7 +41,7 @@ public:
     std::shared_ptr<nlohmann::ordered_json> data;
 
     // Writes the whole record (temporary file, then rename). The minimum size is accepted and ignored.
-    // Throws PlatformError when the file cannot be written.
+    // Throws PlatformError, whose text names the file and the reason, when the file cannot be written.
     SharedObjectFlushStatus flush(int minDiskSpace = 0);
     // Deletes the file; the record in memory is kept.
     void clear();

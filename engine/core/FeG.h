@@ -102,7 +102,8 @@ public:
     // The static initialisation, in its documented order. Runs once; `teardown` makes it run again.
     static void staticInit();
     static bool staticInitDone();
-    // Releases every service and the game object and puts the statics back to their start values.
+    // Releases every service and the game object and puts the statics back to their start values; the
+    // end of the program, so a saved record whose last write failed is written once more first.
     static void teardown();
 
     static void init(const std::shared_ptr<FeGame>& game, std::int32_t width, std::int32_t height,

@@ -3,6 +3,7 @@
 #include "engine/core/FeSerializer.h"
 #include "platform/PlatformError.h"
 #include "platform/SharedObject.h"
+#include "platform/Trace.h"
 
 namespace feather {
 
@@ -12,6 +13,7 @@ void FeSave::destroy() {
     data = nullptr;
     _onComplete = nullptr;
     _closeRequested = false;
+    _unwritten = false;
 }
 
 bool FeSave::bind(const std::string& Name) {
@@ -44,11 +46,20 @@ bool FeSave::flush(int MinFileSize, std::function<void(bool)> OnComplete) {
     platform::SharedObjectFlushStatus result;
     try {
         result = _sharedObject->flush();
-    } catch (const platform::PlatformError&) {
+    } catch (const platform::PlatformError& error) {
+        // Every writer of the record comes through here, so this is the one place that says so.
+        _unwritten = true;
+        platform::Trace::trace("Could not write the saved record \"" + name.value_or("") +
+                               "\", it is kept to be written at the next save and at exit: " + error.what());
         return onDone(FeSaveStatus::ERROR);
     }
+    if (result == platform::SharedObjectFlushStatus::FLUSHED) _unwritten = false;
     return onDone(result == platform::SharedObjectFlushStatus::FLUSHED ? FeSaveStatus::SUCCESS
                                                                        : FeSaveStatus::PENDING);
+}
+
+bool FeSave::flushUnwritten() {
+    return !_unwritten || flush();
 }
 
 bool FeSave::erase() {

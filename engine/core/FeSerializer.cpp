@@ -294,7 +294,17 @@ private:
             _out += d < 0 ? 'm' : 'p';
         } else {
             _out += 'd';
-            _out += FeStringUtil::floatToString(d);
+            _out += exactText(d);
+        }
+    }
+
+    // The engine's fifteen significant digits when they read back to the same number, else the
+    // fewest more that do: a value saved and read again must not drift.
+    static std::string exactText(double d) {
+        char text[40];
+        for (int digits = 15;; ++digits) {
+            std::snprintf(text, sizeof text, "%.*g", digits, d);
+            if (digits >= 17 || std::strtod(text, nullptr) == d) return text;
         }
     }
 

@@ -23,6 +23,7 @@
 #include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
 
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <typeinfo>
@@ -207,18 +208,22 @@ std::shared_ptr<platform::BitmapData> EditorState::courtImage() const {
     return image;
 }
 
+bool EditorState::isCourtName(const std::string& name) {
+    static constexpr char suffix[] = ".png";
+    constexpr std::size_t n = sizeof(suffix) - 1;
+    if (name.size() < n || name.find('/') != std::string::npos) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != suffix[i]) return false;
+    return true;
+}
+
 std::optional<std::string> EditorState::customCourtFile(const std::string& path, bool mayBeMissing) {
     const std::string& folder = customLevelsFolder;
     if (folder.empty() || path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0)
         return std::nullopt;
+    // No separator in the name, so nothing outside the folder is reachable.
     const std::string name = path.substr(folder.size());
-    // "level", one or more digits, ".png": no separator, so nothing outside the folder is reachable.
-    constexpr std::size_t prefix = 5, suffix = 4;
-    if (name.size() <= prefix + suffix || name.compare(0, prefix, "level") != 0 ||
-        name.compare(name.size() - suffix, suffix, ".png") != 0)
-        return std::nullopt;
-    for (std::size_t i = prefix; i < name.size() - suffix; ++i)
-        if (name[i] < '0' || name[i] > '9') return std::nullopt;
+    if (!isCourtName(name)) return std::nullopt;
     const std::string file =
         folder.front() == '/' ? path : platform::FileSystem::executableDirectory() + path;
     if (platform::FileSystem::isRegularFile(file)) return file;
@@ -235,10 +240,10 @@ int EditorState::removeStaleTemporaries() {
     if (!names) return 0;
     std::set<std::string> courts;
     for (const std::string& name : *names) {
-        // "level<N>.png.tmp": the court it was written for is what comes before ".tmp".
-        const std::size_t at = name.find(".png.tmp");
+        // "<court>.tmp…": the court it was written for is what comes before the last ".tmp".
+        const std::size_t at = name.rfind(".tmp");
         if (at == std::string::npos) continue;
-        const std::string court = name.substr(0, at + 4);
+        const std::string court = name.substr(0, at);
         if (customCourtFile(folder + court, true)) courts.insert(court);
     }
     // The file system knows the temporaries' exact pattern and which processes are gone.

@@ -29,8 +29,9 @@ public:
     static constexpr const char* HEADING = "LEVEL EDITOR";
     static constexpr const char* NOT_SAVED = "LEVEL NOT SAVED";
 
-    // The folder of the players' own courts, ending in "/". Only files named "level<N>.png" directly in
-    // it are ever written or deleted by the editor; tests point it at a folder of their own.
+    // The folder of the players' own courts, ending in "/". Only regular files directly in it whose
+    // names end in ".png" (any case) are ever written or deleted by the editor; tests point it at a
+    // folder of their own.
     static inline std::string customLevelsFolder = "assets/customLevels/";
 
     EditorState(std::optional<std::string> levelPath = std::nullopt, int32_t levelIndex = 0,
@@ -70,11 +71,13 @@ public:
 
     // The picture `save` writes: one opaque pixel per inner cell, as the editor shows the court.
     std::shared_ptr<platform::BitmapData> courtImage() const;
-    // The file of `path` when it names a custom court file ("level<N>.png" directly in
+    // A court's file name: it ends in ".png" in any mix of cases, and holds no separator.
+    static bool isCourtName(const std::string& name);
+    // The file of `path` when it names a custom court file (a court name directly in
     // `customLevelsFolder`, a relative folder being taken from the executable's folder) that is a
     // regular file (not a link) or, when `mayBeMissing`, does not exist yet; nothing otherwise.
     static std::optional<std::string> customCourtFile(const std::string& path, bool mayBeMissing);
-    // A save killed mid-write leaves "level<N>.png.tmp<pid>_<n>" in the custom court folder for good.
+    // A save killed mid-write leaves "<court>.tmp<pid>_<n>" in the custom court folder for good.
     // Removes those of processes that are gone, and nothing else; called when the editor or the court
     // list opens. Returns how many went.
     static int removeStaleTemporaries();

@@ -121,6 +121,35 @@ TEST_F(FileSystemTest, WriteThatFailsPartWayKeepsTheOldFile) {
     EXPECT_EQ(*FileSystem::listDirectory((root / "outside").string()), std::vector<std::string>{"save"});
 }
 
+// A failed write says why, in the system's words, so that a caller can tell the player.
+TEST_F(FileSystemTest, AFailedWriteGivesTheReason) {
+    const std::string save = (root / "outside" / "save").string();
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string tooLarge;
+    const bool written = FileSystem::writeFile(save, std::string(64 * 1024, 'n'), &tooLarge);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(tooLarge, "File too large");
+
+    ASSERT_TRUE(FileSystem::writeFile(save, "a plain file"));
+    std::string noFolder;
+    EXPECT_FALSE(FileSystem::writeFile(save + "/inside", "x", &noFolder));
+    EXPECT_EQ(noFolder, "Cannot make the folder " + save);
+
+    std::string untouched = "as it was";
+    EXPECT_TRUE(FileSystem::writeFile(save, "y", &untouched));
+    EXPECT_EQ(untouched, "as it was");
+}
+
 TEST_F(FileSystemTest, ModificationTimeIsWallClockMilliseconds) {
     std::string path = (root / "t").string();
     FileSystem::writeFile(path, "x");

@@ -93,7 +93,11 @@ void FeG::teardown() {
         for (std::size_t i = 0; i < plugins->list.size(); ++i)
             if (plugins->list[i]) plugins->list[i]->destroy();
     }
-    if (save) save->destroy();
+    if (save) {
+        // The end of the program: a record whose last write failed gets its last chance.
+        save->flushUnwritten();
+        save->destroy();
+    }
     if (worldBounds) worldBounds->put();
     worldBounds = nullptr;
     game.reset();

@@ -1,6 +1,7 @@
 #include "engine/core/FeG.h"
 
 #include "engine/core/FeError.h"
+#include "engine/core/FeSave.h"
 #include "engine/core/FeSignal.h"
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/core/loop/FeGame.h"
@@ -15,11 +16,15 @@
 #include "platform/BitmapData.h"
 #include "platform/Lib.h"
 #include "platform/Random.h"
+#include "platform/SharedObject.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TraceLines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -273,5 +278,49 @@ TEST(FeGTeardown, PutsTheSettingsTheGameMayChangeBack) {
     EXPECT_EQ(feather::FeObject::SEPARATE_BIAS, 4.0);
     EXPECT_EQ(feather::FeCamera::defaultZoom, 1.0);
 }
+
+// The end of the program writes the saved record once more when its last write failed (a full disk
+// that has room again by then), and otherwise leaves the file to the record's own flushes.
+struct ExitCase {
+    const char* name;
+    bool writeFailed;
+    bool onDiskAfterExit;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FeGTeardownRecord : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(FeGTeardownRecord, WritesOnlyARecordWhoseLastWriteFailed) {
+    qvtest::TempDir store("qv_exit_record");
+    platform::SharedObject::setStorageDirectory(store.string());
+    const std::filesystem::path file = store.path() / "feather.sol";
+    {
+        auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<feather::FeState>(); });
+        ASSERT_TRUE(FeG::save->checkBinding());
+        (*FeG::save->data)["campaignLocked"] = {false, false};
+        if (GetParam().writeFailed) {
+            std::filesystem::create_directories(file / "in the way");
+            qvtest::TraceLines trace;
+            EXPECT_FALSE(FeG::save->flush());
+            EXPECT_EQ(trace.lines.size(), 1u);
+            std::filesystem::remove_all(file);
+        }
+    }
+    EXPECT_EQ(std::filesystem::is_regular_file(file), GetParam().onDiskAfterExit);
+    feather::FeSave nextRun;
+    EXPECT_TRUE(nextRun.bind("feather"));
+    platform::SharedObject::setStorageDirectory("");
+    if (GetParam().onDiskAfterExit) {
+        EXPECT_EQ((*nextRun.data)["campaignLocked"], nlohmann::ordered_json({false, false}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exit, FeGTeardownRecord,
+                         ::testing::Values(ExitCase{"AfterAFailedWrite", true, true},
+                                           ExitCase{"ChangedButNeverFlushed", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

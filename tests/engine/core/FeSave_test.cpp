@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/TraceLines.h"
+#include "tests/support/UnreadableFolder.h"
 
 #include <filesystem>
 #include <fstream>
 
+#include "platform/FileSystem.h"
 #include "platform/SharedObject.h"
 
 using feather::FeSave;
@@ -60,6 +63,16 @@ TEST_F(FeSaveTest, FlushedValuesAreReadBackByANewBinding) {
     ASSERT_TRUE(again.bind("feather"));
     EXPECT_EQ((*again.data)["campaignLocked"], nlohmann::ordered_json({false, true, true}));
     EXPECT_EQ((*again.data)["volume"], 0.5);
+}
+
+TEST_F(FeSaveTest, ANumberComesBackFromTheFileUnchanged) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    (*save.data)["volume"] = 0.4294967242949672966;
+    ASSERT_TRUE(save.flush());
+    FeSave again;
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_EQ((*again.data)["volume"].get<double>(), 0.4294967242949672966);
 }
 
 TEST_F(FeSaveTest, DataIsTheStoresOwnRecord) {
@@ -183,6 +196,61 @@ TEST_F(FeSaveTest, FailedWriteReportsErrorAndKeepsTheRecord) {
     EXPECT_FALSE(reported);
     EXPECT_TRUE(failing.checkBinding());
     EXPECT_EQ((*failing.data)["mute"], true);
+}
+
+// A full disk, or a folder that cannot be written for a while: each failed write says so in one line,
+// the record keeps the change, and the first write that succeeds afterwards carries it to the file.
+TEST_F(FeSaveTest, AFailedWriteIsLoggedAndItsChangeReachesTheFileOnceThereIsRoom) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    (*save.data)["campaignLocked"] = {false, true, true};
+    ASSERT_TRUE(save.flush());
+    const std::string before = *platform::FileSystem::readFile(recordFile().string());
+    (*save.data)["campaignLocked"][1] = false;
+
+    qvtest::TraceLines trace;
+    {
+        qvtest::UnreadableFolder locked(dir);
+        if (!locked.unreadable()) GTEST_SKIP() << "the folder could not be locked here";
+        EXPECT_FALSE(save.flush());
+        EXPECT_FALSE(save.flushUnwritten());
+    }
+    ASSERT_EQ(trace.lines.size(), 2u);
+    for (const auto& line : trace.lines) {
+        EXPECT_EQ(line.rfind("Could not write the saved record \"feather\", it is kept to be written at the "
+                             "next save and at exit: Could not write SharedObject: " +
+                                 recordFile().string() + ": ",
+                             0),
+                  0u)
+            << line;
+        EXPECT_NE(line.find("Permission denied"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(save.unwritten());
+    EXPECT_EQ(*platform::FileSystem::readFile(recordFile().string()), before);
+    EXPECT_EQ((*save.data)["campaignLocked"], nlohmann::ordered_json({false, false, true}));
+
+    EXPECT_TRUE(save.flushUnwritten());
+    EXPECT_FALSE(save.unwritten());
+    EXPECT_EQ(trace.lines.size(), 2u);
+    FeSave again;
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_EQ((*again.data)["campaignLocked"], nlohmann::ordered_json({false, false, true}));
+}
+
+// Only a failed write is written again: a record that was written, or never changed through a flush,
+// is left to its own flushes.
+TEST_F(FeSaveTest, NothingIsWrittenAgainUnlessAWriteFailed) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    (*save.data)["mute"] = true;
+    EXPECT_TRUE(save.flushUnwritten());
+    EXPECT_TRUE(recordFile().empty());
+    ASSERT_TRUE(save.flush());
+    (*save.data)["mute"] = false;
+    EXPECT_TRUE(save.flushUnwritten());
+    FeSave again;
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_EQ((*again.data)["mute"], true);
 }
 
 TEST_F(FeSaveTest, DestroyMayRunTwice) {

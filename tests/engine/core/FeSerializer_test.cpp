@@ -1,7 +1,9 @@
 #include "engine/core/FeSerializer.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,13 +63,46 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SerializerWrite,
     ::testing::Values(WriteCase{nullptr, "n"}, WriteCase{true, "t"}, WriteCase{false, "f"}, WriteCase{0, "z"},
                       WriteCase{-12, "i-12"}, WriteCase{2147483647, "i2147483647"}, WriteCase{1.5, "d1.5"},
-                      WriteCase{0.1 + 0.2, "d0.3"}, WriteCase{1e300, "d1e+300"},
-                      WriteCase{4294967296LL, "d4294967296"}, WriteCase{std::nan(""), "k"},
-                      WriteCase{-INFINITY, "m"}, WriteCase{INFINITY, "p"}, WriteCase{"a b+c", "y9:a%20b%2Bc"},
-                      WriteCase{"\xc3\xa9~", "y9:%C3%A9%7E"},
+                      WriteCase{0.3, "d0.3"}, WriteCase{1e300, "d1e+300"}, WriteCase{0.0001, "d0.0001"},
+                      WriteCase{300000.0, "d300000"}, WriteCase{4294967296LL, "d4294967296"},
+                      WriteCase{std::nan(""), "k"}, WriteCase{-INFINITY, "m"}, WriteCase{INFINITY, "p"},
+                      WriteCase{"a b+c", "y9:a%20b%2Bc"}, WriteCase{"\xc3\xa9~", "y9:%C3%A9%7E"},
                       WriteCase{Json::array({1, nullptr, nullptr, nullptr, 2, nullptr}), "ai1u3i2nh"},
                       WriteCase{Json::array({"x", "x", Json{{"x", "x"}}}), "ay1:xR0oR0R0gh"},
                       WriteCase{Json::object(), "og"}, WriteCase{Json::array(), "ah"}));
+
+// Numbers that fifteen significant digits cannot hold are written with the fewest more (16 or 17) that
+// give the same double back, so a saved record does not change a value when it is read again; those
+// that fifteen hold keep that form.
+struct ExactCase {
+    double value;
+    const char* text;
+};
+void PrintTo(const ExactCase& c, std::ostream* os) {
+    *os << c.text;
+}
+class SerializerExactFloat : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(SerializerExactFloat, ReadsBackToTheSameDouble) {
+    const std::string text = FeSerializer::serialize(GetParam().value);
+    EXPECT_EQ(text, GetParam().text);
+    const Json back = FeSerializer::unserialize(text);
+    ASSERT_TRUE(back.is_number_float()) << text;
+    const double got = back.get<double>();
+    EXPECT_EQ(std::memcmp(&got, &GetParam().value, sizeof got), 0) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SerializerExactFloat,
+                         ::testing::Values(ExactCase{0.4294967242949672966, "d0.42949672429496727"},
+                                           ExactCase{0.1 + 0.2, "d0.30000000000000004"},
+                                           ExactCase{1.0 / 3.0, "d0.3333333333333333"},
+                                           ExactCase{-2.0 / 3.0, "d-0.6666666666666666"},
+                                           ExactCase{1234567890123456.0, "d1234567890123456"},
+                                           ExactCase{9007199254740993.0,
+                                                     "d9007199254740992"}, // the double nearest to it
+                                           ExactCase{1.7976931348623157e308, "d1.7976931348623157e+308"},
+                                           ExactCase{2.2250738585072014e-308, "d2.2250738585072014e-308"},
+                                           ExactCase{0.1, "d0.1"}, ExactCase{-0.0, "d-0"}));
 
 struct ReadCase {
     const char* text;
@@ -196,10 +231,13 @@ Json randomValue(std::mt19937& rng, int depth) {
     case 2:
         return static_cast<int32_t>(rng());
     case 3: {
-        // Floats are written with fifteen significant digits, as the engine prints numbers: values
-        // that need no more come back exactly.
-        const std::string digits = std::to_string(static_cast<int32_t>(rng() % 2000000001u) - 1000000000);
-        return std::strtod((digits + "e" + std::to_string(pick(21) - 10)).c_str(), nullptr);
+        // Any finite double, from its bits: most need all seventeen digits.
+        double d = 0;
+        do {
+            const std::uint64_t bits = (static_cast<std::uint64_t>(rng()) << 32) | rng();
+            std::memcpy(&d, &bits, sizeof d);
+        } while (!std::isfinite(d));
+        return d;
     }
     case 4:
         return words[static_cast<std::size_t>(pick(static_cast<int>(words.size())))];
@@ -232,8 +270,7 @@ Json randomValue(std::mt19937& rng, int depth) {
 
 } // namespace
 
-// Whatever the writer writes, the reader reads back as the same value (floats to the fifteen
-// significant digits they are written with).
+// Whatever the writer writes, the reader reads back as the same value, floats to the last bit.
 TEST(FeSerializer, ReadsBackWhateverItWrites) {
     std::mt19937 rng(77u);
     for (int i = 0; i < 400; ++i) {

@@ -8,6 +8,9 @@
 #include "platform/MouseEvent.h"
 #include "platform/TextField.h"
 #include "tests/engine/debug/DebugOverlayFixture.h"
+#include "tests/support/TraceLines.h"
+
+#include <filesystem>
 
 using feather::Window;
 using platform::Rectangle;
@@ -122,6 +125,28 @@ TEST_F(WindowTest, AHiddenWindowStaysHiddenInTheNextRun) {
     feather::FeG::save->bind("feather");
     feather::Window::WINDOW_AMOUNT = 0;
     EXPECT_FALSE(std::make_shared<Window>("Hidden again")->visible);
+}
+
+// A visibility that cannot be written is said in one line; the next write that succeeds carries it.
+TEST_F(WindowTest, AVisibilityThatCannotBeWrittenIsLoggedOnceAndWrittenLater) {
+    auto window = std::make_shared<Window>("Logged");
+    const auto file = storage.path() / "feather.sol";
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "in the way");
+    {
+        qvtest::TraceLines trace;
+        window->setVisible(false);
+        ASSERT_EQ(trace.lines.size(), 1u);
+        EXPECT_EQ(trace.lines[0].rfind("Could not write the saved record \"feather\"", 0), 0u)
+            << trace.lines[0];
+    }
+    std::filesystem::remove_all(file);
+    auto other = std::make_shared<Window>("Other");
+    other->setVisible(false);
+    feather::FeSave again;
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_FALSE((*again.data)["windowSettings"][0].get<bool>());
+    EXPECT_FALSE((*again.data)["windowSettings"][1].get<bool>());
 }
 
 TEST_F(WindowTest, AClosableWindowNeverTouchesTheSavedListNorTakesANumber) {

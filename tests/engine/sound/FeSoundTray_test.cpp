@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/core/FeG.h"
-#include "engine/core/loop/FeGame.h"
 #include "engine/core/FeSave.h"
-#include "engine/core/loop/FeState.h"
 #include "engine/core/FeStateClass.h"
+#include "engine/core/loop/FeGame.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/input/FeKey.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
@@ -17,9 +18,12 @@
 #include "platform/AudioMixer.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
+#include "platform/SharedObject.h"
 #include "platform/TextField.h"
 #include "shell/ApplicationMain.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TraceLines.h"
 
 using namespace feather;
 
@@ -169,6 +173,27 @@ TEST_F(FeSoundTrayTest, AShowWhileSlidingPutsItBackForAnotherSecond) {
     const double ms = runUntilHidden(tray);
     EXPECT_GE(ms, 1000.0);
     EXPECT_EQ(save->flushes, 1);
+}
+
+// The volume that cannot be written when the tray has gone is said in one line and stays in the record.
+TEST_F(FeSoundTrayTest, AVolumeThatCannotBeWrittenIsLoggedOnce) {
+    qvtest::TempDir store("qv_tray_record");
+    platform::SharedObject::setStorageDirectory(store.string());
+    auto record = std::make_shared<FeSave>();
+    const bool bound = record->bind("feather");
+    platform::SharedObject::setStorageDirectory("");
+    ASSERT_TRUE(bound);
+    FeG::save = record;
+    std::filesystem::create_directories(store.path() / "feather.sol" / "in the way");
+    FeG::sound->volume = 0.3;
+    TrayProbe tray;
+    qvtest::TraceLines trace;
+    tray.show(true);
+    runUntilHidden(tray);
+    ASSERT_EQ(trace.lines.size(), 1u);
+    EXPECT_EQ(trace.lines[0].rfind("Could not write the saved record \"feather\"", 0), 0u) << trace.lines[0];
+    EXPECT_TRUE(record->unwritten());
+    EXPECT_DOUBLE_EQ((*record->data)["volume"].get<double>(), 0.3);
 }
 
 // The beep goes through the front end's list, not freed at its end, so the list keeps it till a switch.

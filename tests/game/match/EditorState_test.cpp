@@ -17,12 +17,13 @@
 #include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
 #include "tests/game/match/EditorTestSupport.h"
-#include "tests/support/TempDir.h"
 #include "tests/game/match/HowToPlaySkip.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -256,10 +257,11 @@ TEST_F(EditorStateTest, NoTemporaryFileIsLeftBehind) {
 // processes that are gone, and only those.
 TEST_F(EditorStateTest, OpeningRemovesStaleTemporariesOfGoneSavesOnly) {
     const std::vector<std::string> stale = {"level3.png.tmp999999999_0", "level12.png.tmp999999999_4",
-                                            "level3.png.tmp" + std::to_string(::getpid()) + "_9"};
+                                            "level3.png.tmp" + std::to_string(::getpid()) + "_9",
+                                            "other.png.tmp999999999_0", "My.Court.PNG.tmp999999999_2"};
     const std::vector<std::string> kept = {"level3.png.tmp1_0",          "level3.png.tmpnotes",
-                                           "levelx.png.tmp999999999_0",  "other.png.tmp999999999_0",
-                                           "level3.png.tmp999999999_0x", "level3.png"};
+                                           "notes.txt.tmp999999999_0",   "level3.png.tmp999999999_0x",
+                                           "level3.pngx.tmp999999999_0", "level3.png"};
     for (const auto& name : stale)
         std::ofstream(dir.path() / name) << "half a court";
     for (const auto& name : kept)
@@ -274,27 +276,86 @@ TEST_F(EditorStateTest, OpeningRemovesStaleTemporariesOfGoneSavesOnly) {
     EXPECT_EQ(names, expected);
 }
 
+// Any court file directly in the custom folder is saved back to, whatever its name.
+class EditorSavesACourt : public EditorStateTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EditorSavesACourt, OfAnyNameAndReadsItBack) {
+    const std::string name = GetParam();
+    const std::string court = EditorState::customLevelsFolder + name;
+    std::filesystem::copy_file(path, court);
+    auto editor = open(court);
+    ASSERT_NE(editor->map, nullptr);
+    const double bs = editor->blockSize;
+    editor->placeTile(editor->map->x + bs * 8, editor->map->y + bs * 8, 1, 3);
+    editor->placeTile(editor->map->x + bs * 3, editor->map->y + bs * 3, 0, EditorState::ERASED);
+    const Grid drawn = shown(*editor);
+    ASSERT_TRUE(editor->save());
+    auto reopened = open(court);
+    ASSERT_NE(reopened->map, nullptr);
+    EXPECT_EQ(shown(*reopened), drawn);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"level3.png", name};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected); // written through a temporary that is gone
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditorSavesACourt,
+                         ::testing::Values("myCourt.png", "level.png", "Court.PNG", "two words.Png",
+                                           "level1.png.png"),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
+
+// What lies at a refused path, and must still lie there unchanged after the save.
+enum class Occupant { Nothing, LinkToAFile, Folder };
+
 struct RefusedPath {
     const char* name;
     const char* file;
+    Occupant there;
 };
 
 class EditorRefusesToWrite : public EditorStateTest, public ::testing::WithParamInterface<RefusedPath> {};
 
-TEST_P(EditorRefusesToWrite, AnythingButACustomCourtFile) {
+TEST_P(EditorRefusesToWrite, AnythingButACourtFileDirectlyInTheFolder) {
     auto editor = open(path);
     const std::string other = EditorState::customLevelsFolder + GetParam().file;
+    const std::filesystem::path precious = dir / "precious";
+    std::ofstream(precious) << "not a court";
+    if (GetParam().there == Occupant::LinkToAFile) std::filesystem::create_symlink(precious, other);
+    if (GetParam().there == Occupant::Folder) std::filesystem::create_directory(other);
     editor->levelPath = other;
     EXPECT_FALSE(editor->save());
-    EXPECT_FALSE(platform::FileSystem::existsOrLink(other));
+    EXPECT_EQ(fileBytes(precious.string()), "not a court");
+    switch (GetParam().there) {
+    case Occupant::Nothing:
+        EXPECT_FALSE(platform::FileSystem::existsOrLink(other));
+        break;
+    case Occupant::LinkToAFile:
+        EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(other)));
+        break;
+    case Occupant::Folder:
+        EXPECT_TRUE(std::filesystem::is_empty(other));
+        break;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EditorRefusesToWrite,
-                         ::testing::Values(RefusedPath{"OtherName", "court.png"},
-                                           RefusedPath{"NoNumber", "level.png"},
-                                           RefusedPath{"Climbing", "../level1.png"},
-                                           RefusedPath{"Subfolder", "x/level1.png"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditorRefusesToWrite,
+    ::testing::Values(RefusedPath{"NotAPicture", "court.txt", Occupant::Nothing},
+                      RefusedPath{"PngNotAtTheEnd", "court.png.bak", Occupant::Nothing},
+                      RefusedPath{"Climbing", "../level1.png", Occupant::Nothing},
+                      RefusedPath{"Subfolder", "x/level1.png", Occupant::Nothing},
+                      RefusedPath{"LinkNamedLikeACourt", "myCourt.png", Occupant::LinkToAFile},
+                      RefusedPath{"LinkNamedLikeANewCourt", "level7.png", Occupant::LinkToAFile},
+                      RefusedPath{"FolderNamedLikeACourt", "folder.PNG", Occupant::Folder}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorStateTest, ExitWithoutSavingRemovesANewCourtAndOpensTheListOneEarlier) {
     auto editor = open(path, 3, true);
@@ -357,6 +418,7 @@ TEST_F(EditorStateTest, ThePauseMenuOffersResumeExitAndSave) {
 TEST_F(EditorStateTest, AFailedSaveKeepsTheEditorOpen) {
     auto editor = open(path);
     editor->levelPath = EditorState::customLevelsFolder + "court.png";
+    std::filesystem::create_directory(editor->levelPath);
     editor->saveAndExit();
     step(30);
     EXPECT_EQ(FeG::get_state(), editor);

@@ -5,17 +5,20 @@
 #include "engine/input/FeKey.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/text/FeText.h"
+#include "game/core/Reg.h"
 #include "game/screens/CampaignVsState.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/TeamSelectState.h"
 #include "game/screens/TeamSelector.h"
 #include "platform/SharedObject.h"
-#include "game/core/Reg.h"
 #include "tests/game/screens/ScreenTestKit.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TraceLines.h"
+#include "tests/support/UnreadableFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -151,6 +154,31 @@ TEST_F(CareerScreenTest, UnlockAfterAWinIsWrittenAtOnce) {
     EXPECT_FALSE(screen->isLocked(4));
     EXPECT_EQ(screen->nameText->text, "The Brickbeaks");
     EXPECT_EQ(onDisk(), Json::parse("[false,false,false,false,false,true,true,true]"));
+}
+
+// A win while the record cannot be written (a full disk): the next opponent shows open and stays open
+// for the rest of the run, the failure is said in one line, and the next write of the record that
+// succeeds carries the unlock to the file.
+TEST_F(CareerScreenTest, AnUnlockThatCannotBeWrittenIsKeptAndWrittenByTheNextSave) {
+    setRecord("[false,false,false,false,true,true,true,true]");
+    {
+        qvtest::TraceLines trace;
+        qvtest::UnreadableFolder full(store->path());
+        if (!full.unreadable()) GTEST_SKIP() << "the record's folder could not be locked here";
+        openScreen(3, true);
+        EXPECT_FALSE(screen->isLocked(4));
+        EXPECT_EQ(std::count_if(trace.lines.begin(), trace.lines.end(),
+                                [](const std::string& line) {
+                                    return line.rfind("Could not write the saved record \"feather\"", 0) == 0;
+                                }),
+                  1);
+    }
+    EXPECT_EQ(onDisk(), Json::parse("[false,false,false,false,true,true,true,true]"));
+    openScreen(4, false);
+    EXPECT_FALSE(screen->isLocked(4));
+    EXPECT_TRUE(screen->isLocked(5));
+    openScreen(4, true);
+    EXPECT_EQ(onDisk(), Json::parse("[false,false,false,false,false,false,true,true]"));
 }
 
 TEST_F(CareerScreenTest, OpeningWithoutUnlockWritesNothing) {
