@@ -12,6 +12,7 @@
 #include "platform/Renderer.h"
 #include "platform/TouchEvent.h"
 #include "platform/WindowFlags.h"
+#include "platform/WindowPlacement.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -100,8 +102,15 @@ void Application::open() {
         if (_settings.fullscreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (_settings.resizable()) flags |= SDL_WINDOW_RESIZABLE;
         if (_settings.flags & WindowFlags::BORDERLESS) flags |= SDL_WINDOW_BORDERLESS;
-        _native->window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, w, h, flags);
+        std::optional<WindowPlacement::Bounds> display;
+        if (SDL_Rect bounds; SDL_GetDisplayBounds(0, &bounds) == 0)
+            display = WindowPlacement::Bounds{bounds.x, bounds.y, bounds.w, bounds.h};
+        const WindowPlacement placement = WindowPlacement::choose(_settings, display);
+        _native->window =
+            SDL_CreateWindow(_settings.title.c_str(),
+                             placement.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : placement.x,
+                             placement.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : placement.y,
+                             placement.width, placement.height, flags);
         if (!_native->window)
             throw std::runtime_error(std::string("Cannot open the window: ") + SDL_GetError());
         if (_settings.flags & WindowFlags::HW_AA) SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
