@@ -10,7 +10,9 @@
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
 #include "platform/Renderer.h"
+#include "platform/RendererChoice.h"
 #include "platform/TouchEvent.h"
+#include "platform/Trace.h"
 #include "platform/WindowFlags.h"
 #include "platform/WindowPlacement.h"
 
@@ -29,7 +31,16 @@ namespace platform {
 
 namespace {
 std::shared_ptr<Application> currentApp;
+
+// SDL's index of its software renderer; -1 (SDL's own choice) when it has none.
+int softwareRenderDriver() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) return i;
+    }
+    return -1;
 }
+} // namespace
 
 struct Application::Native {
     SDL_Window* window = nullptr;
@@ -125,6 +136,17 @@ void Application::open() {
             SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         Uint32 rflags = _settings.vsync() ? SDL_RENDERER_PRESENTVSYNC : 0;
         _native->renderer = SDL_CreateRenderer(_native->window, -1, rflags | SDL_RENDERER_ACCELERATED);
+        if (_native->renderer) {
+            const std::string name = rendererName();
+            const std::string glRenderer = GLContext::rendererText(_native->renderer);
+            if (RendererChoice::softwareInstead(name, glRenderer, SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
+                SDL_DestroyRenderer(_native->renderer);
+                _native->renderer = SDL_CreateRenderer(_native->window, softwareRenderDriver(), rflags);
+                if (_native->renderer)
+                    Trace::trace("Drawing with SDL's software renderer: the window's OpenGL (" + glRenderer +
+                                 ") draws on the processor, and more slowly");
+            }
+        }
         if (!_native->renderer) _native->renderer = SDL_CreateRenderer(_native->window, -1, rflags);
         if (!_native->renderer)
             throw std::runtime_error(std::string("Cannot draw in the window: ") + SDL_GetError());
