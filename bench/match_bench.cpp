@@ -3,10 +3,14 @@
 // update alone, each as a share of the 16.7 ms a frame may take at 60 frames per second. After the
 // ratios, the heap allocations of one steady frame.
 //
-// With QV_MATCH_WINDOW=1 the same frame is drawn in a window instead, through the renderer SDL_RENDER_DRIVER
-// names (bench/match_window.sh runs it under a virtual display with the software and the OpenGL one).
+// The court editor's frame under its how-to-play page, likewise.
+//
+// With QV_MATCH_WINDOW=1 the same frames are drawn in a window instead, through the renderer SDL_RENDER_DRIVER
+// names, or the window's own choice where it is unset (bench/match_window.sh runs it under a virtual display
+// with each).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,10 +24,12 @@
 #include "engine/core/loop/FeGame.h"
 #include "game/core/Reg.h"
 #include "game/match/Ball.h"
+#include "game/match/EditorState.h"
 #include "game/match/MatchRandom.h"
 #include "game/match/MemberAt.h"
 #include "game/match/PlayState.h"
 #include "game/match/Player.h"
+#include "game/screens/HowToPlay.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Lib.h"
@@ -47,10 +53,11 @@ bool inWindow() {
     return value != nullptr && value[0] == '1';
 }
 
-// The court the player starts on, full size, with four computer birds, two on each side.
-class MatchBench {
+// The whole game started as the program starts it, headless or in a window (QV_MATCH_WINDOW), stepped
+// by the bench itself with a clock that moves 16 ms a frame.
+class BenchGame {
 public:
-    MatchBench() {
+    BenchGame() {
         feather::FeG::teardown();
         feather::FeG::staticInit();
         // Started directly rather than through Lib::create, whose window runs its own loop until closed:
@@ -66,44 +73,64 @@ public:
             game::ApplicationMain::windowLoaded();
         });
         if (inWindow()) {
-            // A window that loses the focus would pause the match, and the frame is timed unpaced.
+            // A window that loses the focus would pause the game, and the frame is timed unpaced.
             feather::FeG::autoPause = false;
         }
-        std::mt19937 rng(7);
-        game::MatchRandom::set([rng]() mutable { return std::uniform_real_distribution<double>(0, 1)(rng); });
-        step();
-        _match = qvbench::computerMatch(kBirds);
-        feather::FeG::switchState(_match);
-        step();
-        _app->injectKey(true, kSpaceKey);
-        step();
-        _app->injectKey(false, kSpaceKey);
-        // The birds enter and the first ball comes out; none of it is drawn.
-        show(false);
-        for (int i = 0; i < kWarmUpFrames || (i < kMaxSettleFrames && !(birds() == kBirds && ballInPlay()));
-             ++i)
-            step();
-        show(true);
-        if (inWindow()) {
-            // The window paces its frames to the stage's rate; the clock above moves 16 ms a frame anyway.
-            if (auto stage = platform::Lib::stage()) stage->set_frameRate(1000);
-        }
-        for (int i = 0; i < 5; ++i)
-            step();
     }
-    ~MatchBench() {
-        _match.reset();
-        game::MatchRandom::set(nullptr);
+    ~BenchGame() {
         feather::FeG::teardown();
         if (auto root = platform::Lib::current()) root->removeChildren();
         platform::Assets::reset();
         game::Reg::playersData.clear();
         platform::Application::shutdown();
     }
+    BenchGame(const BenchGame&) = delete;
+    BenchGame& operator=(const BenchGame&) = delete;
+
     void step() {
         _now += 16;
         _app->stepFrame();
     }
+    void key(bool down, int code) { _app->injectKey(down, code); }
+    // The window paces its frames to the stage's rate; the clock moves 16 ms a frame anyway.
+    void unpaced() {
+        if (!inWindow()) return;
+        if (auto stage = platform::Lib::stage()) stage->set_frameRate(1000);
+    }
+
+private:
+    int _now = 0;
+    platform::Application* _app = nullptr;
+};
+
+// The court the player starts on, full size, with four computer birds, two on each side.
+class MatchBench {
+public:
+    MatchBench() {
+        std::mt19937 rng(7);
+        game::MatchRandom::set([rng]() mutable { return std::uniform_real_distribution<double>(0, 1)(rng); });
+        step();
+        _match = qvbench::computerMatch(kBirds);
+        feather::FeG::switchState(_match);
+        step();
+        _game.key(true, kSpaceKey);
+        step();
+        _game.key(false, kSpaceKey);
+        // The birds enter and the first ball comes out; none of it is drawn.
+        show(false);
+        for (int i = 0; i < kWarmUpFrames || (i < kMaxSettleFrames && !(birds() == kBirds && ballInPlay()));
+             ++i)
+            step();
+        show(true);
+        _game.unpaced();
+        for (int i = 0; i < 5; ++i)
+            step();
+    }
+    ~MatchBench() {
+        _match.reset();
+        game::MatchRandom::set(nullptr);
+    }
+    void step() { _game.step(); }
     void show(bool on) {
         if (_match) _match->visible = on;
         if (feather::FeG::game) feather::FeG::game->visible = on;
@@ -114,9 +141,41 @@ public:
     bool ballInPlay() const { return _match->balls->countLiving() > 0; }
 
 private:
-    int _now = 0;
-    platform::Application* _app = nullptr;
+    BenchGame _game;
     std::shared_ptr<game::PlayState> _match;
+};
+
+// The court editor opened on the first court by a keyboard player, its how-to-play page still up: the
+// court under the page's translucent backdrop, the heading, the instruction picture and its line.
+class EditorOverlayBench {
+public:
+    EditorOverlayBench() {
+        _game.step();
+        auto& slot = game::Reg::playersData.at(0);
+        slot.enabled = true;
+        slot.controller = game::Controller::KEYBOARD;
+        slot.teamName = game::Team::YELLOW;
+        slot.teamColour = game::Reg::yellow;
+        _editor = std::make_shared<game::EditorState>(std::string("assets/levels/level1.png"), 0, false);
+        feather::FeG::switchState(_editor);
+        for (int i = 0; i < 30; ++i)
+            _game.step();
+        _game.unpaced();
+        for (int i = 0; i < 5; ++i)
+            _game.step();
+    }
+    void step() { _game.step(); }
+    bool showsThePage() const {
+        return feather::FeG::get_state() == _editor && _editor->members != nullptr &&
+               std::any_of(_editor->members->begin(), _editor->members->end(), [](const auto& member) {
+                   auto page = std::dynamic_pointer_cast<game::HowToPlay>(member);
+                   return page && page->exists && !page->skipped;
+               });
+    }
+
+private:
+    BenchGame _game;
+    std::shared_ptr<game::EditorState> _editor;
 };
 
 void BM_MatchFrame(benchmark::State& state) {
@@ -139,6 +198,17 @@ void BM_MatchUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchUpdate)->Unit(benchmark::kMillisecond);
 
+void BM_EditorOverlayFrame(benchmark::State& state) {
+    EditorOverlayBench bench;
+    if (!bench.showsThePage()) {
+        state.SkipWithError("the editor did not open under its how-to-play page");
+        return;
+    }
+    for (auto _ : state)
+        bench.step();
+}
+BENCHMARK(BM_EditorOverlayFrame)->Unit(benchmark::kMillisecond);
+
 // The baseline: the frame budget itself.
 void BM_FrameBudget(benchmark::State& state) {
     for (auto _ : state)
@@ -155,15 +225,19 @@ int main(int argc, char** argv) {
     if (smoke) --argc;
     if (inWindow()) {
         const char* driver = std::getenv("SDL_RENDER_DRIVER");
-        const std::string name =
-            std::string("match_frame_window_") + (driver && *driver ? driver : "default");
-        return qvbench::runWithRatios(argc, argv,
-                                      {{name + "_vs_budget", "BM_MatchFrame", "BM_FrameBudget/manual_time"}});
+        const std::string renderer = driver && *driver ? driver : "default";
+        return qvbench::runWithRatios(
+            argc, argv,
+            {{"match_frame_window_" + renderer + "_vs_budget", "BM_MatchFrame", "BM_FrameBudget/manual_time"},
+             {"editor_overlay_window_" + renderer + "_vs_budget", "BM_EditorOverlayFrame",
+              "BM_FrameBudget/manual_time"}});
     }
     const int result =
         qvbench::runWithRatios(argc, argv,
                                {{"match_frame_vs_budget", "BM_MatchFrame", "BM_FrameBudget/manual_time"},
-                                {"match_update_vs_budget", "BM_MatchUpdate", "BM_FrameBudget/manual_time"}});
+                                {"match_update_vs_budget", "BM_MatchUpdate", "BM_FrameBudget/manual_time"},
+                                {"editor_overlay_frame_vs_budget", "BM_EditorOverlayFrame",
+                                 "BM_FrameBudget/manual_time"}});
     // The allocations of drawn frames over a minute of play with goals in it; the match is kept from
     // being won, so that goals keep coming without the winner's screen. The first half minute is when
     // the match's pools of effects (and the points and rectangles their sprites take) grow to the most

@@ -13,8 +13,9 @@ for b in "$PWD"/build/bench/bench/*_bench "$PWD"/build/bench/bin/*_bench; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   if [ "$(basename "$b")" = postprocess_bench ]; then
-    # Drawn with OpenGL in a window: Mesa under a virtual display of the game's size.
-    (cd build/bench/bin && SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$b")
+    # Drawn with OpenGL in a window: Mesa under a virtual display of the game's size, asked for by name
+    # (left to itself, a window on a software rasteriser draws with SDL's software renderer).
+    (cd build/bench/bin && SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=opengl xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$b")
     continue
   fi
   if [ "$(basename "$b")" = startup_bench ]; then
@@ -24,6 +25,7 @@ for b in "$PWD"/build/bench/bench/*_bench "$PWD"/build/bench/bin/*_bench; do
   fi
   (cd build/bench/bin && "$b")
 done
-# The match frame again in a real window, through SDL's software and OpenGL renderers.
+# The match frame and the editor under its how-to-play page in a real window: the renderer the window
+# picks, then SDL's software and OpenGL renderers by name.
 echo "== match_window"
 bench/match_window.sh build/bench/bin

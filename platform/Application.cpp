@@ -10,8 +10,11 @@
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
 #include "platform/Renderer.h"
+#include "platform/RendererChoice.h"
 #include "platform/TouchEvent.h"
+#include "platform/Trace.h"
 #include "platform/WindowFlags.h"
+#include "platform/WindowPlacement.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -21,13 +24,23 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
 
 namespace {
 std::shared_ptr<Application> currentApp;
+
+// SDL's index of its software renderer; -1 (SDL's own choice) when it has none.
+int softwareRenderDriver() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) return i;
+    }
+    return -1;
 }
+} // namespace
 
 struct Application::Native {
     SDL_Window* window = nullptr;
@@ -100,8 +113,15 @@ void Application::open() {
         if (_settings.fullscreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (_settings.resizable()) flags |= SDL_WINDOW_RESIZABLE;
         if (_settings.flags & WindowFlags::BORDERLESS) flags |= SDL_WINDOW_BORDERLESS;
-        _native->window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, w, h, flags);
+        std::optional<WindowPlacement::Bounds> display;
+        if (SDL_Rect bounds; SDL_GetDisplayBounds(0, &bounds) == 0)
+            display = WindowPlacement::Bounds{bounds.x, bounds.y, bounds.w, bounds.h};
+        const WindowPlacement placement = WindowPlacement::choose(_settings, display);
+        _native->window =
+            SDL_CreateWindow(_settings.title.c_str(),
+                             placement.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : placement.x,
+                             placement.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : placement.y,
+                             placement.width, placement.height, flags);
         if (!_native->window)
             throw std::runtime_error(std::string("Cannot open the window: ") + SDL_GetError());
         if (_settings.flags & WindowFlags::HW_AA) SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -116,6 +136,17 @@ void Application::open() {
             SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         Uint32 rflags = _settings.vsync() ? SDL_RENDERER_PRESENTVSYNC : 0;
         _native->renderer = SDL_CreateRenderer(_native->window, -1, rflags | SDL_RENDERER_ACCELERATED);
+        if (_native->renderer) {
+            const std::string name = rendererName();
+            const std::string glRenderer = GLContext::rendererText(_native->renderer);
+            if (RendererChoice::softwareInstead(name, glRenderer, SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
+                SDL_DestroyRenderer(_native->renderer);
+                _native->renderer = SDL_CreateRenderer(_native->window, softwareRenderDriver(), rflags);
+                if (_native->renderer)
+                    Trace::trace("Drawing with SDL's software renderer: the window's OpenGL (" + glRenderer +
+                                 ") draws on the processor, and more slowly");
+            }
+        }
         if (!_native->renderer) _native->renderer = SDL_CreateRenderer(_native->window, -1, rflags);
         if (!_native->renderer)
             throw std::runtime_error(std::string("Cannot draw in the window: ") + SDL_GetError());

@@ -33,6 +33,18 @@ std::unique_ptr<GLContext> GLContext::attach(SDL_Window* window, SDL_Renderer* r
     return c;
 }
 
+std::string GLContext::rendererText(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) return {};
+    if (std::strcmp(info.name, "opengl") != 0 && std::strcmp(info.name, "opengles2") != 0) return {};
+    // SDL leaves its renderer's context current once it has made it.
+    if (SDL_GL_GetCurrentContext() == nullptr) return {};
+    auto getString = reinterpret_cast<decltype(&::glGetString)>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return {};
+    const auto* text = getString(GL_RENDERER);
+    return text != nullptr ? reinterpret_cast<const char*>(text) : std::string();
+}
+
 GLContext* GLContext::current() {
     return currentContext;
 }

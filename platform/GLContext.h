@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -83,6 +84,8 @@ public:
     static std::unique_ptr<GLContext> attach(SDL_Window* window, SDL_Renderer* renderer);
     // The context of the running application's renderer, or null.
     static GLContext* current();
+    // What the GL driver of `renderer` calls itself (GL_RENDERER), when it draws with OpenGL; else empty.
+    static std::string rendererText(SDL_Renderer* renderer);
     ~GLContext();
     GLContext(const GLContext&) = delete;
     GLContext& operator=(const GLContext&) = delete;

@@ -192,6 +192,67 @@ struct ModulatedCopy {
     }
 };
 
+// ModulatedCopy's arithmetic without its branches, a row at a time, which the compiler turns into vector
+// code: full colour and alpha modulate exactly as none (a byte times 255 divided by 255 is the byte), an
+// opaque texel's colour is left as it is by the multiplication by its alpha, and a clear or opaque texel
+// blended gives the target's or its own bytes, as the shortcuts above do.
+template <bool Blend, bool TargetAlpha>
+inline void modulatedRowBody(uint32_t* d, const uint32_t* s, int n, uint32_t r, uint32_t g, uint32_t b,
+                             uint32_t a) {
+    for (int i = 0; i < n; ++i) {
+        const uint32_t sp = s[i], dp = d[i];
+        const uint32_t sa = by255((sp >> 24) * a);
+        const uint32_t sr = by255(by255(((sp >> 16) & 0xFF) * r) * sa);
+        const uint32_t sg = by255(by255(((sp >> 8) & 0xFF) * g) * sa);
+        const uint32_t sb = by255(by255((sp & 0xFF) * b) * sa);
+        uint32_t dr = (dp >> 16) & 0xFF, dg = (dp >> 8) & 0xFF, db = dp & 0xFF, da = dp >> 24;
+        if constexpr (Blend) {
+            const uint32_t inv = 255 - sa;
+            dr = sr + by255(inv * dr);
+            dg = sg + by255(inv * dg);
+            db = sb + by255(inv * db);
+            da = sa + by255(inv * da);
+        } else {
+            dr = std::min<uint32_t>(255, sr + dr);
+            dg = std::min<uint32_t>(255, sg + dg);
+            db = std::min<uint32_t>(255, sb + db);
+        }
+        const uint32_t rgb = (dr << 16) | (dg << 8) | db;
+        d[i] = TargetAlpha ? (da << 24) | rgb : rgb;
+    }
+}
+
+using ModulatedRows = void (*)(uint32_t*, int, const uint32_t*, int, int, int, const ModulatedCopy&);
+
+template <bool Blend, bool TargetAlpha>
+void modulatedRows(uint32_t* to, int pitch, const uint32_t* from, int width, int n, int rows,
+                   const ModulatedCopy& mix) {
+    for (int row = 0; row < rows; ++row)
+        modulatedRowBody<Blend, TargetAlpha>(to + static_cast<size_t>(row) * pitch,
+                                             from + static_cast<size_t>(row) * width, n, mix.r, mix.g, mix.b,
+                                             mix.a);
+}
+
+template <bool Blend, bool TargetAlpha>
+__attribute__((target("avx2"))) void modulatedRowsAvx2(uint32_t* to, int pitch, const uint32_t* from,
+                                                       int width, int n, int rows, const ModulatedCopy& mix) {
+    for (int row = 0; row < rows; ++row)
+        modulatedRowBody<Blend, TargetAlpha>(to + static_cast<size_t>(row) * pitch,
+                                             from + static_cast<size_t>(row) * width, n, mix.r, mix.g, mix.b,
+                                             mix.a);
+}
+
+// A translucent picture over the whole frame (a page's darkened backdrop) is two million texels.
+ModulatedRows modulatedRowsFor(bool blend, bool targetAlpha, bool widest) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (widest && avx2) {
+        if (blend) return targetAlpha ? &modulatedRowsAvx2<true, true> : &modulatedRowsAvx2<true, false>;
+        return targetAlpha ? &modulatedRowsAvx2<false, true> : &modulatedRowsAvx2<false, false>;
+    }
+    if (blend) return targetAlpha ? &modulatedRows<true, true> : &modulatedRows<true, false>;
+    return targetAlpha ? &modulatedRows<false, true> : &modulatedRows<false, false>;
+}
+
 // SDL_Blit_ARGB8888_*_Blend_Scale and _Modulate_Blend_Scale, which SDL_UpperBlitScaled reaches for a
 // nearest-neighbour copy that needs no clipping: texels stepped in 16.16 fixed point from half a step in,
 // blended as the unscaled generic blitters blend.
@@ -507,12 +568,8 @@ void RectangleCopies::make(const Ready& r) {
                           r.from + static_cast<size_t>(row) * r.sourceWidth, r.w);
         return;
     }
-    for (int row = 0; row < r.h; ++row) {
-        uint32_t* d = r.to + static_cast<size_t>(row) * r.pitch;
-        const uint32_t* s = r.from + static_cast<size_t>(row) * r.sourceWidth;
-        for (int i = 0; i < r.w; ++i)
-            d[i] = mix(s[i], d[i]);
-    }
+    modulatedRowsFor(mix.blend, mix.targetAlpha, _widest)(r.to, r.pitch, r.from, r.sourceWidth, r.w, r.h,
+                                                          mix);
 }
 
 } // namespace platform

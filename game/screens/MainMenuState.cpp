@@ -3,6 +3,7 @@
 #include "engine/core/FeG.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/sound/SoundFrontEnd.h"
+#include "game/core/Reg.h"
 #include "game/match/ExtendedSprite.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/CreditsState.h"
@@ -10,13 +11,16 @@
 #include "game/screens/Screen.h"
 #include "game/screens/TeamSelectState.h"
 #include "platform/Lib.h"
-#include "game/core/Reg.h"
 
 namespace game {
 
 using feather::FeG;
 
 MainMenuState::MainMenuState(GameType Gametype) : gametype(Gametype) {}
+
+std::vector<std::string> MainMenuState::openingPictures() {
+    return {LOGO, VERSUS_PICTURE, CAREER_PICTURE};
+}
 
 std::weak_ptr<MainMenuState> MainMenuState::weakSelf() {
     return std::static_pointer_cast<MainMenuState>(shared_from_this());

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/loop/FeState.h"
 
@@ -25,6 +27,8 @@ public:
     static constexpr int PICTURE_WIDTH = 433;
     static constexpr int PICTURE_HEIGHT = 365;
     static constexpr const char* OPEN_SOUND = "pop";
+    // The pictures the screen opens with: the logo and the two picture entries.
+    static std::vector<std::string> openingPictures();
 
     explicit MainMenuState(GameType gametype = GameType::Regular);
     ~MainMenuState() override = default;

@@ -1,6 +1,8 @@
 #include "game/screens/SplashState.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/FeG.h"
 #include "engine/effects/FeBackdrop.h"
@@ -9,6 +11,7 @@
 #include "engine/objects/FeSprite.h"
 #include "engine/tweens/FeTimer.h"
 #include "game/screens/MainMenuState.h"
+#include "game/screens/NextScreenAssets.h"
 #include "game/screens/Screen.h"
 
 namespace game {
@@ -34,6 +37,12 @@ void SplashState::create() {
     timer->start(SECONDS, [weak](const std::shared_ptr<feather::FeTimer>&) {
         if (auto self = weak.lock()) self->skip();
     });
+
+    // Building the title takes longer than a frame; done here, the screen would stay blank between the
+    // splash and the title.
+    title = std::make_shared<NextScreenAssets>(MainMenuState::openingPictures(),
+                                               std::vector<std::string>{MainMenuState::OPEN_SOUND});
+    title->start();
 }
 
 void SplashState::update(double elapsed) {
@@ -67,6 +76,8 @@ void SplashState::destroy() {
     feather::FeState::destroy();
     pattern = nullptr;
     timer = nullptr;
+    if (title) title->release();
+    title = nullptr;
 }
 
 } // namespace game

@@ -11,6 +11,8 @@ class FeTimer;
 
 namespace game {
 
+class NextScreenAssets;
+
 // The game's first state: a pattern scrolling down under an overlay picture, which gives way to the
 // title screen after three seconds or at the first key or pad press.
 class SplashState : public feather::FeState {
@@ -30,6 +32,8 @@ public:
     bool skipped = false;
     std::shared_ptr<feather::FeBackdrop> pattern;
     std::shared_ptr<feather::FeTimer> timer;
+    // The title screen's pictures and sound, read while the splash plays.
+    std::shared_ptr<NextScreenAssets> title;
 
     void create() override;
     void update(double elapsed) override;

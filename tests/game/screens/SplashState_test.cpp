@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "engine/effects/FeBackdrop.h"
+#include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/FeGraphic.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/tweens/FeTimer.h"
+#include "game/screens/CreditsState.h"
 #include "game/screens/MainMenuState.h"
 #include "tests/game/screens/ScreenTestKit.h"
 
@@ -78,6 +87,39 @@ TEST_F(SplashTest, AfterThreeSecondsItFadesToTheTitleScreen) {
     EXPECT_NE(screentest::framesUntil<game::MainMenuState>(*h, 40), -1);
     auto title = current<game::MainMenuState>();
     EXPECT_EQ(title->gametype, game::MainMenuState::GameType::Regular);
+}
+
+// The title's pictures are decoded while the splash plays, so that the title is drawn on the frame after
+// the splash ends rather than after the title has decoded them; they leave with the title.
+TEST_F(SplashTest, TheFrameAfterTheSplashEndsShowsTheTitleFromPicturesMadeWhileTheSplashPlayed) {
+    const auto pictures = game::MainMenuState::openingPictures();
+    auto allCached = [&pictures] {
+        for (const auto& id : pictures)
+            if (!FeG::bitmap->checkCache(id)) return false;
+        return true;
+    };
+    h->step(180); // 2.88 s
+    ASSERT_FALSE(splash->skipped);
+    // They are decoded beside the frames, in real time: the game's clock stands still meanwhile.
+    for (int wait = 0; wait < 2000 && !allCached(); ++wait) {
+        h->step(1, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(allCached()) << "the title's pictures were not made while the splash played";
+    std::vector<std::shared_ptr<feather::FeGraphic>> made;
+    for (const auto& id : pictures)
+        made.push_back(FeG::bitmap->get(id));
+
+    ASSERT_NE(screentest::framesUntil<game::MainMenuState>(*h, 60), -1);
+    // Drawn in that same frame, without a fade: the title's background, not the splash's blue.
+    EXPECT_EQ(h->pixel(0, 0), 0xFF292A28u);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(FeG::bitmap->get(pictures[i]), made[i]) << pictures[i] << " was made again";
+
+    FeG::switchState(std::make_shared<game::CreditsState>());
+    h->step();
+    for (const auto& id : pictures)
+        EXPECT_FALSE(FeG::bitmap->checkCache(id)) << id << " stayed after the title";
 }
 
 struct SplashPress {

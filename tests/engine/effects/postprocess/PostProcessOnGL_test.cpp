@@ -49,6 +49,9 @@ void keepMesaSoftwareDriverLoaded() {
 // Why a GL window cannot be had here, or empty when it can.
 std::string whyNoGLWindow() {
     if (std::getenv("DISPLAY") == nullptr) return "no display (run under xvfb-run)";
+    // Left to itself, a window whose OpenGL is Mesa's software rasteriser draws with SDL's software
+    // renderer instead; these tests are about OpenGL, so they ask for it by name, as a player can.
+    setenv("SDL_RENDER_DRIVER", "opengl", 0);
     keepMesaSoftwareDriverLoaded();
     try {
         qvtest::PostProcessHarness probe(platform::Backend::Window);

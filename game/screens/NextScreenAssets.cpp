@@ -1,0 +1,61 @@
+#include "game/screens/NextScreenAssets.h"
+
+#include <algorithm>
+
+#include "engine/core/FeG.h"
+#include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/FeGraphic.h"
+#include "platform/AssetLibrary.h"
+#include "platform/AssetType.h"
+#include "platform/Assets.h"
+#include "platform/BitmapData.h"
+
+namespace game {
+
+using feather::FeG;
+
+NextScreenAssets::NextScreenAssets(std::vector<std::string> pictures, std::vector<std::string> sounds)
+    : _pictures(std::move(pictures)), _sounds(std::move(sounds)) {}
+
+void NextScreenAssets::start() {
+    if (_started) return;
+    _started = true;
+    // A sound is small and read whole where it is asked for, as the next screen would read it.
+    for (const std::string& id : _sounds)
+        if (platform::Assets::exists(id, platform::AssetType::SOUND)) platform::Assets::getSound(id);
+    auto library = platform::Assets::getLibrary("default");
+    if (!library) return;
+    std::weak_ptr<NextScreenAssets> weak = weak_from_this();
+    for (const std::string& id : _pictures) {
+        if (!library->exists(id, platform::AssetType::IMAGE)) continue;
+        library->loadBitmapData(id, [weak, id](std::shared_ptr<platform::BitmapData> bitmap) {
+            if (auto self = weak.lock()) self->arrived(id, bitmap);
+        });
+    }
+}
+
+void NextScreenAssets::arrived(const std::string& id, const std::shared_ptr<platform::BitmapData>& bitmap) {
+    if (_released || !bitmap || !FeG::bitmap || FeG::bitmap->checkCache(id)) return;
+    // Under the asset id, as the next screen's sprites look it up when they load the picture by its id.
+    auto graphic = FeG::bitmap->add(bitmap, false, id);
+    if (!graphic) return;
+    graphic->assetsKey = id;
+    // Kept through the state switch that clears every graphic not marked so.
+    graphic->persist = true;
+    _kept.push_back(graphic);
+}
+
+bool NextScreenAssets::ready() const {
+    if (!FeG::bitmap) return false;
+    return std::all_of(_pictures.begin(), _pictures.end(),
+                       [](const std::string& id) { return FeG::bitmap->checkCache(id); });
+}
+
+void NextScreenAssets::release() {
+    _released = true;
+    for (const auto& graphic : _kept)
+        graphic->persist = feather::FeGraphic::defaultPersist;
+    _kept.clear();
+}
+
+} // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace feather {
+class FeGraphic;
+}
+namespace platform {
+class BitmapData;
+}
+
+namespace game {
+
+// The pictures and sounds a screen opens with, read while the screen before it plays, so that the next
+// one shows on the frame after the change rather than after it has decoded them. Pictures are decoded
+// on the asset library's worker and enter the graphic cache under their asset ids, kept through the one
+// state switch into the next screen; sounds enter the asset registry's cache, which state switches keep.
+// Held by the screen that prepares; whatever arrives after that screen is gone is dropped.
+class NextScreenAssets : public std::enable_shared_from_this<NextScreenAssets> {
+public:
+    NextScreenAssets(std::vector<std::string> pictures, std::vector<std::string> sounds);
+    NextScreenAssets(const NextScreenAssets&) = delete;
+    NextScreenAssets& operator=(const NextScreenAssets&) = delete;
+
+    // Asks for every picture and reads every sound; once.
+    void start();
+    // Whether every picture is in the graphic cache.
+    bool ready() const;
+    // Called by the preparing screen as it goes, after the state switch has cleared the graphic cache:
+    // the pictures stay for the next screen and go with it, as pictures it had loaded itself do.
+    void release();
+
+private:
+    void arrived(const std::string& id, const std::shared_ptr<platform::BitmapData>& bitmap);
+
+    std::vector<std::string> _pictures;
+    std::vector<std::string> _sounds;
+    std::vector<std::shared_ptr<feather::FeGraphic>> _kept;
+    bool _started = false;
+    bool _released = false;
+};
+
+} // namespace game
