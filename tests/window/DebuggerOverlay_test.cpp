@@ -35,8 +35,10 @@
 
 namespace {
 
-bool overlayHasDisplayAndXdotool() {
-    return std::getenv("DISPLAY") != nullptr && std::system("command -v xdotool >/dev/null 2>&1") == 0;
+// The test clicks with xdotool and reads the screen back with ImageMagick's import.
+bool overlayHasDisplayAndTools() {
+    return std::getenv("DISPLAY") != nullptr &&
+           std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1") == 0;
 }
 
 int overlayRun(const std::string& command) {
@@ -48,7 +50,7 @@ int overlayRun(const std::string& command) {
 class DebuggerOverlayUnderX : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!overlayHasDisplayAndXdotool()) GTEST_SKIP() << "needs a display and xdotool";
+        if (!overlayHasDisplayAndTools()) GTEST_SKIP() << "needs a display, xdotool and ImageMagick's import";
         platform::SharedObject::setStorageDirectory(storage.string());
         feather::FeG::teardown();
         feather::FeG::staticInit();
