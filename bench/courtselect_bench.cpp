@@ -1,6 +1,11 @@
-// Entering the court selection with 200 of the players' own courts, headless at 1920 x 1080: the
-// longest single frame from the switch to the screen until every preview shows its picture, as a share
-// of the 16.7 ms a frame may take at 60 frames per second.
+// Entering a selection screen headless at 1920 x 1080, frames paced at 60 a second: the longest single
+// frame from the switch to the screen until every preview has its picture (or has turned it away), as
+// a share of the 16.7 ms a frame may take.
+// - 200 of the players' own courts;
+// - 16 of them, two of which are pictures of one colour, 16384 x 2048 and 8192 x 4096 (files of a few
+//   hundred kilobytes that would unpack to 128 MB each);
+// - the career's opponents as shipped (portraits of 345 x 345);
+// - eight opponents, each with a portrait of one colour of 2048 x 2048, the largest a portrait may be.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -16,6 +22,7 @@
 #include "engine/core/loop/FeGame.h"
 #include "game/core/Reg.h"
 #include "game/match/EditorState.h"
+#include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/LevelPreview.h"
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/TeamSelectState.h"
@@ -24,25 +31,43 @@
 #include "platform/FileSystem.h"
 #include "platform/Lib.h"
 #include "shell/ApplicationMain.h"
+#include "tests/support/OneColourPng.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr double kBudget = 1.0 / 60.0;
-constexpr int kCustomCourts = 200;
 
-class CourtSelectBench {
+enum class Screen { COURTS, CAREER };
+
+class SelectionBench {
 public:
-    CourtSelectBench() {
+    // `customCourts` copies of the blank court, the last two of them replaced by huge pictures when
+    // `hugeCourts`; `bigPortraits` makes the career's opponents of their own.
+    SelectionBench(int customCourts, bool hugeCourts, bool bigPortraits) {
         _folder = fs::temp_directory_path() / ("qv-courtselect-" + std::to_string(::getpid()));
-        fs::create_directories(_folder);
+        fs::create_directories(_folder / "courts");
         const fs::path blank =
             fs::path(platform::FileSystem::executableDirectory()) / game::LevelSelectState::BLANK_COURT;
-        for (int i = 0; i < kCustomCourts; ++i)
-            fs::copy_file(blank, _folder / ("level" + std::to_string(i) + ".png"),
-                          fs::copy_options::overwrite_existing);
-        game::EditorState::customLevelsFolder = _folder.string() + "/";
+        for (int i = 0; i < customCourts; ++i) {
+            const fs::path court = _folder / "courts" / ("level" + std::to_string(i) + ".png");
+            if (hugeCourts && i == customCourts - 2)
+                qvtest::writeOneColourPng(court.string(), 16384, 2048, 0x3366CC);
+            else if (hugeCourts && i == customCourts - 1)
+                qvtest::writeOneColourPng(court.string(), 8192, 4096, 0xCC6633);
+            else
+                fs::copy_file(blank, court, fs::copy_options::overwrite_existing);
+        }
+        game::EditorState::customLevelsFolder = (_folder / "courts").string() + "/";
+        if (bigPortraits) {
+            for (int i = 1; i <= 8; ++i) {
+                const fs::path opponent = _folder / "career" / std::to_string(i);
+                fs::create_directories(opponent);
+                qvtest::writeOneColourPng((opponent / "portrait.png").string(), 2048, 2048, 0x204080u * i);
+            }
+            game::CampaignLevelSelectState::opponentsFolder = (_folder / "career").string() + "/";
+        }
 
         feather::FeG::teardown();
         feather::FeG::staticInit();
@@ -60,7 +85,7 @@ public:
         for (int i = 0; i < 10; ++i)
             step();
     }
-    ~CourtSelectBench() {
+    ~SelectionBench() {
         _screen.reset();
         feather::FeG::teardown();
         if (auto root = platform::Lib::current()) root->removeChildren();
@@ -68,27 +93,43 @@ public:
         game::Reg::playersData.clear();
         platform::Application::shutdown();
         game::EditorState::customLevelsFolder = "assets/customLevels/";
+        game::CampaignLevelSelectState::opponentsFolder = game::CampaignLevelSelectState::LEVELS_PATH;
         std::error_code ignored;
         fs::remove_all(_folder, ignored);
     }
+    // One frame, then a wait for the rest of its sixtieth of a second, as a display would make; the
+    // frame's own time in seconds.
     double step() {
         _now += 16;
         const auto start = std::chrono::steady_clock::now();
         _app->stepFrame();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = std::chrono::steady_clock::now();
+        std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+        return std::chrono::duration<double>(end - start).count();
     }
     // Opens the screen and steps until every picture has arrived; the longest frame in seconds.
-    double enter() {
-        _screen = std::make_shared<game::LevelSelectState>(0);
+    double enter(Screen which) {
+        if (which == Screen::CAREER)
+            _screen = std::make_shared<game::CampaignLevelSelectState>(0, false);
+        else
+            _screen = std::make_shared<game::LevelSelectState>(0);
         feather::FeG::switchState(_screen);
         double longest = 0;
-        for (int frame = 0; frame < 2000; ++frame) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        for (int frame = 0; std::chrono::steady_clock::now() < giveUp; ++frame) {
             longest = std::max(longest, step());
             if (frame > 0 && game::PreviewLoader::pending() == 0) break;
         }
         return longest;
     }
     std::size_t boxes() const { return _screen ? _screen->boxes.size() : 0; }
+    std::size_t pictures() const {
+        std::size_t shown = 0;
+        if (_screen)
+            for (const auto& box : _screen->boxes)
+                shown += box->bitmapData != nullptr;
+        return shown;
+    }
 
 private:
     fs::path _folder;
@@ -97,18 +138,41 @@ private:
     std::shared_ptr<game::LevelSelectState> _screen;
 };
 
-void BM_EnterCourtSelectLongestFrame(benchmark::State& state) {
-    CourtSelectBench bench;
+void enterAndReport(benchmark::State& state, SelectionBench& bench, Screen which) {
     double worst = 0;
     for (auto _ : state) {
-        const double longest = bench.enter();
+        const double longest = bench.enter(which);
         worst = std::max(worst, longest);
         state.SetIterationTime(longest);
     }
     state.counters["entries"] = static_cast<double>(bench.boxes());
+    state.counters["pictures"] = static_cast<double>(bench.pictures());
     state.counters["worst_ms"] = worst * 1000;
 }
+
+void BM_EnterCourtSelectLongestFrame(benchmark::State& state) {
+    SelectionBench bench(200, false, false);
+    enterAndReport(state, bench, Screen::COURTS);
+}
 BENCHMARK(BM_EnterCourtSelectLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_EnterCourtSelectHugeCourtsLongestFrame(benchmark::State& state) {
+    SelectionBench bench(16, true, false);
+    enterAndReport(state, bench, Screen::COURTS);
+}
+BENCHMARK(BM_EnterCourtSelectHugeCourtsLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_EnterCareerLongestFrame(benchmark::State& state) {
+    SelectionBench bench(0, false, false);
+    enterAndReport(state, bench, Screen::CAREER);
+}
+BENCHMARK(BM_EnterCareerLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_EnterCareerBigPortraitsLongestFrame(benchmark::State& state) {
+    SelectionBench bench(0, false, true);
+    enterAndReport(state, bench, Screen::CAREER);
+}
+BENCHMARK(BM_EnterCareerBigPortraitsLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The baseline: the frame budget itself.
 void BM_FrameBudget(benchmark::State& state) {
@@ -123,5 +187,11 @@ int main(int argc, char** argv) {
     return qvbench::runWithRatios(
         argc, argv,
         {{"courtselect_longest_frame_vs_budget", "BM_EnterCourtSelectLongestFrame/manual_time",
-          "BM_FrameBudget/manual_time"}});
+          "BM_FrameBudget/manual_time"},
+         {"courtselect_huge_courts_longest_frame_vs_budget",
+          "BM_EnterCourtSelectHugeCourtsLongestFrame/manual_time", "BM_FrameBudget/manual_time"},
+         {"career_longest_frame_vs_budget", "BM_EnterCareerLongestFrame/manual_time",
+          "BM_FrameBudget/manual_time"},
+         {"career_big_portraits_longest_frame_vs_budget",
+          "BM_EnterCareerBigPortraitsLongestFrame/manual_time", "BM_FrameBudget/manual_time"}});
 }

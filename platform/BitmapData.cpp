@@ -3,6 +3,7 @@
 #include "platform/BlendCompositor.h"
 #include "platform/DisplayObject.h"
 #include "platform/FileSystem.h"
+#include "platform/PngHeader.h"
 #include "platform/Renderer.h"
 #include <SDL.h>
 #include <algorithm>
@@ -81,23 +82,11 @@ namespace {
 constexpr uint32_t kMaxPictureSide = 16384;
 constexpr uint64_t kMaxPicturePixels = 32ull << 20;
 
-uint32_t bigEndian32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-// The size a PNG declares in its header chunk, or nothing when the bytes are not a PNG at all: the
-// decoder underneath would take any format it knows, and only PNG is a picture here.
-std::optional<std::pair<uint32_t, uint32_t>> pngSize(const uint8_t* bytes, size_t size) {
-    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 33 || std::memcmp(bytes, signature, 8) != 0) return std::nullopt;
-    if (bigEndian32(bytes + 8) != 13 || std::memcmp(bytes + 12, "IHDR", 4) != 0) return std::nullopt;
-    return std::make_pair(bigEndian32(bytes + 16), bigEndian32(bytes + 20));
-}
-
 // Decodes the PNG where its bytes lie, without a copy of them.
 std::shared_ptr<BitmapData> decodePNG(const uint8_t* data, size_t size) {
     if (data == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) return nullptr;
-    const auto declared = pngSize(data, size);
+    // The decoder underneath would take any format it knows; only PNG is a picture here.
+    const auto declared = PngHeader::size(data, size);
     if (!declared) return nullptr;
     const auto [declaredWidth, declaredHeight] = *declared;
     // A picture of no pixels is a failed load, not an empty bitmap.

@@ -1,5 +1,6 @@
 #include "game/screens/LevelPreview.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -16,8 +17,10 @@
 #include "engine/tweens/FeTweenOptions.h"
 #include "engine/tweens/NumTween.h"
 #include "game/core/Reg.h"
+#include "game/match/PlayState.h"
 #include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
+#include "platform/PictureLoad.h"
 
 namespace game {
 
@@ -111,25 +114,43 @@ std::size_t PreviewLoader::pending() {
 int PreviewLoader::pump(double budgetSeconds) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    int delivered = 0;
-    bool readOne = false;
     auto& requests = queue();
+    // Handed over first and started after, so a picture always arrives in a later frame than the one
+    // that asked for it, once its screen has finished building.
+    int delivered = 0;
+    std::size_t pixels = 0;
     while (!requests.empty()) {
-        if (readOne && std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds) break;
-        std::shared_ptr<Request> next = requests.front();
+        const std::shared_ptr<Request> next = requests.front();
+        if (next->preview != nullptr && (!next->load || !next->load->done())) break;
+        // A missing file, a folder, a link (which may lead anywhere), a file that is no picture and a
+        // picture larger than the box's bound never arrive: the box stays black.
+        auto picture = next->preview != nullptr ? next->load->picture() : nullptr;
+        const std::size_t size =
+            picture ? static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height)
+                    : 0;
+        if (picture && delivered > 0 &&
+            (pixels + size > PIXEL_BUDGET ||
+             std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds))
+            break;
         requests.pop_front();
-        if (next->preview == nullptr) continue; // withdrawn
-        readOne = true;
-        const std::string file = !next->path.empty() && next->path.front() == '/'
-                                     ? next->path
-                                     : platform::FileSystem::executableDirectory() + next->path;
-        // A folder, a link (which may lead anywhere), a missing file or one that is no picture never
-        // arrives: the box stays black.
-        if (!platform::FileSystem::isRegularFile(file)) continue;
-        auto bitmap = platform::BitmapData::load(file);
-        if (!bitmap || next->preview == nullptr) continue;
-        next->preview->onLoadImage(bitmap);
+        if (!picture) continue;
+        pixels += size;
+        next->preview->onLoadImage(picture);
         ++delivered;
+    }
+    std::erase_if(requests, [](const std::shared_ptr<Request>& r) { return r->preview == nullptr; });
+    for (const auto& r : requests) {
+        if (r->load) continue;
+        const std::string file = !r->path.empty() && r->path.front() == '/'
+                                     ? r->path
+                                     : platform::FileSystem::executableDirectory() + r->path;
+        // The pencil is ours; every other picture is held to its box's bound.
+        const LevelPreview& preview = *r->preview;
+        const auto side = [&](std::int32_t bound) {
+            return preview.isLevelEditor ? 0u : static_cast<std::uint32_t>(std::max(bound, 0));
+        };
+        r->load =
+            platform::PictureLoad::start(file, side(preview.maxPictureWidth), side(preview.maxPictureHeight));
     }
     return delivered;
 }
@@ -139,7 +160,8 @@ int PreviewLoader::pump(double budgetSeconds) {
 LevelPreview::LevelPreview(double X, double Y, const std::string& ImagePath, std::uint32_t UnselectedColour,
                            std::int32_t PixelWidth, std::int32_t PixelHeight)
     : imagePath(ImagePath), pixelWidth(PixelWidth), pixelHeight(PixelHeight), selectedColour(Reg::darkBlue),
-      unselectedColour(UnselectedColour) {
+      unselectedColour(UnselectedColour), maxPictureWidth(PlayState::MAX_COURT_WIDTH),
+      maxPictureHeight(PlayState::MAX_COURT_HEIGHT) {
     const double w = pixelWidth, h = pixelHeight, t = lineThickness;
     x = X - w / 2;
     y = Y - h / 2;
@@ -170,14 +192,19 @@ LevelPreview::LevelPreview(double X, double Y, const std::string& ImagePath, std
 }
 
 LevelPreview::~LevelPreview() {
-    if (_request) _request->preview = nullptr;
+    withdrawRequest();
+}
+
+void LevelPreview::withdrawRequest() {
+    if (!_request) return;
+    _request->preview = nullptr;
+    // A picture not read yet is then never read, and one read already goes now.
+    _request->load = nullptr;
+    _request = nullptr;
 }
 
 void LevelPreview::destroy() {
-    if (_request) {
-        _request->preview = nullptr;
-        _request = nullptr;
-    }
+    withdrawRequest();
     feather::FeTypedGroup<feather::FeBasic>::destroy();
 }
 

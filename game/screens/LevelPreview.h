@@ -14,29 +14,38 @@ class FeTween;
 
 namespace platform {
 class BitmapData;
-}
+class PictureLoad;
+} // namespace platform
 
 namespace game {
 
 class LevelPreview;
 
-// Reads preview pictures from their files a few at a time, so a grid of hundreds of courts opens without
-// a long frame: each pump decodes pictures until its time is spent and hands each to its preview. A
-// preview that goes before its picture is read withdraws its request.
+// Hands preview pictures to their previews a few per frame. The files are read and decoded on the
+// platform's loading thread, so no frame waits for one, however large; each pump delivers what has been
+// read, in the order asked, until its time or its pixels are spent. A preview that goes before its
+// picture arrives withdraws its request, and a picture not yet read is then never read.
 class PreviewLoader {
 public:
-    // How long one pump may spend reading pictures; at least one picture is read per pump.
+    // How long one pump may spend handing pictures over; at least one is handed over per pump.
     static constexpr double BUDGET_SECONDS = 0.004;
+    // How many pixels one pump hands over, its first picture aside: each picture handed over is copied
+    // to the renderer when it is next drawn, so one frame takes no more than one large picture.
+    static constexpr std::size_t PIXEL_BUDGET = std::size_t{1} << 20;
 
     struct Request {
         LevelPreview* preview = nullptr;
         std::string path;
+        // Started by the first pump after the request, when the preview knows its bound.
+        std::shared_ptr<platform::PictureLoad> load;
     };
 
     // Queues the picture at `path` (relative paths are taken from the executable's folder).
     static std::shared_ptr<Request> request(LevelPreview* preview, const std::string& path);
-    // Reads queued pictures for up to `budgetSeconds`; returns how many reached their preview.
+    // Starts the reading of newly queued pictures and hands those read to their previews for up to
+    // `budgetSeconds`; returns how many reached their preview.
     static int pump(double budgetSeconds = BUDGET_SECONDS);
+    // Requests neither handed over nor dropped yet.
     static std::size_t pending();
 
 private:
@@ -77,6 +86,10 @@ public:
     std::uint32_t selectedColour = 0;
     std::uint32_t unselectedColour = 0;
     bool isLevelEditor = false;
+    // The largest picture the box reads, judged by its file's header; a larger one leaves the box black.
+    // Court boxes take no picture larger than a court the match plays.
+    std::int32_t maxPictureWidth = 0;
+    std::int32_t maxPictureHeight = 0;
 
     void destroy() override;
 
@@ -98,6 +111,7 @@ public:
 
 private:
     void paintFrame(std::uint32_t colour);
+    void withdrawRequest();
     std::shared_ptr<PreviewLoader::Request> _request;
     void setScales(double boxScale);
 };

@@ -2,16 +2,24 @@
 
 #include "engine/core/FeG.h"
 #include "engine/core/FeSave.h"
+#include "engine/graphics/FeGraphic.h"
 #include "engine/input/FeKey.h"
+#include "engine/input/gamepad/FeGamepadInputID.h"
+#include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
+#include "engine/objects/FeSprite.h"
 #include "engine/text/FeText.h"
 #include "game/core/Reg.h"
 #include "game/screens/CampaignVsState.h"
+#include "game/screens/LevelPreview.h"
+#include "game/screens/LevelSelector.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/TeamSelectState.h"
 #include "game/screens/TeamSelector.h"
+#include "platform/BitmapData.h"
 #include "platform/SharedObject.h"
 #include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/OneColourPng.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
 #include "tests/support/UnreadableFolder.h"
@@ -19,13 +27,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace {
 
+namespace fs = std::filesystem;
 using feather::FeG;
+using feather::FeGamepadInputID;
 using feather::FeKey;
 using game::CampaignLevelSelectState;
+using game::Reg;
 using Json = nlohmann::ordered_json;
 
 // ---- The lock rules on the record's value -------------------------------------------------------------
@@ -53,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Career, CareerLockRule,
                                            LockCase{"text", "[false,\"true\"]", 1, false},
                                            LockCase{"nullEntry", "[false,null]", 1, false},
                                            LockCase{"notAList", "{\"1\":true}", 1, false},
-                                           LockCase{"textInsteadOfList", "\"locked\"", 0, false}),
+                                           LockCase{"textInsteadOfList", "\"locked\"", 0, false},
+                                           // A record that locks the first would end the career.
+                                           LockCase{"firstAlwaysOpen", "[true,true]", 0, false},
+                                           LockCase{"secondOfAllLocked", "[true,true]", 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct UnlockCase {
@@ -92,25 +107,32 @@ TEST(CareerListing, SortsByNameAndKeepsPlainFiles) {
     for (const char* name : {"b", "10", "2", "a"})
         std::filesystem::create_directories(dir.path() / name);
     std::ofstream(dir.path() / "1").put('x');
-    EXPECT_EQ(CampaignLevelSelectState::listOpponents(dir.path().string()),
-              (std::vector<std::string>{"assets/campaign/1/", "assets/campaign/10/", "assets/campaign/2/",
-                                        "assets/campaign/a/", "assets/campaign/b/"}));
-    EXPECT_TRUE(CampaignLevelSelectState::listOpponents((dir.path() / "missing").string()).empty());
+    const std::string folder = dir.string() + "/";
+    EXPECT_EQ(CampaignLevelSelectState::listOpponents(folder),
+              (std::vector<std::string>{folder + "1/", folder + "10/", folder + "2/", folder + "a/",
+                                        folder + "b/"}));
+    EXPECT_TRUE(CampaignLevelSelectState::listOpponents(folder + "missing/").empty());
 }
 
-// ---- The screen, on the generated career of eight opponents ---------------------------------------------
+// ---- The screen -------------------------------------------------------------------------------------------
 
+// The saved record lives in a folder of each case's own; four empty player slots, so that only the
+// keyboard drives the cursor unless a case joins a player.
 class CareerScreenTest : public screentest::SharedGameTest {
 protected:
     void SetUp() override {
         store = std::make_unique<qvtest::TempDir>("careerRecord");
         platform::SharedObject::setStorageDirectory(store->path().string());
         FeG::save->bind("feather");
+        Reg::playersData.assign(4, game::PlayerSlot{});
         sounds = screentest::recordSounds();
     }
     void TearDown() override {
+        FeG::switchState(std::make_shared<feather::FeState>());
+        h->step();
         screen = nullptr;
         sounds = nullptr;
+        CampaignLevelSelectState::opponentsFolder = CampaignLevelSelectState::LEVELS_PATH;
         platform::SharedObject::setStorageDirectory("");
         FeG::save->bind("feather");
         store = nullptr;
@@ -128,32 +150,71 @@ protected:
         screen = screentest::open(*h, std::make_shared<CampaignLevelSelectState>(index, unlock));
     }
     void pastInputDelay() { h->step(20); }
+    game::LevelPreview& box(int index) { return *screen->boxes.at(static_cast<std::size_t>(index)); }
+    // The centre of the selected portrait's frame, where the camera looks.
+    double frameCentre(int index) { return box(index).square->x + box(index).square->width / 2; }
+    double cameraCentre() const { return FeG::camera->scroll->x + FeG::camera->width / 2.0; }
+
     std::unique_ptr<qvtest::TempDir> store;
     std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
     std::shared_ptr<CampaignLevelSelectState> screen;
 };
 
+// On the generated career of eight opponents.
 TEST_F(CareerScreenTest, FirstRunLocksAllButTheFirstAndNamesIt) {
     openScreen(0, false);
-    ASSERT_EQ(screen->boxCount(), 8);
+    ASSERT_EQ(screen->boxes.size(), 8u);
+    EXPECT_EQ(screen->numRegularLevels, 8);
     EXPECT_EQ(onDisk(), Json::parse("[false,true,true,true,true,true,true,true]"));
     EXPECT_EQ(screen->selectedLevel, 0);
     EXPECT_FALSE(screen->isLocked(0));
-    for (int i = 1; i < 8; ++i)
+    EXPECT_FALSE(box(0).lockSprite->visible);
+    for (int i = 1; i < 8; ++i) {
         EXPECT_TRUE(screen->isLocked(i)) << i;
+        EXPECT_TRUE(box(i).lockSprite->visible) << i;
+    }
     EXPECT_EQ(screen->nameText->text, "Pip Featherby");
     EXPECT_EQ(screen->headingText->text, "Choose opponent");
     // The selected portrait stands in the middle of the screen.
-    EXPECT_DOUBLE_EQ(FeG::camera->scroll->x + FeG::width / 2.0, screen->boxCentreX(0));
+    EXPECT_DOUBLE_EQ(cameraCentre(), frameCentre(0));
+    EXPECT_DOUBLE_EQ(FeG::camera->scroll->y, 0);
+    // Entering: "pop" and then the cursor's tick, as on the court screen.
+    ASSERT_GE(sounds->played.size(), 2u);
+    EXPECT_EQ(sounds->played[0], "pop");
+    EXPECT_EQ(sounds->played[1], "hat1");
+}
+
+TEST_F(CareerScreenTest, PortraitsStandInOneRowOfBoxesOfTheirSize) {
+    openScreen(0, false);
+    const double W = FeG::width, H = FeG::height;
+    EXPECT_EQ(screen->maxCol, 999);
+    for (int i = 0; i < 8; ++i) {
+        auto& b = box(i);
+        EXPECT_EQ(screen->levels[static_cast<std::size_t>(i)],
+                  "assets/campaign/" + std::to_string(i + 1) + "/");
+        EXPECT_EQ(b.imagePath, screen->levels[static_cast<std::size_t>(i)] + "portrait.png");
+        EXPECT_EQ(b.pixelWidth, 345);
+        EXPECT_EQ(b.pixelHeight, 345);
+        EXPECT_EQ(b.unselectedColour, Reg::blue);
+        // Anchors 0.3 x height apart from a third of the width, at half the height.
+        EXPECT_DOUBLE_EQ(b.x + 345 / 2.0, i * 0.3 * H + W / 6 * 2) << i;
+        EXPECT_DOUBLE_EQ(b.y + 345 / 2.0, 0.5 * H) << i;
+        EXPECT_DOUBLE_EQ(b.square->scale->x, i == 0 ? 1 : 0.7) << i;
+    }
+    EXPECT_DOUBLE_EQ(screen->nameText->y, 0.5 * H + 0.3 * H + 20);
+    EXPECT_DOUBLE_EQ(screen->headingText->y, 0.1 * H);
 }
 
 TEST_F(CareerScreenTest, UnlockAfterAWinIsWrittenAtOnce) {
     setRecord("[false,false,false,false,true,true,true,true]");
     openScreen(3, true);
     EXPECT_EQ(screen->selectedLevel, 4);
+    EXPECT_TRUE(box(4).selected);
     EXPECT_FALSE(screen->isLocked(4));
+    EXPECT_FALSE(box(4).lockSprite->visible);
     EXPECT_EQ(screen->nameText->text, "The Brickbeaks");
     EXPECT_EQ(onDisk(), Json::parse("[false,false,false,false,false,true,true,true]"));
+    EXPECT_DOUBLE_EQ(cameraCentre(), frameCentre(4));
 }
 
 // A win while the record cannot be written (a full disk): the next opponent shows open and stays open
@@ -202,10 +263,24 @@ TEST_F(CareerScreenTest, ARecordOfFewerOpponentsLeavesTheNewOnesOpen) {
     EXPECT_EQ(onDisk(), Json::parse("[false,true,true,true,true]"));
 }
 
+TEST_F(CareerScreenTest, ARecordThatLocksEveryOpponentStillOpensTheFirst) {
+    setRecord("[true,true,true,true,true,true,true,true]");
+    openScreen(0, false);
+    EXPECT_FALSE(screen->isLocked(0));
+    EXPECT_FALSE(box(0).lockSprite->visible);
+    EXPECT_TRUE(screen->isLocked(1));
+    EXPECT_EQ(screen->nameText->text, "Pip Featherby");
+    pastInputDelay();
+    screentest::tapKey(*h, FeKey::ENTER);
+    h->step();
+    EXPECT_NE(screentest::current<game::CampaignVsState>(), nullptr);
+}
+
 TEST_F(CareerScreenTest, AnUnlockPastTheEndSelectsTheLast) {
     setRecord("[false,false,false,false,false,false,false,false]");
     openScreen(7, true);
     EXPECT_EQ(screen->selectedLevel, 7);
+    EXPECT_TRUE(box(7).selected);
     EXPECT_EQ(onDisk(), Json::parse("[false,false,false,false,false,false,false,false]"));
 }
 
@@ -215,29 +290,81 @@ TEST_F(CareerScreenTest, ALockedOpponentIsRefusedWithTheBuzzerAndShowsNoName) {
     screentest::tapKey(*h, FeKey::RIGHT);
     EXPECT_EQ(screen->selectedLevel, 1);
     EXPECT_EQ(screen->nameText->text, "");
-    EXPECT_DOUBLE_EQ(FeG::camera->scroll->x + FeG::width / 2.0, screen->boxCentreX(1));
+    EXPECT_DOUBLE_EQ(cameraCentre(), frameCentre(1));
     screentest::tapKey(*h, FeKey::ENTER);
+    EXPECT_TRUE(box(1).frameFlashing());
+    EXPECT_EQ(box(1).square->graphic->bitmap->getPixel32(0, 0), Reg::red) << "the frame flashes red";
+    EXPECT_TRUE(box(1).lockSprite->visible);
     h->step();
     EXPECT_EQ(sounds->count("buzzer2"), 1);
     EXPECT_EQ(screentest::current<CampaignLevelSelectState>(), screen);
+    EXPECT_EQ(screen->selectedLevel, 1);
 }
 
-TEST_F(CareerScreenTest, MovesStopAtTheEndsWithoutASound) {
-    openScreen(0, false);
+struct RefusedMoveCase {
+    const char* name;
+    int from;
+    int key;
+};
+
+class CareerRefusedMoveTest : public CareerScreenTest,
+                              public ::testing::WithParamInterface<RefusedMoveCase> {};
+
+// One row: up and down never move, and the ends stop the cursor without a sound; the name and the camera
+// are put right all the same.
+TEST_P(CareerRefusedMoveTest, StaysSilentlyAndRefreshesTheNameAndTheCamera) {
+    const RefusedMoveCase& c = GetParam();
+    setRecord("[false,false,false,false,false,false,false,false]");
+    openScreen(c.from, false);
+    const std::string name = screen->nameText->text;
+    ASSERT_FALSE(name.empty());
+    screen->nameText->set_text("stale");
+    FeG::camera->scroll->set(-500, 40);
     const int hats = sounds->count("hat1");
-    for (int key : {FeKey::LEFT, FeKey::UP, FeKey::DOWN})
-        screentest::tapKey(*h, key);
-    EXPECT_EQ(screen->selectedLevel, 0);
+    screentest::tapKey(*h, c.key);
+    EXPECT_EQ(screen->selectedLevel, c.from);
     EXPECT_EQ(sounds->count("hat1"), hats);
+    EXPECT_EQ(screen->nameText->text, name);
+    EXPECT_DOUBLE_EQ(cameraCentre(), frameCentre(c.from));
+    EXPECT_DOUBLE_EQ(FeG::camera->scroll->y, 0);
 }
 
-TEST_F(CareerScreenTest, ChoosingAnOpenOpponentOpensTheIntroAndBackLeadsToTheTitle) {
+INSTANTIATE_TEST_SUITE_P(Career, CareerRefusedMoveTest,
+                         ::testing::Values(RefusedMoveCase{"LeftFromTheFirst", 0, FeKey::LEFT},
+                                           RefusedMoveCase{"RightFromTheLast", 7, FeKey::RIGHT},
+                                           RefusedMoveCase{"Up", 3, FeKey::UP},
+                                           RefusedMoveCase{"Down", 3, FeKey::DOWN}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CareerScreenTest, TheHeadingAndTheNameStayInPlaceWhileThePortraitsScroll) {
+    setRecord("[false,false,false,false,false,false,false,false]");
+    openScreen(0, false);
+    const double scrolledFrom = FeG::camera->scroll->x;
+    const double headingX = screen->headingText->x, headingY = screen->headingText->y;
+    const double nameX = screen->nameText->x, nameY = screen->nameText->y;
+    for (int i = 0; i < 3; ++i)
+        screentest::tapKey(*h, FeKey::RIGHT);
+    EXPECT_EQ(screen->selectedLevel, 3);
+    EXPECT_DOUBLE_EQ(FeG::camera->scroll->x - scrolledFrom, 3 * 0.3 * FeG::height);
+    EXPECT_EQ(screen->nameText->text, "Madame Plume");
+    for (const auto& text : {screen->headingText, screen->nameText}) {
+        EXPECT_DOUBLE_EQ(text->scrollFactor->x, 0);
+        EXPECT_DOUBLE_EQ(text->scrollFactor->y, 0);
+    }
+    EXPECT_DOUBLE_EQ(screen->headingText->x, headingX);
+    EXPECT_DOUBLE_EQ(screen->headingText->y, headingY);
+    EXPECT_DOUBLE_EQ(screen->nameText->x, nameX);
+    EXPECT_DOUBLE_EQ(screen->nameText->y, nameY);
+}
+
+TEST_F(CareerScreenTest, ChoosingAnOpenOpponentOpensTheIntroAndBackLeadsToThePlayerSelection) {
     openScreen(0, false);
     screentest::tapKey(*h, FeKey::ENTER); // within the input delay: ignored
     h->step();
     EXPECT_EQ(screentest::current<CampaignLevelSelectState>(), screen);
     pastInputDelay();
     screentest::tapKey(*h, FeKey::ENTER);
+    EXPECT_EQ(sounds->played.back(), "pop");
     h->step();
     auto intro = screentest::current<game::CampaignVsState>();
     ASSERT_NE(intro, nullptr);
@@ -245,10 +372,139 @@ TEST_F(CareerScreenTest, ChoosingAnOpenOpponentOpensTheIntroAndBackLeadsToTheTit
     EXPECT_EQ(intro->levelIndex, 0);
 
     openScreen(0, false);
+    screentest::tapKey(*h, FeKey::ESCAPE); // within the input delay: ignored
+    h->step();
+    EXPECT_EQ(screentest::current<CampaignLevelSelectState>(), screen);
     pastInputDelay();
     screentest::tapKey(*h, FeKey::ESCAPE);
     h->step();
     EXPECT_NE(screentest::current<game::CampaignTeamSelectState>(), nullptr);
+}
+
+// Two pads are plugged in, only the first joined the yellow side: the second steers nothing.
+TEST_F(CareerScreenTest, OnlyTheJoinedPlayersPadsSteer) {
+    h->platform().gamepadAdded(1);
+    h->step();
+    Reg::playersData[0].enabled = true;
+    Reg::playersData[0].controller = game::Controller::GAMEPAD;
+    Reg::playersData[0].teamName = game::Team::YELLOW;
+    Reg::playersData[0].gamepadID = 0;
+    setRecord("[false,false,false,false,false,false,false,false]");
+    openScreen(2, false);
+    pastInputDelay();
+    for (int button : {FeGamepadInputID::DPAD_RIGHT, FeGamepadInputID::LEFT_STICK_DIGITAL_LEFT,
+                       FeGamepadInputID::A, FeGamepadInputID::B}) {
+        screentest::tapPad(*h, 1, button);
+        h->step();
+        EXPECT_EQ(screentest::current<CampaignLevelSelectState>(), screen) << button;
+        EXPECT_EQ(screen->selectedLevel, 2) << button;
+    }
+    screentest::tapPad(*h, 0, FeGamepadInputID::DPAD_RIGHT);
+    EXPECT_EQ(screen->selectedLevel, 3);
+    screentest::tapPad(*h, 0, FeGamepadInputID::A);
+    h->step();
+    auto intro = screentest::current<game::CampaignVsState>();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->levelIndex, 3);
+    h->platform().gamepadRemoved(1);
+    h->step();
+}
+
+// ---- Opponents' folders made for a case
+// ---------------------------------------------------------------------
+
+class CareerFolderTest : public CareerScreenTest {
+protected:
+    void SetUp() override {
+        CareerScreenTest::SetUp();
+        folder = std::make_unique<qvtest::TempDir>("careerOpponents");
+        CampaignLevelSelectState::opponentsFolder = folder->string() + "/";
+    }
+    void TearDown() override {
+        CareerScreenTest::TearDown();
+        folder = nullptr;
+    }
+    // An opponent folder with a portrait of one colour, which no asset manifest lists.
+    void addOpponent(const std::string& name, std::uint32_t width, std::uint32_t height) {
+        fs::create_directories(*folder / name);
+        qvtest::writeOneColourPng((*folder / name / "portrait.png").string(), width, height, 0xE040A0);
+    }
+    std::unique_ptr<qvtest::TempDir> folder;
+};
+
+TEST_F(CareerFolderTest, AnOpponentAddedByHandShowsItsPortraitFadingIn) {
+    addOpponent("a", 100, 100);
+    std::ofstream(*folder / "b") << "a plain file";
+    openScreen(0, false);
+    const std::string root = CampaignLevelSelectState::opponentsFolder;
+    EXPECT_EQ(screen->levels, (std::vector<std::string>{root + "a/", root + "b/"}));
+    EXPECT_EQ(screen->numRegularLevels, 2);
+    ASSERT_EQ(screen->boxes.size(), 2u);
+    EXPECT_FALSE(box(0).image->visible) << "the portrait arrives in a later frame";
+    screentest::settlePictures(*h);
+
+    auto& portrait = *box(0).image;
+    ASSERT_TRUE(portrait.visible);
+    ASSERT_NE(box(0).bitmapData, nullptr);
+    EXPECT_EQ(box(0).bitmapData->getPixel32(0, 0), 0xFFE040A0u);
+    EXPECT_DOUBLE_EQ(box(0).imageScale, 3.45);
+    EXPECT_DOUBLE_EQ(portrait.scale->x, 3.45);
+    EXPECT_DOUBLE_EQ(portrait.x + portrait.width / 2, box(0).black->x + box(0).black->width / 2);
+    // A quarter of a second's fade from nothing.
+    EXPECT_LT(portrait.alpha, 0.5);
+    h->step(6);
+    EXPECT_GT(portrait.alpha, 0);
+    EXPECT_LT(portrait.alpha, 1);
+    h->step(12);
+    EXPECT_DOUBLE_EQ(portrait.alpha, 1);
+
+    // The plain file is an opponent of its own, with a black box and no name.
+    EXPECT_FALSE(box(1).image->visible);
+    EXPECT_EQ(box(1).bitmapData, nullptr);
+    screentest::tapKey(*h, FeKey::RIGHT);
+    EXPECT_EQ(screen->selectedLevel, 1);
+    EXPECT_EQ(screen->nameText->text, "");
+}
+
+struct PortraitSizeCase {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+    bool shown;
+};
+
+class CareerPortraitBoundTest : public CareerFolderTest,
+                                public ::testing::WithParamInterface<PortraitSizeCase> {};
+
+TEST_P(CareerPortraitBoundTest, APortraitLargerThan2048ASideLeavesItsBoxBlack) {
+    const PortraitSizeCase& c = GetParam();
+    addOpponent("a", c.width, c.height);
+    addOpponent("b", 345, 345);
+    openScreen(0, false);
+    screentest::settlePictures(*h);
+    EXPECT_EQ(game::PreviewLoader::pending(), 0u);
+    EXPECT_EQ(box(0).image->visible, c.shown);
+    EXPECT_EQ(box(0).bitmapData != nullptr, c.shown);
+    EXPECT_TRUE(box(1).image->visible) << "the portrait after it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Career, CareerPortraitBoundTest,
+                         ::testing::Values(PortraitSizeCase{"Widest", 2048, 1, true},
+                                           PortraitSizeCase{"TooWide", 2049, 1, false},
+                                           PortraitSizeCase{"TooHigh", 1, 2049, false},
+                                           PortraitSizeCase{"HugeOfOneColour", 16384, 2048, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CareerFolderTest, NoOpponentAtAllGivesAnEmptyRowAndASingleOpenFlag) {
+    openScreen(0, false);
+    EXPECT_TRUE(screen->boxes.empty());
+    EXPECT_EQ(screen->nameText->text, "");
+    EXPECT_EQ(onDisk(), Json::parse("[false]"));
+    pastInputDelay();
+    for (int key : {FeKey::RIGHT, FeKey::ENTER})
+        screentest::tapKey(*h, key);
+    h->step();
+    EXPECT_EQ(screentest::current<CampaignLevelSelectState>(), screen);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
 #include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/OneColourPng.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -162,8 +163,8 @@ TEST_F(CourtScreenTest, PreviewsArriveLaterAndScaleTheCourtToTheBox) {
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     auto screen = openCourts(5, false);
     auto& pencil = *screen->boxes.back();
-    for (int i = 0; i < 30 && (!pencil.image->visible || !screen->boxes[6]->image->visible); ++i)
-        h->step();
+    EXPECT_FALSE(pencil.image->visible || screen->boxes[5]->image->visible) << "pictures arrive later";
+    screentest::settlePictures(*h);
     auto& selected = *screen->boxes[5];
     auto& other = *screen->boxes[6];
     ASSERT_TRUE(selected.image->visible && other.image->visible);
@@ -175,6 +176,77 @@ TEST_F(CourtScreenTest, PreviewsArriveLaterAndScaleTheCourtToTheBox) {
     ASSERT_TRUE(pencil.image->visible);
     EXPECT_DOUBLE_EQ(pencil.image->scale->x, 0.7) << "the pencil keeps its own size";
     EXPECT_DOUBLE_EQ(pencil.image->x + pencil.image->width / 2, pencil.black->x + pencil.black->width / 2);
+}
+
+struct CourtSizeCase {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+    bool shown;
+};
+
+class CourtPictureBoundTest : public CourtScreenTest, public ::testing::WithParamInterface<CourtSizeCase> {};
+
+// A picture larger than any court the match plays previews nothing that can be played; such a picture
+// of one colour is a small file that would unpack to hundreds of megabytes. It is turned away by its
+// header: the box stays black, as for a picture that cannot be read, and the pencil still shows.
+TEST_P(CourtPictureBoundTest, APictureLargerThanAnyCourtLeavesItsBoxBlack) {
+    const CourtSizeCase& c = GetParam();
+    qvtest::writeOneColourPng((*dir / "a.png").string(), c.width, c.height, 0x40A040);
+    addCourt("b.png");
+    auto screen = openCourts(0, false);
+    const auto first = static_cast<std::size_t>(screen->numRegularLevels);
+    ASSERT_EQ(screen->boxes.size(), first + 3);
+    screentest::settlePictures(*h);
+    EXPECT_EQ(game::PreviewLoader::pending(), 0u);
+    auto& box = *screen->boxes[first];
+    EXPECT_EQ(box.image->visible, c.shown);
+    EXPECT_EQ(box.bitmapData != nullptr, c.shown);
+    if (c.shown) {
+        EXPECT_DOUBLE_EQ(box.imageScale, 310.0 / c.width);
+    }
+    EXPECT_TRUE(screen->boxes[first + 1]->image->visible) << "the court after it";
+    EXPECT_TRUE(screen->boxes.back()->image->visible) << "the pencil";
+    EXPECT_EQ(box.black->graphic->bitmap->getPixel32(0, 0), 0xFF000000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CourtPictureBoundTest,
+    ::testing::Values(CourtSizeCase{"TheLargestCourt", game::PlayState::MAX_COURT_WIDTH,
+                                    game::PlayState::MAX_COURT_HEIGHT, true},
+                      CourtSizeCase{"OneColumnMore", game::PlayState::MAX_COURT_WIDTH + 1,
+                                    game::PlayState::MAX_COURT_HEIGHT, false},
+                      CourtSizeCase{"OneRowMore", game::PlayState::MAX_COURT_WIDTH,
+                                    game::PlayState::MAX_COURT_HEIGHT + 1, false},
+                      CourtSizeCase{"WideOfOneColour", 16384, 2048, false},
+                      CourtSizeCase{"TallOfOneColour", 8192, 4096, false}),
+    [](const ::testing::TestParamInfo<CourtSizeCase>& info) { return std::string(info.param.name); });
+
+// Each picture handed over is copied to the renderer when next drawn: a pump hands over many small
+// pictures but no more than one large one, however much time it is given.
+TEST_F(CourtScreenTest, APumpHandsOverManySmallPicturesButOneLargeOne) {
+    std::vector<std::shared_ptr<game::LevelPreview>> previews;
+    const auto add = [&](const std::string& name, std::uint32_t side) {
+        const std::string file = (*dir / name).string();
+        qvtest::writeOneColourPng(file, side, side, 0x808080);
+        auto preview = std::make_shared<game::LevelPreview>(100, 100, file, Reg::blue, 345, 345);
+        preview->maxPictureWidth = preview->maxPictureHeight = 2048;
+        previews.push_back(preview);
+    };
+    for (const char* name : {"small0.png", "small1.png", "small2.png"})
+        add(name, 64);
+    add("large0.png", 1024);
+    add("large1.png", 1024);
+    EXPECT_EQ(game::PreviewLoader::pump(1.0), 0) << "a picture arrives after the pump that asks for it";
+    platform::PictureLoad::waitForAll();
+    EXPECT_EQ(game::PreviewLoader::pump(1.0), 3) << "the small ones; a large one would pass the pixels";
+    EXPECT_EQ(game::PreviewLoader::pump(1.0), 1);
+    EXPECT_EQ(game::PreviewLoader::pump(1.0), 1);
+    EXPECT_EQ(game::PreviewLoader::pending(), 0u);
+    for (const auto& preview : previews) {
+        EXPECT_TRUE(preview->image->visible) << preview->imagePath;
+        preview->destroy();
+    }
 }
 
 TEST_F(CourtScreenTest, APreviewGoneBeforeItsPictureIgnoresIt) {

@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/objects/CameraFrontEnd.h"
 #include "engine/core/FeG.h"
 #include "engine/core/loop/FeState.h"
+#include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/FeSoundGroup.h"
 #include "engine/sound/FeSoundSource.h"
 #include "engine/sound/SoundFrontEnd.h"
+#include "game/screens/LevelPreview.h"
+#include "platform/PictureLoad.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +101,16 @@ template <class T> std::shared_ptr<T> open(qvtest::GameHarness& h, std::shared_p
     feather::FeG::switchState(state);
     h.step();
     return state;
+}
+
+// Steps until every preview picture asked for has been handed to its preview or turned away. Pictures
+// are read on the platform's loading thread: each frame first waits for it, so the number of frames
+// never depends on how fast that thread runs.
+inline void settlePictures(qvtest::GameHarness& h, int limit = 200) {
+    for (int frame = 0; frame < limit && game::PreviewLoader::pending() > 0; ++frame) {
+        platform::PictureLoad::waitForAll();
+        h.step();
+    }
 }
 
 // A table's cases share one booted game (booting is most of a case's time); each case opens the screen
