@@ -15,6 +15,7 @@
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/TrainingMontage.h"
 #include "platform/Assets.h"
+#include "platform/JsonReader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -80,7 +81,7 @@ Json CampaignPlayState::readCampaignData(const std::optional<std::string>& text,
         error = name + " has no readable data.json";
         return Json::object();
     }
-    Json data = Json::parse(*text, nullptr, false);
+    Json data = platform::JsonReader::parse(*text);
     if (data.is_discarded()) {
         error = name + ": data.json is not valid JSON";
         return Json::object();

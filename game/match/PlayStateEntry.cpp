@@ -15,6 +15,7 @@
 #include "game/match/Player.h"
 #include "game/match/StarEffect.h"
 #include "platform/Assets.h"
+#include "platform/JsonReader.h"
 
 namespace game {
 
@@ -142,7 +143,7 @@ BirdStats PlayState::parseBirdData(const std::string& path) {
         MatchLog::warn("Cannot read the bird description \"" + path + "\"; using the default bird");
         return DEFAULT_BIRD;
     }
-    const nlohmann::ordered_json data = nlohmann::ordered_json::parse(*text, nullptr, false);
+    const nlohmann::ordered_json data = platform::JsonReader::parse(*text);
     if (data.is_discarded() || !data.is_object()) {
         MatchLog::warn("The bird description \"" + path + "\" is no JSON object; using the default bird");
         return DEFAULT_BIRD;

@@ -25,6 +25,7 @@
 #include "game/screens/Screen.h"
 #include "platform/Assets.h"
 #include "platform/FileSystem.h"
+#include "platform/JsonReader.h"
 #include "game/core/Reg.h"
 
 namespace game {
@@ -120,7 +121,7 @@ std::vector<std::string> CampaignLevelSelectState::listOpponents() {
 std::string CampaignLevelSelectState::opponentName(const std::string& folder) {
     const auto text = platform::Assets::getText(folder + "data.json");
     if (!text) return {};
-    const Json data = Json::parse(*text, nullptr, false);
+    const Json data = platform::JsonReader::parse(*text);
     if (!data.is_object() || !data.contains("name")) return {};
     const Json& name = data["name"];
     return name.is_string() ? name.get<std::string>() : name.dump();
