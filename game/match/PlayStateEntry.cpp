@@ -148,7 +148,7 @@ BirdStats PlayState::parseBirdData(const std::string& path) {
         MatchLog::warn("The bird description \"" + path + "\" is no JSON object; using the default bird");
         return DEFAULT_BIRD;
     }
-    return BirdStats::fromJson(data);
+    return BirdStats::fromJson(data, "\"" + path + "\"");
 }
 
 std::shared_ptr<Player> PlayState::getNearestTeammate(const std::shared_ptr<Player>& bird) {
