@@ -39,8 +39,9 @@ using SampleBuffer = std::vector<float, UnsetSampleAllocator<float>>;
 // One writer appends; readers read only frames that the writer has published (SoundData's ready count).
 class SoundSamples {
 public:
-    // Frames in a block of a sound decoded while it plays: about a second and a half at 44.1 kHz.
-    static constexpr std::size_t BLOCK_FRAMES = std::size_t{1} << 16;
+    // Frames in a block of a sound decoded while it plays: about three seconds at 44.1 kHz, and with the
+    // frame it repeats just over a megabyte, so each block is a mapping of its own.
+    static constexpr std::size_t BLOCK_FRAMES = std::size_t{1} << 17;
 
     // Frame f, for begin <= f < end, lies at frames + (f - begin) * 2. A block that another block follows
     // repeats that block's first frame after its own last, so the frame at `end` reads there as well:

@@ -298,7 +298,7 @@ TEST_F(DamagedStream, KeepsItsFirstTenMinutesOfDecodedFrames) {
 // A sound decoded while it plays lies in blocks; mixed across the seam between two, at a rate that
 // interpolates between neighbouring frames, it sounds exactly as the same frames held in one piece.
 TEST_F(DamagedStream, PlaysAcrossTheSeamOfTwoBlocksAsInOnePiece) {
-    std::vector<std::uint8_t> file = encodeTone(3.0);
+    std::vector<std::uint8_t> file = encodeTone(4.0);
     declare(file, 44100, std::int64_t{10} * 44100); // declared past the length decoded at once
     auto streamed = SoundDecoder::decode(file.data(), file.size());
     ASSERT_NE(streamed, nullptr);
