@@ -19,11 +19,7 @@ namespace {
 // to keep and waits for the decoding instead, so what it renders never depends on how fast that runs.
 void runVoice(MixerVoice& voice, float* out, int frames, bool awaitDecoding) {
     const SoundData& data = *voice.data;
-    const std::size_t total = data.frames();
-    const double end = static_cast<double>(total);
-    const double passLength = end - voice.startFrame;
     const double step = voice.pitch * static_cast<double>(data.rate) / AudioMixer::SAMPLE_RATE;
-    const float* samples = data.samples.data();
     const float toLeft = voice.targetLeft();
     const float toRight = voice.targetRight();
     float gainLeft = voice.gainLeft;
@@ -33,8 +29,15 @@ void runVoice(MixerVoice& voice, float* out, int frames, bool awaitDecoding) {
     float peakLeft = 0.0f;
     float peakRight = 0.0f;
     double position = voice.position;
+    std::size_t total = 0;
     int done = 0;
     while (done < frames) {
+        // A sound still being decoded may end shorter than its stream declared: its length is read
+        // after its frames, so it is never taken as longer than the frames there once decoding ends.
+        const std::size_t ready = data.readyFrames();
+        total = data.frames();
+        const double end = static_cast<double>(total);
+        const double passLength = end - voice.startFrame;
         if (position >= end) {
             if (voice.loopsLeft > 0 && passLength > 0.0) {
                 --voice.loopsLeft;
@@ -46,7 +49,6 @@ void runVoice(MixerVoice& voice, float* out, int frames, bool awaitDecoding) {
                 break;
             }
         }
-        const std::size_t ready = data.readyFrames();
         // Interpolation reads the frame after the current one: up to here both are there.
         const double pairedEnd = ready >= total ? end - 1.0 : static_cast<double>(ready) - 1.0;
         if (position >= pairedEnd) {
@@ -57,8 +59,9 @@ void runVoice(MixerVoice& voice, float* out, int frames, bool awaitDecoding) {
             }
             // The last frame pairs with itself.
             if (out) {
-                const float left = samples[(total - 1) * 2] * gainLeft;
-                const float right = samples[(total - 1) * 2 + 1] * gainRight;
+                const float* last = data.samples.frame(total - 1);
+                const float left = last[0] * gainLeft;
+                const float right = last[1] * gainRight;
                 out[done * 2] += left;
                 out[done * 2 + 1] += right;
                 peakLeft = std::max(peakLeft, std::fabs(left));
@@ -70,14 +73,19 @@ void runVoice(MixerVoice& voice, float* out, int frames, bool awaitDecoding) {
             ++done;
             continue;
         }
+        // A run stays within one block of samples; the block also holds the frame after its last.
+        const SoundSamples::Block block = data.samples.block(static_cast<std::size_t>(position));
+        const double limit = std::min(pairedEnd, static_cast<double>(block.end));
         const int run = static_cast<int>(
-            std::min(static_cast<double>(frames - done), std::ceil((pairedEnd - position) / step)));
+            std::min(static_cast<double>(frames - done), std::ceil((limit - position) / step)));
         if (out) {
+            // Rounding in the running position never takes a read past the limit.
+            const std::size_t lastIndex = static_cast<std::size_t>(limit) - 1 - block.begin;
             float* o = out + static_cast<std::ptrdiff_t>(done) * 2;
             for (int k = 0; k < run; ++k) {
-                const auto index = static_cast<std::size_t>(position);
-                const auto frac = static_cast<float>(position - static_cast<double>(index));
-                const float* a = samples + index * 2;
+                const auto whole = static_cast<std::size_t>(position);
+                const auto frac = static_cast<float>(position - static_cast<double>(whole));
+                const float* a = block.frames + std::min(whole - block.begin, lastIndex) * 2;
                 const float left = (a[0] + (a[2] - a[0]) * frac) * gainLeft;
                 const float right = (a[1] + (a[3] - a[1]) * frac) * gainRight;
                 o[0] += left;
@@ -95,6 +103,8 @@ void runVoice(MixerVoice& voice, float* out, int frames, bool awaitDecoding) {
         done += run;
     }
     // Finish on the last frame itself, so the completion is not a whole block late.
+    const double end = static_cast<double>(total);
+    const double passLength = end - voice.startFrame;
     if (!voice.finished && position >= end && (voice.loopsLeft == 0 || passLength <= 0.0)) {
         position = end;
         voice.finished = true;

@@ -1,6 +1,7 @@
 #include "platform/SharedObject.h"
 
 #include "platform/FileSystem.h"
+#include "platform/JsonReader.h"
 #include "platform/Lib.h"
 #include "platform/PlatformError.h"
 
@@ -32,7 +33,7 @@ std::string encode(const nlohmann::ordered_json& value) {
 
 nlohmann::ordered_json decode(const std::string& text) {
     if (store().decoder) return store().decoder(text);
-    return nlohmann::ordered_json::parse(text);
+    return JsonReader::parseOrThrow(text);
 }
 
 bool validPart(const std::string& text, bool allowSlash) {

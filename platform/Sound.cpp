@@ -22,8 +22,7 @@ std::shared_ptr<Sound> Sound::fromBytes(const std::vector<std::uint8_t>& bytes) 
 
 std::shared_ptr<Sound> Sound::fromSamples(std::vector<float> stereoFrames, int rate) {
     auto data = std::make_shared<SoundData>();
-    data->samples.assign(stereoFrames.begin(),
-                         stereoFrames.begin() + static_cast<std::ptrdiff_t>(stereoFrames.size() / 2 * 2));
+    data->assign(SampleBuffer(stereoFrames.begin(), stereoFrames.end()));
     data->rate = rate > 0 && rate <= SoundDecoder::MAX_RATE ? rate : AudioMixer::SAMPLE_RATE;
     auto sound = std::make_shared<Sound>();
     sound->_data = std::move(data);

@@ -1,7 +1,6 @@
 #include "platform/SoundDecoder.h"
 
 #include <SDL.h>
-#include <sys/mman.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -15,29 +14,6 @@
 namespace platform {
 
 namespace {
-constexpr std::size_t kOwnMappingBytes = std::size_t{1} << 20;
-} // namespace
-
-void* allocateSampleMemory(std::size_t bytes) {
-    if (bytes < kOwnMappingBytes) return ::operator new(bytes);
-    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) throw std::bad_alloc();
-    return memory;
-}
-
-void freeSampleMemory(void* memory, std::size_t bytes) noexcept {
-    if (memory == nullptr) return;
-    if (bytes < kOwnMappingBytes)
-        ::operator delete(memory);
-    else
-        ::munmap(memory, bytes);
-}
-
-namespace {
-
-// Decoded sounds are held whole in memory; a declared length beyond this (a damaged or hostile file)
-// would ask for gigabytes, so such a file is refused.
-constexpr double kLongestSeconds = 600.0;
 
 // Where libvorbis reads the compressed stream from: bytes in memory, or a file read as decoding goes.
 struct VorbisSource {
@@ -92,15 +68,16 @@ struct BackgroundDecode {
         if (open) ov_clear(&file);
     }
 
-    // Decodes into `data` until its whole length is there, the stream ends or decoding is cancelled.
-    // A stream shorter than it declared ends in silence rather than leaving the player waiting.
-    void run(SoundData& data) {
-        const std::size_t total = data.frames();
+    // Hands runs of decoded frames, interleaved and within full scale, to `take` until `limit` frames
+    // have come, the stream ends or decoding is cancelled. Returns the frames decoded.
+    template <class Take> std::size_t decode(std::size_t limit, Take&& take) {
+        constexpr int kRun = 4096;
+        std::vector<float> run(static_cast<std::size_t>(kRun) * 2);
         std::size_t done = 0;
         int section = 0;
-        while (done < total && !cancel.load(std::memory_order_relaxed)) {
+        while (done < limit && !cancel.load(std::memory_order_relaxed)) {
             float** pcm = nullptr;
-            const int want = static_cast<int>(std::min<std::size_t>(4096, total - done));
+            const int want = static_cast<int>(std::min<std::size_t>(kRun, limit - done));
             const long got = ov_read_float(&file, &pcm, want, &section);
             if (got == OV_HOLE) continue;
             if (got <= 0) break;
@@ -108,21 +85,27 @@ struct BackgroundDecode {
             const int channels = info ? info->channels : 1;
             const float* left = pcm[0];
             const float* right = channels >= 2 ? pcm[1] : pcm[0];
-            float* out = data.samples.data() + done * 2;
-            const std::size_t count = std::min(static_cast<std::size_t>(got), total - done);
+            const std::size_t count =
+                std::min({static_cast<std::size_t>(got), limit - done, std::size_t{kRun}});
             for (std::size_t i = 0; i < count; ++i) {
-                out[i * 2] = std::clamp(left[i], -1.0f, 1.0f);
-                out[i * 2 + 1] = std::clamp(right[i], -1.0f, 1.0f);
+                run[i * 2] = std::clamp(left[i], -1.0f, 1.0f);
+                run[i * 2 + 1] = std::clamp(right[i], -1.0f, 1.0f);
             }
+            take(run.data(), count);
             done += count;
-            data.ready.store(done, std::memory_order_release);
-            data.ready.notify_all();
         }
-        // The buffer was laid out unset: what the stream never gave is silence.
-        if (!cancel.load(std::memory_order_relaxed))
-            std::fill(data.samples.begin() + static_cast<std::ptrdiff_t>(done * 2), data.samples.end(), 0.0f);
-        data.ready.store(total, std::memory_order_release);
-        data.ready.notify_all();
+        return done;
+    }
+
+    // Decodes into `data`, which grows as the frames come; when the stream ends early its length becomes
+    // what it gave, so a damaged stream neither holds nor plays more than it has.
+    void run(SoundData& data, std::size_t limit) {
+        std::size_t ready = 0;
+        const std::size_t done = decode(limit, [&](const float* frames, std::size_t count) {
+            ready += data.samples.append(frames, count);
+            data.publish(ready);
+        });
+        data.finish(std::min(done, ready));
     }
 };
 
@@ -133,13 +116,45 @@ SoundData::~SoundData() {
 }
 
 std::size_t SoundData::waitForFrames(std::size_t count) const {
-    const std::size_t want = std::min(count, frames());
-    std::size_t now = readyFrames();
-    while (now < want) {
-        ready.wait(now, std::memory_order_acquire);
-        now = ready.load(std::memory_order_acquire);
+    while (true) {
+        const std::uint32_t seen = _published.load(std::memory_order_acquire);
+        const std::size_t now = readyFrames();
+        if (now >= std::min(count, frames())) return now;
+        _published.wait(seen, std::memory_order_acquire);
     }
-    return now;
+}
+
+void SoundData::assign(SampleBuffer interleaved) {
+    const std::size_t count = interleaved.size() / 2;
+    samples.assign(std::move(interleaved));
+    _length.store(count, std::memory_order_release);
+    _ready.store(count, std::memory_order_release);
+}
+
+std::vector<float> SoundData::copyFrames() const {
+    const std::size_t count = readyFrames();
+    std::vector<float> out(count * 2);
+    for (std::size_t f = 0; f < count; ++f) {
+        const float* frame = samples.frame(f);
+        out[f * 2] = frame[0];
+        out[f * 2 + 1] = frame[1];
+    }
+    return out;
+}
+
+void SoundData::expect(std::size_t count) {
+    _length.store(count, std::memory_order_release);
+}
+
+void SoundData::publish(std::size_t ready) {
+    _ready.store(ready, std::memory_order_release);
+    _published.fetch_add(1, std::memory_order_release);
+    _published.notify_all();
+}
+
+void SoundData::finish(std::size_t count) {
+    _length.store(count, std::memory_order_release);
+    publish(count);
 }
 
 namespace {
@@ -152,21 +167,33 @@ std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> sour
     if (ov_open_callbacks(decode->source.get(), &decode->file, nullptr, 0, callbacks) != 0) return nullptr;
     decode->open = true;
     const vorbis_info* info = ov_info(&decode->file, -1);
-    const ogg_int64_t total = ov_pcm_total(&decode->file, -1);
-    if (!info || info->channels < 1 || info->rate <= 0 || info->rate > SoundDecoder::MAX_RATE || total <= 0 ||
-        static_cast<double>(total) > kLongestSeconds * static_cast<double>(info->rate))
+    const ogg_int64_t declared = ov_pcm_total(&decode->file, -1);
+    if (!info || info->channels < 1 || info->rate <= 0 || info->rate > SoundDecoder::MAX_RATE ||
+        declared <= 0)
         return nullptr;
+    // What the stream declares only bounds the decoding and stands for the length until the stream
+    // ends; memory is taken as frames are decoded, so a damaged header claiming hours asks for nothing.
+    const auto longest =
+        static_cast<std::size_t>(SoundDecoder::LONGEST_SECONDS * static_cast<double>(info->rate));
+    const std::size_t limit = std::min(static_cast<std::size_t>(declared), longest);
     auto data = std::make_shared<SoundData>();
     data->rate = static_cast<int>(info->rate);
-    data->samples.resize(static_cast<std::size_t>(total) * 2);
-    if (static_cast<double>(total) <= SoundDecoder::DECODE_AT_ONCE_SECONDS * data->rate) {
-        decode->run(*data);
+    if (static_cast<double>(declared) <= SoundDecoder::DECODE_AT_ONCE_SECONDS * data->rate) {
+        SampleBuffer whole;
+        decode->decode(limit, [&](const float* frames, std::size_t count) {
+            whole.insert(whole.end(), frames, frames + count * 2);
+        });
+        if (whole.empty()) return nullptr;
+        whole.shrink_to_fit();
+        data->assign(std::move(whole));
         return data;
     }
+    data->samples.reserve(limit);
+    data->expect(limit);
     SoundData* target = data.get();
     BackgroundDecode* work = decode.get();
     data->decoder = std::move(decode);
-    work->thread = std::thread([target, work] { work->run(*target); });
+    work->thread = std::thread([target, work, limit] { work->run(*target, limit); });
     return data;
 }
 
@@ -193,7 +220,7 @@ std::shared_ptr<const SoundData> convert(SDL_AudioFormat format, int channels, i
     if (frames == 0) return nullptr;
     source.resize(frames * 2);
     auto data = std::make_shared<SoundData>();
-    data->samples = std::move(source);
+    data->assign(std::move(source));
     data->rate = rate;
     return data;
 }

@@ -1,8 +1,12 @@
 #include "game/match/BirdStats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <sstream>
+
+#include "game/match/MatchLog.h"
 
 namespace game {
 
@@ -31,15 +35,37 @@ int32_t wholeNumber(const Json& data, const char* key) {
     return static_cast<int32_t>(t);
 }
 
+std::string numberText(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// A number of the description held to its range, said once when it is not within it.
+std::optional<double> ranged(const Json& data, const char* key, const std::string& source) {
+    std::optional<double> v = number(data, key);
+    if (!v) return v;
+    for (const BirdStatRange& range : BIRD_STAT_RANGES) {
+        if (range.key != key) continue;
+        const double held = std::clamp(*v, range.min, range.max);
+        if (held != *v)
+            MatchLog::warn("The bird description " + (source.empty() ? std::string() : source + " ") +
+                           "gives " + key + " " + numberText(*v) + ", outside " + numberText(range.min) +
+                           " to " + numberText(range.max) + "; using " + numberText(held));
+        return held;
+    }
+    return v;
+}
+
 } // namespace
 
-BirdStats BirdStats::fromJson(const Json& description) {
+BirdStats BirdStats::fromJson(const Json& description, const std::string& source) {
     BirdStats stats;
-    stats.carrySpeed = number(description, "carrySpeed").value_or(0);
-    stats.flySpeed = number(description, "flySpeed").value_or(0);
-    stats.thrustPower = number(description, "thrustPower").value_or(0);
-    stats.angularSpeed = number(description, "angularSpeed").value_or(0);
-    stats.maxTackleSpeed = number(description, "maxTackleSpeed").value_or(0);
+    stats.carrySpeed = ranged(description, "carrySpeed", source).value_or(0);
+    stats.flySpeed = ranged(description, "flySpeed", source).value_or(0);
+    stats.thrustPower = ranged(description, "thrustPower", source).value_or(0);
+    stats.angularSpeed = ranged(description, "angularSpeed", source).value_or(0);
+    stats.maxTackleSpeed = ranged(description, "maxTackleSpeed", source).value_or(0);
     stats.attack = wholeNumber(description, "attack");
     stats.defense = wholeNumber(description, "defense");
     stats.special.reset();
@@ -48,9 +74,9 @@ BirdStats BirdStats::fromJson(const Json& description) {
         if (it != description.end() && it->is_string())
             stats.special = specialFromText(it->get<std::string>());
     }
-    stats.maxTurnSpeedWhileFlapping = number(description, "maxTurnSpeedWhileFlapping");
-    stats.maxTurnSpeed = number(description, "maxTurnSpeed");
-    stats.accuracy = number(description, "accuracy").value_or(0);
+    stats.maxTurnSpeedWhileFlapping = ranged(description, "maxTurnSpeedWhileFlapping", source);
+    stats.maxTurnSpeed = ranged(description, "maxTurnSpeed", source);
+    stats.accuracy = ranged(description, "accuracy", source).value_or(0);
     stats.chanceToShoot = number(description, "chanceToShoot").value_or(0);
     stats.aggression = number(description, "aggression").value_or(0);
     return stats;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -34,13 +35,33 @@ struct BirdStats {
 
     // A description read once, member by member: a member that is missing or not a number reads as 0
     // (the ratings truncated to whole numbers), a missing or unknown special as none, and missing turn
-    // limits as absent. Anything but an object reads as a description without members.
-    static BirdStats fromJson(const nlohmann::ordered_json& description);
+    // limits as absent. Anything but an object reads as a description without members. A number outside
+    // its range in BIRD_STAT_RANGES is logged, naming the description by `source`, and the nearer end of
+    // the range is used.
+    static BirdStats fromJson(const nlohmann::ordered_json& description, const std::string& source = "");
 
     bool operator==(const BirdStats&) const = default;
 };
 
 inline constexpr BirdStats DEFAULT_BIRD{};
+
+// The range a description's number is held to. Each reaches far beyond any bird the game ships (speeds
+// of hundreds, thrust and turning of thousands) and none goes below zero, where a speed or turning limit
+// would turn the motion around: within them a bird's position stays a finite number however long it
+// flies, while a thrust of 1e308, or a turning limit of -1e308, would make it not a number within a few
+// frames. Accuracy is held to its scale, 0 (wild) to 1 (perfect), beyond which the aim of a computer
+// bird's shot leaves the finite numbers. The ratings, the chance to shoot and the aggression are only
+// ever compared, so they keep any value.
+struct BirdStatRange {
+    std::string_view key;
+    double min;
+    double max;
+};
+inline constexpr BirdStatRange BIRD_STAT_RANGES[] = {
+    {"carrySpeed", 0, 10000},    {"flySpeed", 0, 10000},       {"thrustPower", 0, 100000},
+    {"angularSpeed", 0, 100000}, {"maxTackleSpeed", 0, 20000}, {"maxTurnSpeedWhileFlapping", 0, 10000},
+    {"maxTurnSpeed", 0, 10000},  {"accuracy", 0, 1},
+};
 
 // The description's names of the special moves: "boost", "duckBoost", "teleport", "shout", "burst".
 std::string_view toText(Special special);

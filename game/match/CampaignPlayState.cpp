@@ -15,6 +15,7 @@
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/TrainingMontage.h"
 #include "platform/Assets.h"
+#include "platform/JsonReader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +53,7 @@ void warn(const std::string& text) {
 
 } // namespace
 
-CampaignBot CampaignBot::fromJson(const Json& entry) {
+CampaignBot CampaignBot::fromJson(const Json& entry, const std::string& source) {
     CampaignBot bot;
     if (!entry.is_object()) return bot;
     Json checked = Json::object();
@@ -60,7 +61,7 @@ CampaignBot CampaignBot::fromJson(const Json& entry) {
         if (hasExpectedType(it.key(), it.value())) checked[it.key()] = it.value();
     if (checked.contains("birdGraphic")) bot.birdGraphic = checked["birdGraphic"].get<std::string>();
     if (checked.contains("legGraphic")) bot.legGraphic = checked["legGraphic"].get<std::string>();
-    bot.data = BirdStats::fromJson(checked);
+    bot.data = BirdStats::fromJson(checked, source);
     return bot;
 }
 
@@ -80,7 +81,7 @@ Json CampaignPlayState::readCampaignData(const std::optional<std::string>& text,
         error = name + " has no readable data.json";
         return Json::object();
     }
-    Json data = Json::parse(*text, nullptr, false);
+    Json data = platform::JsonReader::parse(*text);
     if (data.is_discarded()) {
         error = name + ": data.json is not valid JSON";
         return Json::object();
@@ -92,11 +93,14 @@ Json CampaignPlayState::readCampaignData(const std::optional<std::string>& text,
     return data;
 }
 
-std::vector<CampaignBot> CampaignPlayState::readBots(const Json& data) {
+std::vector<CampaignBot> CampaignPlayState::readBots(const Json& data, const std::string& folder) {
     std::vector<CampaignBot> bots;
     if (!data.is_object() || !data.contains("bots") || !data["bots"].is_array()) return bots;
-    for (const auto& entry : data["bots"])
-        bots.push_back(CampaignBot::fromJson(entry));
+    for (const auto& entry : data["bots"]) {
+        std::string source = "of bot " + std::to_string(bots.size() + 1);
+        if (!folder.empty()) source += " in \"" + folder + "data.json\"";
+        bots.push_back(CampaignBot::fromJson(entry, source));
+    }
     return bots;
 }
 
@@ -110,7 +114,7 @@ std::optional<std::string> CampaignPlayState::checkCampaignFolder(const std::str
 void CampaignPlayState::parseCampaignData() {
     botsData =
         readCampaignData(platform::Assets::getText(campaignPath + "data.json"), campaignPath, dataError);
-    bots = readBots(botsData);
+    bots = readBots(botsData, campaignPath);
     if (!dataError.empty()) warn(dataError);
 }
 

@@ -27,8 +27,8 @@ struct CampaignBot {
     BirdStats data;
 
     // Reads an entry once: a value of the wrong kind (text for a number, a fraction for a rating)
-    // reads as missing.
-    static CampaignBot fromJson(const nlohmann::ordered_json& entry);
+    // reads as missing. `source` names the entry where a value out of its range is logged.
+    static CampaignBot fromJson(const nlohmann::ordered_json& entry, const std::string& source = "");
 };
 
 // The career match: the human players, all yellow, against the computer birds of one career opponent,
@@ -67,8 +67,10 @@ public:
     // `error` says why, naming `folder`.
     static nlohmann::ordered_json readCampaignData(const std::optional<std::string>& text,
                                                    const std::string& folder, std::string& error);
-    // The bots of such a description, in their order.
-    static std::vector<CampaignBot> readBots(const nlohmann::ordered_json& data);
+    // The bots of such a description, in their order; `folder` ("…/" at the end) names the file where a
+    // value out of its range is logged.
+    static std::vector<CampaignBot> readBots(const nlohmann::ordered_json& data,
+                                             const std::string& folder = "");
     // Why the opponent in `folder` ("…/" at the end) cannot be played, or nothing when it can; the
     // opponent selection skips such folders.
     static std::optional<std::string> checkCampaignFolder(const std::string& folder);

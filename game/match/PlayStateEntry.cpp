@@ -15,6 +15,7 @@
 #include "game/match/Player.h"
 #include "game/match/StarEffect.h"
 #include "platform/Assets.h"
+#include "platform/JsonReader.h"
 
 namespace game {
 
@@ -142,12 +143,12 @@ BirdStats PlayState::parseBirdData(const std::string& path) {
         MatchLog::warn("Cannot read the bird description \"" + path + "\"; using the default bird");
         return DEFAULT_BIRD;
     }
-    const nlohmann::ordered_json data = nlohmann::ordered_json::parse(*text, nullptr, false);
+    const nlohmann::ordered_json data = platform::JsonReader::parse(*text);
     if (data.is_discarded() || !data.is_object()) {
         MatchLog::warn("The bird description \"" + path + "\" is no JSON object; using the default bird");
         return DEFAULT_BIRD;
     }
-    return BirdStats::fromJson(data);
+    return BirdStats::fromJson(data, "\"" + path + "\"");
 }
 
 std::shared_ptr<Player> PlayState::getNearestTeammate(const std::shared_ptr<Player>& bird) {

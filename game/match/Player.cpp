@@ -23,6 +23,7 @@
 #include "game/match/ChargeEffect.h"
 #include "game/match/FieldTween.h"
 #include "game/match/Item.h"
+#include "game/match/MatchLog.h"
 #include "game/match/Pass.h"
 #include "game/match/PlayState.h"
 #include "game/match/Tackle.h"
@@ -129,6 +130,9 @@ Player::Player(Build, double x, double y, Team teamName_, uint32_t teamColour_,
         if (state != nullptr && state->legs != nullptr) state->legs->add(*leg);
     }
 
+    if (leg1->graphic == nullptr)
+        MatchLog::warn("Cannot read the leg picture \"" + graphics.leg + "\"; the legs are not drawn");
+
     if (teamColour == Reg::pink) setDirection(Direction::LEFT);
 
     flapSound = std::make_shared<feather::FeSound>();
@@ -176,6 +180,9 @@ void Player::initBirdData(const BirdStats& data) {
 void Player::loadBirdGraphic(const std::string& path) {
     auto probe = std::make_shared<feather::FeSprite>(0, 0);
     probe->loadGraphic(path);
+    // The bird is then drawn as nothing at all: said, as every other picture the match cannot read is.
+    if (probe->graphic == nullptr)
+        MatchLog::warn("Cannot read the bird picture \"" + path + "\"; the bird is not drawn");
     const auto frameWidth = static_cast<int32_t>(probe->width * 0.25);
     const auto frameHeight = static_cast<int32_t>(probe->height);
     probe->destroy();

@@ -14,6 +14,7 @@
 #include "game/screens/TeamSelectState.h"
 #include "platform/Assets.h"
 #include "platform/FileSystem.h"
+#include "platform/JsonReader.h"
 
 namespace game {
 
@@ -98,7 +99,7 @@ std::vector<std::string> CampaignLevelSelectState::listOpponents(const std::stri
 std::string CampaignLevelSelectState::opponentName(const std::string& folder) {
     const auto text = platform::Assets::getText(folder + "data.json");
     if (!text) return {};
-    const Json data = Json::parse(*text, nullptr, false);
+    const Json data = platform::JsonReader::parse(*text);
     if (!data.is_object() || !data.contains("name")) return {};
     const Json& name = data["name"];
     return name.is_string() ? name.get<std::string>() : name.dump();

@@ -10,6 +10,16 @@
 #include "platform/AudioMixer.h"
 #include "platform/FileSystem.h"
 #include "platform/SoundChannel.h"
+#include "platform/SoundSamples.h"
+
+#include <ogg/ogg.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cstring>
+#include <fstream>
+#include <optional>
+
+#include "tests/support/TempDir.h"
 
 using namespace platform;
 
@@ -25,8 +35,8 @@ bool waitUntilDecoded(const SoundData& data) {
     return data.waitForFrames(data.frames()) == data.frames();
 }
 
-// The menu music is decoded while it plays: loading it lays out its whole length at once and leaves
-// the decoding to a thread, so the first frame does not wait for megabytes of samples.
+// The menu music is decoded while it plays: loading it knows its length and leaves the decoding to a
+// thread, so the first frame does not wait for megabytes of samples.
 TEST(SoundDecoder, MusicIsDecodedWhileItPlays) {
     auto music = decodeFile("assets/music/menu.ogg");
     if (music == nullptr) GTEST_SKIP() << "no generated music beside the tests";
@@ -34,7 +44,7 @@ TEST(SoundDecoder, MusicIsDecodedWhileItPlays) {
     EXPECT_GT(music->frames(), 44100u * 10);
     ASSERT_TRUE(waitUntilDecoded(*music));
     float loudest = 0.0f;
-    for (float sample : music->samples)
+    for (float sample : music->copyFrames())
         loudest = std::max(loudest, std::fabs(sample));
     EXPECT_GT(loudest, 0.01f);
     EXPECT_LE(loudest, 1.0f);
@@ -49,7 +59,7 @@ TEST(SoundDecoder, MusicStreamsFromItsFileWhileItPlays) {
     ASSERT_TRUE(waitUntilDecoded(*music));
     auto fromBytes = decodeFile("assets/music/menu.ogg");
     ASSERT_TRUE(waitUntilDecoded(*fromBytes));
-    EXPECT_EQ(music->samples, fromBytes->samples);
+    EXPECT_EQ(music->copyFrames(), fromBytes->copyFrames());
 }
 
 class SoundDecoderMix : public ::testing::Test {
@@ -127,6 +137,187 @@ TEST(SoundDecoder, DroppingASoundStillBeingDecodedStopsItsThread) {
     auto music = decodeFile("assets/music/menu.ogg");
     if (music == nullptr) GTEST_SKIP() << "no generated music beside the tests";
     music.reset();
+}
+
+// ---- Damaged streams ----------------------------------------------------------------------------------
+
+// An Ogg Vorbis stream of `seconds` of a stereo tone at 44.1 kHz, encoded here.
+std::vector<std::uint8_t> encodeTone(double seconds) {
+    vorbis_info info;
+    vorbis_info_init(&info);
+    EXPECT_EQ(vorbis_encode_init_vbr(&info, 2, 44100, 0.1f), 0);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 7);
+    std::vector<std::uint8_t> out;
+    ogg_page page;
+    auto append = [&] {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    ogg_packet id, comments, books;
+    vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &books);
+    ogg_stream_packetin(&stream, &id);
+    ogg_stream_packetin(&stream, &comments);
+    ogg_stream_packetin(&stream, &books);
+    while (ogg_stream_flush(&stream, &page) != 0)
+        append();
+    auto drain = [&] {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                // A page a packet: the stream's length is then declared by its last page alone.
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_flush(&stream, &page) != 0)
+                    append();
+            }
+        }
+    };
+    const int frames = static_cast<int>(seconds * 44100);
+    for (int done = 0; done < frames; done += 4096) {
+        const int count = std::min(4096, frames - done);
+        float** buffer = vorbis_analysis_buffer(&dsp, count);
+        for (int i = 0; i < count; ++i) {
+            const double t = (done + i) / 44100.0;
+            buffer[0][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 440 * t));
+            buffer[1][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 660 * t));
+        }
+        vorbis_analysis_wrote(&dsp, count);
+        drain();
+    }
+    vorbis_analysis_wrote(&dsp, 0);
+    drain();
+    while (ogg_stream_flush(&stream, &page) != 0)
+        append();
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+// Rewrites the stream's header to declare `rate` frames a second and its last page to declare that the
+// stream ends after `frames` frames (when given), with the pages' checksums made right again: a file
+// damaged so that nothing but its content gives it away.
+void declare(std::vector<std::uint8_t>& file, std::uint32_t rate, std::optional<std::int64_t> frames) {
+    std::vector<std::size_t> pages;
+    for (std::size_t at = 0; at + 27 <= file.size();) {
+        ASSERT_EQ(std::memcmp(&file[at], "OggS", 4), 0);
+        const std::size_t segments = file[at + 26];
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i)
+            body += file[at + 27 + i];
+        pages.push_back(at);
+        at += 27 + segments + body;
+    }
+    auto reseal = [&](std::size_t at) {
+        const std::size_t headerLength = 27 + file[at + 26];
+        std::size_t bodyLength = 0;
+        for (std::size_t i = 0; i < file[at + 26]; ++i)
+            bodyLength += file[at + 27 + i];
+        ogg_page page{&file[at], static_cast<long>(headerLength), &file[at + headerLength],
+                      static_cast<long>(bodyLength)};
+        ogg_page_checksum_set(&page);
+    };
+    // The identification header opens the first page: type, "vorbis", version, channels, then the rate.
+    const std::size_t id = pages.front() + 27 + file[pages.front() + 26];
+    ASSERT_EQ(std::memcmp(&file[id + 1], "vorbis", 6), 0);
+    std::memcpy(&file[id + 12], &rate, 4);
+    reseal(pages.front());
+    if (frames) {
+        std::memcpy(&file[pages.back() + 6], &*frames, 8);
+        reseal(pages.back());
+    }
+}
+
+class DamagedStream : public SoundDecoderMix {};
+
+// 25 kilobytes that declare ten minutes at 384 kHz: the header asks for 230 million frames (1.84 GB),
+// the stream holds a few tenths of a second. The sound holds, and plays, what the stream gave.
+TEST_F(DamagedStream, HoldsWhatWasDecodedNotWhatItsHeaderDeclares) {
+    std::vector<std::uint8_t> file = encodeTone(1.0);
+    const std::int64_t declared = 600LL * 384000;
+    declare(file, 384000, declared);
+    EXPECT_LT(file.size(), 40000u);
+
+    const std::size_t heldBefore = sampleMemoryHeld();
+    auto sound = SoundDecoder::decode(file.data(), file.size());
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->rate, 384000);
+    ASSERT_TRUE(waitUntilDecoded(*sound));
+    const std::size_t decoded = sound->frames();
+    EXPECT_GE(decoded, 44100u);
+    EXPECT_LT(decoded, 2u * 44100u);
+    EXPECT_EQ(sound->readyFrames(), decoded);
+    // What was decoded, and at most one block partly filled and the list of blocks beside it.
+    const std::size_t held = sampleMemoryHeld() - heldBefore;
+    EXPECT_LE(held,
+              decoded * 2 * sizeof(float) + SoundSamples::BLOCK_FRAMES * 2 * sizeof(float) + (128u << 10));
+
+    // Played through, it ends after its real length rather than ten minutes of silence later.
+    auto [heard, position] = render(sound, 0.0, 1000);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_NEAR(position, decoded * 1000.0 / 384000, 1e-6);
+    EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 0.1f);
+    // And gives it all back once nothing plays it.
+    sound.reset();
+    AudioMixer::instance().stopAll();
+    EXPECT_EQ(sampleMemoryHeld(), heldBefore);
+}
+
+// Ten minutes is counted in decoded frames: a header claiming more is read, and a stream that really
+// runs longer keeps its first ten minutes. At a declared 60 frames a second, one second of 44.1 kHz
+// sound is twelve and a quarter minutes long.
+TEST_F(DamagedStream, KeepsItsFirstTenMinutesOfDecodedFrames) {
+    std::vector<std::uint8_t> file = encodeTone(1.0);
+    declare(file, 60, std::nullopt);
+    auto sound = SoundDecoder::decode(file.data(), file.size());
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(waitUntilDecoded(*sound));
+    EXPECT_EQ(sound->frames(), 600u * 60u);
+    EXPECT_EQ(sound->readyFrames(), 600u * 60u);
+
+    // From a file the same.
+    qvtest::TempDir dir("qv_damaged");
+    std::ofstream(dir / "long.ogg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    auto fromFile = SoundDecoder::decodeFile((dir / "long.ogg").string());
+    ASSERT_NE(fromFile, nullptr);
+    ASSERT_TRUE(waitUntilDecoded(*fromFile));
+    EXPECT_EQ(fromFile->copyFrames(), sound->copyFrames());
+}
+
+// A sound decoded while it plays lies in blocks; mixed across the seam between two, at a rate that
+// interpolates between neighbouring frames, it sounds exactly as the same frames held in one piece.
+TEST_F(DamagedStream, PlaysAcrossTheSeamOfTwoBlocksAsInOnePiece) {
+    std::vector<std::uint8_t> file = encodeTone(4.0);
+    declare(file, 44100, std::int64_t{10} * 44100); // declared past the length decoded at once
+    auto streamed = SoundDecoder::decode(file.data(), file.size());
+    ASSERT_NE(streamed, nullptr);
+    ASSERT_NE(streamed->decoder, nullptr);
+    ASSERT_TRUE(waitUntilDecoded(*streamed));
+    ASSERT_GT(streamed->frames(), SoundSamples::BLOCK_FRAMES + 4410);
+
+    auto whole = std::make_shared<SoundData>();
+    const std::vector<float> frames = streamed->copyFrames();
+    whole->assign(SampleBuffer(frames.begin(), frames.end()));
+    whole->rate = 44100;
+
+    const double from = static_cast<double>(SoundSamples::BLOCK_FRAMES) - 1000.5;
+    auto [heard, heardAt] = render(streamed, from, 100);
+    auto [expected, expectedAt] = render(whole, from, 100);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_GT(expectedAt, static_cast<double>(SoundSamples::BLOCK_FRAMES) * 1000.0 / 44100);
+    EXPECT_DOUBLE_EQ(heardAt, expectedAt);
+    EXPECT_EQ(heard, expected);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/core/FeError.h"
 #include "engine/math/FeStringUtil.h"
+#include "platform/JsonReader.h"
 
 namespace feather {
 
@@ -195,7 +196,7 @@ void FeAtlasDescription::getDimensions(const std::string& line, int32_t (&buffer
 }
 
 void FeAtlasDescription::readTexturePackerJson(const std::string& description, const Sink& sink) {
-    Json data = Json::parse(description, nullptr, false);
+    Json data = platform::JsonReader::parse(description);
     if (data.is_discarded()) throw Error("Atlas description is not valid JSON");
     const Json& frames = jsonMember(data, "frames");
     if (frames.is_array()) {

@@ -20,6 +20,7 @@
 #include "game/match/AIAim.h"
 #include "game/match/Ball.h"
 #include "game/match/Goal.h"
+#include "game/match/MatchLog.h"
 #include "game/match/Pass.h"
 #include "game/match/PlayState.h"
 #include "game/match/Tackle.h"
@@ -580,5 +581,94 @@ INSTANTIATE_TEST_SUITE_P(AIPlayer, ComputerMatch,
                          ::testing::Values(CourtMatch{1, 14}, CourtMatch{2, 1236}, CourtMatch{3, 12},
                                            CourtMatch{4, 33}, CourtMatch{5, 1239}),
                          [](const auto& info) { return "level" + std::to_string(info.param.level); });
+
+// ---- descriptions with values no bird was made for ----
+
+// Level 1's open middle.
+constexpr double kExtremeStartX = 900, kExtremeStartY = 500;
+
+// The default bird's description with some members replaced.
+struct ExtremeBird {
+    const char* name;
+    nlohmann::ordered_json changes;
+};
+
+void PrintTo(const ExtremeBird& bird, std::ostream* out) {
+    *out << bird.changes.dump();
+}
+
+class ExtremeDescription : public qvtest::AIMatchFixture, public ::testing::WithParamInterface<ExtremeBird> {
+protected:
+    void SetUp() override { boot(); }
+};
+
+bool finitePlace(const feather::FeObject& o) {
+    return std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.angle) &&
+           std::isfinite(o.velocity->x) && std::isfinite(o.velocity->y);
+}
+
+// Chasing the ball, carrying it, shooting and tackling for twenty seconds, a computer bird described with
+// such values stays where a number can say, and so does the ball its aim simulates.
+TEST_P(ExtremeDescription, KeepsTheComputerBirdAtAFinitePlace) {
+    nlohmann::ordered_json description = {
+        {"carrySpeed", 400},    {"flySpeed", 650},        {"thrustPower", 6000},
+        {"angularSpeed", 4750}, {"maxTackleSpeed", 1750}, {"attack", 5},
+        {"defense", 5},         {"special", "boost"},     {"maxTurnSpeedWhileFlapping", 250},
+        {"maxTurnSpeed", 800},  {"accuracy", 1},          {"chanceToShoot", 0.8},
+        {"aggression", 10}};
+    for (const auto& [key, value] : GetParam().changes.items())
+        description[key] = value;
+    auto bird = bot(kExtremeStartX, kExtremeStartY, false, game::BirdStats::fromJson(description));
+    for (int i = 0; i < 1200; ++i) {
+        frame();
+        ASSERT_TRUE(finitePlace(*bird))
+            << "frame " << i << ": the bird at " << bird->x << ", " << bird->y << " turned " << bird->angle;
+        ASSERT_TRUE(finitePlace(*bird->aiAim->simBall))
+            << "frame " << i << ": the simulated ball at " << bird->aiAim->simBall->x << ", "
+            << bird->aiAim->simBall->y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExtremeDescription,
+    ::testing::Values(
+        ExtremeBird{"TurnLimitWhileFlappingFarBelowZero", {{"maxTurnSpeedWhileFlapping", -1e308}}},
+        ExtremeBird{"TurnLimitFarBelowZero", {{"maxTurnSpeed", -1e308}}},
+        ExtremeBird{"NoTurnLimitAndHugeTurning",
+                    {{"maxTurnSpeedWhileFlapping", 0}, {"maxTurnSpeed", 0}, {"angularSpeed", 1e308}}},
+        ExtremeBird{"TurningFarBelowZero", {{"angularSpeed", -1e308}}},
+        ExtremeBird{"HugeThrust", {{"thrustPower", 1e308}}},
+        ExtremeBird{"HugeSpeeds", {{"flySpeed", 1e308}, {"carrySpeed", 1e308}}},
+        ExtremeBird{"SpeedsBelowZero", {{"flySpeed", -650}, {"carrySpeed", -400}}},
+        ExtremeBird{"HugeBoost", {{"maxTackleSpeed", 1e308}}},
+        ExtremeBird{"HugeDuckBoost", {{"maxTackleSpeed", 1e308}, {"special", "duckBoost"}}},
+        ExtremeBird{"TackleFarBelowZero", {{"maxTackleSpeed", -1e308}}},
+        ExtremeBird{"AccuracyHuge", {{"accuracy", 1e308}, {"chanceToShoot", 1}}},
+        ExtremeBird{"AccuracyFarBelowZero", {{"accuracy", -1e308}, {"chanceToShoot", 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A career bot without "birdGraphic" or "legGraphic" names pictures that do not load: the bird is then
+// invisible, and the log says why.
+TEST_F(AIPlayerMatch, MissingBirdAndLegPicturesAreSaid) {
+    game::MatchLog::clear();
+    game::BirdGraphics graphics;
+    graphics.bird = "assets/campaignImages/null";
+    graphics.leg = "assets/campaignImages/null";
+    graphics.trail = "assets/images/trail_pink0.png";
+    graphics.trailSmall = "assets/images/trail_small_pink0.png";
+    auto bird = game::Player::create<AIPlayer>(kMidX, kMidY, game::Team::PINK, Reg::pink, graphics,
+                                               match.get(), game::DEFAULT_BIRD);
+    ASSERT_NE(bird, nullptr);
+    EXPECT_EQ(bird->graphic, nullptr);
+    EXPECT_EQ(game::MatchLog::lines(),
+              (std::vector<std::string>{
+                  "Cannot read the bird picture \"assets/campaignImages/null\"; the bird is not drawn",
+                  "Cannot read the leg picture \"assets/campaignImages/null\"; the legs are not drawn"}));
+
+    // A bird whose pictures load says nothing.
+    game::MatchLog::clear();
+    bot(kMidX, kMidY, true);
+    EXPECT_TRUE(game::MatchLog::lines().empty());
+}
 
 } // namespace

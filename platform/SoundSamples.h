@@ -1,0 +1,86 @@
+#pragma once
+#include <cstddef>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Sample memory: a mapping of its own from a megabyte up, the heap below. Throws std::bad_alloc.
+void* allocateSampleMemory(std::size_t bytes);
+void freeSampleMemory(void* memory, std::size_t bytes) noexcept;
+// Bytes of sample memory held by every sound at this moment.
+std::size_t sampleMemoryHeld();
+
+// Leaves new samples unset where std::allocator would zero them: a long sound's buffer is written by its
+// decoder as it goes, and zeroing megabytes first would touch every page of it before the first frame.
+// A buffer that large gets a mapping of its own, so it never takes over the memory that a picture just
+// freed (start-up keeps such memory in the heap for the next picture).
+template <class T> struct UnsetSampleAllocator {
+    using value_type = T;
+    UnsetSampleAllocator() = default;
+    template <class U> UnsetSampleAllocator(const UnsetSampleAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateSampleMemory(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { freeSampleMemory(p, n * sizeof(T)); }
+    template <class U> void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U> bool operator==(const UnsetSampleAllocator<U>&) const noexcept { return true; }
+};
+using SampleBuffer = std::vector<float, UnsetSampleAllocator<float>>;
+
+// A sound's frames as interleaved stereo floats, in blocks that never move once written. A sound decoded
+// while it plays gains a block at a time as its frames come, so what it holds follows what its stream
+// gave rather than what the stream declared, and the mixer reads the frames already there meanwhile.
+// One writer appends; readers read only frames that the writer has published (SoundData's ready count).
+class SoundSamples {
+public:
+    // Frames in a block of a sound decoded while it plays: about three seconds at 44.1 kHz, and with the
+    // frame it repeats just over a megabyte, so each block is a mapping of its own.
+    static constexpr std::size_t BLOCK_FRAMES = std::size_t{1} << 17;
+
+    // Frame f, for begin <= f < end, lies at frames + (f - begin) * 2. A block that another block follows
+    // repeats that block's first frame after its own last, so the frame at `end` reads there as well:
+    // interpolating between two neighbouring frames never crosses blocks.
+    struct Block {
+        const float* frames = nullptr;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+
+    SoundSamples() = default;
+    SoundSamples(const SoundSamples&) = delete;
+    SoundSamples& operator=(const SoundSamples&) = delete;
+
+    // The whole sound at once, as one block; an odd last sample is dropped.
+    void assign(SampleBuffer interleaved);
+    // Room for the blocks of up to `maxFrames` frames to come through append; each block is taken only
+    // when its first frame comes.
+    void reserve(std::size_t maxFrames);
+    // Adds frames after the last; those past the room reserved are dropped. Returns the frames added.
+    std::size_t append(const float* interleaved, std::size_t count);
+
+    // The block holding `frame`, which must have been written.
+    Block block(std::size_t frame) const {
+        const std::size_t index = frame / _blockFrames;
+        const std::size_t begin = index * _blockFrames;
+        return Block{_blocks[index].data(), begin, begin + _blockFrames};
+    }
+    const float* frame(std::size_t frame) const {
+        return _blocks[frame / _blockFrames].data() + (frame % _blockFrames) * 2;
+    }
+
+private:
+    // Reserved whole before the first block is added, so adding one never moves the others' entries
+    // while a reader looks them up.
+    std::vector<SampleBuffer, UnsetSampleAllocator<SampleBuffer>> _blocks;
+    std::size_t _blockFrames = 1;
+    std::size_t _written = 0;
+    std::size_t _room = 0;
+};
+
+} // namespace platform
