@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct _TTF_Font; // SDL_ttf's face, kept out of the headers above the platform
+
 namespace platform {
 
 class BitmapData;
@@ -34,10 +36,12 @@ public:
     // The field's whole box, text or not.
     bool hitTestOwnContent(double localX, double localY) override;
 
-    const std::string& get_text() const { return _text; }
+    const std::string& get_text() const;
     const std::string& set_text(const std::string& text);
     // Appends with the default format, as setting text to text + more would.
     void appendText(const std::string& more);
+    // Replaces characters [beginIndex, endIndex) (cut to the text) with `newText` in the default format.
+    void replaceText(int beginIndex, int endIndex, const std::string& newText);
     // Number of characters (code points, a "\r\n" counts as two) in the text.
     int get_length() const { return static_cast<int>(_chars.size()); }
 
@@ -82,31 +86,82 @@ public:
         double descent = 0.0;
         double leading = 0.0;
         double spaceExtra = 0.0; // added to each space of a justified line
+        int paragraphStart = 0;  // first character of the line's paragraph
     };
     const std::vector<Line>& lines();
+
+    // For tests and tools: how many characters the font has measured for this field so far.
+    std::int64_t get_measuredCharacters() const { return _measuredCharacters; }
 
 protected:
     // Draws through a bitmap of the field's box, rendered again only after a change.
     void renderSelf(Renderer& renderer, const Matrix& m, const ColorTransform& ct) override;
 
 private:
+    // A character and its format, an index into the field's table of distinct formats.
     struct Char {
         char32_t code;
-        TextFormat format; // fully resolved
+        std::uint32_t format;
     };
+    // What breaking a line found beyond the line itself.
+    struct Break {
+        int looked = 0; // the furthest character breaking it depended on
+        int reach = 0;  // the furthest of its own and every earlier line's
+        std::uint32_t paragraphFormat = 0;
+    };
+    struct ParagraphScan;
     TextFormat resolved(const TextFormat& format) const;
-    void layout();
-    void invalidate() { _dirty = true; }
+    std::uint32_t intern(const TextFormat& format);
+    void compactFormats();
+    const TextFormat& formatAt(int index) const;
+    std::uint32_t formatIdAt(int index) const;
+    _TTF_Font* faceOf(std::uint32_t format);
+    void forgetFaces();
+    bool sameRun(std::uint32_t a, std::uint32_t b) const { return _runOf[a] == _runOf[b]; }
+    double spanWidth(int from, int to);
+    int fittingEnd(int lineStart, double room, int guess, ParagraphScan& scan);
+    void breakLine(Line& line, Break& info, int lineStart, int paragraphStart, ParagraphScan& scan,
+                   int& guess);
+    // Records that characters [begin, end) are new or changed, and those after them as they were.
+    void edited(int begin, int end);
+    void relayoutAll();
+    void breakLines();
+    void place();
+    void layout() {
+        breakLines();
+        place();
+    }
 
-    std::string _text;
+    mutable std::string _text;
+    mutable bool _textStale = false;
     std::vector<Char> _chars;
+    std::vector<char32_t> _decoded; // scratch for set_text
+    std::vector<TextFormat> _formats;
+    std::vector<std::uint32_t> _runOf; // per format: the first format whose glyphs run on with it
+    std::uint32_t _defaultId = 0;
     TextFormat _defaultFormat;
     bool _wordWrap = false;
     TextFieldAutoSize _autoSize = TextFieldAutoSize::NONE;
     double _width = 100.0;
     double _height = 100.0;
-    bool _dirty = true;
+
+    // Line breaking is redone from the first line whose breaking looked at a changed character, and
+    // stops as soon as a line starts where an old line started in the unchanged end of the text.
+    bool _linesDirty = true;
+    bool _placesDirty = true;
+    bool _breakAll = true;
+    int _changedFrom = 0;
+    int _unchangedTail = 0;
+    int _brokenLength = 0;
     std::vector<Line> _lines;
+    std::vector<Break> _breaks;
+    std::vector<Line> _oldLines;
+    std::vector<Break> _oldBreaks;
+    std::string _utf8; // scratch for measuring
+    std::vector<_TTF_Font*> _faces;
+    std::vector<char> _faceKnown;
+    std::int64_t _measuredCharacters = 0;
+
     double _textWidth = 0.0;
     double _textHeight = 0.0;
     std::shared_ptr<BitmapData> _cache;

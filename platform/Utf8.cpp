@@ -27,4 +27,12 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+std::size_t utf8PrefixBytes(const std::string& text, std::size_t characters) {
+    std::size_t i = 0;
+    char32_t code = 0;
+    for (std::size_t n = 0; n < characters && i < text.size(); ++n)
+        i += decodeUtf8At(text, i, code);
+    return i;
+}
+
 } // namespace platform

@@ -17,6 +17,8 @@
 #include "platform/Font.h"
 #include "platform/TextField.h"
 #include "platform/TextFormat.h"
+#include "platform/Trace.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,14 +47,28 @@ std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
 
 } // namespace
 
+int FeText::maxPictureSide() {
+    int side = FeG::bitmap ? FeG::bitmap->get_maxTextureSize() : 4096;
+    const int screen = std::max(FeG::width, FeG::height);
+    if (screen > 0) side = std::min(side, MAX_PICTURE_SCREENS * screen);
+    return std::max(side, 1);
+}
+
+std::string FeText::shownPart(const std::string& Text, bool& Cut) {
+    const std::size_t bytes = platform::utf8PrefixBytes(Text, MAX_SHOWN_CHARACTERS);
+    Cut = bytes < Text.size();
+    return Cut ? Text.substr(0, bytes) : Text;
+}
+
 FeText::FeText(double X, double Y, double FieldWidth, std::optional<std::string> Text, int Size,
                bool EmbeddedFont)
     : FeSprite(X, Y) {
     // The field never starts empty, so the first bitmap is one line high.
     std::string fieldText = " ";
+    bool cut = false;
     if (Text && !Text->empty()) {
         text = *Text;
-        fieldText = *Text;
+        fieldText = shownPart(*Text, cut);
     }
     textField = std::make_shared<platform::TextField>();
     textField->selectable = false;
@@ -64,6 +80,9 @@ FeText::FeText(double X, double Y, double FieldWidth, std::optional<std::string>
     _formatAdjusted = std::make_shared<platform::TextFormat>();
     textField->set_defaultTextFormat(*_defaultFormat);
     textField->set_text(fieldText);
+    if (cut)
+        platform::Trace::trace("A text of " + std::to_string(Text->size()) + " bytes is shown as its first " +
+                               std::to_string(MAX_SHOWN_CHARACTERS) + " characters");
     set_fieldWidth(FieldWidth);
     textField->embedFonts = EmbeddedFont;
     textField->set_height(10);
@@ -121,23 +140,39 @@ void FeText::regenGraphic() {
     const double oldWidth = graphic ? graphic->bitmap->width : 0.0;
     const double oldHeight = graphic ? graphic->bitmap->height : static_cast<double>(VERTICAL_GUTTER);
 
-    const double newWidth = textField->get_width();
+    const double fullWidth = textField->get_width();
     const double textHeight = textField->get_textHeight();
     // An emptied text keeps its bitmap height, so a text that is cleared and refilled does not jump.
-    const double newHeight = textHeight == 0.0 ? oldHeight : textHeight + VERTICAL_GUTTER;
+    const double fullHeight = textHeight == 0.0 ? oldHeight : textHeight + VERTICAL_GUTTER;
+    // A picture larger than a few screens is cut to its top left: the rest could never be seen whole,
+    // and its pixels would cost more memory than the game has.
+    const double side = maxPictureSide();
+    const double newWidth = std::min(fullWidth, side);
+    const double newHeight = std::min(fullHeight, side);
+    const bool cut = newWidth < fullWidth || newHeight < fullHeight;
+    if (cut && !_pictureCut) {
+        platform::Trace::trace("A text's picture of " + std::to_string(static_cast<long long>(fullWidth)) +
+                               " x " + std::to_string(static_cast<long long>(fullHeight)) +
+                               " pixels is cut to " + std::to_string(static_cast<long long>(newWidth)) +
+                               " x " + std::to_string(static_cast<long long>(newHeight)));
+    }
+    _pictureCut = cut;
+    // The border buffer only matters when a border is drawn into it: without a border it would stay
+    // clear, and drawing it over the text would change nothing at the cost of a second picture.
+    const bool borderBuffer = _hasBorderAlpha && borderStyle != FeTextBorderStyle::NONE;
 
     if (!graphic || oldWidth != newWidth || oldHeight != newHeight) {
         height = newHeight;
         const std::string key = FeG::bitmap->getUniqueKey("text");
         makeGraphic(static_cast<int>(newWidth), static_cast<int>(newHeight), 0x00000000u, false, key);
-        if (_hasBorderAlpha) _borderPixels = graphic->bitmap->clone();
+        _borderPixels = borderBuffer ? graphic->bitmap->clone() : nullptr;
         frameHeight = static_cast<int>(height);
         textField->set_height(height * 1.2);
         _flashRect = platform::Rectangle(0, 0, newWidth, newHeight);
     } else {
         const platform::Rectangle area = _flashRect;
         graphic->bitmap->fillRect(area, 0x00000000u);
-        if (_hasBorderAlpha) {
+        if (borderBuffer) {
             if (_borderPixels) {
                 _borderPixels->fillRect(area, 0x00000000u);
             } else {
@@ -151,7 +186,7 @@ void FeText::regenGraphic() {
         copyTextFormat(*_defaultFormat, *_formatAdjusted);
         _matrix.identity();
         applyBorderStyle();
-        if (_hasBorderAlpha) applyBorderTransparency();
+        if (borderBuffer) applyBorderTransparency();
         applyFormats(*_formatAdjusted, false);
         drawTextFieldTo(graphic->bitmap);
         ++_regenCount;
@@ -345,9 +380,17 @@ FeText* FeText::setBorderStyle(FeTextBorderStyle Style, std::uint32_t Color, dou
 std::string FeText::set_text(const std::string& Text) {
     text = Text;
     if (textField) {
+        bool cut = false;
+        const std::string shown = shownPart(Text, cut);
         const std::string before = textField->get_text();
-        textField->set_text(Text);
-        if (textField->get_text() != before) _regen = true;
+        textField->set_text(shown);
+        if (textField->get_text() != before) {
+            _regen = true;
+            if (cut)
+                platform::Trace::trace("A text of " + std::to_string(Text.size()) +
+                                       " bytes is shown as its first " +
+                                       std::to_string(MAX_SHOWN_CHARACTERS) + " characters");
+        }
     }
     return Text;
 }

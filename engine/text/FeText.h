@@ -33,6 +33,14 @@ class FeText : public FeSprite {
 public:
     // Pixels added to the field's text height to get the bitmap's height.
     static constexpr int VERTICAL_GUTTER = 4;
+    // The most characters a text shows: more than a screen holds at any readable size. A longer text is
+    // shown cut, so that a damaged file cannot make laying it out take minutes.
+    static constexpr int MAX_SHOWN_CHARACTERS = 65536;
+    // How many screens wide or tall a text's picture may grow (and never past the largest texture):
+    // beyond that it is cut, so that a text of many lines cannot ask for gigabytes.
+    static constexpr int MAX_PICTURE_SCREENS = 4;
+    // The longest side of a text's picture, from the game's size and the renderer's largest texture.
+    static int maxPictureSide();
 
     FeText(double X = 0, double Y = 0, double FieldWidth = 0, std::optional<std::string> Text = std::nullopt,
            int Size = 8, bool EmbeddedFont = true);
@@ -126,7 +134,11 @@ protected:
     bool _hasBorderAlpha = false;
 
 private:
+    // The part of `Text` the field is given: all of it, or its first MAX_SHOWN_CHARACTERS characters.
+    static std::string shownPart(const std::string& Text, bool& Cut);
+
     int _regenCount = 0;
+    bool _pictureCut = false;
 };
 
 } // namespace feather

@@ -10,22 +10,44 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace feather {
 
 namespace {
 
 int lengthOf(const std::string& text) {
-    return static_cast<int>(platform::decodeUtf8(text).size());
+    int n = 0;
+    platform::forEachUtf8(text, [&n](char32_t) { ++n; });
+    return n;
+}
+
+// Appends the first `count` characters of `text` to `out`, each encoded afresh (a damaged byte shows as
+// the replacement character, as the field shows it). Reads no further than those characters.
+void appendFirstChars(std::string& out, const std::string& text, int count) {
+    std::size_t i = 0;
+    for (int n = 0; n < count && i < text.size(); ++n) {
+        char32_t code = 0;
+        i += platform::decodeUtf8At(text, i, code);
+        platform::appendUtf8(out, code);
+    }
 }
 
 std::string firstChars(const std::string& text, int count) {
     std::string out;
-    const auto chars = platform::decodeUtf8(text);
-    const int n = std::clamp(count, 0, static_cast<int>(chars.size()));
-    for (int i = 0; i < n; ++i)
-        platform::appendUtf8(out, chars[static_cast<std::size_t>(i)]);
+    appendFirstChars(out, text, count);
     return out;
+}
+
+// The character at `index` of `text`, or nothing past its end.
+std::optional<char32_t> charAt(const std::string& text, std::size_t index) {
+    std::size_t i = 0;
+    for (std::size_t n = 0; i < text.size(); ++n) {
+        char32_t code = 0;
+        i += platform::decodeUtf8At(text, i, code);
+        if (n == index) return code;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -63,35 +85,46 @@ void FeTypeText::start(std::optional<double> Delay, bool ForceRestart, bool Auto
 
 void FeTypeText::insertBreakLines() {
     if (!textField) return;
+    // A field that does not wrap shows one more line for every break, so no space could become one.
+    if (!textField->get_wordWrap()) return;
     const std::string shown = text;
     std::u32string chars;
-    for (char32_t c : platform::decodeUtf8(_finalText))
-        chars.push_back(c);
-    auto encode = [](const std::u32string& s) {
-        std::string out;
-        for (char32_t c : s)
-            platform::appendUtf8(out, c);
-        return out;
-    };
+    platform::forEachUtf8(_finalText, [&chars](char32_t c) { chars.push_back(c); });
+    const int prefixLength = lengthOf(prefix);
+    bool showingFinal = false;
+    bool changed = false;
     // From the end towards the start: a space becomes a break wherever the field wraps there anyway.
+    // Each candidate is tried on the field in place, one character changed and changed back, so that the
+    // field lays out again only the lines around it rather than the whole text twice.
     std::size_t last = chars.size();
     while (last > 0) {
         const std::size_t space = chars.find_last_of(U' ', last - 1);
         if (space == std::u32string::npos || space == 0) break;
         last = space;
-        set_text(prefix + _finalText);
+        if (!showingFinal) {
+            set_text(prefix + _finalText);
+            showingFinal = true;
+        }
+        const int at = prefixLength + static_cast<int>(space);
+        // Beyond what the field was given of a very long text there is nothing to wrap.
+        if (at >= textField->get_length()) continue;
         const int before = textField->get_numLines();
-        std::u32string candidate = chars;
-        candidate[space] = U'\n';
-        const std::string candidateText = encode(candidate);
-        set_text(prefix + candidateText);
+        textField->replaceText(at, at + 1, "\n");
         const int after = textField->get_numLines();
         if (before == after) {
-            chars = std::move(candidate);
-            _finalText = candidateText;
+            chars[space] = U'\n';
+            changed = true;
+        } else {
+            textField->replaceText(at, at + 1, " ");
         }
     }
-    set_text(shown);
+    if (changed) {
+        std::string fixed;
+        for (char32_t c : chars)
+            platform::appendUtf8(fixed, c);
+        _finalText = fixed;
+    }
+    if (showingFinal) set_text(shown);
 }
 
 void FeTypeText::erase(std::optional<double> Delay, bool ForceRestart,
@@ -207,14 +240,14 @@ void FeTypeText::update(double elapsed) {
         }
     }
 
-    helperString = prefix + firstChars(_finalText, _length);
+    helperString = prefix;
+    appendFirstChars(helperString, _finalText, _length);
 
     if (showCursor) {
         _cursorTimer += elapsed;
         if (_cursorTimer > cursorBlinkSpeed / 2) {
-            const auto all = platform::decodeUtf8(prefix + _finalText);
-            const std::size_t next = platform::decodeUtf8(helperString).size();
-            const bool beforeBreak = next < all.size() && all[next] == U'\n';
+            const std::size_t next = static_cast<std::size_t>(lengthOf(helperString));
+            const bool beforeBreak = charAt(prefix + _finalText, next) == U'\n';
             if (!beforeBreak) helperString += firstChars(cursorCharacter, 1);
         }
         if (_cursorTimer > cursorBlinkSpeed) _cursorTimer = 0;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,6 +232,253 @@ TEST_F(TextFieldTest, UnknownFontFallsBackToADefaultFace) {
     f->set_defaultTextFormat(TextFormat(std::string("No Such Font"), 20.0));
     f->set_text("text");
     EXPECT_GT(f->get_textWidth(), 0.0);
+}
+
+// Words of 2 to 9 letters with a line break now and then, or letters without any space or break, the
+// same for every run.
+std::string longText(int length, bool words, bool breaks = false) {
+    std::string out;
+    std::uint32_t state = 12345u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    int wordLeft = 2 + static_cast<int>(next() % 8);
+    while (static_cast<int>(out.size()) < length) {
+        if (words && wordLeft == 0 && static_cast<int>(out.size()) + 1 < length) {
+            out += breaks && next() % 16 == 0 ? '\n' : ' ';
+            wordLeft = 2 + static_cast<int>(next() % 8);
+            continue;
+        }
+        out += static_cast<char>('a' + next() % 26);
+        --wordLeft;
+    }
+    return out;
+}
+
+struct LengthCase {
+    const char* name;
+    bool words;
+    bool breaks;
+    bool wrap;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextFieldLengthTest : public TextFieldTest, public ::testing::WithParamInterface<LengthCase> {
+protected:
+    // Characters measured per character of the text to lay it out once.
+    double measuredPerCharacter(int length) {
+        auto f = field(longText(length, GetParam().words, GetParam().breaks));
+        f->set_wordWrap(GetParam().wrap);
+        f->set_width(600.0);
+        const std::int64_t before = f->get_measuredCharacters();
+        f->get_textHeight();
+        return static_cast<double>(f->get_measuredCharacters() - before) / length;
+    }
+};
+
+// However long the text, laying it out measures each character about as often.
+TEST_P(TextFieldLengthTest, LayingOutMeasuresEachCharacterAFewTimesWhateverTheLength) {
+    const double shortText = measuredPerCharacter(1000);
+    const double longer = measuredPerCharacter(10000);
+    EXPECT_GT(shortText, 0.0);
+    EXPECT_LT(longer, 1.5 * shortText);
+    EXPECT_LT(longer, 20.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextFieldLengthTest,
+                         ::testing::Values(LengthCase{"Words", true, false, true},
+                                           LengthCase{"WordsAndBreaks", true, true, true},
+                                           LengthCase{"OneLongWord", false, false, true},
+                                           LengthCase{"Unwrapped", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextFieldTest, ASecondReadLaysOutNothing) {
+    auto f = field(longText(5000, true));
+    f->set_wordWrap(true);
+    f->set_width(600.0);
+    f->get_textHeight();
+    const std::int64_t measured = f->get_measuredCharacters();
+    f->get_numLines();
+    f->get_textWidth();
+    f->lines();
+    f->set_text(f->get_text());
+    f->get_textHeight();
+    EXPECT_EQ(f->get_measuredCharacters(), measured);
+}
+
+struct EditCase {
+    const char* name;
+    std::function<void(TextField&)> edit;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextFieldEditTest : public TextFieldTest, public ::testing::WithParamInterface<EditCase> {
+protected:
+    static std::shared_ptr<TextField> wrapping(const std::string& text) {
+        auto f = field(text);
+        f->set_wordWrap(true);
+        f->set_width(300.0);
+        return f;
+    }
+};
+
+// A field laid out again after a change has the lines of a field given the changed text from the start.
+TEST_P(TextFieldEditTest, LinesAfterAChangeAreThoseOfANewField) {
+    const std::string base = longText(3000, true, true);
+    auto edited = wrapping(base);
+    edited->get_textHeight();
+    GetParam().edit(*edited);
+    const auto& lines = edited->lines();
+
+    auto fresh = wrapping(edited->get_text());
+    fresh->set_width(edited->get_width());
+    for (int i = 0; i < edited->get_length(); ++i) {
+        const TextFormat f = edited->getTextFormat(i);
+        if (!(f == fresh->getTextFormat(i))) fresh->setTextFormat(f, i, i + 1);
+    }
+    const auto& expected = fresh->lines();
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].begin, expected[i].begin);
+        EXPECT_EQ(lines[i].end, expected[i].end);
+        EXPECT_EQ(lines[i].paragraphStart, expected[i].paragraphStart);
+        EXPECT_DOUBLE_EQ(lines[i].width, expected[i].width);
+        EXPECT_DOUBLE_EQ(lines[i].x, expected[i].x);
+        EXPECT_DOUBLE_EQ(lines[i].y, expected[i].y);
+    }
+    EXPECT_DOUBLE_EQ(edited->get_textWidth(), fresh->get_textWidth());
+    EXPECT_DOUBLE_EQ(edited->get_textHeight(), fresh->get_textHeight());
+}
+
+std::string without(std::string text, std::size_t at, std::size_t count) {
+    return text.erase(at, count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TextFieldEditTest,
+    ::testing::Values(
+        EditCase{"AppendALetter", [](TextField& f) { f.set_text(f.get_text() + "q"); }},
+        EditCase{"AppendWordsLetterByLetter",
+                 [](TextField& f) {
+                     for (char c : std::string(" several more words typed here")) {
+                         f.set_text(f.get_text() + c);
+                         f.get_numLines();
+                     }
+                 }},
+        EditCase{"EraseTheLastLetter",
+                 [](TextField& f) { f.set_text(without(f.get_text(), f.get_text().size() - 1, 1)); }},
+        EditCase{"EraseMostOfTheText", [](TextField& f) { f.set_text(f.get_text().substr(0, 40)); }},
+        EditCase{"PrependALetter", [](TextField& f) { f.set_text("Q" + f.get_text()); }},
+        EditCase{"SplitAWordInTheMiddle",
+                 [](TextField& f) {
+                     std::string t = f.get_text();
+                     t.insert(t.find(' ', 1500) + 3, " ");
+                     f.set_text(t);
+                 }},
+        EditCase{"JoinTwoWordsInTheMiddle",
+                 [](TextField& f) { f.set_text(without(f.get_text(), f.get_text().find(' ', 1500), 1)); }},
+        EditCase{"BreakInsteadOfASpace",
+                 [](TextField& f) {
+                     const int at = static_cast<int>(f.get_text().find(' ', 1000));
+                     f.replaceText(at, at + 1, "\n");
+                 }},
+        EditCase{"BreakAndSpaceAgain",
+                 [](TextField& f) {
+                     const int at = static_cast<int>(f.get_text().find(' ', 1000));
+                     f.replaceText(at, at + 1, "\n");
+                     f.get_numLines();
+                     f.replaceText(at, at + 1, " ");
+                 }},
+        EditCase{"RemoveABreak",
+                 [](TextField& f) {
+                     const int at = static_cast<int>(f.get_text().find('\n', 500));
+                     f.replaceText(at, at + 1, "");
+                 }},
+        EditCase{"CarriageReturnThenNewLine",
+                 [](TextField& f) {
+                     f.set_text(f.get_text() + "\r");
+                     f.get_numLines();
+                     f.appendText("\n");
+                 }},
+        EditCase{"LargerLettersInTheMiddle",
+                 [](TextField& f) { f.setTextFormat(TextFormat(std::nullopt, 40.0), 1200, 1260); }},
+        EditCase{"IndentedParagraphs",
+                 [](TextField& f) {
+                     TextFormat indented;
+                     indented.indent = 30.0;
+                     f.setTextFormat(indented, 800, 900);
+                 }},
+        EditCase{"AnotherTextAltogether", [](TextField& f) { f.set_text(longText(2000, true)); }},
+        EditCase{"NarrowerField", [](TextField& f) { f.set_width(200.0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A letter typed at the end, or changed in the middle, lays out the lines around it, not the text.
+TEST_F(TextFieldTest, ALetterChangedLaysOutOnlyTheLinesAroundIt) {
+    const std::string text = longText(10000, true);
+    auto f = field(text);
+    f->set_wordWrap(true);
+    f->set_width(600.0);
+    f->get_textHeight();
+    auto measuredFor = [&](const std::string& changed) {
+        const std::int64_t before = f->get_measuredCharacters();
+        f->set_text(changed);
+        f->get_textHeight();
+        return f->get_measuredCharacters() - before;
+    };
+    EXPECT_LT(measuredFor(text + "x"), 1000);
+    EXPECT_LT(measuredFor(text), 1000);
+    std::string middle = text;
+    middle[5000] = middle[5000] == 'z' ? 'y' : 'z';
+    EXPECT_LT(measuredFor(middle), 1000);
+}
+
+TEST_F(TextFieldTest, ReplaceTextChangesOnlyItsRange) {
+    auto f = field("one two three");
+    f->setTextFormat(TextFormat(std::nullopt, std::nullopt, 0x00FF00u), 0, 3);
+    f->replaceText(4, 7, "2");
+    EXPECT_EQ(f->get_text(), "one 2 three");
+    EXPECT_EQ(f->get_length(), 11);
+    EXPECT_EQ(*f->getTextFormat(0).color, 0x00FF00u);
+    EXPECT_EQ(*f->getTextFormat(4).color, 0xFF0000u);
+    f->replaceText(-5, 99, "all");
+    EXPECT_EQ(f->get_text(), "all");
+    f->replaceText(3, 3, "\nmore");
+    EXPECT_EQ(f->get_numLines(), 2);
+}
+
+// The pixels of a text larger than the picture it is drawn into are those of the part that shows.
+TEST_F(TextFieldTest, ATextLargerThanItsPictureDrawsWhatAShortTextWould) {
+    auto draw = [](TextField& f) {
+        std::vector<std::uint32_t> pixels(200u * 100u, 0u);
+        f.renderTo(pixels.data(), 200, 100, 200, 3.0, 0.0);
+        return pixels;
+    };
+    std::string tall;
+    std::string top;
+    for (int i = 0; i < 3000; ++i) {
+        tall += "line " + std::to_string(i) + "\n";
+        if (i < 12) top += "line " + std::to_string(i) + "\n";
+    }
+    auto many = field(tall);
+    auto few = field(top);
+    EXPECT_EQ(draw(*many), draw(*few));
+
+    const std::string wide = longText(5000, true);
+    auto longLine = field(wide);
+    auto shortLine = field(wide.substr(0, 60));
+    longLine->set_autoSize(TextFieldAutoSize::LEFT);
+    shortLine->set_autoSize(TextFieldAutoSize::LEFT);
+    const auto drawn = draw(*longLine);
+    EXPECT_EQ(drawn, draw(*shortLine));
+    EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [](std::uint32_t p) { return p >> 24 != 0; }), 100);
 }
 
 TEST(FontTest, NamesAndStylesComeFromTheFontData) {

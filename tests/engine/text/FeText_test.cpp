@@ -10,12 +10,17 @@
 #include "platform/FileSystem.h"
 #include "platform/Font.h"
 #include "platform/TextField.h"
+#include "platform/Trace.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <source_location>
 #include <string>
+#include <vector>
 
 using namespace feather;
 
@@ -219,6 +224,29 @@ TEST_F(FeTextTest, TranslucentBorderGoesThroughItsOwnBuffer) {
     EXPECT_GT(halfBlue, 0);
 }
 
+// Shows whether the text keeps a second picture for a translucent border.
+class BorderBufferText : public FeText {
+public:
+    using FeText::FeText;
+    const std::shared_ptr<platform::BitmapData>& borderBuffer() const { return _borderPixels; }
+};
+
+// A text set up without a border (its border colour 0 counts as translucent) keeps one picture only.
+TEST_F(FeTextTest, OnlyATranslucentBorderKeepsASecondPicture) {
+    auto t = std::make_shared<BorderBufferText>(0, 0, 0, std::string("Words"), 16);
+    t->setFormat(std::string("Geomanist Ultra"), 16, 0xFFFFFFFFu);
+    t->get_width();
+    EXPECT_EQ(t->borderBuffer(), nullptr);
+    t->setBorderStyle(FeTextBorderStyle::SHADOW, 0x800000FFu, 2);
+    t->get_width();
+    ASSERT_NE(t->borderBuffer(), nullptr);
+    EXPECT_EQ(t->borderBuffer()->width, t->graphic->bitmap->width);
+    t->setBorderStyle(FeTextBorderStyle::NONE, 0x800000FFu);
+    t->set_text("Other words");
+    t->get_width();
+    EXPECT_EQ(t->borderBuffer(), nullptr);
+}
+
 TEST_F(FeTextTest, FormatRangesAreSortedAppliedAndCutAtTheText) {
     auto t = make(0, "abcdef");
     auto red = std::make_shared<FeTextFormat>(0xFF0000u);
@@ -275,6 +303,97 @@ TEST_F(FeTextTest, DestroyedTextOnlyStoresAndMayBeDestroyedTwice) {
     t->applyMarkup("*x*",
                    {std::make_shared<FeTextFormatMarkerPair>(std::make_shared<FeTextFormat>(0xFFu), "*")});
     EXPECT_DOUBLE_EQ(t->get_width(), t->width);
+}
+
+// Messages traced while it is alive.
+class TraceRecorder {
+public:
+    TraceRecorder() {
+        platform::Trace::setFunction(
+            [this](const std::string& message, const std::source_location&) { messages.push_back(message); });
+    }
+    ~TraceRecorder() { platform::Trace::setFunction(nullptr); }
+    int count(const std::string& part) const {
+        return static_cast<int>(std::count_if(messages.begin(), messages.end(), [&](const std::string& m) {
+            return m.find(part) != std::string::npos;
+        }));
+    }
+    std::vector<std::string> messages;
+};
+
+// A damaged name of nothing but line breaks: a line each, far taller than any screen.
+TEST_F(FeTextTest, TenThousandLinesMakeAPictureNoTallerThanAFewScreens) {
+    TraceRecorder trace;
+    std::string lines;
+    for (int i = 0; i < 10000; ++i)
+        lines += "x\n";
+    auto t = make(600, lines);
+    const double height = t->get_height();
+    const double full = t->textField->get_textHeight() + FeText::VERTICAL_GUTTER;
+    ASSERT_GT(full, 10.0 * FeG::height);
+    ASSERT_TRUE(t->graphic);
+    EXPECT_LE(t->graphic->bitmap->height, FeText::maxPictureSide());
+    EXPECT_LE(FeText::maxPictureSide(), FeText::MAX_PICTURE_SCREENS * std::max(FeG::width, FeG::height));
+    EXPECT_DOUBLE_EQ(height, t->graphic->bitmap->height);
+    EXPECT_EQ(t->graphic->bitmap->width, 600);
+    // The lines that fit are drawn: the first at the top, and one near the bottom of the picture.
+    auto inkInRows = [&](int from, int to) {
+        int ink = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < t->graphic->bitmap->width; ++x)
+                ink += (t->graphic->bitmap->getPixel32(x, y) >> 24) > 128;
+        return ink;
+    };
+    EXPECT_GT(inkInRows(0, 30), 0);
+    EXPECT_GT(inkInRows(t->graphic->bitmap->height - 60, t->graphic->bitmap->height), 0);
+    ASSERT_EQ(trace.messages.size(), 1u);
+    EXPECT_NE(trace.messages[0].find("picture"), std::string::npos);
+    EXPECT_NE(trace.messages[0].find("cut"), std::string::npos);
+    // Cut once, logged once: the next change to a text that is still too tall says nothing new.
+    t->set_text(lines + "y");
+    t->get_height();
+    EXPECT_EQ(trace.messages.size(), 1u);
+}
+
+TEST_F(FeTextTest, ATextLongerThanAnyScreenShowsIsCutAndLogged) {
+    TraceRecorder trace;
+    const std::string longName(FeText::MAX_SHOWN_CHARACTERS + 5000, 'n');
+    auto t = make(600, "short");
+    t->set_text(longName);
+    EXPECT_EQ(t->text, longName);
+    EXPECT_EQ(t->textField->get_length(), FeText::MAX_SHOWN_CHARACTERS);
+    EXPECT_EQ(trace.count("first 65536 characters"), 1);
+    t->set_text(longName);
+    EXPECT_EQ(trace.count("characters"), 1);
+    // Characters, not bytes: a text of two-byte letters is cut after as many letters.
+    std::string accented;
+    for (int i = 0; i < FeText::MAX_SHOWN_CHARACTERS + 10; ++i)
+        accented += "\xC3\xA9";
+    t->set_text(accented);
+    EXPECT_EQ(t->textField->get_length(), FeText::MAX_SHOWN_CHARACTERS);
+    EXPECT_TRUE(t->textField->get_text() == accented.substr(0, 2 * FeText::MAX_SHOWN_CHARACTERS));
+    auto made = make(600, longName);
+    EXPECT_EQ(made->textField->get_length(), FeText::MAX_SHOWN_CHARACTERS);
+    EXPECT_EQ(trace.count("characters"), 3);
+}
+
+// A long text costs its layout once: frames that change nothing lay out nothing.
+TEST_F(FeTextTest, FramesWithoutAChangeLayOutNothing) {
+    std::string words;
+    for (int i = 0; i < 1000; ++i)
+        words += "word" + std::to_string(i) + " ";
+    auto t = make(600, words);
+    t->draw();
+    const std::int64_t measured = t->textField->get_measuredCharacters();
+    const int regens = t->get_regenCount();
+    for (int frame = 0; frame < 3; ++frame) {
+        t->set_text(words);
+        t->update(1.0 / 60);
+        t->draw();
+        t->get_width();
+    }
+    EXPECT_EQ(t->textField->get_measuredCharacters(), measured);
+    EXPECT_EQ(t->get_regenCount(), regens);
 }
 
 } // namespace

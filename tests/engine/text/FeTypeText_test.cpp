@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,6 +203,69 @@ TEST_F(FeTypeTextTest, InsertBreakLinesLeavesASelfSizingTextAlone) {
     auto t = make(0, "one two three");
     t->insertBreakLines();
     EXPECT_EQ(t->get_finalText(), "one two three");
+}
+
+// Words of 2 to 9 letters, the same for every run.
+std::string storyOf(int length) {
+    std::string out;
+    std::uint32_t state = 777u;
+    while (static_cast<int>(out.size()) < length) {
+        state = state * 1664525u + 1013904223u;
+        if (!out.empty()) out += ' ';
+        out += std::string(2 + (state >> 8) % 8, static_cast<char>('a' + (state >> 16) % 26));
+    }
+    return out;
+}
+
+// The breaks as trying every space on the whole text in a field of the same look finds them.
+std::string breaksTriedOnTheWholeText(platform::TextField& like, const std::string& prefix,
+                                      std::string story) {
+    platform::TextField field;
+    field.set_defaultTextFormat(like.get_defaultTextFormat());
+    field.set_wordWrap(true);
+    field.set_width(like.get_width());
+    for (std::size_t last = story.size(); last > 0;) {
+        const std::size_t space = story.find_last_of(' ', last - 1);
+        if (space == std::string::npos || space == 0) break;
+        last = space;
+        field.set_text(prefix + story);
+        const int before = field.get_numLines();
+        std::string candidate = story;
+        candidate[space] = '\n';
+        field.set_text(prefix + candidate);
+        if (field.get_numLines() == before) story = candidate;
+    }
+    return story;
+}
+
+TEST_F(FeTypeTextTest, InsertBreakLinesFindsTheBreaksThatTryingTheWholeTextFinds) {
+    for (const std::string prefix : {"", "> "}) {
+        SCOPED_TRACE(prefix);
+        const std::string story = storyOf(700);
+        auto t = make(260, story);
+        t->prefix = prefix;
+        const std::string expected = breaksTriedOnTheWholeText(*t->textField, prefix, story);
+        ASSERT_NE(expected, story);
+        t->text = "shown";
+        t->insertBreakLines();
+        EXPECT_EQ(t->get_finalText(), expected);
+        EXPECT_EQ(t->text, "shown");
+        EXPECT_EQ(t->textField->get_text(), "shown");
+    }
+}
+
+// Trying the spaces of a story costs about as much per character whatever its length.
+TEST_F(FeTypeTextTest, InsertBreakLinesMeasuresInProportionToTheStory) {
+    auto measuredPerCharacter = [](int length) {
+        auto t = make(600, storyOf(length));
+        const std::int64_t before = t->textField->get_measuredCharacters();
+        t->insertBreakLines();
+        return static_cast<double>(t->textField->get_measuredCharacters() - before) / length;
+    };
+    const double shortStory = measuredPerCharacter(500);
+    const double longStory = measuredPerCharacter(5000);
+    EXPECT_GT(shortStory, 0.0);
+    EXPECT_LT(longStory, 1.5 * shortStory);
 }
 
 TEST_F(FeTypeTextTest, ResetTextStopsEverything) {

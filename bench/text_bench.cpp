@@ -1,0 +1,125 @@
+// Text layout as its length grows: every run lays out 10,000 characters in all, as one text of 10,000,
+// ten of 1,000 or a hundred of 100, so the time of a run is its time per character and the ratio of two
+// runs says how that grows with the length (about 1 when layout is linear). Words wrap in a field as wide
+// as the game at the montage's size; "unbroken" texts have no space at all, so every line is cut inside
+// one long word. The typewriter run shows one more letter of a text of the given length per iteration,
+// as the montage does once a frame, against the same at 100 letters.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchRatio.h"
+#include "platform/Font.h"
+#include "platform/TextField.h"
+#include "platform/TextFormat.h"
+
+namespace {
+
+constexpr int kCharactersPerRun = 10000;
+constexpr double kWidth = 1920;
+constexpr double kSize = 44;
+
+// Deterministic words of 2 to 9 letters, or one word without spaces; `seed` makes each text differ from
+// its first letter on, so no layout can reuse another's.
+std::string makeText(int length, bool words, std::uint32_t seed) {
+    std::string out;
+    std::uint32_t state = seed * 2654435761u + 12345u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    int wordLeft = 2 + static_cast<int>(next() % 8);
+    while (static_cast<int>(out.size()) < length) {
+        if (words && wordLeft == 0 && static_cast<int>(out.size()) + 1 < length) {
+            out += ' ';
+            wordLeft = 2 + static_cast<int>(next() % 8);
+            continue;
+        }
+        out += static_cast<char>('a' + next() % 26);
+        --wordLeft;
+    }
+    return out;
+}
+
+std::shared_ptr<platform::TextField> makeField() {
+    auto field = std::make_shared<platform::TextField>();
+    field->set_defaultTextFormat(platform::TextFormat(std::string("Bench Sans"), kSize, 0x000000u, false,
+                                                      false, false, std::string(), std::string(),
+                                                      std::string("center")));
+    field->multiline = true;
+    field->set_wordWrap(true);
+    field->set_width(kWidth);
+    return field;
+}
+
+void registerFont() {
+    static const bool registered =
+        platform::Font::registerFont("Bench Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    (void)registered;
+}
+
+void layoutRun(benchmark::State& state, bool words) {
+    registerFont();
+    const int length = static_cast<int>(state.range(0));
+    const int count = kCharactersPerRun / length;
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i)
+        texts.push_back(makeText(length, words, static_cast<std::uint32_t>(i + 1)));
+    std::int64_t lines = 0;
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            auto field = makeField();
+            field->set_text(text);
+            lines += field->get_numLines();
+            benchmark::DoNotOptimize(field->get_textHeight());
+        }
+    }
+    state.counters["lines"] = static_cast<double>(lines) / static_cast<double>(state.iterations());
+}
+
+void BM_LayoutWords(benchmark::State& state) {
+    layoutRun(state, true);
+}
+void BM_LayoutUnbroken(benchmark::State& state) {
+    layoutRun(state, false);
+}
+
+// One more letter a frame: the field shows a text of the given length and grows it by one letter per
+// iteration for 64 letters, then starts over from the given length (one erase of 64 letters in 64 runs).
+void BM_TypewriterLetter(benchmark::State& state) {
+    registerFont();
+    const int length = static_cast<int>(state.range(0));
+    constexpr int kSteps = 64;
+    const std::string whole = makeText(length + kSteps, true, 7);
+    std::vector<std::string> shown;
+    for (int k = 0; k <= kSteps; ++k)
+        shown.push_back(whole.substr(0, static_cast<std::size_t>(length + k)));
+    auto field = makeField();
+    field->set_text(shown[0]);
+    field->get_textHeight();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        k = (k + 1) % shown.size();
+        field->set_text(shown[k]);
+        benchmark::DoNotOptimize(field->get_numLines());
+        benchmark::DoNotOptimize(field->get_textHeight());
+    }
+}
+
+BENCHMARK(BM_LayoutWords)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutUnbroken)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypewriterLetter)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int result = qvbench::runWithRatios(
+        argc, argv,
+        {{"text_layout_1000_per_char_vs_100", "BM_LayoutWords/1000", "BM_LayoutWords/100"},
+         {"text_layout_10000_per_char_vs_100", "BM_LayoutWords/10000", "BM_LayoutWords/100"},
+         {"text_layout_unbroken_10000_per_char_vs_100", "BM_LayoutUnbroken/10000", "BM_LayoutUnbroken/100"},
+         {"text_typewriter_letter_10000_vs_100", "BM_TypewriterLetter/10000", "BM_TypewriterLetter/100"}});
+    platform::Font::reset();
+    return result;
+}
