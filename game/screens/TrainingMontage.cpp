@@ -1,5 +1,6 @@
 #include "game/screens/TrainingMontage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/FeG.h"
@@ -9,15 +10,16 @@
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/sound/SoundFrontEnd.h"
+#include "engine/text/FeText.h"
 #include "engine/text/FeTypeText.h"
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
+#include "game/core/Reg.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/Screen.h"
 #include "platform/TextField.h"
-#include "game/core/Reg.h"
 
 namespace game {
 
@@ -160,8 +162,13 @@ void TrainingMontage::nextDialogue() {
     dialogue.pop_front();
 
     dialogueText->set_text(line);
-    const double textWidth = dialogueText->textField ? dialogueText->textField->get_textWidth() : 0;
-    const double textHeight = dialogueText->textField ? dialogueText->textField->get_textHeight() : 0;
+    // The bubble fits the text as its picture shows it: a line of a damaged story may measure far more
+    // than any picture of it is allowed to be.
+    const double pictureSide = feather::FeText::maxPictureSide();
+    const double textWidth =
+        std::min(dialogueText->textField ? dialogueText->textField->get_textWidth() : 0, pictureSide);
+    const double textHeight =
+        std::min(dialogueText->textField ? dialogueText->textField->get_textHeight() : 0, pictureSide);
     dialogueBg->setGraphicSize(montageRoundHalfUp(textWidth) + 160, montageRoundHalfUp(textHeight) + 80);
     dialogueBg->set_x(dialoguePos->x - dialogueBg->width / 2);
     dialogueBg->set_y(dialoguePos->y - dialogueBg->height / 2);

@@ -6,6 +6,7 @@
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeSprite.h"
+#include "engine/text/FeText.h"
 #include "engine/text/FeTypeText.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/MainMenuState.h"
@@ -75,6 +76,17 @@ TEST_F(MontageTest, LinesFollowTheClockAndTheBubbleFitsEachLine) {
     EXPECT_EQ(montage->dialogueText->get_finalText(), "Hello there");
     runFor(20);
     EXPECT_EQ(montage->dialogueText->get_finalText(), "Second line");
+}
+
+// A story line of ten thousand line breaks measures hundreds of thousands of pixels; the bubble stays the
+// size of the text's bounded picture instead of covering the screen many times over.
+TEST_F(MontageTest, ABubbleIsNoLargerThanTheTextsPicture) {
+    openMontage(2, Json::array({std::string(10000, '\n') + "end"}));
+    runFor(12);
+    const auto& bubble = *montage->dialogueBg;
+    const double drawnHeight = bubble.scale->y * bubble.frameHeight;
+    EXPECT_GT(drawnHeight, FeG::height);
+    EXPECT_LE(drawnHeight, feather::FeText::maxPictureSide() + 80);
 }
 
 TEST_F(MontageTest, KeysSkipOnlyAFullyTypedLine) {
