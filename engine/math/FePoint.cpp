@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <vector>
 
 #include "engine/math/FeAngle.h"
 #include "engine/math/FeMath.h"
@@ -40,7 +41,26 @@ FePoint* FePoint::weak(double x, double y) {
     return point;
 }
 
+namespace {
+
+// Pool points that stand in for the points kept inside their owners. Making an owner's point takes one
+// out of the pool and keeps it here; putting that point hands one back (a new one when none is kept), so
+// the pool's length moves as if the owner's points were the pool's own, while what update and draw read
+// stays inside the owner.
+std::vector<FePoint*>& standIns() {
+    // Never destroyed, like the pool: static destructors may still put points.
+    static auto* kept = new std::vector<FePoint*>();
+    return *kept;
+}
+
+} // namespace
+
 FePoint* FePoint::embedded(FePoint& storage, double x, double y) {
+    // A point already in use keeps the stand-in it took, as a field given its own point again keeps it.
+    if (!storage._embedded || storage._inPool) {
+        FePool<FePoint>& pool = _pool();
+        if (pool.get_length() > 0) standIns().push_back(pool.get());
+    }
     storage._debugPoison(false);
     storage._embedded = true;
     storage._weak = false;
@@ -57,6 +77,16 @@ void FePoint::put() {
         // As the pool would: destroyed, then unreadable until taken again.
         destroy();
         feDebugPoison(this);
+        std::vector<FePoint*>& kept = standIns();
+        FePoint* standIn = nullptr;
+        if (kept.empty()) {
+            standIn = new FePoint();
+            standIn->_inPool = true;
+        } else {
+            standIn = kept.back();
+            kept.pop_back();
+        }
+        _pool().putUnsafe(standIn);
         return;
     }
     _pool().putUnsafe(this);

@@ -25,7 +25,7 @@ public:
     // The flags first: they fill the room the pool flag leaves, so a point takes half a cache line.
     bool _weak = false;
     // Kept inside its owner (an object's fields read every frame) rather than taken from the pool: put
-    // only marks it free, and it never reaches the pool.
+    // marks it free and hands the pool a stand-in, so the pool counts it as one of its own.
     bool _embedded = false;
     double x = 0;
     double y = 0;
@@ -43,7 +43,9 @@ public:
     // The same, marked weak: the first operation that reads it puts it back.
     static FePoint* weak(double x = 0, double y = 0);
     // Storage inside an owner taken in place of a pooled point, set to (x, y). The owner holds it in an
-    // FeOwned field like any other point; putting it hides it until it is taken again.
+    // FeOwned field like any other point; putting it hides it until it is taken again. The pool's length
+    // moves as for a pooled point: taking it takes a free point (kept aside as its stand-in), putting it
+    // gives one back.
     static FePoint* embedded(FePoint& storage, double x = 0, double y = 0);
 
     void put() override;

@@ -212,12 +212,11 @@ bool FeCamera::set_visible(bool Value) {
     return FeBasic::set_visible(Value);
 }
 
-// The tile batches stay where they are, still naming what they drew, until they are started again:
-// nothing reads a batch outside the draw stack. The graphics and shaders they name, which the camera held
-// for the frame, are let go here.
+// The tile batches stay where they are, still naming what they drew and keeping their values in their
+// places in the record store, until they are started again: nothing reads a batch outside the draw stack.
+// The graphics and shaders they name, which the camera held for the frame, are let go here.
 void FeCamera::clearDrawStack() {
     _tileBatchesUsed = 0;
-    _tileRecords.clear();
     FeDrawTrianglesItem* triangles = _headTriangles;
     while (triangles != nullptr) {
         auto* nextBatch = static_cast<FeDrawTrianglesItem*>(triangles->nextTyped);

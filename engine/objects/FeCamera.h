@@ -146,7 +146,7 @@ public:
     FeDrawTrianglesItem* _headTriangles = nullptr;
     // Free triangle batches of every camera, linked through nextTyped.
     static FeDrawTrianglesItem* _storageTrianglesHead;
-    // Every tile batch's quads this frame, one run after another in drawing order.
+    // Every tile batch's values, each batch in a place of its own kept from frame to frame.
     FeTileRecords _tileRecords;
     // Blit-mode triangle drawing, shared by all cameras: the moved vertices, the sprite whose graphics
     // paints them, the position used when none is given and the bounds of the moved vertices.

@@ -1,5 +1,6 @@
 #include "engine/graphics/tile/FeDrawTilesItem.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/FeG.h"
@@ -30,36 +31,58 @@ void FeDrawTilesItem::dispose() {
     FeDrawBaseItem::dispose();
     position = 0;
     shader = nullptr;
-    if (_records == _ownRecords.get()) _records = nullptr;
+    // The list goes; a place in a camera's store is left behind, unused.
+    _records = nullptr;
+    _first = _room = _length = 0;
     _ownRecords = nullptr;
 }
 
-void FeDrawTilesItem::moveToEnd() {
+void FeDrawTilesItem::grow(size_t need) {
     if (_records == nullptr) {
         _ownRecords = std::make_unique<FeTileRecords>();
         _records = _ownRecords.get();
-        _first = 0;
-        position = 0;
+        _first = _records->used();
+        _room = 0;
+    }
+    if (_first + _room == _records->used()) {
+        // The last place in the store: it grows where it is, so a batch filled while it is the newest
+        // keeps its values right after the batch before it.
+        _records->reserve(need - _room);
+        _records->take(need - _room);
+        _room = need;
         return;
     }
-    const size_t count = static_cast<size_t>(position);
-    double* to = _records->reserve(count);
-    // After the reserve, which may have moved the store. The old run may overlap the new place only in a
-    // batch kept from an earlier frame, so the copy allows for overlap.
-    std::memmove(to, _records->values() + _first, count * sizeof(double));
+    // Twice the room it had, so a batch that keeps growing moves only now and then.
+    const size_t room = std::max(need, 2 * _room);
+    double* to = _records->reserve(room);
+    // After the reserve, which may have moved the store.
+    if (_length > 0) std::memcpy(to, _records->values() + _first, _length * sizeof(double));
     _first = _records->used();
-    _records->take(count);
+    _records->take(room);
+    _room = room;
+}
+
+void FeDrawTilesItem::moveInto(FeTileRecords& records) {
+    double* to = records.reserve(_length);
+    if (_length > 0) std::memcpy(to, firstValue(), _length * sizeof(double));
+    _first = records.used();
+    records.take(_length);
+    _room = _length;
+    _records = &records;
+    if (_ownRecords.get() != &records) _ownRecords = nullptr;
 }
 
 void FeDrawTilesItem::setNext(double value) {
-    *room(1) = value;
-    ++position;
-    _records->take(1);
+    *roomFor(1) = value;
+    wrote(1);
 }
 
 void FeDrawTilesItem::addQuad(const FeFrame& frame, const FeMatrix& matrix,
                               const platform::ColorTransform* transform) {
-    double* out = room(COLORED_RECORD + OFFSET_VALUES);
+    const bool multipliers = colored && transform != nullptr;
+    const size_t count = static_cast<size_t>(RECORD) + (multipliers ? 3 : 0) +
+                         (hasColorOffsets ? static_cast<size_t>(OFFSET_VALUES) : 0);
+    double* out = roomFor(count);
     const FeRect* rect = frame.frame;
     out[0] = matrix.tx;
     out[1] = matrix.ty;
@@ -72,7 +95,7 @@ void FeDrawTilesItem::addQuad(const FeFrame& frame, const FeMatrix& matrix,
     out[8] = matrix.c;
     out[9] = matrix.d;
     int n = 10;
-    if (colored && transform != nullptr) {
+    if (multipliers) {
         out[n++] = transform->redMultiplier;
         out[n++] = transform->greenMultiplier;
         out[n++] = transform->blueMultiplier;
@@ -84,8 +107,7 @@ void FeDrawTilesItem::addQuad(const FeFrame& frame, const FeMatrix& matrix,
         out[n++] = transform != nullptr ? transform->blueOffset : 0.0;
         out[n++] = transform != nullptr ? transform->alphaOffset : 0.0;
     }
-    position += n;
-    _records->take(static_cast<size_t>(n));
+    wrote(count);
 }
 
 void FeDrawTilesItem::render(FeCamera& camera) {
@@ -97,7 +119,9 @@ void FeDrawTilesItem::render(FeCamera& camera) {
     if (hasColorOffsets) flags |= platform::Tilesheet::TILE_COLOR_OFFSET;
     flags |= blending;
     bool smooth = camera.antialiasing || antialiasing;
-    camera.canvas->graphics->drawTiles(sheet, firstValue(), static_cast<size_t>(position), smooth, flags);
+    // Values past `position` are an earlier run's, kept in the list but never drawn.
+    const size_t count = std::min(static_cast<size_t>(position), _length);
+    camera.canvas->graphics->drawTiles(sheet, firstValue(), count, smooth, flags);
     ++FeTilesheet::_DRAWCALLS;
 }
 

@@ -4,15 +4,16 @@
 
 namespace feather {
 
-// The quad records of one camera's frame: the tile batches' records one after another, each batch a run
-// of its own, in the order the batches took them, so the frame reaches the platform from one block of
-// memory. A batch reaches its records by offset, never by address: the store may move when it grows.
-// The room is kept from frame to frame, so a steady frame writes its quads without allocating.
+// The quad records of one camera's tile batches: each batch's values in a place of its own, one after
+// another in the order the batches first took them, so a frame reaches the platform from one block of
+// memory. A batch keeps its place from frame to frame, so a steady frame writes its quads over the last
+// one's without allocating; one that outgrows its place takes a larger one at the end. A batch reaches its
+// place by offset, never by address: the store may move when it grows.
 class FeTileRecords {
 public:
     double* values() { return _values.data(); }
     const double* values() const { return _values.data(); }
-    // Values taken this frame, by every batch.
+    // Values given to batches so far.
     size_t used() const { return _used; }
     size_t room() const { return _values.size(); }
 
@@ -22,8 +23,6 @@ public:
         return _values.data() + _used;
     }
     void take(size_t count) { _used += count; }
-    // The next frame writes over this one's values; the room stays.
-    void clear() { _used = 0; }
 
 private:
     void grow(size_t count);

@@ -266,6 +266,76 @@ TEST_F(FeCameraDrawTest, ABatchMadeOnItsOwnKeepsItsQuads) {
               std::vector<double>(batch.drawData.begin(), batch.drawData.end()));
 }
 
+// A reset batch keeps its list: one quad overwrites the front of what it held, the rest stays, and only
+// the new quad reaches the platform.
+TEST_F(FeCameraDrawTest, AResetBatchKeepsItsValuesAndDrawsOnlyItsNewQuad) {
+    FeDrawTilesItem batch;
+    FeMatrix at{1, 0, 0, 1, 1, 6};
+    batch.addQuad(*frameOf(g), at, nullptr);
+    at.tx = 2;
+    batch.addQuad(*frameOf(g), at, nullptr);
+    for (int i = 0; i < 8; ++i)
+        batch.setNext(100 + i);
+    ASSERT_EQ(batch.drawData.size(), 30u);
+    const std::vector<double> before(batch.drawData.begin(), batch.drawData.end());
+
+    batch.reset();
+    EXPECT_EQ(batch.position, 0);
+    EXPECT_EQ(batch.drawData.size(), 30u);
+    batch.graphics = g.get();
+    at.tx = 9;
+    batch.addQuad(*frameOf(g), at, nullptr);
+    EXPECT_EQ(batch.position, 11);
+    ASSERT_EQ(batch.drawData.size(), 30u);
+    EXPECT_DOUBLE_EQ(batch.drawData[0], 9);
+    EXPECT_EQ(std::vector<double>(batch.drawData.begin() + 11, batch.drawData.end()),
+              std::vector<double>(before.begin() + 11, before.end()));
+
+    camera->canvas->graphics->clear();
+    batch.render(*camera);
+    EXPECT_EQ(camera->canvas->graphics->tileData(),
+              std::vector<double>(batch.drawData.begin(), batch.drawData.begin() + 11));
+
+    batch.dispose();
+    EXPECT_TRUE(batch.drawData.empty());
+}
+
+// A camera's batch started again in the next frame keeps its list as a reset batch does, whether its new
+// quads fit in it or outgrow it, and what one batch takes never overwrites another's.
+TEST_F(FeCameraDrawTest, BatchesStartedAgainKeepTheirListsFrameAfterFrame) {
+    struct Frame {
+        std::vector<double> gs, hs;       // the x of each quad of g, then of h
+        std::vector<double> listG, listH; // the x of every record each batch's list then holds
+    };
+    const std::vector<Frame> frames{
+        {{1, 2, 3}, {4}, {1, 2, 3}, {4}},
+        {{10}, {20, 21}, {10, 2, 3}, {20, 21}},               // h outgrows its list
+        {{30, 31, 32, 33}, {40}, {30, 31, 32, 33}, {40, 21}}, // and then g
+        {{50}, {60}, {50, 31, 32, 33}, {60, 21}},
+    };
+    for (size_t f = 0; f < frames.size(); ++f) {
+        const Frame& frame = frames[f];
+        camera->clearDrawStack();
+        for (double x : frame.gs)
+            drawAt(g, x, nullptr);
+        for (double x : frame.hs)
+            drawAt(h, x, nullptr);
+        auto list = batches();
+        ASSERT_EQ(list.size(), 2u) << "frame " << f;
+        const std::pair<FeDrawTilesItem*, const std::vector<double>*> lists[] = {{list[0], &frame.listG},
+                                                                                 {list[1], &frame.listH}};
+        for (const auto& [batch, want] : lists) {
+            std::vector<double> xs;
+            for (size_t at = 0; at < batch->drawData.size(); at += FeDrawTilesItem::RECORD)
+                xs.push_back(batch->drawData[at]);
+            EXPECT_EQ(xs, *want) << "frame " << f;
+        }
+        std::vector<double> drawn = frame.gs;
+        drawn.insert(drawn.end(), frame.hs.begin(), frame.hs.end());
+        EXPECT_EQ(renderFrame().xs, drawn) << "frame " << f;
+    }
+}
+
 // Thousands of batches of pictures taking turns, a long run of one picture and tinted quads: once a frame
 // like it has been drawn, the next ones find their room kept and allocate nothing.
 TEST_F(FeCameraDrawTest, ASteadyFrameOfManyBatchesAllocatesNothing) {

@@ -322,6 +322,55 @@ TEST(FeObject, DestroyReturnsThePointsAndMayBeRepeated) {
     o->update(1); // inert
 }
 
+// An object's seven points and its rectangle are the pools' while it lives: made, it takes them from
+// the free ones there are; destroyed, it gives seven points and one rectangle back, once.
+struct PoolShareCase {
+    const char* name;
+    int32_t freePoints;
+    int32_t pointsWhileAlive;
+};
+
+class FeObjectPoolShare : public ::testing::TestWithParam<PoolShareCase> {};
+
+// Empties the point pool and returns its free points, which the caller puts back when done.
+std::vector<FePoint*> freePoints() {
+    const int32_t free = FePoint::_pool().get_length();
+    std::vector<FePoint*> points = FePoint::_pool().clear();
+    points.resize(static_cast<size_t>(free));
+    return points;
+}
+
+TEST_P(FeObjectPoolShare, DestroyGivesSevenPointsAndTheRectangleBack) {
+    const PoolShareCase& c = GetParam();
+    std::vector<FePoint*> kept = freePoints();
+    FePoint::_pool().preAllocate(c.freePoints);
+    FeRect::_pool().preAllocate(1);
+    const int32_t freeRects = FeRect::_pool().get_length();
+
+    auto o = box(1, 2, 3, 4);
+    EXPECT_EQ(FePoint::_pool().get_length(), c.pointsWhileAlive);
+    EXPECT_EQ(FeRect::_pool().get_length(), freeRects - 1);
+    o->destroy();
+    EXPECT_EQ(FePoint::_pool().get_length(), c.pointsWhileAlive + 7);
+    EXPECT_EQ(FeRect::_pool().get_length(), freeRects);
+    o->destroy();
+    EXPECT_EQ(FePoint::_pool().get_length(), c.pointsWhileAlive + 7);
+
+    // What the pool hands out next is a free point like any other.
+    FePoint* next = FePoint::get(5, 6);
+    EXPECT_FALSE(next->_embedded);
+    EXPECT_FALSE(next->_inPool);
+    next->put();
+    for (FePoint* point : kept)
+        FePoint::_pool().putUnsafe(point);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pools, FeObjectPoolShare,
+                         ::testing::Values(PoolShareCase{"MoreThanEnough", 20, 13},
+                                           PoolShareCase{"Exactly", 7, 0}, PoolShareCase{"TooFew", 3, 0},
+                                           PoolShareCase{"Empty", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FeObject, PathAttachAndDetach) {
     auto o = box();
     auto first = std::make_shared<FePath>();

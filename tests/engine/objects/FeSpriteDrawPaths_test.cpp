@@ -238,7 +238,8 @@ std::vector<double> updatedValues(FeSprite& s) {
             s._angleChanged ? 1.0 : 0.0};
 }
 
-class FeSpriteUpdatePathsTest : public qvtest::SpriteTest, public ::testing::WithParamInterface<UpdatePathCase> {
+class FeSpriteUpdatePathsTest : public qvtest::SpriteTest,
+                                public ::testing::WithParamInterface<UpdatePathCase> {
 protected:
     template <class SpriteClass> std::vector<double> updateWith() {
         const UpdatePathCase& c = GetParam();
@@ -302,17 +303,18 @@ INSTANTIATE_TEST_SUITE_P(
         UpdatePathCase{"Animated", 5, -5, 0, 0, 0, 0, 10000, 10000, 0, 0, 0, 0, 10000, true, true},
         UpdatePathCase{"AnimatedAndTurning", 5, -5, 0, 0, 0, 0, 10000, 10000, 0, 45, 0, 0, 10000, true, true},
         UpdatePathCase{"NotMoving", 5, -5, 10, 10, 0, 0, 10000, 10000, 0, 45, 0, 0, 10000, false, true},
-        UpdatePathCase{"AVelocityFromThePool", -6, 7, 1, 1, 0, 0, 10000, 10000, 0, 0, 0, 0, 10000, true, false,
-                       true}),
+        UpdatePathCase{"AVelocityFromThePool", -6, 7, 1, 1, 0, 0, 10000, 10000, 0, 0, 0, 0, 10000, true,
+                       false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The points an object keeps inside itself behave as pooled ones: replaced, they stay out of the pool; a
-// point handed in is put back when replaced; destroy leaves the fields empty.
+// The points an object keeps inside itself behave as pooled ones: the pool counts them as its own, taken
+// when the sprite is made and given back when it is destroyed; a point handed in is put back when
+// replaced; destroy leaves the fields empty.
 TEST(FeSpriteEmbeddedPoints, FieldsTakeOtherPointsAndGiveThemBackAsBefore) {
-    FePoint::_pool().preAllocate(8);
+    FePoint::_pool().preAllocate(16);
     const int32_t free = FePoint::_pool().get_length();
     auto s = std::make_shared<FeSprite>(4, 5);
-    EXPECT_EQ(FePoint::_pool().get_length(), free) << "a sprite's own points are not taken from the pool";
+    EXPECT_EQ(FePoint::_pool().get_length(), free - 11) << "the object's seven points and the sprite's four";
     EXPECT_EQ(s->last->x, 4);
     EXPECT_EQ(s->maxVelocity->y, 10000);
     EXPECT_EQ(s->scale->x, 1);
@@ -329,9 +331,11 @@ TEST(FeSpriteEmbeddedPoints, FieldsTakeOtherPointsAndGiveThemBackAsBefore) {
     EXPECT_EQ(s->scale->x, 1);
     EXPECT_EQ(s->offset->x, 0);
 
+    const int32_t beforeDestroy = FePoint::_pool().get_length();
     s->destroy();
     EXPECT_FALSE(s->velocity || s->scale || s->offset || s->last);
-    EXPECT_EQ(FePoint::_pool().get_length(), free) << "nothing of the sprite's own went to the pool";
+    EXPECT_EQ(FePoint::_pool().get_length(), beforeDestroy + 11);
+    EXPECT_EQ(FePoint::_pool().get_length(), free) << "every point taken went back to the pool";
     FePoint* fresh = FePoint::get(7, 8);
     EXPECT_FALSE(fresh->_embedded);
     fresh->put();
