@@ -6,8 +6,8 @@
 #include "platform/DisplayObject.h"
 #include "platform/Graphics.h"
 #include "platform/Matrix.h"
-#include "platform/RectangleCopies.h"
-#include "platform/SoftwareTriangles.h"
+#include "platform/drawing/accelerators/RectangleCopies.h"
+#include "platform/drawing/accelerators/SoftwareTriangles.h"
 #include <SDL.h>
 #include <unordered_map>
 #include <vector>

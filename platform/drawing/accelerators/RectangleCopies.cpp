@@ -1,4 +1,4 @@
-#include "platform/RectangleCopies.h"
+#include "platform/drawing/accelerators/RectangleCopies.h"
 #include "platform/SdlQuads.h"
 #include <algorithm>
 #include <cmath>

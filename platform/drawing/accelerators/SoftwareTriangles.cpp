@@ -1,4 +1,4 @@
-#include "platform/SoftwareTriangles.h"
+#include "platform/drawing/accelerators/SoftwareTriangles.h"
 #include "platform/SdlQuads.h"
 #include <algorithm>
 #include <cmath>
