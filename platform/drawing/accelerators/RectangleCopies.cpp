@@ -1,5 +1,5 @@
 #include "platform/drawing/accelerators/RectangleCopies.h"
-#include "platform/SdlQuads.h"
+#include "platform/drawing/accelerators/SdlQuads.h"
 #include <algorithm>
 #include <cmath>
 

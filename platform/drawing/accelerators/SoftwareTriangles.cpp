@@ -1,5 +1,5 @@
 #include "platform/drawing/accelerators/SoftwareTriangles.h"
-#include "platform/SdlQuads.h"
+#include "platform/drawing/accelerators/SdlQuads.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
