@@ -92,6 +92,12 @@ Renderer::~Renderer() {
     releaseTextures();
 }
 
+void Renderer::leaveOutAccelerator(size_t at) {
+    if (at >= _accelerators.size()) return;
+    _accelerators[at]->release();
+    _accelerators[at] = &_leftOut;
+}
+
 void Renderer::releaseTextures() {
     for (auto& [bitmap, tex] : _ownTextures)
         SDL_DestroyTexture(tex);

@@ -67,6 +67,11 @@ public:
     int tilePartsCopiedStraight() const { return _rectangleCopies.tilePartsCopiedStraight(); }
     // Whether the frame's clear and first draws came from the layer kept of them (0 or 1).
     int firstDrawsLayerCopies() const { return _firstDraws.copiesThisFrame(); }
+    // The accelerators it asks, in this order: the software clear, the tile layers, the first draws'
+    // layer, the cover strips, the rectangle copies and the software triangles. Leaving one out before
+    // drawing changes what frames cost, never their pixels: tests and measurements leave them out.
+    static constexpr size_t kAccelerators = 6;
+    void leaveOutAccelerator(size_t at);
     // Draws the object with its own transform, alpha and scroll rectangle under `parent`.
     void renderTree(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor);
     // Draws the object's content and children under `m`, ignoring the object's own placement.
@@ -184,9 +189,10 @@ private:
     CoverStrips _coverStrips;
     RectangleCopies _rectangleCopies;
     SoftwareTriangles _softwareTriangles;
+    Accelerator _leftOut; // declines everything
     // Asked in this order at every step of a draw; each answers only at the steps it serves.
-    const std::array<Accelerator*, 6> _accelerators{&_softwareClear, &_tileLayers,      &_firstDraws,
-                                                    &_coverStrips,   &_rectangleCopies, &_softwareTriangles};
+    std::array<Accelerator*, kAccelerators> _accelerators{
+        &_softwareClear, &_tileLayers, &_firstDraws, &_coverStrips, &_rectangleCopies, &_softwareTriangles};
 };
 
 } // namespace platform
