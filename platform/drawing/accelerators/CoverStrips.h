@@ -1,7 +1,6 @@
 #pragma once
 // Internal to the platform: includes SDL.
-// Serves the camera's fades and flashes (a translucent colour over the whole frame) on the software
-// renderer, as in the screens' fades that match_bench's and courtselect_bench's frames go through.
+// Serves no benchmark line: the screens' fades over the whole frame on SDL's software renderer.
 #include "platform/drawing/accelerators/Accelerator.h"
 #include <SDL.h>
 #include <cstdint>

@@ -1,7 +1,6 @@
 #pragma once
 // Internal to the platform: includes SDL.
-// Serves sprites_one_graphic_*_vs_copyex and sprites_two_graphics_*_vs_copyex (sprite_bench), and the
-// sprites of every match frame (match_frame_vs_budget).
+// Serves sprites_one_graphic_*_vs_copyex and sprites_two_graphics_*_vs_copyex (sprite_bench).
 #include "platform/drawing/accelerators/Accelerator.h"
 #include <SDL.h>
 #include <cstdint>

@@ -1,7 +1,6 @@
 #pragma once
 // Internal to the platform: includes SDL.
-// Serves match_frame_vs_budget (match_bench: turned and scaled birds, ball and effects) and the software
-// window of bench/match_window.sh.
+// Serves match_frame_vs_budget (match_bench) and the software window of bench/match_window.sh.
 #include "platform/drawing/accelerators/Accelerator.h"
 #include <SDL.h>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // Internal to the platform: includes SDL.
-// Serves tilemap_draw_court_vs_rendercopy (tilemap_bench) and the court under every match frame.
+// Serves match_frame_vs_budget (match_bench), whose court comes back unchanged every frame.
 #include "platform/drawing/accelerators/Accelerator.h"
 #include <SDL.h>
 #include <cstdint>
