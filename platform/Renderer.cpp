@@ -1,6 +1,8 @@
 #include "platform/Renderer.h"
 #include "platform/DisplayObjectContainer.h"
 #include "platform/StrokeTessellator.h"
+#include "platform/drawing/TileRecord.h"
+#include "platform/drawing/VertexMath.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,12 +11,6 @@ namespace platform {
 
 namespace {
 
-Uint8 unit(double v) {
-    if (!(v > 0.0)) return 0;
-    if (v >= 1.0) return 255;
-    return static_cast<Uint8>(v * 255.0 + 0.5);
-}
-
 SDL_Color toColor(uint32_t argb) {
     return SDL_Color{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb),
                      static_cast<Uint8>(argb >> 24)};
@@ -22,148 +18,10 @@ SDL_Color toColor(uint32_t argb) {
 
 constexpr SDL_Color WHITE{255, 255, 255, 255};
 
-// Whether SDL's software renderer draws these two plain triangles of one colour as an axis-aligned
-// rectangle (a rectangle fill) rather than as triangles. It reproduces SDL 2's own test: the second
-// triangle's corners are matched to the first's by equal positions, the two must share exactly two,
-// and the corners it takes for the top left and the bottom right of each triangle, with the other
-// corner of each, must form right angles along the axes.
-bool sdlDrawsAsRectangle(const SDL_Vertex* v) {
-    const int prev[3] = {0, 1, 2};
-    int k[3];
-    for (int j = 0; j < 3; ++j) {
-        k[j] = 3 + j;
-        for (int p : prev)
-            if (v[p].position.x == v[3 + j].position.x && v[p].position.y == v[3 + j].position.y) {
-                k[j] = p;
-                break;
-            }
-    }
-    int shared = 0;
-    for (int p : prev)
-        if (p == k[0] || p == k[1] || p == k[2]) ++shared;
-    if (shared != 2) return false;
-    auto x = [v](int i) { return v[i].position.x; };
-    auto y = [v](int i) { return v[i].position.y; };
-    const int a = (x(k[0]) <= x(k[1]) && y(k[0]) <= y(k[1]))
-                      ? ((x(k[0]) <= x(k[2]) && y(k[0]) <= y(k[2])) ? k[0] : k[2])
-                      : ((x(k[1]) <= x(k[2]) && y(k[1]) <= y(k[2])) ? k[1] : k[2]);
-    const int b = (x(k[0]) >= x(k[1]) && y(k[0]) >= y(k[1]))
-                      ? ((x(k[0]) >= x(k[2]) && y(k[0]) >= y(k[2])) ? k[0] : k[2])
-                      : ((x(k[1]) >= x(k[2]) && y(k[1]) >= y(k[2])) ? k[1] : k[2]);
-    const int c = (k[0] != a && k[0] != b) ? k[0] : (k[1] != a && k[1] != b) ? k[1] : k[2];
-    const int c2 = (prev[0] != a && prev[0] != b)   ? prev[0]
-                   : (prev[1] != a && prev[1] != b) ? prev[1]
-                                                    : prev[2];
-    auto rightAngle = [&](int corner) {
-        return (x(a) == x(corner) && y(b) == y(corner)) || (y(a) == y(corner) && x(b) == x(corner));
-    };
-    return rightAngle(c) && rightAngle(c2);
-}
-
-SDL_FPoint map(const Matrix& m, double x, double y) {
-    return SDL_FPoint{static_cast<float>(m.a * x + m.c * y + m.tx),
-                      static_cast<float>(m.b * x + m.d * y + m.ty)};
-}
-
-// Below this many quads a tile batch costs less to draw than to compare with the last frame's.
-constexpr size_t kLayerQuads = 256;
-
-// One tile record of a drawTiles call as it is drawn: the part of the sheet it shows, its matrix under
-// the parent's and its own colour transform.
-struct TileRecord {
-    double sx, sy, sw, sh;
-    Matrix tile;
-    ColorTransform tint;
-};
-
-int clampToInt(double v);
-
-// False: the record names no tile of the sheet. Inlined: both of its callers run it for every tile.
-[[gnu::always_inline]] inline bool readTileRecord(const Tilesheet& sheet, const double* r, int flags,
-                                                  const Matrix& m, TileRecord& t) {
-    size_t k = 2;
-    if (flags & Tilesheet::TILE_RECT) {
-        t.sx = r[2], t.sy = r[3], t.sw = r[4], t.sh = r[5];
-        k = 6;
-    } else {
-        const Rectangle* tile = sheet.tileRect(clampToInt(r[2]));
-        k = 3;
-        if (!tile) return false;
-        t.sx = tile->x, t.sy = tile->y, t.sw = tile->width, t.sh = tile->height;
-    }
-    double a = 1, b = 0, c = 0, d = 1;
-    if (flags & Tilesheet::TILE_TRANS_2x2) {
-        a = r[k], b = r[k + 1], c = r[k + 2], d = r[k + 3];
-        k += 4;
-    } else {
-        double scale = 1.0, angle = 0.0;
-        if (flags & Tilesheet::TILE_SCALE) scale = r[k++];
-        if (flags & Tilesheet::TILE_ROTATION) angle = r[k++];
-        double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
-        a = cs, b = -sn, c = sn, d = cs;
-    }
-    t.tint = ColorTransform();
-    if (flags & Tilesheet::TILE_RGB) {
-        t.tint.redMultiplier = r[k], t.tint.greenMultiplier = r[k + 1], t.tint.blueMultiplier = r[k + 2];
-        k += 3;
-    }
-    if (flags & Tilesheet::TILE_ALPHA) t.tint.alphaMultiplier = r[k++];
-    if (flags & Tilesheet::TILE_COLOR_OFFSET) {
-        t.tint.redOffset = r[k], t.tint.greenOffset = r[k + 1], t.tint.blueOffset = r[k + 2],
-        t.tint.alphaOffset = r[k + 3];
-        k += 4;
-    }
-    t.tile = Matrix(a, b, c, d, r[0], r[1]);
-    t.tile.concat(m);
-    return true;
-}
-
-// The colour of a tile without colour offsets: its multipliers under the parent's.
-[[gnu::always_inline]] inline SDL_Color tileColor(const ColorTransform& tint, const ColorTransform& ct) {
-    return SDL_Color{
-        unit(tint.redMultiplier * ct.redMultiplier), unit(tint.greenMultiplier * ct.greenMultiplier),
-        unit(tint.blueMultiplier * ct.blueMultiplier), unit(tint.alphaMultiplier * ct.alphaMultiplier)};
-}
-
-// The four corners a tile is drawn with, clockwise from its own top left; triangles 0 1 2 and 0 2 3.
-[[gnu::always_inline]] inline void tileCorners(const TileRecord& t, SDL_Color color, double bw, double bh,
-                                               SDL_Vertex out[4]) {
-    const double corners[4][2] = {{0, 0}, {t.sw, 0}, {t.sw, t.sh}, {0, t.sh}};
-    for (int i = 0; i < 4; ++i) {
-        const double* p = corners[i];
-        out[i] = SDL_Vertex{map(t.tile, p[0], p[1]), color,
-                            SDL_FPoint{float((t.sx + p[0]) / bw), float((t.sy + p[1]) / bh)}};
-    }
-}
-
-int clampToInt(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(v, -1073741824.0, 1073741824.0));
-}
-
 SDL_BlendMode subtractBlend() {
     return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
                                       SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDFACTOR_ZERO,
                                       SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
-}
-
-// Both in premultiplied form: the layer's colour already carries its alpha.
-uint32_t screenPixel(uint32_t layer, uint32_t target) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t s = (layer >> shift) & 0xFF, d = (target >> shift) & 0xFF;
-        out |= (d + (s * (255 - d) + 127) / 255) << shift;
-    }
-    return out;
-}
-
-uint32_t subtractPixel(uint32_t layer, uint32_t target) {
-    uint32_t out = target & 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int s = (layer >> shift) & 0xFF, d = (target >> shift) & 0xFF;
-        out |= static_cast<uint32_t>(std::max(0, d - s)) << shift;
-    }
-    return out;
 }
 
 uint32_t premultiply(uint32_t c) {
@@ -234,6 +92,12 @@ Renderer::~Renderer() {
     releaseTextures();
 }
 
+void Renderer::leaveOutAccelerator(size_t at) {
+    if (at >= _accelerators.size()) return;
+    _accelerators[at]->release();
+    _accelerators[at] = &_leftOut;
+}
+
 void Renderer::releaseTextures() {
     for (auto& [bitmap, tex] : _ownTextures)
         SDL_DestroyTexture(tex);
@@ -241,20 +105,11 @@ void Renderer::releaseTextures() {
     for (auto& t : _transformed)
         SDL_DestroyTexture(t.texture);
     _transformed.clear();
-    if (_layer) SDL_DestroyTexture(_layer);
-    if (_composed) SDL_DestroyTexture(_composed);
+    _composition.release();
     if (_white) SDL_DestroyTexture(_white);
-    if (_coverStrip) SDL_DestroyTexture(_coverStrip);
-    _layer = _composed = _white = _coverStrip = nullptr;
-    _coverStripWidth = 0;
-    if (_prefixLayer) SDL_DestroyTexture(_prefixLayer);
-    _prefixLayer = nullptr;
-    _prefixLayerDraws = 0;
-    _prefixCount = _prefixHeld = 0;
-    _prefixOpen = false;
-    for (auto& l : _tileLayers)
-        if (l.layer) SDL_DestroyTexture(l.layer);
-    _tileLayers.clear();
+    _white = nullptr;
+    for (Accelerator* a : _accelerators)
+        a->release();
 }
 
 void Renderer::retarget(SDL_Renderer* renderer) {
@@ -270,7 +125,6 @@ void Renderer::retarget(SDL_Renderer* renderer) {
     _frame = 0;
     _customBlends = -1;
     _software = -1;
-    _layerWidth = _layerHeight = _composedWidth = _composedHeight = 0;
     _unpremultiplied = nullptr;
     _premultipliedTarget = false;
     _smoothPictures = false;
@@ -280,14 +134,6 @@ void Renderer::retarget(SDL_Renderer* renderer) {
     _clearPending = false;
     _clearColor = 0;
     _wholeTargetWrites = 0;
-}
-
-Renderer::Blend Renderer::blendOfFlags(int flags) {
-    if (flags & Tilesheet::TILE_BLEND_ADD) return Blend::ADD;
-    if (flags & Tilesheet::TILE_BLEND_MULTIPLY) return Blend::MULTIPLY;
-    if (flags & Tilesheet::TILE_BLEND_SCREEN) return Blend::SCREEN;
-    if (flags & Tilesheet::TILE_BLEND_SUBTRACT) return Blend::SUBTRACT;
-    return Blend::NORMAL;
 }
 
 SDL_Texture* Renderer::texture(BitmapData& bitmap) {
@@ -345,15 +191,9 @@ SDL_Texture* Renderer::transformedTexture(BitmapData& bitmap, const SDL_Rect& ar
 }
 
 void Renderer::beginFrame(uint32_t rgb) {
-    // A frame that ended without drawing has nothing held back.
-    _prefixHeld = 0;
-    _prefixOpen = true;
     _clearPending = true;
     _clearColor = rgb;
     _wholeTargetWrites = 0;
-    _tileLayerCopies = 0;
-    _tilePartsCopiedStraight = 0;
-    _firstDrawsLayerCopies = 0;
     ++_frame;
     // Transformed textures nothing drew in the last frame go.
     std::erase_if(_transformed, [this](const TransformedTexture& t) {
@@ -361,11 +201,8 @@ void Renderer::beginFrame(uint32_t rgb) {
         SDL_DestroyTexture(t.texture);
         return true;
     });
-    std::erase_if(_tileLayers, [this](const TileLayer& l) {
-        if (l.usedInFrame + 1 >= _frame) return false;
-        if (l.layer) SDL_DestroyTexture(l.layer);
-        return true;
-    });
+    for (Accelerator* a : _accelerators)
+        a->beginFrame(*this, _frame);
 }
 
 void Renderer::endFrame() {
@@ -378,196 +215,29 @@ void Renderer::flushForNativeDrawing() {
 }
 
 void Renderer::flushClear() {
-    settlePrefix();
-    _prefixOpen = false;
+    for (Accelerator* a : _accelerators)
+        a->landBeneathClear(*this);
     if (!_clearPending) return;
     _clearPending = false;
     // SDL_RenderClear ignores the clip rectangle, so a clear held back until inside a clip still
     // clears the whole target, as it would have at the start of the frame.
     ++_wholeTargetWrites;
-    if (clearSoftwareTarget()) return;
+    for (Accelerator* a : _accelerators)
+        if (a->clear(*this, _clearColor)) return;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF,
                            _clearColor & 0xFF, 0xFF);
     SDL_RenderClear(_renderer);
 }
 
-bool Renderer::clearSoftwareTarget() {
-    // SDL fills the software renderer's surface with stores that bypass the cache, so every picture drawn
-    // next waits for its rows to come back from memory. The same colour written with ordinary stores
-    // leaves the frame in cache for them. SDL's clear ignores the clip and viewport and maps the colour
-    // to the surface's format; so does this.
-    SDL_Surface* target = _softwareTarget;
-    if (target == nullptr || target->format->BytesPerPixel != 4 || !softwareRenderer() ||
-        SDL_GetRenderTarget(_renderer) != nullptr || SDL_MUSTLOCK(target))
-        return false;
-    SDL_RenderFlush(_renderer);
-    const Uint32 pixel = SDL_MapRGBA(target->format, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF,
-                                     _clearColor & 0xFF, 0xFF);
-    auto* row = static_cast<Uint8*>(target->pixels);
-    for (int y = 0; y < target->h; ++y, row += target->pitch)
-        std::fill_n(reinterpret_cast<Uint32*>(row), target->w, pixel);
-    return true;
+void Renderer::clearDrawnByLayer() {
+    _clearPending = false;
+    ++_wholeTargetWrites;
 }
 
-bool Renderer::holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const BitmapData* source,
-                            double coverage) {
-    // Only draws whose pixels depend on nothing but the target's own: a texture holding its bitmap's
-    // pixels, a blend SDL does itself, no cut to a polygon, onto the software renderer's own surface.
-    constexpr size_t kFirstDraws = 4;
-    if (!_clearPending || !tex || !source || !_softwareTarget || _unpremultiplied || !_clipPolygon.empty() ||
-        blend == Blend::SCREEN || blend == Blend::SUBTRACT || SDL_GetRenderTarget(_renderer) != nullptr) {
-        settlePrefix();
-        _prefixOpen = false;
-        return false;
-    }
-    // The layer stands for the whole target, drawn unscaled from its corner.
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(_renderer, &w, &h);
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(_renderer, &viewport);
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
-    if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0 || viewport.w != w ||
-        viewport.h != h) {
-        settlePrefix();
-        _prefixOpen = false;
-        return false;
-    }
-    const SDL_BlendMode mode = blend == Blend::ADD        ? SDL_BLENDMODE_ADD
-                               : blend == Blend::MULTIPLY ? SDL_BLENDMODE_MUL
-                                                          : SDL_BLENDMODE_BLEND;
-    const bool clipped = SDL_RenderIsClipEnabled(_renderer);
-    SDL_Rect clip{0, 0, 0, 0};
-    if (clipped) SDL_RenderGetClipRect(_renderer, &clip);
-    auto same = [&](const PrefixDraw& d) {
-        return d.serial == source->serial() && d.version == source->version() && d.texture == tex &&
-               d.smooth == smooth && d.mode == mode && d.clipped == clipped &&
-               (!clipped ||
-                (d.clip.x == clip.x && d.clip.y == clip.y && d.clip.w == clip.w && d.clip.h == clip.h)) &&
-               d.vertices.size() == _vertices.size() && d.indices.size() == _indices.size() &&
-               std::memcmp(d.vertices.data(), _vertices.data(), _vertices.size() * sizeof(SDL_Vertex)) == 0 &&
-               std::memcmp(d.indices.data(), _indices.data(), _indices.size() * sizeof(int)) == 0;
-    };
-    if (_prefixHeld < _prefixCount && same(_prefix[_prefixHeld])) {
-        ++_prefixHeld;
-        return true;
-    }
-    // Differs from the last frame's draw here: what was held back is drawn, and this draw takes its place
-    // in the record (the layer stays good if it holds only draws before it).
-    const size_t at = _prefixHeld;
-    settlePrefix();
-    if (at >= kFirstDraws) {
-        _prefixOpen = false;
-        return false;
-    }
-    // The layer is copied over the whole target in place of the clear, which costs about an eighth of a
-    // drawn pixel more for each pixel of the target: worth it when the frame begins with a picture over
-    // much of it (a backdrop, a court) or with many pictures (each costs about as much as 128 of its
-    // pixels), not for a small one such as a cursor, which costs less drawn over the clear.
-    constexpr double kPixelsPerQuad = 128;
-    const double enough = double(w) * h / 8;
-    const double quads = pendingQuads();
-    if (at == 0 && quads * kPixelsPerQuad < enough &&
-        (coverage >= 0 ? coverage : pendingCoverage(enough - quads * kPixelsPerQuad)) +
-                quads * kPixelsPerQuad <
-            enough) {
-        _prefixCount = 0;
-        _prefixOpen = false;
-        return false;
-    }
-    if (at < _prefixLayerDraws) _prefixLayerDraws = 0;
-    // Every place as roomy as the lists every draw goes through, so that keeping a draw never allocates
-    // once those stopped growing.
-    if (_prefix.size() < kFirstDraws) _prefix.resize(kFirstDraws);
-    for (auto& kept : _prefix) {
-        kept.vertices.reserve(_vertices.capacity());
-        kept.indices.reserve(_indices.capacity());
-    }
-    PrefixDraw& d = _prefix[at];
-    d.serial = source->serial();
-    d.version = source->version();
-    d.texture = tex;
-    d.smooth = smooth;
-    d.mode = mode;
-    d.clipped = clipped;
-    d.clip = clip;
-    d.vertices.assign(_vertices.begin(), _vertices.end());
-    d.indices.assign(_indices.begin(), _indices.end());
-    _prefixCount = at + 1;
-    // It is drawn now, over the clear; the frame's draws after it may still repeat the last frame's.
-    _prefixOpen = false;
-    return false;
-}
-
-void Renderer::drawPrefixEntry(const PrefixDraw& d) {
-    SDL_RenderSetClipRect(_renderer, d.clipped ? &d.clip : nullptr);
-    SDL_SetTextureScaleMode(d.texture, d.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(d.texture, d.mode);
-    SDL_RenderGeometry(_renderer, d.texture, d.vertices.data(), static_cast<int>(d.vertices.size()),
-                       d.indices.empty() ? nullptr : d.indices.data(), static_cast<int>(d.indices.size()));
-}
-
-void Renderer::settlePrefix() {
-    const size_t held = _prefixHeld;
-    if (held == 0) return;
-    _prefixHeld = 0;
-    // They were held back drawing on the target itself, and land there whatever is drawn on now.
-    SDL_Texture* drawingOn = SDL_GetRenderTarget(_renderer);
-    if (drawingOn) SDL_SetRenderTarget(_renderer, nullptr);
-    const bool clipped = SDL_RenderIsClipEnabled(_renderer);
-    SDL_Rect clip{0, 0, 0, 0};
-    if (clipped) SDL_RenderGetClipRect(_renderer, &clip);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(_renderer, &w, &h);
-    // A window's surface has no alpha (XRGB8888): SDL blends onto it as onto an opaque target and writes
-    // a zero unused byte, which a layer of ARGB8888 would not give, so the layer takes the target's format.
-    const Uint32 format =
-        _softwareTarget ? _softwareTarget->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888);
-    if (_prefixLayerDraws != held || _prefixLayerClear != _clearColor || _prefixLayerWidth != w ||
-        _prefixLayerHeight != h || _prefixLayerFormat != format) {
-        // Made with the very calls that would draw them on the target, onto a layer of the same format
-        // and size, so its pixels are the target's after them.
-        _prefixLayerDraws = 0;
-        if (_prefixLayer &&
-            (_prefixLayerWidth != w || _prefixLayerHeight != h || _prefixLayerFormat != format)) {
-            SDL_DestroyTexture(_prefixLayer);
-            _prefixLayer = nullptr;
-        }
-        if (!_prefixLayer) {
-            _prefixLayer = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
-            _prefixLayerFormat = format;
-        }
-        if (_prefixLayer && SDL_SetRenderTarget(_renderer, _prefixLayer) == 0) {
-            _prefixLayerWidth = w;
-            _prefixLayerHeight = h;
-            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF,
-                                   _clearColor & 0xFF, 0xFF);
-            SDL_RenderClear(_renderer);
-            for (size_t i = 0; i < held; ++i)
-                drawPrefixEntry(_prefix[i]);
-            SDL_SetRenderTarget(_renderer, nullptr);
-            _prefixLayerDraws = held;
-            _prefixLayerClear = _clearColor;
-        }
-    }
-    if (_prefixLayerDraws == held) {
-        // The layer stands for the clear, which ignores the clip, and the draws, which it already cut.
-        _clearPending = false;
-        ++_wholeTargetWrites;
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        SDL_SetTextureBlendMode(_prefixLayer, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(_prefixLayer, SDL_ScaleModeNearest);
-        SDL_RenderCopy(_renderer, _prefixLayer, nullptr, nullptr);
-        ++_firstDrawsLayerCopies;
-    } else {
-        flushClear();
-        for (size_t i = 0; i < held; ++i)
-            drawPrefixEntry(_prefix[i]);
-    }
-    SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
-    if (drawingOn) SDL_SetRenderTarget(_renderer, drawingOn);
+void Renderer::landHeldDraws() {
+    for (Accelerator* a : _accelerators)
+        a->landHeld();
 }
 
 bool Renderer::softwareRenderer() {
@@ -579,86 +249,16 @@ bool Renderer::softwareRenderer() {
     return _software == 1;
 }
 
-bool Renderer::blendCoveringTarget(SDL_Color c, int w, int h) {
-    constexpr int kStripRows = 64;
-    // The scratch surface's pixels: the colour with its alpha as it is, in the surface's format.
-    const uint32_t argb = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
-    if (!_coverStrip || _coverStripWidth != w) {
-        if (_coverStrip) SDL_DestroyTexture(_coverStrip);
-        _coverStrip = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w,
-                                        kStripRows);
-        _coverStripWidth = _coverStrip ? w : 0;
-        if (!_coverStrip) return false;
-        _coverStripColor = ~argb;
-        // No modulation: the copy takes the same blitter as the scratch surface's blend.
-        SDL_SetTextureBlendMode(_coverStrip, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(_coverStrip, 255, 255, 255);
-        SDL_SetTextureAlphaMod(_coverStrip, 255);
-    }
-    if (_coverStripColor != argb) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(_coverStrip, nullptr, &pixels, &pitch) != 0) return false;
-        for (int y = 0; y < kStripRows; ++y)
-            std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch), w, argb);
-        SDL_UnlockTexture(_coverStrip);
-        _coverStripColor = argb;
-    }
-    _vertices.clear();
-    _indices.clear();
-    flushClear();
-    // A transparent colour changes nothing; the blend skips such source pixels too.
-    if (c.a == 0) return true;
-    for (int y = 0; y < h; y += kStripRows) {
-        const int rows = std::min(kStripRows, h - y);
-        const SDL_Rect from{0, 0, w, rows};
-        const SDL_Rect to{0, y, w, rows};
-        SDL_RenderCopy(_renderer, _coverStrip, &from, &to);
-    }
-    return true;
-}
-
-bool Renderer::fillCoveringTarget() {
-    if (_vertices.size() != 6 || !_clipPolygon.empty() || _unpremultiplied) return false;
-    const SDL_Color c = _vertices[0].color;
-    if (c.a != 255 && (!softwareRenderer() || !_indices.empty())) return false;
-    float l = _vertices[0].position.x, t = _vertices[0].position.y, r = l, b = t;
-    for (const auto& v : _vertices) {
-        if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return false;
-        l = std::min(l, v.position.x);
-        t = std::min(t, v.position.y);
-        r = std::max(r, v.position.x);
-        b = std::max(b, v.position.y);
-    }
-    // Half a pixel of margin puts every sample point strictly inside, whatever the rasteriser's
-    // sampling convention, so no edge rule decides a pixel.
+bool Renderer::fillCoveringTarget(PendingDraw& draw) {
+    if (draw.vertices.size() != 6 || !_clipPolygon.empty() || _unpremultiplied) return false;
+    const SDL_Color c = draw.vertices[0].color;
     int w = 0, h = 0;
-    if (!(l <= -0.5f && t <= -0.5f) || SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 ||
-        !(r >= w + 0.5f && b >= h + 0.5f))
+    if (c.a != 255 || SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || !draw.coversTarget(w, h))
         return false;
-    // Two triangles split the rectangle along one diagonal when each uses three of its corners and
-    // together they share exactly two opposite ones.
-    unsigned corners[2] = {0, 0};
-    for (size_t i = 0; i < 6; ++i) {
-        const auto& p = _vertices[i].position;
-        bool atX = p.x == l || p.x == r, atY = p.y == t || p.y == b;
-        if (!atX || !atY) return false;
-        corners[i / 3] |= 1u << ((p.x == r ? 1 : 0) + (p.y == b ? 2 : 0));
-    }
-    auto three = [](unsigned m) { return m == 0b0111 || m == 0b1011 || m == 0b1101 || m == 0b1110; };
-    unsigned shared = corners[0] & corners[1];
-    if (!three(corners[0]) || !three(corners[1]) || (corners[0] | corners[1]) != 0b1111 ||
-        (shared != 0b1001 && shared != 0b0110))
-        return false;
-    // A translucent rectangle SDL fills as one already costs no scratch surfaces.
-    if (c.a != 255) return !sdlDrawsAsRectangle(_vertices.data()) && blendCoveringTarget(c, w, h);
-    _vertices.clear();
-    _indices.clear();
+    draw.clear();
     // A fill that becomes the clear comes before every draw, held back or not: those are drawn first.
-    if (_prefixHeld > 0) {
-        settlePrefix();
-        _prefixOpen = false;
-    }
+    for (Accelerator* a : _accelerators)
+        a->landBeneathClear(*this);
     if (_clearPending && clipCoversTarget(w, h)) {
         // Nothing has been drawn yet, and no clip keeps any pixel out of the fill: the fill is the
         // frame's clear. (A camera clips to its view, which is usually the whole target.)
@@ -717,9 +317,9 @@ SDL_Rect Renderer::pendingArea() {
         r = std::max(r, v.position.x);
         b = std::max(b, v.position.y);
     }
-    SDL_Rect area{clampToInt(std::floor(l)), clampToInt(std::floor(t)), 0, 0};
-    area.w = clampToInt(std::ceil(r)) - area.x;
-    area.h = clampToInt(std::ceil(b)) - area.y;
+    SDL_Rect area{VertexMath::clampToInt(std::floor(l)), VertexMath::clampToInt(std::floor(t)), 0, 0};
+    area.w = VertexMath::clampToInt(std::ceil(r)) - area.x;
+    area.h = VertexMath::clampToInt(std::ceil(b)) - area.y;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     if (SDL_Texture* target = SDL_GetRenderTarget(_renderer))
@@ -734,220 +334,59 @@ SDL_Rect Renderer::pendingArea() {
     return area;
 }
 
-void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend) {
-    smooth = smooth || _smoothPictures;
-    const BitmapData* source = _pendingBitmap;
-    _pendingBitmap = nullptr;
-    const double coverage = _pendingCoverage;
-    _pendingCoverage = -1;
+void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend, Made made, const BitmapData* source,
+                      double coverage) {
+    PendingDraw draw{.vertices = _vertices,
+                     .indices = _indices,
+                     .texture = tex,
+                     .smooth = smooth || _smoothPictures,
+                     .blend = blend,
+                     .made = made,
+                     .source = source,
+                     .coverage = coverage,
+                     .inTileRun = _inTileRun};
     if (_vertices.empty()) return;
-    // Copies held back land before anything but further copies of their kind.
-    const bool mayHold = _holdCopies && tex && source && _softwareTarget && !_unpremultiplied &&
-                         _clipPolygon.empty() && (blend == Blend::NORMAL || blend == Blend::ADD);
-    if (!mayHold) _rectangleCopies.flush();
-    if (_prefixOpen && holdAsPrefix(tex, smooth, blend, source, coverage)) {
-        _vertices.clear();
-        _indices.clear();
-        return;
-    }
+    // A fill over the whole target is the frame's clear, or paints it in one.
+    if (made == Made::FILL && fillCoveringTarget(draw)) return;
+    for (Accelerator* a : _accelerators)
+        if (a->standIn(*this, draw)) return draw.clear();
     flushClear();
     if (!_clipPolygon.empty()) clipToPolygon();
     if (_vertices.empty()) return;
     if (_unpremultiplied) premultiplyArea(pendingArea());
     if (blend == Blend::SCREEN || (blend == Blend::SUBTRACT && !customBlends())) {
-        compose(tex, smooth, blend);
-        _vertices.clear();
-        _indices.clear();
-        return;
-    }
-    SDL_BlendMode mode = blend == Blend::ADD        ? SDL_BLENDMODE_ADD
-                         : blend == Blend::MULTIPLY ? SDL_BLENDMODE_MUL
-                         : blend == Blend::SUBTRACT ? subtractBlend()
-                                                    : SDL_BLENDMODE_BLEND;
-    if (!tex && mode == SDL_BLENDMODE_BLEND) {
-        // Blending opaque colours changes nothing, but the software renderer blends each triangle
-        // through a scratch surface of its bounds: copying is the same pixels at a fraction of the cost.
-        bool opaque = std::all_of(_vertices.begin(), _vertices.end(),
-                                  [](const SDL_Vertex& v) { return v.color.a == 255; });
-        if (opaque)
-            mode = SDL_BLENDMODE_NONE;
-        else if (_unpremultiplied || _premultipliedTarget)
-            useWhiteTexture(tex);
-    }
-    const SDL_ScaleMode scaleMode = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-    // Upright pictures on the software renderer's own surface are copied there directly; the texture is
-    // only set up if some of them still go to SDL.
-    if (tex && source && _softwareTarget && !_unpremultiplied &&
-        (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD) && softwareRenderer() &&
-        _rectangleCopies.draw(_renderer, _softwareTarget, tex,
-                              {source->pixels(), source->width, source->height}, _vertices.data(),
-                              static_cast<int>(_vertices.size()),
-                              _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()),
-                              mode, scaleMode, _holdCopies)) {
-        _vertices.clear();
-        _indices.clear();
-        return;
-    }
-    _rectangleCopies.flush();
-    if (tex) {
-        SDL_SetTextureScaleMode(tex, scaleMode);
-        SDL_SetTextureBlendMode(tex, mode);
-    } else {
-        SDL_SetRenderDrawBlendMode(_renderer, mode);
-    }
-    if (tex && source && _softwareTarget && !_unpremultiplied &&
-        (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD)) {
-        const SoftwareTriangles::Source pixels{source->pixels(), source->width, source->height};
-        if (_softwareTriangles.draw(
-                _renderer, _softwareTarget, tex, pixels, _vertices.data(), static_cast<int>(_vertices.size()),
-                _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()),
-                mode == SDL_BLENDMODE_ADD ? SoftwareTriangles::Blend::ADD
-                                          : SoftwareTriangles::Blend::BLEND)) {
-            _vertices.clear();
-            _indices.clear();
-            return;
+        landHeldDraws();
+        const SDL_Rect area = pendingArea();
+        if (area.w > 0 && area.h > 0) {
+            if (!tex) useWhiteTexture(tex);
+            _composition.compose(_renderer, area, _vertices, _indices, tex, draw.smooth,
+                                 blend == Blend::SCREEN ? CpuComposition::Blend::SCREEN
+                                                        : CpuComposition::Blend::SUBTRACT);
         }
+        return draw.clear();
+    }
+    draw.mode = blend == Blend::ADD        ? SDL_BLENDMODE_ADD
+                : blend == Blend::MULTIPLY ? SDL_BLENDMODE_MUL
+                : blend == Blend::SUBTRACT ? subtractBlend()
+                                           : SDL_BLENDMODE_BLEND;
+    // Blending opaque colours changes nothing, but the software renderer blends each triangle through a
+    // scratch surface of its bounds: copying is the same pixels at a fraction of the cost.
+    if (!tex && draw.mode == SDL_BLENDMODE_BLEND &&
+        std::all_of(_vertices.begin(), _vertices.end(), [](const SDL_Vertex& v) { return v.color.a == 255; }))
+        draw.mode = SDL_BLENDMODE_NONE;
+    for (Accelerator* a : _accelerators)
+        if (a->drawPending(*this, draw)) return draw.clear();
+    if (!tex && draw.mode == SDL_BLENDMODE_BLEND && (_unpremultiplied || _premultipliedTarget))
+        useWhiteTexture(tex);
+    if (tex) {
+        SDL_SetTextureScaleMode(tex, draw.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(tex, draw.mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, draw.mode);
     }
     SDL_RenderGeometry(_renderer, tex, _vertices.data(), static_cast<int>(_vertices.size()),
                        _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()));
-    _vertices.clear();
-    _indices.clear();
-}
-
-bool Renderer::drawThroughTileLayer(const BitmapData& bitmap, SDL_Texture* tex, bool smooth, Blend blend) {
-    if (!_cacheInBitmaps || _unpremultiplied || !_clipPolygon.empty() || blend != Blend::NORMAL || smooth ||
-        tex == nullptr || _vertices.size() < 4 * kLayerQuads)
-        return false;
-    _rectangleCopies.flush();
-    int w = 0, h = 0;
-    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
-    if (target != nullptr ? SDL_QueryTexture(target, nullptr, nullptr, &w, &h) != 0
-                          : SDL_GetRendererOutputSize(_renderer, &w, &h) != 0)
-        return false;
-    // The layer stands for the whole target: a clip or viewport that cuts it, or a render scale,
-    // would cut or place the quads differently there than on the target.
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(_renderer, &viewport);
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
-    if (w <= 0 || h <= 0 || viewport.x != 0 || viewport.y != 0 || viewport.w != w || viewport.h != h ||
-        scaleX != 1 || scaleY != 1 || !clipCoversTarget(w, h))
-        return false;
-    // Copying a layer gives the same pixels as drawing the quads only where each pixel is wholly
-    // covered or wholly untouched: quads of full alpha from a sheet whose pixels are opaque or clear.
-    if (!std::all_of(_vertices.begin(), _vertices.end(),
-                     [](const SDL_Vertex& v) { return v.color.a == 255; }))
-        return false;
-    if (!worthALayer(w, h)) return false;
-    auto same = [this](const TileLayer& l) {
-        return l.vertices.size() == _vertices.size() && l.indices.size() == _indices.size() &&
-               std::memcmp(l.vertices.data(), _vertices.data(), _vertices.size() * sizeof(SDL_Vertex)) == 0 &&
-               std::memcmp(l.indices.data(), _indices.data(), _indices.size() * sizeof(int)) == 0;
-    };
-    TileLayer* found = nullptr;
-    for (auto& l : _tileLayers)
-        if (l.usedInFrame != _frame && l.serial == bitmap.serial() && same(l)) {
-            found = &l;
-            break;
-        }
-    if (found == nullptr) {
-        // First seen, or changed since the last frame: drawn directly, and kept to compare with the next.
-        TileLayer* slot = nullptr;
-        for (auto& l : _tileLayers)
-            if (l.usedInFrame != _frame && l.serial == bitmap.serial()) {
-                slot = &l;
-                break;
-            }
-        if (slot == nullptr && _tileLayers.size() < 4) slot = &_tileLayers.emplace_back();
-        if (slot != nullptr) {
-            slot->serial = bitmap.serial();
-            slot->vertices.assign(_vertices.begin(), _vertices.end());
-            slot->indices.assign(_indices.begin(), _indices.end());
-            slot->drawn = false;
-            slot->usedInFrame = _frame;
-        }
-        return false;
-    }
-    found->usedInFrame = _frame;
-    if (found->version != bitmap.version() || !found->drawn) {
-        found->version = bitmap.version();
-        found->binaryAlpha =
-            !bitmap.transparent ||
-            std::all_of(bitmap.pixels(), bitmap.pixels() + size_t(bitmap.width) * bitmap.height,
-                        [](uint32_t c) {
-                            const uint32_t a = c >> 24;
-                            return a == 0 || a == 255;
-                        });
-        found->drawn = false;
-    }
-    if (!found->binaryAlpha) return false;
-    if (!found->drawn) {
-        if (found->layer == nullptr || found->width != w || found->height != h) {
-            if (found->layer != nullptr) SDL_DestroyTexture(found->layer);
-            found->layer =
-                SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-            found->width = w;
-            found->height = h;
-            if (found->layer == nullptr) return false;
-        }
-        SDL_Rect clip;
-        const bool clipped = SDL_RenderIsClipEnabled(_renderer);
-        SDL_RenderGetClipRect(_renderer, &clip);
-        SDL_SetRenderTarget(_renderer, found->layer);
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-        SDL_RenderClear(_renderer);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(_renderer, tex, _vertices.data(), static_cast<int>(_vertices.size()),
-                           _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()));
-        SDL_SetRenderTarget(_renderer, target);
-        SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
-        found->drawn = true;
-    }
-    flushClear();
-    SDL_SetTextureScaleMode(found->layer, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(found->layer, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(_renderer, found->layer, nullptr, nullptr);
-    ++_tileLayerCopies;
-    _vertices.clear();
-    _indices.clear();
-    _pendingCoverage = -1;
-    return true;
-}
-
-double Renderer::pendingCoverage(double enough) const {
-    if (_pendingCoverage >= 0) return _pendingCoverage;
-    const size_t corners = _indices.empty() ? _vertices.size() : _indices.size();
-    double area = 0;
-    for (size_t t = 0; t + 3 <= corners && area < enough; t += 3) {
-        const SDL_FPoint* p[3];
-        for (int k = 0; k < 3; ++k) {
-            const size_t at = _indices.empty() ? t + k : static_cast<size_t>(_indices[t + k]);
-            if (at >= _vertices.size()) return area;
-            p[k] = &_vertices[at].position;
-        }
-        area += std::abs(double(p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) -
-                         double(p[2]->x - p[0]->x) * (p[1]->y - p[0]->y)) /
-                2;
-    }
-    return area;
-}
-
-double Renderer::pendingQuads() const {
-    const size_t triangles = (_indices.empty() ? _vertices.size() : _indices.size()) / 3;
-    return double((triangles + 1) / 2);
-}
-
-bool Renderer::worthALayer(int w, int h) const {
-    // Copying the layer blends every pixel of the target, however little of it the quads cover; drawing
-    // them costs about their own pixels and a fixed amount for each. A crowd of small sprites spread over
-    // the frame costs a fraction of the layer's copy drawn as it is, and it is not kept to be compared.
-    constexpr double kPixelsPerQuad = 64;
-    const double target = double(w) * h;
-    const double quads = pendingQuads();
-    return quads * kPixelsPerQuad + pendingCoverage(target) >= target;
+    draw.clear();
 }
 
 void Renderer::useWhiteTexture(SDL_Texture*& tex) {
@@ -960,61 +399,6 @@ void Renderer::useWhiteTexture(SDL_Texture*& tex) {
     tex = _white;
     for (auto& v : _vertices)
         v.tex_coord = SDL_FPoint{0.5f, 0.5f};
-}
-
-void Renderer::compose(SDL_Texture* tex, bool smooth, Blend blend) {
-    const SDL_Rect area = pendingArea();
-    if (area.w <= 0 || area.h <= 0) return;
-    auto fit = [this](SDL_Texture*& t, int& tw, int& th, int w, int h, int access) {
-        if (t && tw >= w && th >= h) return t != nullptr;
-        if (t) SDL_DestroyTexture(t);
-        tw = std::max(tw, w);
-        th = std::max(th, h);
-        t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, access, tw, th);
-        if (!t) tw = th = 0;
-        return t != nullptr;
-    };
-    if (!fit(_layer, _layerWidth, _layerHeight, area.w, area.h, SDL_TEXTUREACCESS_TARGET) ||
-        !fit(_composed, _composedWidth, _composedHeight, area.w, area.h, SDL_TEXTUREACCESS_STREAMING))
-        return;
-    // The pending triangles, blended normally onto a cleared layer, give each pixel's colour already
-    // multiplied by its alpha: what screen and subtract compose with.
-    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
-    SDL_Rect clip;
-    const bool clipped = SDL_RenderIsClipEnabled(_renderer);
-    SDL_RenderGetClipRect(_renderer, &clip);
-    SDL_SetRenderTarget(_renderer, _layer);
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    const SDL_Rect layerArea{0, 0, area.w, area.h};
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-    SDL_RenderFillRect(_renderer, &layerArea);
-    for (auto& v : _vertices) {
-        v.position.x -= static_cast<float>(area.x);
-        v.position.y -= static_cast<float>(area.y);
-    }
-    if (!tex) useWhiteTexture(tex);
-    SDL_SetTextureScaleMode(tex, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(_renderer, tex, _vertices.data(), static_cast<int>(_vertices.size()),
-                       _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()));
-    const size_t pixels = static_cast<size_t>(area.w) * area.h;
-    _layerPixels.resize(pixels);
-    _targetPixels.resize(pixels);
-    SDL_RenderReadPixels(_renderer, &layerArea, SDL_PIXELFORMAT_ARGB8888, _layerPixels.data(), area.w * 4);
-    SDL_SetRenderTarget(_renderer, target);
-    SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
-    SDL_RenderReadPixels(_renderer, &area, SDL_PIXELFORMAT_ARGB8888, _targetPixels.data(), area.w * 4);
-    for (size_t i = 0; i < pixels; ++i) {
-        const uint32_t layer = _layerPixels[i];
-        if ((layer >> 24) == 0 && (layer & 0xFFFFFF) == 0) continue;
-        // The target is opaque (the screen) or premultiplied (a bitmap being drawn into).
-        _targetPixels[i] = blend == Blend::SCREEN ? screenPixel(layer, _targetPixels[i])
-                                                  : subtractPixel(layer, _targetPixels[i]);
-    }
-    SDL_UpdateTexture(_composed, &layerArea, _targetPixels.data(), area.w * 4);
-    SDL_SetTextureBlendMode(_composed, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(_renderer, _composed, &layerArea, &area);
 }
 
 void Renderer::beginUnpremultipliedTarget(uint32_t* pixels, int width, int height, int stride) {
@@ -1089,8 +473,9 @@ void Renderer::renderTree(DisplayObject& object, const Matrix& parent, const Col
 
     Matrix inner(1, 0, 0, 1, -scroll->x, -scroll->y);
     inner.concat(m);
-    SDL_FPoint corners[4] = {map(m, 0, 0), map(m, scroll->width, 0), map(m, scroll->width, scroll->height),
-                             map(m, 0, scroll->height)};
+    SDL_FPoint corners[4] = {VertexMath::map(m, 0, 0), VertexMath::map(m, scroll->width, 0),
+                             VertexMath::map(m, scroll->width, scroll->height),
+                             VertexMath::map(m, 0, scroll->height)};
     float l = corners[0].x, t = corners[0].y, r = l, b = t;
     for (auto& p : corners) {
         l = std::min(l, p.x);
@@ -1117,8 +502,9 @@ void Renderer::renderTree(DisplayObject& object, const Matrix& parent, const Col
     SDL_Rect previous;
     bool hadClip = SDL_RenderIsClipEnabled(_renderer);
     SDL_RenderGetClipRect(_renderer, &previous);
-    SDL_Rect clip{clampToInt(std::floor(l)), clampToInt(std::floor(t)),
-                  clampToInt(std::ceil(r) - std::floor(l)), clampToInt(std::ceil(b) - std::floor(t))};
+    SDL_Rect clip{VertexMath::clampToInt(std::floor(l)), VertexMath::clampToInt(std::floor(t)),
+                  VertexMath::clampToInt(std::ceil(r) - std::floor(l)),
+                  VertexMath::clampToInt(std::ceil(b) - std::floor(t))};
     if (hadClip) SDL_IntersectRect(&clip, &previous, &clip);
     if (clip.w > 0 && clip.h > 0) {
         SDL_RenderSetClipRect(_renderer, &clip);
@@ -1145,14 +531,15 @@ void Renderer::drawBitmap(BitmapData& bitmap, const Matrix& m, const ColorTransf
         tex = transformedTexture(bitmap, SDL_Rect{0, 0, bitmap.width, bitmap.height}, ct);
     } else {
         tex = texture(bitmap);
-        color = SDL_Color{unit(ct.redMultiplier), unit(ct.greenMultiplier), unit(ct.blueMultiplier),
-                          unit(ct.alphaMultiplier)};
+        color = SDL_Color{VertexMath::unit(ct.redMultiplier), VertexMath::unit(ct.greenMultiplier),
+                          VertexMath::unit(ct.blueMultiplier), VertexMath::unit(ct.alphaMultiplier)};
     }
     if (!tex) return;
     double w = bitmap.width, h = bitmap.height;
     const double corners[4][4] = {{0, 0, 0, 0}, {w, 0, 1, 0}, {w, h, 1, 1}, {0, h, 0, 1}};
     for (auto& c : corners)
-        _vertices.push_back(SDL_Vertex{map(m, c[0], c[1]), color, SDL_FPoint{float(c[2]), float(c[3])}});
+        _vertices.push_back(
+            SDL_Vertex{VertexMath::map(m, c[0], c[1]), color, SDL_FPoint{float(c[2]), float(c[3])}});
     _indices.insert(_indices.end(), {0, 1, 2, 0, 2, 3});
     const Blend kind = blend == BlendMode::ADD        ? Blend::ADD
                        : blend == BlendMode::MULTIPLY ? Blend::MULTIPLY
@@ -1160,33 +547,29 @@ void Renderer::drawBitmap(BitmapData& bitmap, const Matrix& m, const ColorTransf
                        : blend == BlendMode::SUBTRACT ? Blend::SUBTRACT
                                                       : Blend::NORMAL;
     // A texture kept in the bitmap was just brought up to date with its pixels.
-    _pendingBitmap = _cacheInBitmaps && !ct.hasOffsets() ? &bitmap : nullptr;
-    submit(tex, smooth, kind);
+    submit(tex, smooth, kind, Made::OTHER, _cacheInBitmaps && !ct.hasOffsets() ? &bitmap : nullptr);
 }
 
 void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const ColorTransform& ct) {
     const auto& verts = graphics.vertices();
-    // Whether the target's state was read for copyTiles, and nothing but its copies drew since; or
-    // whether copies onto it are not made here at all, which nothing in one drawing changes.
-    CopyTarget copyTarget = CopyTarget::UNREAD;
+    bool firstTilePart = true;
     for (const auto& part : graphics.parts()) {
         if (part.kind == Graphics::PartKind::Tiles) {
             const std::shared_ptr<Tilesheet>& sheet = graphics.sheetOf(part);
             if (!sheet) continue;
             // A run of tile parts of changing pictures: their upright copies are made together once the
             // run ends, each target row asked for ahead of its copy.
-            _holdCopies = true;
+            _inTileRun = true;
             const double* data = graphics.tileData().data() + part.first;
-            if (copyTarget == CopyTarget::REFUSED ||
-                !copyTiles(*sheet, data, part.count, part.flags, part.smooth, m, ct, copyTarget)) {
-                if (copyTarget == CopyTarget::READ) copyTarget = CopyTarget::UNREAD;
+            const TilePart tiles{*sheet, data, part.count, part.flags, part.smooth, m, ct, firstTilePart};
+            firstTilePart = false;
+            if (!std::any_of(_accelerators.begin(), _accelerators.end(),
+                             [&](Accelerator* a) { return a->drawTilePart(*this, tiles); }))
                 drawTiles(*sheet, data, part.count, part.flags, part.smooth, m, ct);
-            }
-            _holdCopies = false;
+            _inTileRun = false;
             continue;
         }
-        if (copyTarget == CopyTarget::READ) copyTarget = CopyTarget::UNREAD;
-        _rectangleCopies.flush();
+        landHeldDraws();
         if (part.kind == Graphics::PartKind::Stroke) {
             drawStroke(graphics.strokePoints().data() + 2 * part.first, part.count, part.closed,
                        graphics.strokeStyles()[part.style], m, ct);
@@ -1205,12 +588,13 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const Col
             if (v.hasOffset())
                 color = ColorTransform(1, 1, 1, 1, v.offset[0], v.offset[1], v.offset[2], v.offset[3])
                             .apply(color);
-            _vertices.push_back(SDL_Vertex{map(m, v.x, v.y), toColor(ct.apply(color)), SDL_FPoint{v.u, v.v}});
+            _vertices.push_back(
+                SDL_Vertex{VertexMath::map(m, v.x, v.y), toColor(ct.apply(color)), SDL_FPoint{v.u, v.v}});
         }
-        if (part.flags == 0 && fillCoveringTarget()) continue;
-        submit(nullptr, part.smooth, blendOfFlags(part.flags));
+        submit(nullptr, part.smooth, PendingDraw::blendOf(part.flags),
+               part.flags == 0 ? Made::FILL : Made::OTHER);
     }
-    _rectangleCopies.flush();
+    landHeldDraws();
     // The outline still being drawn shows as it is.
     const std::vector<double>& open = graphics.openPath();
     if (!open.empty()) {
@@ -1222,7 +606,7 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const Col
 void Renderer::drawTexturedTriangles(const Graphics& graphics, const Graphics::Part& part, SDL_Texture* tex,
                                      const Matrix& m, const ColorTransform& ct) {
     const auto& verts = graphics.vertices();
-    const Blend blend = blendOfFlags(part.flags);
+    const Blend blend = PendingDraw::blendOf(part.flags);
     BitmapData& bitmap = *graphics.bitmapOf(part);
     bool offsets = ct.hasOffsets();
     for (size_t i = part.first; i < part.first + part.count && !offsets; ++i)
@@ -1234,9 +618,9 @@ void Renderer::drawTexturedTriangles(const Graphics& graphics, const Graphics::P
         for (size_t i = part.first; i < part.first + part.count; ++i) {
             const auto& v = verts[i];
             _vertices.push_back(
-                SDL_Vertex{map(m, v.x, v.y), toColor(tint.apply(v.color)), SDL_FPoint{v.u, v.v}});
+                SDL_Vertex{VertexMath::map(m, v.x, v.y), toColor(tint.apply(v.color)), SDL_FPoint{v.u, v.v}});
         }
-        submit(tex, part.smooth, blend);
+        submit(tex, part.smooth, blend, Made::OTHER);
         return;
     }
     // Offsets are added to the pixels after the colour multiplies them: runs of triangles of one colour
@@ -1262,10 +646,10 @@ void Renderer::drawTexturedTriangles(const Graphics& graphics, const Graphics::P
             minV = std::min(minV, verts[i].v);
             maxV = std::max(maxV, verts[i].v);
         }
-        SDL_Rect area{clampToInt(std::floor(minU * bitmap.width)),
-                      clampToInt(std::floor(minV * bitmap.height)), 0, 0};
-        area.w = clampToInt(std::ceil(maxU * bitmap.width)) - area.x;
-        area.h = clampToInt(std::ceil(maxV * bitmap.height)) - area.y;
+        SDL_Rect area{VertexMath::clampToInt(std::floor(minU * bitmap.width)),
+                      VertexMath::clampToInt(std::floor(minV * bitmap.height)), 0, 0};
+        area.w = VertexMath::clampToInt(std::ceil(maxU * bitmap.width)) - area.x;
+        area.h = VertexMath::clampToInt(std::ceil(maxV * bitmap.height)) - area.y;
         const SDL_Rect whole{0, 0, bitmap.width, bitmap.height};
         SDL_IntersectRect(&area, &whole, &area);
         SDL_Texture* baked = transformedTexture(bitmap, area, transform);
@@ -1274,9 +658,9 @@ void Renderer::drawTexturedTriangles(const Graphics& graphics, const Graphics::P
                 const auto& v = verts[i];
                 const float u = (v.u * bitmap.width - area.x) / static_cast<float>(area.w);
                 const float w = (v.v * bitmap.height - area.y) / static_cast<float>(area.h);
-                _vertices.push_back(SDL_Vertex{map(m, v.x, v.y), WHITE, SDL_FPoint{u, w}});
+                _vertices.push_back(SDL_Vertex{VertexMath::map(m, v.x, v.y), WHITE, SDL_FPoint{u, w}});
             }
-            submit(baked, part.smooth, blend);
+            submit(baked, part.smooth, blend, Made::OTHER);
         }
         run = stop;
     }
@@ -1290,8 +674,8 @@ void Renderer::drawStroke(const double* points, size_t count, bool closed, const
         StrokeTessellator::stroke(points, count, closed, std::max(1.0, style.thickness), style.caps,
                                   style.joints, style.miterLimit, color, _strokeVertices);
         for (const auto& v : _strokeVertices)
-            _vertices.push_back(SDL_Vertex{map(m, v.x, v.y), toColor(v.color), SDL_FPoint{0, 0}});
-        submit(nullptr, false, Blend::NORMAL);
+            _vertices.push_back(SDL_Vertex{VertexMath::map(m, v.x, v.y), toColor(v.color), SDL_FPoint{0, 0}});
+        submit(nullptr, false, Blend::NORMAL, Made::OTHER);
         return;
     }
     // The width and the points are settled in target pixels.
@@ -1332,48 +716,7 @@ void Renderer::drawStroke(const double* points, size_t count, bool closed, const
                               style.miterLimit, color, _strokeVertices);
     for (const auto& v : _strokeVertices)
         _vertices.push_back(SDL_Vertex{SDL_FPoint{v.x, v.y}, toColor(v.color), SDL_FPoint{0, 0}});
-    submit(nullptr, false, Blend::NORMAL);
-}
-
-bool Renderer::copyTiles(const Tilesheet& sheet, const double* data, size_t count, int flags, bool smooth,
-                         const Matrix& m, const ColorTransform& ct, CopyTarget& copyTarget) {
-    // What drawTiles would hand to submit, and submit to the copies with `hold`, with nothing else on the
-    // way: no colour offsets, a blend the copies make, no first draws or clear held back, no polygon to
-    // cut to, no layer for a batch this small, pixels the texture holds on the software target itself.
-    const Blend blend = blendOfFlags(flags);
-    const size_t record = static_cast<size_t>(Tilesheet::recordLength(flags));
-    if (!_cacheInBitmaps || !_softwareTarget || _unpremultiplied || !_clipPolygon.empty() || _prefixOpen ||
-        _clearPending || ct.hasOffsets() || (flags & Tilesheet::TILE_COLOR_OFFSET) != 0 ||
-        (blend != Blend::NORMAL && blend != Blend::ADD) ||
-        (blend == Blend::NORMAL && !smooth && count / record >= kLayerQuads) || !softwareRenderer())
-        return false;
-    const auto& bitmap = sheet.get_bitmap();
-    if (!bitmap) return true;
-    SDL_Texture* tex = texture(*bitmap);
-    if (!tex) return true;
-    if (copyTarget == CopyTarget::UNREAD) {
-        copyTarget =
-            _rectangleCopies.beginQuads(_renderer, _softwareTarget) ? CopyTarget::READ : CopyTarget::REFUSED;
-        if (copyTarget == CopyTarget::REFUSED) return false;
-    }
-    const RectangleCopies::Source source{bitmap->pixels(), bitmap->width, bitmap->height};
-    const SDL_BlendMode mode = blend == Blend::ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    const SDL_ScaleMode scaleMode = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-    const double bw = bitmap->width, bh = bitmap->height;
-    const size_t before = _rectangleCopies.heldCount();
-    for (size_t at = 0; at + record <= count; at += record) {
-        TileRecord t;
-        if (!readTileRecord(sheet, data + at, flags, m, t)) continue;
-        SDL_Vertex quad[4];
-        tileCorners(t, tileColor(t.tint, ct), bw, bh, quad);
-        if (_rectangleCopies.holdQuad(source, quad, mode, scaleMode) == RectangleCopies::Quad::REFUSED) {
-            // Drawn the usual way as a whole, as SDL would be handed it.
-            _rectangleCopies.forgetHeldAfter(before);
-            return false;
-        }
-    }
-    ++_tilePartsCopiedStraight;
-    return true;
+    submit(nullptr, false, Blend::NORMAL, Made::OTHER);
 }
 
 void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t count, int flags, bool smooth,
@@ -1382,24 +725,25 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
     if (!bitmap) return;
     SDL_Texture* tex = texture(*bitmap);
     if (!tex) return;
-    const Blend blend = blendOfFlags(flags);
+    const Blend blend = PendingDraw::blendOf(flags);
     const bool parentOffsets = ct.hasOffsets();
     const size_t record = static_cast<size_t>(Tilesheet::recordLength(flags));
     const double bw = bitmap->width, bh = bitmap->height;
     double coverage = 0; // pixels the batch's quads cover, overlaps counted twice
     for (size_t at = 0; at + record <= count; at += record) {
         TileRecord t;
-        if (!readTileRecord(sheet, data + at, flags, m, t)) continue;
+        if (!t.read(sheet, data + at, flags, m)) continue;
         const double sx = t.sx, sy = t.sy, sw = t.sw, sh = t.sh;
         const Matrix& tile = t.tile;
         if (parentOffsets || t.tint.hasOffsets()) {
             ColorTransform tint = t.tint;
             tint.concat(ct);
             // Drawn on its own, in its place among the others, from its pixels with the whole transform.
-            submit(tex, smooth, blend);
-            SDL_Rect area{clampToInt(std::floor(sx)), clampToInt(std::floor(sy)), 0, 0};
-            area.w = clampToInt(std::ceil(sx + sw)) - area.x;
-            area.h = clampToInt(std::ceil(sy + sh)) - area.y;
+            submit(tex, smooth, blend, Made::OTHER);
+            SDL_Rect area{VertexMath::clampToInt(std::floor(sx)), VertexMath::clampToInt(std::floor(sy)), 0,
+                          0};
+            area.w = VertexMath::clampToInt(std::ceil(sx + sw)) - area.x;
+            area.h = VertexMath::clampToInt(std::ceil(sy + sh)) - area.y;
             const SDL_Rect whole{0, 0, bitmap->width, bitmap->height};
             SDL_IntersectRect(&area, &whole, &area);
             SDL_Texture* baked = transformedTexture(*bitmap, area, tint);
@@ -1407,28 +751,25 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
             const double corners[4][2] = {{0, 0}, {sw, 0}, {sw, sh}, {0, sh}};
             for (auto& p : corners)
                 _vertices.push_back(SDL_Vertex{
-                    map(tile, p[0], p[1]), WHITE,
+                    VertexMath::map(tile, p[0], p[1]), WHITE,
                     SDL_FPoint{float((sx + p[0] - area.x) / area.w), float((sy + p[1] - area.y) / area.h)}});
             _indices.insert(_indices.end(), {0, 1, 2, 0, 2, 3});
-            submit(baked, smooth, blend);
+            submit(baked, smooth, blend, Made::OTHER);
             continue;
         }
         coverage += std::abs(tile.a * tile.d - tile.b * tile.c) * sw * sh;
         const int base = static_cast<int>(_vertices.size());
         SDL_Vertex quad[4];
-        tileCorners(t, tileColor(t.tint, ct), bw, bh, quad);
+        t.corners(t.color(ct), bw, bh, quad);
         _vertices.insert(_vertices.end(), quad, quad + 4);
         _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    // Quads with colour offsets were drawn one by one above; only plain batches are worth a layer.
+    // Quads with colour offsets were drawn one by one above; the rest are a whole batch, whose coverage is
+    // known here and dearer to find from the vertices, only when none went on its own.
     const bool offsets = parentOffsets || (flags & Tilesheet::TILE_COLOR_OFFSET) != 0;
-    // Known here for the whole batch when no quad went on its own, and dearer to find from the vertices.
-    if (!offsets) _pendingCoverage = coverage;
-    if (offsets || !drawThroughTileLayer(*bitmap, tex, smooth, blend)) {
-        // A texture kept in the bitmap was just brought up to date with its pixels.
-        _pendingBitmap = _cacheInBitmaps ? bitmap.get() : nullptr;
-        submit(tex, smooth, blend);
-    }
+    // A texture kept in the bitmap was just brought up to date with its pixels.
+    submit(tex, smooth, blend, offsets ? Made::OTHER : Made::TILES, _cacheInBitmaps ? bitmap.get() : nullptr,
+           offsets ? -1 : coverage);
 }
 
 } // namespace platform

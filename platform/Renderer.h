@@ -6,9 +6,17 @@
 #include "platform/DisplayObject.h"
 #include "platform/Graphics.h"
 #include "platform/Matrix.h"
-#include "platform/RectangleCopies.h"
-#include "platform/SoftwareTriangles.h"
+#include "platform/drawing/CpuComposition.h"
+#include "platform/drawing/PendingDraw.h"
+#include "platform/drawing/accelerators/AcceleratorHost.h"
+#include "platform/drawing/accelerators/CoverStrips.h"
+#include "platform/drawing/accelerators/FirstDrawsLayer.h"
+#include "platform/drawing/accelerators/RectangleCopies.h"
+#include "platform/drawing/accelerators/SoftwareClear.h"
+#include "platform/drawing/accelerators/SoftwareTriangles.h"
+#include "platform/drawing/accelerators/TileLayers.h"
 #include <SDL.h>
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +25,11 @@ namespace platform {
 // Draws display objects through one SDL_Renderer. The window, the headless surface and
 // BitmapData::draw all go through this class, so they rasterise alike. Vertex buffers are members and
 // keep their capacity, so a steady frame allocates nothing.
-class Renderer {
+//
+// Each draw is built into vertices and drawn through SDL: that is the whole of what a frame needs. The
+// accelerators (platform/drawing/accelerators) are asked in turn whether they draw it faster with the
+// same pixels; any of them may decline, and SDL then draws it.
+class Renderer : private AcceleratorHost {
 public:
     // `cacheInBitmaps`: textures live in the bitmaps across frames (the application's renderer); else
     // they are made for this renderer only and freed with it (off-screen drawing).
@@ -26,13 +38,13 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    SDL_Renderer* sdl() const { return _renderer; }
+    SDL_Renderer* sdl() const override { return _renderer; }
     // The surface a software renderer draws into (ARGB8888, or a window's XRGB8888; none: not known).
     // Blended textured triangles are then rasterised into it directly, and upright pictures copied into it,
     // with the same pixels SDL gives and at a fraction of the cost.
     void setSoftwareTarget(SDL_Surface* surface) { _softwareTarget = surface; }
     // Whether the SDL renderer is SDL's software one (asked of SDL once).
-    bool softwareRenderer();
+    bool softwareRenderer() override;
     // From now on draws through `renderer` (none: through nothing until retargeted again) exactly as a
     // Renderer just made for it would, keeping only the room its lists have grown: every texture made
     // for the former one is freed first, so call it before that one goes. Off-screen drawing keeps one
@@ -50,11 +62,16 @@ public:
     // the frame's clear, two when it was painted over a clear.
     int wholeTargetWrites() const { return _wholeTargetWrites; }
     // Tile batches drawn since the frame began by copying a layer kept from earlier frames.
-    int tileLayerCopies() const { return _tileLayerCopies; }
+    int tileLayerCopies() const { return _tileLayers.copiesThisFrame(); }
     // Tile parts drawn since the frame began by copies planned straight from their records.
-    int tilePartsCopiedStraight() const { return _tilePartsCopiedStraight; }
+    int tilePartsCopiedStraight() const { return _rectangleCopies.tilePartsCopiedStraight(); }
     // Whether the frame's clear and first draws came from the layer kept of them (0 or 1).
-    int firstDrawsLayerCopies() const { return _firstDrawsLayerCopies; }
+    int firstDrawsLayerCopies() const { return _firstDraws.copiesThisFrame(); }
+    // The accelerators it asks, in this order: the software clear, the tile layers, the first draws'
+    // layer, the cover strips, the rectangle copies and the software triangles. Leaving one out before
+    // drawing changes what frames cost, never their pixels: tests and measurements leave them out.
+    static constexpr size_t kAccelerators = 6;
+    void leaveOutAccelerator(size_t at);
     // Draws the object with its own transform, alpha and scroll rectangle under `parent`.
     void renderTree(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor);
     // Draws the object's content and children under `m`, ignoring the object's own placement.
@@ -80,39 +97,33 @@ public:
     void setSmoothPictures(bool on) { _smoothPictures = on; }
 
 private:
-    // The blends that tiles and triangles ask for. Screen, and subtract where the renderer has no
-    // custom blending, are composed on the CPU (compose), so every backend draws them alike.
-    enum class Blend { NORMAL, ADD, MULTIPLY, SCREEN, SUBTRACT };
-    static Blend blendOfFlags(int flags);
+    using Blend = PendingDraw::Blend;
+    using Made = PendingDraw::Made;
+
+    // What the accelerators read and ask of the renderer.
+    SDL_Surface* softwareTarget() const override { return _softwareTarget; }
+    SDL_Texture* textureOf(BitmapData& bitmap) override { return texture(bitmap); }
+    bool texturesKeptInBitmaps() const override { return _cacheInBitmaps; }
+    bool drawingIntoUnpremultiplied() const override { return _unpremultiplied != nullptr; }
+    bool cutToPolygon() const override { return !_clipPolygon.empty(); }
+    bool clearHeld() const override { return _clearPending; }
+    uint32_t clearColor() const override { return _clearColor; }
+    void landClear() override { flushClear(); }
+    void clearDrawnByLayer() override;
+    void landHeldDraws() override;
 
     void releaseTextures();
     SDL_Texture* texture(BitmapData& bitmap);
     // A texture of `area` of the bitmap with the whole colour transform applied, offsets included, for
     // draws whose colour offsets vertex colours cannot give. Kept while used from frame to frame.
     SDL_Texture* transformedTexture(BitmapData& bitmap, const SDL_Rect& area, const ColorTransform& ct);
-    // Holds the copies of a tile part's quads straight from its records (RectangleCopies::holdQuad), when
-    // drawing them through drawTiles would do just that: the same copies, in the same order. False: drawn
-    // nothing, for drawTiles to draw. `copyTarget`: whether the target's state was read for the copies and
-    // is still good (read here when not, and REFUSED when copies onto it are not made).
-    enum class CopyTarget { UNREAD, READ, REFUSED };
-    bool copyTiles(const Tilesheet& sheet, const double* data, size_t count, int flags, bool smooth,
-                   const Matrix& m, const ColorTransform& ct, CopyTarget& copyTarget);
-    // Draws the pending vertices in one call, through the pending indices when there are any.
-    void submit(SDL_Texture* texture, bool smooth, Blend blend);
-    // Draws the pending tile quads by copying a layer they were drawn into before, when they are the same
-    // as a batch of the last frame and the copy gives the same pixels; false leaves them to be drawn.
-    bool drawThroughTileLayer(const BitmapData& bitmap, SDL_Texture* tex, bool smooth, Blend blend);
-    // Whether drawing the pending quads would cost more than copying a layer of a `w` by `h` target.
-    bool worthALayer(int w, int h) const;
-    // The pixels the pending triangles cover, overlaps counted twice: as given with them (_pendingCoverage),
-    // or counted, which stops at `enough`.
-    double pendingCoverage(double enough) const;
-    // Pairs of pending triangles, the quads pictures are drawn with.
-    double pendingQuads() const;
+    // Draws the pending vertices in one call, through the pending indices when there are any: through the
+    // first accelerator that takes them, else through SDL. `source`: the bitmap whose pixels the texture
+    // holds exactly, when known; `coverage`: the pixels the triangles cover, when their maker knew it.
+    void submit(SDL_Texture* texture, bool smooth, Blend blend, Made made, const BitmapData* source = nullptr,
+                double coverage = -1);
     // Cuts the pending triangles to the rotated scroll rectangles in force.
     void clipToPolygon();
-    // Draws the pending triangles onto a cleared layer, reads both back and composes them per pixel.
-    void compose(SDL_Texture* texture, bool smooth, Blend blend);
     bool customBlends();
     // Blended solid colours drawn through a white texture: the software renderer blends textured
     // triangles exactly, plain ones with an alpha one short.
@@ -125,34 +136,9 @@ private:
     void drawTexturedTriangles(const Graphics& graphics, const Graphics::Part& part, SDL_Texture* tex,
                                const Matrix& m, const ColorTransform& ct);
     void flushClear();
-    // The held clear written by the platform itself onto the software renderer's own surface.
-    bool clearSoftwareTarget();
-    // The frame's first textured draws, while the clear is still held back, are held back too while they
-    // repeat the last frame's; their pixels then come from a layer made of the clear and those draws.
-    struct PrefixDraw {
-        uint64_t serial = 0, version = 0;
-        SDL_Texture* texture = nullptr;
-        bool smooth = false, clipped = false;
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_Rect clip{0, 0, 0, 0};
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-    };
-    // True: the pending draw was held back as one of the frame's first draws.
-    // `coverage`: the pixels the pending triangles cover, when known (else negative).
-    bool holdAsPrefix(SDL_Texture* tex, bool smooth, Blend blend, const BitmapData* source, double coverage);
-    // Draws the clear and the draws held back, from the layer when it holds exactly those.
-    void settlePrefix();
-    void drawPrefixEntry(const PrefixDraw& draw);
-    // True when the pending vertices are one colour whose triangles cover the whole target; that fill
-    // was drawn (or, opaque, became the frame's clear).
-    bool fillCoveringTarget();
-    // The software renderer blends a plain triangle through a zeroed scratch surface of its bounds,
-    // filled and then blended onto the target: for a translucent colour over the whole target whose
-    // triangles it does not take for a rectangle, two frame-sized surfaces a draw. Blending strips of
-    // one texture of that colour instead goes through the same blend of the same source pixels onto
-    // each pixel once. False: no strip could be made.
-    bool blendCoveringTarget(SDL_Color c, int w, int h);
+    // True when the pending vertices are one opaque colour whose triangles cover the whole target; that
+    // fill was drawn (or became the frame's clear).
+    bool fillCoveringTarget(PendingDraw& draw);
     // No clip, or one that leaves every pixel of a target of that size inside.
     bool clipCoversTarget(int w, int h) const;
 
@@ -174,34 +160,12 @@ private:
         uint64_t usedInFrame;
     };
     std::vector<TransformedTexture> _transformed;
-    // Large tile batches as last drawn, and the layer of the target's size drawn from each once it came
-    // back unchanged. A batch nothing drew in the last frame goes.
-    struct TileLayer {
-        uint64_t serial = 0;
-        uint64_t version = 0;
-        bool binaryAlpha = false;
-        bool drawn = false;
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        SDL_Texture* layer = nullptr;
-        int width = 0, height = 0;
-        uint64_t usedInFrame = 0;
-    };
-    std::vector<TileLayer> _tileLayers;
     std::vector<uint32_t> _pixelScratch;
     uint64_t _frame = 0;
     int _customBlends = -1; // unknown until first asked
-    // The layer and the result of CPU composition, grown as needed.
-    SDL_Texture* _layer = nullptr;
-    SDL_Texture* _composed = nullptr;
+    CpuComposition _composition;
     SDL_Texture* _white = nullptr;
-    // Rows of one translucent colour the target's width, for blendCoveringTarget.
-    SDL_Texture* _coverStrip = nullptr;
-    int _coverStripWidth = 0;
-    uint32_t _coverStripColor = 0;
     int _software = -1; // unknown until first asked
-    int _layerWidth = 0, _layerHeight = 0, _composedWidth = 0, _composedHeight = 0;
-    std::vector<uint32_t> _layerPixels, _targetPixels;
     // The unpremultiplied target, while one is drawn into.
     uint32_t* _unpremultiplied = nullptr;
     bool _premultipliedTarget = false;
@@ -212,31 +176,23 @@ private:
     std::vector<uint32_t> _originalScratch;
     std::vector<double> _strokeScratch;
     std::vector<Graphics::Vertex> _strokeVertices;
-    // Where blended textured triangles go without SDL, and the bitmap of the triangles about to be drawn
-    // when its texture holds exactly its pixels.
     SDL_Surface* _softwareTarget = nullptr;
-    std::vector<PrefixDraw> _prefix; // the last frame's first draws; only the first _prefixCount count
-    size_t _prefixCount = 0;
-    size_t _prefixHeld = 0;   // of them, repeated and held back in this frame so far
-    bool _prefixOpen = false; // this frame's draws so far are all first draws
-    SDL_Texture* _prefixLayer = nullptr;
-    size_t _prefixLayerDraws = 0; // 0: the layer holds nothing usable
-    uint32_t _prefixLayerClear = 0;
-    int _prefixLayerWidth = 0, _prefixLayerHeight = 0;
-    Uint32 _prefixLayerFormat = 0;
-    const BitmapData* _pendingBitmap = nullptr;
-    double _pendingCoverage = -1; // of the triangles about to be drawn, when their maker knew it
-    SoftwareTriangles _softwareTriangles;
-    RectangleCopies _rectangleCopies;
-    // While drawing tile parts: upright copies are held back in _rectangleCopies (see its draw) until
-    // something else draws or the graphics end.
-    bool _holdCopies = false;
+    // While drawing tile parts, whose upright copies may be held back until something else draws.
+    bool _inTileRun = false;
     bool _clearPending = false;
     uint32_t _clearColor = 0;
     int _wholeTargetWrites = 0;
-    int _tileLayerCopies = 0;
-    int _tilePartsCopiedStraight = 0;
-    int _firstDrawsLayerCopies = 0;
+
+    SoftwareClear _softwareClear;
+    TileLayers _tileLayers;
+    FirstDrawsLayer _firstDraws;
+    CoverStrips _coverStrips;
+    RectangleCopies _rectangleCopies;
+    SoftwareTriangles _softwareTriangles;
+    Accelerator _leftOut; // declines everything
+    // Asked in this order at every step of a draw; each answers only at the steps it serves.
+    std::array<Accelerator*, kAccelerators> _accelerators{
+        &_softwareClear, &_tileLayers, &_firstDraws, &_coverStrips, &_rectangleCopies, &_softwareTriangles};
 };
 
 } // namespace platform

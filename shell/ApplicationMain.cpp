@@ -4,20 +4,15 @@
 #include "platform/Assets.h"
 #include "platform/Lib.h"
 #include "platform/MessageBox.h"
+#include "platform/ProcessHeap.h"
 #include "platform/Stage.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "shell/Main.h"
 
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#ifdef __GLIBC__
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace game {
 
@@ -28,29 +23,7 @@ void ApplicationMain::main() {
 }
 
 void ApplicationMain::prepareProcess() {
-#ifdef __GLIBC__
-    // Start-up decodes frame-sized pictures (8 MB at 1920 x 1080) and makes textures of them one after
-    // another. Kept in the heap once freed, the memory of one is reused by the next instead of being
-    // handed back to the system and faulted in afresh page by page, which costs more than the decoding
-    // itself.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20); // the largest it takes
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
-    // The frame and the first pictures all come from the heap: grown once by enough for them, and
-    // backed by large pages where the system offers them, a frame-sized buffer costs a handful of
-    // faults instead of two thousand.
-    constexpr std::size_t heapAhead = std::size_t{64} << 20;
-    constexpr std::uintptr_t largePage = std::uintptr_t{2} << 20;
-    mallopt(M_TOP_PAD, static_cast<int>(heapAhead));
-    if (void* grow = std::malloc(256 << 10)) {
-        const auto from = (reinterpret_cast<std::uintptr_t>(grow) + largePage - 1) & ~(largePage - 1);
-        const auto to = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(largePage - 1);
-        // Only the room just grown: with another allocator underneath, `grow` lies elsewhere.
-        if (to > from && to - from <= heapAhead + largePage)
-            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-        std::free(grow);
-    }
-    mallopt(M_TOP_PAD, 128 << 10); // its default again
-#endif
+    platform::ProcessHeap::reserveForLargePictures();
 }
 
 void ApplicationMain::initAssets() {

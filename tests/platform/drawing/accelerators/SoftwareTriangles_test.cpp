@@ -1,4 +1,4 @@
-#include "platform/SoftwareTriangles.h"
+#include "platform/drawing/accelerators/SoftwareTriangles.h"
 #include "tests/support/SoftwareTargetPair.h"
 #include <gtest/gtest.h>
 

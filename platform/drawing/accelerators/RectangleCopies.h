@@ -1,5 +1,7 @@
 #pragma once
 // Internal to the platform: includes SDL.
+// Serves sprites_one_graphic_*_vs_copyex and sprites_two_graphics_*_vs_copyex (sprite_bench).
+#include "platform/drawing/accelerators/Accelerator.h"
 #include <SDL.h>
 #include <cstdint>
 #include <vector>
@@ -14,10 +16,22 @@ namespace platform {
 // short is one) that needs no clipping in its scaling blitter. Each of those steps is reproduced here, the
 // blitters' arithmetic bit for bit, a row at a time. Copies this does not reproduce (smooth or clipped
 // stretches, mirrored pictures, fills) go to SDL in their turn, so the order of drawing stays as asked.
-class RectangleCopies {
+//
+// As the renderer's accelerator it copies upright pictures and tiles onto the software renderer's own
+// surface, and holds back the copies of a run of tile parts until something else draws.
+class RectangleCopies final : public Accelerator {
 public:
     // `widest`: rows go through the widest vectors the processor has; else through SSE2 (the same bytes).
     explicit RectangleCopies(bool widest = true) : _widest(widest) {}
+
+    void beginFrame(AcceleratorHost& host, uint64_t frame) override { _partsCopiedStraight = 0; }
+    // Holds the copies of a tile part's quads planned straight from its records (holdQuad), when drawing
+    // them through the renderer would do just that: the same copies, in the same order.
+    bool drawTilePart(AcceleratorHost& host, const TilePart& part) override;
+    bool drawPending(AcceleratorHost& host, PendingDraw& draw) override;
+    void landHeld() override;
+    // Tile parts drawn since the frame began by copies planned straight from their records.
+    int tilePartsCopiedStraight() const { return _partsCopiedStraight; }
 
     // What SDL would copy from: the texture's pixels (ARGB8888, `width` to a row).
     struct Source {
@@ -116,11 +130,19 @@ private:
     // false when nothing of it is left.
     static bool ready(const Target& target, const Source& source, const Copy& copy, bool blend, Ready& r);
 
+    // The tile part's copies, planned one quad at a time; false when they are not made here.
+    bool copyTilePart(AcceleratorHost& host, const TilePart& part);
+
     std::vector<Copy> _copies; // keeps its room from call to call
     std::vector<Ready> _held;  // likewise
     Target _quads;             // of beginQuads; no renderer: not begun, or not reproduced
     uint64_t _drawn = 0;
     bool _widest;
+    // Whether the target's state was read for the tile parts of a drawing and is still good (nothing but
+    // their copies drew since), or copies onto it are not made, which nothing in one drawing changes.
+    enum class PartsTarget : uint8_t { UNREAD, READ, REFUSED };
+    PartsTarget _partsTarget = PartsTarget::UNREAD;
+    int _partsCopiedStraight = 0;
 };
 
 } // namespace platform

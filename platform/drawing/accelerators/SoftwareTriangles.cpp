@@ -1,5 +1,6 @@
-#include "platform/SoftwareTriangles.h"
-#include "platform/SdlQuads.h"
+#include "platform/drawing/accelerators/SoftwareTriangles.h"
+#include "platform/BitmapData.h"
+#include "platform/drawing/accelerators/SdlQuads.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -422,6 +423,21 @@ void SoftwareTriangles::triangle(SDL_Surface* target, const SDL_Rect& clip, cons
         triDispatch(rows, box, base, target->pitch, source, modulate, TriAdd<true>{});
     else
         triDispatch(rows, box, base, target->pitch, source, modulate, TriAdd<false>{});
+}
+
+bool SoftwareTriangles::drawPending(AcceleratorHost& host, PendingDraw& draw) {
+    SDL_Surface* target = host.softwareTarget();
+    if (!draw.texture || !draw.source || !target || host.drawingIntoUnpremultiplied() ||
+        (draw.mode != SDL_BLENDMODE_BLEND && draw.mode != SDL_BLENDMODE_ADD))
+        return false;
+    // Whatever SDL is handed of them is drawn with the draw's own modes.
+    SDL_SetTextureScaleMode(draw.texture, draw.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(draw.texture, draw.mode);
+    const Source pixels{draw.source->pixels(), draw.source->width, draw.source->height};
+    return this->draw(
+        host.sdl(), target, draw.texture, pixels, draw.vertices.data(),
+        static_cast<int>(draw.vertices.size()), draw.indices.empty() ? nullptr : draw.indices.data(),
+        static_cast<int>(draw.indices.size()), draw.mode == SDL_BLENDMODE_ADD ? Blend::ADD : Blend::BLEND);
 }
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/SdlQuads.h"
+#include "platform/drawing/accelerators/SdlQuads.h"
 #include <cstdint>
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/RectangleCopies.h"
+#include "platform/drawing/accelerators/RectangleCopies.h"
 #include "tests/support/SoftwareTargetPair.h"
 #include <gtest/gtest.h>
 

@@ -1,5 +1,9 @@
-#include "platform/RectangleCopies.h"
-#include "platform/SdlQuads.h"
+#include "platform/drawing/accelerators/RectangleCopies.h"
+#include "platform/BitmapData.h"
+#include "platform/Tilesheet.h"
+#include "platform/drawing/TileRecord.h"
+#include "platform/drawing/accelerators/SdlQuads.h"
+#include "platform/drawing/accelerators/TileLayers.h"
 #include <algorithm>
 #include <cmath>
 
@@ -570,6 +574,83 @@ void RectangleCopies::make(const Ready& r) {
     }
     modulatedRowsFor(mix.blend, mix.targetAlpha, _widest)(r.to, r.pitch, r.from, r.sourceWidth, r.w, r.h,
                                                           mix);
+}
+
+bool RectangleCopies::drawTilePart(AcceleratorHost& host, const TilePart& part) {
+    if (part.firstOfDrawing) _partsTarget = PartsTarget::UNREAD;
+    if (_partsTarget != PartsTarget::REFUSED && copyTilePart(host, part)) return true;
+    // The renderer draws it: the target's state is read again for the next part.
+    if (_partsTarget == PartsTarget::READ) _partsTarget = PartsTarget::UNREAD;
+    return false;
+}
+
+bool RectangleCopies::copyTilePart(AcceleratorHost& host, const TilePart& part) {
+    // What the renderer would hand to drawPending, with `hold`, with nothing else on the way: no colour
+    // offsets, a blend the copies make, no clear held back (nor first draws with it), no polygon to cut
+    // to, no layer for a batch this large, pixels the texture holds on the software target itself.
+    const int flags = part.flags;
+    const PendingDraw::Blend blend = PendingDraw::blendOf(flags);
+    const bool normal = blend == PendingDraw::Blend::NORMAL, add = blend == PendingDraw::Blend::ADD;
+    const size_t record = static_cast<size_t>(Tilesheet::recordLength(flags));
+    SDL_Surface* target = host.softwareTarget();
+    if (!host.texturesKeptInBitmaps() || !target || host.drawingIntoUnpremultiplied() ||
+        host.cutToPolygon() || host.clearHeld() || part.ct.hasOffsets() ||
+        (flags & Tilesheet::TILE_COLOR_OFFSET) != 0 || (!normal && !add) ||
+        (normal && !part.smooth && part.count / record >= TileLayers::kLeastQuads) ||
+        !host.softwareRenderer())
+        return false;
+    const auto& bitmap = part.sheet.get_bitmap();
+    if (!bitmap) return true;
+    if (!host.textureOf(*bitmap)) return true;
+    if (_partsTarget == PartsTarget::UNREAD) {
+        _partsTarget = beginQuads(host.sdl(), target) ? PartsTarget::READ : PartsTarget::REFUSED;
+        if (_partsTarget == PartsTarget::REFUSED) return false;
+    }
+    const Source source{bitmap->pixels(), bitmap->width, bitmap->height};
+    const SDL_BlendMode mode = add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_ScaleMode scaleMode = part.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    const double bw = bitmap->width, bh = bitmap->height;
+    const size_t before = heldCount();
+    for (size_t at = 0; at + record <= part.count; at += record) {
+        TileRecord t;
+        if (!t.read(part.sheet, part.data + at, flags, part.m)) continue;
+        SDL_Vertex quad[4];
+        t.corners(t.color(part.ct), bw, bh, quad);
+        if (holdQuad(source, quad, mode, scaleMode) == Quad::REFUSED) {
+            // Drawn the usual way as a whole, as SDL would be handed it.
+            forgetHeldAfter(before);
+            return false;
+        }
+    }
+    ++_partsCopiedStraight;
+    return true;
+}
+
+bool RectangleCopies::drawPending(AcceleratorHost& host, PendingDraw& draw) {
+    SDL_Surface* target = host.softwareTarget();
+    const bool onOwnSurface = draw.texture && draw.source && target && !host.drawingIntoUnpremultiplied();
+    // Copies held back land before anything but further copies of their kind.
+    const bool mayHold = draw.inTileRun && onOwnSurface && !host.cutToPolygon() &&
+                         (draw.blend == PendingDraw::Blend::NORMAL || draw.blend == PendingDraw::Blend::ADD);
+    if (!mayHold) flush();
+    // Upright pictures are copied there directly; the texture is only set up if some of them still go to
+    // SDL.
+    if (onOwnSurface && (draw.mode == SDL_BLENDMODE_BLEND || draw.mode == SDL_BLENDMODE_ADD) &&
+        host.softwareRenderer() &&
+        this->draw(host.sdl(), target, draw.texture,
+                   {draw.source->pixels(), draw.source->width, draw.source->height}, draw.vertices.data(),
+                   static_cast<int>(draw.vertices.size()),
+                   draw.indices.empty() ? nullptr : draw.indices.data(),
+                   static_cast<int>(draw.indices.size()), draw.mode,
+                   draw.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest, draw.inTileRun))
+        return true;
+    flush();
+    return false;
+}
+
+void RectangleCopies::landHeld() {
+    flush();
+    if (_partsTarget == PartsTarget::READ) _partsTarget = PartsTarget::UNREAD;
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 // Internal to the platform: includes SDL.
+// Serves match_frame_vs_budget (match_bench) and the software window of bench/match_window.sh.
+#include "platform/drawing/accelerators/Accelerator.h"
 #include <SDL.h>
 #include <cstdint>
 
@@ -11,9 +13,14 @@ namespace platform {
 // nearest texel selection and the slow blitter's integer blend), a row span at a time instead of a generic
 // unpack and pack per pixel. Anything it does not reproduce exactly is refused, and the caller draws it
 // through SDL.
-class SoftwareTriangles {
+//
+// As the renderer's accelerator it draws blended and added textured triangles onto the software
+// renderer's own surface.
+class SoftwareTriangles final : public Accelerator {
 public:
     enum class Blend { BLEND, ADD };
+
+    bool drawPending(AcceleratorHost& host, PendingDraw& draw) override;
 
     // What SDL would draw with: the texture's pixels (ARGB8888, `width` to a row).
     struct Source {

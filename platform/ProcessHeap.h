@@ -1,0 +1,18 @@
+#pragma once
+
+namespace platform {
+
+// How the process's heap serves the large blocks that start-up goes through.
+class ProcessHeap {
+public:
+    // Start-up decodes frame-sized pictures (8 MB at 1920 x 1080) and makes textures of them one after
+    // another, and the frame itself is a block of that size. Each such block faulted in page by page costs
+    // more than decoding the picture: freed blocks are kept in the heap for the next one instead of being
+    // handed back to the system, and the heap is grown ahead once, on large pages where the system has
+    // them, so that these blocks cost a handful of page faults instead of thousands. What it saves shows
+    // in startup_first_frame_vs_100ms (startup_bench) and in the page faults of `startup_bench --phases`.
+    // Call it once, first thing; where the C library offers no such settings it does nothing.
+    static void reserveForLargePictures();
+};
+
+} // namespace platform

@@ -1,0 +1,177 @@
+// Every accelerator draws the very bytes the plain path draws, or declines: leaving any one of them out
+// of a renderer changes what a frame costs, never a pixel. A scene that each of them takes a part of is
+// drawn frame after frame by a renderer with one accelerator left out (or none) and by one with all of
+// them left out, and the two targets must agree byte for byte, on the headless frame's ARGB8888 and on a
+// window's XRGB8888.
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
+#include "platform/ColorTransform.h"
+#include "platform/Matrix.h"
+#include "platform/Rectangle.h"
+#include "platform/Renderer.h"
+#include "platform/Sprite.h"
+#include "platform/Tilesheet.h"
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+constexpr int kLeftOutW = 96;
+constexpr int kLeftOutH = 64;
+
+std::shared_ptr<BitmapData> leftOutPicture(int w, int h, std::mt19937& rng, bool clearOrOpaque) {
+    auto bitmap = std::make_shared<BitmapData>(w, h, true, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t rgb = rng() & 0xFFFFFF;
+            const uint32_t kind = rng() % 4;
+            const uint32_t alpha = clearOrOpaque ? (kind < 2 ? 0u : 0xFFu) : kind == 0 ? 0u : rng() & 0xFF;
+            bitmap->setPixel32(x, y, (alpha << 24) | rgb);
+        }
+    return bitmap;
+}
+
+// The same pictures for each renderer, so that each keeps its own textures in them. In drawing order: a
+// backdrop over the whole frame (the frame's first draws), a still court of 384 tiles of clear and opaque
+// pixels (a tile layer), sprites of two sheets taking turns as tile parts (copies planned from their
+// records), upright and turned pictures (rectangle copies and triangles), and a translucent colour over
+// the whole frame split along the diagonal SDL does not take for a rectangle (cover strips).
+struct LeftOutScene {
+    std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+    std::shared_ptr<Sprite> crowd = std::make_shared<Sprite>();
+    std::shared_ptr<Sprite> cover = std::make_shared<Sprite>();
+    std::shared_ptr<Tilesheet> sheets[2];
+    std::vector<std::shared_ptr<Bitmap>> pictures;
+
+    LeftOutScene() {
+        std::mt19937 rng(4242);
+        root->addChild(std::make_shared<Bitmap>(leftOutPicture(kLeftOutW, kLeftOutH, rng, false)));
+
+        auto courtSheet = std::make_shared<Tilesheet>(leftOutPicture(16, 16, rng, true));
+        for (int t = 0; t < 16; ++t)
+            courtSheet->addTileRect(Rectangle((t % 4) * 4, (t / 4) * 4, 4, 4));
+        std::vector<double> court;
+        for (int y = 0; y < kLeftOutH; y += 4)
+            for (int x = 0; x < kLeftOutW; x += 4)
+                court.insert(court.end(), {double(x), double(y), double(rng() % 16)});
+        auto courtSprite = std::make_shared<Sprite>();
+        courtSprite->graphics->drawTiles(courtSheet, court, false, 0);
+        root->addChild(courtSprite);
+
+        for (auto& sheet : sheets) {
+            sheet = std::make_shared<Tilesheet>(leftOutPicture(12, 12, rng, false));
+            sheet->addTileRect(Rectangle(0, 0, 12, 12));
+        }
+        root->addChild(crowd);
+
+        auto picture = leftOutPicture(14, 10, rng, false);
+        for (int i = 0; i < 6; ++i) {
+            auto p = std::make_shared<Bitmap>(picture);
+            root->addChild(p);
+            pictures.push_back(p);
+        }
+
+        cover->graphics->beginFill(0x3366CC, 0.4);
+        const double l = -1, t = -1, r = kLeftOutW + 1, b = kLeftOutH + 1;
+        cover->graphics->drawTriangles({l, t, r, t, r, b, l, b}, {0, 1, 3, 1, 2, 3});
+        cover->graphics->endFill();
+        root->addChild(cover);
+    }
+
+    void step(int frame) {
+        crowd->graphics->clear();
+        for (int i = 0; i < 8; ++i)
+            crowd->graphics->drawTiles(sheets[i % 2],
+                                       {double((7 * i + 3 * frame) % 80), double((5 * i) % 50), 0}, false, 0);
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            pictures[i]->x = 4 + 11.0 * static_cast<double>(i) + 1.5 * frame;
+            pictures[i]->y = 6 + 3.0 * static_cast<double>(i) + 0.75 * frame;
+            pictures[i]->rotation = i % 2 == 0 ? 0 : 20.0 * frame + 13.0 * static_cast<double>(i);
+            pictures[i]->alpha = 0.3 + 0.1 * static_cast<double>(i);
+        }
+        cover->visible = frame % 3 != 2;
+    }
+};
+
+// Left out: the accelerator at that place in the renderer's list, or none at kAccelerators.
+class AcceleratorsLeftOut : public ::testing::TestWithParam<std::tuple<size_t, Uint32>> {};
+
+TEST_P(AcceleratorsLeftOut, LeaveEveryFrameByteForByteAsThePlainPathDrawsIt) {
+    const auto [leftOut, format] = GetParam();
+    SDL_Surface* surface[2] = {nullptr, nullptr};
+    SDL_Renderer* sdl[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kLeftOutW, kLeftOutH, 32, format);
+        ASSERT_NE(surface[i], nullptr);
+        sdl[i] = SDL_CreateSoftwareRenderer(surface[i]);
+        ASSERT_NE(sdl[i], nullptr);
+    }
+    int tileLayers = 0, firstDraws = 0, partsCopied = 0;
+    {
+        Renderer accelerated(sdl[0], true), plain(sdl[1], true);
+        accelerated.leaveOutAccelerator(leftOut);
+        for (size_t at = 0; at < Renderer::kAccelerators; ++at)
+            plain.leaveOutAccelerator(at);
+        LeftOutScene scenes[2];
+        for (int frame = 0; frame < 7; ++frame) {
+            for (int i = 0; i < 2; ++i) {
+                Renderer& r = i == 0 ? accelerated : plain;
+                r.setSoftwareTarget(surface[i]);
+                scenes[i].step(frame);
+                r.beginFrame(frame < 4 ? 0x102030 : 0x302010);
+                r.renderTree(*scenes[i].root, Matrix(), ColorTransform());
+                r.endFrame();
+                SDL_RenderFlush(sdl[i]);
+            }
+            int rowsDiffering = 0;
+            for (int y = 0; y < kLeftOutH; ++y)
+                rowsDiffering +=
+                    std::memcmp(static_cast<uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch,
+                                static_cast<uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch,
+                                kLeftOutW * 4) != 0;
+            EXPECT_EQ(rowsDiffering, 0) << "rows differ in frame " << frame;
+            EXPECT_EQ(accelerated.wholeTargetWrites(), plain.wholeTargetWrites()) << "frame " << frame;
+            EXPECT_EQ(
+                plain.tileLayerCopies() + plain.firstDrawsLayerCopies() + plain.tilePartsCopiedStraight(), 0);
+            tileLayers += accelerated.tileLayerCopies();
+            firstDraws += accelerated.firstDrawsLayerCopies();
+            partsCopied += accelerated.tilePartsCopiedStraight();
+        }
+    }
+    // The scene gives each of the accelerators that count their work some to do, unless it was left out.
+    const bool all = leftOut == Renderer::kAccelerators;
+    EXPECT_EQ(tileLayers > 0, all || leftOut != 1);
+    EXPECT_EQ(firstDraws > 0, all || leftOut != 2);
+    EXPECT_EQ(partsCopied > 0, all || leftOut != 4);
+    for (int i = 0; i < 2; ++i) {
+        SDL_DestroyRenderer(sdl[i]);
+        SDL_FreeSurface(surface[i]);
+    }
+}
+
+std::string leftOutCaseName(const ::testing::TestParamInfo<std::tuple<size_t, Uint32>>& info) {
+    const char* names[] = {"SoftwareClear",   "TileLayers",        "FirstDrawsLayer", "CoverStrips",
+                           "RectangleCopies", "SoftwareTriangles", "NoneLeftOut"};
+    static_assert(std::size(names) == Renderer::kAccelerators + 1);
+    const bool window = std::get<1>(info.param) == SDL_PIXELFORMAT_XRGB8888;
+    return std::string(names[std::get<0>(info.param)]) + (window ? "_Window" : "_Frame");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAndNone, AcceleratorsLeftOut,
+                         ::testing::Combine(::testing::Range(size_t{0}, Renderer::kAccelerators + 1),
+                                            ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888),
+                                                              Uint32(SDL_PIXELFORMAT_XRGB8888))),
+                         leftOutCaseName);
+
+} // namespace
