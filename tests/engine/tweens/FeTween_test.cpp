@@ -8,6 +8,7 @@
 #include "TweenFixture.h"
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/NumTween.h"
+#include "tests/engine/tweens/ManagerLists.h"
 
 using namespace feather;
 
@@ -36,7 +37,7 @@ struct Calls {
 using TweenTest = TweenFixture;
 
 bool inList(const std::shared_ptr<FeTweenManager>& manager, const std::shared_ptr<FeTween>& tween) {
-    for (const auto& t : manager->_tweens)
+    for (const auto& t : qvtest::listed(*manager))
         if (t == tween) return true;
     return false;
 }
