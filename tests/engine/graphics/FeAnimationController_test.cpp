@@ -77,7 +77,7 @@ TEST_F(AnimationTest, UnloopedAnimationsFinishOnce) {
     anim->play("once");
     for (int i = 0; i < 10; ++i)
         anim->update(0.11);
-    EXPECT_EQ(anim->_curAnim->curFrame, 3);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 3);
     EXPECT_TRUE(anim->get_finished());
     EXPECT_EQ(finishes.size(), 1u);
 }
@@ -85,20 +85,20 @@ TEST_F(AnimationTest, UnloopedAnimationsFinishOnce) {
 TEST_F(AnimationTest, ReversedPlayRunsBackAndLoopsWrap) {
     anim->add("back", std::vector<int32_t>{0, 1, 2, 3}, 10, false);
     anim->play("back", false, true);
-    EXPECT_EQ(anim->_curAnim->curFrame, 3);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 3);
     std::vector<int32_t> seen;
     for (int i = 0; i < 5; ++i) {
         anim->update(0.11);
-        seen.push_back(anim->_curAnim->curFrame);
+        seen.push_back(anim->get_curAnim()->curFrame);
     }
     EXPECT_EQ(seen, (std::vector<int32_t>{2, 1, 0, 0, 0}));
     EXPECT_EQ(finishes.size(), 1u);
     anim->add("loop", std::vector<int32_t>{0, 1}, 10, true);
     anim->play("loop", false, true);
     anim->update(0.11);
-    EXPECT_EQ(anim->_curAnim->curFrame, 0);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 0);
     anim->update(0.11);
-    EXPECT_EQ(anim->_curAnim->curFrame, 1);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 1);
     EXPECT_FALSE(anim->get_finished());
 }
 
@@ -109,11 +109,11 @@ TEST_F(AnimationTest, UnforcedReplayOnlyUnpauses) {
     anim->pause();
     anim->play("run");
     EXPECT_FALSE(anim->get_paused());
-    EXPECT_EQ(anim->_curAnim->curFrame, 1);
-    EXPECT_NEAR(anim->_curAnim->_frameTimer, 0.05, 1e-9);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 1);
+    EXPECT_NEAR(anim->get_curAnim()->_frameTimer, 0.05, 1e-9);
     anim->play("run", true);
-    EXPECT_EQ(anim->_curAnim->curFrame, 0);
-    EXPECT_EQ(anim->_curAnim->_frameTimer, 0);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 0);
+    EXPECT_EQ(anim->get_curAnim()->_frameTimer, 0);
 }
 
 TEST_F(AnimationTest, ZeroFrameRateFinishesAtOnceAndReportsTwice) {
@@ -139,7 +139,7 @@ TEST_F(AnimationTest, PlayOfUnknownOrEmptyName) {
     anim->play("walk");
     EXPECT_EQ(anim->get_name(), "run");
     anim->play("");
-    EXPECT_EQ(anim->_curAnim, nullptr);
+    EXPECT_EQ(anim->get_curAnim(), nullptr);
     EXPECT_TRUE(anim->get_finished());
     EXPECT_FALSE(anim->get_paused());
 }
@@ -160,7 +160,7 @@ TEST_F(AnimationTest, RemovingTheCurrentAnimationClearsIt) {
     anim->add("run", std::vector<int32_t>{0, 1}, 10);
     anim->play("run");
     anim->remove("run");
-    EXPECT_EQ(anim->_curAnim, nullptr);
+    EXPECT_EQ(anim->get_curAnim(), nullptr);
     anim->update(1);
 }
 
@@ -185,7 +185,7 @@ TEST_F(AnimationTest, CloneSharesTheFrameList) {
     anim->add("run", std::vector<int32_t>{0, 1}, 10);
     auto copy = std::static_pointer_cast<FeAnimation>(anim->getByName("run")->clone(anim));
     anim->append("run", {2});
-    EXPECT_EQ(copy->_frames->size(), 3u);
+    EXPECT_EQ(copy->get_numFrames(), 3);
     copy->destroy();
 }
 
@@ -195,7 +195,7 @@ TEST_F(AnimationTest, RandomFrameOfOneFrameShowsIt) {
     one->makeGraphic(4, 4);
     one->animation->randomFrame();
     EXPECT_EQ(one->animation->frameIndex, 0);
-    EXPECT_EQ(one->animation->_curAnim, nullptr);
+    EXPECT_EQ(one->animation->get_curAnim(), nullptr);
 }
 
 } // namespace

@@ -133,10 +133,10 @@ TEST(Loading, ThresholdsDecideVisibilityAndCollision) {
     // 8 tiles, starting index 1: 9 tile objects.
     map.loadMapFromArray({1}, 1, 1, sheet(8), 16, 16, std::nullopt, 1, 3, 5);
     ASSERT_EQ(map._tileObjects.size(), 9u);
-    EXPECT_FALSE(map._tileObjects[2]->visible);
-    EXPECT_TRUE(map._tileObjects[3]->visible);
-    EXPECT_EQ(map._tileObjects[4]->allowCollisions, FeObject::NONE);
-    EXPECT_EQ(map._tileObjects[5]->allowCollisions, FeObject::ANY);
+    EXPECT_FALSE(map.tileObjectFor(2)->visible);
+    EXPECT_TRUE(map.tileObjectFor(3)->visible);
+    EXPECT_EQ(map.tileObjectFor(4)->allowCollisions, FeObject::NONE);
+    EXPECT_EQ(map.tileObjectFor(5)->allowCollisions, FeObject::ANY);
 }
 
 TEST(Loading, EmptyRowsGiveAnEmptyMap) {
@@ -158,14 +158,15 @@ TEST(BaseHooks, EachHookNamesItself) {
             EXPECT_EQ(std::string(e.what()), text);
         }
     };
+    FePoint at;
     expectText([&] { map->updateTile(0); }, "updateTile must be implemented");
     expectText([&] { map->cacheGraphics(0, 0, {}); }, "cacheGraphics must be implemented");
     expectText([&] { map->initTileObjects(); }, "initTileObjects must be implemented");
     expectText([&] { map->updateMap(); }, "updateMap must be implemented");
     expectText([&] { map->computeDimensions(); }, "computeDimensions must be implemented");
-    expectText([&] { map->getTileIndexByCoords(map->_point); }, "getTileIndexByCoords must be implemented");
+    expectText([&] { map->getTileIndexByCoords(&at); }, "getTileIndexByCoords must be implemented");
     expectText([&] { map->getTileCoordsByIndex(0); }, "getTileCoordsByIndex must be implemented");
-    expectText([&] { map->ray(map->_point, map->_point); }, "ray must be implemented");
+    expectText([&] { map->ray(&at, &at); }, "ray must be implemented");
     expectText([&] { map->overlapsWithCallback(map); }, "overlapsWithCallback must be implemented");
     expectText([&] { map->setDirty(); }, "setDirty must be implemented");
 }
@@ -346,9 +347,9 @@ TEST(TileProperties, NegativeTileIsRefusedWhole) {
 TEST(TileProperties, CallWithoutCallbackClearsIt) {
     auto map = mapOf({{1}}, 10);
     map->setTileProperties(8, FeObject::ANY, [](auto&, auto&) {});
-    EXPECT_TRUE(map->_tileObjects[8]->callbackFunction);
+    EXPECT_TRUE(map->tileObjectFor(8)->callbackFunction);
     map->setTileProperties(8, FeObject::NONE);
-    EXPECT_FALSE(map->_tileObjects[8]->callbackFunction);
+    EXPECT_FALSE(map->tileObjectFor(8)->callbackFunction);
     EXPECT_EQ(map->getTileCollisions(8), FeObject::NONE);
     EXPECT_EQ(map->getTileCollisions(42), 0);
 }

@@ -80,8 +80,8 @@ TEST(TilemapGraphics, AllowCollisionsSparesTilesBelowTheCollideIndex) {
     auto map = std::make_shared<FeTilemap>();
     map->loadMapFrom2DArray({{1}}, sheet(4), 16, 16, std::nullopt, 0, 1, 2);
     map->set_allowCollisions(FeObject::UP);
-    EXPECT_EQ(map->_tileObjects[1]->allowCollisions, FeObject::NONE);
-    EXPECT_EQ(map->_tileObjects[2]->allowCollisions, FeObject::UP);
+    EXPECT_EQ(map->tileObjectFor(1)->allowCollisions, FeObject::NONE);
+    EXPECT_EQ(map->tileObjectFor(2)->allowCollisions, FeObject::UP);
     EXPECT_EQ(map->allowCollisions, FeObject::UP);
     EXPECT_DOUBLE_EQ(map->set_alpha(1.5), 1);
     EXPECT_DOUBLE_EQ(map->set_alpha(-0.25), 0);
@@ -176,7 +176,7 @@ TEST(TileOverlap, TileCallbacksAndFilters) {
     EXPECT_EQ(filtered, 0);
     map->overlaps(std::make_shared<Ball>(32, 0, 16, 16));
     EXPECT_EQ(filtered, 1);
-    EXPECT_EQ(map->_tileObjects[3]->mapIndex, 2);
+    EXPECT_EQ(map->tileObjectFor(3)->mapIndex, 2);
     // A pair callback that refuses keeps the tile callback quiet.
     map->overlapsWithCallback(std::make_shared<Ball>(32, 0, 16, 16), [](auto&, auto&) { return false; });
     EXPECT_EQ(filtered, 1);
@@ -344,7 +344,7 @@ TEST(TileOverlap, ACallbackMayKeepReplaceOrClearItsOwnFunction) {
         map->overlaps(box(0, 0));
         EXPECT_EQ(first, c.firstCalls);
         EXPECT_EQ(replacement, c.replacementCalls);
-        EXPECT_EQ(static_cast<bool>(map->_tileObjects[1]->callbackFunction), c.functionLeft);
+        EXPECT_EQ(static_cast<bool>(map->tileObjectFor(1)->callbackFunction), c.functionLeft);
     }
 }
 
