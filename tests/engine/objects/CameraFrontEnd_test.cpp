@@ -9,6 +9,7 @@
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
+#include "engine/input/mouse/FeMouse.h"
 #include "engine/sound/FeSoundTray.h"
 #include "engine/text/FeFocusLostScreen.h"
 #include "platform/Graphics.h"
@@ -239,7 +240,7 @@ protected:
             std::string name = "?";
             for (std::size_t c = 0; c < cameras.size(); ++c)
                 if (child == cameras[c]->flashSprite) name = "camera" + std::to_string(c);
-            if (child == game._inputContainer) name = "input";
+            if (child == FeG::mouse->cursorContainer) name = "input";
             if (child == game.postProcessLayer) name = "postProcess";
             if (child == game.soundTray) name = "tray";
             if (child == game._focusLostScreen) name = "focusLost";

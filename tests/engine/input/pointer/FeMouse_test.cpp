@@ -168,8 +168,8 @@ TEST(FeGameStart, LeavesBothCursorsHidden) {
     ASSERT_NE(FeG::mouse, nullptr);
     EXPECT_FALSE(platform::Mouse::isShown());
     EXPECT_FALSE(FeG::mouse->visible);
-    ASSERT_NE(FeG::game->_inputContainer, nullptr);
-    EXPECT_FALSE(FeG::game->_inputContainer->visible);
+    ASSERT_NE(FeG::mouse->cursorContainer, nullptr);
+    EXPECT_FALSE(FeG::mouse->cursorContainer->visible);
 }
 
 } // namespace
