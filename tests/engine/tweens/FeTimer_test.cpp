@@ -34,8 +34,10 @@ TEST_F(TimerTest, FiresWhenTheSummedTimeReachesItsIntervalThenLeaves) {
     EXPECT_EQ(fired, 1);
     EXPECT_TRUE(timer->finished);
     EXPECT_FALSE(timer->active);
-    EXPECT_FALSE(timer->_inManager);
     EXPECT_FALSE(inList(timers, timer));
+    // It knows it left: a new start puts it back.
+    timer->start(1, [&](const std::shared_ptr<FeTimer>&) { ++fired; });
+    EXPECT_TRUE(inList(timers, timer));
 }
 
 TEST_F(TimerTest, SeveralLoopsInOneUpdateCallOnceAndKeepTheLeftOver) {
@@ -155,8 +157,8 @@ TEST_F(TimerTest, AStateSwitchForgetsTimersUntilCancelledAndStarted) {
     FeG::signals->stateSwitched->dispatch();
     EXPECT_TRUE(qvtest::listed(*timers).empty());
     EXPECT_TRUE(timer->active);
-    EXPECT_TRUE(timer->_inManager);
     timer->start(1, [&](const std::shared_ptr<FeTimer>&) { ++fired; });
+    EXPECT_FALSE(inList(timers, timer)); // it still takes itself for listed
     timers->update(1);
     EXPECT_EQ(fired, 0);
     timer->cancel();

@@ -52,12 +52,12 @@ TEST_F(TweenManagerTest, TweensMadeInOnUpdateRunThisFrameAndInOnCompleteTheNext)
     FeTween::num(0, 1, 1, o);
     tweens->update(0.5);
     ASSERT_NE(fromUpdate, nullptr);
-    EXPECT_EQ(fromUpdate->_secondsSinceStart, 0.5);
+    EXPECT_EQ(fromUpdate->get_percent(), 0.5);
     tweens->update(0.5);
     ASSERT_NE(fromComplete, nullptr);
-    EXPECT_EQ(fromComplete->_secondsSinceStart, 0);
+    EXPECT_EQ(fromComplete->get_percent(), 0);
     tweens->update(0.25);
-    EXPECT_EQ(fromComplete->_secondsSinceStart, 0.25);
+    EXPECT_EQ(fromComplete->get_percent(), 0.25);
 }
 
 TEST_F(TweenManagerTest, RemovingTheFirstOfThreeMovesTheLastIntoItsPlace) {
