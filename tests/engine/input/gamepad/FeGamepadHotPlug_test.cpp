@@ -20,13 +20,13 @@ TEST(FeGamepadHotPlug, AThirdPadTakesTheFreedSlotAndTheOtherKeepsControl) {
     p.gamepadAdded(0);
     p.gamepadAdded(1);
     harness->step();
-    ASSERT_EQ(FeG::gamepads->_activeGamepads.size(), 2u);
+    ASSERT_EQ(FeG::gamepads->get_numActiveGamepads(), 2);
     p.gamepadButton(true, 1, 0);
     harness->step();
     p.gamepadRemoved(0);
     p.gamepadAdded(2);
     harness->step();
-    ASSERT_EQ(FeG::gamepads->_activeGamepads.size(), 2u);
+    ASSERT_EQ(FeG::gamepads->get_numActiveGamepads(), 2);
     EXPECT_EQ(FeG::gamepads->getByID(0)->id, 2);
     EXPECT_EQ(FeG::gamepads->getByID(1)->id, 1);
     // Slot 1's player still holds A.
