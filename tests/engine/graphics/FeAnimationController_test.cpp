@@ -28,6 +28,16 @@ protected:
         std::string name;
         int32_t number, index;
     };
+    // The frame indices the named animation shows, position by position.
+    std::vector<int32_t> framesOf(const std::string& name) {
+        auto animation = anim->getByName(name);
+        std::vector<int32_t> shown;
+        for (int32_t i = 0; i < animation->get_numFrames(); ++i) {
+            animation->set_curFrame(i);
+            shown.push_back(animation->curIndex);
+        }
+        return shown;
+    }
     std::shared_ptr<FeSprite> s;
     FeAnimationController* anim = nullptr;
     std::vector<Step> steps;
@@ -37,13 +47,15 @@ protected:
 TEST_F(AnimationTest, AddDropsFramesOutOfRangeOnACopy) {
     auto caller = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{0, 1, 7, 2});
     anim->add("a", caller);
-    EXPECT_EQ(*anim->getByName("a")->_frames, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(framesOf("a"), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(caller->size(), 4u);
     auto valid = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{0, 1, 2});
     anim->add("b", valid);
-    EXPECT_EQ(anim->getByName("b")->_frames, valid);
+    // A list without a frame out of range is taken as it is: what is appended to it shows.
+    valid->push_back(4);
+    EXPECT_EQ(framesOf("b"), (std::vector<int32_t>{0, 1, 2, 4}));
     anim->add("b", std::vector<int32_t>{9, 10});
-    EXPECT_EQ(anim->getByName("b")->_frames, valid);
+    EXPECT_EQ(framesOf("b"), *valid);
 }
 
 TEST_F(AnimationTest, StepsOnlyWhenTheTimerExceedsTheDelay) {
@@ -110,10 +122,16 @@ TEST_F(AnimationTest, UnforcedReplayOnlyUnpauses) {
     anim->play("run");
     EXPECT_FALSE(anim->get_paused());
     EXPECT_EQ(anim->get_curAnim()->curFrame, 1);
-    EXPECT_NEAR(anim->get_curAnim()->_frameTimer, 0.05, 1e-9);
+    // Half a frame's time had passed and still counts.
+    anim->update(0.049);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 1);
+    anim->update(0.002);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 2);
     anim->play("run", true);
     EXPECT_EQ(anim->get_curAnim()->curFrame, 0);
-    EXPECT_EQ(anim->get_curAnim()->_frameTimer, 0);
+    // Forced, it starts its time afresh: the thousandth of a second left over no longer counts.
+    anim->update(0.0995);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 0);
 }
 
 TEST_F(AnimationTest, ZeroFrameRateFinishesAtOnceAndReportsTwice) {
@@ -172,11 +190,11 @@ TEST_F(AnimationTest, NamedFramesByPrefixAndIndices) {
         image->addAtlasFrame(FeRect::get(i * 8, 0, 8, 8), FePoint::get(8, 8), FePoint::get(0, 0), names[i]);
     s->set_frames(image);
     anim->addByPrefix("run", "run_");
-    EXPECT_EQ(*anim->getByName("run")->_frames, (std::vector<int32_t>{3, 0, 1}));
+    EXPECT_EQ(framesOf("run"), (std::vector<int32_t>{3, 0, 1}));
     anim->addByIndices("fly", "fly", {3, 1}, ".png");
-    EXPECT_EQ(*anim->getByName("fly")->_frames, (std::vector<int32_t>{4}));
+    EXPECT_EQ(framesOf("fly"), (std::vector<int32_t>{4}));
     anim->addByNames("idle", {"idle.png", "nope"});
-    EXPECT_EQ(*anim->getByName("idle")->_frames, (std::vector<int32_t>{2}));
+    EXPECT_EQ(framesOf("idle"), (std::vector<int32_t>{2}));
     anim->set_frameName("run_1.png");
     EXPECT_EQ(anim->frameIndex, 3);
 }
