@@ -11,6 +11,8 @@
 #include "engine/math/FeRect.h"
 #include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeCamera.h"
+#include "platform/Bitmap.h"
+#include "platform/Sprite.h"
 
 namespace qvtest {
 
@@ -48,6 +50,18 @@ protected:
         return feather::FeCamera::create(0, 0, 640, 480, 1);
     }
 };
+
+// The clip under the camera's display sprite, and in blit mode the bitmap in it that shows the buffer.
+inline std::shared_ptr<platform::Sprite> clipOf(const feather::FeCamera& camera) {
+    return std::dynamic_pointer_cast<platform::Sprite>(camera.flashSprite->getChildAt(0));
+}
+inline std::shared_ptr<platform::Bitmap> bufferBitmapOf(const feather::FeCamera& camera) {
+    auto clip = clipOf(camera);
+    if (clip == nullptr) return nullptr;
+    for (const auto& child : clip->children())
+        if (auto bitmap = std::dynamic_pointer_cast<platform::Bitmap>(child)) return bitmap;
+    return nullptr;
+}
 
 // Keeps every fill instead of drawing it, so the flash and fade colours can be read back.
 class FillRecordingCamera : public feather::FeCamera {
