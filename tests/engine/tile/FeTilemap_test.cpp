@@ -73,7 +73,7 @@ TEST(TilemapGraphics, SizeFollowsScale) {
     EXPECT_DOUBLE_EQ(map->get_height(), 240);
     map->scale->set_x(1);
     EXPECT_DOUBLE_EQ(map->get_width(), 160);
-    EXPECT_DOUBLE_EQ(map->_scaledTileHeight, 48);
+    EXPECT_DOUBLE_EQ(map->get_height() / map->heightInTiles, 48); // a tile's height on screen
 }
 
 TEST(TilemapGraphics, AllowCollisionsSparesTilesBelowTheCollideIndex) {
@@ -104,7 +104,7 @@ TEST(TilemapGraphics, ColourAndAlphaSetTheMultipliers) {
 TEST(TilemapGraphics, UnknownGraphicLeavesTheMapWithoutTiles) {
     FeTilemap map;
     map.loadMapFrom2DArray({{1, 2}}, std::string("no such picture"));
-    EXPECT_TRUE(map._tileObjects.empty());
+    EXPECT_EQ(tiletest::tileObjectCount(map), 0);
     EXPECT_EQ(map.graphic, nullptr);
     EXPECT_EQ(map.getTile(1, 0), 2);
 }
