@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,11 @@ protected:
             list.push_back(copy->exists);
         return list;
     }
+    // Each record lets one more copy exist: the records held, as the copies show them.
+    static int records(FeTrail& t) {
+        const auto list = existing(t);
+        return static_cast<int>(std::count(list.begin(), list.end(), true));
+    }
     std::vector<std::shared_ptr<FeTrail>> trails;
 };
 
@@ -66,7 +72,7 @@ TEST_P(FeTrailDelayTest, RecordsOnEveryDelayedUpdate) {
     std::vector<int> counts;
     for (size_t i = 0; i < GetParam().recordCounts.size(); ++i) {
         t->update(1.0 / 60);
-        counts.push_back(static_cast<int>(t->_recentPositions.size()));
+        counts.push_back(records(*t));
     }
     EXPECT_EQ(counts, GetParam().recordCounts);
 }
@@ -96,7 +102,7 @@ TEST_F(FeTrailTest, CopiesFollowTheTargetNewestFirst) {
         target->setPosition(100 + 10 * step, 50 + step);
     }
     EXPECT_EQ(existing(*t), (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(t->_recentPositions.size(), 3u);
+    EXPECT_EQ(records(*t), 3);
     EXPECT_EQ((*t->get_members())[0]->x, 136); // target at 140 with offset 4
     EXPECT_EQ((*t->get_members())[1]->x, 126);
     EXPECT_EQ((*t->get_members())[2]->x, 116);
@@ -141,9 +147,9 @@ TEST_F(FeTrailTest, IncreaseLengthContinuesTheFade) {
     auto t = trail(bird(), {}, 2, 0, 0.5, 0.1);
     t->increaseLength(0);
     t->increaseLength(-3);
-    EXPECT_EQ(t->_trailLength, 2);
+    EXPECT_EQ(t->get_length(), 2);
     t->increaseLength(2);
-    EXPECT_EQ(t->_trailLength, 4);
+    EXPECT_EQ(t->get_length(), 4);
     ASSERT_EQ(t->get_length(), 4);
     EXPECT_NEAR((*t->get_members())[2]->alpha, 0.3, 1e-9);
     EXPECT_NEAR((*t->get_members())[3]->alpha, 0.2, 1e-9);
@@ -206,7 +212,7 @@ TEST_F(FeTrailTest, ResetHidesEveryCopyUntilTheNextRecord) {
     int counter = t->_counter;
     t->resetTrail();
     EXPECT_EQ(existing(*t), (std::vector<bool>{false, false, false}));
-    EXPECT_TRUE(t->_recentPositions.empty());
+    EXPECT_EQ(records(*t), 0);
     EXPECT_TRUE(t->_recentScales.empty());
     EXPECT_EQ(t->_counter, counter);
     t->update(0);
@@ -257,14 +263,14 @@ TEST_F(FeTrailTest, AGoneOrDestroyedTargetLeavesTheTrailInert) {
     EXPECT_TRUE(watch.expired());
     t->update(0);
     t->update(0);
-    EXPECT_EQ(t->_recentPositions.size(), 1u);
+    EXPECT_EQ(records(*t), 1);
     EXPECT_EQ((*t->get_members())[0]->x, x);
 
     auto destroyed = bird();
     auto t2 = trail(destroyed, {}, 3, 0);
     destroyed->destroy();
     t2->update(0);
-    EXPECT_TRUE(t2->_recentPositions.empty());
+    EXPECT_EQ(records(*t2), 0);
 }
 
 TEST_F(FeTrailTest, DestroyTwiceLeavesAnInertTrail) {
