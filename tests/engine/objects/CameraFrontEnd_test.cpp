@@ -194,10 +194,14 @@ TEST_F(CameraFrontEndTest, EffectsReachEveryCameraWithTheDefaults) {
         const auto drawn = cam->drawnNow();
         ASSERT_EQ(drawn.size(), 2u);
         EXPECT_EQ(drawn[0].color, 0xFFFFFFu);
-        EXPECT_DOUBLE_EQ(cam->_fxFlashDuration, 1.0);
         EXPECT_EQ(drawn[1].color, 0x000000u);
-        EXPECT_DOUBLE_EQ(cam->_fxFadeDuration, 1.0);
-        EXPECT_FALSE(cam->_fxFadeIn);
+        // Half a second: half the flash's second gone, the fade out half way over its second.
+        cam->update(0.5);
+        const auto half = cam->drawnNow();
+        ASSERT_EQ(half.size(), 2u);
+        EXPECT_DOUBLE_EQ(half[0].alpha, 0.5);
+        EXPECT_DOUBLE_EQ(half[1].alpha, 0.000001 + 0.5);
+        EXPECT_GT(half[1].alpha, drawn[1].alpha);
     }
     // Without force a running flash is kept; shake forces by default.
     front->flash(0xFF00FF00u);

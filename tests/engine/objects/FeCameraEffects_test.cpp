@@ -32,15 +32,21 @@ TEST_F(FeCameraEffectsTest, DefaultFlashIsWhiteForOneSecondAndDrawsItsStrength) 
     const auto atStart = camera->drawnNow();
     ASSERT_EQ(atStart.size(), 1u);
     EXPECT_EQ(atStart[0].color, 0xFFFFFFu);
-    EXPECT_DOUBLE_EQ(camera->_fxFlashDuration, 1);
     EXPECT_DOUBLE_EQ(atStart[0].alpha, 1);
     camera->update(0.25);
-    EXPECT_DOUBLE_EQ(camera->_fxFlashAlpha, 0.75);
+    const auto quarter = camera->drawnNow();
+    ASSERT_EQ(quarter.size(), 1u);
+    EXPECT_DOUBLE_EQ(quarter[0].alpha, 0.75);
     camera->drawFX();
     ASSERT_EQ(camera->fills.size(), 1u);
     EXPECT_EQ(camera->fills[0].color, 0xFFFFFFu);
     EXPECT_TRUE(camera->fills[0].blendAlpha);
     EXPECT_DOUBLE_EQ(camera->fills[0].alpha, 0.75);
+    // A second in all: shown a hundredth before its end, gone a hundredth after.
+    camera->update(0.74);
+    EXPECT_FALSE(camera->drawnNow().empty());
+    camera->update(0.02);
+    EXPECT_TRUE(camera->drawnNow().empty());
 }
 
 struct FlashColourCase {
@@ -220,7 +226,11 @@ TEST_F(FeCameraEffectsTest, FlashWithZeroDurationEndsOnTheNextUpdateAndCallsBack
     auto camera = recordingCamera();
     int done = 0;
     camera->flash(0xFFFFFFFFu, 0, [&] { ++done; });
-    EXPECT_DOUBLE_EQ(camera->_fxFlashDuration, 0.000001);
+    // It lasts a millionth of a second: half of that leaves half the strength.
+    camera->update(0.0000005);
+    const auto drawn = camera->drawnNow();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(drawn[0].alpha, 0.5, 1e-6);
     camera->update(1.0 / 60);
     camera->update(1.0 / 60);
     camera->update(1.0 / 60);
