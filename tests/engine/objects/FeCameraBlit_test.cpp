@@ -306,66 +306,67 @@ TEST_F(BlitCameraTest, ResizingRemakesTheBufferOnTheNextFrame) {
     EXPECT_EQ(camera->buffer->getPixel32(0, 199), 0xFF00FF00u);
     camera->fill(0xFF0000FFu, true);
     EXPECT_EQ(camera->buffer->getPixel32(319, 199), 0xFF0000FFu);
+}
 
-    TEST_F(BlitCameraTest, BackgroundWithoutBlendingReplacesWithBlendingMerges) {
-        camera->bgColor = 0x80FF0000u;
-        camera->useBgAlphaBlending = false;
-        harness->step();
-        EXPECT_EQ(camera->buffer->getPixel32(1, 1), 0x80FF0000u);
-        camera->fill(0xFF0000FFu, false);
-        camera->fill(0x800000FFu, true);
-        uint32_t merged = camera->buffer->getPixel32(1, 1);
-        EXPECT_EQ(merged >> 24, 0xFFu);
-        EXPECT_EQ(merged & 0xFFu, 0xFFu);
-    }
+TEST_F(BlitCameraTest, BackgroundWithoutBlendingReplacesWithBlendingMerges) {
+    camera->bgColor = 0x80FF0000u;
+    camera->useBgAlphaBlending = false;
+    harness->step();
+    EXPECT_EQ(camera->buffer->getPixel32(1, 1), 0x80FF0000u);
+    camera->fill(0xFF0000FFu, false);
+    camera->fill(0x800000FFu, true);
+    uint32_t merged = camera->buffer->getPixel32(1, 1);
+    EXPECT_EQ(merged >> 24, 0xFFu);
+    EXPECT_EQ(merged & 0xFFu, 0xFFu);
+}
 
-    TEST_F(BlitCameraTest, DisplayAttributesReachTheBitmap) {
-        camera->set_alpha(1.5);
-        EXPECT_EQ(camera->alpha, 1);
-        auto shown = qvtest::bufferBitmapOf(*camera);
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->alpha, 1.5);
-        camera->set_color(0x8040FF);
-        auto ct = shown->transform.get_colorTransform();
-        EXPECT_NEAR(ct.redMultiplier, 128 / 255.0, 1e-9);
-        EXPECT_NEAR(ct.blueMultiplier, 1, 1e-9);
-        camera->set_antialiasing(true);
-        EXPECT_TRUE(shown->smoothing);
-        camera->setScale(2, 3);
-        EXPECT_EQ(shown->scaleX, camera->totalScaleX);
-        EXPECT_EQ(shown->scaleY, camera->totalScaleY);
-    }
+TEST_F(BlitCameraTest, DisplayAttributesReachTheBitmap) {
+    camera->set_alpha(1.5);
+    EXPECT_EQ(camera->alpha, 1);
+    auto shown = qvtest::bufferBitmapOf(*camera);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->alpha, 1.5);
+    camera->set_color(0x8040FF);
+    auto ct = shown->transform.get_colorTransform();
+    EXPECT_NEAR(ct.redMultiplier, 128 / 255.0, 1e-9);
+    EXPECT_NEAR(ct.blueMultiplier, 1, 1e-9);
+    camera->set_antialiasing(true);
+    EXPECT_TRUE(shown->smoothing);
+    camera->setScale(2, 3);
+    EXPECT_EQ(shown->scaleX, camera->totalScaleX);
+    EXPECT_EQ(shown->scaleY, camera->totalScaleY);
+}
 
-    TEST_F(BlitCameraTest, TrianglesOnTheViewArePaintedOthersAreDropped) {
-        auto picture = std::make_shared<platform::BitmapData>(8, 8, true, 0xFF00FF00u);
-        auto graphic = FeG::bitmap->add(picture);
-        camera->buffer->fillRect(camera->buffer->rect, 0xFF000000u);
-        const std::vector<double> square = {0, 0, 40, 0, 40, 40, 0, 40};
-        const std::vector<int> indices = {0, 1, 2, 0, 2, 3};
-        const std::vector<double> uv = {0, 0, 1, 0, 1, 1, 0, 1};
-        camera->drawTriangles(graphic, square, indices, uv, nullptr, FePoint::weak(100, 50));
-        EXPECT_EQ(camera->buffer->getPixel32(120, 70), 0xFF00FF00u);
-        EXPECT_EQ(camera->buffer->getPixel32(95, 70), 0xFF000000u);
-        EXPECT_EQ(FeCamera::renderRect->x, 100);
-        EXPECT_EQ(FeCamera::renderRect->width, 40);
-        camera->drawTriangles(graphic, square, indices, uv, nullptr, FePoint::weak(5000, 50));
-        EXPECT_TRUE(FeCamera::drawVertices.empty());
-    }
+TEST_F(BlitCameraTest, TrianglesOnTheViewArePaintedOthersAreDropped) {
+    auto picture = std::make_shared<platform::BitmapData>(8, 8, true, 0xFF00FF00u);
+    auto graphic = FeG::bitmap->add(picture);
+    camera->buffer->fillRect(camera->buffer->rect, 0xFF000000u);
+    const std::vector<double> square = {0, 0, 40, 0, 40, 40, 0, 40};
+    const std::vector<int> indices = {0, 1, 2, 0, 2, 3};
+    const std::vector<double> uv = {0, 0, 1, 0, 1, 1, 0, 1};
+    camera->drawTriangles(graphic, square, indices, uv, nullptr, FePoint::weak(100, 50));
+    EXPECT_EQ(camera->buffer->getPixel32(120, 70), 0xFF00FF00u);
+    EXPECT_EQ(camera->buffer->getPixel32(95, 70), 0xFF000000u);
+    EXPECT_EQ(FeCamera::renderRect->x, 100);
+    EXPECT_EQ(FeCamera::renderRect->width, 40);
+    camera->drawTriangles(graphic, square, indices, uv, nullptr, FePoint::weak(5000, 50));
+    EXPECT_TRUE(FeCamera::drawVertices.empty());
+}
 
-    TEST_F(BlitCameraTest, DestroyLeavesAnInertCamera) {
-        auto bitmap = qvtest::bufferBitmapOf(*camera);
-        auto clip = qvtest::clipOf(*camera);
-        auto screen = camera->screen;
-        camera->destroy();
-        EXPECT_FALSE(clip->contains(bitmap));
-        EXPECT_EQ(camera->screen, nullptr);
-        EXPECT_EQ(camera->buffer, nullptr);
-        EXPECT_EQ(camera->_fill, nullptr);
-        EXPECT_EQ(screen->graphic, nullptr);
-        camera->destroy();
-        camera->checkResize();
-        camera->fill(0xFFFFFFFFu, true);
-        camera->drawFX();
-    }
+TEST_F(BlitCameraTest, DestroyLeavesAnInertCamera) {
+    auto bitmap = qvtest::bufferBitmapOf(*camera);
+    auto clip = qvtest::clipOf(*camera);
+    auto screen = camera->screen;
+    camera->destroy();
+    EXPECT_FALSE(clip->contains(bitmap));
+    EXPECT_EQ(camera->screen, nullptr);
+    EXPECT_EQ(camera->buffer, nullptr);
+    EXPECT_EQ(camera->_fill, nullptr);
+    EXPECT_EQ(screen->graphic, nullptr);
+    camera->destroy();
+    camera->checkResize();
+    camera->fill(0xFFFFFFFFu, true);
+    camera->drawFX();
+}
 
 } // namespace
