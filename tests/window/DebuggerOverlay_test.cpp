@@ -91,7 +91,7 @@ TEST_F(DebuggerOverlayUnderX, WindowsShowOverARunningMatchAndFollowTheRealMouse)
     for (int i = 0; i < 200; ++i)
         app->stepFrame();
     ASSERT_TRUE(feather::FeG::game);
-    ASSERT_NE(std::dynamic_pointer_cast<game::PlayState>(feather::FeG::game->_state), nullptr);
+    ASSERT_NE(std::dynamic_pointer_cast<game::PlayState>(feather::FeG::get_state()), nullptr);
 
     auto overlay = std::make_shared<feather::FeDebugger>();
     platform::Lib::current()->addChild(overlay);

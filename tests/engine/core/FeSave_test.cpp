@@ -100,7 +100,7 @@ TEST_F(FeSaveTest, CloseFlushesThenUnbinds) {
     EXPECT_TRUE(reported);
     EXPECT_FALSE(save.name.has_value());
     EXPECT_EQ(save.data, nullptr);
-    EXPECT_EQ(save._sharedObject, nullptr);
+    EXPECT_FALSE(save.checkBinding());
     EXPECT_FALSE(save.flush());
 
     FeSave again;
