@@ -1,5 +1,5 @@
-#include "platform/Bitmap.h"
-#include "platform/Renderer.h"
+#include "platform/display/Bitmap.h"
+#include "platform/drawing/Renderer.h"
 
 namespace platform {
 

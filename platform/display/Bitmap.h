@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/BitmapData.h"
-#include "platform/DisplayObject.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace platform {
 

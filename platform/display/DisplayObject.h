@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/BlendMode.h"
-#include "platform/EventDispatcher.h"
-#include "platform/Matrix.h"
-#include "platform/Point.h"
-#include "platform/Rectangle.h"
-#include "platform/Transform.h"
+#include "platform/display/EventDispatcher.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/Transform.h"
+#include "platform/drawing/BlendMode.h"
 #include <memory>
 #include <optional>
 #include <string>

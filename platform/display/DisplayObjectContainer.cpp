@@ -1,5 +1,5 @@
-#include "platform/DisplayObjectContainer.h"
-#include "platform/Stage.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
 #include <algorithm>
 
 namespace platform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/DisplayObject.h"
+#include "platform/display/DisplayObject.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/EventDispatcher.h"
+#include "platform/display/EventDispatcher.h"
 #include <algorithm>
 
 namespace platform {

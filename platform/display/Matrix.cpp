@@ -1,5 +1,5 @@
-#include "platform/Matrix.h"
-#include "platform/PlatformError.h"
+#include "platform/display/Matrix.h"
+#include "platform/process/PlatformError.h"
 #include <cmath>
 #include <string>
 

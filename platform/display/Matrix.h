@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Point.h"
-#include "platform/Vector3D.h"
+#include "platform/display/Point.h"
+#include "platform/display/Vector3D.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
-#include "platform/Sprite.h"
-#include "platform/Renderer.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/Renderer.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/DisplayObjectContainer.h"
-#include "platform/Graphics.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/drawing/Graphics.h"
 
 namespace platform {
 

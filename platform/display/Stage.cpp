@@ -1,5 +1,5 @@
-#include "platform/Stage.h"
-#include "platform/MouseEvent.h"
+#include "platform/display/Stage.h"
+#include "platform/input/MouseEvent.h"
 #include <algorithm>
 
 namespace platform {

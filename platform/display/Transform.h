@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ColorTransform.h"
+#include "platform/drawing/ColorTransform.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/BitmapData.h"
-#include "platform/BitmapDataChannel.h"
-#include "platform/BlendCompositor.h"
-#include "platform/DisplayObject.h"
-#include "platform/FileSystem.h"
-#include "platform/PngHeader.h"
-#include "platform/Renderer.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/drawing/BitmapDataChannel.h"
+#include "platform/drawing/BlendCompositor.h"
+#include "platform/drawing/Renderer.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/PngHeader.h"
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>

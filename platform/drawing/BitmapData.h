@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/BlendMode.h"
-#include "platform/ByteArray.h"
-#include "platform/ColorTransform.h"
-#include "platform/Matrix.h"
-#include "platform/Point.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
+#include "platform/drawing/BlendMode.h"
+#include "platform/drawing/ColorTransform.h"
+#include "platform/files/ByteArray.h"
 #include <cstdint>
 #include <memory>
 #include <optional>

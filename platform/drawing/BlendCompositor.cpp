@@ -1,4 +1,4 @@
-#include "platform/BlendCompositor.h"
+#include "platform/drawing/BlendCompositor.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/ColorTransform.h"
+#include "platform/drawing/ColorTransform.h"
 #include <cmath>
 
 namespace platform {

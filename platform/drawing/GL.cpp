@@ -1,6 +1,6 @@
-#include "platform/GL.h"
-#include "platform/Application.h"
-#include "platform/GLContext.h"
+#include "platform/drawing/GL.h"
+#include "platform/drawing/GLContext.h"
+#include "platform/window/Application.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/GLContext.h"
+#include "platform/drawing/GLContext.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
-#include "platform/Graphics.h"
-#include "platform/StrokeTessellator.h"
+#include "platform/drawing/Graphics.h"
+#include "platform/drawing/StrokeTessellator.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>

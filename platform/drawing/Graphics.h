@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/BitmapData.h"
-#include "platform/BlendMode.h"
-#include "platform/ColorTransform.h"
-#include "platform/LineStyle.h"
-#include "platform/Matrix.h"
-#include "platform/Tilesheet.h"
+#include "platform/display/Matrix.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/BlendMode.h"
+#include "platform/drawing/ColorTransform.h"
+#include "platform/drawing/LineStyle.h"
+#include "platform/drawing/Tilesheet.h"
 #include <cmath>
 #include <cstdint>
 #include <limits>

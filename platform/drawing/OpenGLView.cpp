@@ -1,9 +1,9 @@
-#include "platform/OpenGLView.h"
+#include "platform/drawing/OpenGLView.h"
 
-#include "platform/Application.h"
-#include "platform/GLContext.h"
-#include "platform/Renderer.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
+#include "platform/drawing/GLContext.h"
+#include "platform/drawing/Renderer.h"
+#include "platform/window/Application.h"
 
 namespace platform {
 

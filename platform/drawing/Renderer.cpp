@@ -1,6 +1,6 @@
-#include "platform/Renderer.h"
-#include "platform/DisplayObjectContainer.h"
-#include "platform/StrokeTessellator.h"
+#include "platform/drawing/Renderer.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/drawing/StrokeTessellator.h"
 #include "platform/drawing/TileRecord.h"
 #include "platform/drawing/VertexMath.h"
 #include <algorithm>

@@ -1,12 +1,12 @@
 #pragma once
 // Internal to the platform: includes SDL.
-#include "platform/BitmapData.h"
-#include "platform/BlendMode.h"
-#include "platform/ColorTransform.h"
-#include "platform/DisplayObject.h"
-#include "platform/Graphics.h"
-#include "platform/Matrix.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Matrix.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/BlendMode.h"
+#include "platform/drawing/ColorTransform.h"
 #include "platform/drawing/CpuComposition.h"
+#include "platform/drawing/Graphics.h"
 #include "platform/drawing/PendingDraw.h"
 #include "platform/drawing/accelerators/AcceleratorHost.h"
 #include "platform/drawing/accelerators/CoverStrips.h"

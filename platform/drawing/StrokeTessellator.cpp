@@ -1,4 +1,4 @@
-#include "platform/StrokeTessellator.h"
+#include "platform/drawing/StrokeTessellator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Graphics.h"
-#include "platform/LineStyle.h"
+#include "platform/drawing/Graphics.h"
+#include "platform/drawing/LineStyle.h"
 #include <cstddef>
 #include <vector>
 

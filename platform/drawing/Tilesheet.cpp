@@ -1,4 +1,4 @@
-#include "platform/Tilesheet.h"
+#include "platform/drawing/Tilesheet.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/BitmapData.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Rectangle.h"
+#include "platform/drawing/BitmapData.h"
 #include <memory>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/AssetLibrary.h"
+#include "platform/files/AssetLibrary.h"
 
 namespace platform {
 

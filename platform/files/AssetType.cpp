@@ -1,4 +1,4 @@
-#include "platform/AssetType.h"
+#include "platform/files/AssetType.h"
 
 #include <array>
 

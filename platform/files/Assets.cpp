@@ -1,8 +1,8 @@
-#include "platform/Assets.h"
+#include "platform/files/Assets.h"
 
-#include "platform/BitmapData.h"
-#include "platform/Font.h"
-#include "platform/Sound.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/sound/Sound.h"
+#include "platform/text/Font.h"
 
 #include <map>
 #include <unordered_map>

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/AssetLibrary.h"
-#include "platform/AssetType.h"
+#include "platform/files/AssetLibrary.h"
+#include "platform/files/AssetType.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/JsonReader.h"
+#include "platform/files/JsonReader.h"
 
 #include <stdexcept>
 #include <string>

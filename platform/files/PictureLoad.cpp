@@ -1,13 +1,13 @@
-#include "platform/PictureLoad.h"
+#include "platform/files/PictureLoad.h"
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
-#include "platform/BitmapData.h"
-#include "platform/FileSystem.h"
-#include "platform/PngHeader.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/PngHeader.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/PngHeader.h"
+#include "platform/files/PngHeader.h"
 
 #include <cstdio>
 #include <cstring>

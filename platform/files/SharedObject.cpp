@@ -1,9 +1,9 @@
-#include "platform/SharedObject.h"
+#include "platform/files/SharedObject.h"
 
-#include "platform/FileSystem.h"
-#include "platform/JsonReader.h"
-#include "platform/Lib.h"
-#include "platform/PlatformError.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/JsonReader.h"
+#include "platform/process/PlatformError.h"
+#include "platform/window/Lib.h"
 
 #include <SDL.h>
 

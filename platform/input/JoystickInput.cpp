@@ -1,7 +1,7 @@
-#include "platform/JoystickInput.h"
+#include "platform/input/JoystickInput.h"
 
-#include "platform/Application.h"
-#include "platform/JoystickModels.h"
+#include "platform/input/JoystickModels.h"
+#include "platform/window/Application.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 // Internal to the platform: includes SDL.
-#include "platform/GameControllerLayout.h"
+#include "platform/input/GameControllerLayout.h"
 #include <SDL.h>
 #include <map>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/JoystickModels.h"
+#include "platform/input/JoystickModels.h"
 
 #include <algorithm>
 #include <cctype>

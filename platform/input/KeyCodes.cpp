@@ -1,4 +1,4 @@
-#include "platform/KeyCodes.h"
+#include "platform/input/KeyCodes.h"
 #include <SDL.h>
 
 namespace platform {

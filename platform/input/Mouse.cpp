@@ -1,4 +1,4 @@
-#include "platform/Mouse.h"
+#include "platform/input/Mouse.h"
 
 #include <SDL.h>
 

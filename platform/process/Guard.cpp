@@ -1,5 +1,5 @@
-#include "platform/Guard.h"
-#include "platform/MessageBox.h"
+#include "platform/process/Guard.h"
+#include "platform/process/MessageBox.h"
 #include <exception>
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "platform/MessageBox.h"
+#include "platform/process/MessageBox.h"
 #include <SDL.h>
 #include <cstring>
 #include <iostream>

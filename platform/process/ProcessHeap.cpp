@@ -1,4 +1,4 @@
-#include "platform/ProcessHeap.h"
+#include "platform/process/ProcessHeap.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

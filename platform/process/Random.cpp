@@ -1,4 +1,4 @@
-#include "platform/Random.h"
+#include "platform/process/Random.h"
 
 #include <random>
 

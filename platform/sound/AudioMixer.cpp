@@ -1,7 +1,7 @@
-#include "platform/AudioMixer.h"
+#include "platform/sound/AudioMixer.h"
 
-#include "platform/SoundChannel.h"
-#include "platform/SoundDecoder.h"
+#include "platform/sound/SoundChannel.h"
+#include "platform/sound/SoundDecoder.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/SoundTransform.h"
+#include "platform/sound/SoundTransform.h"
 
 #include <cstdint>
 #include <memory>

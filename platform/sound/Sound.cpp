@@ -1,8 +1,8 @@
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 
-#include "platform/AudioMixer.h"
-#include "platform/SoundChannel.h"
-#include "platform/SoundDecoder.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/SoundChannel.h"
+#include "platform/sound/SoundDecoder.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/AudioMixer.h"
-#include "platform/SoundTransform.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/SoundTransform.h"
 
 #include <cstdint>
 #include <memory>

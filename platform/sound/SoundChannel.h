@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/EventDispatcher.h"
-#include "platform/SoundTransform.h"
+#include "platform/display/EventDispatcher.h"
+#include "platform/sound/SoundTransform.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SoundSamples.h"
+#include "platform/sound/SoundSamples.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/SoundSamples.h"
+#include "platform/sound/SoundSamples.h"
 
 #include <sys/mman.h>
 

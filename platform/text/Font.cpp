@@ -1,8 +1,8 @@
-#include "platform/Font.h"
-#include "platform/Utf8.h"
+#include "platform/text/Font.h"
+#include "platform/text/Utf8.h"
 
-#include "platform/FileSystem.h"
-#include "platform/FontFaces.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/FontFaces.h"
 
 #include <SDL.h>
 

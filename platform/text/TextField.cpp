@@ -1,9 +1,9 @@
-#include "platform/TextField.h"
-#include "platform/Utf8.h"
+#include "platform/text/TextField.h"
+#include "platform/text/Utf8.h"
 
-#include "platform/BitmapData.h"
-#include "platform/FontFaces.h"
-#include "platform/Renderer.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/Renderer.h"
+#include "platform/text/FontFaces.h"
 
 #include <SDL.h>
 

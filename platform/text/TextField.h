@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/DisplayObject.h"
-#include "platform/TextFormat.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/text/TextFormat.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/BareFrameLoop.h"
+#include "platform/window/BareFrameLoop.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Event.h"
+#include "platform/display/Event.h"
 
 namespace platform {
 

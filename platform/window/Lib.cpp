@@ -1,4 +1,4 @@
-#include "platform/Lib.h"
+#include "platform/window/Lib.h"
 #include <SDL.h>
 #include <iostream>
 

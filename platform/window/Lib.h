@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Application.h"
-#include "platform/Backend.h"
+#include "platform/window/Application.h"
+#include "platform/window/Backend.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "platform/Timer.h"
-#include "platform/Application.h"
+#include "platform/window/Timer.h"
+#include "platform/window/Application.h"
 
 namespace platform {
 

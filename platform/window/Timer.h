@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/EventDispatcher.h"
+#include "platform/display/EventDispatcher.h"
 #include <memory>
 
 namespace platform {

@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/WindowSettings.h"
+#include "platform/window/WindowSettings.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
-#include "platform/WindowSettings.h"
-#include "platform/WindowFlags.h"
+#include "platform/window/WindowSettings.h"
+#include "platform/window/WindowFlags.h"
 
 namespace platform {
 

@@ -11,8 +11,8 @@
 #include "engine/core/loop/FeState.h"
 #include "engine/sound/FeSoundTray.h"
 #include "engine/text/FeFocusLostScreen.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/Graphics.h"
 #include "tests/support/GameHarness.h"
 
 using namespace feather;

@@ -8,9 +8,9 @@
 #include "engine/core/FeG.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
-#include "platform/AudioMixer.h"
-#include "platform/Sound.h"
-#include "platform/SoundChannel.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundChannel.h"
 
 using namespace feather;
 using platform::AudioMixer;

@@ -5,7 +5,7 @@
 
 #include "engine/graphics/FeGraphic.h"
 #include "engine/tile/FeTilemap.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace tiletest {
 

@@ -1,6 +1,6 @@
-#include "platform/Bitmap.h"
-#include "platform/Sprite.h"
-#include "platform/Stage.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include <gtest/gtest.h>
 
 using namespace platform;

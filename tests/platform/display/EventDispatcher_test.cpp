@@ -1,4 +1,4 @@
-#include "platform/EventDispatcher.h"
+#include "platform/display/EventDispatcher.h"
 #include <gtest/gtest.h>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/MouseEvent.h"
-#include "platform/Sprite.h"
-#include "platform/TextField.h"
-#include "platform/Tilesheet.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/Tilesheet.h"
+#include "platform/input/MouseEvent.h"
+#include "platform/text/TextField.h"
 #include "tests/support/HeadlessPlatform.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/BitmapData.h"
-#include "platform/BitmapDataChannel.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/BitmapDataChannel.h"
 #include <gtest/gtest.h>
 
 #include <string>

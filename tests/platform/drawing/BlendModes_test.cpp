@@ -1,11 +1,11 @@
 // Every blend mode of BitmapData::draw, of a picture and of a display object, against the textbook
 // formula worked out pixel by pixel; and the smoothing a draw is given.
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/BlendMode.h"
-#include "platform/Graphics.h"
-#include "platform/Matrix.h"
-#include "platform/Sprite.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/BlendMode.h"
+#include "platform/drawing/Graphics.h"
 #include "tests/support/BlendReference.h"
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // What pictures, blends, outlines, bitmap fills and turned clips look like on the headless backend,
 // against a reference worked out pixel by pixel.
-#include "platform/BitmapData.h"
-#include "platform/ColorTransform.h"
-#include "platform/Graphics.h"
-#include "platform/Matrix.h"
-#include "platform/Sprite.h"
-#include "platform/Tilesheet.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/ColorTransform.h"
+#include "platform/drawing/Graphics.h"
+#include "platform/drawing/Tilesheet.h"
 #include "tests/support/HeadlessPlatform.h"
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/Graphics.h"
 #include "tests/support/HeadlessPlatform.h"
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/RendererChoice.h"
+#include "platform/drawing/RendererChoice.h"
 
 #include <gtest/gtest.h>
 

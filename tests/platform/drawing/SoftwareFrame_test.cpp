@@ -1,10 +1,10 @@
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/ColorTransform.h"
-#include "platform/Matrix.h"
-#include "platform/Renderer.h"
-#include "platform/Sprite.h"
-#include "platform/Tilesheet.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/ColorTransform.h"
+#include "platform/drawing/Renderer.h"
+#include "platform/drawing/Tilesheet.h"
 #include <gtest/gtest.h>
 
 #include <SDL.h>

@@ -2,11 +2,11 @@
 // renderer from strips of one prepared texture instead of SDL's two blended triangles. The pixels must
 // be those of SDL's own triangles, byte for byte, whatever lies under them, in the headless frame's
 // format and in the window's (no alpha), under a clip or none.
-#include "platform/ColorTransform.h"
-#include "platform/Matrix.h"
-#include "platform/Rectangle.h"
-#include "platform/Renderer.h"
-#include "platform/Sprite.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/ColorTransform.h"
+#include "platform/drawing/Renderer.h"
 #include <gtest/gtest.h>
 
 #include <SDL.h>

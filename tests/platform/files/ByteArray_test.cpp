@@ -1,4 +1,4 @@
-#include "platform/ByteArray.h"
+#include "platform/files/ByteArray.h"
 
 #include <gtest/gtest.h>
 

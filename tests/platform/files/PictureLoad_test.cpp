@@ -1,12 +1,12 @@
-#include "platform/PictureLoad.h"
+#include "platform/files/PictureLoad.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "platform/BitmapData.h"
-#include "platform/PngHeader.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/PngHeader.h"
 #include "tests/support/OneColourPng.h"
 #include "tests/support/TempDir.h"
 

@@ -1,7 +1,7 @@
 #include "engine/core/FeSerializer.h"
-#include "platform/FileSystem.h"
-#include "platform/PlatformError.h"
-#include "platform/SharedObject.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/SharedObject.h"
+#include "platform/process/PlatformError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/GameControllerLayout.h"
+#include "platform/input/GameControllerLayout.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

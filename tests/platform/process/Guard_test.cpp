@@ -1,4 +1,4 @@
-#include "platform/Guard.h"
+#include "platform/process/Guard.h"
 #include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>

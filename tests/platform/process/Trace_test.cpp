@@ -1,4 +1,4 @@
-#include "platform/Trace.h"
+#include "platform/process/Trace.h"
 
 #include <gtest/gtest.h>
 

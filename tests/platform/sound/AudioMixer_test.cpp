@@ -1,6 +1,6 @@
-#include "platform/AudioMixer.h"
-#include "platform/Sound.h"
-#include "platform/SoundChannel.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundChannel.h"
 
 #include <gtest/gtest.h>
 

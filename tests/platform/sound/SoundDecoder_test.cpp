@@ -1,4 +1,4 @@
-#include "platform/SoundDecoder.h"
+#include "platform/sound/SoundDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AudioMixer.h"
-#include "platform/FileSystem.h"
-#include "platform/SoundChannel.h"
-#include "platform/SoundSamples.h"
+#include "platform/files/FileSystem.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/SoundChannel.h"
+#include "platform/sound/SoundSamples.h"
 
 #include <ogg/ogg.h>
 #include <vorbis/vorbisenc.h>

@@ -1,7 +1,7 @@
-#include "platform/AudioMixer.h"
-#include "platform/FileSystem.h"
-#include "platform/Sound.h"
-#include "platform/SoundChannel.h"
+#include "platform/files/FileSystem.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundChannel.h"
 
 #include <gtest/gtest.h>
 

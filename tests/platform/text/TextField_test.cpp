@@ -1,6 +1,6 @@
-#include "platform/BitmapData.h"
-#include "platform/Font.h"
-#include "platform/TextField.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextField.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>

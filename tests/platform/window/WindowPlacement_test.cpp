@@ -1,4 +1,4 @@
-#include "platform/WindowPlacement.h"
+#include "platform/window/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/WindowFlags.h"
+#include "platform/window/WindowFlags.h"
 
 namespace {
 
