@@ -6,11 +6,11 @@
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
-#include "game/screens/SplashState.h"
-#include "platform/Event.h"
-#include "platform/Lib.h"
-#include "platform/Stage.h"
 #include "game/core/Reg.h"
+#include "game/screens/SplashState.h"
+#include "platform/display/Event.h"
+#include "platform/display/Stage.h"
+#include "platform/window/Lib.h"
 
 #include <cmath>
 

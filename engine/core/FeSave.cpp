@@ -1,9 +1,9 @@
 #include "engine/core/FeSave.h"
 
 #include "engine/core/FeSerializer.h"
-#include "platform/PlatformError.h"
-#include "platform/SharedObject.h"
-#include "platform/Trace.h"
+#include "platform/files/SharedObject.h"
+#include "platform/process/PlatformError.h"
+#include "platform/process/Trace.h"
 
 namespace feather {
 

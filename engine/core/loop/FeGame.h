@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/FeGameArea.h"
 #include "engine/core/FeStateClass.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
 
 #include <cstdint>
 #include <functional>

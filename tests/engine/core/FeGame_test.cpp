@@ -14,7 +14,7 @@
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "engine/text/FeFocusLostScreen.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/FileSystem.h"
-#include "platform/SharedObject.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/SharedObject.h"
 
 using feather::FeSave;
 

@@ -8,10 +8,10 @@
 #include "engine/objects/CameraFrontEnd.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
-#include "platform/Lib.h"
-#include "platform/Sprite.h"
-#include "platform/Stage.h"
-#include "platform/TextField.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/text/TextField.h"
+#include "platform/window/Lib.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "engine/input/IFeInputManager.h"
 #include "engine/input/InputFrontEnd.h"
 #include "engine/objects/CameraFrontEnd.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 using namespace feather;
 

@@ -5,8 +5,8 @@
 #include "engine/debug/FeDebugger.h"
 #include "engine/debug/Tracker.h"
 #include "engine/debug/Watch.h"
-#include "platform/BitmapData.h"
-#include "platform/TextField.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/text/TextField.h"
 #include "tests/engine/debug/DebugOverlayFixture.h"
 #include "tests/engine/debug/WindowParts.h"
 

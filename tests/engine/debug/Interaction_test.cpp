@@ -9,8 +9,8 @@
 #include "engine/debug/Pointer.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/text/FeSystemButton.h"
-#include "platform/KeyboardEvent.h"
-#include "platform/MouseEvent.h"
+#include "platform/input/KeyboardEvent.h"
+#include "platform/input/MouseEvent.h"
 #include "tests/engine/debug/InteractionFixture.h"
 #include "tests/engine/debug/WindowParts.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/input/mouse/FeMouse.h"
-#include "platform/Mouse.h"
+#include "platform/input/Mouse.h"
 #include "tests/support/GameHarness.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/debug/Window.h"
-#include "platform/TextField.h"
+#include "platform/text/TextField.h"
 
 namespace qvtest {
 

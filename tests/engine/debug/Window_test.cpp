@@ -4,9 +4,9 @@
 
 #include "engine/debug/icons/GraphicInteractive.h"
 #include "engine/text/FeSystemButton.h"
-#include "platform/Bitmap.h"
-#include "platform/MouseEvent.h"
-#include "platform/TextField.h"
+#include "platform/display/Bitmap.h"
+#include "platform/input/MouseEvent.h"
+#include "platform/text/TextField.h"
 #include "tests/engine/debug/DebugOverlayFixture.h"
 #include "tests/engine/debug/WindowParts.h"
 #include "tests/support/TraceLines.h"

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "engine/core/FeG.h"
-#include "engine/core/loop/FeState.h"
 #include "engine/core/SignalFrontEnd.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/effects/FeBackdrop.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/graphics/tile/FeDrawTilesItem.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/objects/FeCamera.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/GameHarness.h"
 

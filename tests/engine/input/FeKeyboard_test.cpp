@@ -10,8 +10,8 @@
 #include "engine/core/loop/FeState.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyList.h"
-#include "platform/KeyCodes.h"
-#include "platform/KeyboardEvent.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/input/KeyboardEvent.h"
 #include "tests/support/GameHarness.h"
 
 namespace feather {

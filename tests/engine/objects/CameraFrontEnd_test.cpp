@@ -12,8 +12,8 @@
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/sound/FeSoundTray.h"
 #include "engine/text/FeFocusLostScreen.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/Graphics.h"
 #include "tests/engine/objects/FeCameraFixture.h"
 #include "tests/support/GameHarness.h"
 

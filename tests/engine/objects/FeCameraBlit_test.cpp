@@ -19,8 +19,8 @@
 #include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
+#include "platform/display/Bitmap.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/engine/objects/FeCameraFixture.h"
 #include "tests/support/GameHarness.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/loop/FeState.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
 #include "tests/engine/objects/FeCameraFixture.h"
 #include "tests/support/GameHarness.h"
 

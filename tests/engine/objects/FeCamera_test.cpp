@@ -11,8 +11,8 @@
 #include "engine/math/FeRect.h"
 #include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeObject.h"
-#include "platform/Rectangle.h"
-#include "platform/Sprite.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/Sprite.h"
 #include "tests/engine/objects/FeCameraFixture.h"
 
 using namespace feather;

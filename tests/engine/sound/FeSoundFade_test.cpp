@@ -9,8 +9,8 @@
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTweenManager.h"
 #include "engine/tweens/NumTween.h"
-#include "platform/AudioMixer.h"
-#include "platform/Sound.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/Sound.h"
 #include "tests/engine/tweens/ManagerLists.h"
 
 using namespace feather;

@@ -8,8 +8,8 @@
 #include "engine/core/FeG.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
-#include "platform/AudioMixer.h"
-#include "platform/Sound.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/Sound.h"
 
 using namespace feather;
 using platform::AudioMixer;

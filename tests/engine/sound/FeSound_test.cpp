@@ -15,9 +15,9 @@
 #include "engine/objects/FeObject.h"
 #include "engine/sound/FeSoundGroup.h"
 #include "engine/sound/SoundFrontEnd.h"
-#include "platform/AudioMixer.h"
-#include "platform/Sound.h"
-#include "platform/SoundChannel.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundChannel.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TempDir.h"
 

@@ -4,7 +4,7 @@
 
 #include "TilemapFixtures.h"
 #include "engine/core/FeError.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 using namespace feather;
 using tiletest::firstCollidingIndex;

@@ -6,7 +6,7 @@
 #include "engine/core/loop/FeState.h"
 #include "engine/tile/FeTilemap.h"
 #include "engine/tile/GraphicAutoAlt.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/support/GameHarness.h"
 
 using namespace feather;

@@ -8,7 +8,7 @@
 #include "engine/tile/FeBaseTilemap.h"
 #include "engine/tile/FeTile.h"
 #include "engine/tile/FeTilemap.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace tiletest {
 

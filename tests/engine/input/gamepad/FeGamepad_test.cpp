@@ -10,7 +10,7 @@
 #include "engine/input/gamepad/FeGamepadManager.h"
 #include "engine/input/gamepad/id/XInputID.h"
 #include "engine/input/gamepad/mappings/PS4Mapping.h"
-#include "platform/JoystickEvent.h"
+#include "platform/input/JoystickEvent.h"
 
 namespace feather {
 namespace {

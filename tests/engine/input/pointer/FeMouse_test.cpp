@@ -6,9 +6,9 @@
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/input/FeSwipe.h"
-#include "platform/Bitmap.h"
-#include "platform/Mouse.h"
-#include "platform/Sprite.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Sprite.h"
+#include "platform/input/Mouse.h"
 #include "tests/support/GameHarness.h"
 
 namespace feather {

@@ -5,7 +5,7 @@
 #include "engine/core/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/input/FeSwipe.h"
-#include "platform/TouchEvent.h"
+#include "platform/input/TouchEvent.h"
 #include "tests/support/GameHarness.h"
 
 namespace feather {
