@@ -32,6 +32,7 @@ public:
     int32_t featherType = 0;
     // Null means "draw into FeCamera::defaultCameras".
     std::shared_ptr<FeCameraList> _cameras;
+    // Needed by sprites_one_graphic_50000_vs_copyex (1.23 without, 1.07 with), read by the group's walk.
     // Where this object's update and draw read beyond its own fields (a sprite's animation and frame),
     // noted by the object as it goes, so that a group walking its members asks for it a few members
     // ahead: the processor cannot guess a pointer it has not loaded yet. Only ever prefetched, never

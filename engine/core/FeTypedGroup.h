@@ -285,6 +285,7 @@ public:
     }
 
 protected:
+    // Needed by sprites_one_graphic_50000_vs_copyex (1.40 without, 1.23 with heads only, 1.07 with all).
     // Members lie wherever they were made, so the processor cannot see the next one coming: a walk asks
     // for each member's head well ahead, and, once that has arrived, for the rest of what the member
     // says its step reads.

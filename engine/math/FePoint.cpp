@@ -92,39 +92,9 @@ void FePoint::put() {
     _pool().putUnsafe(this);
 }
 
-void FePoint::putWeak() {
-    if (_weak) put();
-}
-
-FePoint* FePoint::set(double x, double y) {
-    set_x(x);
-    set_y(y);
-    return this;
-}
-
 FePoint* FePoint::add(double x, double y) {
     set_x(this->x + x);
     set_y(this->y + y);
-    return this;
-}
-
-FePoint* FePoint::addPoint(FePoint* point) {
-    set_x(x + point->x);
-    set_y(y + point->y);
-    point->putWeak();
-    return this;
-}
-
-FePoint* FePoint::subtract(double x, double y) {
-    set_x(this->x - x);
-    set_y(this->y - y);
-    return this;
-}
-
-FePoint* FePoint::subtractPoint(FePoint* point) {
-    set_x(x - point->x);
-    set_y(y - point->y);
-    point->putWeak();
     return this;
 }
 
@@ -259,14 +229,6 @@ FePoint* FePoint::transform(const platform::Matrix& matrix) {
     double ny = x * matrix.b + y * matrix.d + matrix.ty;
     set(nx, ny);
     return this;
-}
-
-double FePoint::set_x(double value) {
-    return x = value;
-}
-
-double FePoint::set_y(double value) {
-    return y = value;
 }
 
 std::string FePoint::toString() {

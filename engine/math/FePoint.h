@@ -48,13 +48,35 @@ public:
     // gives one back.
     static FePoint* embedded(FePoint& storage, double x = 0, double y = 0);
 
+    // What a frame does to every object's points is defined here: where a call finds this class's own
+    // in the table, the compiler runs it in place instead of calling it.
     void put() override;
-    virtual void putWeak();
-    virtual FePoint* set(double x = 0, double y = 0);
+    virtual void putWeak() {
+        if (_weak) put();
+    }
+    virtual FePoint* set(double x = 0, double y = 0) {
+        set_x(x);
+        set_y(y);
+        return this;
+    }
     virtual FePoint* add(double x = 0, double y = 0);
-    virtual FePoint* addPoint(FePoint* point);
-    virtual FePoint* subtract(double x = 0, double y = 0);
-    virtual FePoint* subtractPoint(FePoint* point);
+    virtual FePoint* addPoint(FePoint* point) {
+        set_x(x + point->x);
+        set_y(y + point->y);
+        point->putWeak();
+        return this;
+    }
+    virtual FePoint* subtract(double x = 0, double y = 0) {
+        set_x(this->x - x);
+        set_y(this->y - y);
+        return this;
+    }
+    virtual FePoint* subtractPoint(FePoint* point) {
+        set_x(x - point->x);
+        set_y(y - point->y);
+        point->putWeak();
+        return this;
+    }
     virtual FePoint* scale(double factor);
     virtual FePoint* copyFrom(FePoint* point);
     // Without a target one is taken with get; a weak target is not consumed.
@@ -77,8 +99,8 @@ public:
     virtual bool equals(FePoint* point);
     void destroy() override;
     virtual FePoint* transform(const platform::Matrix& matrix);
-    virtual double set_x(double value);
-    virtual double set_y(double value);
+    virtual double set_x(double value) { return x = value; }
+    virtual double set_y(double value) { return y = value; }
     double get_x() const { return x; }
     double get_y() const { return y; }
 

@@ -321,12 +321,6 @@ FeRect* FeObject::getBoundingBox(const std::shared_ptr<FeCamera>& Camera) {
     return _rect;
 }
 
-double FeObject::set_x(double Value) {
-    return x = Value;
-}
-double FeObject::set_y(double Value) {
-    return y = Value;
-}
 double FeObject::set_width(double Value) {
     return width = Value;
 }
@@ -345,9 +339,6 @@ bool FeObject::get_solid() {
 bool FeObject::set_solid(bool Solid) {
     set_allowCollisions(Solid ? ANY : NONE);
     return Solid;
-}
-double FeObject::set_angle(double Value) {
-    return angle = Value;
 }
 bool FeObject::set_moves(bool Value) {
     return moves = Value;

@@ -145,15 +145,17 @@ public:
     // The shared _rect: callers copy what they keep.
     virtual FeRect* getBoundingBox(const std::shared_ptr<FeCamera>& Camera);
 
-    virtual double set_x(double Value);
-    virtual double set_y(double Value);
+    // The setters update calls each frame are defined here, as are the points' (FePoint): where a call
+    // finds this class's own in the table, the compiler runs it in place instead of calling it.
+    virtual double set_x(double Value) { return x = Value; }
+    virtual double set_y(double Value) { return y = Value; }
     virtual double set_width(double Value);
     virtual double set_height(double Value);
     virtual double get_width();
     virtual double get_height();
     virtual bool get_solid();
     virtual bool set_solid(bool Solid);
-    virtual double set_angle(double Value);
+    virtual double set_angle(double Value) { return angle = Value; }
     virtual bool set_moves(bool Value);
     virtual bool set_immovable(bool Value);
     virtual bool set_pixelPerfectRender(std::optional<bool> Value);

@@ -1,7 +1,6 @@
 #include "engine/objects/FeSprite.h"
 #include "engine/core/FeError.h"
 #include "engine/math/FeMath.h"
-#include "engine/math/FeVelocity.h"
 
 #include <algorithm>
 #include <array>
@@ -29,11 +28,6 @@ namespace {
 BitmapFrontEnd& spriteGraphicCache() {
     if (FeG::bitmap == nullptr) FeG::bitmap = std::make_shared<BitmapFrontEnd>();
     return *FeG::bitmap;
-}
-
-// As the object's screen position floors a coordinate: through a 32-bit integer.
-double wholeBelow(double value) {
-    return static_cast<double>(FeMath::toInt(std::floor(value)));
 }
 
 int32_t channelOf(double multiplier) {
@@ -417,55 +411,9 @@ FeSprite::set_pixels(const std::shared_ptr<platform::BitmapData>& Pixels) {
 }
 
 void FeSprite::update(double elapsed) {
-    // A sprite of this very class, on no path and with its own points, runs none but this class's own
-    // steps: they are taken without calls through the table.
-    if (typeid(*this) == typeid(FeSprite) && path == nullptr && last.get() == &_lastStorage &&
-        velocity.get() == &_velocityStorage && acceleration.get() == &_accelerationStorage &&
-        drag.get() == &_dragStorage && maxVelocity.get() == &_maxVelocityStorage) {
-        updateWithOwnSteps(elapsed);
-    } else {
-        FeObject::update(elapsed);
-        updateAnimation(elapsed);
-    }
+    FeObject::update(elapsed);
+    updateAnimation(elapsed);
     _farReads[0] = animation.get();
-}
-
-void FeSprite::updateWithOwnSteps(double elapsed) {
-    // FeObject::update and updateMotion, step for step.
-    _lastStorage.x = x;
-    _lastStorage.y = y;
-    if (moves) {
-        const double angularDelta = (FeVelocity::computeVelocity(angularVelocity, angularAcceleration,
-                                                                 angularDrag, maxAngular, elapsed) -
-                                     angularVelocity) *
-                                    0.5;
-        angularVelocity += angularDelta;
-        const double turned = angle + angularVelocity * elapsed;
-        if (turned != angle) {
-            // The animation hears of the turn and may run anyone's code, which may hand the fields other
-            // points: the rest goes the general way.
-            FeSprite::set_angle(turned);
-            angularVelocity += angularDelta;
-            moveAlongAxes(elapsed);
-        } else {
-            angle = turned;
-            angularVelocity += angularDelta;
-            // Half the change of speed before the move and half after, axis by axis, as moveAlongAxes.
-            const auto alongAxis = [elapsed](double& position, double& velocity, double accel, double drag,
-                                             double most) {
-                const double delta =
-                    (FeVelocity::computeVelocity(velocity, accel, drag, most, elapsed) - velocity) * 0.5;
-                velocity = velocity + delta;
-                position = position + velocity * elapsed;
-                velocity = velocity + delta;
-            };
-            alongAxis(x, _velocityStorage.x, _accelerationStorage.x, _dragStorage.x, _maxVelocityStorage.x);
-            alongAxis(y, _velocityStorage.y, _accelerationStorage.y, _dragStorage.y, _maxVelocityStorage.y);
-        }
-    }
-    wasTouching = touching;
-    touching = NONE;
-    FeSprite::updateAnimation(elapsed);
 }
 
 void FeSprite::updateAnimation(double elapsed) {
@@ -474,23 +422,12 @@ void FeSprite::updateAnimation(double elapsed) {
 
 void FeSprite::draw() {
     if (!offset) return; // destroyed
-    // A sprite of this very class, drawn in tile mode, runs none but this class's own steps: nothing it
-    // calls can change its camera list or let a camera go, so the walk below borrows both.
-    const bool ownSteps =
-        FeG::renderTile && typeid(*this) == typeid(FeSprite) && _point.get() == &_scratchStorage;
-    if (ownSteps)
-        FeSprite::checkEmptyFrame();
-    else
-        checkEmptyFrame();
+    checkEmptyFrame();
     _farReads[0] = animation.get();
     _farReads[1] = _frame.get();
     _farReads[2] = _frame != nullptr ? _frame->frame.get() : nullptr;
     if (alpha == 0 || _frame == nullptr || _frame->type == FeFrame::EMPTY || !_frame->frame) return;
     if (dirty) calcFrame(useFramePixels);
-    if (ownSteps) {
-        drawWithOwnSteps();
-        return;
-    }
     std::shared_ptr<FeCameraList> list = get_cameras();
     if (list == nullptr) return;
     // By index, re-reading the length: a camera may be removed while drawing.
@@ -508,37 +445,6 @@ void FeSprite::drawInto(const std::shared_ptr<FeCamera>& camera) {
         drawSimple(camera);
     else
         drawComplex(camera);
-}
-
-void FeSprite::drawWithOwnSteps() {
-    const std::shared_ptr<FeCameraList>& list = _cameras != nullptr ? _cameras : _defaultCameras;
-    if (list == nullptr) return;
-    for (size_t i = 0; i < list->size(); ++i) {
-        const std::shared_ptr<FeCamera>& camera = (*list)[i];
-        if (camera == nullptr || !camera->visible || !camera->exists) continue;
-        if (typeid(*camera) != typeid(FeCamera)) {
-            // A camera class of its own may run its own code while drawn: held, as the general walk does.
-            std::shared_ptr<FeCamera> held = camera;
-            drawInto(held);
-            continue;
-        }
-        // Tile mode never takes the plain copy (isSimpleRender).
-        if (!FeSprite::isOnScreen(camera)) continue;
-        // getScreenPosition less the offset, step for step, into the sprite's own plain point.
-        double screenX = x, screenY = y;
-        if (pixelPerfectPosition) {
-            screenX = wholeBelow(screenX);
-            screenY = wholeBelow(screenY);
-        }
-        if (camera->scroll != nullptr) {
-            screenX = screenX - camera->scroll->x * scrollFactor->x;
-            screenY = screenY - camera->scroll->y * scrollFactor->y;
-        }
-        _scratchStorage.x = screenX - offset->x;
-        _scratchStorage.y = screenY - offset->y;
-        offset->putWeak();
-        drawComplexSteps<true>(camera);
-    }
 }
 
 bool FeSprite::isSimpleRender(const std::shared_ptr<FeCamera>& Camera) {
@@ -561,13 +467,8 @@ void FeSprite::drawSimple(const std::shared_ptr<FeCamera>& Camera) {
 }
 
 void FeSprite::drawComplex(const std::shared_ptr<FeCamera>& Camera) {
-    drawComplexSteps<false>(Camera);
-}
-
-template <bool OwnSteps> void FeSprite::drawComplexSteps(const std::shared_ptr<FeCamera>& Camera) {
-    // With OwnSteps the sprite and the camera are of these very classes: their steps are called directly.
-    const bool doFlipX = OwnSteps ? FeSprite::checkFlipX() : checkFlipX();
-    const bool doFlipY = OwnSteps ? FeSprite::checkFlipY() : checkFlipY();
+    const bool doFlipX = checkFlipX();
+    const bool doFlipY = checkFlipY();
     const FeFrame& shown = *_frame;
     if (!FeG::renderBlit && doFlipX == shown.flipX && doFlipY == shown.flipY &&
         typeid(shown) == typeid(FeFrame) && scale->x == 1 && scale->y == 1 &&
@@ -581,44 +482,24 @@ template <bool OwnSteps> void FeSprite::drawComplexSteps(const std::shared_ptr<F
         _matrix.d = tile[3];
         _matrix.tx = tile[4] + -origin->x;
         _matrix.ty = tile[5] + -origin->y;
-        if (bakedRotationAngle <= 0) {
-            if constexpr (OwnSteps)
-                FeSprite::updateTrig();
-            else
-                updateTrig();
-        }
+        if (bakedRotationAngle <= 0) updateTrig();
     } else {
         _frame->prepareMatrix(&_matrix, 0, doFlipX, doFlipY);
         _matrix.translate(-origin->x, -origin->y);
         _matrix.scale(scale->x, scale->y);
         if (bakedRotationAngle <= 0) {
-            if constexpr (OwnSteps)
-                FeSprite::updateTrig();
-            else
-                updateTrig();
+            updateTrig();
             if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
         }
     }
-    if constexpr (OwnSteps) {
-        // addPoint on the sprite's own plain point.
-        FePoint* by = origin.get();
-        _scratchStorage.x = _scratchStorage.x + by->x;
-        _scratchStorage.y = _scratchStorage.y + by->y;
-        by->putWeak();
-    } else {
-        _point->addPoint(origin);
-    }
+    _point->addPoint(origin);
     _matrix.tx += _point->x;
     _matrix.ty += _point->y;
-    if (OwnSteps ? FeObject::isPixelPerfectRender(Camera) : isPixelPerfectRender(Camera)) {
+    if (isPixelPerfectRender(Camera)) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);
     }
-    if constexpr (OwnSteps)
-        Camera->FeCamera::drawPixels(_frame.get(), framePixels, _matrix, &colorTransform, blend, antialiasing,
-                                     shader);
-    else
-        Camera->drawPixels(_frame.get(), framePixels, _matrix, &colorTransform, blend, antialiasing, shader);
+    Camera->drawPixels(_frame.get(), framePixels, _matrix, &colorTransform, blend, antialiasing, shader);
 }
 
 void FeSprite::drawFrame(bool Force) {

@@ -177,14 +177,8 @@ public:
 
 private:
     void initSpriteVars();
-    // One camera's part of draw, through the overridable steps.
+    // One camera's part of draw.
     void drawInto(const std::shared_ptr<FeCamera>& camera);
-    // draw for a sprite of this class in tile mode, which runs only this class's own steps.
-    void drawWithOwnSteps();
-    // update for a sprite of this class on no path and with its own points: the same steps, called directly.
-    void updateWithOwnSteps(double elapsed);
-    // drawComplex, with OwnSteps for a sprite and a camera of these very classes.
-    template <bool OwnSteps> void drawComplexSteps(const std::shared_ptr<FeCamera>& Camera);
 };
 
 } // namespace feather

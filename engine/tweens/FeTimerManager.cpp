@@ -1,7 +1,6 @@
 #include "engine/tweens/FeTimerManager.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "engine/core/FeG.h"
 #include "engine/core/SignalFrontEnd.h"
@@ -48,11 +47,7 @@ void FeTimerManager::update(double elapsed) {
                 continue;
             }
             std::int32_t before = timer->_loopsCounter;
-            // Nearly every timer is a plain one: its update runs here without a call through its table.
-            if (typeid(*timer) == typeid(FeTimer))
-                timer->FeTimer::update(elapsed);
-            else
-                timer->update(elapsed);
+            timer->update(elapsed);
             if (timer->_loopsCounter != before) looped.push_back(_timers[i]);
         }
         ++i;

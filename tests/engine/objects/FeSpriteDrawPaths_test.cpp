@@ -1,7 +1,6 @@
-// A plain sprite draws through a shorter path than a sprite of a derived class (no copies of its cameras,
-// no calls through the table) and builds the matrix of an unturned, unscaled, unflipped frame without the
-// transform chain; it also moves without calls through the table. Each shortcut must give what the
-// general path gives, value for value.
+// A plain sprite and a sprite of a derived class draw and move alike, value for value, however the
+// compiler takes the plain class's calls; and the matrix of an unturned, unscaled, unflipped frame, built
+// without the transform chain, is the chain's, value for value.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -19,7 +18,7 @@ namespace {
 
 using namespace feather;
 
-// Nothing overridden: only its class differs, which sends it down the general path.
+// Nothing overridden: only its class differs, which any way keyed on the class would tell apart.
 class DrawPathsGeneralSprite : public FeSprite {
 public:
     using FeSprite::FeSprite;
@@ -165,7 +164,7 @@ TEST_P(FeSpriteDrawPathsTest, APlainSpriteDrawsWhatTheGeneralPathDraws) {
     EXPECT_EQ(!general.quads[2].empty(), c.twoCameras);
 }
 
-// The one path neither shortcut may take: the same sprite drawn again by the general chain for its matrix.
+// The same sprite drawn again with a frame of a class of its own, which builds its matrix by the chain.
 TEST_P(FeSpriteDrawPathsTest, TheMatrixShortcutGivesTheChainsValues) {
     const DrawPathResult chain = drawWith<FeSprite>(true);
     const DrawPathResult shortcut = drawWith<FeSprite>(false);
