@@ -144,13 +144,15 @@ int PreviewLoader::pump(double budgetSeconds) {
         const std::string file = !r->path.empty() && r->path.front() == '/'
                                      ? r->path
                                      : platform::FileSystem::executableDirectory() + r->path;
-        // The pencil is ours; every other picture is held to its box's bound.
+        // The pencil is ours, shown at its own size; every other picture is held to its box's bound, and
+        // one with more pixels than a pump hands over arrives at the width the box shows it at.
         const LevelPreview& preview = *r->preview;
         const auto side = [&](std::int32_t bound) {
             return preview.isLevelEditor ? 0u : static_cast<std::uint32_t>(std::max(bound, 0));
         };
-        r->load =
-            platform::PictureLoad::start(file, side(preview.maxPictureWidth), side(preview.maxPictureHeight));
+        r->load = platform::PictureLoad::start(
+            file, side(preview.maxPictureWidth), side(preview.maxPictureHeight),
+            platform::PictureLoad::Reduction{side(preview.pixelWidth), PIXEL_BUDGET});
     }
     return delivered;
 }

@@ -30,7 +30,9 @@ public:
     // How long one pump may spend handing pictures over; at least one is handed over per pump.
     static constexpr double BUDGET_SECONDS = 0.004;
     // How many pixels one pump hands over, its first picture aside: each picture handed over is copied
-    // to the renderer when it is next drawn, so one frame takes no more than one large picture.
+    // to the renderer when it is next drawn, so one frame takes no more than one large picture. A
+    // picture with more pixels than this is read down to the width its box shows it at, on the loading
+    // thread, so that its first drawing copies no more than is shown.
     static constexpr std::size_t PIXEL_BUDGET = std::size_t{1} << 20;
 
     struct Request {

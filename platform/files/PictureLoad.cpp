@@ -1,9 +1,12 @@
 #include "platform/files/PictureLoad.h"
 
+#include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/FileSystem.h"
@@ -40,14 +43,61 @@ PictureLoadQueue& pictureLoads() {
     return queue;
 }
 
+// Each pixel of the result is the mean of the block of pixels it covers, weighted by their alpha, so
+// that clear pixels lend no colour to the edges beside them. `width` is less than the picture's.
+std::shared_ptr<BitmapData> reducedToWidth(const BitmapData& picture, int width) {
+    const int height =
+        std::clamp(static_cast<int>(std::lround(static_cast<double>(picture.height) * width / picture.width)),
+                   1, picture.height);
+    auto reduced = std::make_shared<BitmapData>(width, height, picture.transparent, 0);
+    const auto w = static_cast<std::size_t>(picture.width), h = static_cast<std::size_t>(picture.height);
+    const auto W = static_cast<std::size_t>(width), H = static_cast<std::size_t>(height);
+    // Where each block of columns begins; every block holds at least one column.
+    std::vector<std::size_t> columns(W + 1);
+    for (std::size_t x = 0; x <= W; ++x)
+        columns[x] = x * w / W;
+    std::vector<std::uint64_t> sums(W * 4);
+    const std::uint32_t* from = picture.pixels();
+    std::uint32_t* to = reduced->mutablePixels();
+    for (std::size_t y = 0; y < H; ++y) {
+        const std::size_t top = y * h / H, bottom = (y + 1) * h / H;
+        std::fill(sums.begin(), sums.end(), 0);
+        for (std::size_t row = top; row < bottom; ++row) {
+            const std::uint32_t* line = from + row * w;
+            for (std::size_t x = 0; x < W; ++x) {
+                std::uint64_t* sum = &sums[x * 4];
+                for (std::size_t column = columns[x]; column < columns[x + 1]; ++column) {
+                    const std::uint32_t p = line[column], a = p >> 24;
+                    sum[0] += a;
+                    sum[1] += a * ((p >> 16) & 0xFF);
+                    sum[2] += a * ((p >> 8) & 0xFF);
+                    sum[3] += a * (p & 0xFF);
+                }
+            }
+        }
+        const auto mean = [](std::uint64_t total, std::uint64_t of) {
+            return static_cast<std::uint32_t>((total + of / 2) / of);
+        };
+        for (std::size_t x = 0; x < W; ++x) {
+            const std::uint64_t* sum = &sums[x * 4];
+            const std::uint64_t alpha = sum[0], count = (bottom - top) * (columns[x + 1] - columns[x]);
+            // A block with nothing showing stays clear.
+            if (alpha == 0) continue;
+            to[y * W + x] = (mean(alpha, count) << 24) | (mean(sum[1], alpha) << 16) |
+                            (mean(sum[2], alpha) << 8) | mean(sum[3], alpha);
+        }
+    }
+    return reduced;
+}
+
 } // namespace
 
-PictureLoad::PictureLoad(std::string File, std::uint32_t MaxWidth, std::uint32_t MaxHeight)
-    : file(std::move(File)), maxWidth(MaxWidth), maxHeight(MaxHeight) {}
+PictureLoad::PictureLoad(std::string File, std::uint32_t MaxWidth, std::uint32_t MaxHeight, Reduction Reduce)
+    : file(std::move(File)), maxWidth(MaxWidth), maxHeight(MaxHeight), reduction(Reduce) {}
 
 std::shared_ptr<PictureLoad> PictureLoad::start(const std::string& file, std::uint32_t maxWidth,
-                                                std::uint32_t maxHeight) {
-    auto load = std::make_shared<PictureLoad>(file, maxWidth, maxHeight);
+                                                std::uint32_t maxHeight, Reduction reduction) {
+    auto load = std::make_shared<PictureLoad>(file, maxWidth, maxHeight, reduction);
     PictureLoadQueue& queue = pictureLoads();
     {
         std::lock_guard<std::mutex> lock(queue.mutex);
@@ -80,8 +130,12 @@ void PictureLoad::run() {
                 outcome = State::TOO_LARGE;
             } else if (auto bitmap = BitmapData::load(file)) {
                 // The file may have been replaced since its header was read.
-                if (fits(static_cast<std::uint32_t>(bitmap->width),
-                         static_cast<std::uint32_t>(bitmap->height))) {
+                const auto width = static_cast<std::uint32_t>(bitmap->width);
+                if (fits(width, static_cast<std::uint32_t>(bitmap->height))) {
+                    if (reduction.width > 0 && width > reduction.width &&
+                        static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height) >
+                            reduction.abovePixels)
+                        bitmap = reducedToWidth(*bitmap, static_cast<int>(reduction.width));
                     _picture = std::move(bitmap);
                     outcome = State::LOADED;
                 } else {

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,20 +17,30 @@ class PictureLoad {
 public:
     enum class State : std::uint8_t { WAITING, LOADED, FAILED, TOO_LARGE };
 
+    // A picture of more than `abovePixels` pixels and wider than `width` arrives reduced, smoothly, to
+    // `width` pixels wide, its height in proportion: the frame that first draws a picture copies all of
+    // it to the renderer, so the loading thread brings a large one down to the size it will be shown
+    // at. A width of 0, as in `{}`, keeps every picture as it was read.
+    struct Reduction {
+        std::uint32_t width;
+        std::size_t abovePixels;
+    };
+
     // `file` is a path on disk, not an asset id; only a regular file is read, never a folder or a link.
     // A side of 0 in the bound leaves that side to the limits every picture has.
     static std::shared_ptr<PictureLoad> start(const std::string& file, std::uint32_t maxWidth = 0,
-                                              std::uint32_t maxHeight = 0);
+                                              std::uint32_t maxHeight = 0, Reduction reduction = {});
     // Waits until every load started so far is done or dropped.
     static void waitForAll();
 
-    PictureLoad(std::string file, std::uint32_t maxWidth, std::uint32_t maxHeight);
+    PictureLoad(std::string file, std::uint32_t maxWidth, std::uint32_t maxHeight, Reduction reduction = {});
     PictureLoad(const PictureLoad&) = delete;
     PictureLoad& operator=(const PictureLoad&) = delete;
 
     const std::string file;
     const std::uint32_t maxWidth;
     const std::uint32_t maxHeight;
+    const Reduction reduction;
 
     State state() const { return _state.load(std::memory_order_acquire); }
     bool done() const { return state() != State::WAITING; }

@@ -495,6 +495,50 @@ INSTANTIATE_TEST_SUITE_P(Career, CareerPortraitBoundTest,
                                            PortraitSizeCase{"HugeOfOneColour", 16384, 2048, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct PortraitArrivalCase {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+    int arrivesWidth;
+    int arrivesHeight;
+};
+
+class CareerPortraitArrivalTest : public CareerFolderTest,
+                                  public ::testing::WithParamInterface<PortraitArrivalCase> {};
+
+// A portrait with more pixels than a pump hands over is brought down to the width its box shows it at
+// before it reaches the screen, so the frame that first draws it copies no more than the box holds; the
+// player sees it as before: as wide as the box, centred on it, fading in. A smaller one arrives as read.
+TEST_P(CareerPortraitArrivalTest, APortraitArrivesNoLargerThanTheBoxShowsItWhenItIsLarge) {
+    const PortraitArrivalCase& c = GetParam();
+    addOpponent("a", c.width, c.height);
+    openScreen(0, false);
+    screentest::settlePictures(*h);
+
+    auto& portrait = *box(0).image;
+    ASSERT_TRUE(portrait.visible);
+    ASSERT_NE(box(0).bitmapData, nullptr);
+    EXPECT_EQ(box(0).bitmapData->width, c.arrivesWidth);
+    EXPECT_EQ(box(0).bitmapData->height, c.arrivesHeight);
+    EXPECT_EQ(box(0).bitmapData->getPixel32(c.arrivesWidth - 1, c.arrivesHeight - 1), 0xFFE040A0u);
+    EXPECT_DOUBLE_EQ(box(0).imageScale, CampaignLevelSelectState::PORTRAIT_SIZE / portrait.width);
+    EXPECT_DOUBLE_EQ(portrait.width * portrait.scale->x, CampaignLevelSelectState::PORTRAIT_SIZE)
+        << "as wide as its box";
+    EXPECT_DOUBLE_EQ(portrait.x + portrait.width / 2, box(0).black->x + box(0).black->width / 2);
+    EXPECT_DOUBLE_EQ(portrait.y + portrait.height / 2, box(0).black->y + box(0).black->height / 2);
+    EXPECT_LT(portrait.alpha, 0.5);
+    h->step(18);
+    EXPECT_DOUBLE_EQ(portrait.alpha, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Career, CareerPortraitArrivalTest,
+                         ::testing::Values(PortraitArrivalCase{"TheLargest", 2048, 2048, 345, 345},
+                                           PortraitArrivalCase{"WideAndLow", 2048, 1024, 345, 173},
+                                           PortraitArrivalCase{"JustAbovePumpPixels", 1025, 1024, 345, 345},
+                                           PortraitArrivalCase{"AtPumpPixels", 1024, 1024, 1024, 1024},
+                                           PortraitArrivalCase{"SmallerThanTheBox", 100, 100, 100, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CareerFolderTest, NoOpponentAtAllGivesAnEmptyRowAndASingleOpenFlag) {
     openScreen(0, false);
     EXPECT_TRUE(screen->boxes.empty());

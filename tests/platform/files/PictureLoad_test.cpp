@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,65 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PictureLoadBound,
                                            BoundCase{"OnlyTheWidthBound", 2049, 1, 2048, 0, State::TOO_LARGE},
                                            BoundCase{"NoBound", 3000, 2, 0, 0, State::LOADED}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ReductionCase {
+    const char* name;
+    std::uint32_t width, height;
+    PictureLoad::Reduction reduction;
+    int arrivesWidth, arrivesHeight;
+};
+
+class PictureLoadReduction : public ::testing::TestWithParam<ReductionCase> {};
+
+TEST_P(PictureLoadReduction, ALargePictureArrivesAtTheWidthAskedWithItsHeightInProportion) {
+    const ReductionCase& c = GetParam();
+    qvtest::TempDir dir("pictureLoadReduction");
+    const std::string file = (dir / "picture.png").string();
+    qvtest::writeOneColourPng(file, c.width, c.height, 0x20C040);
+    auto load = PictureLoad::start(file, 0, 0, c.reduction);
+    PictureLoad::waitForAll();
+    ASSERT_EQ(load->state(), State::LOADED);
+    const auto picture = load->picture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, c.arrivesWidth);
+    EXPECT_EQ(picture->height, c.arrivesHeight);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{c.arrivesWidth - 1, c.arrivesHeight - 1}})
+        EXPECT_EQ(picture->getPixel32(x, y), 0xFF20C040u) << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PictureLoadReduction,
+    ::testing::Values(ReductionCase{"Square", 2048, 2048, {345, 1u << 20}, 345, 345},
+                      // 172.5 rows, rounded.
+                      ReductionCase{"WideAndLow", 2048, 1024, {345, 1u << 20}, 345, 173},
+                      ReductionCase{"TallAndNarrow", 1000, 4000, {345, 1u << 20}, 345, 1380},
+                      ReductionCase{"ALineStaysALine", 2048, 1, {345, 0}, 345, 1},
+                      ReductionCase{"AtThePixels", 1024, 1024, {345, 1u << 20}, 1024, 1024},
+                      ReductionCase{"NoWiderThanAsked", 300, 4000, {345, 1u << 20}, 300, 4000},
+                      ReductionCase{"NoReduction", 2048, 2048, {}, 2048, 2048}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each pixel of the reduced picture is the mean of the pixels it stands for, weighted by their alpha: a
+// clear pixel makes its block more transparent without darkening it.
+TEST(PictureLoad, AReducedPixelIsTheMeanOfItsBlockWeightedByAlpha) {
+    qvtest::TempDir dir("pictureLoadMean");
+    platform::BitmapData picture(4, 2, true, 0);
+    const std::uint32_t rows[2][4] = {{0xFFFFFFFF, 0x00000000, 0xFF000000, 0xFFFFFFFF},
+                                      {0xFFFFFFFF, 0x00000000, 0xFFFFFFFF, 0xFF000000}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel32(x, y, rows[y][x]);
+    const std::string file = (dir / "picture.png").string();
+    ASSERT_TRUE(picture.savePNG(file));
+    auto load = PictureLoad::start(file, 0, 0, {2, 0});
+    PictureLoad::waitForAll();
+    const auto reduced = load->picture();
+    ASSERT_NE(reduced, nullptr);
+    ASSERT_EQ(reduced->width, 2);
+    ASSERT_EQ(reduced->height, 1);
+    EXPECT_EQ(reduced->getPixel32(0, 0), 0x80FFFFFFu) << "two white pixels and two clear ones";
+    EXPECT_EQ(reduced->getPixel32(1, 0), 0xFF808080u) << "two white pixels and two black ones";
+}
 
 TEST(PictureLoad, ReadsOnlyRegularFilesThatArePictures) {
     qvtest::TempDir dir("pictureLoadKinds");
