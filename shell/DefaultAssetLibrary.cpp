@@ -1,6 +1,6 @@
 #include "shell/DefaultAssetLibrary.h"
 
-#include "engine/core/FeSerializer.h"
+#include "engine/core/base/FeSerializer.h"
 #include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
 #include "platform/Font.h"

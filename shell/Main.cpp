@@ -1,16 +1,16 @@
 #include "shell/Main.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
+#include "game/core/Reg.h"
 #include "game/screens/SplashState.h"
 #include "platform/Event.h"
 #include "platform/Lib.h"
 #include "platform/Stage.h"
-#include "game/core/Reg.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // below the input devices.
 #include <cmath>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/input/touch/FeTouch.h"
 #include "engine/math/FeAngle.h"

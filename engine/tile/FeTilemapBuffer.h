@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "platform/BlendMode.h"
 #include "platform/Matrix.h"
 #include "platform/Point.h"

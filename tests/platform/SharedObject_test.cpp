@@ -1,4 +1,4 @@
-#include "engine/core/FeSerializer.h"
+#include "engine/core/base/FeSerializer.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
 #include "platform/SharedObject.h"

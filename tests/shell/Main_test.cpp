@@ -1,6 +1,6 @@
 #include "shell/Main.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/mouse/FeMouse.h"
@@ -8,8 +8,8 @@
 #include "engine/sound/SoundFrontEnd.h"
 #include "game/core/Reg.h"
 #include "game/match/PlayState.h"
-#include "game/screens/MainMenuState.h"
 #include "game/screens/LevelSelectState.h"
+#include "game/screens/MainMenuState.h"
 #include "game/screens/SplashState.h"
 #include "game/screens/TeamSelectState.h"
 #include "platform/Assets.h"

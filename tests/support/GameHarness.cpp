@@ -1,7 +1,8 @@
 #include "tests/support/GameHarness.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
+#include "game/core/Reg.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/BitmapData.h"
@@ -9,7 +10,6 @@
 #include "platform/Stage.h"
 #include "platform/WindowFlags.h"
 #include "shell/ApplicationMain.h"
-#include "game/core/Reg.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
-#include "engine/core/BaseScaleMode.h"
+#include "engine/core/base/BaseScaleMode.h"
 
 #include <cmath>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeGameArea.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeGameArea.h"
 #include "engine/math/FePoint.h"
 
 namespace feather {

@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/FeError.h"
-#include "engine/core/FeSignalHandler.h"
-#include "engine/core/IFeSignal.h"
+#include "engine/core/base/FeError.h"
+#include "engine/core/base/FeSignalHandler.h"
+#include "engine/core/base/IFeSignal.h"
 
 namespace feather {
 

@@ -1,4 +1,4 @@
-#include "engine/core/FeBasic.h"
+#include "engine/core/base/FeBasic.h"
 
 #include "engine/math/FeStringUtil.h"
 #include "engine/math/LabelValuePair.h"

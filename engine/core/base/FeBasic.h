@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 
 namespace feather {
 

@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "engine/core/FeBasic.h"
+#include "engine/core/base/FeBasic.h"
 
 namespace feather {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/FeRenderMethod.h"
+#include "engine/core/base/FeRenderMethod.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,8 +50,8 @@ using FeOverlapProcess =
 // The engine's global access point: statics only. It is declared with the engine's basics, naming every
 // service by declaration alone, so that every layer reads the values. The operations that read only the
 // platform (the stage, full screen, addresses) are defined beside it and any layer may call them; the
-// others reach every subsystem and are defined at the top, in engine/core/loop/FeG.cpp, so only that
-// layer and the game call them (the layers' link check fails on a call from below).
+// others reach every subsystem and are defined at the top, in engine/core/loop/FeGSubsystems.cpp, so only
+// that layer and the game call them (the layers' link check fails on a call from below).
 class FeG {
 public:
     FeG() = delete;

@@ -1,6 +1,6 @@
 // FeG's operations that read nothing above the engine's basics, so that every layer may call them. The
-// operations that reach the subsystems above are defined at the top, in engine/core/loop/FeG.cpp.
-#include "engine/core/FeG.h"
+// operations that reach the subsystems above are defined at the top, in engine/core/loop/FeGSubsystems.cpp.
+#include "engine/core/base/FeG.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "engine/core/FeGameArea.h"
+#include "engine/core/base/FeGameArea.h"
 
 namespace feather {
 

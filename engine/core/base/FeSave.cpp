@@ -1,6 +1,6 @@
-#include "engine/core/FeSave.h"
+#include "engine/core/base/FeSave.h"
 
-#include "engine/core/FeSerializer.h"
+#include "engine/core/base/FeSerializer.h"
 #include "platform/PlatformError.h"
 #include "platform/SharedObject.h"
 #include "platform/Trace.h"

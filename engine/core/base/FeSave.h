@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/FeSaveStatus.h"
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/FeSaveStatus.h"
+#include "engine/core/base/IFeDestroyable.h"
 
 namespace platform {
 class SharedObject;

@@ -1,4 +1,4 @@
-#include "engine/core/FeSerializer.h"
+#include "engine/core/base/FeSerializer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "engine/math/FeStringUtil.h"
 
 namespace feather {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/FeBaseSignal.h"
+#include "engine/core/base/FeBaseSignal.h"
 
 namespace feather {
 

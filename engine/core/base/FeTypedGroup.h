@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/FeBasicClass.h"
-#include "engine/core/FeError.h"
-#include "engine/core/FeTypedGroupBase.h"
-#include "engine/core/FeTypedGroupIterator.h"
+#include "engine/core/base/FeBasicClass.h"
+#include "engine/core/base/FeError.h"
+#include "engine/core/base/FeTypedGroupBase.h"
+#include "engine/core/base/FeTypedGroupIterator.h"
 #include "engine/math/FeSort.h"
 
 namespace feather {

@@ -1,9 +1,9 @@
-#include "engine/core/FeTypedGroupBase.h"
+#include "engine/core/base/FeTypedGroupBase.h"
 
 #include <vector>
 
-#include "engine/core/FeG.h"
-#include "engine/core/IFeGroupHolder.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/IFeGroupHolder.h"
 #include "engine/math/FeRandom.h"
 
 namespace feather {

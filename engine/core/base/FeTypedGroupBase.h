@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/FeBasic.h"
-#include "engine/core/FeBasicClass.h"
+#include "engine/core/base/FeBasic.h"
+#include "engine/core/base/FeBasicClass.h"
 
 namespace feather {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/FeSignal.h"
+#include "engine/core/base/FeSignal.h"
 
 namespace feather {
 

@@ -1,4 +1,4 @@
-#include "engine/core/FeVersion.h"
+#include "engine/core/base/FeVersion.h"
 
 namespace feather {
 

@@ -1,4 +1,4 @@
-#include "engine/core/GraphicLogo.h"
+#include "engine/core/base/GraphicLogo.h"
 
 #include <utility>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/FeSignalListener.h"
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/FeSignalListener.h"
+#include "engine/core/base/IFeDestroyable.h"
 
 namespace feather {
 

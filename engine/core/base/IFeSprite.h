@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/IFeBasic.h"
+#include "engine/core/base/IFeBasic.h"
 
 namespace feather {
 

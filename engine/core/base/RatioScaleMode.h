@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/BaseScaleMode.h"
+#include "engine/core/base/BaseScaleMode.h"
 
 namespace feather {
 

@@ -1,6 +1,6 @@
 #include "engine/effects/postprocess/PostProcess.h"
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "platform/Assets.h"
 #include "platform/Lib.h"
 #include "platform/Stage.h"

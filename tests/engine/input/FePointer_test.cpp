@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/BaseScaleMode.h"
-#include "engine/core/FeG.h"
+#include "engine/core/base/BaseScaleMode.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"

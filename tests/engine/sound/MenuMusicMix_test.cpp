@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeStateClass.h"
 #include "engine/core/loop/FeState.h"
-#include "engine/core/FeStateClass.h"
 #include "engine/input/FeKey.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"

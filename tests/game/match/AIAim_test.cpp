@@ -5,16 +5,16 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/math/FePoint.h"
 #include "engine/tile/FeTilemap.h"
+#include "game/core/Reg.h"
 #include "game/match/AIPlayer.h"
 #include "game/match/Ball.h"
 #include "game/match/Goal.h"
 #include "game/match/MatchSound.h"
 #include "game/match/PlayState.h"
 #include "platform/BitmapData.h"
-#include "game/core/Reg.h"
 #include "tests/game/match/AIMatchFixture.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "engine/core/FeSignal.h"
+#include "engine/core/base/FeSignal.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/FeError.h"
-#include "engine/core/FeTypedSignal_Impl_.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/base/FeError.h"
+#include "engine/core/base/FeTypedSignal_Impl_.h"
+#include "engine/core/base/SignalFrontEnd.h"
 
 using namespace feather;
 

@@ -1,8 +1,8 @@
-#include "engine/core/FeBasic.h"
+#include "engine/core/base/FeBasic.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/tile/FeTilemap.h"
 

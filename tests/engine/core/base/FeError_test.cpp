@@ -1,4 +1,4 @@
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/FeSave.h"
+#include "engine/core/base/FeSave.h"
 
 #include <gtest/gtest.h>
 

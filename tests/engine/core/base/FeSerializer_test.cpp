@@ -1,4 +1,4 @@
-#include "engine/core/FeSerializer.h"
+#include "engine/core/base/FeSerializer.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 
 using feather::FeSerializer;
 using Json = nlohmann::ordered_json;

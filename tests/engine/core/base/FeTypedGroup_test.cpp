@@ -1,4 +1,4 @@
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeTypedGroup.h"
 
 #include <map>
 #include <string>
@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/FeError.h"
-#include "engine/core/FeG.h"
-#include "engine/core/IFeGroupHolder.h"
+#include "engine/core/base/FeError.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/IFeGroupHolder.h"
 #include "engine/math/FeRandom.h"
 #include "engine/math/FeSort.h"
 

@@ -1,8 +1,8 @@
-#include "engine/core/FeVersion.h"
+#include "engine/core/base/FeVersion.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/core/GraphicLogo.h"
+#include "engine/core/base/GraphicLogo.h"
 #include "platform/BitmapData.h"
 
 using feather::FeVersion;

@@ -1,8 +1,8 @@
-#include "engine/core/RatioScaleMode.h"
+#include "engine/core/base/RatioScaleMode.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/math/FePoint.h"
 
 using namespace feather;

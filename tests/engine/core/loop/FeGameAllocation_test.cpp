@@ -1,6 +1,6 @@
 // The steady frame of the game object allocates nothing.
-#include "engine/core/FeBasic.h"
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeBasic.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"

@@ -1,7 +1,7 @@
 #include "engine/core/loop/FeGame.h"
 
-#include "engine/core/FeG.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/SignalFrontEnd.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/core/loop/PluginFrontEnd.h"
 #include "engine/effects/postprocess/PostProcess.h"

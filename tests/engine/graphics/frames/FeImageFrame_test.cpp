@@ -1,6 +1,6 @@
 #include "engine/graphics/frames/FeImageFrame.h"
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/frames/FeFrame.h"
 #include "tests/engine/graphics/GraphicsFixture.h"
