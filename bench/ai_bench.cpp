@@ -23,9 +23,9 @@
 #include "game/match/MatchRandom.h"
 #include "game/match/Pass.h"
 #include "game/match/PlayState.h"
-#include "platform/Application.h"
-#include "platform/Assets.h"
-#include "platform/Lib.h"
+#include "platform/files/Assets.h"
+#include "platform/window/Application.h"
+#include "platform/window/Lib.h"
 #include "shell/ApplicationMain.h"
 
 using namespace feather;

@@ -5,12 +5,12 @@
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/Application.h"
-#include "platform/Assets.h"
-#include "platform/BareFrameLoop.h"
-#include "platform/BitmapData.h"
-#include "platform/Lib.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/Assets.h"
+#include "platform/window/Application.h"
+#include "platform/window/BareFrameLoop.h"
+#include "platform/window/Lib.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
-#include "platform/AudioMixer.h"
-#include "platform/Sound.h"
-#include "platform/SoundChannel.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundChannel.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {

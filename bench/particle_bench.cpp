@@ -9,7 +9,7 @@
 #include "engine/core/loop/FeState.h"
 #include "engine/effects/particles/FeTypedEmitter.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace {
 

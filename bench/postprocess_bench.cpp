@@ -16,12 +16,12 @@
 #include "engine/effects/postprocess/PostProcess.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/Application.h"
-#include "platform/AssetLibrary.h"
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
-#include "platform/Lib.h"
-#include "platform/OpenGLView.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/OpenGLView.h"
+#include "platform/files/AssetLibrary.h"
+#include "platform/files/Assets.h"
+#include "platform/window/Application.h"
+#include "platform/window/Lib.h"
 
 namespace {
 

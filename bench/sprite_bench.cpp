@@ -12,10 +12,10 @@
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/Application.h"
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
-#include "platform/Lib.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/Assets.h"
+#include "platform/window/Application.h"
+#include "platform/window/Lib.h"
 
 namespace {
 

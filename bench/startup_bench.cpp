@@ -24,9 +24,9 @@
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "game/match/PlayState.h"
-#include "platform/Application.h"
-#include "platform/FileSystem.h"
-#include "platform/Lib.h"
+#include "platform/files/FileSystem.h"
+#include "platform/window/Application.h"
+#include "platform/window/Lib.h"
 #include "shell/ApplicationMain.h"
 #include "shell/Main.h"
 

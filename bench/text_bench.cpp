@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
-#include "platform/Font.h"
-#include "platform/TextField.h"
-#include "platform/TextFormat.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "engine/math/FeRect.h"
 #include "engine/objects/FeObject.h"
 #include "engine/tile/FeTilemap.h"
-#include "platform/Application.h"
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
-#include "platform/Lib.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/Assets.h"
+#include "platform/window/Application.h"
+#include "platform/window/Lib.h"
 
 using namespace feather;
 

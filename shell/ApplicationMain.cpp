@@ -1,11 +1,11 @@
 #include "shell/ApplicationMain.h"
 
-#include "platform/Application.h"
-#include "platform/Assets.h"
-#include "platform/Lib.h"
-#include "platform/MessageBox.h"
-#include "platform/ProcessHeap.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
+#include "platform/files/Assets.h"
+#include "platform/process/MessageBox.h"
+#include "platform/process/ProcessHeap.h"
+#include "platform/window/Application.h"
+#include "platform/window/Lib.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "shell/Main.h"
 

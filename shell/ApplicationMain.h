@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WindowFlags.h"
+#include "platform/window/WindowFlags.h"
 
 namespace game {
 

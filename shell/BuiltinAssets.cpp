@@ -1,6 +1,6 @@
 #include "shell/BuiltinAssets.h"
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 namespace game {
 

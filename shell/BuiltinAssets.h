@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/AssetType.h"
+#include "platform/files/AssetType.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "shell/DefaultAssetLibrary.h"
 
 #include "engine/core/base/FeSerializer.h"
-#include "platform/BitmapData.h"
-#include "platform/FileSystem.h"
-#include "platform/Font.h"
-#include "platform/Sound.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/FileSystem.h"
+#include "platform/sound/Sound.h"
+#include "platform/text/Font.h"
 #include "shell/BuiltinAssets.h"
 #include "shell/TypedAssetLoad.h"
 

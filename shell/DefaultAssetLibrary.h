@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/AssetLibrary.h"
+#include "platform/files/AssetLibrary.h"
 #include "shell/AssetLoad.h"
 #include "shell/MessageQueue.h"
 

@@ -1,5 +1,5 @@
 #include "engine/core/base/FeG.h"
-#include "platform/Application.h"
+#include "platform/window/Application.h"
 #include "shell/ApplicationMain.h"
 
 int main(int argc, char** argv) {

@@ -8,9 +8,9 @@
 #include "engine/sound/SoundFrontEnd.h"
 #include "game/core/Reg.h"
 #include "game/screens/SplashState.h"
-#include "platform/Event.h"
-#include "platform/Lib.h"
-#include "platform/Stage.h"
+#include "platform/display/Event.h"
+#include "platform/display/Stage.h"
+#include "platform/window/Lib.h"
 
 #include <cmath>
 

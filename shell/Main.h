@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/base/FeStateClass.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
 
 #include <cstdint>
 #include <memory>

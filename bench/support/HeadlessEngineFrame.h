@@ -6,9 +6,9 @@
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/FeStateClass.h"
 #include "engine/core/loop/FeGame.h"
-#include "platform/Application.h"
-#include "platform/Assets.h"
-#include "platform/Lib.h"
+#include "platform/files/Assets.h"
+#include "platform/window/Application.h"
+#include "platform/window/Lib.h"
 
 namespace qvbench {
 

@@ -5,8 +5,8 @@
 
 #include "engine/debug/CompletionListEntry.h"
 #include "engine/debug/CompletionListScrollBar.h"
-#include "platform/Event.h"
-#include "platform/KeyboardEvent.h"
+#include "platform/display/Event.h"
+#include "platform/input/KeyboardEvent.h"
 
 namespace feather {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/debug/DebugListeners.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
 
 namespace platform {
 class Event;

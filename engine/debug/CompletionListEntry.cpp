@@ -1,9 +1,9 @@
 #include "engine/debug/CompletionListEntry.h"
 
 #include "engine/debug/DebuggerUtil.h"
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/TextField.h"
+#include "platform/display/Bitmap.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/text/TextField.h"
 
 namespace feather {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
 
 namespace platform {
 class Bitmap;

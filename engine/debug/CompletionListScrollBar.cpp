@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
+#include "platform/display/Bitmap.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

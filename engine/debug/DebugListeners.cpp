@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Lib.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
+#include "platform/window/Lib.h"
 
 namespace feather {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/EventDispatcher.h"
+#include "platform/display/EventDispatcher.h"
 
 namespace feather {
 

@@ -1,8 +1,8 @@
 #include "engine/debug/DebuggerUtil.h"
 
 #include "engine/graphics/FeAssets.h"
-#include "platform/TextField.h"
-#include "platform/TextFormat.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
 
 namespace feather {
 

@@ -19,12 +19,12 @@
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeObject.h"
 #include "engine/text/FeSystemButton.h"
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/Graphics.h"
-#include "platform/KeyboardEvent.h"
-#include "platform/MouseEvent.h"
-#include "platform/Sprite.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/Graphics.h"
+#include "platform/input/KeyboardEvent.h"
+#include "platform/input/MouseEvent.h"
 
 namespace feather {
 

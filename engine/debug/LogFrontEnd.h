@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Trace.h"
+#include "platform/process/Trace.h"
 
 namespace feather {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/base/IFeDestroyable.h"
 #include "engine/debug/icons/DebuggerIcon.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
 
 namespace platform {
 class BitmapData;

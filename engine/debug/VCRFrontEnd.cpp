@@ -2,7 +2,7 @@
 
 #include "engine/core/base/FeG.h"
 #include "engine/input/mouse/FeMouse.h"
-#include "platform/Mouse.h"
+#include "platform/input/Mouse.h"
 
 namespace feather {
 

@@ -13,11 +13,11 @@
 #include "engine/math/FeDestroyUtil.h"
 #include "engine/math/FeMath.h"
 #include "engine/text/FeSystemButton.h"
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/Event.h"
-#include "platform/MouseEvent.h"
-#include "platform/TextField.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Event.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/input/MouseEvent.h"
+#include "platform/text/TextField.h"
 
 namespace feather {
 

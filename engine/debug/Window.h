@@ -6,9 +6,9 @@
 
 #include "engine/core/base/IFeDestroyable.h"
 #include "engine/debug/DebugListeners.h"
-#include "platform/Point.h"
-#include "platform/Rectangle.h"
-#include "platform/Sprite.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/Sprite.h"
 
 namespace platform {
 class Bitmap;

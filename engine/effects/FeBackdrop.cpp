@@ -14,8 +14,8 @@
 #include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/graphics/tile/FeDrawTilesItem.h"
 #include "engine/objects/FeCamera.h"
-#include "platform/BitmapData.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Rectangle.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

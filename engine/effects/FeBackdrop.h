@@ -7,7 +7,7 @@
 #include "engine/graphics/FeGraphicSource.h"
 #include "engine/math/FeCallbackPoint.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/Point.h"
+#include "platform/display/Point.h"
 
 namespace feather {
 

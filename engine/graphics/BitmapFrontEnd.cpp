@@ -8,9 +8,9 @@
 #include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
-#include "platform/GL.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/GL.h"
+#include "platform/files/Assets.h"
 
 namespace feather {
 

@@ -2,9 +2,9 @@
 
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/frames/FeAtlasFrames.h"
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
-#include "platform/Graphics.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/Graphics.h"
+#include "platform/files/Assets.h"
 
 namespace feather {
 

@@ -1,7 +1,7 @@
 #include "engine/graphics/FeBitmapDataPool.h"
 
 #include "engine/math/FeDebugPoison.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

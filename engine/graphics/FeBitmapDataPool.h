@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Rectangle.h"
+#include "platform/display/Rectangle.h"
 
 namespace platform {
 class BitmapData;

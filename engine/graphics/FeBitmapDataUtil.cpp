@@ -6,7 +6,7 @@
 #include "engine/math/FeMatrix.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

@@ -4,8 +4,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Point.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
 
 namespace platform {
 class BitmapData;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/ColorTransform.h"
+#include "platform/drawing/ColorTransform.h"
 
 namespace feather {
 

@@ -1,7 +1,7 @@
 #include "engine/graphics/FeEmbeddedResource.h"
 
-#include "platform/BitmapData.h"
-#include "platform/FileSystem.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/FileSystem.h"
 
 namespace feather {
 

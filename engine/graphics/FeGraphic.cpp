@@ -10,9 +10,9 @@
 #include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
-#include "platform/Tilesheet.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/Tilesheet.h"
+#include "platform/files/Assets.h"
 
 namespace feather {
 

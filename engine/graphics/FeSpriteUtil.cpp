@@ -6,10 +6,10 @@
 #include "engine/graphics/FeAssets.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/BitmapData.h"
-#include "platform/BitmapDataChannel.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/BitmapDataChannel.h"
+#include "platform/drawing/Graphics.h"
 
 namespace feather {
 

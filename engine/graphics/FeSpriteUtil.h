@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/graphics/FeGraphicSource.h"
-#include "platform/BlendMode.h"
-#include "platform/ColorTransform.h"
-#include "platform/LineStyle.h"
-#include "platform/Matrix.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Rectangle.h"
+#include "platform/drawing/BlendMode.h"
+#include "platform/drawing/ColorTransform.h"
+#include "platform/drawing/LineStyle.h"
 
 namespace platform {
 class Graphics;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Tilesheet.h"
+#include "platform/drawing/Tilesheet.h"
 
 namespace feather {
 

@@ -1,6 +1,6 @@
 #include "engine/input/FeKeyManager.h"
 
-#include "platform/KeyboardEvent.h"
+#include "platform/input/KeyboardEvent.h"
 
 namespace feather {
 

@@ -2,7 +2,7 @@
 
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyList.h"
-#include "platform/KeyboardEvent.h"
+#include "platform/input/KeyboardEvent.h"
 
 namespace feather {
 

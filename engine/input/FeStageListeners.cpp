@@ -1,7 +1,7 @@
 #include "engine/input/FeStageListeners.h"
 
 #include "engine/core/base/FeG.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 
 namespace feather {
 

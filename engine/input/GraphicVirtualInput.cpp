@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/graphics/FeAssets.h"
+#include "engine/graphics/FeEmbeddedResource.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/frames/FeAtlasFrames.h"
-#include "engine/graphics/FeEmbeddedResource.h"
 #include "engine/input/VirtualInputData.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

@@ -1,7 +1,7 @@
 #include "engine/math/FeDestroyUtil.h"
 
-#include "platform/BitmapData.h"
-#include "platform/DisplayObjectContainer.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/math/FeRect.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Rectangle.h"
 
 namespace feather {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Matrix.h"
+#include "platform/display/Matrix.h"
 
 namespace feather {
 

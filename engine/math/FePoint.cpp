@@ -10,8 +10,8 @@
 #include "engine/math/FeRect.h"
 #include "engine/math/FeStringUtil.h"
 #include "engine/math/LabelValuePair.h"
-#include "platform/Matrix.h"
-#include "platform/Point.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Point.h"
 
 namespace feather {
 

@@ -6,7 +6,7 @@
 #include "engine/math/FePoint.h"
 #include "engine/math/FeStringUtil.h"
 #include "engine/math/LabelValuePair.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Rectangle.h"
 
 namespace feather {
 

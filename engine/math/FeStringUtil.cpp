@@ -9,8 +9,8 @@
 
 #include "engine/math/FeMath.h"
 #include "engine/math/FePool.h"
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/Assets.h"
 
 namespace feather {
 

@@ -5,10 +5,10 @@
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/FeGameArea.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/BitmapData.h"
-#include "platform/Graphics.h"
-#include "platform/Rectangle.h"
-#include "platform/Sprite.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/Graphics.h"
 
 namespace feather {
 

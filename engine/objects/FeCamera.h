@@ -12,8 +12,8 @@
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
 #include "engine/objects/FeCameraFollowStyle.h"
-#include "platform/BlendMode.h"
-#include "platform/ColorTransform.h"
+#include "platform/drawing/BlendMode.h"
+#include "platform/drawing/ColorTransform.h"
 
 namespace platform {
 class Sprite;

@@ -13,7 +13,7 @@
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/tile/FeTileblock.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

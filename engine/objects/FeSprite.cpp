@@ -20,7 +20,7 @@
 #include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/graphics/frames/FeTileFrames.h"
 #include "engine/objects/FeCamera.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

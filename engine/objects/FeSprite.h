@@ -12,10 +12,10 @@
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
 #include "engine/objects/FeObject.h"
-#include "platform/BlendMode.h"
-#include "platform/ColorTransform.h"
-#include "platform/Point.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
+#include "platform/drawing/BlendMode.h"
+#include "platform/drawing/ColorTransform.h"
 
 namespace platform {
 class BitmapData;

@@ -11,9 +11,9 @@
 #include "engine/sound/SoundFrontEnd.h"
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/NumTween.h"
-#include "platform/Assets.h"
-#include "platform/Sound.h"
-#include "platform/SoundChannel.h"
+#include "platform/files/Assets.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundChannel.h"
 
 namespace feather {
 

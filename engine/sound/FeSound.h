@@ -7,8 +7,8 @@
 #include "engine/core/base/FeBasic.h"
 #include "engine/sound/FeSoundSource.h"
 #include "engine/tweens/FeTweenOptions.h"
-#include "platform/EventDispatcher.h"
-#include "platform/SoundTransform.h"
+#include "platform/display/EventDispatcher.h"
+#include "platform/sound/SoundTransform.h"
 
 namespace platform {
 class Sound;

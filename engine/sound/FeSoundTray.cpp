@@ -9,12 +9,12 @@
 #include "engine/graphics/FeAssets.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/Sound.h"
-#include "platform/Stage.h"
-#include "platform/TextField.h"
-#include "platform/TextFormat.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Stage.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/sound/Sound.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
 
 namespace feather {
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
 
 namespace platform {
 class Bitmap;

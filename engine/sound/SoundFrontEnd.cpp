@@ -12,8 +12,8 @@
 #include "engine/sound/FeSound.h"
 #include "engine/sound/FeSoundGroup.h"
 #include "engine/sound/FeSoundTray.h"
-#include "platform/Assets.h"
-#include "platform/Sound.h"
+#include "platform/files/Assets.h"
+#include "platform/sound/Sound.h"
 
 namespace feather {
 

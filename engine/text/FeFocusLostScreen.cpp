@@ -4,7 +4,7 @@
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/FeAssets.h"
 #include "engine/math/FePoint.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "engine/text/FeSystemButton.h"
 
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/MouseEvent.h"
+#include "platform/display/Bitmap.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/input/MouseEvent.h"
 
 namespace feather {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/base/IFeDestroyable.h"
-#include "platform/EventDispatcher.h"
-#include "platform/Sprite.h"
+#include "platform/display/EventDispatcher.h"
+#include "platform/display/Sprite.h"
 
 #include <functional>
 #include <memory>

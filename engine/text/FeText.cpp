@@ -11,14 +11,14 @@
 #include "engine/math/FeRect.h"
 #include "engine/text/FeTextAlign.h"
 #include "engine/text/FeTextMarkup.h"
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
-#include "platform/ColorTransform.h"
-#include "platform/Font.h"
-#include "platform/TextField.h"
-#include "platform/TextFormat.h"
-#include "platform/Trace.h"
-#include "platform/Utf8.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/ColorTransform.h"
+#include "platform/files/Assets.h"
+#include "platform/process/Trace.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
+#include "platform/text/Utf8.h"
 
 #include <algorithm>
 #include <cmath>

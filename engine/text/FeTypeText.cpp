@@ -6,8 +6,8 @@
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "engine/text/TypeSound.h"
-#include "platform/TextField.h"
-#include "platform/Utf8.h"
+#include "platform/text/TextField.h"
+#include "platform/text/Utf8.h"
 
 #include <algorithm>
 #include <optional>

@@ -16,7 +16,7 @@
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/text/FeText.h"
-#include "platform/MouseEvent.h"
+#include "platform/input/MouseEvent.h"
 
 namespace feather {
 

@@ -1,6 +1,6 @@
 #include "engine/text/TypeSound.h"
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 
 #include <string>
 

@@ -15,7 +15,7 @@
 #include "engine/math/FeRect.h"
 #include "engine/math/FeStringUtil.h"
 #include "engine/objects/FeCamera.h"
-#include "platform/Assets.h"
+#include "platform/files/Assets.h"
 
 namespace feather {
 

@@ -10,7 +10,7 @@
 #include "engine/graphics/frames/FeTileFrames.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FeRandom.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

@@ -10,10 +10,10 @@
 #include "engine/tile/FeBaseTilemap.h"
 #include "engine/tile/FeTilemapBuffer.h"
 #include "engine/tile/TileSpriteProperties.h"
-#include "platform/BlendMode.h"
-#include "platform/ColorTransform.h"
-#include "platform/Point.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
+#include "platform/drawing/BlendMode.h"
+#include "platform/drawing/ColorTransform.h"
 
 namespace feather {
 

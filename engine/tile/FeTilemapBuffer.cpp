@@ -6,8 +6,8 @@
 #include "engine/core/base/FeG.h"
 #include "engine/math/FeMath.h"
 #include "engine/objects/FeCamera.h"
-#include "platform/BitmapData.h"
-#include "platform/ColorTransform.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/ColorTransform.h"
 
 namespace feather {
 

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "engine/core/base/IFeDestroyable.h"
-#include "platform/BlendMode.h"
-#include "platform/Matrix.h"
-#include "platform/Point.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
+#include "platform/drawing/BlendMode.h"
 
 namespace platform {
 class BitmapData;

@@ -1,7 +1,7 @@
 #include "engine/tile/GraphicAuto.h"
 
 #include "engine/graphics/FeEmbeddedResource.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

@@ -4,7 +4,7 @@
 
 #include "engine/math/FeOwned.h"
 #include "engine/math/FePoint.h"
-#include "platform/BlendMode.h"
+#include "platform/drawing/BlendMode.h"
 
 namespace feather {
 

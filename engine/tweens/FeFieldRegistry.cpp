@@ -6,9 +6,9 @@
 #include "engine/core/base/FeBasic.h"
 #include "engine/objects/FeObject.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/DisplayObject.h"
-#include "platform/Sprite.h"
-#include "platform/TextField.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Sprite.h"
+#include "platform/text/TextField.h"
 
 namespace feather {
 

@@ -14,8 +14,8 @@
 #include "game/match/StarEffect.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/TrainingMontage.h"
-#include "platform/Assets.h"
-#include "platform/JsonReader.h"
+#include "platform/files/Assets.h"
+#include "platform/files/JsonReader.h"
 
 #include <algorithm>
 #include <cstdio>

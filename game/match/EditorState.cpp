@@ -20,8 +20,8 @@
 #include "game/match/StarEffect.h"
 #include "game/screens/HowToPlay.h"
 #include "game/screens/Menu.h"
-#include "platform/BitmapData.h"
-#include "platform/FileSystem.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/FileSystem.h"
 
 #include <cctype>
 #include <cmath>

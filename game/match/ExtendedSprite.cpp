@@ -3,7 +3,7 @@
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/tweens/FeTimer.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/match/MatchRandom.h"
 
-#include "platform/Random.h"
+#include "platform/process/Random.h"
 
 #include <utility>
 

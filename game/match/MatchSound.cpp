@@ -3,7 +3,7 @@
 #include "engine/core/base/FeG.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
-#include "platform/Assets.h"
+#include "platform/files/Assets.h"
 
 namespace game {
 

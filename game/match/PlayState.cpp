@@ -33,7 +33,7 @@
 #include "game/screens/HowToPlay.h"
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/Menu.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace game {
 

@@ -21,8 +21,8 @@
 #include "game/match/Item.h"
 #include "game/match/MatchLog.h"
 #include "game/match/PongPaddle.h"
-#include "platform/BitmapData.h"
-#include "platform/FileSystem.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/FileSystem.h"
 
 namespace game {
 

@@ -14,8 +14,8 @@
 #include "game/match/MemberAt.h"
 #include "game/match/Player.h"
 #include "game/match/StarEffect.h"
-#include "platform/Assets.h"
-#include "platform/JsonReader.h"
+#include "platform/files/Assets.h"
+#include "platform/files/JsonReader.h"
 
 namespace game {
 

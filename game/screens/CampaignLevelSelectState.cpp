@@ -12,9 +12,9 @@
 #include "game/screens/CampaignVsState.h"
 #include "game/screens/LevelPreview.h"
 #include "game/screens/TeamSelectState.h"
-#include "platform/Assets.h"
-#include "platform/FileSystem.h"
-#include "platform/JsonReader.h"
+#include "platform/files/Assets.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/JsonReader.h"
 
 namespace game {
 

@@ -18,9 +18,9 @@
 #include "engine/tweens/NumTween.h"
 #include "game/core/Reg.h"
 #include "game/match/PlayState.h"
-#include "platform/BitmapData.h"
-#include "platform/FileSystem.h"
-#include "platform/PictureLoad.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/PictureLoad.h"
 
 namespace game {
 

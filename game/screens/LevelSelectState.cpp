@@ -21,7 +21,7 @@
 #include "game/screens/LevelSubMenu.h"
 #include "game/screens/Screen.h"
 #include "game/screens/TeamSelectState.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/Screen.h"
 #include "game/screens/TeamSelectState.h"
-#include "platform/Lib.h"
+#include "platform/window/Lib.h"
 
 namespace game {
 

@@ -19,7 +19,7 @@
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/Screen.h"
-#include "platform/TextField.h"
+#include "platform/text/TextField.h"
 
 namespace game {
 

@@ -1,5 +1,5 @@
 #include "platform/drawing/PendingDraw.h"
-#include "platform/Tilesheet.h"
+#include "platform/drawing/Tilesheet.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Internal to the platform: includes SDL.
-#include "platform/ColorTransform.h"
-#include "platform/Matrix.h"
-#include "platform/Tilesheet.h"
+#include "platform/display/Matrix.h"
+#include "platform/drawing/ColorTransform.h"
+#include "platform/drawing/Tilesheet.h"
 #include "platform/drawing/VertexMath.h"
 #include <SDL.h>
 #include <cmath>

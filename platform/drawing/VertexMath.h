@@ -1,6 +1,6 @@
 #pragma once
 // Internal to the platform: includes SDL.
-#include "platform/Matrix.h"
+#include "platform/display/Matrix.h"
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>

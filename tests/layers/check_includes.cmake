@@ -1,7 +1,7 @@
 # Fails when an include line crosses a layer: engine/ reaching up into game/ or shell/, game/ reaching
-# up into the shell that starts it, platform/ reaching up into anything of ours, code outside platform/
-# (tools/, tests/ and bench/ excepted) including SDL or stb, or an engine file including from an engine
-# layer above its own (the order is engine/layers.cmake).
+# up into the shell that starts it, platform/ (one layer, all its folders) reaching up into anything of
+# ours, code outside platform/ (tools/, tests/ and bench/ excepted) including SDL or stb, or an engine
+# file including from an engine layer above its own (the order is engine/layers.cmake).
 # Run as: cmake -DROOT=<source tree> [-DLAYERS=<layer list>] [-DSTAMP=<file> touched when the layers
 # hold, for the build] -P check_includes.cmake
 if(NOT ROOT)

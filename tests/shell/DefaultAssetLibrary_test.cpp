@@ -2,11 +2,11 @@
 
 #include "engine/core/base/FeSerializer.h"
 #include "engine/graphics/FeGraphic.h"
-#include "platform/AssetType.h"
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
-#include "platform/FileSystem.h"
-#include "platform/Font.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/AssetType.h"
+#include "platform/files/Assets.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/Font.h"
 #include "shell/BuiltinAssets.h"
 
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include "game/screens/MainMenuState.h"
 #include "game/screens/SplashState.h"
 #include "game/screens/TeamSelectState.h"
-#include "platform/Assets.h"
-#include "platform/Lib.h"
+#include "platform/files/Assets.h"
+#include "platform/window/Lib.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "tests/support/GameHarness.h"
 

@@ -8,9 +8,9 @@
 #include "game/match/MatchLog.h"
 #include "game/match/PlayState.h"
 #include "game/screens/CampaignLevelSelectState.h"
-#include "platform/Assets.h"
-#include "platform/FileSystem.h"
-#include "platform/SharedObject.h"
+#include "platform/files/Assets.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/SharedObject.h"
 #include "shell/DefaultAssetLibrary.h"
 
 #include <gtest/gtest.h>

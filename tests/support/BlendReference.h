@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/BlendMode.h"
+#include "platform/drawing/BlendMode.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

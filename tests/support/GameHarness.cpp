@@ -3,12 +3,12 @@
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "game/core/Reg.h"
-#include "platform/Application.h"
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
-#include "platform/Lib.h"
-#include "platform/Stage.h"
-#include "platform/WindowFlags.h"
+#include "platform/display/Stage.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/Assets.h"
+#include "platform/window/Application.h"
+#include "platform/window/Lib.h"
+#include "platform/window/WindowFlags.h"
 #include "shell/ApplicationMain.h"
 
 #include <stdexcept>

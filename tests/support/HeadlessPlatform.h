@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Application.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/window/Application.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

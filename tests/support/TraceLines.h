@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Trace.h"
+#include "platform/process/Trace.h"
 
 namespace qvtest {
 

@@ -25,11 +25,11 @@
 #include "game/core/Reg.h"
 #include "game/match/PlayState.h"
 #include "game/match/TrainingPlayState.h"
-#include "platform/Application.h"
-#include "platform/BitmapData.h"
-#include "platform/FileSystem.h"
-#include "platform/Lib.h"
-#include "platform/SharedObject.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/SharedObject.h"
+#include "platform/window/Application.h"
+#include "platform/window/Lib.h"
 #include "shell/ApplicationMain.h"
 #include "tests/support/TempDir.h"
 
@@ -91,7 +91,7 @@ TEST_F(DebuggerOverlayUnderX, WindowsShowOverARunningMatchAndFollowTheRealMouse)
     for (int i = 0; i < 200; ++i)
         app->stepFrame();
     ASSERT_TRUE(feather::FeG::game);
-    ASSERT_NE(std::dynamic_pointer_cast<game::PlayState>(feather::FeG::game->_state), nullptr);
+    ASSERT_NE(std::dynamic_pointer_cast<game::PlayState>(feather::FeG::get_state()), nullptr);
 
     auto overlay = std::make_shared<feather::FeDebugger>();
     platform::Lib::current()->addChild(overlay);

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/Application.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
-#include "platform/Stage.h"
-#include "platform/WindowFlags.h"
-#include "platform/WindowSettings.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/drawing/Graphics.h"
+#include "platform/window/Application.h"
+#include "platform/window/WindowFlags.h"
+#include "platform/window/WindowSettings.h"
 
 // Last, and in a compile unit of its own: Xlib's macros (None, Status, Bool, ...) must reach nothing else.
 #ifdef QV_HAVE_X11

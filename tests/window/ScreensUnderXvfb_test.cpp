@@ -31,7 +31,7 @@
 #include "game/screens/HowToPlay.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/SplashState.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
 

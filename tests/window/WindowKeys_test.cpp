@@ -10,8 +10,8 @@
 
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyboard.h"
-#include "platform/Application.h"
-#include "platform/KeyboardEvent.h"
+#include "platform/input/KeyboardEvent.h"
+#include "platform/window/Application.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "tools/assetgen/ManifestWriter.h"
 
 #include "engine/core/base/FeSerializer.h"
-#include "platform/AssetType.h"
+#include "platform/files/AssetType.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "tools/assetgen/OutputFolder.h"
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "tools/assetgen/PngWriter.h"
 
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "platform/Lib.h"
-#include "platform/Sprite.h"
-#include "platform/Stage.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/window/Lib.h"
 
 namespace feather {
 

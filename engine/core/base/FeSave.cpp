@@ -1,9 +1,9 @@
 #include "engine/core/base/FeSave.h"
 
 #include "engine/core/base/FeSerializer.h"
-#include "platform/PlatformError.h"
-#include "platform/SharedObject.h"
-#include "platform/Trace.h"
+#include "platform/files/SharedObject.h"
+#include "platform/process/PlatformError.h"
+#include "platform/process/Trace.h"
 
 namespace feather {
 

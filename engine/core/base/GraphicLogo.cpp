@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

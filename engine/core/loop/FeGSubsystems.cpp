@@ -35,12 +35,12 @@
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
-#include "platform/Application.h"
-#include "platform/Lib.h"
-#include "platform/OpenGLView.h"
-#include "platform/Random.h"
-#include "platform/Stage.h"
-#include "platform/Trace.h"
+#include "platform/display/Stage.h"
+#include "platform/drawing/OpenGLView.h"
+#include "platform/process/Random.h"
+#include "platform/process/Trace.h"
+#include "platform/window/Application.h"
+#include "platform/window/Lib.h"
 
 #include <cmath>
 #include <cstdio>

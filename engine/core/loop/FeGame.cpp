@@ -17,11 +17,11 @@
 #include "engine/sound/FeSoundTray.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "engine/text/FeFocusLostScreen.h"
-#include "platform/Assets.h"
-#include "platform/Event.h"
-#include "platform/FocusEvent.h"
-#include "platform/Lib.h"
-#include "platform/Stage.h"
+#include "platform/display/Event.h"
+#include "platform/display/Stage.h"
+#include "platform/files/Assets.h"
+#include "platform/window/FocusEvent.h"
+#include "platform/window/Lib.h"
 
 namespace feather {
 

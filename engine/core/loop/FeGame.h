@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/base/FeGameArea.h"
 #include "engine/core/base/FeStateClass.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
 
 #include <cstdint>
 #include <functional>

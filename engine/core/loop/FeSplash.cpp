@@ -13,12 +13,12 @@
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/VarTween.h"
-#include "platform/Lib.h"
-#include "platform/Sound.h"
-#include "platform/Sprite.h"
-#include "platform/Stage.h"
-#include "platform/TextField.h"
-#include "platform/TextFormat.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/sound/Sound.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
+#include "platform/window/Lib.h"
 
 namespace feather {
 

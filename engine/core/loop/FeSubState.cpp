@@ -3,7 +3,7 @@
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/FeBGSprite.h"
 #include "engine/objects/FeCamera.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

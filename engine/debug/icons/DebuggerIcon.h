@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

@@ -25,7 +25,7 @@
 #include "engine/math/FeRangeBounds.h"
 #include "engine/objects/FeObject.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/BlendMode.h"
+#include "platform/drawing/BlendMode.h"
 
 namespace feather {
 

@@ -1,10 +1,10 @@
 #include "engine/effects/postprocess/PostProcess.h"
 
 #include "engine/core/base/FeError.h"
-#include "platform/Assets.h"
-#include "platform/Lib.h"
-#include "platform/Stage.h"
-#include "platform/Trace.h"
+#include "platform/display/Stage.h"
+#include "platform/files/Assets.h"
+#include "platform/process/Trace.h"
+#include "platform/window/Lib.h"
 
 #include <array>
 

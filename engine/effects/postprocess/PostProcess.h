@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/effects/postprocess/Shader.h"
 #include "engine/effects/postprocess/Uniform.h"
-#include "platform/GL.h"
-#include "platform/OpenGLView.h"
+#include "platform/drawing/GL.h"
+#include "platform/drawing/OpenGLView.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "engine/effects/postprocess/Shader.h"
 
-#include "platform/Trace.h"
+#include "platform/process/Trace.h"
 
 namespace feather {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/GL.h"
+#include "platform/drawing/GL.h"
 
 #include <string>
 #include <vector>

@@ -16,8 +16,8 @@
 #include "engine/math/FeMath.h"
 #include "engine/math/FeOwned.h"
 #include "engine/math/FeRect.h"
-#include "platform/BitmapData.h"
-#include "platform/Matrix.h"
+#include "platform/display/Matrix.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/base/FeError.h"
 #include "engine/math/FeStringUtil.h"
-#include "platform/JsonReader.h"
+#include "platform/files/JsonReader.h"
 
 namespace feather {
 

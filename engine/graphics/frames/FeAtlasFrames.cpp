@@ -6,7 +6,7 @@
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FeRect.h"
-#include "platform/Assets.h"
+#include "platform/files/Assets.h"
 
 namespace feather {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/FeGraphic.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

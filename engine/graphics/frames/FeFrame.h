@@ -9,8 +9,8 @@
 #include "engine/math/FeOwned.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
-#include "platform/Point.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
 
 namespace platform {
 class BitmapData;

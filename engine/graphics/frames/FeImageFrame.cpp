@@ -7,7 +7,7 @@
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FeRect.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

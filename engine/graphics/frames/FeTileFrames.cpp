@@ -10,7 +10,7 @@
 #include "engine/graphics/frames/FeAtlasFrames.h"
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/math/FeMath.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

@@ -1,7 +1,7 @@
 #include "engine/graphics/tile/FeDrawBaseItem.h"
 
 #include "engine/graphics/FeGraphic.h"
-#include "platform/Tilesheet.h"
+#include "platform/drawing/Tilesheet.h"
 
 namespace feather {
 

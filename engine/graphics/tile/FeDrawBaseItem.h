@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "engine/graphics/tile/FeDrawItemType.h"
-#include "platform/BlendMode.h"
-#include "platform/ColorTransform.h"
+#include "platform/drawing/BlendMode.h"
+#include "platform/drawing/ColorTransform.h"
 
 namespace feather {
 

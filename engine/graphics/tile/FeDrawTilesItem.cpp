@@ -9,9 +9,9 @@
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/math/FeMatrix.h"
 #include "engine/objects/FeCamera.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
-#include "platform/Tilesheet.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/Graphics.h"
+#include "platform/drawing/Tilesheet.h"
 
 namespace feather {
 

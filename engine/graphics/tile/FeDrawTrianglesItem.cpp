@@ -9,9 +9,9 @@
 #include "engine/math/FeMatrix.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
-#include "platform/ColorTransform.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/ColorTransform.h"
+#include "platform/drawing/Graphics.h"
 
 namespace feather {
 

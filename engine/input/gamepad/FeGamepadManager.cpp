@@ -4,7 +4,7 @@
 
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/math/FePoint.h"
-#include "platform/JoystickEvent.h"
+#include "platform/input/JoystickEvent.h"
 
 namespace feather {
 

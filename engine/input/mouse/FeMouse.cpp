@@ -5,12 +5,12 @@
 #include "engine/core/base/SignalFrontEnd.h"
 #include "engine/input/mouse/GraphicCursor.h"
 #include "engine/math/FePoint.h"
-#include "platform/Assets.h"
-#include "platform/Bitmap.h"
-#include "platform/Mouse.h"
-#include "platform/MouseEvent.h"
-#include "platform/Sprite.h"
-#include "platform/Stage.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/files/Assets.h"
+#include "platform/input/Mouse.h"
+#include "platform/input/MouseEvent.h"
 
 namespace feather {
 

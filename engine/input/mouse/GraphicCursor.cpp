@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/graphics/FeEmbeddedResource.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 

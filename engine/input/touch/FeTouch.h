@@ -3,7 +3,7 @@
 #include "engine/input/FeInput.h"
 #include "engine/input/FePointer.h"
 #include "engine/input/FePressRecord.h"
-#include "platform/Point.h"
+#include "platform/display/Point.h"
 
 namespace feather {
 

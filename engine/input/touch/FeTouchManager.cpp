@@ -1,7 +1,7 @@
 #include "engine/input/touch/FeTouchManager.h"
 
 #include "engine/math/FeMath.h"
-#include "platform/TouchEvent.h"
+#include "platform/input/TouchEvent.h"
 
 namespace feather {
 

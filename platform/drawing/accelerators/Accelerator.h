@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the platform: includes SDL.
-#include "platform/ColorTransform.h"
-#include "platform/Matrix.h"
+#include "platform/display/Matrix.h"
+#include "platform/drawing/ColorTransform.h"
 #include "platform/drawing/PendingDraw.h"
 #include "platform/drawing/accelerators/AcceleratorHost.h"
 #include <cstddef>

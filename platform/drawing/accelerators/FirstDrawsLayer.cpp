@@ -1,5 +1,5 @@
 #include "platform/drawing/accelerators/FirstDrawsLayer.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include <cstring>
 
 namespace platform {

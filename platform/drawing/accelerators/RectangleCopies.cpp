@@ -1,7 +1,7 @@
 #include "platform/drawing/accelerators/RectangleCopies.h"
-#include "platform/BitmapData.h"
-#include "platform/Tilesheet.h"
+#include "platform/drawing/BitmapData.h"
 #include "platform/drawing/TileRecord.h"
+#include "platform/drawing/Tilesheet.h"
 #include "platform/drawing/accelerators/SdlQuads.h"
 #include "platform/drawing/accelerators/TileLayers.h"
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "platform/drawing/accelerators/SoftwareTriangles.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "platform/drawing/accelerators/SdlQuads.h"
 #include <algorithm>
 #include <cmath>

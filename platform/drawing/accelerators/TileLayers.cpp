@@ -1,5 +1,5 @@
 #include "platform/drawing/accelerators/TileLayers.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include <algorithm>
 #include <cstring>
 

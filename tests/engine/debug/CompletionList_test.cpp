@@ -4,8 +4,8 @@
 
 #include "engine/debug/CompletionListEntry.h"
 #include "engine/debug/CompletionListScrollBar.h"
-#include "platform/Bitmap.h"
-#include "platform/TextField.h"
+#include "platform/display/Bitmap.h"
+#include "platform/text/TextField.h"
 #include "tests/engine/debug/DebugOverlayFixture.h"
 
 using feather::CompletionList;

@@ -12,8 +12,8 @@
 #include "engine/debug/TrackerProfile.h"
 #include "engine/debug/WatchFrontEnd.h"
 #include "engine/math/FeHorizontalAlign.h"
-#include "platform/BitmapData.h"
-#include "platform/Trace.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/process/Trace.h"
 
 namespace {
 

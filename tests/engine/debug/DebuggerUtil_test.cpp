@@ -5,9 +5,10 @@
 #include "engine/debug/FeDebugger.h"
 #include "engine/debug/Tracker.h"
 #include "engine/debug/Watch.h"
-#include "platform/BitmapData.h"
-#include "platform/TextField.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/text/TextField.h"
 #include "tests/engine/debug/DebugOverlayFixture.h"
+#include "tests/engine/debug/WindowParts.h"
 
 using feather::DebuggerUtil;
 
@@ -55,10 +56,13 @@ TEST_F(WatchWindowTest, ATrackerIsNumberedAndRemembersItsVisibilityAsAnyWindow) 
     auto watch = std::make_shared<feather::Watch>("Watch");
     record()["windowSettings"][1] = false;
     auto tracker = std::make_shared<feather::Tracker>("Tracker", nullptr, 120, 80);
-    EXPECT_EQ(watch->_id, 0);
-    EXPECT_EQ(tracker->_id, 1);
     EXPECT_FALSE(tracker->visible);
-    EXPECT_EQ(tracker->_width, 120);
+    EXPECT_EQ(qvtest::windowWidth(*tracker), 120);
+    // Each keeps its own entry: the watch the first, the tracker the second.
+    watch->setVisible(false);
+    EXPECT_FALSE(record()["windowSettings"][0].get<bool>());
+    tracker->setVisible(true);
+    EXPECT_TRUE(record()["windowSettings"][1].get<bool>());
     auto closable =
         std::make_shared<feather::Tracker>("Closable", nullptr, 120, 80, true, std::nullopt, true);
     EXPECT_EQ(feather::Window::WINDOW_AMOUNT, 2);

@@ -11,9 +11,9 @@
 #include "engine/debug/DebuggerFrontEnd.h"
 #include "engine/debug/Interaction.h"
 #include "engine/debug/Window.h"
-#include "platform/Lib.h"
-#include "platform/SharedObject.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
+#include "platform/files/SharedObject.h"
+#include "platform/window/Lib.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
 

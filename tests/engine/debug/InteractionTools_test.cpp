@@ -147,7 +147,11 @@ TEST_F(InteractionTools, WithShiftAnyToolDragsAndAStepCoversTheTravelSinceTheMov
     release(112.5, 104.5);
     keyDown(kToolShift);
     interaction->update();
-    EXPECT_FALSE(mover->_dragging);
+    // Released: the pointer's travel no longer moves it.
+    move(130.5, 104.5);
+    keyDown(kToolShift);
+    interaction->update();
+    EXPECT_DOUBLE_EQ(below->x, 108);
 }
 
 TEST_F(InteractionTools, AnObjectDestroyedDuringADragIsLeftWhereItIs) {

@@ -9,9 +9,10 @@
 #include "engine/debug/Pointer.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/text/FeSystemButton.h"
-#include "platform/KeyboardEvent.h"
-#include "platform/MouseEvent.h"
+#include "platform/input/KeyboardEvent.h"
+#include "platform/input/MouseEvent.h"
 #include "tests/engine/debug/InteractionFixture.h"
+#include "tests/engine/debug/WindowParts.h"
 
 using feather::FeG;
 
@@ -19,7 +20,18 @@ namespace {
 
 constexpr int kInteractionKey = 75;
 
-class InteractionTest : public qvtest::InteractionFixture {};
+class InteractionTest : public qvtest::InteractionFixture {
+protected:
+    // The tools' cursors wait in the container beside the window.
+    std::shared_ptr<platform::DisplayObject> cursors() const {
+        for (const auto& child : container->children())
+            if (child != interaction) return child;
+        return nullptr;
+    }
+    std::shared_ptr<platform::Sprite> cursorSprite() const {
+        return std::dynamic_pointer_cast<platform::Sprite>(cursors());
+    }
+};
 
 TEST_F(InteractionTest, HoldsThePointerMoverAndEraserWithTwoButtonsInASmallWindow) {
     ASSERT_EQ(interaction->_tools.size(), 3u);
@@ -33,17 +45,19 @@ TEST_F(InteractionTest, HoldsThePointerMoverAndEraserWithTwoButtonsInASmallWindo
     EXPECT_DOUBLE_EQ(pointer->button->y, 20);
     EXPECT_DOUBLE_EQ(mover->button->x, 30);
     EXPECT_EQ(eraser->button, nullptr);
-    EXPECT_EQ(interaction->_width, 55);
-    EXPECT_EQ(interaction->_height, 35);
+    EXPECT_EQ(qvtest::windowWidth(*interaction), 55);
+    EXPECT_EQ(qvtest::windowHeight(*interaction), 35);
     EXPECT_DOUBLE_EQ(interaction->x, 2);
     EXPECT_DOUBLE_EQ(interaction->y, 100);
-    EXPECT_EQ(interaction->_title->get_text(), "Tools");
+    ASSERT_NE(qvtest::windowTitle(*interaction), nullptr);
+    EXPECT_EQ(qvtest::windowTitle(*interaction)->get_text(), "Tools");
     EXPECT_TRUE(pointer->button->toggled);
     EXPECT_EQ(interaction->activeTool, nullptr);
     // The two cursors wait hidden in the container, under the tools' names.
-    ASSERT_EQ(interaction->_customCursor->numChildren(), 2);
-    EXPECT_EQ(interaction->_customCursor->getChildAt(0)->name, "Pointer");
-    EXPECT_FALSE(interaction->_customCursor->getChildAt(1)->visible);
+    ASSERT_NE(cursorSprite(), nullptr);
+    ASSERT_EQ(cursorSprite()->numChildren(), 2);
+    EXPECT_EQ(cursorSprite()->getChildAt(0)->name, "Pointer");
+    EXPECT_FALSE(cursorSprite()->getChildAt(1)->visible);
 }
 
 TEST_F(InteractionTest, AKeyCountsAsPressedInTheNextUpdateAndAsJustPressedInTheOneAfter) {
@@ -109,12 +123,13 @@ TEST_F(InteractionTest, AClickOnAToolButtonIsNoPointerPressButChoosesTheTool) {
     EXPECT_FALSE(interaction->pointerJustReleased);
     EXPECT_EQ(interaction->activeTool, pointer);
     EXPECT_FALSE(pointer->button->toggled);
-    EXPECT_TRUE(interaction->_customCursor->visible);
+    ASSERT_NE(cursorSprite(), nullptr);
+    EXPECT_TRUE(cursorSprite()->visible);
     interaction->update();
     move(300, 200);
     interaction->update();
-    EXPECT_TRUE(interaction->_customCursor->getChildAt(0)->visible);
-    EXPECT_FALSE(interaction->_customCursor->getChildAt(1)->visible);
+    EXPECT_TRUE(cursorSprite()->getChildAt(0)->visible);
+    EXPECT_FALSE(cursorSprite()->getChildAt(1)->visible);
 }
 
 TEST_F(InteractionTest, ChoosingTheActiveToolAgainLeavesNoToolActive) {
@@ -125,7 +140,7 @@ TEST_F(InteractionTest, ChoosingTheActiveToolAgainLeavesNoToolActive) {
     EXPECT_EQ(interaction->activeTool, nullptr);
     EXPECT_TRUE(mover->button->toggled);
     EXPECT_TRUE(FeG::mouse->useSystemCursor);
-    EXPECT_FALSE(interaction->_customCursor->visible);
+    EXPECT_FALSE(cursors()->visible);
 }
 
 TEST_F(InteractionTest, OverTheDebuggerTheSystemCursorIsUsedEvenWithAToolActive) {
@@ -148,7 +163,7 @@ TEST_F(InteractionTest, ThePointerSitsAtTheCentreOfTheActiveCursor) {
     move(100, 60);
     EXPECT_DOUBLE_EQ(interaction->featherPointer->x, 105.5);
     EXPECT_DOUBLE_EQ(interaction->featherPointer->y, 65.5);
-    EXPECT_DOUBLE_EQ(interaction->_customCursor->x, 105.5);
+    EXPECT_DOUBLE_EQ(cursors()->x, 105.5);
 }
 
 TEST_F(InteractionTest, HidingTheWindowByItsToggleSwitchesTheToolOffButSetVisibleDoesNot) {
@@ -162,7 +177,7 @@ TEST_F(InteractionTest, HidingTheWindowByItsToggleSwitchesTheToolOffButSetVisibl
     interaction->toggleVisible();
     EXPECT_FALSE(interaction->visible);
     EXPECT_EQ(interaction->activeTool, nullptr);
-    EXPECT_FALSE(interaction->_customCursor->visible);
+    EXPECT_FALSE(cursors()->visible);
 }
 
 TEST_F(InteractionTest, ShowingAndHidingTheDebuggerSavesAndRestoresTheCursorSettings) {
@@ -187,8 +202,8 @@ TEST_F(InteractionTest, InTileModeNoSelectionOutlineIsDrawn) {
 TEST_F(InteractionTest, DestroyLeavesNothingListeningAndTheWindowInItsContainer) {
     interaction->destroy();
     EXPECT_FALSE(FeG::signals->postDraw->has({interaction.get(), &feather::Interaction::postDraw}));
-    EXPECT_EQ(interaction->_customCursor, nullptr);
-    EXPECT_TRUE(interaction->_tools.empty());
+    EXPECT_EQ(cursors(), nullptr); // taken out of the container
+    EXPECT_EQ(interaction->getTool<feather::Tool>(), nullptr);
     EXPECT_EQ(interaction->get_parent(), container.get());
     move(200, 200);
     press(200, 200);

@@ -6,7 +6,7 @@
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/input/mouse/FeMouse.h"
-#include "platform/Mouse.h"
+#include "platform/input/Mouse.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -68,7 +68,7 @@ TEST_F(VCRFrameLoop, AWaitingStateSwitchRunsEvenWhilePaused) {
     auto next = std::make_shared<VCRCountingState>();
     feather::FeG::switchState(next);
     harness->step(1);
-    EXPECT_EQ(feather::FeG::game->_state, next);
+    EXPECT_EQ(feather::FeG::get_state(), next);
     EXPECT_EQ(next->updates, 1);
     harness->step(2);
     EXPECT_EQ(next->updates, 1);

@@ -4,16 +4,19 @@
 
 #include "engine/debug/icons/GraphicInteractive.h"
 #include "engine/text/FeSystemButton.h"
-#include "platform/Bitmap.h"
-#include "platform/MouseEvent.h"
-#include "platform/TextField.h"
+#include "platform/display/Bitmap.h"
+#include "platform/input/MouseEvent.h"
+#include "platform/text/TextField.h"
 #include "tests/engine/debug/DebugOverlayFixture.h"
+#include "tests/engine/debug/WindowParts.h"
 #include "tests/support/TraceLines.h"
 
 #include <filesystem>
 
 using feather::Window;
 using platform::Rectangle;
+using qvtest::windowHeight;
+using qvtest::windowWidth;
 
 namespace {
 
@@ -29,8 +32,8 @@ class WindowResize : public WindowTest, public ::testing::WithParamInterface<Win
 TEST_P(WindowResize, TakesWholeAbsolutePixelsWithinTheMinimumSize) {
     auto window = std::make_shared<Window>("Sizes", nullptr, 200, 100);
     window->resize(GetParam().width, GetParam().height);
-    EXPECT_EQ(window->_width, GetParam().expectedWidth);
-    EXPECT_EQ(window->_height, GetParam().expectedHeight);
+    EXPECT_EQ(windowWidth(*window), GetParam().expectedWidth);
+    EXPECT_EQ(windowHeight(*window), GetParam().expectedHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowResize,
@@ -44,23 +47,29 @@ TEST_F(WindowTest, LaysOutItsPartsForItsSize) {
                                            60, true, std::nullopt, true);
     const auto& children = window->children();
     ASSERT_EQ(children.size(), 7u);
-    EXPECT_EQ(children[0], window->_shadow);
-    EXPECT_EQ(children[1], window->_background);
-    EXPECT_EQ(children[2], window->_header);
-    EXPECT_EQ(children[3], window->_title);
-    EXPECT_EQ(children[5], window->_handle);
-    EXPECT_EQ(children[6], window->_closeButton);
-    EXPECT_DOUBLE_EQ(window->_header->scaleX, 100);
-    EXPECT_DOUBLE_EQ(window->_background->y, 15);
-    EXPECT_DOUBLE_EQ(window->_background->scaleY, 45);
-    EXPECT_DOUBLE_EQ(window->_shadow->y, 60);
-    EXPECT_DOUBLE_EQ(window->_title->x, 5 + 11 + 2);
-    EXPECT_DOUBLE_EQ(window->_title->alpha, Window::HEADER_ALPHA);
-    EXPECT_EQ(window->_title->get_text(), "Parts");
-    EXPECT_DOUBLE_EQ(window->_handle->x, 90);
-    EXPECT_DOUBLE_EQ(window->_handle->y, 50);
-    EXPECT_DOUBLE_EQ(window->_closeButton->x, 100 - 8 - 3);
-    EXPECT_DOUBLE_EQ(window->_closeButton->y, 3);
+    auto shadow = std::dynamic_pointer_cast<platform::Bitmap>(children[0]);
+    auto background = std::dynamic_pointer_cast<platform::Bitmap>(children[1]);
+    auto header = std::dynamic_pointer_cast<platform::Bitmap>(children[2]);
+    auto title = std::dynamic_pointer_cast<platform::TextField>(children[3]);
+    auto handle = std::dynamic_pointer_cast<platform::Bitmap>(children[5]);
+    auto closeButton = std::dynamic_pointer_cast<feather::FeSystemButton>(children[6]);
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_NE(closeButton, nullptr);
+    EXPECT_DOUBLE_EQ(header->scaleX, 100);
+    EXPECT_DOUBLE_EQ(background->y, 15);
+    EXPECT_DOUBLE_EQ(background->scaleY, 45);
+    EXPECT_DOUBLE_EQ(shadow->y, 60);
+    EXPECT_DOUBLE_EQ(title->x, 5 + 11 + 2);
+    EXPECT_DOUBLE_EQ(title->alpha, Window::HEADER_ALPHA);
+    EXPECT_EQ(title->get_text(), "Parts");
+    EXPECT_DOUBLE_EQ(handle->x, 90);
+    EXPECT_DOUBLE_EQ(handle->y, 50);
+    EXPECT_DOUBLE_EQ(closeButton->x, 100 - 8 - 3);
+    EXPECT_DOUBLE_EQ(closeButton->y, 3);
 }
 
 TEST_F(WindowTest, RepositioningKeepsTheWindowInsideItsBounds) {
@@ -75,28 +84,27 @@ TEST_F(WindowTest, NarrowedBoundsMoveTheWindowLeftOfThemUntilTheSizeIsAppliedAga
     window->updateBounds(Rectangle(0, 0, 80, 200));
     window->bound();
     EXPECT_DOUBLE_EQ(window->x, -20);
-    EXPECT_EQ(window->_width, 100);
+    EXPECT_EQ(windowWidth(*window), 100);
     window->updateSize();
-    EXPECT_EQ(window->_width, 80);
+    EXPECT_EQ(windowWidth(*window), 80);
 }
 
 TEST_F(WindowTest, BoundsSmallerThanTheMinimumGiveTheBoundsSize) {
     auto window = std::make_shared<Window>("Tiny", nullptr, 100, 50, true, Rectangle(0, 0, 30, 20));
-    EXPECT_EQ(window->_width, 30);
-    EXPECT_EQ(window->_height, 20);
+    EXPECT_EQ(windowWidth(*window), 30);
+    EXPECT_EQ(windowHeight(*window), 20);
 }
 
 TEST_F(WindowTest, AWindowMadeWithoutASizeKeepsItsPartsUnscaledUntilItsFirstResize) {
     auto window = std::make_shared<Window>("Unsized");
-    EXPECT_DOUBLE_EQ(window->_header->scaleX, 1);
+    EXPECT_DOUBLE_EQ(window->getChildAt(2)->scaleX, 1); // the title bar
     window->resize(0, 0);
-    EXPECT_EQ(window->_width, 50);
-    EXPECT_DOUBLE_EQ(window->_header->scaleX, 50);
+    EXPECT_EQ(windowWidth(*window), 50);
+    EXPECT_DOUBLE_EQ(window->getChildAt(2)->scaleX, 50);
 }
 
 TEST_F(WindowTest, TheFirstNumberedWindowStartsTheSavedListOfTenShownWindows) {
     auto window = std::make_shared<Window>("First");
-    EXPECT_EQ(window->_id, 0);
     EXPECT_EQ(Window::WINDOW_AMOUNT, 1);
     EXPECT_TRUE(window->visible);
     EXPECT_EQ(record()["windowSettings"], nlohmann::ordered_json(std::vector<bool>(10, true)));
@@ -104,6 +112,10 @@ TEST_F(WindowTest, TheFirstNumberedWindowStartsTheSavedListOfTenShownWindows) {
     feather::FeSave again;
     ASSERT_TRUE(again.bind("feather"));
     EXPECT_EQ((*again.data)["windowSettings"].size(), 10u);
+    // It is the first entry.
+    window->setVisible(false);
+    EXPECT_FALSE(record()["windowSettings"][0].get<bool>());
+    EXPECT_TRUE(record()["windowSettings"][1].get<bool>());
 }
 
 TEST_F(WindowTest, TheEleventhWindowStartsHiddenAndShowingItStoresAnEleventhEntry) {
@@ -112,10 +124,11 @@ TEST_F(WindowTest, TheEleventhWindowStartsHiddenAndShowingItStoresAnEleventhEntr
         windows.push_back(std::make_shared<Window>("W" + std::to_string(i)));
     EXPECT_TRUE(windows[9]->visible);
     EXPECT_FALSE(windows[10]->visible);
-    EXPECT_EQ(windows[10]->_id, 10);
     windows[10]->setVisible(true);
     ASSERT_EQ(record()["windowSettings"].size(), 11u);
     EXPECT_TRUE(record()["windowSettings"][10].get<bool>());
+    windows[10]->setVisible(false); // its own entry, the eleventh
+    EXPECT_FALSE(record()["windowSettings"][10].get<bool>());
 }
 
 TEST_F(WindowTest, AHiddenWindowStaysHiddenInTheNextRun) {
@@ -206,20 +219,20 @@ TEST_F(WindowTest, ResizingByTheHandleChangesTheSizeByThePointersTravelWithoutAJ
     EXPECT_FALSE(window->_overHeader);
     press(296, 146);
     move(296, 146);
-    EXPECT_EQ(window->_width, 200);
-    EXPECT_EQ(window->_height, 100);
+    EXPECT_EQ(windowWidth(*window), 200);
+    EXPECT_EQ(windowHeight(*window), 100);
     move(326, 166);
-    EXPECT_EQ(window->_width, 230);
-    EXPECT_EQ(window->_height, 120);
+    EXPECT_EQ(windowWidth(*window), 230);
+    EXPECT_EQ(windowHeight(*window), 120);
     // Below the minimum the size stops; the position stays.
     move(100, 60);
-    EXPECT_EQ(window->_width, 50);
-    EXPECT_EQ(window->_height, 30);
+    EXPECT_EQ(windowWidth(*window), 50);
+    EXPECT_EQ(windowHeight(*window), 30);
     EXPECT_DOUBLE_EQ(window->x, 100);
     release(5, 5);
     EXPECT_FALSE(window->_resizing);
     move(400, 300);
-    EXPECT_EQ(window->_width, 50);
+    EXPECT_EQ(windowWidth(*window), 50);
 }
 
 TEST_F(WindowTest, APressOutsideTheWindowOrWhileItsParentIsHiddenStartsNothing) {
@@ -227,13 +240,15 @@ TEST_F(WindowTest, APressOutsideTheWindowOrWhileItsParentIsHiddenStartsNothing) 
     window->reposition(100, 50);
     move(110, 55);
     press(500, 300);
-    EXPECT_FALSE(window->_dragging);
+    move(150, 80);
+    EXPECT_DOUBLE_EQ(window->x, 100); // no drag
     release(500, 300);
     container->visible = false;
     move(110, 55);
     EXPECT_FALSE(window->_overHeader);
     press(110, 55);
-    EXPECT_FALSE(window->_dragging);
+    move(150, 80);
+    EXPECT_DOUBLE_EQ(window->x, 100); // no drag
 }
 
 TEST_F(WindowTest, AWindowOnNoStageWaitsForOneBeforeListeningToTheMouse) {
@@ -262,14 +277,15 @@ TEST_F(WindowTest, AWindowDestroyedBeforeItsFirstFrameNeverListensToTheMouse) {
 
 TEST_F(WindowTest, DestroyOrCloseLeavesAnInertWindowInItsParent) {
     auto window = shown(std::make_shared<Window>("Close", nullptr, 100, 50, true, std::nullopt, true));
-    auto button = window->_closeButton;
+    auto header = window->getChildAt(2);
+    auto button = window->getChildAt(6);
     // The close button's own press and release close the window.
     window->reposition(0, 0);
     move(92, 6);
     press(92, 6);
     release(92, 6);
-    EXPECT_EQ(window->_header, nullptr);
-    EXPECT_EQ(window->_closeButton, nullptr);
+    EXPECT_FALSE(window->contains(header));
+    EXPECT_FALSE(window->contains(button));
     EXPECT_FALSE(window->minSize.has_value());
     EXPECT_EQ(window->get_parent(), container.get());
     EXPECT_FALSE(host.stage()->hasEventListener(platform::MouseEvent::MOUSE_MOVE));

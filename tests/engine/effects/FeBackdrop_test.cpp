@@ -15,7 +15,7 @@
 #include "engine/graphics/tile/FeDrawTilesItem.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/objects/FeCamera.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/GameHarness.h"
 

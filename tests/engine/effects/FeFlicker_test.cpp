@@ -12,6 +12,7 @@
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTimerManager.h"
 #include "tests/engine/objects/FeSpriteFixture.h"
+#include "tests/engine/tweens/ManagerLists.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace feather {
@@ -265,7 +266,7 @@ TEST_F(FeFlickerTest, ForceRestartShowsTheObjectDropsTheOldCompletionAndStartsAf
     EXPECT_EQ(oldCompleted, 0);
     EXPECT_EQ(newCompleted, 1);
     EXPECT_FALSE(object->visible);
-    EXPECT_EQ(timers->_timers.size(), 0u);
+    EXPECT_EQ(qvtest::listed(*timers).size(), 0u);
 }
 
 TEST_F(FeFlickerTest, StopLeavesTheObjectVisibleWhateverTheEndVisibility) {
@@ -279,7 +280,7 @@ TEST_F(FeFlickerTest, StopLeavesTheObjectVisibleWhateverTheEndVisibility) {
     EXPECT_FALSE(FeFlicker::isFlickering(object));
     EXPECT_EQ(toggles(object, 5, 0.15), 0);
     EXPECT_EQ(completed, 0);
-    EXPECT_EQ(timers->_timers.size(), 0u);
+    EXPECT_EQ(qvtest::listed(*timers).size(), 0u);
 }
 
 TEST_F(FeFlickerTest, StopOnAnObjectThatDoesNotBlinkChangesNothing) {
@@ -377,7 +378,7 @@ TEST_F(FeFlickerTest, AnObjectThatGoesAwayIsNeitherKeptNorTouched) {
     object = nullptr;
     EXPECT_TRUE(watch.expired());
     timers->update(0.04);
-    EXPECT_EQ(timers->_timers.size(), 0u);
+    EXPECT_EQ(qvtest::listed(*timers).size(), 0u);
     EXPECT_EQ(running->timer, nullptr);
     auto next = std::make_shared<FeObject>();
     EXPECT_FALSE(FeFlicker::isFlickering(next));

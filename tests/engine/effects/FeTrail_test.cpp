@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,11 +35,16 @@ protected:
         trails.push_back(t);
         return t;
     }
-    static std::vector<bool> existing(const FeTrail& t) {
+    static std::vector<bool> existing(FeTrail& t) {
         std::vector<bool> list;
-        for (const auto& copy : *t._sprites)
+        for (const auto& copy : *t.get_members())
             list.push_back(copy->exists);
         return list;
+    }
+    // Each record lets one more copy exist: the records held, as the copies show them.
+    static int records(FeTrail& t) {
+        const auto list = existing(t);
+        return static_cast<int>(std::count(list.begin(), list.end(), true));
     }
     std::vector<std::shared_ptr<FeTrail>> trails;
 };
@@ -66,7 +72,7 @@ TEST_P(FeTrailDelayTest, RecordsOnEveryDelayedUpdate) {
     std::vector<int> counts;
     for (size_t i = 0; i < GetParam().recordCounts.size(); ++i) {
         t->update(1.0 / 60);
-        counts.push_back(static_cast<int>(t->_recentPositions.size()));
+        counts.push_back(records(*t));
     }
     EXPECT_EQ(counts, GetParam().recordCounts);
 }
@@ -88,18 +94,18 @@ TEST_F(FeTrailTest, CopiesFollowTheTargetNewestFirst) {
         target->setPosition(100 + 10 * step, 50 + step);
     }
     EXPECT_EQ(existing(*t), (std::vector<bool>{true, true, false}));
-    EXPECT_EQ((*t->_sprites)[0]->x, 106);
-    EXPECT_EQ((*t->_sprites)[0]->y, 49);
-    EXPECT_EQ((*t->_sprites)[1]->x, 96);
+    EXPECT_EQ((*t->get_members())[0]->x, 106);
+    EXPECT_EQ((*t->get_members())[0]->y, 49);
+    EXPECT_EQ((*t->get_members())[1]->x, 96);
     for (int step = 3; step <= 5; ++step) {
         t->update(1.0 / 60);
         target->setPosition(100 + 10 * step, 50 + step);
     }
     EXPECT_EQ(existing(*t), (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(t->_recentPositions.size(), 3u);
-    EXPECT_EQ((*t->_sprites)[0]->x, 136); // target at 140 with offset 4
-    EXPECT_EQ((*t->_sprites)[1]->x, 126);
-    EXPECT_EQ((*t->_sprites)[2]->x, 116);
+    EXPECT_EQ(records(*t), 3);
+    EXPECT_EQ((*t->get_members())[0]->x, 136); // target at 140 with offset 4
+    EXPECT_EQ((*t->get_members())[1]->x, 126);
+    EXPECT_EQ((*t->get_members())[2]->x, 116);
 }
 
 struct FadeCase {
@@ -118,7 +124,7 @@ TEST_P(FeTrailFadeTest, EachCopyIsFainterThanTheOneBefore) {
     auto t = trail(bird(), std::string("tall.png"), c.length, 0, c.alpha, c.difference);
     ASSERT_EQ(t->get_length(), c.length);
     for (int32_t i = 0; i < c.length; ++i) {
-        const auto& copy = (*t->_sprites)[static_cast<size_t>(i)];
+        const auto& copy = (*t->get_members())[static_cast<size_t>(i)];
         if (static_cast<size_t>(i) < c.visibleAlphas.size()) {
             EXPECT_NEAR(copy->alpha, c.visibleAlphas[static_cast<size_t>(i)], 1e-9) << i;
             EXPECT_TRUE(copy->alive) << i;
@@ -141,13 +147,13 @@ TEST_F(FeTrailTest, IncreaseLengthContinuesTheFade) {
     auto t = trail(bird(), {}, 2, 0, 0.5, 0.1);
     t->increaseLength(0);
     t->increaseLength(-3);
-    EXPECT_EQ(t->_trailLength, 2);
+    EXPECT_EQ(t->get_length(), 2);
     t->increaseLength(2);
-    EXPECT_EQ(t->_trailLength, 4);
+    EXPECT_EQ(t->get_length(), 4);
     ASSERT_EQ(t->get_length(), 4);
-    EXPECT_NEAR((*t->_sprites)[2]->alpha, 0.3, 1e-9);
-    EXPECT_NEAR((*t->_sprites)[3]->alpha, 0.2, 1e-9);
-    EXPECT_FALSE((*t->_sprites)[3]->exists);
+    EXPECT_NEAR((*t->get_members())[2]->alpha, 0.3, 1e-9);
+    EXPECT_NEAR((*t->get_members())[3]->alpha, 0.2, 1e-9);
+    EXPECT_FALSE((*t->get_members())[3]->exists);
 }
 
 TEST_F(FeTrailTest, CopiesTakeTheTargetsFramesAndFlipsOnlyWithoutAGraphic) {
@@ -161,13 +167,13 @@ TEST_F(FeTrailTest, CopiesTakeTheTargetsFramesAndFlipsOnlyWithoutAGraphic) {
     target->animation->set_frameIndex(3);
     own->update(0);
     pictured->update(0);
-    EXPECT_EQ((*own->_sprites)[0]->animation->frameIndex, 3);
-    EXPECT_EQ((*own->_sprites)[1]->animation->frameIndex, 2);
-    EXPECT_TRUE((*own->_sprites)[1]->flipX);
-    EXPECT_EQ((*own->_sprites)[0]->frameWidth, 16);
-    EXPECT_EQ((*pictured->_sprites)[0]->animation->frameIndex, 0);
-    EXPECT_FALSE((*pictured->_sprites)[0]->flipX);
-    EXPECT_EQ((*pictured->_sprites)[0]->frameHeight, 40);
+    EXPECT_EQ((*own->get_members())[0]->animation->frameIndex, 3);
+    EXPECT_EQ((*own->get_members())[1]->animation->frameIndex, 2);
+    EXPECT_TRUE((*own->get_members())[1]->flipX);
+    EXPECT_EQ((*own->get_members())[0]->frameWidth, 16);
+    EXPECT_EQ((*pictured->get_members())[0]->animation->frameIndex, 0);
+    EXPECT_FALSE((*pictured->get_members())[0]->flipX);
+    EXPECT_EQ((*pictured->get_members())[0]->frameHeight, 40);
     EXPECT_TRUE(pictured->_recentFrames.empty());
 }
 
@@ -177,15 +183,15 @@ TEST_F(FeTrailTest, AnglesAndScalesAreCopiedWhileEnabled) {
     target->set_angle(30);
     target->scale->set(2, 3);
     t->update(0);
-    EXPECT_EQ((*t->_sprites)[0]->angle, 30);
-    EXPECT_EQ((*t->_sprites)[0]->scale->x, 2);
-    EXPECT_EQ((*t->_sprites)[0]->scale->y, 3);
-    EXPECT_EQ((*t->_sprites)[0]->origin->x, 8); // the target's origin when the trail was made
+    EXPECT_EQ((*t->get_members())[0]->angle, 30);
+    EXPECT_EQ((*t->get_members())[0]->scale->x, 2);
+    EXPECT_EQ((*t->get_members())[0]->scale->y, 3);
+    EXPECT_EQ((*t->get_members())[0]->origin->x, 8); // the target's origin when the trail was made
     t->changeValuesEnabled(false);
     target->set_angle(90);
     t->update(0);
-    EXPECT_EQ((*t->_sprites)[0]->angle, 30);
-    EXPECT_EQ((*t->_sprites)[1]->angle, 0);
+    EXPECT_EQ((*t->get_members())[0]->angle, 30);
+    EXPECT_EQ((*t->get_members())[1]->angle, 0);
     EXPECT_EQ(t->_recentAngles.size(), 1u);
     // Scales switched off and on again: a copy with no scale record keeps the scale it has.
     t->changeValuesEnabled(true, true, true, false);
@@ -193,9 +199,9 @@ TEST_F(FeTrailTest, AnglesAndScalesAreCopiedWhileEnabled) {
     t->changeValuesEnabled(true);
     target->scale->set(5, 5);
     t->update(0);
-    EXPECT_EQ((*t->_sprites)[0]->scale->x, 5);
-    EXPECT_EQ((*t->_sprites)[1]->scale->x, 2);
-    EXPECT_EQ((*t->_sprites)[2]->scale->x, 2);
+    EXPECT_EQ((*t->get_members())[0]->scale->x, 5);
+    EXPECT_EQ((*t->get_members())[1]->scale->x, 2);
+    EXPECT_EQ((*t->get_members())[2]->scale->x, 2);
 }
 
 TEST_F(FeTrailTest, ResetHidesEveryCopyUntilTheNextRecord) {
@@ -206,7 +212,7 @@ TEST_F(FeTrailTest, ResetHidesEveryCopyUntilTheNextRecord) {
     int counter = t->_counter;
     t->resetTrail();
     EXPECT_EQ(existing(*t), (std::vector<bool>{false, false, false}));
-    EXPECT_TRUE(t->_recentPositions.empty());
+    EXPECT_EQ(records(*t), 0);
     EXPECT_TRUE(t->_recentScales.empty());
     EXPECT_EQ(t->_counter, counter);
     t->update(0);
@@ -219,10 +225,10 @@ TEST_F(FeTrailTest, VisibleKillAndReviveActOnTheWholeTrail) {
     t->update(0);
     t->update(0);
     t->set_visible(false);
-    for (const auto& copy : *t->_sprites)
+    for (const auto& copy : *t->get_members())
         EXPECT_FALSE(copy->visible);
     t->set_visible(true);
-    for (const auto& copy : *t->_sprites)
+    for (const auto& copy : *t->get_members())
         EXPECT_TRUE(copy->visible);
     t->kill();
     EXPECT_FALSE(t->exists);
@@ -238,12 +244,12 @@ TEST_F(FeTrailTest, ChangeGraphicReloadsEveryCopyAndKeepsTheRest) {
     auto target = bird();
     auto t = trail(target, {}, 2, 0, 0.5, 0.1);
     t->update(0);
-    double x = (*t->_sprites)[0]->x;
+    double x = (*t->get_members())[0]->x;
     t->changeGraphic(std::string("tall.png"));
-    EXPECT_EQ((*t->_sprites)[0]->frameHeight, 40);
-    EXPECT_EQ((*t->_sprites)[1]->frameHeight, 40);
-    EXPECT_EQ((*t->_sprites)[0]->x, x);
-    EXPECT_NEAR((*t->_sprites)[1]->alpha, 0.4, 1e-9);
+    EXPECT_EQ((*t->get_members())[0]->frameHeight, 40);
+    EXPECT_EQ((*t->get_members())[1]->frameHeight, 40);
+    EXPECT_EQ((*t->get_members())[0]->x, x);
+    EXPECT_NEAR((*t->get_members())[1]->alpha, 0.4, 1e-9);
 }
 
 // The trail holds its target weakly: it never keeps it alive and goes quiet once it has gone.
@@ -252,19 +258,19 @@ TEST_F(FeTrailTest, AGoneOrDestroyedTargetLeavesTheTrailInert) {
     std::weak_ptr<FeSprite> watch = target;
     auto t = trail(target, {}, 3, 0);
     t->update(0);
-    double x = (*t->_sprites)[0]->x;
+    double x = (*t->get_members())[0]->x;
     target = nullptr;
     EXPECT_TRUE(watch.expired());
     t->update(0);
     t->update(0);
-    EXPECT_EQ(t->_recentPositions.size(), 1u);
-    EXPECT_EQ((*t->_sprites)[0]->x, x);
+    EXPECT_EQ(records(*t), 1);
+    EXPECT_EQ((*t->get_members())[0]->x, x);
 
     auto destroyed = bird();
     auto t2 = trail(destroyed, {}, 3, 0);
     destroyed->destroy();
     t2->update(0);
-    EXPECT_TRUE(t2->_recentPositions.empty());
+    EXPECT_EQ(records(*t2), 0);
 }
 
 TEST_F(FeTrailTest, DestroyTwiceLeavesAnInertTrail) {

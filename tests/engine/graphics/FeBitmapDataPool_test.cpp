@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/math/FeDebugPoison.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/BitmapData.h"
-#include "platform/Graphics.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/Graphics.h"
 #include "tests/support/BlendReference.h"
 #include "tests/support/GameHarness.h"
 

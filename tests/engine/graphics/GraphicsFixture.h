@@ -8,9 +8,9 @@
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
-#include "platform/AssetLibrary.h"
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/AssetLibrary.h"
+#include "platform/files/Assets.h"
 
 namespace qvtest {
 

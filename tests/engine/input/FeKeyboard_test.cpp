@@ -10,8 +10,8 @@
 #include "engine/core/loop/FeState.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyList.h"
-#include "platform/KeyCodes.h"
-#include "platform/KeyboardEvent.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/input/KeyboardEvent.h"
 #include "tests/support/GameHarness.h"
 
 namespace feather {
@@ -30,7 +30,10 @@ void send(FeKeyboard& keys, bool down, int keyCode, int charCode = 0) {
 
 TEST(FeKeyboard, HasOneInputPerNamedKeyButNoneForAnyOrNone) {
     FeKeyboard keys;
-    EXPECT_EQ(keys._keyListArray.size(), 93u);
+    int inputs = 0;
+    for (int code = -2; code <= 1024; ++code)
+        if (keys.getKey(code) != nullptr) ++inputs;
+    EXPECT_EQ(inputs, 93);
     EXPECT_EQ(keys.getKey(-2), nullptr);
     EXPECT_EQ(keys.getKey(-1), nullptr);
     ASSERT_NE(keys.getKey(301), nullptr);

@@ -67,10 +67,10 @@ TEST_F(FePointerTest, ScaleDividesAndTruncatesTowardZero) {
     FePointer pointer;
     FeG::scaleMode->scale->set(2, 2);
     pointer.setGlobalScreenPositionUnsafe(201, 99);
-    EXPECT_EQ(pointer._globalScreenX, 100);
-    EXPECT_EQ(pointer._globalScreenY, 49);
+    EXPECT_EQ(pointer.screenX, 100);
+    EXPECT_EQ(pointer.screenY, 49);
     pointer.setGlobalScreenPositionUnsafe(-3, 0);
-    EXPECT_EQ(pointer._globalScreenX, -1);
+    EXPECT_EQ(pointer.screenX, -1);
 }
 
 TEST_F(FePointerTest, OverlapsAnObjectUnderIt) {

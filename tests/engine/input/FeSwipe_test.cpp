@@ -6,7 +6,7 @@
 
 #include "engine/input/GraphicVirtualInput.h"
 #include "engine/input/VirtualInputData.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 namespace feather {
 namespace {

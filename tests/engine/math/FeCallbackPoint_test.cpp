@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Matrix.h"
+#include "platform/display/Matrix.h"
 
 namespace feather {
 namespace {

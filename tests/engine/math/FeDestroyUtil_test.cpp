@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/BitmapData.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/BitmapData.h"
 
 using feather::FeDestroyUtil;
 

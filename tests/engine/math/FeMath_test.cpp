@@ -9,7 +9,7 @@
 #include "engine/core/base/FeG.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/math/FeRect.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Rectangle.h"
 
 namespace feather {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/math/FeRect.h"
-#include "platform/Matrix.h"
-#include "platform/Point.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Point.h"
 
 namespace feather {
 namespace {

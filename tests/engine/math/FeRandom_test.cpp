@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <set>
 
 #include "tests/support/AllocationCounter.h"
@@ -232,11 +233,11 @@ TEST(FeRandom, NormalDeviatesComeInPairs) {
     EXPECT_EQ(r.internalSeed, stateAfter(17, 2));
     const double d1 = stateAfter(17, 1) / M, d2 = stateAfter(17, 2) / M;
     const double rho = std::sqrt(-2 * std::log(1 - d2));
-    EXPECT_DOUBLE_EQ(first, 10 + rho * 2 * std::cos(r._twoPI * d1));
+    EXPECT_DOUBLE_EQ(first, 10 + rho * 2 * std::cos(2 * std::numbers::pi * d1));
 
     const double second = r.floatNormal(0, 1);
     EXPECT_EQ(r.internalSeed, stateAfter(17, 2));
-    EXPECT_DOUBLE_EQ(second, rho * std::sin(r._twoPI * d1));
+    EXPECT_DOUBLE_EQ(second, rho * std::sin(2 * std::numbers::pi * d1));
 
     // The spare survives a reseed.
     r.floatNormal();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/math/FePoint.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Rectangle.h"
 
 namespace feather {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/debug/DebuggerFrontEnd.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FePool.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 using feather::FeStringUtil;
 using feather::LabelValuePair;

@@ -9,10 +9,12 @@
 #include "engine/core/base/SignalFrontEnd.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
+#include "engine/input/mouse/FeMouse.h"
 #include "engine/sound/FeSoundTray.h"
 #include "engine/text/FeFocusLostScreen.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/Graphics.h"
+#include "tests/engine/objects/FeCameraFixture.h"
 #include "tests/support/GameHarness.h"
 
 using namespace feather;
@@ -178,7 +180,8 @@ TEST_F(CameraFrontEndTest, ResizeReachesEveryCamera) {
 }
 
 TEST_F(CameraFrontEndTest, EffectsReachEveryCameraWithTheDefaults) {
-    auto a = std::make_shared<FeCamera>(0, 0, 100, 100), b = std::make_shared<FeCamera>(0, 0, 100, 100);
+    auto a = std::make_shared<qvtest::FillRecordingCamera>(0, 0, 100, 100);
+    auto b = std::make_shared<qvtest::FillRecordingCamera>(0, 0, 100, 100);
     front->add(a);
     front->add(b);
     front->shake();
@@ -188,15 +191,21 @@ TEST_F(CameraFrontEndTest, EffectsReachEveryCameraWithTheDefaults) {
         EXPECT_DOUBLE_EQ(cam->_fxShakeIntensity, 0.05);
         EXPECT_DOUBLE_EQ(cam->_fxShakeDuration, 0.5);
         EXPECT_EQ(cam->_fxShakeAxes, FeAxes::XY);
-        EXPECT_EQ(cam->_fxFlashColor, 0xFFFFFFFFu);
-        EXPECT_DOUBLE_EQ(cam->_fxFlashDuration, 1.0);
-        EXPECT_EQ(cam->_fxFadeColor, 0xFF000000u);
-        EXPECT_DOUBLE_EQ(cam->_fxFadeDuration, 1.0);
-        EXPECT_FALSE(cam->_fxFadeIn);
+        const auto drawn = cam->drawnNow();
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].color, 0xFFFFFFu);
+        EXPECT_EQ(drawn[1].color, 0x000000u);
+        // Half a second: half the flash's second gone, the fade out half way over its second.
+        cam->update(0.5);
+        const auto half = cam->drawnNow();
+        ASSERT_EQ(half.size(), 2u);
+        EXPECT_DOUBLE_EQ(half[0].alpha, 0.5);
+        EXPECT_DOUBLE_EQ(half[1].alpha, 0.000001 + 0.5);
+        EXPECT_GT(half[1].alpha, drawn[1].alpha);
     }
     // Without force a running flash is kept; shake forces by default.
     front->flash(0xFF00FF00u);
-    EXPECT_EQ(a->_fxFlashColor, 0xFFFFFFFFu);
+    EXPECT_EQ(a->drawnNow().at(0).color, 0xFFFFFFu);
     front->shake(0.2, 0.1, nullptr, true, FeAxes::X);
     EXPECT_DOUBLE_EQ(b->_fxShakeIntensity, 0.2);
     EXPECT_EQ(b->_fxShakeAxes, FeAxes::X);
@@ -239,10 +248,10 @@ protected:
             std::string name = "?";
             for (std::size_t c = 0; c < cameras.size(); ++c)
                 if (child == cameras[c]->flashSprite) name = "camera" + std::to_string(c);
-            if (child == game._inputContainer) name = "input";
+            if (child == FeG::mouse->cursorContainer) name = "input";
             if (child == game.postProcessLayer) name = "postProcess";
             if (child == game.soundTray) name = "tray";
-            if (child == game._focusLostScreen) name = "focusLost";
+            if (std::dynamic_pointer_cast<FeFocusLostScreen>(child)) name = "focusLost";
             names.push_back(name);
         }
         return names;

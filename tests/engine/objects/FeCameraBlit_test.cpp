@@ -19,8 +19,9 @@
 #include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
+#include "platform/display/Bitmap.h"
+#include "platform/drawing/BitmapData.h"
+#include "tests/engine/objects/FeCameraFixture.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -272,8 +273,8 @@ TEST_F(BlitCameraTest, TheScreenSpriteShowsTheBuffer) {
     EXPECT_EQ(camera->screen->get_pixels(), camera->buffer);
     EXPECT_EQ(camera->screen->origin->x, 0);
     EXPECT_EQ(camera->screen->origin->y, 0);
-    ASSERT_NE(camera->_flashBitmap, nullptr);
-    EXPECT_EQ(camera->_flashBitmap->bitmapData, camera->buffer);
+    ASSERT_NE(qvtest::bufferBitmapOf(*camera), nullptr);
+    EXPECT_EQ(qvtest::bufferBitmapOf(*camera)->bitmapData, camera->buffer);
     EXPECT_EQ(camera->buffer->width, camera->width);
     EXPECT_EQ(camera->buffer->height, camera->height);
     EXPECT_EQ(camera->buffer->getPixel32(5, 5), 0xFF203040u);
@@ -293,15 +294,18 @@ TEST_F(BlitCameraTest, ResizingRemakesTheBufferOnTheNextFrame) {
     ASSERT_NE(camera->buffer, formerBuffer);
     EXPECT_EQ(camera->buffer->width, 320);
     EXPECT_EQ(camera->buffer->height, 200);
-    EXPECT_EQ(camera->_fill->width, 320);
-    EXPECT_EQ(camera->_flashRect->width, 320);
-    EXPECT_EQ(camera->_flashRect->height, 200);
     EXPECT_EQ(camera->screen->get_pixels(), camera->buffer);
-    EXPECT_EQ(camera->_flashBitmap->bitmapData, camera->buffer);
+    EXPECT_EQ(qvtest::bufferBitmapOf(*camera)->bitmapData, camera->buffer);
     EXPECT_EQ(FeG::bitmap->get(formerKey), nullptr);
     // The view now ends at x 320: the background stops there.
     EXPECT_EQ(harness->pixel(310, 100) & 0xFFFFFFu, 0x203040u);
     EXPECT_NE(harness->pixel(330, 100) & 0xFFFFFFu, 0x203040u);
+    // A fill covers the new size, to its right and bottom edges, blended or not.
+    camera->fill(0xFF00FF00u, false);
+    EXPECT_EQ(camera->buffer->getPixel32(319, 0), 0xFF00FF00u);
+    EXPECT_EQ(camera->buffer->getPixel32(0, 199), 0xFF00FF00u);
+    camera->fill(0xFF0000FFu, true);
+    EXPECT_EQ(camera->buffer->getPixel32(319, 199), 0xFF0000FFu);
 }
 
 TEST_F(BlitCameraTest, BackgroundWithoutBlendingReplacesWithBlendingMerges) {
@@ -319,16 +323,18 @@ TEST_F(BlitCameraTest, BackgroundWithoutBlendingReplacesWithBlendingMerges) {
 TEST_F(BlitCameraTest, DisplayAttributesReachTheBitmap) {
     camera->set_alpha(1.5);
     EXPECT_EQ(camera->alpha, 1);
-    EXPECT_EQ(camera->_flashBitmap->alpha, 1.5);
+    auto shown = qvtest::bufferBitmapOf(*camera);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->alpha, 1.5);
     camera->set_color(0x8040FF);
-    auto ct = camera->_flashBitmap->transform.get_colorTransform();
+    auto ct = shown->transform.get_colorTransform();
     EXPECT_NEAR(ct.redMultiplier, 128 / 255.0, 1e-9);
     EXPECT_NEAR(ct.blueMultiplier, 1, 1e-9);
     camera->set_antialiasing(true);
-    EXPECT_TRUE(camera->_flashBitmap->smoothing);
+    EXPECT_TRUE(shown->smoothing);
     camera->setScale(2, 3);
-    EXPECT_EQ(camera->_flashBitmap->scaleX, camera->totalScaleX);
-    EXPECT_EQ(camera->_flashBitmap->scaleY, camera->totalScaleY);
+    EXPECT_EQ(shown->scaleX, camera->totalScaleX);
+    EXPECT_EQ(shown->scaleY, camera->totalScaleY);
 }
 
 TEST_F(BlitCameraTest, TrianglesOnTheViewArePaintedOthersAreDropped) {
@@ -348,8 +354,8 @@ TEST_F(BlitCameraTest, TrianglesOnTheViewArePaintedOthersAreDropped) {
 }
 
 TEST_F(BlitCameraTest, DestroyLeavesAnInertCamera) {
-    auto bitmap = camera->_flashBitmap;
-    auto clip = camera->_scrollRect;
+    auto bitmap = qvtest::bufferBitmapOf(*camera);
+    auto clip = qvtest::clipOf(*camera);
     auto screen = camera->screen;
     camera->destroy();
     EXPECT_FALSE(clip->contains(bitmap));

@@ -10,7 +10,7 @@
 #include "engine/core/loop/FeState.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
 #include "tests/engine/objects/FeCameraFixture.h"
 #include "tests/support/GameHarness.h"
 
@@ -20,20 +20,7 @@ namespace {
 
 using FeCameraEffectsTest = qvtest::CameraTest;
 
-// Keeps every fill instead of drawing it, so the flash and fade colours can be read back.
-class RecordingCamera : public FeCamera {
-public:
-    using FeCamera::FeCamera;
-    struct Fill {
-        uint32_t color;
-        bool blendAlpha;
-        double alpha;
-    };
-    std::vector<Fill> fills;
-    void fill(uint32_t Color, bool BlendAlpha, double FxAlpha, platform::Graphics*) override {
-        fills.push_back({Color, BlendAlpha, FxAlpha});
-    }
-};
+using RecordingCamera = qvtest::FillRecordingCamera;
 
 std::shared_ptr<RecordingCamera> recordingCamera() {
     return std::make_shared<RecordingCamera>(0, 0, 640, 480, 1);
@@ -42,16 +29,24 @@ std::shared_ptr<RecordingCamera> recordingCamera() {
 TEST_F(FeCameraEffectsTest, DefaultFlashIsWhiteForOneSecondAndDrawsItsStrength) {
     auto camera = recordingCamera();
     camera->flash();
-    EXPECT_EQ(camera->_fxFlashColor, 0xFFFFFFFFu);
-    EXPECT_DOUBLE_EQ(camera->_fxFlashDuration, 1);
-    EXPECT_DOUBLE_EQ(camera->_fxFlashAlpha, 1);
+    const auto atStart = camera->drawnNow();
+    ASSERT_EQ(atStart.size(), 1u);
+    EXPECT_EQ(atStart[0].color, 0xFFFFFFu);
+    EXPECT_DOUBLE_EQ(atStart[0].alpha, 1);
     camera->update(0.25);
-    EXPECT_DOUBLE_EQ(camera->_fxFlashAlpha, 0.75);
+    const auto quarter = camera->drawnNow();
+    ASSERT_EQ(quarter.size(), 1u);
+    EXPECT_DOUBLE_EQ(quarter[0].alpha, 0.75);
     camera->drawFX();
     ASSERT_EQ(camera->fills.size(), 1u);
     EXPECT_EQ(camera->fills[0].color, 0xFFFFFFu);
     EXPECT_TRUE(camera->fills[0].blendAlpha);
     EXPECT_DOUBLE_EQ(camera->fills[0].alpha, 0.75);
+    // A second in all: shown a hundredth before its end, gone a hundredth after.
+    camera->update(0.74);
+    EXPECT_FALSE(camera->drawnNow().empty());
+    camera->update(0.02);
+    EXPECT_TRUE(camera->drawnNow().empty());
 }
 
 struct FlashColourCase {
@@ -125,8 +120,12 @@ TEST_P(FeCameraForce, DecidesWhetherARunningEffectIsReplaced) {
             camera->flash(0xFF00FF00u, 2.0, {}, *c.force);
         else
             camera->flash(0xFF00FF00u, 2.0);
-        EXPECT_EQ(camera->_fxFlashColor, c.replaced ? 0xFF00FF00u : 0xFFFF0000u);
-        EXPECT_DOUBLE_EQ(camera->_fxFlashAlpha, c.replaced ? 1.0 : 0.5);
+        {
+            const auto drawn = camera->drawnNow();
+            ASSERT_EQ(drawn.size(), 1u);
+            EXPECT_EQ(drawn[0].color, c.replaced ? 0x00FF00u : 0xFF0000u);
+            EXPECT_DOUBLE_EQ(drawn[0].alpha, c.replaced ? 1.0 : 0.5);
+        }
         break;
     case Effect::Fade:
         camera->fade(0xFFFF0000u, 1.0);
@@ -135,9 +134,17 @@ TEST_P(FeCameraForce, DecidesWhetherARunningEffectIsReplaced) {
             camera->fade(0xFF00FF00u, 2.0, true, {}, *c.force);
         else
             camera->fade(0xFF00FF00u, 2.0, true);
-        EXPECT_EQ(camera->_fxFadeColor, c.replaced ? 0xFF00FF00u : 0xFFFF0000u);
-        EXPECT_DOUBLE_EQ(camera->_fxFadeAlpha, c.replaced ? 0.999999 : 0.000001 + 0.5);
-        EXPECT_EQ(camera->_fxFadeIn, c.replaced);
+        {
+            const auto drawn = camera->drawnNow();
+            ASSERT_EQ(drawn.size(), 1u);
+            EXPECT_EQ(drawn[0].color, c.replaced ? 0x00FF00u : 0xFF0000u);
+            EXPECT_DOUBLE_EQ(drawn[0].alpha, c.replaced ? 0.999999 : 0.000001 + 0.5);
+            // Only the new fade comes in, growing lighter.
+            camera->update(0.1);
+            const auto later = camera->drawnNow();
+            ASSERT_EQ(later.size(), 1u);
+            EXPECT_EQ(later[0].alpha < drawn[0].alpha, c.replaced);
+        }
         break;
     case Effect::Shake:
         camera->shake(0.1, 1.0);
@@ -176,11 +183,14 @@ TEST_P(FeCameraFade, RunsToItsEndValueAndCallsBackOnce) {
     auto camera = recordingCamera();
     int done = 0;
     camera->fade(0xFF000000u, c.duration, c.fadeIn, [&] { ++done; });
-    EXPECT_DOUBLE_EQ(camera->_fxFadeAlpha, c.start);
+    const auto atStart = camera->drawnNow();
+    ASSERT_EQ(atStart.size(), 1u);
+    EXPECT_DOUBLE_EQ(atStart[0].alpha, c.start);
     EXPECT_FALSE(camera->_fxFadeCompleted);
     for (int i = 0; i < 8; ++i)
         camera->update(0.125);
-    EXPECT_DOUBLE_EQ(camera->_fxFadeAlpha, c.end);
+    const auto atEnd = camera->drawnNow(); // nothing is drawn at no strength
+    EXPECT_DOUBLE_EQ(atEnd.empty() ? 0.0 : atEnd[0].alpha, c.end);
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(camera->_fxFadeCompleted);
     EXPECT_TRUE(static_cast<bool>(camera->_fxFadeComplete)); // kept after it ran
@@ -207,14 +217,20 @@ TEST_F(FeCameraEffectsTest, AFinishedFadeOutKeepsTheViewCoveredUntilTheNextFade)
     camera->fade(0xFF000000u, 0.5, true);
     EXPECT_TRUE(camera->_fxFadeIn);
     camera->update(0.25);
-    EXPECT_DOUBLE_EQ(camera->_fxFadeAlpha, 0.999999 - 0.5);
+    const auto fadingIn = camera->drawnNow();
+    ASSERT_EQ(fadingIn.size(), 1u);
+    EXPECT_DOUBLE_EQ(fadingIn[0].alpha, 0.999999 - 0.5);
 }
 
 TEST_F(FeCameraEffectsTest, FlashWithZeroDurationEndsOnTheNextUpdateAndCallsBackOnce) {
     auto camera = recordingCamera();
     int done = 0;
     camera->flash(0xFFFFFFFFu, 0, [&] { ++done; });
-    EXPECT_DOUBLE_EQ(camera->_fxFlashDuration, 0.000001);
+    // It lasts a millionth of a second: half of that leaves half the strength.
+    camera->update(0.0000005);
+    const auto drawn = camera->drawnNow();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(drawn[0].alpha, 0.5, 1e-6);
     camera->update(1.0 / 60);
     camera->update(1.0 / 60);
     camera->update(1.0 / 60);
@@ -231,8 +247,10 @@ TEST_F(FeCameraEffectsTest, ACallbackMayStartTheSameEffectAgain) {
     camera->flash(0xFFFF0000u, 0.5, again);
     camera->update(0.5);
     EXPECT_EQ(flashes, 1);
-    EXPECT_EQ(camera->_fxFlashColor, 0xFF00FF00u);
-    EXPECT_DOUBLE_EQ(camera->_fxFlashAlpha, 1);
+    const auto drawn = camera->drawnNow();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].color, 0x00FF00u);
+    EXPECT_DOUBLE_EQ(drawn[0].alpha, 1);
     camera->update(0.5);
     camera->update(0.5);
     EXPECT_EQ(flashes, 2);
@@ -258,7 +276,9 @@ TEST_F(FeCameraEffectsTest, StopFxEndsEverythingWithoutCallbacksButLeavesTheFade
 
     // The fade-out grows again from 0; only it still has a callback to come.
     camera->update(0.25);
-    EXPECT_DOUBLE_EQ(camera->_fxFadeAlpha, 0.25);
+    const auto regrown = camera->drawnNow();
+    ASSERT_EQ(regrown.size(), 1u);
+    EXPECT_DOUBLE_EQ(regrown[0].alpha, 0.25);
     camera->update(1.0);
     EXPECT_EQ(done, 1);
     EXPECT_DOUBLE_EQ(camera->flashSprite->x, restX);
@@ -339,15 +359,19 @@ TEST_F(FeCameraEffectsTest, AShakeOfNoDurationNeverRunsNorCallsBack) {
 }
 
 TEST_F(FeCameraEffectsTest, TheFrontEndStartsEffectsOnEveryCamera) {
-    auto first = FeG::cameras->add(recordingCamera());
-    auto second = FeG::cameras->add(recordingCamera());
+    auto first = recordingCamera();
+    auto second = recordingCamera();
+    FeG::cameras->add(first);
+    FeG::cameras->add(second);
     FeG::cameras->flash(0xFFFF0000u);
     FeG::cameras->fade();
     FeG::cameras->shake(0.1, 1.0);
     for (const auto& camera : {first, second}) {
-        EXPECT_EQ(camera->_fxFlashColor, 0xFFFF0000u);
+        const auto drawn = camera->drawnNow();
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].color, 0xFF0000u);
         EXPECT_FALSE(camera->_fxFadeCompleted);
-        EXPECT_EQ(camera->_fxFadeColor, 0xFF000000u);
+        EXPECT_EQ(drawn[1].color, 0x000000u);
         EXPECT_DOUBLE_EQ(camera->_fxShakeDuration, 1.0);
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/SignalFrontEnd.h"
@@ -9,6 +11,8 @@
 #include "engine/math/FeRect.h"
 #include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeCamera.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Sprite.h"
 
 namespace qvtest {
 
@@ -44,6 +48,41 @@ protected:
 
     static std::shared_ptr<feather::FeCamera> camera640() {
         return feather::FeCamera::create(0, 0, 640, 480, 1);
+    }
+};
+
+// The clip under the camera's display sprite, and in blit mode the bitmap in it that shows the buffer.
+inline std::shared_ptr<platform::Sprite> clipOf(const feather::FeCamera& camera) {
+    return std::dynamic_pointer_cast<platform::Sprite>(camera.flashSprite->getChildAt(0));
+}
+inline std::shared_ptr<platform::Bitmap> bufferBitmapOf(const feather::FeCamera& camera) {
+    auto clip = clipOf(camera);
+    if (clip == nullptr) return nullptr;
+    for (const auto& child : clip->children())
+        if (auto bitmap = std::dynamic_pointer_cast<platform::Bitmap>(child)) return bitmap;
+    return nullptr;
+}
+
+// Keeps every fill instead of drawing it, so the flash and fade colours can be read back.
+class FillRecordingCamera : public feather::FeCamera {
+public:
+    using feather::FeCamera::FeCamera;
+    struct Fill {
+        uint32_t color;
+        bool blendAlpha;
+        double alpha;
+    };
+    std::vector<Fill> fills;
+    void fill(uint32_t Color, bool BlendAlpha, double FxAlpha, platform::Graphics*) override {
+        fills.push_back({Color, BlendAlpha, FxAlpha});
+    }
+    // What drawing the effects now fills (the flash first, then the fade), leaving the record as it was.
+    std::vector<Fill> drawnNow() {
+        const std::size_t kept = fills.size();
+        drawFX();
+        std::vector<Fill> now(fills.begin() + static_cast<std::ptrdiff_t>(kept), fills.end());
+        fills.resize(kept);
+        return now;
     }
 };
 

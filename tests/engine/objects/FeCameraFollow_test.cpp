@@ -115,8 +115,10 @@ TEST_P(FeCameraLerp, CoversItsShareOfTheRemainingDistancePerUpdate) {
         camera->update(1.0 / c.updateRate);
     EXPECT_DOUBLE_EQ(camera->scroll->x, 696 * c.share);
     EXPECT_DOUBLE_EQ(camera->scroll->y, 284 * c.share);
-    EXPECT_DOUBLE_EQ(camera->_scrollTarget->x, 696);
-    EXPECT_DOUBLE_EQ(camera->_scrollTarget->y, 284);
+    // Heading for the same place: a snap lands there.
+    camera->snapToTarget();
+    EXPECT_DOUBLE_EQ(camera->scroll->x, 696);
+    EXPECT_DOUBLE_EQ(camera->scroll->y, 284);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FeCameraLerp,
@@ -228,7 +230,11 @@ TEST_F(FeCameraFollowTest, SnapToTargetSkipsTheSmoothing) {
 
 TEST_F(FeCameraFollowTest, SnapToTargetWithoutATargetLeavesTheScroll) {
     auto camera = camera640();
-    camera->_scrollTarget->set(50, 60);
+    // A scroll target left from an earlier target.
+    auto earlier = std::make_shared<FeObject>(1000, 500, 32, 32);
+    camera->follow(earlier);
+    camera->update(1.0 / 60);
+    camera->follow(nullptr);
     camera->scroll->set(1, 2);
     camera->snapToTarget();
     EXPECT_DOUBLE_EQ(camera->scroll->x, 1);

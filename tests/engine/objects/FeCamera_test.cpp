@@ -11,8 +11,8 @@
 #include "engine/math/FeRect.h"
 #include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeObject.h"
-#include "platform/Rectangle.h"
-#include "platform/Sprite.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/Sprite.h"
 #include "tests/engine/objects/FeCameraFixture.h"
 
 using namespace feather;
@@ -75,9 +75,11 @@ TEST_P(FeCameraSize, OnlyANewPositiveWidthIsTakenAndAnnounced) {
     EXPECT_EQ(camera->width, c.widthAfter);
     EXPECT_EQ(announcements, c.announcements);
     // The clip follows the new size, centred on the root's origin.
-    ASSERT_TRUE(camera->_scrollRect->get_scrollRect().has_value());
-    EXPECT_DOUBLE_EQ(camera->_scrollRect->get_scrollRect()->width, c.widthAfter);
-    EXPECT_DOUBLE_EQ(camera->_scrollRect->x, -0.5 * c.widthAfter);
+    auto clip = qvtest::clipOf(*camera);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->get_scrollRect().has_value());
+    EXPECT_DOUBLE_EQ(clip->get_scrollRect()->width, c.widthAfter);
+    EXPECT_DOUBLE_EQ(clip->x, -0.5 * c.widthAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, FeCameraSize,
@@ -110,7 +112,7 @@ TEST_F(FeCameraTest, TheWindowScaleEntersTheDisplayGeometry) {
         EXPECT_DOUBLE_EQ(camera->flashSprite->y, 20 * 0.5 + 120);
         EXPECT_DOUBLE_EQ(camera->totalScaleX, 2);
         EXPECT_DOUBLE_EQ(camera->totalScaleY, 0.5);
-        EXPECT_DOUBLE_EQ(camera->_scrollRect->get_scrollRect()->width, 1280);
+        EXPECT_DOUBLE_EQ(qvtest::clipOf(*camera)->get_scrollRect()->width, 1280);
 
         FeG::scaleMode->scale->set(1, 1);
         camera->onResize();

@@ -19,8 +19,8 @@
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/tile/FeTilemap.h"
-#include "platform/BitmapData.h"
-#include "platform/ColorTransform.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/ColorTransform.h"
 #include "tests/support/GameHarness.h"
 
 namespace {

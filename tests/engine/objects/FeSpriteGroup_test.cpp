@@ -23,14 +23,14 @@ TEST_F(FeSpriteGroupTest, MembersFollowTheGroupsPositionAndReturnOnRemove) {
     g->add(s);
     EXPECT_DOUBLE_EQ(s->x, 110);
     EXPECT_DOUBLE_EQ(s->y, 60);
-    EXPECT_EQ(s->_cameras, cameras);
+    EXPECT_EQ(s->get_cameras(), cameras);
     g->set_x(200);
     EXPECT_DOUBLE_EQ(s->x, 210);
     EXPECT_DOUBLE_EQ(s->y, 60);
     g->remove(s);
     EXPECT_DOUBLE_EQ(s->x, 10);
     EXPECT_DOUBLE_EQ(s->y, 10);
-    EXPECT_EQ(s->_cameras, nullptr);
+    EXPECT_EQ(s->get_cameras(), FeCamera::defaultCameras);
 }
 
 TEST_F(FeSpriteGroupTest, SetPositionMovesMembersOnce) {
@@ -120,7 +120,7 @@ TEST_F(FeSpriteGroupTest, NonExistingGroupForwardsOnlyLifeCamerasAndPoints) {
     g->set_exists(false);
     EXPECT_FALSE(s->exists);
     g->set_cameras(cameras);
-    EXPECT_EQ(s->_cameras, cameras);
+    EXPECT_EQ(s->get_cameras(), cameras);
     g->scale->set_x(2);
     EXPECT_DOUBLE_EQ(s->scale->x, 2);
 }

@@ -16,7 +16,7 @@
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/GameHarness.h"
 

@@ -3,8 +3,8 @@
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/graphics/frames/FeFramesCollection.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/Graphics.h"
 #include "tests/engine/objects/FeSpriteFixture.h"
 
 namespace {

@@ -9,8 +9,9 @@
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTweenManager.h"
 #include "engine/tweens/NumTween.h"
-#include "platform/AudioMixer.h"
-#include "platform/Sound.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/Sound.h"
+#include "tests/engine/tweens/ManagerLists.h"
 
 using namespace feather;
 using platform::AudioMixer;
@@ -90,7 +91,7 @@ TEST_F(FeSoundFadeTest, DestroyingTheSoundEndsItsFade) {
     sound->destroy();
     tweens->update(1);
     EXPECT_EQ(completed, 0);
-    EXPECT_TRUE(tweens->_tweens.empty());
+    EXPECT_TRUE(qvtest::listed(*tweens).empty());
 }
 
 // Heard through the mixer: a fade out lowers the level step by step to silence while the sound plays on,

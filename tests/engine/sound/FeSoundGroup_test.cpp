@@ -8,9 +8,8 @@
 #include "engine/core/base/FeG.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
-#include "platform/AudioMixer.h"
-#include "platform/Sound.h"
-#include "platform/SoundChannel.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/Sound.h"
 
 using namespace feather;
 using platform::AudioMixer;
@@ -26,6 +25,15 @@ protected:
         for (const auto& s : group.sounds)
             out.push_back(s.lock().get());
         return out;
+    }
+    // The volume a clip of constant 0.5 plays at: a millisecond for a change to glide in, then the level
+    // of the next.
+    static double heardVolume() {
+        constexpr int frames = AudioMixer::SAMPLE_RATE / 1000;
+        std::vector<float> out(frames * 2);
+        AudioMixer::instance().mix(out.data(), frames);
+        AudioMixer::instance().mix(out.data(), frames);
+        return out[(frames - 1) * 2] / 0.5;
     }
 };
 
@@ -69,9 +77,9 @@ TEST_F(FeSoundGroupTest, ANewVolumeReachesPlayingMembersAtOnce) {
     sound->loadEmbedded(platform::Sound::fromSamples(std::vector<float>(9600, 0.5f)));
     sound->set_group(group);
     sound->play();
-    EXPECT_DOUBLE_EQ(sound->_channel->get_soundTransform().volume, 0.5);
+    EXPECT_NEAR(heardVolume(), 0.5, 1e-6);
     group->set_volume(0.2);
-    EXPECT_DOUBLE_EQ(sound->_channel->get_soundTransform().volume, 0.2);
+    EXPECT_NEAR(heardVolume(), 0.2, 1e-6);
 }
 
 } // namespace

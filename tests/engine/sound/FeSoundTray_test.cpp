@@ -14,12 +14,12 @@
 #include "engine/input/FeKey.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
-#include "platform/Assets.h"
-#include "platform/AudioMixer.h"
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/SharedObject.h"
-#include "platform/TextField.h"
+#include "platform/display/Bitmap.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/Assets.h"
+#include "platform/files/SharedObject.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/text/TextField.h"
 #include "shell/ApplicationMain.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
@@ -37,14 +37,6 @@ public:
         ++flushes;
         return true;
     }
-};
-
-class TrayProbe : public FeSoundTray {
-public:
-    using FeSoundTray::_bars;
-    using FeSoundTray::_box;
-    using FeSoundTray::_text;
-    using FeSoundTray::_timer;
 };
 
 class FeSoundTrayTest : public ::testing::Test {
@@ -77,25 +69,26 @@ protected:
 };
 
 TEST_F(FeSoundTrayTest, IsABoxWithVolumeTextAndTenBarsAboveTheScreen) {
-    TrayProbe tray;
+    FeSoundTray tray;
     EXPECT_DOUBLE_EQ(tray.scaleX, 2.0);
     EXPECT_DOUBLE_EQ(tray.scaleY, 2.0);
     EXPECT_FALSE(tray.visible);
     EXPECT_FALSE(tray.active);
     ASSERT_EQ(tray.numChildren(), 12);
-    EXPECT_EQ(tray.getChildAt(0), tray._box);
-    EXPECT_EQ(tray._box->bitmapData->width, 80);
-    EXPECT_EQ(tray._box->bitmapData->height, 30);
-    EXPECT_EQ(tray._box->bitmapData->getPixel32(40, 15), 0x7F000000u);
-    EXPECT_EQ(tray.getChildAt(1), tray._text);
-    EXPECT_EQ(tray._text->get_text(), "VOLUME");
-    EXPECT_DOUBLE_EQ(tray._text->y, 16);
-    EXPECT_FALSE(tray._text->selectable);
-    EXPECT_EQ(tray._text->get_defaultTextFormat().align, "center");
-    ASSERT_EQ(tray._bars.size(), 10u);
+    auto box = std::dynamic_pointer_cast<platform::Bitmap>(tray.getChildAt(0));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->bitmapData->width, 80);
+    EXPECT_EQ(box->bitmapData->height, 30);
+    EXPECT_EQ(box->bitmapData->getPixel32(40, 15), 0x7F000000u);
+    auto text = std::dynamic_pointer_cast<platform::TextField>(tray.getChildAt(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->get_text(), "VOLUME");
+    EXPECT_DOUBLE_EQ(text->y, 16);
+    EXPECT_FALSE(text->selectable);
+    EXPECT_EQ(text->get_defaultTextFormat().align, "center");
     for (int i = 0; i < 10; ++i) {
-        const auto& bar = tray._bars[static_cast<std::size_t>(i)];
-        EXPECT_EQ(tray.getChildAt(2 + i), bar);
+        auto bar = std::dynamic_pointer_cast<platform::Bitmap>(tray.getChildAt(2 + i));
+        ASSERT_NE(bar, nullptr) << i;
         EXPECT_DOUBLE_EQ(bar->x, 10 + 6 * i);
         EXPECT_DOUBLE_EQ(bar->y, 14 - i);
         EXPECT_EQ(bar->bitmapData->width, 4);
@@ -119,10 +112,10 @@ class FeSoundTrayBars : public FeSoundTrayTest, public ::testing::WithParamInter
 TEST_P(FeSoundTrayBars, LightUpToTheNearestTenth) {
     FeG::sound->volume = GetParam().volume;
     FeG::sound->muted = GetParam().muted;
-    TrayProbe tray;
+    FeSoundTray tray;
     tray.show(true);
     for (int i = 0; i < 10; ++i)
-        EXPECT_DOUBLE_EQ(tray._bars[static_cast<std::size_t>(i)]->alpha, i < GetParam().lit ? 1.0 : 0.5) << i;
+        EXPECT_DOUBLE_EQ(tray.getChildAt(2 + i)->alpha, i < GetParam().lit ? 1.0 : 0.5) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FeSoundTrayTest, StaysASecondSlidesAwayAndSavesOnce) {
     FeG::sound->volume = 0.4;
     FeG::sound->muted = true;
-    TrayProbe tray;
+    FeSoundTray tray;
     tray.show(true);
     EXPECT_TRUE(tray.visible);
     EXPECT_DOUBLE_EQ(tray.y, 0);
@@ -162,15 +155,24 @@ TEST_F(FeSoundTrayTest, StaysASecondSlidesAwayAndSavesOnce) {
 }
 
 TEST_F(FeSoundTrayTest, AShowWhileSlidingPutsItBackForAnotherSecond) {
-    TrayProbe tray;
+    FeSoundTray tray;
     tray.show(true);
     for (int frame = 0; frame < 62; ++frame)
         tray.update(1000.0 / 60.0);
     ASSERT_LT(tray.y, 0);
     tray.show(true);
     EXPECT_DOUBLE_EQ(tray.y, 0);
-    EXPECT_DOUBLE_EQ(tray._timer, 1.0);
-    const double ms = runUntilHidden(tray);
+    // A whole second again, then it slides.
+    double ms = 0;
+    for (int frame = 0; frame < 61; ++frame) {
+        tray.update(1000.0 / 60.0);
+        ms += 1000.0 / 60.0;
+        if (frame == 58) {
+            EXPECT_DOUBLE_EQ(tray.y, 0);
+        }
+    }
+    EXPECT_LT(tray.y, 0);
+    ms += runUntilHidden(tray);
     EXPECT_GE(ms, 1000.0);
     EXPECT_EQ(save->flushes, 1);
 }
@@ -186,7 +188,7 @@ TEST_F(FeSoundTrayTest, AVolumeThatCannotBeWrittenIsLoggedOnce) {
     FeG::save = record;
     std::filesystem::create_directories(store.path() / "feather.sol" / "in the way");
     FeG::sound->volume = 0.3;
-    TrayProbe tray;
+    FeSoundTray tray;
     qvtest::TraceLines trace;
     tray.show(true);
     runUntilHidden(tray);
@@ -199,7 +201,7 @@ TEST_F(FeSoundTrayTest, AVolumeThatCannotBeWrittenIsLoggedOnce) {
 // The beep goes through the front end's list, not freed at its end, so the list keeps it till a switch.
 TEST_F(FeSoundTrayTest, ShowBeepsUnlessSilent) {
     game::ApplicationMain::initAssets();
-    TrayProbe tray;
+    FeSoundTray tray;
     tray.show(true);
     EXPECT_EQ(FeG::sound->list->length, 0);
     tray.show();

@@ -15,9 +15,9 @@
 #include "engine/objects/FeObject.h"
 #include "engine/sound/FeSoundGroup.h"
 #include "engine/sound/SoundFrontEnd.h"
-#include "platform/AudioMixer.h"
-#include "platform/Sound.h"
-#include "platform/SoundChannel.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundChannel.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TempDir.h"
 
@@ -68,6 +68,12 @@ protected:
     }
     // The position the ramp clip was at when the first of these samples was mixed, in ms.
     static double rampPosition(const std::vector<float>& left) { return left.front() * 200.0; }
+    // The volume the steady clip's channel plays at: a millisecond for a change to glide in, then the
+    // level of the next.
+    static double heardVolume() {
+        advance(1);
+        return advance(1).back() / 0.5;
+    }
 };
 
 TEST_F(FeSoundTest, NewSoundDoesNotExistAndDoesNotPlay) {
@@ -145,7 +151,11 @@ TEST_F(FeSoundTest, OneShotWithAutoDestroyResetsAfterItsCompletion) {
     EXPECT_FALSE(sound->exists);
     EXPECT_FALSE(sound->get_playing());
     EXPECT_DOUBLE_EQ(sound->get_volume(), 1.0);
-    EXPECT_EQ(sound->_sound, nullptr);
+    // The clip went with it: made ready again without a load, it has nothing to play.
+    sound->init();
+    EXPECT_DOUBLE_EQ(sound->get_length(), 0.0);
+    sound->play();
+    EXPECT_FALSE(sound->get_playing());
 }
 
 TEST_F(FeSoundTest, EndTimeEndsThePlayAtTheFirstUpdatePastIt) {
@@ -229,11 +239,11 @@ TEST_P(FeSoundChannelVolume, IsTheProductOfItsFactors) {
     sound->play();
     sound->update(0);
     advance(10); // a change of level glides over one block
-    advance(10);
+    auto heard = advance(10);
     sound->update(0);
-    EXPECT_NEAR(sound->_channel->get_soundTransform().volume, c.channel, 1e-12);
+    EXPECT_NEAR(heardVolume(), c.channel, 1e-6);
     if (c.channel > 0 && c.channel <= 1) {
-        EXPECT_NEAR(sound->_channel->get_leftPeak(), 0.5 * c.channel, 1e-6);
+        EXPECT_NEAR(*std::max_element(heard.begin(), heard.end()), 0.5 * c.channel, 1e-6);
         EXPECT_NEAR(sound->amplitude, 0.5, 1e-6);
     }
     if (c.channel == 0) {
@@ -329,7 +339,7 @@ TEST_P(FeSoundProximity, GivesFactorAndBalanceFromTheTarget) {
     sound->proximity(100, 0, target, 100);
     sound->play();
     sound->update(0);
-    EXPECT_NEAR(sound->_volumeAdjust, c.factor, 1e-12);
+    EXPECT_NEAR(sound->getActualVolume() / sound->get_volume(), c.factor, 1e-12);
     EXPECT_NEAR(sound->get_pan(), c.pan, 1e-12);
     EXPECT_NEAR(sound->_channel->get_soundTransform().pan, c.pan, 1e-12);
     EXPECT_NEAR(sound->getActualVolume(), c.factor, 1e-12);
@@ -355,16 +365,20 @@ TEST_F(FeSoundTest, TheProximityFactorHoldsFromFrameToFrame) {
     for (int frame = 0; frame < 5; ++frame) {
         advance(16);
         sound->update(0.016);
-        EXPECT_NEAR(sound->_channel->get_soundTransform().volume, 0.5, 1e-12) << "frame " << frame;
+        EXPECT_NEAR(heardVolume(), 0.5, 1e-6) << "frame " << frame;
     }
     auto heard = advance(16);
     EXPECT_NEAR(heard.back(), 0.25, 1e-6);
     target->x = 100;
     sound->update(0.016);
-    EXPECT_DOUBLE_EQ(sound->_channel->get_soundTransform().volume, 0.0);
+    EXPECT_DOUBLE_EQ(heardVolume(), 0.0);
     sound->reset();
-    EXPECT_DOUBLE_EQ(sound->_volumeAdjust, 1.0);
-    EXPECT_TRUE(sound->_target.expired());
+    EXPECT_DOUBLE_EQ(sound->getActualVolume(), 1.0);
+    // The target is gone: playing again, the sound stays at full volume though the target is far.
+    sound->loadEmbedded(steadyClip(kSoundRate));
+    sound->play();
+    sound->update(0);
+    EXPECT_DOUBLE_EQ(sound->getActualVolume(), 1.0);
 }
 
 // A sound destroyed (or freed) while it is a group member is left alone when the group's volume
@@ -384,11 +398,13 @@ TEST_F(FeSoundTest, AGroupLeavesDestroyedAndFreedMembersAlone) {
     playing->set_group(group);
     playing->play();
     EXPECT_DOUBLE_EQ(group->set_volume(0.25), 0.25);
-    EXPECT_FALSE(destroyed->_transform.has_value());
+    // Still without a balance of its own, as destroyed: the group's change did not make it one.
+    destroyed->set_pan(0.5);
+    EXPECT_DOUBLE_EQ(destroyed->get_pan(), 0.0);
     EXPECT_EQ(destroyed->group, group); // still a member, as destroy leaves it
     EXPECT_TRUE(group->contains(destroyed.get()));
     EXPECT_EQ(group->sounds.size(), 2u);
-    EXPECT_DOUBLE_EQ(playing->_channel->get_soundTransform().volume, 0.25);
+    EXPECT_NEAR(heardVolume(), 0.25, 1e-6);
 }
 
 TEST_F(FeSoundTest, LoadStreamReadsTheFileAtThePath) {

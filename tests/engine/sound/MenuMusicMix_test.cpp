@@ -13,8 +13,8 @@
 #include "engine/input/FeKey.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
-#include "platform/Assets.h"
-#include "platform/AudioMixer.h"
+#include "platform/files/Assets.h"
+#include "platform/sound/AudioMixer.h"
 #include "shell/ApplicationMain.h"
 #include "tests/support/GameHarness.h"
 

@@ -16,9 +16,9 @@
 #include "engine/input/FeKeyboard.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/FeSoundGroup.h"
-#include "platform/AudioMixer.h"
-#include "platform/Sound.h"
-#include "platform/SoundChannel.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundChannel.h"
 #include "shell/ApplicationMain.h"
 
 using namespace feather;

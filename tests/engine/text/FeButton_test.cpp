@@ -11,8 +11,8 @@
 #include "engine/graphics/atlas/FeAtlas.h"
 #include "engine/input/mouse/FeMouseButton.h"
 #include "engine/input/touch/FeTouchManager.h"
-#include "platform/Assets.h"
-#include "platform/TouchEvent.h"
+#include "platform/files/Assets.h"
+#include "platform/input/TouchEvent.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "tests/support/GameHarness.h"
 

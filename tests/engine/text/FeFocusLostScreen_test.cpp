@@ -1,7 +1,7 @@
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/text/FeFocusLostScreen.h"
-#include "platform/Graphics.h"
+#include "platform/drawing/Graphics.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "engine/graphics/FeGraphic.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/text/FeText.h"
-#include "platform/BitmapData.h"
-#include "platform/FileSystem.h"
-#include "platform/Font.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/Font.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

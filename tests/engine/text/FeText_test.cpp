@@ -6,11 +6,11 @@
 #include "engine/math/FePoint.h"
 #include "engine/text/FeText.h"
 #include "engine/text/FeTextAlign.h"
-#include "platform/BitmapData.h"
-#include "platform/FileSystem.h"
-#include "platform/Font.h"
-#include "platform/TextField.h"
-#include "platform/Trace.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/FileSystem.h"
+#include "platform/process/Trace.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextField.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/text/FeTypeText.h"
-#include "platform/FileSystem.h"
-#include "platform/Font.h"
-#include "platform/TextField.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextField.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

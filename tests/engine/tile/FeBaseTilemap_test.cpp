@@ -4,11 +4,14 @@
 
 #include "TilemapFixtures.h"
 #include "engine/core/base/FeError.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 using namespace feather;
+using tiletest::firstCollidingIndex;
+using tiletest::firstDrawnIndex;
 using tiletest::mapOf;
 using tiletest::sheet;
+using tiletest::tileObjectCount;
 
 namespace {
 
@@ -104,39 +107,39 @@ TEST(Loading, ArrayIsCopiedAndIndicesAreBounded) {
     map.loadMapFromArray(cells, 2, 2, sheet(8), 16, 16, std::nullopt, -3, 5, 6);
     cells[0] = 7;
     EXPECT_EQ(map.getTile(0, 0), 1);
-    EXPECT_EQ(map._startingIndex, 0);
-    EXPECT_EQ(map._drawIndex, 5);
-    EXPECT_EQ(map._collideIndex, 6);
+    EXPECT_EQ(tileObjectCount(map), 8); // the 8 frames and no index below the first
+    EXPECT_EQ(firstDrawnIndex(map), 5);
+    EXPECT_EQ(firstCollidingIndex(map), 6);
 }
 
 TEST(Loading, AutoTilingForcesTheThresholdsToOne) {
     FeTilemap map;
     map.loadMapFromArray({1, 1}, 2, 1, sheet(16, 8), 8, 8, FeTilemapAutoTiling::AUTO, 0, 5, 6);
-    EXPECT_EQ(map._drawIndex, 1);
-    EXPECT_EQ(map._collideIndex, 1);
-    EXPECT_EQ(map._startingIndex, 1);
+    EXPECT_EQ(firstDrawnIndex(map), 1);
+    EXPECT_EQ(firstCollidingIndex(map), 1);
+    EXPECT_EQ(tileObjectCount(map), 16 + 1); // the 16 frames after one index below the first
     EXPECT_EQ(map.auto_, FeTilemapAutoTiling::AUTO);
 }
 
 TEST(Loading, TileSizeFallsBackToTheGraphicHeight) {
     FeTilemap map;
     map.loadMapFromArray({1}, 1, 1, sheet(4, 8));
-    EXPECT_EQ(map._tileWidth, 8);
-    EXPECT_EQ(map._tileHeight, 8);
+    EXPECT_DOUBLE_EQ(map.get_width(), 8); // one tile
+    EXPECT_DOUBLE_EQ(map.get_height(), 8);
     map.loadMapFromArray({1}, 1, 1, sheet(4, 8), 4);
-    EXPECT_EQ(map._tileWidth, 4);
-    EXPECT_EQ(map._tileHeight, 4);
+    EXPECT_DOUBLE_EQ(map.get_width(), 4);
+    EXPECT_DOUBLE_EQ(map.get_height(), 4);
 }
 
 TEST(Loading, ThresholdsDecideVisibilityAndCollision) {
     FeTilemap map;
     // 8 tiles, starting index 1: 9 tile objects.
     map.loadMapFromArray({1}, 1, 1, sheet(8), 16, 16, std::nullopt, 1, 3, 5);
-    ASSERT_EQ(map._tileObjects.size(), 9u);
-    EXPECT_FALSE(map._tileObjects[2]->visible);
-    EXPECT_TRUE(map._tileObjects[3]->visible);
-    EXPECT_EQ(map._tileObjects[4]->allowCollisions, FeObject::NONE);
-    EXPECT_EQ(map._tileObjects[5]->allowCollisions, FeObject::ANY);
+    ASSERT_EQ(tileObjectCount(map), 9);
+    EXPECT_FALSE(map.tileObjectFor(2)->visible);
+    EXPECT_TRUE(map.tileObjectFor(3)->visible);
+    EXPECT_EQ(map.tileObjectFor(4)->allowCollisions, FeObject::NONE);
+    EXPECT_EQ(map.tileObjectFor(5)->allowCollisions, FeObject::ANY);
 }
 
 TEST(Loading, EmptyRowsGiveAnEmptyMap) {
@@ -158,14 +161,15 @@ TEST(BaseHooks, EachHookNamesItself) {
             EXPECT_EQ(std::string(e.what()), text);
         }
     };
+    FePoint at;
     expectText([&] { map->updateTile(0); }, "updateTile must be implemented");
     expectText([&] { map->cacheGraphics(0, 0, {}); }, "cacheGraphics must be implemented");
     expectText([&] { map->initTileObjects(); }, "initTileObjects must be implemented");
     expectText([&] { map->updateMap(); }, "updateMap must be implemented");
     expectText([&] { map->computeDimensions(); }, "computeDimensions must be implemented");
-    expectText([&] { map->getTileIndexByCoords(map->_point); }, "getTileIndexByCoords must be implemented");
+    expectText([&] { map->getTileIndexByCoords(&at); }, "getTileIndexByCoords must be implemented");
     expectText([&] { map->getTileCoordsByIndex(0); }, "getTileCoordsByIndex must be implemented");
-    expectText([&] { map->ray(map->_point, map->_point); }, "ray must be implemented");
+    expectText([&] { map->ray(&at, &at); }, "ray must be implemented");
     expectText([&] { map->overlapsWithCallback(map); }, "overlapsWithCallback must be implemented");
     expectText([&] { map->setDirty(); }, "setDirty must be implemented");
 }
@@ -346,9 +350,9 @@ TEST(TileProperties, NegativeTileIsRefusedWhole) {
 TEST(TileProperties, CallWithoutCallbackClearsIt) {
     auto map = mapOf({{1}}, 10);
     map->setTileProperties(8, FeObject::ANY, [](auto&, auto&) {});
-    EXPECT_TRUE(map->_tileObjects[8]->callbackFunction);
+    EXPECT_TRUE(map->tileObjectFor(8)->callbackFunction);
     map->setTileProperties(8, FeObject::NONE);
-    EXPECT_FALSE(map->_tileObjects[8]->callbackFunction);
+    EXPECT_FALSE(map->tileObjectFor(8)->callbackFunction);
     EXPECT_EQ(map->getTileCollisions(8), FeObject::NONE);
     EXPECT_EQ(map->getTileCollisions(42), 0);
 }

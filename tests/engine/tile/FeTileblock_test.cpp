@@ -5,7 +5,7 @@
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/math/FeRandom.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/engine/objects/FeSpriteFixture.h"
 
 using namespace feather;

@@ -5,7 +5,7 @@
 #include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/graphics/tile/FeDrawTilesItem.h"
 #include "engine/tile/FeTilemap.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/engine/objects/FeSpriteFixture.h"
 
 using namespace feather;

@@ -73,15 +73,15 @@ TEST(TilemapGraphics, SizeFollowsScale) {
     EXPECT_DOUBLE_EQ(map->get_height(), 240);
     map->scale->set_x(1);
     EXPECT_DOUBLE_EQ(map->get_width(), 160);
-    EXPECT_DOUBLE_EQ(map->_scaledTileHeight, 48);
+    EXPECT_DOUBLE_EQ(map->get_height() / map->heightInTiles, 48); // a tile's height on screen
 }
 
 TEST(TilemapGraphics, AllowCollisionsSparesTilesBelowTheCollideIndex) {
     auto map = std::make_shared<FeTilemap>();
     map->loadMapFrom2DArray({{1}}, sheet(4), 16, 16, std::nullopt, 0, 1, 2);
     map->set_allowCollisions(FeObject::UP);
-    EXPECT_EQ(map->_tileObjects[1]->allowCollisions, FeObject::NONE);
-    EXPECT_EQ(map->_tileObjects[2]->allowCollisions, FeObject::UP);
+    EXPECT_EQ(map->tileObjectFor(1)->allowCollisions, FeObject::NONE);
+    EXPECT_EQ(map->tileObjectFor(2)->allowCollisions, FeObject::UP);
     EXPECT_EQ(map->allowCollisions, FeObject::UP);
     EXPECT_DOUBLE_EQ(map->set_alpha(1.5), 1);
     EXPECT_DOUBLE_EQ(map->set_alpha(-0.25), 0);
@@ -104,7 +104,7 @@ TEST(TilemapGraphics, ColourAndAlphaSetTheMultipliers) {
 TEST(TilemapGraphics, UnknownGraphicLeavesTheMapWithoutTiles) {
     FeTilemap map;
     map.loadMapFrom2DArray({{1, 2}}, std::string("no such picture"));
-    EXPECT_TRUE(map._tileObjects.empty());
+    EXPECT_EQ(tiletest::tileObjectCount(map), 0);
     EXPECT_EQ(map.graphic, nullptr);
     EXPECT_EQ(map.getTile(1, 0), 2);
 }
@@ -176,7 +176,7 @@ TEST(TileOverlap, TileCallbacksAndFilters) {
     EXPECT_EQ(filtered, 0);
     map->overlaps(std::make_shared<Ball>(32, 0, 16, 16));
     EXPECT_EQ(filtered, 1);
-    EXPECT_EQ(map->_tileObjects[3]->mapIndex, 2);
+    EXPECT_EQ(map->tileObjectFor(3)->mapIndex, 2);
     // A pair callback that refuses keeps the tile callback quiet.
     map->overlapsWithCallback(std::make_shared<Ball>(32, 0, 16, 16), [](auto&, auto&) { return false; });
     EXPECT_EQ(filtered, 1);
@@ -344,7 +344,7 @@ TEST(TileOverlap, ACallbackMayKeepReplaceOrClearItsOwnFunction) {
         map->overlaps(box(0, 0));
         EXPECT_EQ(first, c.firstCalls);
         EXPECT_EQ(replacement, c.replacementCalls);
-        EXPECT_EQ(static_cast<bool>(map->_tileObjects[1]->callbackFunction), c.functionLeft);
+        EXPECT_EQ(static_cast<bool>(map->tileObjectFor(1)->callbackFunction), c.functionLeft);
     }
 }
 

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "TilemapFixtures.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/tile/FeTilemap.h"
 #include "engine/tile/GraphicAutoAlt.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/support/GameHarness.h"
 
 using namespace feather;
@@ -26,7 +27,7 @@ TEST(GraphicAuto, SheetsLoadWhateverSizeIsAsked) {
     // An auto-tiled map takes the sheet as its tiles: 16 frames from index 1.
     FeTilemap map;
     map.loadMapFromArray({1, 1, 0, 1}, 2, 2, sheet, 0, 0, FeTilemapAutoTiling::AUTO);
-    EXPECT_EQ(map._tileObjects.size(), 17u);
-    EXPECT_EQ(map._tileWidth, 8);
+    EXPECT_EQ(tiletest::tileObjectCount(map), 17);
+    EXPECT_DOUBLE_EQ(map.get_width() / map.widthInTiles, 8);
     EXPECT_EQ(*map.getData(), (std::vector<int32_t>{12, 16, 0, 8}));
 }

@@ -11,6 +11,7 @@
 #include "engine/tweens/LinearMotion.h"
 #include "engine/tweens/NumTween.h"
 #include "engine/tweens/VarTween.h"
+#include "tests/engine/tweens/ManagerLists.h"
 
 using namespace feather;
 
@@ -30,7 +31,7 @@ TEST_F(BoundObjectTest, FieldTweenOfADestroyedSpriteEndsWithoutWritingOrCompleti
     tweens->update(0.5);
     EXPECT_DOUBLE_EQ(sprite->x, 50);
     EXPECT_FALSE(completed);
-    EXPECT_TRUE(tweens->_tweens.empty());
+    EXPECT_TRUE(qvtest::listed(*tweens).empty());
     EXPECT_FALSE(tween->active);
 }
 
@@ -49,7 +50,7 @@ TEST_F(BoundObjectTest, BoundNumberTweenStopsCallingItsFunctionOnceItsObjectIsDe
     for (int i = 0; i < 60; ++i)
         tweens->update(0); // frames of no length: the tween's time never runs out
     EXPECT_EQ(values, (std::vector<double>{0.5}));
-    EXPECT_TRUE(tweens->_tweens.empty());
+    EXPECT_TRUE(qvtest::listed(*tweens).empty());
 }
 
 TEST_F(BoundObjectTest, TweenOfAFreedObjectEnds) {
@@ -59,7 +60,7 @@ TEST_F(BoundObjectTest, TweenOfAFreedObjectEnds) {
     object.reset();
     tweens->update(0.1);
     EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(tweens->_tweens.empty());
+    EXPECT_TRUE(qvtest::listed(*tweens).empty());
 }
 
 TEST_F(BoundObjectTest, MotionAndAngleTweensBindTheirObjects) {
@@ -71,8 +72,8 @@ TEST_F(BoundObjectTest, MotionAndAngleTweensBindTheirObjects) {
     tweens->update(0.5);
     EXPECT_FALSE(motion->active);
     EXPECT_FALSE(turn->active);
-    ASSERT_EQ(tweens->_tweens.size(), 1u);
-    EXPECT_EQ(tweens->_tweens[0], unbound);
+    ASSERT_EQ(qvtest::listed(*tweens).size(), 1u);
+    EXPECT_EQ(qvtest::listed(*tweens)[0], unbound);
 }
 
 // An object destroyed by a function earlier in the same frame: the later tween that acts on it ends
@@ -88,7 +89,7 @@ TEST_F(BoundObjectTest, ObjectDestroyedByAnEarlierFinishEndsTheLaterTween) {
     FeTween::tween(sprite, {{"alpha", 0}}, 0.5, later);
     tweens->update(0.5);
     EXPECT_FALSE(laterCompleted);
-    EXPECT_TRUE(tweens->_tweens.empty());
+    EXPECT_TRUE(qvtest::listed(*tweens).empty());
 }
 
 // A field tween keeps its object alive, so only the object's destroyed flag can end it; once it no
@@ -101,7 +102,7 @@ TEST_F(BoundObjectTest, FieldTweenBoundToAnotherObjectEndsWhenThatObjectIsFreed)
         tween->bindTo(other);
     }
     tweens->update(0.25);
-    EXPECT_TRUE(tweens->_tweens.empty());
+    EXPECT_TRUE(qvtest::listed(*tweens).empty());
     EXPECT_FALSE(tween->active);
     EXPECT_DOUBLE_EQ(sprite->x, 0);
 }
@@ -119,7 +120,7 @@ TEST_F(BoundObjectTest, FieldTweenRemovedByAnEarlierFinishIsNotCompletedOnceItsO
     tweens->update(0.5);
     EXPECT_FALSE(laterCompleted);
     EXPECT_FALSE(later->active);
-    EXPECT_TRUE(tweens->_tweens.empty());
+    EXPECT_TRUE(qvtest::listed(*tweens).empty());
 }
 
 TEST_F(BoundObjectTest, TweenEndedWithItsObjectLetsTheMovedTweenRunThisFrame) {
@@ -144,7 +145,7 @@ TEST_F(BoundObjectTest, BoundTimerIsCancelledWithoutItsFunction) {
     timers->update(0.5);
     EXPECT_EQ(calls, 10);
     EXPECT_TRUE(timer->finished);
-    EXPECT_TRUE(timers->_timers.empty());
+    EXPECT_TRUE(qvtest::listed(*timers).empty());
 }
 
 TEST_F(BoundObjectTest, TimerWhoseObjectAnEarlierFunctionDestroysInTheSameFrameIsNotCalled) {
@@ -156,7 +157,7 @@ TEST_F(BoundObjectTest, TimerWhoseObjectAnEarlierFunctionDestroysInTheSameFrameI
         ->bindTo(object);
     timers->update(0.5);
     EXPECT_FALSE(called);
-    EXPECT_TRUE(timers->_timers.empty());
+    EXPECT_TRUE(qvtest::listed(*timers).empty());
 }
 
 } // namespace

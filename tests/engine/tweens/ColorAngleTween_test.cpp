@@ -50,8 +50,9 @@ TEST_P(ColorBlend, BlendsEachChannelTruncatedAndClamped) {
     auto tween = std::make_shared<ColorTween>();
     tween->tween(1, c.from, c.to);
     tween->scale = c.scale;
-    tween->duration = 0; // keep the base from moving scale: only the blend is under test
-    tween->_secondsSinceStart = -1;
+    // A clock before the start, and no length: the base leaves scale alone and only the blend is under test.
+    tween->set_percent(-1);
+    tween->duration = 0;
     tween->update(0);
     EXPECT_EQ(static_cast<std::uint32_t>(tween->color), c.expected);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TweenFixture.h"
+#include "tests/engine/tweens/ManagerLists.h"
 
 using namespace feather;
 
@@ -18,7 +19,7 @@ std::shared_ptr<FeTimer> makeTimer() {
 }
 
 bool inList(const std::shared_ptr<FeTimerManager>& manager, const std::shared_ptr<FeTimer>& timer) {
-    for (const auto& t : manager->_timers)
+    for (const auto& t : qvtest::listed(*manager))
         if (t == timer) return true;
     return false;
 }
@@ -33,8 +34,10 @@ TEST_F(TimerTest, FiresWhenTheSummedTimeReachesItsIntervalThenLeaves) {
     EXPECT_EQ(fired, 1);
     EXPECT_TRUE(timer->finished);
     EXPECT_FALSE(timer->active);
-    EXPECT_FALSE(timer->_inManager);
     EXPECT_FALSE(inList(timers, timer));
+    // It knows it left: a new start puts it back.
+    timer->start(1, [&](const std::shared_ptr<FeTimer>&) { ++fired; });
+    EXPECT_TRUE(inList(timers, timer));
 }
 
 TEST_F(TimerTest, SeveralLoopsInOneUpdateCallOnceAndKeepTheLeftOver) {
@@ -43,9 +46,9 @@ TEST_F(TimerTest, SeveralLoopsInOneUpdateCallOnceAndKeepTheLeftOver) {
         0.1, [&](const std::shared_ptr<FeTimer>&) { ++fired; }, 3);
     timers->update(0.35);
     EXPECT_EQ(fired, 1);
-    EXPECT_EQ(timer->_loopsCounter, 3);
+    EXPECT_EQ(timer->get_elapsedLoops(), 3);
     EXPECT_TRUE(timer->finished);
-    EXPECT_NEAR(timer->_timeCounter, 0.05, 1e-9);
+    EXPECT_NEAR(timer->get_elapsedTime(), 0.05, 1e-9);
     EXPECT_FALSE(inList(timers, timer));
 }
 
@@ -80,7 +83,7 @@ TEST_F(TimerTest, ATimeSetNegativeDirectlyIsSkipped) {
     timer->time = -1;
     timers->update(5);
     EXPECT_EQ(fired, 0);
-    EXPECT_EQ(timer->_timeCounter, 0);
+    EXPECT_EQ(timer->get_elapsedTime(), 0);
 }
 
 TEST_F(TimerTest, ResetKeepsFunctionAndLoopsAndZeroesTheCounters) {
@@ -91,13 +94,13 @@ TEST_F(TimerTest, ResetKeepsFunctionAndLoopsAndZeroesTheCounters) {
     timer->reset();
     EXPECT_EQ(timer->time, 1);
     EXPECT_EQ(timer->loops, 4);
-    EXPECT_EQ(timer->_timeCounter, 0);
-    EXPECT_EQ(timer->_loopsCounter, 0);
+    EXPECT_EQ(timer->get_elapsedTime(), 0);
+    EXPECT_EQ(timer->get_elapsedLoops(), 0);
     timer->reset(2);
     EXPECT_EQ(timer->time, 2);
     timers->update(2);
     EXPECT_EQ(fired, 2);
-    EXPECT_EQ(timers->_timers.size(), 1u); // restarting never adds twice
+    EXPECT_EQ(qvtest::listed(*timers).size(), 1u); // restarting never adds twice
 }
 
 TEST_F(TimerTest, RestartedFromItsOwnFunctionItRunsAgain) {
@@ -116,7 +119,7 @@ TEST_F(TimerTest, FunctionsRunOnlyAfterEveryTimerAdvanced) {
     auto first = makeTimer();
     auto second = makeTimer();
     double secondSeenByFirst = -1;
-    first->start(1, [&](const std::shared_ptr<FeTimer>&) { secondSeenByFirst = second->_timeCounter; });
+    first->start(1, [&](const std::shared_ptr<FeTimer>&) { secondSeenByFirst = second->get_elapsedTime(); });
     second->start(5, nullptr);
     timers->update(1);
     EXPECT_EQ(secondSeenByFirst, 1);
@@ -135,9 +138,9 @@ TEST_F(TimerTest, TimersStartedByAFunctionFirstAdvanceNextFrame) {
     auto later = makeTimer();
     makeTimer()->start(1, [&](const std::shared_ptr<FeTimer>&) { later->start(0.5, nullptr); });
     timers->update(1);
-    EXPECT_EQ(later->_timeCounter, 0);
+    EXPECT_EQ(later->get_elapsedTime(), 0);
     timers->update(0.25);
-    EXPECT_EQ(later->_timeCounter, 0.25);
+    EXPECT_EQ(later->get_elapsedTime(), 0.25);
 }
 
 TEST_F(TimerTest, CancelOnANeverStartedTimerOnlySetsTheFlags) {
@@ -145,17 +148,17 @@ TEST_F(TimerTest, CancelOnANeverStartedTimerOnlySetsTheFlags) {
     timer->cancel();
     EXPECT_TRUE(timer->finished);
     EXPECT_FALSE(timer->active);
-    EXPECT_TRUE(timers->_timers.empty());
+    EXPECT_TRUE(qvtest::listed(*timers).empty());
 }
 
 TEST_F(TimerTest, AStateSwitchForgetsTimersUntilCancelledAndStarted) {
     int fired = 0;
     auto timer = makeTimer()->start(1, [&](const std::shared_ptr<FeTimer>&) { ++fired; });
     FeG::signals->stateSwitched->dispatch();
-    EXPECT_TRUE(timers->_timers.empty());
+    EXPECT_TRUE(qvtest::listed(*timers).empty());
     EXPECT_TRUE(timer->active);
-    EXPECT_TRUE(timer->_inManager);
     timer->start(1, [&](const std::shared_ptr<FeTimer>&) { ++fired; });
+    EXPECT_FALSE(inList(timers, timer)); // it still takes itself for listed
     timers->update(1);
     EXPECT_EQ(fired, 0);
     timer->cancel();
@@ -179,9 +182,9 @@ TEST_F(TimerTest, RemovingFromTheMiddleMovesTheLastIntoItsPlace) {
     auto b = makeTimer()->start(1, nullptr);
     auto c = makeTimer()->start(1, nullptr);
     timers->remove(b);
-    ASSERT_EQ(timers->_timers.size(), 2u);
-    EXPECT_EQ(timers->_timers[0], a);
-    EXPECT_EQ(timers->_timers[1], c);
+    ASSERT_EQ(qvtest::listed(*timers).size(), 2u);
+    EXPECT_EQ(qvtest::listed(*timers)[0], a);
+    EXPECT_EQ(qvtest::listed(*timers)[1], c);
 }
 
 // A timer of no length without end would complete loops for ever in one update: it completes one
@@ -193,7 +196,7 @@ TEST_F(TimerTest, AnEndlessTimerOfNoLengthLoopsOncePerFrame) {
     timers->update(0.016);
     timers->update(0.016);
     EXPECT_EQ(fired, 2);
-    EXPECT_EQ(timer->_loopsCounter, 2);
+    EXPECT_EQ(timer->get_elapsedLoops(), 2);
 }
 
 TEST_F(TimerTest, AFiniteTimerOfNoLengthRunsAllItsLoopsAtOnce) {
@@ -202,7 +205,7 @@ TEST_F(TimerTest, AFiniteTimerOfNoLengthRunsAllItsLoopsAtOnce) {
         0, [&](const std::shared_ptr<FeTimer>&) { ++fired; }, 3);
     timers->update(0.016);
     EXPECT_EQ(fired, 1);
-    EXPECT_EQ(timer->_loopsCounter, 3);
+    EXPECT_EQ(timer->get_elapsedLoops(), 3);
     EXPECT_TRUE(timer->finished);
 }
 

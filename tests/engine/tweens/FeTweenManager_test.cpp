@@ -11,6 +11,7 @@
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/NumTween.h"
 #include "engine/tweens/VarTween.h"
+#include "tests/engine/tweens/ManagerLists.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace feather;
@@ -21,8 +22,8 @@ using TweenManagerTest = TweenFixture;
 
 TEST_F(TweenManagerTest, AFactoryTweenIsActiveAndListedBeforeItReturns) {
     auto tween = FeTween::num(0, 1, 1);
-    ASSERT_EQ(tweens->_tweens.size(), 1u);
-    EXPECT_EQ(tweens->_tweens[0], tween);
+    ASSERT_EQ(qvtest::listed(*tweens).size(), 1u);
+    EXPECT_EQ(qvtest::listed(*tweens)[0], tween);
     EXPECT_TRUE(tween->active);
 }
 
@@ -51,12 +52,12 @@ TEST_F(TweenManagerTest, TweensMadeInOnUpdateRunThisFrameAndInOnCompleteTheNext)
     FeTween::num(0, 1, 1, o);
     tweens->update(0.5);
     ASSERT_NE(fromUpdate, nullptr);
-    EXPECT_EQ(fromUpdate->_secondsSinceStart, 0.5);
+    EXPECT_EQ(fromUpdate->get_percent(), 0.5);
     tweens->update(0.5);
     ASSERT_NE(fromComplete, nullptr);
-    EXPECT_EQ(fromComplete->_secondsSinceStart, 0);
+    EXPECT_EQ(fromComplete->get_percent(), 0);
     tweens->update(0.25);
-    EXPECT_EQ(fromComplete->_secondsSinceStart, 0.25);
+    EXPECT_EQ(fromComplete->get_percent(), 0.25);
 }
 
 TEST_F(TweenManagerTest, RemovingTheFirstOfThreeMovesTheLastIntoItsPlace) {
@@ -64,7 +65,7 @@ TEST_F(TweenManagerTest, RemovingTheFirstOfThreeMovesTheLastIntoItsPlace) {
     auto second = FeTween::num(0, 1, 1);
     auto third = FeTween::num(0, 1, 1);
     tweens->remove(first);
-    EXPECT_EQ(tweens->_tweens, (std::vector<std::shared_ptr<FeTween>>{third, second}));
+    EXPECT_EQ(qvtest::listed(*tweens), (std::vector<std::shared_ptr<FeTween>>{third, second}));
     EXPECT_FALSE(first->active);
 }
 
@@ -76,7 +77,7 @@ TEST_F(TweenManagerTest, ClearDestroysEveryTweenWithoutCallingIt) {
     for (int i = 0; i < 4; ++i)
         made.push_back(FeTween::num(0, 1, 1, o));
     tweens->clear();
-    EXPECT_TRUE(tweens->_tweens.empty());
+    EXPECT_TRUE(qvtest::listed(*tweens).empty());
     for (const auto& t : made)
         EXPECT_FALSE(t->onComplete);
     tweens->update(1);
@@ -86,7 +87,7 @@ TEST_F(TweenManagerTest, ClearDestroysEveryTweenWithoutCallingIt) {
 TEST_F(TweenManagerTest, AStateSwitchClearsTheList) {
     FeTween::num(0, 1, 1);
     FeG::signals->stateSwitched->dispatch();
-    EXPECT_TRUE(tweens->_tweens.empty());
+    EXPECT_TRUE(qvtest::listed(*tweens).empty());
 }
 
 TEST_F(TweenManagerTest, CompleteAllEndsAllButLoopingAndPingPongOnTheNextUpdate) {
@@ -112,7 +113,7 @@ TEST_F(TweenManagerTest, CompleteAllEndsAllButLoopingAndPingPongOnTheNextUpdate)
 TEST_F(TweenManagerTest, AddAndRemoveIgnoreAMissingTween) {
     EXPECT_EQ(tweens->addTween(nullptr), nullptr);
     EXPECT_EQ(tweens->remove(nullptr), nullptr);
-    EXPECT_TRUE(tweens->_tweens.empty());
+    EXPECT_TRUE(qvtest::listed(*tweens).empty());
 }
 
 TEST_F(TweenManagerTest, AFrameWhereNothingLoopsOrEndsAllocatesNothing) {
@@ -146,7 +147,7 @@ TEST_F(TweenManagerTest, AFrameWhereMoreEndAtOnceThanEverBeforeAllocatesNothing)
     }
     frame(0.15); // one of each ends alone
     ASSERT_EQ(timersDone, 1);
-    ASSERT_EQ(tweens->_tweens.size(), static_cast<std::size_t>(kEach - 1));
+    ASSERT_EQ(qvtest::listed(*tweens).size(), static_cast<std::size_t>(kEach - 1));
     long allocations = 0;
     {
         qvtest::AllocationCounter counter;
@@ -155,7 +156,7 @@ TEST_F(TweenManagerTest, AFrameWhereMoreEndAtOnceThanEverBeforeAllocatesNothing)
     }
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(timersDone, kEach);
-    EXPECT_TRUE(tweens->_tweens.empty());
+    EXPECT_TRUE(qvtest::listed(*tweens).empty());
 }
 
 // Tweens are aligned beyond what malloc gives, so they are made through the aligned operator new: the

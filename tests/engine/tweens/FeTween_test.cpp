@@ -8,6 +8,7 @@
 #include "TweenFixture.h"
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/NumTween.h"
+#include "tests/engine/tweens/ManagerLists.h"
 
 using namespace feather;
 
@@ -36,7 +37,7 @@ struct Calls {
 using TweenTest = TweenFixture;
 
 bool inList(const std::shared_ptr<FeTweenManager>& manager, const std::shared_ptr<FeTween>& tween) {
-    for (const auto& t : manager->_tweens)
+    for (const auto& t : qvtest::listed(*manager))
         if (t == tween) return true;
     return false;
 }
@@ -79,7 +80,7 @@ TEST_F(TweenTest, BackwardAloneRunsOnceDownToZeroAndPersists) {
     EXPECT_TRUE(inList(tweens, tween));
     EXPECT_FALSE(tween->active);
     EXPECT_TRUE(tween->finished);
-    EXPECT_EQ(tween->_secondsSinceStart, 1);
+    EXPECT_EQ(tween->get_percent(), 1);
     tweens->update(0.5);
     EXPECT_EQ(calls.log.size(), 3u); // stopped
 }
@@ -110,7 +111,7 @@ TEST_F(TweenTest, LoopingDropsTheOvershootOfItsLastUpdate) {
     tweens->update(0.75);
     tweens->update(0.5); // 0.25 past the end
     EXPECT_EQ(calls.log.back(), "complete 1");
-    EXPECT_EQ(tween->_secondsSinceStart, 0);
+    EXPECT_EQ(tween->get_percent(), 0);
     tweens->update(0.25);
     EXPECT_EQ(tween->scale, 0.25);
     EXPECT_TRUE(inList(tweens, tween));
@@ -199,19 +200,24 @@ TEST_F(TweenTest, ARestartAskedForWhileInactiveWaitsForActivation) {
     tweens->update(1);
     ASSERT_FALSE(tween->active);
     tween->restart();
-    EXPECT_TRUE(tween->_waitingForRestart);
+    EXPECT_TRUE(tween->finished); // not restarted yet
     tween->set_active(true);
-    EXPECT_FALSE(tween->_waitingForRestart);
     EXPECT_FALSE(tween->finished);
-    EXPECT_EQ(tween->_secondsSinceStart, 0);
+    EXPECT_EQ(tween->get_percent(), 0);
+    // Restarted once: a later activation leaves the run where it is.
+    tweens->update(0.5);
+    tween->set_active(true);
+    EXPECT_EQ(tween->get_percent(), 0.5);
 }
 
 TEST_F(TweenTest, ChangingTheStartDelayDuringTheRunKeepsItsProgress) {
     auto tween = FeTween::num(0, 1, 1, FeTweenOptions{.startDelay = 1});
     tweens->update(1.5);
     tween->set_startDelay(2); // progress 0.5 kept, one second more to wait
-    EXPECT_EQ(tween->_secondsSinceStart, 1.5);
-    EXPECT_EQ(tween->_delayToUse, 2);
+    tweens->update(0.5);
+    EXPECT_EQ(tween->get_percent(), 0); // the clock at 2, the new delay's end
+    tweens->update(0.5);
+    EXPECT_EQ(tween->get_percent(), 0.5);
 }
 
 TEST_F(TweenTest, ARenewedTweenIsWhatItsConstructorMakesOfTheOptions) {

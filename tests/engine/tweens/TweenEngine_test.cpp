@@ -10,6 +10,7 @@
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTweenManager.h"
 #include "engine/tweens/NumTween.h"
+#include "tests/engine/tweens/ManagerLists.h"
 #include "tests/support/GameHarness.h"
 
 using namespace feather;
@@ -33,8 +34,8 @@ TEST(TweenEngine, StateSwitchesEmptyTheManagersAndTeardownDropsThem) {
     harness->step(3);
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(value, -1);
-    EXPECT_TRUE(FeTimer::globalManager->_timers.empty());
-    EXPECT_TRUE(FeTween::globalManager->_tweens.empty());
+    EXPECT_TRUE(qvtest::listed(*FeTimer::globalManager).empty());
+    EXPECT_TRUE(qvtest::listed(*FeTween::globalManager).empty());
 
     FeTween::num(0, 1, 100);
     FeEase::B1 = 0;

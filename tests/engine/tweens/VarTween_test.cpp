@@ -11,7 +11,7 @@
 #include "engine/core/base/FeError.h"
 #include "engine/objects/FeObject.h"
 #include "engine/tweens/NumTween.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
 
 using namespace feather;
 

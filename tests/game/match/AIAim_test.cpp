@@ -14,7 +14,7 @@
 #include "game/match/Goal.h"
 #include "game/match/MatchSound.h"
 #include "game/match/PlayState.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/game/match/AIMatchFixture.h"
 
 namespace {

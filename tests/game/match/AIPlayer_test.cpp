@@ -24,7 +24,7 @@
 #include "game/match/Pass.h"
 #include "game/match/PlayState.h"
 #include "game/match/Tackle.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/game/match/AIMatchFixture.h"
 
 namespace {

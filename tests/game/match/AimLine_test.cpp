@@ -1,7 +1,7 @@
 #include "tests/game/match/PlayerFixture.h"
 
 #include "engine/graphics/FeGraphic.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace qvtest {

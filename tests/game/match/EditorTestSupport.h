@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
-#include "platform/Assets.h"
+#include "platform/files/Assets.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "tests/support/GameHarness.h"
 

@@ -10,7 +10,7 @@
 #include "engine/math/FePoint.h"
 #include "game/match/MemberAt.h"
 #include "game/match/PlayState.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/game/match/MatchHarness.h"
 #include "tests/support/AllocationCounter.h"
 

@@ -5,7 +5,7 @@
 #include "engine/graphics/FeGraphic.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTimerManager.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/game/match/MatchHarness.h"
 #include "tests/support/AllocationCounter.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/input/FeKey.h"
 #include "engine/sound/FeSound.h"
-#include "platform/AudioMixer.h"
+#include "platform/sound/AudioMixer.h"
 #include "tests/game/match/PlayerFixture.h"
 
 namespace qvtest {

@@ -20,7 +20,7 @@
 #include "game/match/PlayState.h"
 #include "game/match/Player.h"
 #include "game/match/Tackle.h"
-#include "platform/Assets.h"
+#include "platform/files/Assets.h"
 #include "tests/game/match/MatchHarness.h"
 #include "tests/support/AllocationCounter.h"
 

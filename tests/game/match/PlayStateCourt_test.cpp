@@ -15,7 +15,7 @@
 #include "game/match/MemberAt.h"
 #include "game/match/PongPaddle.h"
 #include "game/screens/LevelSelectState.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/game/match/MatchHarness.h"
 #include "tests/support/TempDir.h"
 

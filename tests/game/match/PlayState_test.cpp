@@ -25,7 +25,7 @@
 #include "game/match/Trophy.h"
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/Menu.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/game/match/MatchHarness.h"
 #include "tests/support/TempDir.h"
 

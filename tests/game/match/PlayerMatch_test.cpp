@@ -29,7 +29,7 @@
 #include "game/match/PlayState.h"
 #include "game/match/Player.h"
 #include "game/match/Tackle.h"
-#include "platform/AudioMixer.h"
+#include "platform/sound/AudioMixer.h"
 #include "shell/ApplicationMain.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"

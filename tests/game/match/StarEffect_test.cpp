@@ -9,7 +9,7 @@
 #include "game/match/MemberAt.h"
 #include "game/match/PlayState.h"
 #include "game/match/WallEffect.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/game/match/MatchHarness.h"
 
 namespace {

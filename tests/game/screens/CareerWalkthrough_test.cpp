@@ -11,7 +11,7 @@
 #include "game/screens/MainMenuState.h"
 #include "game/screens/TeamSelectState.h"
 #include "game/screens/TrainingMontage.h"
-#include "platform/SharedObject.h"
+#include "platform/files/SharedObject.h"
 #include "tests/game/screens/ScreenTestKit.h"
 #include "tests/support/TempDir.h"
 

@@ -14,7 +14,7 @@
 #include "engine/sound/FeSoundSource.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "game/screens/LevelPreview.h"
-#include "platform/PictureLoad.h"
+#include "platform/files/PictureLoad.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "engine/text/FeTypeText.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/MainMenuState.h"
-#include "platform/SharedObject.h"
+#include "platform/files/SharedObject.h"
 #include "tests/game/screens/ScreenTestKit.h"
 #include "tests/support/TempDir.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for the tests that check what the asset generator wrote next to the test programs.
 #include "engine/core/base/FeSerializer.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>

@@ -1,7 +1,7 @@
 #include "tests/tools/assetgen/GeneratedFiles.h"
 
 #include "engine/core/base/FeSerializer.h"
-#include "platform/AssetType.h"
+#include "platform/files/AssetType.h"
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,7 @@ TEST(FeBasic, StartsExistingAliveActiveVisible) {
     EXPECT_EQ(b.ID, -1);
     EXPECT_TRUE(b.active && b.visible && b.alive && b.exists);
     EXPECT_EQ(b.featherType, 0);
-    EXPECT_EQ(b._cameras, nullptr);
+    EXPECT_EQ(b.get_cameras(), FeCamera::defaultCameras);
     b.update(1.0);
     b.draw();
     EXPECT_TRUE(b.active && b.visible && b.alive && b.exists);
@@ -53,12 +53,12 @@ TEST(FeBasic, KillReviveDestroyTouchOnlyTheirFlags) {
     b.revive();
     EXPECT_TRUE(b.alive && b.exists);
     EXPECT_FALSE(b.active || b.visible);
-    b._cameras = std::make_shared<FeCameraList>();
+    b.set_cameras(std::make_shared<FeCameraList>());
     b.destroy();
     b.destroy();
     EXPECT_FALSE(b.exists);
     EXPECT_TRUE(b.alive);
-    EXPECT_EQ(b._cameras, nullptr);
+    EXPECT_EQ(b.get_cameras(), FeCamera::defaultCameras);
 }
 
 TEST(FeBasic, TextListsTheFourFlagsInOrder) {
@@ -70,7 +70,7 @@ TEST(FeBasic, TextListsTheFourFlagsInOrder) {
 TEST_F(DefaultCameras, CameraFallsBackToFirstDefaultOrNull) {
     FeBasic b;
     EXPECT_EQ(b.get_camera(), nullptr);
-    b._cameras = std::make_shared<FeCameraList>();
+    b.set_cameras(std::make_shared<FeCameraList>());
     EXPECT_EQ(b.get_camera(), nullptr);
     auto first = camera();
     defaults->push_back(first);
@@ -80,18 +80,18 @@ TEST_F(DefaultCameras, CameraFallsBackToFirstDefaultOrNull) {
 TEST_F(DefaultCameras, SetCameraReplacesOnlyTheFirst) {
     FeBasic b;
     auto one = camera(), two = camera(), three = camera(), other = camera();
-    b._cameras = std::make_shared<FeCameraList>(FeCameraList{one, two, three});
+    b.set_cameras(std::make_shared<FeCameraList>(FeCameraList{one, two, three}));
     EXPECT_EQ(b.set_camera(other), other);
-    EXPECT_EQ(*b._cameras, (FeCameraList{other, two, three}));
+    EXPECT_EQ(*b.get_cameras(), (FeCameraList{other, two, three}));
 
     FeBasic empty;
-    empty._cameras = std::make_shared<FeCameraList>();
+    empty.set_cameras(std::make_shared<FeCameraList>());
     empty.set_camera(one);
-    EXPECT_EQ(*empty._cameras, (FeCameraList{one}));
+    EXPECT_EQ(*empty.get_cameras(), (FeCameraList{one}));
 
     FeBasic none;
     none.set_camera(two);
-    EXPECT_EQ(*none._cameras, (FeCameraList{two}));
+    EXPECT_EQ(*none.get_cameras(), (FeCameraList{two}));
     EXPECT_EQ(none.get_camera(), two);
 }
 

@@ -13,10 +13,10 @@
 #include "engine/objects/FeObject.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTween.h"
-#include "platform/BitmapData.h"
-#include "platform/Lib.h"
-#include "platform/Random.h"
-#include "platform/SharedObject.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/SharedObject.h"
+#include "platform/process/Random.h"
+#include "platform/window/Lib.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
@@ -73,8 +73,10 @@ TEST_P(FeGRates, SettersFillTheStepLengths) {
     EXPECT_EQ(FeG::updateFramerate, c.storedUpdate);
     EXPECT_EQ(FeG::drawFramerate, c.storedDraw);
     EXPECT_NEAR(FeG::game->_stepMS, c.stepMS, 1e-9);
-    EXPECT_NEAR(FeG::game->_stepSeconds, c.stepMS / 1000, 1e-12);
     EXPECT_NEAR(FeG::game->_maxAccumulation, c.maxAccumulation, 1e-9);
+    // Each fixed step hands out its length.
+    harness->step(1, 1000);
+    EXPECT_NEAR(FeG::elapsed, c.stepMS / 1000, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FeGRates,
@@ -148,14 +150,17 @@ TEST_F(FeGTest, SwitchStateAsksTheCurrentState) {
     harness->step();
     ASSERT_EQ(FeG::get_state(), refusing);
     FeG::switchState(std::make_shared<feather::FeState>());
-    EXPECT_EQ(FeG::game->_requestedState, refusing);
+    harness->step();
+    EXPECT_EQ(FeG::get_state(), refusing);
 }
 
 TEST_F(FeGTest, ResetGameRunsAtTheNextStep) {
     auto before = FeG::get_state();
     FeG::resetGame();
     harness->step();
-    EXPECT_FALSE(FeG::game->_resetGame);
+    auto after = FeG::get_state();
+    harness->step();
+    EXPECT_EQ(FeG::get_state(), after); // reset once, not again
     EXPECT_NE(FeG::get_state(), before);
 }
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/FileSystem.h"
-#include "platform/SharedObject.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/SharedObject.h"
 
 using feather::FeSave;
 
@@ -100,7 +100,7 @@ TEST_F(FeSaveTest, CloseFlushesThenUnbinds) {
     EXPECT_TRUE(reported);
     EXPECT_FALSE(save.name.has_value());
     EXPECT_EQ(save.data, nullptr);
-    EXPECT_EQ(save._sharedObject, nullptr);
+    EXPECT_FALSE(save.checkBinding());
     EXPECT_FALSE(save.flush());
 
     FeSave again;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/base/GraphicLogo.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 using feather::FeVersion;
 

@@ -14,7 +14,7 @@
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "engine/text/FeFocusLostScreen.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +164,14 @@ protected:
         FeG::fixedTimestep = false;
     }
     feather::FeGame& game() { return *FeG::game; }
+    // The screen shown while the window is out of focus, found among the game object's children.
+    std::shared_ptr<feather::FeFocusLostScreen> focusLostScreen() {
+        for (int i = 0; i < game().numChildren(); ++i) {
+            if (auto screen = std::dynamic_pointer_cast<feather::FeFocusLostScreen>(game().getChildAt(i)))
+                return screen;
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(FeGameTest, StartUpCreatesTheFirstStateAndFiresGameStartedAfterIt) {
@@ -281,14 +289,15 @@ TEST_F(FeGameTest, FocusLossPausesAndFocusReturnResumes) {
     journal.clear();
     harness->focus(false);
     EXPECT_TRUE(game()._lostFocus);
-    EXPECT_TRUE(game()._focusLostScreen->get_visible());
+    ASSERT_NE(focusLostScreen(), nullptr);
+    EXPECT_TRUE(focusLostScreen()->get_visible());
     EXPECT_EQ(stage->get_frameRate(), 10);
     EXPECT_EQ(journal, (std::vector<std::string>{"input.onFocusLost"}));
     journal.clear();
     harness->step(3);
     EXPECT_TRUE(journal.empty()); // neither update nor draw
     harness->focus(true);
-    EXPECT_FALSE(game()._focusLostScreen->get_visible());
+    EXPECT_FALSE(focusLostScreen()->get_visible());
     EXPECT_EQ(stage->get_frameRate(), 60);
     journal.clear();
     harness->step();

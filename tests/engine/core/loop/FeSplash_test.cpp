@@ -8,10 +8,10 @@
 #include "engine/objects/CameraFrontEnd.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
-#include "platform/Lib.h"
-#include "platform/Sprite.h"
-#include "platform/Stage.h"
-#include "platform/TextField.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/text/TextField.h"
+#include "platform/window/Lib.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +95,23 @@ protected:
         frames += n;
     }
     std::shared_ptr<FeSplash> splash() { return std::dynamic_pointer_cast<FeSplash>(FeG::get_state()); }
+    // The splash's pictures as the stage holds them beside the one holding the game: the logo and its
+    // caption.
+    static std::shared_ptr<platform::Sprite> logo() {
+        auto stage = platform::Lib::stage();
+        for (int i = 0; i < stage->numChildren(); ++i) {
+            auto sprite = std::dynamic_pointer_cast<platform::Sprite>(stage->getChildAt(i));
+            if (sprite != nullptr && !sprite->contains(FeG::game)) return sprite;
+        }
+        return nullptr;
+    }
+    static std::shared_ptr<platform::TextField> caption() {
+        auto stage = platform::Lib::stage();
+        for (int i = 0; i < stage->numChildren(); ++i) {
+            if (auto text = std::dynamic_pointer_cast<platform::TextField>(stage->getChildAt(i))) return text;
+        }
+        return nullptr;
+    }
     std::uint32_t rgb(int x, int y) { return harness->pixel(x, y) & 0xFFFFFF; }
 
     std::unique_ptr<qvtest::GameHarness> harness;
@@ -113,10 +130,10 @@ TEST_F(FeSplashTest, RunsInFrontOfTheFirstStateWithItsOwnSettings) {
     EXPECT_FALSE(FeG::keys->enabled);
     // Its pictures lie on the stage itself, over the game.
     auto stage = platform::Lib::stage();
-    EXPECT_TRUE(stage->contains(s->_sprite));
-    EXPECT_TRUE(stage->contains(s->_text));
-    EXPECT_GT(stage->getChildIndex(s->_text), stage->getChildIndex(s->_sprite));
-    EXPECT_EQ(s->_text->get_text(), feather::FeVersion::ENGINE_NAME);
+    ASSERT_NE(logo(), nullptr);
+    ASSERT_NE(caption(), nullptr);
+    EXPECT_GT(stage->getChildIndex(caption()), stage->getChildIndex(logo()));
+    EXPECT_EQ(caption()->get_text(), feather::FeVersion::ENGINE_NAME);
 }
 
 // Frames since creation (10 ms each) and how many pieces stand by then: the pieces come at 0.041,
@@ -146,7 +163,8 @@ TEST_P(FeSplashTimeline, DrawsOnePieceAtEachStartTime) {
             EXPECT_EQ(rgb(piece.x, piece.y), 0x000000u); // the splash's black background
     }
     const std::uint32_t captionColours[] = {0xFFFFFF, 0x00B922, 0xFFC132, 0xF5274E, 0x3641FF, 0x04CDFB};
-    EXPECT_EQ(s->_text->get_defaultTextFormat().color.value_or(0), captionColours[GetParam().pieces]);
+    ASSERT_NE(caption(), nullptr);
+    EXPECT_EQ(caption()->get_defaultTextFormat().color.value_or(0), captionColours[GetParam().pieces]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, FeSplashTimeline,
@@ -158,15 +176,17 @@ TEST_F(FeSplashTest, FadesAfterTheLastPieceThenHandsOverToTheFirstState) {
     auto s = splash();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->_curPart, 4);
-    auto sprite = s->_sprite;
-    auto caption = s->_text;
+    auto sprite = logo();
+    auto text = caption();
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(text, nullptr);
     EXPECT_DOUBLE_EQ(sprite->alpha, 1.0);
 
     runTo(214); // half of the 3-second fade
     EXPECT_EQ(s->_curPart, 5);
     EXPECT_GT(sprite->alpha, 0.1);
     EXPECT_LT(sprite->alpha, 0.5); // eased out: three quarters of the way after half the time
-    EXPECT_DOUBLE_EQ(caption->alpha, sprite->alpha);
+    EXPECT_DOUBLE_EQ(text->alpha, sprite->alpha);
 
     runTo(355);
     EXPECT_EQ(splash(), s);
@@ -183,7 +203,7 @@ TEST_F(FeSplashTest, FadesAfterTheLastPieceThenHandsOverToTheFirstState) {
     EXPECT_TRUE(FeG::keys->enabled);
     auto stage = platform::Lib::stage();
     EXPECT_FALSE(stage->contains(sprite));
-    EXPECT_FALSE(stage->contains(caption));
+    EXPECT_FALSE(stage->contains(text));
     EXPECT_EQ(s->_curPart, 5); // exactly five steps, whatever ran after
 
     // A later reset goes straight to the first state.
@@ -200,13 +220,17 @@ TEST_F(FeSplashTest, AResizePlacesTheLogoAndCaptionForTheNewStage) {
     ASSERT_NE(s, nullptr);
     // The game object's own display scale, which the scale mode leaves alone (the cameras scale).
     const double scale = FeG::game->scaleX;
-    EXPECT_DOUBLE_EQ(s->_sprite->x, 400.0);
-    EXPECT_DOUBLE_EQ(s->_sprite->y, 225.0 - 20 * scale);
-    EXPECT_DOUBLE_EQ(s->_sprite->scaleX, scale);
-    EXPECT_DOUBLE_EQ(s->_text->x, 0.0);
-    EXPECT_DOUBLE_EQ(s->_text->y, s->_sprite->y + 80 * scale);
-    EXPECT_DOUBLE_EQ(s->_text->scaleY, scale);
-    EXPECT_DOUBLE_EQ(s->_text->get_width(), 800.0 / scale);
+    auto sprite = logo();
+    auto text = caption();
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_DOUBLE_EQ(sprite->x, 400.0);
+    EXPECT_DOUBLE_EQ(sprite->y, 225.0 - 20 * scale);
+    EXPECT_DOUBLE_EQ(sprite->scaleX, scale);
+    EXPECT_DOUBLE_EQ(text->x, 0.0);
+    EXPECT_DOUBLE_EQ(text->y, sprite->y + 80 * scale);
+    EXPECT_DOUBLE_EQ(text->scaleY, scale);
+    EXPECT_DOUBLE_EQ(text->get_width(), 800.0 / scale);
 }
 
 TEST(FeSplashSkipped, WithSkipSplashTheFirstStateComesDirectly) {

@@ -12,7 +12,7 @@
 #include "engine/input/IFeInputManager.h"
 #include "engine/input/InputFrontEnd.h"
 #include "engine/objects/CameraFrontEnd.h"
-#include "platform/BitmapData.h"
+#include "platform/drawing/BitmapData.h"
 
 using namespace feather;
 
@@ -102,11 +102,14 @@ TEST_F(FeStateTest, SubstateOpenedDuringUpdateIsCreatedThatStepAndUpdatedFromThe
     state->tryUpdate(0.016);
     EXPECT_EQ(stateEvents, (std::vector<std::string>{"state update", "inputs reset", "sub create"}));
     EXPECT_EQ(state->subState, sub);
-    EXPECT_EQ(sub->_parentState.lock(), state);
 
     stateEvents.clear();
     state->tryUpdate(0.016);
     EXPECT_EQ(stateEvents, (std::vector<std::string>{"sub update"}));
+    // It knows the state that opened it: closing itself closes that state's substate.
+    sub->close();
+    state->tryUpdate(0.016);
+    EXPECT_EQ(state->subState, nullptr);
 }
 
 TEST_F(FeStateTest, CloseRequestedBySubstateFreezesBothForOneStep) {
@@ -201,9 +204,13 @@ TEST_F(FeStateTest, CloseFromASubstateNoLongerShownDoesNothing) {
     state->resetSubState();
     state->closeSubState();
     state->resetSubState();
-    state->_requestSubStateReset = false;
+    auto shown = std::make_shared<RecSub>("shown");
+    state->openSubState(shown);
+    state->tryUpdate(0.016);
+    ASSERT_EQ(state->subState, shown);
     sub->close();
-    EXPECT_FALSE(state->_requestSubStateReset);
+    state->tryUpdate(0.016);
+    EXPECT_EQ(state->subState, shown);
 }
 
 TEST_F(FeStateTest, DestroyTakesTheOpenSubstateButNotARequestedOne) {

@@ -13,6 +13,7 @@
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTweenManager.h"
 #include "engine/tweens/NumTween.h"
+#include "tests/engine/tweens/ManagerLists.h"
 
 using namespace feather;
 
@@ -101,8 +102,8 @@ TEST_F(PluginFrontEndTest, StateSwitchClearsTimersAndTweens) {
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(completed, 0);
     EXPECT_DOUBLE_EQ(value, 0);
-    EXPECT_TRUE(FeTimer::globalManager->_timers.empty());
-    EXPECT_TRUE(FeTween::globalManager->_tweens.empty());
+    EXPECT_TRUE(qvtest::listed(*FeTimer::globalManager).empty());
+    EXPECT_TRUE(qvtest::listed(*FeTween::globalManager).empty());
 }
 
 } // namespace

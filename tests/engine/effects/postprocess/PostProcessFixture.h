@@ -19,13 +19,13 @@
 #include "engine/effects/postprocess/PostProcess.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/Application.h"
-#include "platform/AssetLibrary.h"
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
-#include "platform/Lib.h"
-#include "platform/Trace.h"
-#include "platform/WindowSettings.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/AssetLibrary.h"
+#include "platform/files/Assets.h"
+#include "platform/process/Trace.h"
+#include "platform/window/Application.h"
+#include "platform/window/Lib.h"
+#include "platform/window/WindowSettings.h"
 
 namespace qvtest {
 

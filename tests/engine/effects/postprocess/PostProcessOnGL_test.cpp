@@ -15,8 +15,8 @@
 #include "engine/core/base/FeError.h"
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
-#include "platform/GL.h"
-#include "platform/OpenGLView.h"
+#include "platform/drawing/GL.h"
+#include "platform/drawing/OpenGLView.h"
 #include "tests/engine/effects/postprocess/PostProcessFixture.h"
 #include "tests/support/TempDir.h"
 

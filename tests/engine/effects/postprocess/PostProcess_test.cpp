@@ -7,7 +7,7 @@
 
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
-#include "platform/OpenGLView.h"
+#include "platform/drawing/OpenGLView.h"
 #include "tests/engine/effects/postprocess/PostProcessFixture.h"
 
 namespace feather {

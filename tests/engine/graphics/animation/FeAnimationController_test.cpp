@@ -28,6 +28,16 @@ protected:
         std::string name;
         int32_t number, index;
     };
+    // The frame indices the named animation shows, position by position.
+    std::vector<int32_t> framesOf(const std::string& name) {
+        auto animation = anim->getByName(name);
+        std::vector<int32_t> shown;
+        for (int32_t i = 0; i < animation->get_numFrames(); ++i) {
+            animation->set_curFrame(i);
+            shown.push_back(animation->curIndex);
+        }
+        return shown;
+    }
     std::shared_ptr<FeSprite> s;
     FeAnimationController* anim = nullptr;
     std::vector<Step> steps;
@@ -37,13 +47,15 @@ protected:
 TEST_F(AnimationTest, AddDropsFramesOutOfRangeOnACopy) {
     auto caller = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{0, 1, 7, 2});
     anim->add("a", caller);
-    EXPECT_EQ(*anim->getByName("a")->_frames, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(framesOf("a"), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(caller->size(), 4u);
     auto valid = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{0, 1, 2});
     anim->add("b", valid);
-    EXPECT_EQ(anim->getByName("b")->_frames, valid);
+    // A list without a frame out of range is taken as it is: what is appended to it shows.
+    valid->push_back(4);
+    EXPECT_EQ(framesOf("b"), (std::vector<int32_t>{0, 1, 2, 4}));
     anim->add("b", std::vector<int32_t>{9, 10});
-    EXPECT_EQ(anim->getByName("b")->_frames, valid);
+    EXPECT_EQ(framesOf("b"), *valid);
 }
 
 TEST_F(AnimationTest, StepsOnlyWhenTheTimerExceedsTheDelay) {
@@ -77,7 +89,7 @@ TEST_F(AnimationTest, UnloopedAnimationsFinishOnce) {
     anim->play("once");
     for (int i = 0; i < 10; ++i)
         anim->update(0.11);
-    EXPECT_EQ(anim->_curAnim->curFrame, 3);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 3);
     EXPECT_TRUE(anim->get_finished());
     EXPECT_EQ(finishes.size(), 1u);
 }
@@ -85,20 +97,20 @@ TEST_F(AnimationTest, UnloopedAnimationsFinishOnce) {
 TEST_F(AnimationTest, ReversedPlayRunsBackAndLoopsWrap) {
     anim->add("back", std::vector<int32_t>{0, 1, 2, 3}, 10, false);
     anim->play("back", false, true);
-    EXPECT_EQ(anim->_curAnim->curFrame, 3);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 3);
     std::vector<int32_t> seen;
     for (int i = 0; i < 5; ++i) {
         anim->update(0.11);
-        seen.push_back(anim->_curAnim->curFrame);
+        seen.push_back(anim->get_curAnim()->curFrame);
     }
     EXPECT_EQ(seen, (std::vector<int32_t>{2, 1, 0, 0, 0}));
     EXPECT_EQ(finishes.size(), 1u);
     anim->add("loop", std::vector<int32_t>{0, 1}, 10, true);
     anim->play("loop", false, true);
     anim->update(0.11);
-    EXPECT_EQ(anim->_curAnim->curFrame, 0);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 0);
     anim->update(0.11);
-    EXPECT_EQ(anim->_curAnim->curFrame, 1);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 1);
     EXPECT_FALSE(anim->get_finished());
 }
 
@@ -109,11 +121,17 @@ TEST_F(AnimationTest, UnforcedReplayOnlyUnpauses) {
     anim->pause();
     anim->play("run");
     EXPECT_FALSE(anim->get_paused());
-    EXPECT_EQ(anim->_curAnim->curFrame, 1);
-    EXPECT_NEAR(anim->_curAnim->_frameTimer, 0.05, 1e-9);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 1);
+    // Half a frame's time had passed and still counts.
+    anim->update(0.049);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 1);
+    anim->update(0.002);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 2);
     anim->play("run", true);
-    EXPECT_EQ(anim->_curAnim->curFrame, 0);
-    EXPECT_EQ(anim->_curAnim->_frameTimer, 0);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 0);
+    // Forced, it starts its time afresh: the thousandth of a second left over no longer counts.
+    anim->update(0.0995);
+    EXPECT_EQ(anim->get_curAnim()->curFrame, 0);
 }
 
 TEST_F(AnimationTest, ZeroFrameRateFinishesAtOnceAndReportsTwice) {
@@ -139,7 +157,7 @@ TEST_F(AnimationTest, PlayOfUnknownOrEmptyName) {
     anim->play("walk");
     EXPECT_EQ(anim->get_name(), "run");
     anim->play("");
-    EXPECT_EQ(anim->_curAnim, nullptr);
+    EXPECT_EQ(anim->get_curAnim(), nullptr);
     EXPECT_TRUE(anim->get_finished());
     EXPECT_FALSE(anim->get_paused());
 }
@@ -160,7 +178,7 @@ TEST_F(AnimationTest, RemovingTheCurrentAnimationClearsIt) {
     anim->add("run", std::vector<int32_t>{0, 1}, 10);
     anim->play("run");
     anim->remove("run");
-    EXPECT_EQ(anim->_curAnim, nullptr);
+    EXPECT_EQ(anim->get_curAnim(), nullptr);
     anim->update(1);
 }
 
@@ -172,11 +190,11 @@ TEST_F(AnimationTest, NamedFramesByPrefixAndIndices) {
         image->addAtlasFrame(FeRect::get(i * 8, 0, 8, 8), FePoint::get(8, 8), FePoint::get(0, 0), names[i]);
     s->set_frames(image);
     anim->addByPrefix("run", "run_");
-    EXPECT_EQ(*anim->getByName("run")->_frames, (std::vector<int32_t>{3, 0, 1}));
+    EXPECT_EQ(framesOf("run"), (std::vector<int32_t>{3, 0, 1}));
     anim->addByIndices("fly", "fly", {3, 1}, ".png");
-    EXPECT_EQ(*anim->getByName("fly")->_frames, (std::vector<int32_t>{4}));
+    EXPECT_EQ(framesOf("fly"), (std::vector<int32_t>{4}));
     anim->addByNames("idle", {"idle.png", "nope"});
-    EXPECT_EQ(*anim->getByName("idle")->_frames, (std::vector<int32_t>{2}));
+    EXPECT_EQ(framesOf("idle"), (std::vector<int32_t>{2}));
     anim->set_frameName("run_1.png");
     EXPECT_EQ(anim->frameIndex, 3);
 }
@@ -185,7 +203,7 @@ TEST_F(AnimationTest, CloneSharesTheFrameList) {
     anim->add("run", std::vector<int32_t>{0, 1}, 10);
     auto copy = std::static_pointer_cast<FeAnimation>(anim->getByName("run")->clone(anim));
     anim->append("run", {2});
-    EXPECT_EQ(copy->_frames->size(), 3u);
+    EXPECT_EQ(copy->get_numFrames(), 3);
     copy->destroy();
 }
 
@@ -195,7 +213,7 @@ TEST_F(AnimationTest, RandomFrameOfOneFrameShowsIt) {
     one->makeGraphic(4, 4);
     one->animation->randomFrame();
     EXPECT_EQ(one->animation->frameIndex, 0);
-    EXPECT_EQ(one->animation->_curAnim, nullptr);
+    EXPECT_EQ(one->animation->get_curAnim(), nullptr);
 }
 
 } // namespace

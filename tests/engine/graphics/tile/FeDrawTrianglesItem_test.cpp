@@ -5,8 +5,8 @@
 #include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/math/FeMatrix.h"
 #include "engine/objects/FeCamera.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/Graphics.h"
 #include "tests/engine/objects/FeSpriteFixture.h"
 
 namespace {

@@ -20,16 +20,15 @@ TEST(FeGamepadHotPlug, AThirdPadTakesTheFreedSlotAndTheOtherKeepsControl) {
     p.gamepadAdded(0);
     p.gamepadAdded(1);
     harness->step();
-    ASSERT_EQ(FeG::gamepads->_activeGamepads.size(), 2u);
+    ASSERT_EQ(FeG::gamepads->get_numActiveGamepads(), 2);
     p.gamepadButton(true, 1, 0);
     harness->step();
     p.gamepadRemoved(0);
     p.gamepadAdded(2);
     harness->step();
-    auto& slots = FeG::gamepads->_activeGamepads;
-    ASSERT_EQ(slots.size(), 2u);
-    EXPECT_EQ(slots[0]->id, 2);
-    EXPECT_EQ(slots[1]->id, 1);
+    ASSERT_EQ(FeG::gamepads->get_numActiveGamepads(), 2);
+    EXPECT_EQ(FeG::gamepads->getByID(0)->id, 2);
+    EXPECT_EQ(FeG::gamepads->getByID(1)->id, 1);
     // Slot 1's player still holds A.
     EXPECT_TRUE(FeG::gamepads->getByID(1)->anyPressed({ID::A}));
     EXPECT_FALSE(FeG::gamepads->getByID(0)->anyPressed({ID::A}));

@@ -10,7 +10,7 @@
 #include "engine/input/gamepad/FeGamepadManager.h"
 #include "engine/input/gamepad/id/XInputID.h"
 #include "engine/input/gamepad/mappings/PS4Mapping.h"
-#include "platform/JoystickEvent.h"
+#include "platform/input/JoystickEvent.h"
 
 namespace feather {
 namespace {
@@ -248,7 +248,8 @@ TEST(FeGamepadManager, PadsTakeTheLowestFreeSlot) {
     EXPECT_EQ(m.firstActive, a);
     EXPECT_EQ(m.lastActive, c);
     m.removeByID(1);
-    EXPECT_EQ(m._activeGamepads, (std::vector<std::shared_ptr<FeGamepad>>{a, nullptr, c}));
+    EXPECT_EQ((std::vector{m.getByID(0), m.getByID(1), m.getByID(2), m.getByID(3)}),
+              (std::vector<std::shared_ptr<FeGamepad>>{a, nullptr, c, nullptr}));
     EXPECT_EQ(m.get_numActiveGamepads(), 2);
     EXPECT_EQ(m.getByID(1), nullptr);
     EXPECT_FALSE(b->connected);

@@ -6,9 +6,9 @@
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/input/FeSwipe.h"
-#include "platform/Bitmap.h"
-#include "platform/Mouse.h"
-#include "platform/Sprite.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Sprite.h"
+#include "platform/input/Mouse.h"
 #include "tests/support/GameHarness.h"
 
 namespace feather {
@@ -55,7 +55,10 @@ TEST_F(FeMouseTest, WheelDeltaLastsOneStepAndTheLastOneWins) {
     FeG::mouse->enabled = false;
     p().mouseWheel(5);
     EXPECT_EQ(FeG::mouse->wheel, -2);
-    EXPECT_FALSE(FeG::mouse->_wheelUsed);
+    // Ignored altogether: the next step clears the wheel as after any step without a turn.
+    FeG::mouse->enabled = true;
+    harness->step();
+    EXPECT_EQ(FeG::mouse->wheel, 0);
 }
 
 TEST_F(FeMouseTest, ButtonsFollowTheStageAndLeavingReleasesOnlyRightAndMiddle) {
@@ -116,7 +119,10 @@ TEST_F(FeMouseTest, AClickWithinOneGapStartsAtThisPressNotThePreviousOne) {
 }
 
 TEST_F(FeMouseTest, GetByIdFindsTheButtonsOfTheGlobalMouse) {
-    EXPECT_EQ(FeMouseButton::getByID(-2), FeG::mouse->_middleButton);
+    p().mouseButton(true, 1, 10, 10);
+    harness->step();
+    ASSERT_NE(FeMouseButton::getByID(-2), nullptr);
+    EXPECT_TRUE(FeMouseButton::getByID(-2)->get_justPressed()); // the global mouse's middle button
     EXPECT_EQ(FeMouseButton::getByID(0), nullptr);
     EXPECT_EQ(FeMouseButton::getByID(-4), nullptr);
 }
@@ -141,23 +147,26 @@ TEST(FeMouseCursor, VisibleWithoutSystemCursorLoadsTheDefaultArrow) {
     auto container = std::make_shared<platform::Sprite>();
     FeMouse mouse(container);
     mouse.set_visible(true);
-    ASSERT_NE(mouse._cursor, nullptr);
-    ASSERT_NE(mouse._cursor->bitmapData, nullptr);
-    EXPECT_EQ(mouse._cursor->bitmapData->width, 24);
-    EXPECT_EQ(mouse._cursor->bitmapData->height, 32);
+    ASSERT_EQ(container->numChildren(), 1);
+    auto cursor = std::dynamic_pointer_cast<platform::Bitmap>(container->getChildAt(0));
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_NE(cursor->bitmapData, nullptr);
+    EXPECT_EQ(cursor->bitmapData->width, 24);
+    EXPECT_EQ(cursor->bitmapData->height, 32);
     EXPECT_TRUE(container->visible);
     EXPECT_FALSE(platform::Mouse::isShown());
     mouse.load({}, 2, -12, -16);
-    EXPECT_EQ(mouse._cursor->scaleX, 2);
-    EXPECT_EQ(mouse._cursor->x, -12);
+    ASSERT_EQ(container->numChildren(), 1);
+    EXPECT_EQ(container->getChildAt(0)->scaleX, 2);
+    EXPECT_EQ(container->getChildAt(0)->x, -12);
     mouse.hideCursor();
     mouse.unload();
-    EXPECT_EQ(mouse._cursor, nullptr);
+    EXPECT_EQ(container->numChildren(), 0);
 }
 
 TEST(FeMouseRecord, RecordsOnlyChanges) {
     FeMouse mouse;
-    mouse._globalScreenX = 4;
+    mouse.setGlobalScreenPositionUnsafe(4, 0);
     EXPECT_TRUE(mouse.record().has_value());
     EXPECT_FALSE(mouse.record().has_value());
 }
@@ -168,8 +177,8 @@ TEST(FeGameStart, LeavesBothCursorsHidden) {
     ASSERT_NE(FeG::mouse, nullptr);
     EXPECT_FALSE(platform::Mouse::isShown());
     EXPECT_FALSE(FeG::mouse->visible);
-    ASSERT_NE(FeG::game->_inputContainer, nullptr);
-    EXPECT_FALSE(FeG::game->_inputContainer->visible);
+    ASSERT_NE(FeG::mouse->cursorContainer, nullptr);
+    EXPECT_FALSE(FeG::mouse->cursorContainer->visible);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/input/FeSwipe.h"
-#include "platform/TouchEvent.h"
+#include "platform/input/TouchEvent.h"
 #include "tests/support/GameHarness.h"
 
 namespace feather {
@@ -102,24 +102,26 @@ TEST_F(FeTouchTest, UnknownIdsAreIgnoredAndFocusLossEndsEverything) {
     EXPECT_EQ(touches->justReleased().size(), 0u);
     touches->onFocusLost();
     EXPECT_TRUE(touches->list.empty());
-    EXPECT_TRUE(touches->_touchesCache.empty());
+    EXPECT_EQ(touches->getByID(3), nullptr);
+    EXPECT_EQ(touches->getByID(4), nullptr);
     EXPECT_EQ(touches->_inactiveTouches.size(), 2u);
     harness->step();
     EXPECT_TRUE(state->seen.empty());
 }
 
 TEST_F(FeTouchTest, NoTouchObjectIsMadeAfterWarmUp) {
+    std::vector<FeTouch*> objects;
     for (int round = 0; round < 5; ++round) {
         touch(TouchEvent::TOUCH_BEGIN, 0, 10, 10);
         touch(TouchEvent::TOUCH_BEGIN, 1, 20, 10);
+        objects.clear();
+        for (auto& t : touches->list)
+            objects.push_back(t.get());
         harness->step(2);
         touch(TouchEvent::TOUCH_END, 0, 10, 10);
         touch(TouchEvent::TOUCH_END, 1, 20, 10);
         harness->step(5);
     }
-    std::vector<FeTouch*> objects;
-    for (auto& t : touches->_inactiveTouches)
-        objects.push_back(t.get());
     ASSERT_EQ(objects.size(), 2u);
     for (int round = 0; round < 5; ++round) {
         touch(TouchEvent::TOUCH_BEGIN, 0, 10, 10);

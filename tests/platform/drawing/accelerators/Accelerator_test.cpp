@@ -3,14 +3,14 @@
 // drawn frame after frame by a renderer with one accelerator left out (or none) and by one with all of
 // them left out, and the two targets must agree byte for byte, on the headless frame's ARGB8888 and on a
 // window's XRGB8888.
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/ColorTransform.h"
-#include "platform/Matrix.h"
-#include "platform/Rectangle.h"
-#include "platform/Renderer.h"
-#include "platform/Sprite.h"
-#include "platform/Tilesheet.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/ColorTransform.h"
+#include "platform/drawing/Renderer.h"
+#include "platform/drawing/Tilesheet.h"
 #include <gtest/gtest.h>
 
 #include <SDL.h>

@@ -1,0 +1,566 @@
+#include "platform/drawing/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/drawing/BitmapDataChannel.h"
+#include "platform/drawing/BlendCompositor.h"
+#include "platform/drawing/Renderer.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/PngHeader.h"
+#include <SDL.h>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// Whole pixels toward zero, with values beyond any bitmap clamped so the cast stays defined.
+int toPixel(double v) {
+    if (std::isnan(v)) return 0;
+    v = std::clamp(v, -1073741824.0, 1073741824.0);
+    return static_cast<int>(v);
+}
+
+// Lays src over dst, both unpremultiplied.
+uint32_t over(uint32_t src, uint32_t dst) {
+    uint32_t sa = src >> 24;
+    if (sa == 255) return src;
+    if (sa == 0) return dst;
+    uint32_t da = dst >> 24;
+    uint32_t outA = sa + da * (255 - sa) / 255;
+    if (outA == 0) return 0;
+    auto mix = [&](int shift) {
+        uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        return (s * sa * 255 + d * da * (255 - sa)) / (outA * 255);
+    };
+    return (outA << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+}
+
+// Bitmaps are made on the asset library's worker too.
+uint64_t nextSerial() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
+int channelShift(unsigned channel) {
+    switch (channel) {
+    case BitmapDataChannel::RED:
+        return 16;
+    case BitmapDataChannel::GREEN:
+        return 8;
+    case BitmapDataChannel::BLUE:
+        return 0;
+    case BitmapDataChannel::ALPHA:
+        return 24;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+BitmapData::BitmapData(int w, int h, bool transparent_, uint32_t fillColor)
+    : width(std::max(0, w)), height(std::max(0, h)), transparent(transparent_),
+      rect(0.0, 0.0, std::max(0, w), std::max(0, h)), _serial(nextSerial()) {
+    _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), normalize(fillColor));
+}
+
+BitmapData::~BitmapData() {
+    releaseTexture();
+}
+
+namespace {
+
+// The largest picture accepted, per side and in all: the size of the largest texture a renderer
+// commonly takes, and 128 MB of pixels. A header declaring more is refused before anything is decoded,
+// so a few bytes of a file can never ask for gigabytes.
+constexpr uint32_t kMaxPictureSide = 16384;
+constexpr uint64_t kMaxPicturePixels = 32ull << 20;
+
+// Decodes the PNG where its bytes lie, without a copy of them.
+std::shared_ptr<BitmapData> decodePNG(const uint8_t* data, size_t size) {
+    if (data == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) return nullptr;
+    // The decoder underneath would take any format it knows; only PNG is a picture here.
+    const auto declared = PngHeader::size(data, size);
+    if (!declared) return nullptr;
+    const auto [declaredWidth, declaredHeight] = *declared;
+    // A picture of no pixels is a failed load, not an empty bitmap.
+    if (declaredWidth == 0 || declaredHeight == 0 || declaredWidth > kMaxPictureSide ||
+        declaredHeight > kMaxPictureSide || uint64_t(declaredWidth) * declaredHeight > kMaxPicturePixels)
+        return nullptr;
+    int w = 0, h = 0, n = 0;
+    unsigned char* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
+    if (!rgba) return nullptr;
+    if (w <= 0 || h <= 0 || uint32_t(w) != declaredWidth || uint32_t(h) != declaredHeight) {
+        stbi_image_free(rgba);
+        return nullptr;
+    }
+    auto bmp = std::make_shared<BitmapData>(w, h, true, 0);
+    uint32_t* pixels = bmp->mutablePixels();
+    for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
+        const unsigned char* p = rgba + i * 4;
+        pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+    stbi_image_free(rgba);
+    return bmp;
+}
+
+} // namespace
+
+std::shared_ptr<BitmapData> BitmapData::fromPNG(const std::vector<uint8_t>& bytes) {
+    return decodePNG(bytes.data(), bytes.size());
+}
+
+std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {
+    auto bytes = FileSystem::readFile(path);
+    if (!bytes) return nullptr;
+    return decodePNG(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+}
+
+std::vector<uint8_t> BitmapData::encodePNG() const {
+    std::vector<uint8_t> out;
+    if (width == 0 || height == 0) return out;
+    std::vector<unsigned char> rgba(_pixels.size() * 4);
+    for (size_t i = 0; i < _pixels.size(); ++i) {
+        uint32_t c = _pixels[i];
+        rgba[i * 4] = (c >> 16) & 0xFF;
+        rgba[i * 4 + 1] = (c >> 8) & 0xFF;
+        rgba[i * 4 + 2] = c & 0xFF;
+        rgba[i * 4 + 3] = c >> 24;
+    }
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* v = static_cast<std::vector<uint8_t>*>(context);
+            auto* b = static_cast<uint8_t*>(data);
+            v->insert(v->end(), b, b + size);
+        },
+        &out, width, height, 4, rgba.data(), width * 4);
+    return out;
+}
+
+bool BitmapData::savePNG(const std::string& path) const {
+    std::vector<uint8_t> bytes = encodePNG();
+    return !bytes.empty() && FileSystem::writeFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+    auto copy = std::make_shared<BitmapData>(width, height, transparent, 0);
+    copy->_pixels = _pixels;
+    copy->_disposed = _disposed;
+    return copy;
+}
+
+void BitmapData::dispose() {
+    releaseTexture();
+    _pixels.clear();
+    _pixels.shrink_to_fit();
+    width = height = 0;
+    rect = Rectangle();
+    _disposed = true;
+    markChanged();
+}
+
+void BitmapData::adoptPixels(BitmapData& other) {
+    if (&other == this) return;
+    releaseTexture();
+    _pixels = std::move(other._pixels);
+    width = other.width;
+    height = other.height;
+    rect = Rectangle(0.0, 0.0, width, height);
+    _disposed = other._disposed;
+    other.dispose();
+    markChanged();
+}
+
+void BitmapData::unlock() {
+    if (_lockDepth > 0) --_lockDepth;
+    markChanged();
+}
+
+void BitmapData::fillRect(const Rectangle& r, uint32_t color) {
+    auto [x0, y0, x1, y1] = clipArea(r);
+    if (x1 <= x0 || y1 <= y0) return;
+    uint32_t c = normalize(color);
+    for (int y = y0; y < y1; ++y)
+        std::fill_n(_pixels.begin() + static_cast<ptrdiff_t>(y) * width + x0, x1 - x0, c);
+    markChanged();
+}
+
+BitmapData::Area BitmapData::clipArea(const Rectangle& r) const {
+    return Area{std::max(0, toPixel(r.x)), std::max(0, toPixel(r.y)), std::min(width, toPixel(r.x + r.width)),
+                std::min(height, toPixel(r.y + r.height))};
+}
+
+std::optional<BitmapData::Span> BitmapData::clipCopy(const BitmapData& source, const Rectangle& sourceRect,
+                                                     const Point& destPoint) const {
+    Span s{toPixel(sourceRect.x), toPixel(sourceRect.y),     toPixel(destPoint.x),
+           toPixel(destPoint.y),  toPixel(sourceRect.width), toPixel(sourceRect.height)};
+    // Clip against the source, moving the destination along.
+    if (s.sx < 0) {
+        s.w += s.sx;
+        s.dx -= s.sx;
+        s.sx = 0;
+    }
+    if (s.sy < 0) {
+        s.h += s.sy;
+        s.dy -= s.sy;
+        s.sy = 0;
+    }
+    s.w = std::min(s.w, source.width - s.sx);
+    s.h = std::min(s.h, source.height - s.sy);
+    // Then against this bitmap.
+    if (s.dx < 0) {
+        s.w += s.dx;
+        s.sx -= s.dx;
+        s.dx = 0;
+    }
+    if (s.dy < 0) {
+        s.h += s.dy;
+        s.sy -= s.dy;
+        s.dy = 0;
+    }
+    s.w = std::min(s.w, width - s.dx);
+    s.h = std::min(s.h, height - s.dy);
+    if (s.w <= 0 || s.h <= 0) return std::nullopt;
+    return s;
+}
+
+std::pair<const uint32_t*, int> BitmapData::sourceOf(const BitmapData& source, const Span& s,
+                                                     std::vector<uint32_t>& snapshot) const {
+    const uint32_t* corner = source._pixels.data() + static_cast<size_t>(s.sy) * source.width + s.sx;
+    if (&source != this) return {corner, source.width};
+    snapshot.resize(static_cast<size_t>(s.w) * s.h);
+    for (int y = 0; y < s.h; ++y)
+        std::memcpy(&snapshot[static_cast<size_t>(y) * s.w], corner + static_cast<size_t>(y) * width,
+                    sizeof(uint32_t) * static_cast<size_t>(s.w));
+    return {snapshot.data(), s.w};
+}
+
+void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& source, const Rectangle& sourceRect,
+                            const Point& destPoint, const std::shared_ptr<BitmapData>& alphaBitmapData,
+                            const std::optional<Point>& alphaPoint, bool mergeAlpha) {
+    if (!source || _disposed) return;
+    auto span = clipCopy(*source, sourceRect, destPoint);
+    if (!span) return;
+    const Span& s = *span;
+    std::vector<uint32_t> snapshot;
+    auto [src, srcStride] = sourceOf(*source, s, snapshot);
+    // The alpha bitmap lines up with sourceRect at alphaPoint; clipping may have moved the span inside it.
+    Point ap = alphaPoint.value_or(Point());
+    int ax = toPixel(ap.x) + s.sx - toPixel(sourceRect.x), ay = toPixel(ap.y) + s.sy - toPixel(sourceRect.y);
+    for (int y = 0; y < s.h; ++y) {
+        for (int x = 0; x < s.w; ++x) {
+            uint32_t c = src[static_cast<size_t>(y) * srcStride + x];
+            if (!source->transparent) c |= 0xFF000000u;
+            if (alphaBitmapData) {
+                uint32_t am = alphaBitmapData->getPixel32(ax + x, ay + y) >> 24;
+                c = (((c >> 24) * am / 255) << 24) | (c & 0xFFFFFF);
+            }
+            uint32_t& d = _pixels[static_cast<size_t>(s.dy + y) * width + s.dx + x];
+            d = normalize(mergeAlpha && transparent ? over(c, d) : c);
+        }
+    }
+    markChanged();
+}
+
+namespace {
+
+// Draws through a software renderer whose target is `pixels` (ARGB8888, `width` by `height`, `stride`
+// pixels from one row to the next): `draw` is given the Renderer and the SDL renderer under it.
+template <class Draw> void drawOffscreen(uint32_t* pixels, int width, int height, int stride, Draw&& draw) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, stride * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    if (sdl) {
+        // One Renderer serves every draw into a bitmap on this thread, so its lists keep their room and a
+        // redraw repeated every frame builds nothing; a draw made while it is busy (a drawn object that
+        // draws into a bitmap of its own) gets one of its own.
+        thread_local Renderer kept(nullptr, false);
+        thread_local bool keptBusy = false;
+        std::optional<Renderer> own;
+        Renderer& renderer = keptBusy ? own.emplace(sdl, false) : kept;
+        // What the renderer made for this SDL renderer goes before the SDL renderer does, however the
+        // draw ends.
+        struct Release {
+            Renderer* kept;
+            std::optional<Renderer>& own;
+            ~Release() {
+                if (kept) {
+                    kept->retarget(nullptr);
+                    keptBusy = false;
+                }
+                own.reset();
+            }
+        } release{&renderer == &kept ? &kept : nullptr, own};
+        if (release.kept) {
+            keptBusy = true;
+            kept.retarget(sdl);
+        }
+        draw(renderer, sdl);
+    }
+    if (sdl) SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+// The layer a blended draw gathers its source in, kept from draw to draw like the Renderer (up to a size a
+// sprite's pixels have; a larger one goes with its draw); a draw made while it is in use gets one of its own.
+class LayerPixels {
+public:
+    LayerPixels() : _kept(!busy()) {
+        if (_kept) busy() = true;
+    }
+    ~LayerPixels() {
+        if (!_kept) return;
+        constexpr size_t kKeptPixels = size_t(1) << 20;
+        if (kept().capacity() > kKeptPixels) std::vector<uint32_t>().swap(kept());
+        busy() = false;
+    }
+    LayerPixels(const LayerPixels&) = delete;
+    LayerPixels& operator=(const LayerPixels&) = delete;
+    std::vector<uint32_t>& pixels() { return _kept ? kept() : _own; }
+
+private:
+    static bool& busy() {
+        thread_local bool inUse = false;
+        return inUse;
+    }
+    static std::vector<uint32_t>& kept() {
+        thread_local std::vector<uint32_t> pixels;
+        return pixels;
+    }
+    bool _kept;
+    std::vector<uint32_t> _own;
+};
+
+} // namespace
+
+// Drawing into a bitmap goes through the same renderer as the screen, on a software renderer whose target
+// is this bitmap's own pixels within the clip: SDL's own clip would shift the pixels of a stretched picture
+// that it cuts. A blend other than normal draws the source onto a cleared layer first, as a group, and
+// BlendCompositor lays that layer over the pixels. `reach`: the pixels the source can cover, when known.
+template <class Draw>
+void BitmapData::rasterise(const Matrix& m, const std::optional<Rectangle>& clipRect, BlendMode blend,
+                           bool smoothing, const std::optional<Area>& reach, Draw&& draw) {
+    const bool blended = blend != BlendMode::NORMAL && blend != BlendMode::LAYER;
+    Area area{0, 0, width, height};
+    if (clipRect) {
+        const int x = toPixel(clipRect->x), y = toPixel(clipRect->y);
+        area = Area{std::max(0, x), std::max(0, y),
+                    static_cast<int>(std::min<int64_t>(width, int64_t(x) + toPixel(clipRect->width))),
+                    static_cast<int>(std::min<int64_t>(height, int64_t(y) + toPixel(clipRect->height)))};
+    }
+    // A layer covers no more than the source can reach, unless the mode changes pixels nothing is drawn on.
+    if (blended && reach && BlendCompositor::keepsWhereNothingIsDrawn(blend))
+        area = Area{std::max(area.x0, reach->x0), std::max(area.y0, reach->y0), std::min(area.x1, reach->x1),
+                    std::min(area.y1, reach->y1)};
+    if (area.x1 <= area.x0 || area.y1 <= area.y0) return;
+    const int w = area.x1 - area.x0, h = area.y1 - area.y0;
+    uint32_t* const corner = _pixels.data() + static_cast<size_t>(area.y0) * width + area.x0;
+    Matrix shifted = m;
+    shifted.translate(-area.x0, -area.y0);
+    if (!blended) {
+        drawOffscreen(corner, w, h, width, [&](Renderer& renderer, SDL_Renderer* sdl) {
+            renderer.setSmoothPictures(smoothing);
+            if (transparent) renderer.beginUnpremultipliedTarget(corner, w, h, width);
+            draw(renderer, shifted);
+            SDL_RenderFlush(sdl);
+            renderer.endUnpremultipliedTarget();
+        });
+    } else {
+        LayerPixels layer;
+        std::vector<uint32_t>& pixels = layer.pixels();
+        pixels.assign(static_cast<size_t>(w) * h, 0u);
+        drawOffscreen(pixels.data(), w, h, w, [&](Renderer& renderer, SDL_Renderer* sdl) {
+            renderer.setSmoothPictures(smoothing);
+            renderer.setPremultipliedTarget(true);
+            draw(renderer, shifted);
+            SDL_RenderFlush(sdl);
+        });
+        BlendCompositor::composite(blend, pixels.data(), w, h, corner, width, !transparent);
+    }
+    if (!transparent)
+        for (auto& p : _pixels)
+            p |= 0xFF000000u;
+    markChanged();
+}
+
+void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const std::optional<Matrix>& matrix,
+                      const std::optional<ColorTransform>& colorTransform,
+                      const std::optional<BlendMode>& blendMode, const std::optional<Rectangle>& clipRect,
+                      bool smoothing) {
+    if (!source || source->_disposed || _disposed || width == 0 || height == 0) return;
+    const Matrix m = matrix.value_or(Matrix());
+    const BlendMode blend = blendMode.value_or(BlendMode::NORMAL);
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
+        m.ty == std::floor(m.ty) && (!colorTransform || *colorTransform == ColorTransform()) &&
+        (blend == BlendMode::NORMAL || blend == BlendMode::LAYER)) {
+        // Unturned, unscaled and on whole pixels a draw is a copy that lays the source over these pixels:
+        // the same arithmetic as copyPixels, so the two give the same picture.
+        Rectangle from = source->rect;
+        Point to(m.tx, m.ty);
+        if (clipRect) {
+            const double left = std::max(to.x, static_cast<double>(toPixel(clipRect->x)));
+            const double top = std::max(to.y, static_cast<double>(toPixel(clipRect->y)));
+            const double right = std::min(
+                to.x + source->width, static_cast<double>(toPixel(clipRect->x) + toPixel(clipRect->width)));
+            const double bottom = std::min(
+                to.y + source->height, static_cast<double>(toPixel(clipRect->y) + toPixel(clipRect->height)));
+            if (right <= left || bottom <= top) return;
+            from = Rectangle(left - to.x, top - to.y, right - left, bottom - top);
+            to = Point(left, top);
+        }
+        copyPixels(source, from, to, nullptr, std::nullopt, true);
+        return;
+    }
+    // Vertex colours can only multiply: offsets are applied to a copy of the source first.
+    std::shared_ptr<BitmapData> src = source;
+    ColorTransform ct = colorTransform.value_or(ColorTransform());
+    if (ct.hasOffsets()) {
+        src = source->clone();
+        src->colorTransform(src->rect, ct);
+        ct = ColorTransform();
+    }
+    // The picture's corners bound what it can cover.
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (const Point corner :
+         {Point(0, 0), Point(src->width, 0), Point(0, src->height), Point(src->width, src->height)}) {
+        const Point p = m.transformPoint(corner);
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+    const std::optional<Area> reach =
+        std::isfinite(left + top + right + bottom)
+            ? std::optional<Area>(Area{toPixel(std::floor(left)), toPixel(std::floor(top)),
+                                       toPixel(std::ceil(right)), toPixel(std::ceil(bottom))})
+            : std::nullopt;
+    rasterise(m, clipRect, blend, smoothing, reach, [&](Renderer& renderer, const Matrix& at) {
+        // Any blend but normal is the layer's: the picture is drawn into it as it is.
+        renderer.drawBitmap(*src, at, ct, smoothing, BlendMode::NORMAL);
+    });
+}
+
+void BitmapData::draw(const std::shared_ptr<DisplayObject>& source, const std::optional<Matrix>& matrix,
+                      const std::optional<ColorTransform>& colorTransform,
+                      const std::optional<BlendMode>& blendMode, const std::optional<Rectangle>& clipRect,
+                      bool smoothing) {
+    if (!source || _disposed || width == 0 || height == 0) return;
+    const ColorTransform ct = colorTransform.value_or(ColorTransform());
+    rasterise(matrix.value_or(Matrix()), clipRect, blendMode.value_or(BlendMode::NORMAL), smoothing,
+              std::nullopt,
+              [&](Renderer& renderer, const Matrix& at) { renderer.renderContent(*source, at, ct); });
+}
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    return _pixels[static_cast<size_t>(y) * width + x];
+}
+
+void BitmapData::setPixel32(int x, int y, uint32_t color) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    _pixels[static_cast<size_t>(y) * width + x] = normalize(color);
+    markChanged();
+}
+
+void BitmapData::setPixel(int x, int y, uint32_t color) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    uint32_t& p = _pixels[static_cast<size_t>(y) * width + x];
+    p = (p & 0xFF000000u) | (color & 0xFFFFFF);
+    markChanged();
+}
+
+std::shared_ptr<ByteArray> BitmapData::getPixels(const Rectangle& r) const {
+    auto bytes = std::make_shared<ByteArray>();
+    auto [x0, y0, x1, y1] = clipArea(r);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            uint32_t c = _pixels[static_cast<size_t>(y) * width + x];
+            bytes->data.push_back(static_cast<uint8_t>(c >> 24));
+            bytes->data.push_back(static_cast<uint8_t>(c >> 16));
+            bytes->data.push_back(static_cast<uint8_t>(c >> 8));
+            bytes->data.push_back(static_cast<uint8_t>(c));
+        }
+    return bytes;
+}
+
+void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& transform) {
+    auto [x0, y0, x1, y1] = clipArea(r);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            uint32_t& p = _pixels[static_cast<size_t>(y) * width + x];
+            p = normalize(transform.apply(p));
+        }
+    markChanged();
+}
+
+void BitmapData::copyChannel(const std::shared_ptr<BitmapData>& source, const Rectangle& sourceRect,
+                             const Point& destPoint, unsigned sourceChannel, unsigned destChannel) {
+    int from = channelShift(sourceChannel), to = channelShift(destChannel);
+    if (!source || from < 0 || to < 0 || (to == 24 && !transparent)) return;
+    auto span = clipCopy(*source, sourceRect, destPoint);
+    if (!span) return;
+    const Span& s = *span;
+    std::vector<uint32_t> snapshot;
+    auto [src, srcStride] = sourceOf(*source, s, snapshot);
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            uint32_t v = (src[static_cast<size_t>(y) * srcStride + x] >> from) & 0xFF;
+            uint32_t& d = _pixels[static_cast<size_t>(s.dy + y) * width + s.dx + x];
+            d = (d & ~(0xFFu << to)) | (v << to);
+        }
+    markChanged();
+}
+
+SDL_Texture* BitmapData::textureFor(SDL_Renderer* renderer) {
+    if (_disposed || width == 0 || height == 0) return nullptr;
+    if (_texture && _textureRenderer != renderer) releaseTexture();
+    if (!_texture) {
+        _texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!_texture) return nullptr;
+        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
+        _textureRenderer = renderer;
+        _textureVersion = 0;
+        _texturedPrevious = nullptr;
+        _texturedNext = _texturedHead;
+        if (_texturedHead != nullptr) _texturedHead->_texturedPrevious = this;
+        _texturedHead = this;
+    }
+    if (_textureVersion != _version) {
+        SDL_UpdateTexture(_texture, nullptr, _pixels.data(), width * 4);
+        _textureVersion = _version;
+    }
+    return _texture;
+}
+
+void BitmapData::releaseTexture() {
+    if (!_texture) return;
+    SDL_DestroyTexture(_texture);
+    _texture = nullptr;
+    _textureRenderer = nullptr;
+    if (_texturedPrevious != nullptr)
+        _texturedPrevious->_texturedNext = _texturedNext;
+    else
+        _texturedHead = _texturedNext;
+    if (_texturedNext != nullptr) _texturedNext->_texturedPrevious = _texturedPrevious;
+    _texturedPrevious = nullptr;
+    _texturedNext = nullptr;
+}
+
+void BitmapData::releaseTexturesOf(SDL_Renderer* renderer) {
+    for (BitmapData* b = _texturedHead; b != nullptr;) {
+        // Read before the release unlinks this bitmap.
+        BitmapData* next = b->_texturedNext;
+        if (b->_textureRenderer == renderer) b->releaseTexture();
+        b = next;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,131 @@
+#pragma once
+#include "platform/display/Matrix.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
+#include "platform/drawing/BlendMode.h"
+#include "platform/drawing/ColorTransform.h"
+#include "platform/files/ByteArray.h"
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace platform {
+
+class DisplayObject;
+
+// Pixels live on the CPU as unpremultiplied 0xAARRGGBB; a texture is uploaded only when the bitmap is
+// drawn after a change. Rectangles and points are truncated to whole pixels and clipped to the bitmap.
+class BitmapData {
+public:
+    BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    ~BitmapData();
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
+
+    // Decoding failures give null.
+    static std::shared_ptr<BitmapData> fromPNG(const std::vector<uint8_t>& bytes);
+    static std::shared_ptr<BitmapData> load(const std::string& path);
+    std::vector<uint8_t> encodePNG() const;
+    bool savePNG(const std::string& path) const;
+
+    int width = 0;
+    int height = 0;
+    bool transparent = true;
+    Rectangle rect;
+
+    std::shared_ptr<BitmapData> clone() const;
+    // Frees the pixels; the bitmap becomes 0 by 0 and every operation on it does nothing.
+    void dispose();
+    // This bitmap takes the other one's size and pixels, as a picture decoded elsewhere becomes the
+    // content of a bitmap made to receive it; the other is left disposed.
+    void adoptPixels(BitmapData& other);
+    bool isDisposed() const { return _disposed; }
+    // Kept for the interface: pixels are already on the CPU.
+    void dumpBits() {}
+    void lock() { ++_lockDepth; }
+    void unlock();
+
+    void fillRect(const Rectangle& r, uint32_t color);
+    void copyPixels(const std::shared_ptr<BitmapData>& source, const Rectangle& sourceRect,
+                    const Point& destPoint, const std::shared_ptr<BitmapData>& alphaBitmapData = nullptr,
+                    const std::optional<Point>& alphaPoint = std::nullopt, bool mergeAlpha = false);
+    void draw(const std::shared_ptr<BitmapData>& source, const std::optional<Matrix>& matrix = std::nullopt,
+              const std::optional<ColorTransform>& colorTransform = std::nullopt,
+              const std::optional<BlendMode>& blendMode = std::nullopt,
+              const std::optional<Rectangle>& clipRect = std::nullopt, bool smoothing = false);
+    void draw(const std::shared_ptr<DisplayObject>& source,
+              const std::optional<Matrix>& matrix = std::nullopt,
+              const std::optional<ColorTransform>& colorTransform = std::nullopt,
+              const std::optional<BlendMode>& blendMode = std::nullopt,
+              const std::optional<Rectangle>& clipRect = std::nullopt, bool smoothing = false);
+
+    // Outside the bitmap: 0 and no change.
+    uint32_t getPixel32(int x, int y) const;
+    void setPixel32(int x, int y, uint32_t color);
+    uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
+    void setPixel(int x, int y, uint32_t color);
+    // Alpha, red, green, blue bytes per pixel, row by row.
+    std::shared_ptr<ByteArray> getPixels(const Rectangle& r) const;
+    void colorTransform(const Rectangle& r, const ColorTransform& transform);
+    void copyChannel(const std::shared_ptr<BitmapData>& source, const Rectangle& sourceRect,
+                     const Point& destPoint, unsigned sourceChannel, unsigned destChannel);
+
+    // Direct access for the platform's renderer and for tests.
+    const uint32_t* pixels() const { return _pixels.data(); }
+    uint32_t* mutablePixels() {
+        markChanged();
+        return _pixels.data();
+    }
+    uint64_t version() const { return _version; }
+    // Different for every bitmap the program makes, unlike its address, which a later bitmap may reuse.
+    uint64_t serial() const { return _serial; }
+    void markChanged() { ++_version; }
+
+    // The texture for `renderer`, uploaded when the pixels changed since the last upload.
+    SDL_Texture* textureFor(SDL_Renderer* renderer);
+    void releaseTexture();
+    // Frees every bitmap's texture made for `renderer`, before that renderer goes away.
+    static void releaseTexturesOf(SDL_Renderer* renderer);
+
+private:
+    struct Span {
+        int sx, sy, dx, dy, w, h;
+    };
+    // Whole pixels [x0, x1) by [y0, y1) of `r` inside the bitmap; empty when x1 <= x0 or y1 <= y0.
+    struct Area {
+        int x0, y0, x1, y1;
+    };
+    Area clipArea(const Rectangle& r) const;
+    std::optional<Span> clipCopy(const BitmapData& source, const Rectangle& sourceRect,
+                                 const Point& destPoint) const;
+    // The pixel at the span's source corner and the row stride to read it with. A copy within one bitmap
+    // reads from a snapshot of the span, taken into `snapshot`, so overlapping areas come out unsmeared.
+    std::pair<const uint32_t*, int> sourceOf(const BitmapData& source, const Span& s,
+                                             std::vector<uint32_t>& snapshot) const;
+    uint32_t normalize(uint32_t color) const { return transparent ? color : (color | 0xFF000000u); }
+    template <class Draw>
+    void rasterise(const Matrix& m, const std::optional<Rectangle>& clipRect, BlendMode blend, bool smoothing,
+                   const std::optional<Area>& reach, Draw&& draw);
+
+    std::vector<uint32_t> _pixels;
+    uint64_t _version = 1;
+    uint64_t _serial;
+    bool _disposed = false;
+    int _lockDepth = 0;
+    SDL_Texture* _texture = nullptr;
+    SDL_Renderer* _textureRenderer = nullptr;
+    uint64_t _textureVersion = 0;
+    // The bitmaps holding a texture, so that a renderer can free them all before it goes away, linked
+    // through themselves: a bitmap's first texture, made in the middle of play, adds nothing to the heap.
+    static inline BitmapData* _texturedHead = nullptr;
+    BitmapData* _texturedPrevious = nullptr;
+    BitmapData* _texturedNext = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,198 @@
+#pragma once
+// Internal to the platform: includes SDL.
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Matrix.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/BlendMode.h"
+#include "platform/drawing/ColorTransform.h"
+#include "platform/drawing/CpuComposition.h"
+#include "platform/drawing/Graphics.h"
+#include "platform/drawing/PendingDraw.h"
+#include "platform/drawing/accelerators/AcceleratorHost.h"
+#include "platform/drawing/accelerators/CoverStrips.h"
+#include "platform/drawing/accelerators/FirstDrawsLayer.h"
+#include "platform/drawing/accelerators/RectangleCopies.h"
+#include "platform/drawing/accelerators/SoftwareClear.h"
+#include "platform/drawing/accelerators/SoftwareTriangles.h"
+#include "platform/drawing/accelerators/TileLayers.h"
+#include <SDL.h>
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+// Draws display objects through one SDL_Renderer. The window, the headless surface and
+// BitmapData::draw all go through this class, so they rasterise alike. Vertex buffers are members and
+// keep their capacity, so a steady frame allocates nothing.
+//
+// Each draw is built into vertices and drawn through SDL: that is the whole of what a frame needs. The
+// accelerators (platform/drawing/accelerators) are asked in turn whether they draw it faster with the
+// same pixels; any of them may decline, and SDL then draws it.
+class Renderer : private AcceleratorHost {
+public:
+    // `cacheInBitmaps`: textures live in the bitmaps across frames (the application's renderer); else
+    // they are made for this renderer only and freed with it (off-screen drawing).
+    Renderer(SDL_Renderer* renderer, bool cacheInBitmaps);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdl() const override { return _renderer; }
+    // The surface a software renderer draws into (ARGB8888, or a window's XRGB8888; none: not known).
+    // Blended textured triangles are then rasterised into it directly, and upright pictures copied into it,
+    // with the same pixels SDL gives and at a fraction of the cost.
+    void setSoftwareTarget(SDL_Surface* surface) { _softwareTarget = surface; }
+    // Whether the SDL renderer is SDL's software one (asked of SDL once).
+    bool softwareRenderer() override;
+    // From now on draws through `renderer` (none: through nothing until retargeted again) exactly as a
+    // Renderer just made for it would, keeping only the room its lists have grown: every texture made
+    // for the former one is freed first, so call it before that one goes. Off-screen drawing keeps one
+    // Renderer this way for all its draws.
+    void retarget(SDL_Renderer* renderer);
+    // A frame starts with the target cleared to `rgb`. The clear is held back until something draws,
+    // so a first opaque fill that covers the whole target replaces it instead of painting over it.
+    void beginFrame(uint32_t rgb);
+    // Performs a clear still held back; call before presenting.
+    void endFrame();
+    // Before something draws on the target with the graphics API directly (an OpenGL view): what was
+    // drawn so far, a held-back clear included, reaches the target first.
+    void flushForNativeDrawing();
+    // Clears and fills of the whole target since the frame began: one when a covering fill became
+    // the frame's clear, two when it was painted over a clear.
+    int wholeTargetWrites() const { return _wholeTargetWrites; }
+    // Tile batches drawn since the frame began by copying a layer kept from earlier frames.
+    int tileLayerCopies() const { return _tileLayers.copiesThisFrame(); }
+    // Tile parts drawn since the frame began by copies planned straight from their records.
+    int tilePartsCopiedStraight() const { return _rectangleCopies.tilePartsCopiedStraight(); }
+    // Whether the frame's clear and first draws came from the layer kept of them (0 or 1).
+    int firstDrawsLayerCopies() const { return _firstDraws.copiesThisFrame(); }
+    // The accelerators it asks, in this order: the software clear, the tile layers, the first draws'
+    // layer, the cover strips, the rectangle copies and the software triangles. Leaving one out before
+    // drawing changes what frames cost, never their pixels: tests and measurements leave them out.
+    static constexpr size_t kAccelerators = 6;
+    void leaveOutAccelerator(size_t at);
+    // Draws the object with its own transform, alpha and scroll rectangle under `parent`.
+    void renderTree(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor);
+    // Draws the object's content and children under `m`, ignoring the object's own placement.
+    void renderContent(DisplayObject& object, const Matrix& m, const ColorTransform& color);
+
+    void drawBitmap(BitmapData& bitmap, const Matrix& m, const ColorTransform& color, bool smooth,
+                    BlendMode blend);
+    void drawGraphics(const Graphics& graphics, const Matrix& m, const ColorTransform& color);
+    void drawTiles(const Tilesheet& sheet, const double* data, size_t count, int flags, bool smooth,
+                   const Matrix& m, const ColorTransform& color);
+
+    // Drawing into a transparent bitmap's own pixels (BitmapData::draw). Blending straight onto
+    // unpremultiplied pixels would treat a transparent pixel as black, so the area being drawn over is
+    // kept premultiplied while drawing and turned back at the end; pixels nothing touched keep their
+    // exact values. `stride`: pixels from one row to the next (the target may be part of a bitmap).
+    void beginUnpremultipliedTarget(uint32_t* pixels, int width, int height, int stride);
+    void endUnpremultipliedTarget();
+    // Drawing onto a cleared layer, whose pixels stay premultiplied until a blend lays it over a bitmap
+    // (BitmapData::draw): plain translucent colours are blended there as exactly as pictures are.
+    void setPremultipliedTarget(bool on) { _premultipliedTarget = on; }
+    // From now on every picture is smoothed, whatever its own setting (the smoothing BitmapData::draw is
+    // given); off again by retarget.
+    void setSmoothPictures(bool on) { _smoothPictures = on; }
+
+private:
+    using Blend = PendingDraw::Blend;
+    using Made = PendingDraw::Made;
+
+    // What the accelerators read and ask of the renderer.
+    SDL_Surface* softwareTarget() const override { return _softwareTarget; }
+    SDL_Texture* textureOf(BitmapData& bitmap) override { return texture(bitmap); }
+    bool texturesKeptInBitmaps() const override { return _cacheInBitmaps; }
+    bool drawingIntoUnpremultiplied() const override { return _unpremultiplied != nullptr; }
+    bool cutToPolygon() const override { return !_clipPolygon.empty(); }
+    bool clearHeld() const override { return _clearPending; }
+    uint32_t clearColor() const override { return _clearColor; }
+    void landClear() override { flushClear(); }
+    void clearDrawnByLayer() override;
+    void landHeldDraws() override;
+
+    void releaseTextures();
+    SDL_Texture* texture(BitmapData& bitmap);
+    // A texture of `area` of the bitmap with the whole colour transform applied, offsets included, for
+    // draws whose colour offsets vertex colours cannot give. Kept while used from frame to frame.
+    SDL_Texture* transformedTexture(BitmapData& bitmap, const SDL_Rect& area, const ColorTransform& ct);
+    // Draws the pending vertices in one call, through the pending indices when there are any: through the
+    // first accelerator that takes them, else through SDL. `source`: the bitmap whose pixels the texture
+    // holds exactly, when known; `coverage`: the pixels the triangles cover, when their maker knew it.
+    void submit(SDL_Texture* texture, bool smooth, Blend blend, Made made, const BitmapData* source = nullptr,
+                double coverage = -1);
+    // Cuts the pending triangles to the rotated scroll rectangles in force.
+    void clipToPolygon();
+    bool customBlends();
+    // Blended solid colours drawn through a white texture: the software renderer blends textured
+    // triangles exactly, plain ones with an alpha one short.
+    void useWhiteTexture(SDL_Texture*& tex);
+    // The pending vertices' pixels, within the target and the clip.
+    SDL_Rect pendingArea();
+    void premultiplyArea(const SDL_Rect& area);
+    void drawStroke(const double* points, size_t count, bool closed, const StrokeStyle& style,
+                    const Matrix& m, const ColorTransform& ct);
+    void drawTexturedTriangles(const Graphics& graphics, const Graphics::Part& part, SDL_Texture* tex,
+                               const Matrix& m, const ColorTransform& ct);
+    void flushClear();
+    // True when the pending vertices are one opaque colour whose triangles cover the whole target; that
+    // fill was drawn (or became the frame's clear).
+    bool fillCoveringTarget(PendingDraw& draw);
+    // No clip, or one that leaves every pixel of a target of that size inside.
+    bool clipCoversTarget(int w, int h) const;
+
+    SDL_Renderer* _renderer;
+    bool _cacheInBitmaps;
+    std::unordered_map<BitmapData*, SDL_Texture*> _ownTextures;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+    // Rotated scroll rectangles: the convex area (target pixels) that drawing is cut to; empty: none.
+    std::vector<SDL_FPoint> _clipPolygon;
+    std::vector<SDL_Vertex> _clipped, _clipPiece, _clipWork;
+    // Textures with a colour transform applied, found again by bitmap, version, area and transform.
+    struct TransformedTexture {
+        uint64_t serial;
+        uint64_t version;
+        SDL_Rect area;
+        ColorTransform ct;
+        SDL_Texture* texture;
+        uint64_t usedInFrame;
+    };
+    std::vector<TransformedTexture> _transformed;
+    std::vector<uint32_t> _pixelScratch;
+    uint64_t _frame = 0;
+    int _customBlends = -1; // unknown until first asked
+    CpuComposition _composition;
+    SDL_Texture* _white = nullptr;
+    int _software = -1; // unknown until first asked
+    // The unpremultiplied target, while one is drawn into.
+    uint32_t* _unpremultiplied = nullptr;
+    bool _premultipliedTarget = false;
+    bool _smoothPictures = false;
+    int _targetWidth = 0, _targetHeight = 0, _targetStride = 0;
+    SDL_Rect _premultipliedArea{0, 0, 0, 0};
+    std::vector<uint32_t> _originalPixels; // of _premultipliedArea, row by row
+    std::vector<uint32_t> _originalScratch;
+    std::vector<double> _strokeScratch;
+    std::vector<Graphics::Vertex> _strokeVertices;
+    SDL_Surface* _softwareTarget = nullptr;
+    // While drawing tile parts, whose upright copies may be held back until something else draws.
+    bool _inTileRun = false;
+    bool _clearPending = false;
+    uint32_t _clearColor = 0;
+    int _wholeTargetWrites = 0;
+
+    SoftwareClear _softwareClear;
+    TileLayers _tileLayers;
+    FirstDrawsLayer _firstDraws;
+    CoverStrips _coverStrips;
+    RectangleCopies _rectangleCopies;
+    SoftwareTriangles _softwareTriangles;
+    Accelerator _leftOut; // declines everything
+    // Asked in this order at every step of a draw; each answers only at the steps it serves.
+    std::array<Accelerator*, kAccelerators> _accelerators{
+        &_softwareClear, &_tileLayers, &_firstDraws, &_coverStrips, &_rectangleCopies, &_softwareTriangles};
+};
+
+} // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+#include "platform/files/AssetLibrary.h"
+#include "platform/files/AssetType.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The platform's asset registry: libraries by name, "default" for ids without a "library:" prefix.
+// It asks `exists` before each get (a missing kind counts as BINARY), caches what it hands out and,
+// when a library announces "change", drops that cache and tells its own change listeners.
+class Assets {
+public:
+    Assets() = delete;
+
+    static void registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library);
+    static std::shared_ptr<AssetLibrary> getLibrary(const std::string& name);
+    // Drops every library, cache and listener (process end and tests).
+    static void reset();
+
+    static bool exists(const std::string& id, std::optional<AssetType> type = std::nullopt);
+    static bool isLocal(const std::string& id, std::optional<AssetType> type = std::nullopt);
+    static std::vector<std::string> list(std::optional<AssetType> type = std::nullopt);
+
+    // Each gives nothing for an id that its library does not know as that kind.
+    static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
+    // The registry's cache entry of a bitmap, dropped so that the next get loads it again.
+    static void removeCachedBitmapData(const std::string& id);
+    static std::shared_ptr<AssetBytes> getBytes(const std::string& id);
+    static std::shared_ptr<Font> getFont(const std::string& id, bool useCache = true);
+    static std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
+    static std::shared_ptr<Sound> getMusic(const std::string& id, bool useCache = true);
+    static std::optional<std::string> getPath(const std::string& id);
+    static std::optional<std::string> getText(const std::string& id);
+
+    // The registry's "change" event.
+    using Listener = std::function<void()>;
+    static int addChangeListener(Listener listener);
+    static void removeChangeListener(int token);
+
+    // The platform's timer poll: every library's asynchronous loads and periodic checks.
+    static void poll(std::int64_t nowMs);
+};
+
+} // namespace platform

@@ -1,0 +1,298 @@
+#include "platform/files/FileSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+std::string uniqueSuffix() {
+    // Distinct per process and per call, so concurrent writers in one folder never share a temporary.
+    // removeStaleTemporaries knows this pattern.
+    static std::atomic<unsigned> counter{0};
+    return ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+}
+
+// The writing process of a temporary named "<file>.tmp<pid>_<n>", or nothing for any other name.
+std::optional<long> temporaryOwner(const std::string& name, const std::string& file) {
+    const std::string prefix = file + ".tmp";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const std::string rest = name.substr(prefix.size());
+    const auto underscore = rest.find('_');
+    if (underscore == 0 || underscore == std::string::npos || underscore + 1 == rest.size() || underscore > 9)
+        return std::nullopt;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        if (i != underscore && (rest[i] < '0' || rest[i] > '9')) return std::nullopt;
+    return std::stol(rest.substr(0, underscore));
+}
+
+// The first folder from `base` along `relative` whose entries cannot be examined. A missing entry is
+// no such folder: what is not there is not unreadable.
+std::string firstUnreadableFolder(const std::string& base, const fs::path& relative) {
+    fs::path folder(base);
+    for (const auto& part : relative) {
+        const fs::path next = folder / part;
+        struct stat info {};
+        if (::lstat(next.c_str(), &info) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) break;
+            return folder.lexically_normal().string();
+        }
+        folder = next;
+    }
+    return folder.lexically_normal().string();
+}
+
+} // namespace
+
+std::string FileSystem::executableDirectory() {
+    char* base = SDL_GetBasePath();
+    if (!base) {
+        std::string cwd = workingDirectory();
+        return cwd.empty() || cwd.back() == '/' ? cwd : cwd + "/";
+    }
+    std::string result(base);
+    SDL_free(base);
+    return result;
+}
+
+std::string FileSystem::workingDirectory() {
+    std::error_code ec;
+    auto path = fs::current_path(ec);
+    return ec ? std::string() : path.string();
+}
+
+bool FileSystem::exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool FileSystem::isDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool FileSystem::isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+bool FileSystem::existsOrLink(const std::string& path) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(path, ec);
+    return fs::exists(status) || fs::is_symlink(status);
+}
+
+std::optional<std::string> FileSystem::readFile(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return std::nullopt;
+    // One read into a string of the file's size: pictures and fonts are read whole at start-up, and a
+    // stream copy would grow its buffer step by step, then copy it once more.
+    std::string content;
+    const auto expected = fs::file_size(path, ec);
+    if (!ec) content.resize(static_cast<std::size_t>(expected));
+    content.resize(std::fread(content.data(), 1, content.size(), in));
+    // A file that grew since its size was taken is read to its end all the same.
+    char more[4096];
+    for (std::size_t got; (got = std::fread(more, 1, sizeof more, in)) > 0;)
+        content.append(more, got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return std::nullopt;
+    return content;
+}
+
+std::optional<std::int64_t> FileSystem::modificationTime(const std::string& path) {
+    std::error_code ec;
+    auto time = fs::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    auto system = fs::file_time_type::clock::to_sys(time);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count();
+}
+
+std::optional<std::vector<std::string>> FileSystem::listDirectory(const std::string& path) {
+    std::error_code ec;
+    fs::directory_iterator it(path, ec);
+    if (ec) return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& entry : it)
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool FileSystem::createDirectories(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool FileSystem::writeFile(const std::string& path, const std::string& content, std::string* failure) {
+    const auto fail = [failure](const std::string& reason) {
+        if (failure != nullptr) *failure = reason;
+        return false;
+    };
+    fs::path target(path);
+    if (target.has_parent_path() && !createDirectories(target.parent_path().string()))
+        return fail("Cannot make the folder " + target.parent_path().string());
+    // The temporary is made here and now, never opened where something already lies: a file or a link
+    // planted at its name would otherwise receive the bytes, or be renamed over the destination.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 10000 && fd < 0; ++attempt) {
+        temp = path + uniqueSuffix();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return fail(std::strerror(errno));
+    }
+    if (fd < 0) return fail("No free name for a temporary file");
+    std::string reason;
+    for (std::size_t done = 0; reason.empty() && done < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else
+            reason = n < 0 ? std::strerror(errno) : "Nothing could be written";
+    }
+    // Checked after closing too: a short file never replaces the old one.
+    if (::close(fd) != 0 && reason.empty()) reason = std::strerror(errno);
+    if (reason.empty()) {
+        std::error_code ec;
+        fs::rename(temp, target, ec);
+        if (ec) reason = ec.message();
+    }
+    if (!reason.empty()) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return fail(reason);
+    }
+    return true;
+}
+
+bool FileSystem::copyFile(const std::string& from, const std::string& to) {
+    auto content = readFile(from);
+    return content && writeFile(to, *content);
+}
+
+int FileSystem::removeStaleTemporaries(const std::string& path) {
+    const fs::path target(path);
+    const std::string file = target.filename().string();
+    if (file.empty()) return 0;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto owner = temporaryOwner(name, file);
+        if (!owner) continue;
+        const bool gone = *owner == static_cast<long>(::getpid()) ||
+                          (::kill(static_cast<pid_t>(*owner), 0) != 0 && errno == ESRCH);
+        std::error_code ignored;
+        if (gone && it->is_regular_file(ignored) && fs::remove(it->path(), ignored)) ++removed;
+    }
+    return removed;
+}
+
+bool FileSystem::deleteFile(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec) && !ec;
+}
+
+bool FileSystem::renameFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+std::optional<std::string> FileSystem::resolveInside(const std::string& base, const std::string& relative,
+                                                     std::string* unreadableFolder) {
+    if (relative.empty()) return std::nullopt;
+    fs::path rel(relative);
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
+    for (const auto& part : rel) {
+        if (part == "..") return std::nullopt;
+    }
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(fs::absolute(base, ec), ec);
+    if (ec) {
+        if (unreadableFolder != nullptr) *unreadableFolder = base;
+        return std::nullopt;
+    }
+    fs::path joined = fs::path(base) / rel;
+    // weakly_canonical follows every link in the part that exists, so a link that points outside shows.
+    fs::path real = fs::weakly_canonical(fs::absolute(joined, ec), ec);
+    if (ec) {
+        if (unreadableFolder != nullptr) *unreadableFolder = firstUnreadableFolder(base, rel);
+        return std::nullopt;
+    }
+    auto rootText = root.lexically_normal().string();
+    auto realText = real.lexically_normal().string();
+    while (rootText.size() > 1 && rootText.back() == '/')
+        rootText.pop_back();
+    bool inside = realText.size() > rootText.size() && realText.compare(0, rootText.size(), rootText) == 0 &&
+                  (rootText.back() == '/' || realText[rootText.size()] == '/');
+    if (!inside) return std::nullopt;
+    return joined.lexically_normal().string();
+}
+
+InsideResolver::InsideResolver(std::string base) : _base(std::move(base)) {
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::absolute(_base, ec), ec);
+    if (ec) return;
+    _rootText = root.lexically_normal().string();
+    while (_rootText.size() > 1 && _rootText.back() == '/')
+        _rootText.pop_back();
+}
+
+std::optional<std::string> InsideResolver::resolve(const std::string& relative,
+                                                   std::string* unreadableFolder) {
+    if (relative.empty()) return std::nullopt;
+    const fs::path rel(relative);
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    if (_rootText.empty()) return FileSystem::resolveInside(_base, relative, unreadableFolder);
+    const fs::path joined = fs::path(_base) / rel;
+    const fs::path name = joined.filename();
+    if (name.empty() || name == "." || name == "..")
+        return FileSystem::resolveInside(_base, relative, unreadableFolder);
+    const std::string folderKey = joined.parent_path().string();
+    auto folder = _folders.find(folderKey);
+    if (folder == _folders.end()) {
+        std::error_code ec;
+        const fs::path real = fs::canonical(fs::absolute(joined.parent_path(), ec), ec);
+        folder = _folders.emplace(folderKey, ec ? std::string() : real.lexically_normal().string()).first;
+    }
+    // A folder that is not all there, or a last part that is a link or cannot be looked at, takes the
+    // whole walk; otherwise the path resolves to its resolved folder and its own name.
+    struct stat info {};
+    const bool plain = ::lstat(joined.c_str(), &info) == 0 ? !S_ISLNK(info.st_mode) : errno == ENOENT;
+    if (folder->second.empty() || !plain) return FileSystem::resolveInside(_base, relative, unreadableFolder);
+    const std::string realText = (fs::path(folder->second) / name).lexically_normal().string();
+    const bool inside = realText.size() > _rootText.size() &&
+                        realText.compare(0, _rootText.size(), _rootText) == 0 &&
+                        (_rootText.back() == '/' || realText[_rootText.size()] == '/');
+    if (!inside) return std::nullopt;
+    return joined.lexically_normal().string();
+}
+
+} // namespace platform

@@ -1,0 +1,144 @@
+#include "platform/files/SharedObject.h"
+
+#include "platform/files/FileSystem.h"
+#include "platform/files/JsonReader.h"
+#include "platform/process/PlatformError.h"
+#include "platform/window/Lib.h"
+
+#include <SDL.h>
+
+#include <iostream>
+
+namespace platform {
+
+namespace {
+
+struct Store {
+    SharedObject::Encoder encoder;
+    SharedObject::Decoder decoder;
+    std::string company; // empty: the package given to Lib
+    std::string file;
+    std::string directory; // empty: SDL's preference folder
+};
+
+Store& store() {
+    static Store instance;
+    return instance;
+}
+
+std::string encode(const nlohmann::ordered_json& value) {
+    if (store().encoder) return store().encoder(value);
+    return value.dump();
+}
+
+nlohmann::ordered_json decode(const std::string& text) {
+    if (store().decoder) return store().decoder(text);
+    return JsonReader::parseOrThrow(text);
+}
+
+bool validPart(const std::string& text, bool allowSlash) {
+    for (char c : text) {
+        if (c == '\0' || c == '\\' || (!allowSlash && c == '/')) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void SharedObject::setCodec(Encoder encoder, Decoder decoder) {
+    store().encoder = std::move(encoder);
+    store().decoder = std::move(decoder);
+}
+
+void SharedObject::setPackage(const std::string& company, const std::string& file) {
+    store().company = company;
+    store().file = file;
+}
+
+void SharedObject::setStorageDirectory(const std::string& directory) {
+    store().directory = directory;
+}
+
+std::string SharedObject::storageDirectory() {
+    if (!store().directory.empty()) return store().directory;
+    std::string company = !store().company.empty() ? store().company : Lib::company();
+    std::string file = !store().file.empty() ? store().file : Lib::file();
+    if (company.empty()) company = "Orbelmark";
+    if (file.empty()) file = "Quillvantage";
+    char* pref = SDL_GetPrefPath(company.c_str(), file.c_str());
+    if (!pref) return FileSystem::executableDirectory();
+    std::string result(pref);
+    SDL_free(pref);
+    if (!result.empty() && result.back() == '/') result.pop_back();
+    return result;
+}
+
+std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, const std::string& localPath,
+                                                     bool) {
+    if (name.empty() || name == "." || name == ".." || !validPart(name, false) ||
+        !validPart(localPath, true)) {
+        throw PlatformError("Invalid SharedObject name: " + name);
+    }
+    std::string relative = localPath.empty() ? name + ".sol" : localPath + "/" + name + ".sol";
+    while (!relative.empty() && relative.front() == '/')
+        relative.erase(0, 1);
+    std::string root = storageDirectory();
+    auto path = FileSystem::resolveInside(root, relative);
+    if (!path) throw PlatformError("Invalid SharedObject name: " + name);
+
+    auto object = std::make_shared<SharedObject>();
+    object->_path = *path;
+    object->data = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
+    // A save killed mid-write leaves its temporary behind; nothing else will ever remove it.
+    FileSystem::removeStaleTemporaries(*path);
+    auto text = FileSystem::readFile(*path);
+    if (!text && FileSystem::exists(*path)) {
+        // There but not readable (no permission, not a plain file): the player's record is still in
+        // it, so this run keeps an empty record and never writes over the file.
+        std::cout << "Could not read SharedObject, it is kept as it is: " << *path << std::endl;
+        object->_kept = true;
+        return object;
+    }
+    if (text && !text->empty()) {
+        try {
+            auto value = decode(*text);
+            if (value.is_object()) {
+                *object->data = std::move(value);
+            } else {
+                throw std::runtime_error("Not a record");
+            }
+        } catch (const std::exception& error) {
+            std::cout << "Could not unserialize SharedObject: " << error.what() << std::endl;
+            // Keep the unreadable file for the player to recover; the next flush writes a fresh one.
+            std::string aside = *path + ".bad";
+            for (int n = 1; FileSystem::exists(aside); ++n)
+                aside = *path + ".bad" + std::to_string(n);
+            FileSystem::renameFile(*path, aside);
+        }
+    }
+    return object;
+}
+
+SharedObjectFlushStatus SharedObject::flush(int) {
+    if (!data || !data->is_object())
+        data = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
+    if (_kept)
+        throw PlatformError("Could not write SharedObject: " + _path +
+                            ": it could not be read, so it is kept as it is");
+    std::string failure;
+    if (!FileSystem::writeFile(_path, encode(*data), &failure)) {
+        throw PlatformError("Could not write SharedObject: " + _path + ": " + failure);
+    }
+    return SharedObjectFlushStatus::FLUSHED;
+}
+
+void SharedObject::clear() {
+    if (_kept) return;
+    FileSystem::deleteFile(_path);
+}
+
+std::size_t SharedObject::get_size() const {
+    return data ? encode(*data).size() : 0;
+}
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#include "platform/process/Guard.h"
+#include "platform/process/MessageBox.h"
+#include <exception>
+#include <ostream>
+
+namespace platform {
+
+std::string Guard::describe(const std::exception_ptr& error) {
+    std::string text;
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (const std::string& s) {
+        text = s;
+    } catch (const char* s) {
+        text = s ? s : "";
+    } catch (...) {
+    }
+    // C++ records no call stack with an exception, so only the text and the line feed remain.
+    return text + "\n";
+}
+
+int Guard::runCallback(const std::function<void()>& fn, std::ostream& err) {
+    try {
+        fn();
+        return 0;
+    } catch (...) {
+        err << describe(std::current_exception());
+        err.flush();
+        return CALLBACK_FAILURE;
+    }
+}
+
+int Guard::runTopLevel(const std::function<void()>& fn) {
+    try {
+        fn();
+        return 0;
+    } catch (...) {
+        std::string text = describe(std::current_exception());
+        text.pop_back();
+        MessageBox::show("Error", text);
+        return TOP_LEVEL_FAILURE;
+    }
+}
+
+} // namespace platform

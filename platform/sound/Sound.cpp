@@ -1,0 +1,61 @@
+#include "platform/sound/Sound.h"
+
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/SoundChannel.h"
+#include "platform/sound/SoundDecoder.h"
+
+#include <cmath>
+
+namespace platform {
+
+std::shared_ptr<Sound> Sound::fromFile(const std::string& path) {
+    auto sound = std::make_shared<Sound>();
+    if (!sound->load(path)) return nullptr;
+    return sound;
+}
+
+std::shared_ptr<Sound> Sound::fromBytes(const std::vector<std::uint8_t>& bytes) {
+    auto sound = std::make_shared<Sound>();
+    if (!sound->loadCompressedDataFromByteArray(bytes.data(), bytes.size())) return nullptr;
+    return sound;
+}
+
+std::shared_ptr<Sound> Sound::fromSamples(std::vector<float> stereoFrames, int rate) {
+    auto data = std::make_shared<SoundData>();
+    data->assign(SampleBuffer(stereoFrames.begin(), stereoFrames.end()));
+    data->rate = rate > 0 && rate <= SoundDecoder::MAX_RATE ? rate : AudioMixer::SAMPLE_RATE;
+    auto sound = std::make_shared<Sound>();
+    sound->_data = std::move(data);
+    return sound;
+}
+
+bool Sound::loadCompressedDataFromByteArray(const std::uint8_t* bytes, std::size_t length, bool) {
+    _data = SoundDecoder::decode(bytes, length);
+    return _data != nullptr;
+}
+
+bool Sound::load(const std::string& path) {
+    _data = SoundDecoder::decodeFile(path);
+    return _data != nullptr;
+}
+
+void Sound::close() {
+    _data.reset();
+}
+
+double Sound::get_length() const {
+    if (!_data) return 0.0;
+    return static_cast<double>(_data->frames()) * 1000.0 / _data->rate;
+}
+
+std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform* transform) {
+    if (!_data || _data->frames() == 0) return nullptr;
+    if (!std::isfinite(startTime) || startTime < 0.0) startTime = 0.0;
+    double startFrame = startTime * _data->rate / 1000.0;
+    // A start at or past the end gives a channel that completes at once, as a play that ran out would.
+    if (startFrame > static_cast<double>(_data->frames())) startFrame = static_cast<double>(_data->frames());
+    return AudioMixer::instance().start(_data, startFrame, loops < 0 ? 0 : loops,
+                                        transform ? *transform : SoundTransform());
+}
+
+} // namespace platform

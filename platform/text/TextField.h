@@ -1,0 +1,172 @@
+#pragma once
+#include "platform/display/DisplayObject.h"
+#include "platform/text/TextFormat.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct _TTF_Font; // SDL_ttf's face, kept out of the headers above the platform
+
+namespace platform {
+
+class BitmapData;
+
+// A text field: holds a text with formats on character ranges, lays it out in lines (wrapping at its
+// width, aligned per paragraph) and renders it with SDL2_ttf glyphs. Like the classic platform field it
+// keeps a 2-pixel gutter on each side: the text starts at (2, 2), and an auto-sized field is the text's
+// size plus 4 in each direction.
+class TextField : public DisplayObject {
+public:
+    static constexpr double GUTTER = 2.0;
+
+    TextField();
+    ~TextField() override;
+
+    bool selectable = true;
+    bool multiline = false;
+    bool embedFonts = false;
+    bool border = false;
+    bool background = false;
+    std::uint32_t borderColor = 0x000000;
+    std::uint32_t backgroundColor = 0xFFFFFF;
+
+    bool isInteractive() const override { return true; }
+    // The field's whole box, text or not.
+    bool hitTestOwnContent(double localX, double localY) override;
+
+    const std::string& get_text() const;
+    const std::string& set_text(const std::string& text);
+    // Appends with the default format, as setting text to text + more would.
+    void appendText(const std::string& more);
+    // Replaces characters [beginIndex, endIndex) (cut to the text) with `newText` in the default format.
+    void replaceText(int beginIndex, int endIndex, const std::string& newText);
+    // Number of characters (code points, a "\r\n" counts as two) in the text.
+    int get_length() const { return static_cast<int>(_chars.size()); }
+
+    bool get_wordWrap() const { return _wordWrap; }
+    bool set_wordWrap(bool on);
+    TextFieldAutoSize get_autoSize() const { return _autoSize; }
+    TextFieldAutoSize set_autoSize(TextFieldAutoSize mode);
+
+    // Width and height of the field box; under autoSize they follow the text.
+    double get_width();
+    double set_width(double width);
+    double get_height();
+    double set_height(double height);
+
+    // The format for text set afterwards; a copy is kept.
+    TextFormat get_defaultTextFormat() const { return _defaultFormat; }
+    TextFormat set_defaultTextFormat(const TextFormat& format);
+    // Applies the set fields of `format` to characters [beginIndex, endIndex); -1 for both means the
+    // whole text, an end of -1 runs to the end, and indices beyond the text are cut to it.
+    void setTextFormat(const TextFormat& format, int beginIndex = -1, int endIndex = -1);
+    // The format of one character ([beginIndex, beginIndex + 1)), with every field set.
+    TextFormat getTextFormat(int beginIndex = -1, int endIndex = -1);
+
+    // Size of the laid-out text, gutter excluded.
+    double get_textWidth();
+    double get_textHeight();
+    int get_numLines();
+    std::string getLineText(int lineIndex);
+
+    // Draws the field at (offsetX, offsetY) into 32-bit ARGB pixels (straight alpha), blending over
+    // what is there; pixels outside the given buffer are skipped. `stride` counts pixels per row.
+    void renderTo(std::uint32_t* pixels, int width, int height, int stride, double offsetX = 0.0,
+                  double offsetY = 0.0);
+
+    struct Line {
+        int begin = 0;      // first character
+        int end = 0;        // one past the last character, trailing break excluded
+        double x = 0.0;     // left edge of the line's glyphs, gutter included
+        double y = 0.0;     // top of the line, gutter included
+        double width = 0.0; // glyphs only, trailing spaces excluded
+        double ascent = 0.0;
+        double descent = 0.0;
+        double leading = 0.0;
+        double spaceExtra = 0.0; // added to each space of a justified line
+        int paragraphStart = 0;  // first character of the line's paragraph
+    };
+    const std::vector<Line>& lines();
+
+    // For tests and tools: how many characters the font has measured for this field so far.
+    std::int64_t get_measuredCharacters() const { return _measuredCharacters; }
+
+protected:
+    // Draws through a bitmap of the field's box, rendered again only after a change.
+    void renderSelf(Renderer& renderer, const Matrix& m, const ColorTransform& ct) override;
+
+private:
+    // A character and its format, an index into the field's table of distinct formats.
+    struct Char {
+        char32_t code;
+        std::uint32_t format;
+    };
+    // What breaking a line found beyond the line itself.
+    struct Break {
+        int looked = 0; // the furthest character breaking it depended on
+        int reach = 0;  // the furthest of its own and every earlier line's
+        std::uint32_t paragraphFormat = 0;
+    };
+    struct ParagraphScan;
+    TextFormat resolved(const TextFormat& format) const;
+    std::uint32_t intern(const TextFormat& format);
+    void compactFormats();
+    const TextFormat& formatAt(int index) const;
+    std::uint32_t formatIdAt(int index) const;
+    _TTF_Font* faceOf(std::uint32_t format);
+    void forgetFaces();
+    bool sameRun(std::uint32_t a, std::uint32_t b) const { return _runOf[a] == _runOf[b]; }
+    double spanWidth(int from, int to);
+    int fittingEnd(int lineStart, double room, int guess, ParagraphScan& scan);
+    void breakLine(Line& line, Break& info, int lineStart, int paragraphStart, ParagraphScan& scan,
+                   int& guess);
+    // Records that characters [begin, end) are new or changed, and those after them as they were.
+    void edited(int begin, int end);
+    void relayoutAll();
+    void breakLines();
+    void place();
+    void layout() {
+        breakLines();
+        place();
+    }
+
+    mutable std::string _text;
+    mutable bool _textStale = false;
+    std::vector<Char> _chars;
+    std::vector<char32_t> _decoded; // scratch for set_text
+    std::vector<TextFormat> _formats;
+    std::vector<std::uint32_t> _runOf; // per format: the first format whose glyphs run on with it
+    std::uint32_t _defaultId = 0;
+    TextFormat _defaultFormat;
+    bool _wordWrap = false;
+    TextFieldAutoSize _autoSize = TextFieldAutoSize::NONE;
+    double _width = 100.0;
+    double _height = 100.0;
+
+    // Line breaking is redone from the first line whose breaking looked at a changed character, and
+    // stops as soon as a line starts where an old line started in the unchanged end of the text.
+    bool _linesDirty = true;
+    bool _placesDirty = true;
+    bool _breakAll = true;
+    int _changedFrom = 0;
+    int _unchangedTail = 0;
+    int _brokenLength = 0;
+    std::vector<Line> _lines;
+    std::vector<Break> _breaks;
+    std::vector<Line> _oldLines;
+    std::vector<Break> _oldBreaks;
+    std::string _utf8; // scratch for measuring
+    std::vector<_TTF_Font*> _faces;
+    std::vector<char> _faceKnown;
+    std::int64_t _measuredCharacters = 0;
+
+    double _textWidth = 0.0;
+    double _textHeight = 0.0;
+    std::shared_ptr<BitmapData> _cache;
+    bool _cacheDirty = true;
+    std::uint64_t _cacheLook = 0; // border and background the cache was drawn with
+};
+
+} // namespace platform

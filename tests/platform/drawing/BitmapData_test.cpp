@@ -1,0 +1,302 @@
+#include "platform/display/Sprite.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/BitmapDataChannel.h"
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<BitmapData> bitmap(int w, int h, uint32_t fill = 0x00000000) {
+    return std::make_shared<BitmapData>(w, h, true, fill);
+}
+
+int countColour(const BitmapData& b, uint32_t colour) {
+    int n = 0;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            n += b.getPixel32(x, y) == colour;
+    return n;
+}
+
+struct FillCase {
+    Rectangle rect;
+    int expectedPixels;
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << "rect " << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
+}
+
+class FillRectClipping : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillRectClipping, FillsOnlyTheVisiblePart) {
+    auto b = bitmap(8, 6);
+    b->fillRect(GetParam().rect, 0xFF112233);
+    EXPECT_EQ(countColour(*b, 0xFF112233), GetParam().expectedPixels);
+    EXPECT_EQ(countColour(*b, 0x00000000), 48 - GetParam().expectedPixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FillRectClipping,
+                         ::testing::Values(FillCase{{1, 1, 2, 3}, 6},        // inside
+                                           FillCase{{-2, -2, 4, 4}, 4},      // over the top left corner
+                                           FillCase{{6, 4, 10, 10}, 4},      // over the bottom right corner
+                                           FillCase{{-5, -5, 100, 100}, 48}, // whole bitmap
+                                           FillCase{{9, 0, 3, 3}, 0},        // outside
+                                           FillCase{{2, 2, -3, 4}, 0},       // negative width
+                                           FillCase{{0, 0, 1e300, 1e300}, 48}));
+
+TEST(BitmapData, OpaqueBitmapKeepsFullAlpha) {
+    BitmapData b(2, 2, false, 0x00FF0000);
+    EXPECT_EQ(b.getPixel32(0, 0), 0xFFFF0000u);
+    b.setPixel32(1, 1, 0x10203040);
+    EXPECT_EQ(b.getPixel32(1, 1), 0xFF203040u);
+}
+
+TEST(BitmapData, Pixel32RoundTripKeepsUnpremultipliedValues) {
+    BitmapData b(3, 1);
+    const uint32_t colours[] = {0x80FF8040u, 0x01FFFFFFu, 0x00123456u};
+    for (int i = 0; i < 3; ++i)
+        b.setPixel32(i, 0, colours[i]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(b.getPixel32(i, 0), colours[i]);
+    EXPECT_EQ(b.getPixel32(-1, 0), 0u);
+    EXPECT_EQ(b.getPixel32(3, 0), 0u);
+    b.setPixel32(5, 5, 0xFFFFFFFF); // outside: ignored
+}
+
+TEST(BitmapData, CopyPixelsReplacesAlphaWithoutMerge) {
+    auto src = bitmap(2, 2, 0x80FF0000);
+    auto dst = bitmap(4, 4, 0xFF0000FF);
+    dst->copyPixels(src, Rectangle(0, 0, 2, 2), Point(1, 1));
+    EXPECT_EQ(dst->getPixel32(1, 1), 0x80FF0000u);
+    EXPECT_EQ(dst->getPixel32(2, 2), 0x80FF0000u);
+    EXPECT_EQ(dst->getPixel32(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(dst->getPixel32(3, 3), 0xFF0000FFu);
+}
+
+TEST(BitmapData, CopyPixelsMergeAlphaLaysSourceOver) {
+    auto src = bitmap(1, 1, 0x80FF0000);
+    auto dst = bitmap(1, 1, 0xFF0000FF);
+    dst->copyPixels(src, Rectangle(0, 0, 1, 1), Point(0, 0), nullptr, std::nullopt, true);
+    uint32_t c = dst->getPixel32(0, 0);
+    EXPECT_EQ(c >> 24, 0xFFu);
+    EXPECT_NEAR(static_cast<int>((c >> 16) & 0xFF), 128, 1);
+    EXPECT_NEAR(static_cast<int>(c & 0xFF), 127, 1);
+
+    auto clear = bitmap(1, 1, 0x00FF0000);
+    dst->copyPixels(clear, Rectangle(0, 0, 1, 1), Point(0, 0), nullptr, std::nullopt, true);
+    EXPECT_EQ(dst->getPixel32(0, 0), c) << "a fully transparent source changes nothing";
+}
+
+TEST(BitmapData, CopyPixelsClipsAtEveryEdge) {
+    auto src = bitmap(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            src->setPixel32(x, y, 0xFF000000u | static_cast<uint32_t>(y * 4 + x));
+    auto dst = bitmap(3, 3);
+    dst->copyPixels(src, Rectangle(-1, 1, 10, 10), Point(-1, 0));
+    // Source (0,1) lands at (0,0) after both clips.
+    EXPECT_EQ(dst->getPixel32(0, 0), 0xFF000004u);
+    EXPECT_EQ(dst->getPixel32(2, 2), 0xFF00000Eu);
+}
+
+TEST(BitmapData, CopyPixelsWithinOneBitmapHandlesOverlap) {
+    auto b = bitmap(5, 1);
+    for (int x = 0; x < 5; ++x)
+        b->setPixel32(x, 0, 0xFF000000u | static_cast<uint32_t>(x));
+    b->copyPixels(b, Rectangle(0, 0, 4, 1), Point(1, 0));
+    const uint32_t expected[] = {0, 0, 1, 2, 3};
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(b->getPixel32(x, 0), 0xFF000000u | expected[x]) << x;
+}
+
+TEST(BitmapData, ColorTransformMultipliesAndOffsetsWithClamping) {
+    BitmapData b(2, 1, true, 0x80402010);
+    b.colorTransform(Rectangle(0, 0, 1, 1), ColorTransform(2, 0.5, 1, 1, 0, 0, 300, -200));
+    EXPECT_EQ(b.getPixel32(0, 0), 0x008010FFu);
+    EXPECT_EQ(b.getPixel32(1, 0), 0x80402010u);
+}
+
+TEST(BitmapData, GetPixelsGivesArgbBytesRowByRow) {
+    BitmapData b(2, 2);
+    b.setPixel32(1, 0, 0x11223344);
+    b.setPixel32(0, 1, 0x55667788);
+    auto bytes = b.getPixels(Rectangle(0, 0, 2, 2));
+    ASSERT_EQ(bytes->get_length(), 16u);
+    const uint8_t expected[] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(bytes->data[4 + i], expected[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(bytes->data[8 + i], expected[4 + i]);
+    EXPECT_EQ(bytes->readUnsignedByte(), 0xFFu);
+}
+
+TEST(BitmapData, CopyChannelMovesOneChannel) {
+    auto src = bitmap(1, 1, 0x00AB0000);
+    auto dst = bitmap(1, 1, 0xFF112233);
+    dst->copyChannel(src, Rectangle(0, 0, 1, 1), Point(0, 0), BitmapDataChannel::RED,
+                     BitmapDataChannel::ALPHA);
+    EXPECT_EQ(dst->getPixel32(0, 0), 0xAB112233u);
+}
+
+TEST(BitmapData, CopyChannelWithinOneBitmapReadsTheOldValues) {
+    auto b = bitmap(4, 1);
+    for (int x = 0; x < 4; ++x)
+        b->setPixel32(x, 0, 0xFF000000u | static_cast<uint32_t>(x * 10) << 16);
+    b->copyChannel(b, Rectangle(0, 0, 3, 1), Point(1, 0), BitmapDataChannel::RED, BitmapDataChannel::RED);
+    const uint32_t expected[] = {0, 0, 10, 20};
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(b->getPixel32(x, 0), 0xFF000000u | expected[x] << 16) << x;
+}
+
+// The alpha bitmap lines up with the source rectangle, so a clipped copy reads it from the same offset.
+TEST(BitmapData, CopyPixelsMasksWithTheAlphaBitmapAlignedToTheSourceRect) {
+    auto src = bitmap(3, 1, 0xFFFF0000);
+    auto mask = bitmap(3, 1);
+    mask->setPixel32(0, 0, 0x20000000);
+    mask->setPixel32(1, 0, 0x80000000);
+    mask->setPixel32(2, 0, 0xFF000000);
+    auto dst = bitmap(3, 1);
+    dst->copyPixels(src, Rectangle(0, 0, 3, 1), Point(-1, 0), mask, Point(0, 0));
+    EXPECT_EQ(dst->getPixel32(0, 0), 0x80FF0000u);
+    EXPECT_EQ(dst->getPixel32(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(dst->getPixel32(2, 0), 0x00000000u);
+}
+
+TEST(BitmapData, PngRoundTripKeepsEveryPixel) {
+    BitmapData b(3, 2);
+    const uint32_t colours[] = {0xFF000000, 0x80FF0000, 0x0000FF00, 0xFF0000FF, 0x7F7F7F7F, 0xFFFFFFFF};
+    for (int i = 0; i < 6; ++i)
+        b.setPixel32(i % 3, i / 3, colours[i]);
+    auto decoded = BitmapData::fromPNG(b.encodePNG());
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->width, 3);
+    ASSERT_EQ(decoded->height, 2);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(decoded->getPixel32(i % 3, i / 3), colours[i]);
+}
+
+TEST(BitmapData, UndecodableBytesGiveNull) {
+    EXPECT_EQ(BitmapData::fromPNG({}), nullptr);
+    EXPECT_EQ(BitmapData::fromPNG({1, 2, 3, 4}), nullptr);
+    EXPECT_EQ(BitmapData::load("/nonexistent/file.png"), nullptr);
+}
+
+TEST(BitmapData, DrawPlacesSourceThroughMatrixAndTint) {
+    auto src = bitmap(2, 2, 0xFFFF0000);
+    auto dst = bitmap(6, 6, 0xFF000000);
+    dst->draw(src, Matrix(1, 0, 0, 1, 3, 3), ColorTransform(1, 1, 1, 1, 0, 255, 0, 0));
+    EXPECT_EQ(dst->getPixel32(3, 3), 0xFFFFFF00u);
+    EXPECT_EQ(dst->getPixel32(4, 4), 0xFFFFFF00u);
+    EXPECT_EQ(dst->getPixel32(2, 2), 0xFF000000u);
+    EXPECT_EQ(dst->getPixel32(5, 5), 0xFF000000u);
+}
+
+TEST(BitmapData, DrawDisplayObjectUsesItsGraphics) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->x = 100; // the source's own placement is ignored
+    sprite->graphics->beginFill(0x00FF00);
+    sprite->graphics->drawRect(1, 1, 2, 2);
+    sprite->graphics->endFill();
+    auto dst = bitmap(4, 4, 0xFF000000);
+    dst->draw(std::static_pointer_cast<DisplayObject>(sprite));
+    EXPECT_EQ(dst->getPixel32(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(dst->getPixel32(2, 2), 0xFF00FF00u);
+    EXPECT_EQ(dst->getPixel32(0, 0), 0xFF000000u);
+    EXPECT_EQ(dst->getPixel32(3, 3), 0xFF000000u);
+}
+
+TEST(BitmapData, DisposedBitmapIsInert) {
+    auto b = bitmap(2, 2, 0xFFFFFFFF);
+    b->dispose();
+    b->dispose();
+    EXPECT_EQ(b->width, 0);
+    EXPECT_EQ(b->getPixel32(0, 0), 0u);
+    b->fillRect(Rectangle(0, 0, 2, 2), 0xFF000000);
+    b->copyPixels(bitmap(1, 1), Rectangle(0, 0, 1, 1), Point());
+}
+
+} // namespace
+
+namespace {
+
+std::vector<uint8_t> smallPng() {
+    platform::BitmapData b(2, 3, true, 0xFF336699u);
+    return b.encodePNG();
+}
+
+void setDeclaredSize(std::vector<uint8_t>& png, uint32_t w, uint32_t h) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<uint8_t>(w >> (24 - 8 * i));
+        png[20 + i] = static_cast<uint8_t>(h >> (24 - 8 * i));
+    }
+}
+
+// Pictures come from files a player can change: anything but a PNG of a sane declared size is refused
+// before it is decoded, and a picture of no pixels is a failed load.
+struct PictureCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+
+class BitmapDataRefusedPicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(BitmapDataRefusedPicture, GivesNoBitmap) {
+    EXPECT_EQ(platform::BitmapData::fromPNG(GetParam().bytes), nullptr);
+}
+
+PictureCase withSize(const char* name, uint32_t w, uint32_t h) {
+    std::vector<uint8_t> png = smallPng();
+    setDeclaredSize(png, w, h);
+    return {name, png};
+}
+
+// An 18-byte TGA header declaring 16384 x 16384 pixels of 32 bits.
+std::vector<uint8_t> hugeTga() {
+    std::vector<uint8_t> tga(18, 0);
+    tga[2] = 2;
+    tga[12] = 0x00;
+    tga[13] = 0x40;
+    tga[14] = 0x00;
+    tga[15] = 0x40;
+    tga[16] = 32;
+    return tga;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, BitmapDataRefusedPicture,
+                         ::testing::Values(PictureCase{"OtherFormat", hugeTga()},
+                                           PictureCase{"FiveBytes", {'P', '5', ' ', '0', ' '}},
+                                           withSize("HugeDeclared", 16384, 16384),
+                                           withSize("TooWide", 16385, 1), withSize("NoPixels", 0, 3),
+                                           withSize("NoRows", 2, 0)),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BitmapData, APngWithinTheLimitsStillDecodes) {
+    auto bitmap = platform::BitmapData::fromPNG(smallPng());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->width, 2);
+    EXPECT_EQ(bitmap->height, 3);
+    EXPECT_EQ(bitmap->getPixel32(1, 2), 0xFF336699u);
+}
+
+TEST(BitmapDataAdoptPixels, TakesTheOtherBitmapsSizeAndPixelsAndLeavesItDisposed) {
+    BitmapData receiver(100, 100, true, 0xFF00FF00);
+    BitmapData decoded(3, 2, true, 0x80FFFFFF);
+    decoded.setPixel32(2, 1, 0xFF102030);
+    const auto version = receiver.version();
+    receiver.adoptPixels(decoded);
+    EXPECT_EQ(receiver.width, 3);
+    EXPECT_EQ(receiver.height, 2);
+    EXPECT_EQ(receiver.rect, Rectangle(0, 0, 3, 2));
+    EXPECT_EQ(receiver.getPixel32(2, 1), 0xFF102030u);
+    EXPECT_EQ(receiver.getPixel32(0, 0), 0x80FFFFFFu);
+    EXPECT_GT(receiver.version(), version);
+    EXPECT_TRUE(decoded.isDisposed());
+    EXPECT_FALSE(receiver.isDisposed());
+}
+
+} // namespace

@@ -1,0 +1,340 @@
+#include "platform/display/Bitmap.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Sprite.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/drawing/ColorTransform.h"
+#include "platform/drawing/Renderer.h"
+#include "platform/drawing/Tilesheet.h"
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+constexpr int kFrameW = 96;
+constexpr int kFrameH = 64;
+
+std::shared_ptr<BitmapData> softwareFramePicture(int w, int h, std::mt19937& rng) {
+    auto bitmap = std::make_shared<BitmapData>(w, h, true, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t rgb = rng() & 0xFFFFFF;
+            const uint32_t kind = rng() % 4;
+            bitmap->setPixel32(x, y,
+                               kind == 0   ? rgb
+                               : kind == 1 ? 0xFF000000u | rgb
+                                           : ((rng() & 0xFF) << 24) | rgb);
+        }
+    return bitmap;
+}
+
+// The same pictures for each renderer, so that each keeps its own textures in them.
+struct SoftwareFrameScene {
+    std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+    std::shared_ptr<BitmapData> backdrop;
+    std::shared_ptr<Bitmap> still;
+    std::vector<std::shared_ptr<Bitmap>> trail;
+
+    SoftwareFrameScene() {
+        std::mt19937 rng(77);
+        backdrop = softwareFramePicture(kFrameW, kFrameH, rng);
+        root->addChild(std::make_shared<Bitmap>(backdrop));
+        still = std::make_shared<Bitmap>(softwareFramePicture(20, 14, rng));
+        still->x = 30.5;
+        still->y = 12.25;
+        still->rotation = 33;
+        still->alpha = 0.6;
+        root->addChild(still);
+        auto picture = softwareFramePicture(18, 22, rng);
+        for (int i = 0; i < 6; ++i) {
+            auto copy = std::make_shared<Bitmap>(picture, i % 2 == 0);
+            root->addChild(copy);
+            trail.push_back(copy);
+        }
+    }
+
+    void step(int frame) {
+        for (size_t i = 0; i < trail.size(); ++i) {
+            trail[i]->x = 10 + 7.3 * frame + 5.1 * static_cast<double>(i);
+            trail[i]->y = 40 - 2.7 * frame + 1.9 * static_cast<double>(i);
+            trail[i]->rotation = frame % 3 == 0 ? 0 : 17.0 * frame + 11.0 * static_cast<double>(i);
+            trail[i]->alpha = 0.15 * static_cast<double>(i + 1);
+        }
+        if (frame == 4) still->alpha = 0.3;            // a held-back draw changes
+        if (frame == 6) backdrop->setPixel32(3, 3, 0); // and so do the first picture's pixels
+    }
+};
+
+// One renderer draws into its surface knowing it (its own triangles, the frame's first draws kept as a
+// layer), the other through SDL alone; frame after frame, as pictures move, fade, change and stay, the
+// two surfaces must hold the same bytes, on the headless frame's ARGB8888 and on a window's XRGB8888.
+class SoftwareFrameTargets : public ::testing::TestWithParam<Uint32> {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 2; ++i) {
+            surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, GetParam());
+            ASSERT_NE(surface[i], nullptr);
+            sdl[i] = SDL_CreateSoftwareRenderer(surface[i]);
+            ASSERT_NE(sdl[i], nullptr);
+        }
+    }
+    void TearDown() override {
+        for (int i = 0; i < 2; ++i) {
+            if (sdl[i]) SDL_DestroyRenderer(sdl[i]);
+            if (surface[i]) SDL_FreeSurface(surface[i]);
+        }
+    }
+    // Rows of the two surfaces that are not byte for byte the same.
+    int rowsDiffering() const {
+        int wrong = 0;
+        for (int y = 0; y < kFrameH; ++y)
+            wrong += std::memcmp(static_cast<uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch,
+                                 static_cast<uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch,
+                                 kFrameW * 4) != 0;
+        return wrong;
+    }
+
+    SDL_Surface* surface[2] = {nullptr, nullptr};
+    SDL_Renderer* sdl[2] = {nullptr, nullptr};
+};
+
+TEST_P(SoftwareFrameTargets, DrawsTheSameBytesAsSdlFrameAfterFrame) {
+    {
+        Renderer fast(sdl[0], true), plain(sdl[1], true);
+        fast.setSoftwareTarget(surface[0]);
+        SoftwareFrameScene scenes[2];
+        for (int frame = 0; frame < 8; ++frame) {
+            const uint32_t stageColor = frame < 5 ? 0x203040 : 0x405060; // the clear changes too
+            for (int i = 0; i < 2; ++i) {
+                Renderer& r = i == 0 ? fast : plain;
+                scenes[i].step(frame);
+                r.beginFrame(stageColor);
+                r.renderTree(*scenes[i].root, Matrix(), ColorTransform());
+                r.endFrame();
+                SDL_RenderFlush(sdl[i]);
+            }
+            EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame;
+            EXPECT_EQ(fast.wholeTargetWrites(), plain.wholeTargetWrites());
+        }
+    }
+}
+
+// A frame that draws nothing is the clear alone, which the platform writes itself on a surface it
+// knows: over whatever the surface held, inside a clip and a viewport that SDL's clear ignores.
+TEST_P(SoftwareFrameTargets, AClearAloneFillsTheWholeSurfaceAsSdlDoes) {
+    std::mt19937 rng(5);
+    {
+        Renderer fast(sdl[0], true), plain(sdl[1], true);
+        fast.setSoftwareTarget(surface[0]);
+        const SDL_Rect viewport{5, 7, 40, 30}, clip{2, 3, 11, 9};
+        for (const uint32_t stageColor : {0x000000u, 0xFFFFFFu, 0x123456u, 0xFE0180u}) {
+            std::vector<uint8_t> noise(static_cast<size_t>(surface[0]->pitch) * kFrameH);
+            for (auto& b : noise)
+                b = static_cast<uint8_t>(rng());
+            for (int i = 0; i < 2; ++i) {
+                std::memcpy(surface[i]->pixels, noise.data(), noise.size());
+                SDL_RenderSetViewport(sdl[i], stageColor == 0x123456u ? &viewport : nullptr);
+                SDL_RenderSetClipRect(sdl[i], stageColor == 0xFE0180u ? &clip : nullptr);
+                Renderer& r = i == 0 ? fast : plain;
+                r.beginFrame(stageColor);
+                r.endFrame();
+                SDL_RenderFlush(sdl[i]);
+            }
+            EXPECT_EQ(rowsDiffering(), 0) << "rows differ after clearing to " << std::hex << stageColor;
+            EXPECT_EQ(fast.wholeTargetWrites(), plain.wholeTargetWrites());
+        }
+    }
+}
+
+// Sprites of two pictures taking turns, each one's quads a tile part of its own, overlapping the ones
+// before them: the upright copies of a run of such parts are made together after it, so a later quad
+// must still cover an earlier one of the other picture, and whatever else the graphics draw between them
+// (a fill, a turned or mirrored quad, a coloured or faded one, a stretched one) must land in its turn.
+TEST_P(SoftwareFrameTargets, TilePartsOfChangingPicturesKeepTheirOrder) {
+    {
+        Renderer fast(sdl[0], true), plain(sdl[1], true);
+        fast.setSoftwareTarget(surface[0]);
+        std::mt19937 rng(404);
+        const std::shared_ptr<Tilesheet> sheets[2] = {
+            std::make_shared<Tilesheet>(softwareFramePicture(12, 12, rng)),
+            std::make_shared<Tilesheet>(softwareFramePicture(12, 12, rng))};
+        constexpr int kFlags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
+        // What each run of quads is: most are plain upright copies.
+        enum class Kind { Plain, Faded, Stretched, Mirrored, Turned, Fill };
+        const Kind kinds[] = {Kind::Plain, Kind::Plain, Kind::Plain,     Kind::Faded,
+                              Kind::Plain, Kind::Plain, Kind::Stretched, Kind::Mirrored,
+                              Kind::Plain, Kind::Plain, Kind::Turned,    Kind::Fill};
+        for (int frame = 0; frame < 6; ++frame) {
+            auto canvas = std::make_shared<Sprite>();
+            double x = 3.0 + frame, y = 2.5;
+            for (int run = 0; run < 60; ++run) {
+                const Kind kind = kinds[static_cast<size_t>(rng() % std::size(kinds))];
+                if (kind == Kind::Fill) {
+                    canvas->graphics->beginFill(0x3080F0u, 0.5);
+                    canvas->graphics->drawRect(x - 4, y + 3, 14, 6);
+                    canvas->graphics->endFill();
+                    continue;
+                }
+                double a = 1, b = 0, c = 0, d = 1, alpha = 1;
+                if (kind == Kind::Faded) alpha = 0.45;
+                if (kind == Kind::Stretched) a = 1.5;
+                if (kind == Kind::Mirrored) a = -1;
+                if (kind == Kind::Turned) b = 0.4, c = -0.4;
+                std::vector<double> quads;
+                const int count = 1 + static_cast<int>(rng() % 2);
+                for (int q = 0; q < count; ++q) {
+                    // Each quad half over the one before, off the pixel grid now and then.
+                    x += 5.0 + (rng() % 4) * 0.3;
+                    if (x > kFrameW - 6) x = -4.0 + (rng() % 3), y += 7.25;
+                    if (y > kFrameH - 4) y = -3.0;
+                    quads.insert(quads.end(), {x, y, 0, 0, 12, 12, a, b, c, d, alpha});
+                }
+                canvas->graphics->drawTiles(sheets[run % 2], quads, false, kFlags);
+            }
+            for (int i = 0; i < 2; ++i) {
+                Renderer& r = i == 0 ? fast : plain;
+                r.beginFrame(0x203040);
+                r.renderTree(*canvas, Matrix(), ColorTransform());
+                r.endFrame();
+                SDL_RenderFlush(sdl[i]);
+            }
+            EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame;
+        }
+    }
+}
+
+// Tile records whose upright copies are planned straight from the records, against SDL drawing the same
+// tiles: places off the pixel grid, scales a hair off 1 (a corner a float's step short of a whole pixel
+// makes a picture one pixel narrower, and stretched), stretches, tiles cut by the target's edges and by a
+// clip, both blends, tints and a faded parent. Now and then a part holds a turned or mirrored tile after
+// upright ones: the whole part is then drawn the usual way, and the copies planned for its first tiles
+// must be forgotten, not made as well.
+TEST_P(SoftwareFrameTargets, TileRecordsCopiedStraightGiveSdlsBytes) {
+    {
+        Renderer fast(sdl[0], true), plain(sdl[1], true);
+        fast.setSoftwareTarget(surface[0]);
+        std::mt19937 rng(2027);
+        const std::shared_ptr<Tilesheet> sheets[3] = {
+            std::make_shared<Tilesheet>(softwareFramePicture(16, 16, rng)),
+            std::make_shared<Tilesheet>(softwareFramePicture(9, 13, rng)),
+            std::make_shared<Tilesheet>(softwareFramePicture(24, 7, rng))};
+        auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        auto offGrid = [&](int lo, int hi) {
+            const double whole = pick(lo, hi);
+            switch (pick(0, 3)) {
+            case 0:
+                return whole;
+            case 1:
+                return whole + pick(1, 3) * 0.25;
+            case 2:
+                return whole + std::ldexp(1.0, -pick(18, 26)) * (pick(0, 1) ? 1 : -1);
+            default:
+                return whole + std::uniform_real_distribution<double>(0, 1)(rng);
+            }
+        };
+        // A scale of exactly 1, a float's step or so away from it, or a stretch.
+        auto scale = [&] {
+            switch (pick(0, 9)) {
+            case 0:
+                return 1.0 + std::ldexp(1.0, -pick(20, 26));
+            case 1:
+                return 1.0 - std::ldexp(1.0, -pick(20, 26));
+            case 2:
+                return pick(1, 6) * 0.5;
+            case 3:
+                return 1.0 + pick(1, 9) * 0.01;
+            default:
+                return 1.0;
+            }
+        };
+        auto multiplier = [&] {
+            switch (pick(0, 3)) {
+            case 0:
+                return 0.0;
+            case 1:
+                return std::uniform_real_distribution<double>(0, 1)(rng);
+            default:
+                return 1.0;
+            }
+        };
+        int parts = 0, straight = 0;
+        for (int frame = 0; frame < 48; ++frame) {
+            auto canvas = std::make_shared<Sprite>();
+            canvas->x = offGrid(-2, 2);
+            canvas->y = offGrid(-2, 2);
+            canvas->scaleX = pick(0, 3) == 0 ? scale() : 1.0;
+            canvas->scaleY = pick(0, 3) == 0 ? scale() : 1.0;
+            if (pick(0, 5) == 0) canvas->alpha = multiplier();
+            const int count = 1 + pick(0, 40);
+            for (int part = 0; part < count; ++part, ++parts) {
+                const size_t which = static_cast<size_t>(pick(0, 2));
+                const BitmapData& picture = *sheets[which]->get_bitmap();
+                int flags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
+                if (pick(0, 2) == 0) flags |= Tilesheet::TILE_RGB;
+                if (pick(0, 3) == 0) flags |= Tilesheet::TILE_BLEND_ADD;
+                std::vector<double> records;
+                for (int n = pick(1, 3); n > 0; --n) {
+                    const int sx = pick(0, picture.width - 1), sy = pick(0, picture.height - 1);
+                    const int sw = pick(1, picture.width - sx), sh = pick(1, picture.height - sy);
+                    double a = scale(), b = 0, c = 0, d = pick(0, 1) ? a : scale();
+                    switch (pick(0, 29)) {
+                    case 0:
+                        a = -a;
+                        break;
+                    case 1:
+                        d = -d;
+                        break;
+                    case 2:
+                        b = 0.3, c = -0.3;
+                        break;
+                    default:
+                        break;
+                    }
+                    records.insert(records.end(),
+                                   {offGrid(-sw - 3, kFrameW + 2), offGrid(-sh - 3, kFrameH + 2), double(sx),
+                                    double(sy), double(sw), double(sh), a, b, c, d});
+                    if (flags & Tilesheet::TILE_RGB)
+                        records.insert(records.end(), {multiplier(), multiplier(), multiplier()});
+                    records.push_back(multiplier());
+                }
+                canvas->graphics->drawTiles(sheets[which], records, pick(0, 7) == 0, flags);
+            }
+            // Cut at the target's edges and well inside them.
+            const SDL_Rect clip{pick(-3, 20), pick(-3, 20), pick(30, kFrameW + 3), pick(20, kFrameH + 3)};
+            const bool clipped = pick(0, 2) == 0;
+            for (int i = 0; i < 2; ++i) {
+                SDL_RenderSetClipRect(sdl[i], clipped ? &clip : nullptr);
+                Renderer& r = i == 0 ? fast : plain;
+                r.beginFrame(0x203040);
+                r.renderTree(*canvas, Matrix(), ColorTransform());
+                r.endFrame();
+                SDL_RenderFlush(sdl[i]);
+            }
+            ASSERT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame << (clipped ? ", clipped" : "");
+            EXPECT_EQ(plain.tilePartsCopiedStraight(), 0);
+            straight += fast.tilePartsCopiedStraight();
+        }
+        // Most parts went straight from their records, and some the usual way.
+        EXPECT_GT(straight, parts / 2);
+        EXPECT_LT(straight, parts);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, SoftwareFrameTargets,
+                         ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888),
+                                           Uint32(SDL_PIXELFORMAT_XRGB8888)),
+                         [](const ::testing::TestParamInfo<Uint32>& info) {
+                             // Past "SDL_PIXELFORMAT_".
+                             return std::string(SDL_GetPixelFormatName(info.param) + 16);
+                         });
+
+} // namespace

@@ -1,0 +1,259 @@
+#include "platform/files/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/UnreadableFolder.h"
+
+#include <cctype>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = temp.path();
+        fs::create_directories(root / "base" / "assets");
+        fs::create_directories(root / "outside");
+    }
+    std::string base() const { return (root / "base").string(); }
+    qvtest::TempDir temp{"qv_fs"};
+    fs::path root;
+};
+
+// A file is read in one piece at the size it has; one whose size the system cannot say ahead (its own
+// files under /proc report none) is read to its end all the same.
+TEST_F(FileSystemTest, ReadsLargeFilesWholeAndFilesOfUnknownSizeToTheirEnd) {
+    std::string large(3 << 20, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>((i * 131) >> 3);
+    const std::string path = (root / "base" / "large.bin").string();
+    ASSERT_TRUE(FileSystem::writeFile(path, large));
+    const auto read = FileSystem::readFile(path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(*read == large);
+
+    const auto status = FileSystem::readFile("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+    EXPECT_NE(status->find("VmRSS:"), std::string::npos);
+}
+
+TEST_F(FileSystemTest, WriteReadCopyListAndDelete) {
+    std::string a = (root / "base" / "deep" / "a.txt").string();
+    ASSERT_TRUE(FileSystem::writeFile(a, std::string("one\0two", 7)));
+    EXPECT_EQ(*FileSystem::readFile(a), std::string("one\0two", 7));
+    ASSERT_TRUE(FileSystem::copyFile(a, (root / "base" / "deep" / "b.txt").string()));
+    EXPECT_EQ(*FileSystem::listDirectory((root / "base" / "deep").string()),
+              (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_TRUE(FileSystem::modificationTime(a).has_value());
+    EXPECT_TRUE(FileSystem::deleteFile(a));
+    EXPECT_FALSE(FileSystem::deleteFile(a));
+    EXPECT_FALSE(FileSystem::readFile(a).has_value());
+    EXPECT_FALSE(FileSystem::modificationTime(a).has_value());
+    EXPECT_FALSE(FileSystem::listDirectory((root / "missing").string()).has_value());
+    EXPECT_FALSE(FileSystem::copyFile(a, (root / "c.txt").string()));
+}
+
+TEST_F(FileSystemTest, WriteReplacesAtomicallyWithoutLeftovers) {
+    std::string path = (root / "outside" / "f.png").string();
+    ASSERT_TRUE(FileSystem::writeFile(path, std::string(4096, 'a')));
+    ASSERT_TRUE(FileSystem::writeFile(path, "b"));
+    EXPECT_EQ(*FileSystem::readFile(path), "b");
+    EXPECT_EQ(*FileSystem::listDirectory((root / "outside").string()), std::vector<std::string>{"f.png"});
+    // A destination that cannot be replaced keeps what it was and leaves no temporary behind.
+    fs::create_directories(root / "outside" / "dir" / "x");
+    EXPECT_FALSE(FileSystem::writeFile((root / "outside" / "dir").string(), "c"));
+    EXPECT_EQ(*FileSystem::listDirectory((root / "outside").string()),
+              (std::vector<std::string>{"dir", "f.png"}));
+}
+
+// Links planted at the names the temporaries take: the write must neither follow one (and write
+// outside the folder) nor rename one over the destination.
+TEST_F(FileSystemTest, WriteNeverGoesThroughALinkAtItsTemporaryName) {
+    const fs::path folder = root / "base" / "assets";
+    const std::string path = (folder / "level1.png").string();
+    ASSERT_TRUE(FileSystem::writeFile(path, "old court"));
+    const fs::path victim = root / "outside" / "victim";
+    const fs::path created = root / "outside" / "created";
+    ASSERT_TRUE(FileSystem::writeFile(victim.string(), "precious"));
+    const std::string prefix = "level1.png.tmp" + std::to_string(::getpid()) + "_";
+    for (int n = 0; n < 2048; ++n)
+        fs::create_symlink(n % 2 == 0 ? victim : created, folder / (prefix + std::to_string(n)));
+    EXPECT_TRUE(FileSystem::writeFile(path, "new court"));
+    EXPECT_EQ(*FileSystem::readFile(victim.string()), "precious");
+    EXPECT_FALSE(FileSystem::existsOrLink(created.string()));
+    EXPECT_TRUE(FileSystem::isRegularFile(path));
+    EXPECT_EQ(*FileSystem::readFile(path), "new court");
+    // Every planted link is still there, untouched: nothing was renamed away.
+    int links = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        links += fs::is_symlink(entry.symlink_status());
+    EXPECT_EQ(links, 2048);
+}
+
+TEST_F(FileSystemTest, WriteThatFailsPartWayKeepsTheOldFile) {
+    std::string path = (root / "outside" / "save").string();
+    ASSERT_TRUE(FileSystem::writeFile(path, "old"));
+    // A file size limit makes the write itself fail after its first bytes, as a full disk would.
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    bool written = FileSystem::writeFile(path, std::string(64 * 1024, 'n'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(*FileSystem::readFile(path), "old");
+    EXPECT_EQ(*FileSystem::listDirectory((root / "outside").string()), std::vector<std::string>{"save"});
+}
+
+// A failed write says why, in the system's words, so that a caller can tell the player.
+TEST_F(FileSystemTest, AFailedWriteGivesTheReason) {
+    const std::string save = (root / "outside" / "save").string();
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string tooLarge;
+    const bool written = FileSystem::writeFile(save, std::string(64 * 1024, 'n'), &tooLarge);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(tooLarge, "File too large");
+
+    ASSERT_TRUE(FileSystem::writeFile(save, "a plain file"));
+    std::string noFolder;
+    EXPECT_FALSE(FileSystem::writeFile(save + "/inside", "x", &noFolder));
+    EXPECT_EQ(noFolder, "Cannot make the folder " + save);
+
+    std::string untouched = "as it was";
+    EXPECT_TRUE(FileSystem::writeFile(save, "y", &untouched));
+    EXPECT_EQ(untouched, "as it was");
+}
+
+TEST_F(FileSystemTest, ModificationTimeIsWallClockMilliseconds) {
+    std::string path = (root / "t").string();
+    FileSystem::writeFile(path, "x");
+    auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+                   .count();
+    EXPECT_NEAR(static_cast<double>(*FileSystem::modificationTime(path)), static_cast<double>(now), 60000.0);
+}
+
+// A folder on the way that cannot be read is said to be unreadable, not taken for a path that leaves.
+TEST_F(FileSystemTest, AFolderThatCannotBeReadIsReportedAsSuch) {
+    fs::create_directories(root / "base" / "assets" / "images");
+    std::string folder;
+    {
+        qvtest::UnreadableFolder lock(root / "base" / "assets");
+        if (!lock.unreadable()) GTEST_SKIP() << "permissions are not enforced here";
+        EXPECT_FALSE(FileSystem::resolveInside(base(), "assets/images/a.png", &folder).has_value());
+    }
+    EXPECT_EQ(folder, (root / "base" / "assets").string());
+    // A loop of links cannot be read either.
+    fs::create_directory_symlink("loop", root / "base" / "loop");
+    folder.clear();
+    EXPECT_FALSE(FileSystem::resolveInside(base(), "loop/a.png", &folder).has_value());
+    EXPECT_EQ(folder, (root / "base" / "loop").string());
+    // What really leaves, or simply is not there yet, names no folder.
+    for (const char* path : {"../outside/a.png", "missing/deeper/a.png"}) {
+        folder.clear();
+        FileSystem::resolveInside(base(), path, &folder);
+        EXPECT_TRUE(folder.empty()) << path;
+    }
+}
+
+// Links at the end of a path, folders that cannot be read or are not there: the resolver's shortcut
+// through its resolved folders must not change any answer, nor the folder it reports.
+TEST_F(FileSystemTest, TheResolverAgreesWhereLinksAndUnreadableFoldersAre) {
+    fs::create_directories(root / "base" / "assets" / "images");
+    FileSystem::writeFile((root / "outside" / "a.png").string(), "x");
+    FileSystem::writeFile((root / "base" / "assets" / "b.png").string(), "x");
+    fs::create_symlink(root / "outside" / "a.png", root / "base" / "assets" / "out.png");
+    fs::create_symlink(root / "base" / "assets" / "b.png", root / "base" / "assets" / "in.png");
+    fs::create_symlink("dangling-target", root / "base" / "assets" / "dangling.png");
+    fs::create_directory_symlink("loop", root / "base" / "loop");
+    const char* paths[] = {"assets/b.png",   "assets/out.png",      "assets/in.png", "assets/dangling.png",
+                           "assets/new.png", "assets/images/c.png", "missing/a.png", "loop/a.png",
+                           "assets/b.png/x", "assets/./b.png",      "assets/",       "assets/images/"};
+    auto agree = [&](const char* when) {
+        InsideResolver resolver(base());
+        for (const char* path : paths) {
+            std::string folderAlone, folderMany;
+            const auto alone = FileSystem::resolveInside(base(), path, &folderAlone);
+            EXPECT_EQ(resolver.resolve(path, &folderMany), alone) << when << ": " << path;
+            EXPECT_EQ(folderMany, folderAlone) << when << ": " << path;
+        }
+    };
+    agree("readable");
+    qvtest::UnreadableFolder lock(root / "base" / "assets" / "images");
+    if (lock.unreadable()) agree("a folder unreadable");
+}
+
+struct ContainCase {
+    const char* relative;
+    bool inside;
+};
+
+void PrintTo(const ContainCase& c, std::ostream* os) {
+    *os << '"' << c.relative << '"';
+}
+
+class ResolveInsideTest : public FileSystemTest, public ::testing::WithParamInterface<ContainCase> {};
+
+TEST_P(ResolveInsideTest, AcceptsOnlyPathsThatStayInside) {
+    fs::create_directory_symlink(root / "outside", root / "base" / "escape");
+    fs::create_directory_symlink(root / "base" / "assets", root / "base" / "alias");
+    const ContainCase& c = GetParam();
+    auto resolved = FileSystem::resolveInside(base(), c.relative);
+    EXPECT_EQ(resolved.has_value(), c.inside) << c.relative;
+    if (resolved) {
+        EXPECT_EQ(*resolved, (fs::path(base()) / c.relative).lexically_normal().string());
+    }
+}
+
+// One resolver for many paths gives the answers resolveInside gives each alone, its folders resolved once.
+TEST_P(ResolveInsideTest, OneResolverForManyPathsGivesTheSameAnswer) {
+    fs::create_directory_symlink(root / "outside", root / "base" / "escape");
+    fs::create_directory_symlink(root / "base" / "assets", root / "base" / "alias");
+    const ContainCase& c = GetParam();
+    InsideResolver resolver(base());
+    for (int again = 0; again < 2; ++again)
+        EXPECT_EQ(resolver.resolve(c.relative), FileSystem::resolveInside(base(), c.relative)) << c.relative;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ResolveInsideTest,
+    ::testing::Values(ContainCase{"assets/a.png", true}, ContainCase{"new/file.png", true},
+                      ContainCase{"./assets/a.png", true}, ContainCase{"alias/a.png", true},
+                      ContainCase{"../outside/a.png", false}, ContainCase{"assets/../../outside", false},
+                      ContainCase{"assets/../a.png", false}, ContainCase{"..", false},
+                      ContainCase{"/etc/passwd", false}, ContainCase{"", false}, ContainCase{".", false},
+                      ContainCase{"escape/a.png", false}, ContainCase{"escape", false}),
+    [](const auto& info) {
+        std::string name = std::to_string(info.index) + "_";
+        for (const char* c = info.param.relative; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+} // namespace

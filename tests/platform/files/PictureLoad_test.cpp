@@ -1,0 +1,120 @@
+#include "platform/files/PictureLoad.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/PngHeader.h"
+#include "tests/support/OneColourPng.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::PictureLoad;
+using platform::PngHeader;
+using State = PictureLoad::State;
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(OneColourPng, DecodesToOnePictureOfOneColour) {
+    auto bitmap = platform::BitmapData::fromPNG(qvtest::oneColourPng(300, 7, 0x336699));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->width, 300);
+    EXPECT_EQ(bitmap->height, 7);
+    EXPECT_EQ(bitmap->getPixel32(0, 0), 0xFF336699u);
+    EXPECT_EQ(bitmap->getPixel32(299, 6), 0xFF336699u);
+}
+
+TEST(PngHeader, ReadsTheDeclaredSizeFromTheFirstBytesAlone) {
+    qvtest::TempDir dir("pngHeader");
+    const auto png = qvtest::oneColourPng(16384, 2048, 0xFFFFFF);
+    // The header alone, without the picture after it, gives the size.
+    writeBytes(dir / "head.png", std::string(png.begin(), png.begin() + PngHeader::LENGTH));
+    const auto size = PngHeader::read((dir / "head.png").string());
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 16384u);
+    EXPECT_EQ(size->height, 2048u);
+
+    writeBytes(dir / "short.png", std::string(png.begin(), png.begin() + PngHeader::LENGTH - 1));
+    writeBytes(dir / "text.png", "not a picture at all, but long enough to hold a header");
+    for (const char* name : {"short.png", "text.png", "missing.png"})
+        EXPECT_FALSE(PngHeader::read((dir / name).string())) << name;
+    EXPECT_FALSE(PngHeader::read(dir.string())) << "a folder";
+}
+
+struct BoundCase {
+    const char* name;
+    std::uint32_t width, height;
+    std::uint32_t maxWidth, maxHeight;
+    State state;
+};
+
+class PictureLoadBound : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(PictureLoadBound, RefusesAPictureLargerThanTheBoundFromItsHeader) {
+    const BoundCase& c = GetParam();
+    qvtest::TempDir dir("pictureLoad");
+    const std::string file = (dir / "picture.png").string();
+    qvtest::writeOneColourPng(file, c.width, c.height, 0x20C040);
+    auto load = PictureLoad::start(file, c.maxWidth, c.maxHeight);
+    PictureLoad::waitForAll();
+    EXPECT_EQ(load->state(), c.state);
+    if (c.state == State::LOADED) {
+        ASSERT_NE(load->picture(), nullptr);
+        EXPECT_EQ(load->picture()->width, static_cast<int>(c.width));
+        EXPECT_EQ(load->picture()->getPixel32(0, 0), 0xFF20C040u);
+    } else {
+        EXPECT_EQ(load->picture(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PictureLoadBound,
+                         ::testing::Values(BoundCase{"AtTheBound", 126, 70, 126, 70, State::LOADED},
+                                           BoundCase{"OneTooWide", 127, 70, 126, 70, State::TOO_LARGE},
+                                           BoundCase{"OneTooHigh", 126, 71, 126, 70, State::TOO_LARGE},
+                                           // A few hundred kilobytes of file that would unpack to 128 MB.
+                                           BoundCase{"HugeOfOneColour", 16384, 2048, 126, 70,
+                                                     State::TOO_LARGE},
+                                           BoundCase{"OnlyTheWidthBound", 2049, 1, 2048, 0, State::TOO_LARGE},
+                                           BoundCase{"NoBound", 3000, 2, 0, 0, State::LOADED}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureLoad, ReadsOnlyRegularFilesThatArePictures) {
+    qvtest::TempDir dir("pictureLoadKinds");
+    qvtest::writeOneColourPng((dir / "real.png").string(), 4, 4, 0xFFFFFF);
+    fs::create_symlink(dir / "real.png", dir / "link.png");
+    fs::create_directory(dir / "folder.png");
+    writeBytes(dir / "text.png", "not a picture at all, but long enough to hold a header");
+    auto truncated = qvtest::oneColourPng(40, 40, 0xFFFFFF);
+    truncated.resize(truncated.size() - 20);
+    writeBytes(dir / "cut.png", std::string(truncated.begin(), truncated.end()));
+    std::vector<std::shared_ptr<PictureLoad>> loads;
+    for (const char* name : {"link.png", "folder.png", "text.png", "cut.png", "missing.png", "real.png"})
+        loads.push_back(PictureLoad::start((dir / name).string(), 100, 100));
+    PictureLoad::waitForAll();
+    for (std::size_t i = 0; i + 1 < loads.size(); ++i)
+        EXPECT_EQ(loads[i]->state(), State::FAILED) << loads[i]->file;
+    EXPECT_EQ(loads.back()->state(), State::LOADED);
+}
+
+TEST(PictureLoad, ALoadLetGoBeforeItsTurnIsDroppedAndTheOthersStillArrive) {
+    qvtest::TempDir dir("pictureLoadDropped");
+    std::vector<std::shared_ptr<PictureLoad>> loads;
+    for (int i = 0; i < 20; ++i) {
+        const std::string file = (dir / (std::to_string(i) + ".png")).string();
+        qvtest::writeOneColourPng(file, 64, 64, 0x112233);
+        loads.push_back(PictureLoad::start(file));
+    }
+    for (std::size_t i = 0; i < loads.size(); i += 2)
+        loads[i] = nullptr;
+    PictureLoad::waitForAll();
+    for (std::size_t i = 1; i < loads.size(); i += 2)
+        EXPECT_EQ(loads[i]->state(), State::LOADED) << i;
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "engine/core/base/FeSerializer.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/SharedObject.h"
+#include "platform/process/PlatformError.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SharedObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = temp.path();
+        SharedObject::setStorageDirectory(dir.string());
+        // The codec the engine hands in at start-up.
+        SharedObject::setCodec(&feather::FeSerializer::serialize, &feather::FeSerializer::unserialize);
+    }
+    void TearDown() override {
+        SharedObject::setStorageDirectory("");
+        SharedObject::setCodec(nullptr, nullptr);
+    }
+    std::vector<std::string> files() { return *FileSystem::listDirectory(dir.string()); }
+    qvtest::TempDir temp{"qv_so"};
+    fs::path dir;
+};
+
+TEST_F(SharedObjectTest, MissingFileGivesEmptyRecordAndFlushReadsBack) {
+    auto first = SharedObject::getLocal("feather");
+    ASSERT_TRUE(first->data->is_object());
+    EXPECT_TRUE(first->data->empty());
+    (*first->data)["volume"] = 0.5;
+    (*first->data)["mute"] = true;
+    (*first->data)["campaignLocked"] = {false, true, true};
+    EXPECT_EQ(first->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
+
+    auto second = SharedObject::getLocal("feather");
+    EXPECT_EQ(*second->data, *first->data);
+    EXPECT_EQ(second->data->begin().key(), "volume"); // insertion order survives
+}
+
+TEST_F(SharedObjectTest, FlushReplacesTheWholeFileAndLeavesNoTemporary) {
+    auto so = SharedObject::getLocal("feather");
+    (*so->data)["long"] = std::string(500, 'x');
+    so->flush();
+    so->data->erase("long");
+    (*so->data)["a"] = 1;
+    so->flush();
+    EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
+    EXPECT_EQ(*FileSystem::readFile((dir / "feather.sol").string()), "oy1:ai1g");
+}
+
+TEST_F(SharedObjectTest, ClearDeletesTheFileButKeepsTheRecordInMemory) {
+    auto so = SharedObject::getLocal("feather");
+    (*so->data)["a"] = 1;
+    so->flush();
+    so->clear();
+    so->clear();
+    EXPECT_TRUE(files().empty());
+    EXPECT_EQ((*so->data)["a"], 1);
+    EXPECT_TRUE(SharedObject::getLocal("feather")->data->empty());
+}
+
+TEST_F(SharedObjectTest, UnreadableFileIsKeptAsideAndReported) {
+    ASSERT_TRUE(FileSystem::writeFile((dir / "feather.sol").string(), "{not a record"));
+    ASSERT_TRUE(FileSystem::writeFile((dir / "feather.sol.bad").string(), "older"));
+    ::testing::internal::CaptureStdout();
+    auto so = SharedObject::getLocal("feather");
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Could not unserialize SharedObject: Invalid char { at position 0\n");
+    EXPECT_TRUE(so->data->empty());
+    (*so->data)["fresh"] = true;
+    so->flush();
+    EXPECT_EQ(*FileSystem::readFile((dir / "feather.sol.bad").string()), "older");
+    EXPECT_EQ(*FileSystem::readFile((dir / "feather.sol.bad1").string()), "{not a record");
+}
+
+TEST_F(SharedObjectTest, NonRecordValueIsUnreadableToo) {
+    ASSERT_TRUE(FileSystem::writeFile((dir / "feather.sol").string(), "ai1i2h"));
+    ::testing::internal::CaptureStdout();
+    auto so = SharedObject::getLocal("feather");
+    EXPECT_FALSE(::testing::internal::GetCapturedStdout().empty());
+    EXPECT_TRUE(so->data->is_object());
+    EXPECT_TRUE(FileSystem::exists((dir / "feather.sol.bad").string()));
+}
+
+TEST_F(SharedObjectTest, InstalledCodecWritesAndReadsTheFile) {
+    SharedObject::setCodec([](const nlohmann::ordered_json& v) { return "X" + v.dump(); },
+                           [](const std::string& text) {
+                               if (text.empty() || text[0] != 'X') throw std::runtime_error("Invalid char");
+                               return nlohmann::ordered_json::parse(text.substr(1));
+                           });
+    auto so = SharedObject::getLocal("feather");
+    (*so->data)["k"] = "v";
+    so->flush();
+    EXPECT_EQ(*FileSystem::readFile((dir / "feather.sol").string()), R"(X{"k":"v"})");
+    EXPECT_EQ((*SharedObject::getLocal("feather")->data)["k"], "v");
+}
+
+TEST_F(SharedObjectTest, LocalPathIsASubfolderCreatedOnFlush) {
+    auto so = SharedObject::getLocal("rec", "slot/one");
+    so->flush();
+    EXPECT_TRUE(FileSystem::exists((dir / "slot" / "one" / "rec.sol").string()));
+}
+
+TEST_F(SharedObjectTest, NamesThatCannotBeKeptThrowThePlatformError) {
+    for (const char* name : {"", "a/b", "..", "a\\b"}) {
+        EXPECT_THROW(SharedObject::getLocal(name), PlatformError) << name;
+    }
+    EXPECT_THROW(SharedObject::getLocal("ok", "../outside"), PlatformError);
+}
+
+TEST_F(SharedObjectTest, FailedWriteThrowsThePlatformError) {
+    auto so = SharedObject::getLocal("feather");
+    fs::create_directories(dir / "feather.sol" / "occupied"); // a folder where the file should go
+    EXPECT_THROW(so->flush(), PlatformError);
+}
+
+TEST_F(SharedObjectTest, DefaultStorageFollowsXdgDataHome) {
+    SharedObject::setStorageDirectory("");
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", dir.string().c_str(), 1);
+    std::string storage = SharedObject::storageDirectory();
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(storage.rfind(dir.string(), 0), 0u) << storage;
+}
+
+} // namespace
+
+namespace {
+
+// A record that is there but cannot be read (no permission, or not a plain file) is never taken for a
+// missing one: the run gets an empty record, is told why, and the file stays exactly as it was.
+TEST_F(SharedObjectTest, ARecordThatCannotBeReadIsNeverWrittenOver) {
+    const std::string path = (dir / "feather.sol").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    ::testing::internal::CaptureStdout();
+    auto so = SharedObject::getLocal("feather");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Could not read SharedObject, it is kept as it is: " + path + "\n");
+    EXPECT_TRUE(so->data->empty());
+    (*so->data)["volume"] = 0.5;
+    EXPECT_THROW(so->flush(), PlatformError);
+    so->clear();
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(SharedObjectTest, ARecordWithoutReadPermissionIsNeverWrittenOver) {
+    const std::string path = (dir / "feather.sol").string();
+    ASSERT_TRUE(FileSystem::writeFile(path, "oy1:ai1g"));
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    // True when the record could not be bound and saving over it was refused.
+    const auto refusesToSave = [] {
+        ::testing::internal::CaptureStdout();
+        auto so = SharedObject::getLocal("feather");
+        ::testing::internal::GetCapturedStdout();
+        (*so->data)["volume"] = 0.5;
+        try {
+            so->flush();
+        } catch (const PlatformError&) {
+            return true;
+        }
+        return false;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(refusesToSave());
+    } else {
+        // Permissions do not stop the superuser from reading, so the record is opened by a child that has
+        // given itself up to the unprivileged user; the folder stays writable, so only the record's own
+        // permissions can stop the save.
+        ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            std::_Exit(!dropped ? 2 : refusesToSave() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save went through, 2: could not drop privileges";
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(*FileSystem::readFile(path), "oy1:ai1g");
+}
+
+// A save killed mid-write leaves its temporary behind; the next bind removes it, and only files of
+// that record's own temporary pattern.
+TEST_F(SharedObjectTest, BindingRemovesStaleTemporariesOfItsOwnRecordOnly) {
+    const std::vector<std::string> stale = {"feather.sol.tmp999999999_0",
+                                            "feather.sol.tmp" + std::to_string(::getpid()) + "_7"};
+    const std::vector<std::string> kept = {"feather.sol.tmpnotes",     "feather.sol.tmp12_x",
+                                           "other.sol.tmp999999999_0", "feather.sol.bad",
+                                           "feather.sol.tmp_1",        "xfeather.sol.tmp999999999_0"};
+    for (const auto& name : stale)
+        ASSERT_TRUE(FileSystem::writeFile((dir / name).string(), "half"));
+    for (const auto& name : kept)
+        ASSERT_TRUE(FileSystem::writeFile((dir / name).string(), "keep"));
+    SharedObject::getLocal("feather");
+    for (const auto& name : stale)
+        EXPECT_FALSE(FileSystem::exists((dir / name).string())) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(FileSystem::exists((dir / name).string())) << name;
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#include "platform/process/Guard.h"
+#include <gtest/gtest.h>
+#include <sstream>
+#include <stdexcept>
+
+using namespace platform;
+
+TEST(Guard, CallbackErrorIsWrittenWithLineFeedAndGivesCodeOne) {
+    std::ostringstream err;
+    EXPECT_EQ(Guard::runCallback([] { throw std::runtime_error("Invalid state"); }, err), 1);
+    EXPECT_EQ(err.str(), "Invalid state\n");
+}
+
+TEST(Guard, EmptyMessageWritesOnlyTheLineFeed) {
+    std::ostringstream err;
+    EXPECT_EQ(Guard::runCallback([] { throw 42; }, err), 1);
+    EXPECT_EQ(err.str(), "\n");
+}
+
+TEST(Guard, CallbackThatSucceedsGivesZero) {
+    std::ostringstream err;
+    int ran = 0;
+    EXPECT_EQ(Guard::runCallback([&] { ++ran; }, err), 0);
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(err.str().empty());
+}
+
+TEST(Guard, TopLevelErrorGivesMinusOneAndReportsOnTheErrorStreamWithoutDisplay) {
+    testing::internal::CaptureStderr();
+    int code = Guard::runTopLevel([] { throw std::runtime_error("boom"); });
+    std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, -1);
+    EXPECT_NE(out.find("Error: boom"), std::string::npos);
+}

@@ -1,0 +1,323 @@
+#include "platform/sound/SoundDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/files/FileSystem.h"
+#include "platform/sound/AudioMixer.h"
+#include "platform/sound/SoundChannel.h"
+#include "platform/sound/SoundSamples.h"
+
+#include <ogg/ogg.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cstring>
+#include <fstream>
+#include <optional>
+
+#include "tests/support/TempDir.h"
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<const SoundData> decodeFile(const std::string& relative) {
+    auto bytes = FileSystem::readFile(FileSystem::executableDirectory() + relative);
+    if (!bytes) return nullptr;
+    return SoundDecoder::decode(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+}
+
+bool waitUntilDecoded(const SoundData& data) {
+    return data.waitForFrames(data.frames()) == data.frames();
+}
+
+// The menu music is decoded while it plays: loading it knows its length and leaves the decoding to a
+// thread, so the first frame does not wait for megabytes of samples.
+TEST(SoundDecoder, MusicIsDecodedWhileItPlays) {
+    auto music = decodeFile("assets/music/menu.ogg");
+    if (music == nullptr) GTEST_SKIP() << "no generated music beside the tests";
+    EXPECT_NE(music->decoder, nullptr);
+    EXPECT_GT(music->frames(), 44100u * 10);
+    ASSERT_TRUE(waitUntilDecoded(*music));
+    float loudest = 0.0f;
+    for (float sample : music->copyFrames())
+        loudest = std::max(loudest, std::fabs(sample));
+    EXPECT_GT(loudest, 0.01f);
+    EXPECT_LE(loudest, 1.0f);
+}
+
+// From a file, the decoding thread reads the file as it goes rather than the whole file first.
+TEST(SoundDecoder, MusicStreamsFromItsFileWhileItPlays) {
+    auto music = SoundDecoder::decodeFile(FileSystem::executableDirectory() + "assets/music/menu.ogg");
+    if (music == nullptr) GTEST_SKIP() << "no generated music beside the tests";
+    EXPECT_NE(music->decoder, nullptr);
+    EXPECT_EQ(music->rate, 44100);
+    ASSERT_TRUE(waitUntilDecoded(*music));
+    auto fromBytes = decodeFile("assets/music/menu.ogg");
+    ASSERT_TRUE(waitUntilDecoded(*fromBytes));
+    EXPECT_EQ(music->copyFrames(), fromBytes->copyFrames());
+}
+
+class SoundDecoderMix : public ::testing::Test {
+protected:
+    void TearDown() override {
+        AudioMixer::instance().stopAll();
+        AudioMixer::instance().setMode(AudioMixer::Mode::DEVICE);
+    }
+    // Mixes `ms` of `data` offline from `fromFrame`: the samples, and the channel's position after.
+    static std::pair<std::vector<float>, double> render(std::shared_ptr<const SoundData> data,
+                                                        double fromFrame, int ms) {
+        AudioMixer::instance().setMode(AudioMixer::Mode::MANUAL);
+        auto channel = AudioMixer::instance().start(std::move(data), fromFrame, 0, SoundTransform());
+        if (!channel) return {};
+        const int frames = AudioMixer::SAMPLE_RATE / 1000 * ms;
+        std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+        AudioMixer::instance().mix(out.data(), frames);
+        const double position = channel->get_position();
+        channel->stop();
+        return {std::move(out), position};
+    }
+};
+
+// An offline mix of music played the moment it is loaded waits for the decoding thread, so it renders
+// exactly what it renders once the music is decoded whole, on a busy machine as on an idle one. From
+// the music's last second, the decoding is still far behind when the mix begins.
+TEST_F(SoundDecoderMix, AnOfflineMixWaitsForTheDecodingAndHearsEveryFrame) {
+    auto decoded = decodeFile("assets/music/menu.ogg");
+    if (decoded == nullptr) GTEST_SKIP() << "no generated music beside the tests";
+    ASSERT_TRUE(waitUntilDecoded(*decoded));
+    const double lastSecond =
+        static_cast<double>(decoded->frames() - static_cast<std::size_t>(decoded->rate));
+    const double fromMs = lastSecond * 1000.0 / decoded->rate;
+    auto [expected, expectedAt] = render(decoded, lastSecond, 500);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_NEAR(expectedAt, fromMs + 500.0, 1e-6);
+    EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 0.05f);
+
+    auto [heard, heardAt] = render(decodeFile("assets/music/menu.ogg"), lastSecond, 500);
+    EXPECT_DOUBLE_EQ(heardAt, expectedAt);
+    EXPECT_EQ(heard, expected);
+}
+
+// Where time is kept (here the device-less clock), music played the moment it is loaded never runs
+// ahead of its decoding: it waits where it is rather than skipping.
+TEST_F(SoundDecoderMix, WithTheClockPlaybackNeverRunsAheadOfTheDecoding) {
+    auto music = decodeFile("assets/music/menu.ogg");
+    if (music == nullptr) GTEST_SKIP() << "no generated music beside the tests";
+    AudioMixer::instance().setMode(AudioMixer::Mode::CLOCK);
+    AudioMixer::instance().pumpEvents(0);
+    auto channel = AudioMixer::instance().start(music, 0.0, 0, SoundTransform());
+    ASSERT_NE(channel, nullptr);
+    AudioMixer::instance().pumpEvents(2000);
+    const double decodedMs = static_cast<double>(music->readyFrames()) * 1000.0 / music->rate;
+    EXPECT_LE(channel->get_position(), std::min(2000.0, decodedMs) + 1e-6);
+}
+
+// A short effect is played many times at once: it is decoded whole at load, with no thread.
+TEST(SoundDecoder, AShortEffectIsDecodedAtOnce) {
+    auto beep =
+        SoundDecoder::decodeFile(FileSystem::executableDirectory() + "builtin/feather/sounds/beep.ogg");
+    if (beep == nullptr) GTEST_SKIP() << "no generated beep beside the tests";
+    EXPECT_EQ(beep->decoder, nullptr);
+    EXPECT_EQ(beep->readyFrames(), beep->frames());
+    EXPECT_GT(beep->frames(), 100u);
+}
+
+TEST(SoundDecoder, AFileThatIsNoSoundGivesNothing) {
+    EXPECT_EQ(SoundDecoder::decodeFile(FileSystem::executableDirectory() + "no/such/file.ogg"), nullptr);
+    EXPECT_EQ(SoundDecoder::decodeFile(FileSystem::executableDirectory() + "manifest"), nullptr);
+}
+
+// A sound dropped while its decoding still runs stops the thread and frees everything.
+TEST(SoundDecoder, DroppingASoundStillBeingDecodedStopsItsThread) {
+    auto music = decodeFile("assets/music/menu.ogg");
+    if (music == nullptr) GTEST_SKIP() << "no generated music beside the tests";
+    music.reset();
+}
+
+// ---- Damaged streams ----------------------------------------------------------------------------------
+
+// An Ogg Vorbis stream of `seconds` of a stereo tone at 44.1 kHz, encoded here.
+std::vector<std::uint8_t> encodeTone(double seconds) {
+    vorbis_info info;
+    vorbis_info_init(&info);
+    EXPECT_EQ(vorbis_encode_init_vbr(&info, 2, 44100, 0.1f), 0);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 7);
+    std::vector<std::uint8_t> out;
+    ogg_page page;
+    auto append = [&] {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    ogg_packet id, comments, books;
+    vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &books);
+    ogg_stream_packetin(&stream, &id);
+    ogg_stream_packetin(&stream, &comments);
+    ogg_stream_packetin(&stream, &books);
+    while (ogg_stream_flush(&stream, &page) != 0)
+        append();
+    auto drain = [&] {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                // A page a packet: the stream's length is then declared by its last page alone.
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_flush(&stream, &page) != 0)
+                    append();
+            }
+        }
+    };
+    const int frames = static_cast<int>(seconds * 44100);
+    for (int done = 0; done < frames; done += 4096) {
+        const int count = std::min(4096, frames - done);
+        float** buffer = vorbis_analysis_buffer(&dsp, count);
+        for (int i = 0; i < count; ++i) {
+            const double t = (done + i) / 44100.0;
+            buffer[0][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 440 * t));
+            buffer[1][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 660 * t));
+        }
+        vorbis_analysis_wrote(&dsp, count);
+        drain();
+    }
+    vorbis_analysis_wrote(&dsp, 0);
+    drain();
+    while (ogg_stream_flush(&stream, &page) != 0)
+        append();
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+// Rewrites the stream's header to declare `rate` frames a second and its last page to declare that the
+// stream ends after `frames` frames (when given), with the pages' checksums made right again: a file
+// damaged so that nothing but its content gives it away.
+void declare(std::vector<std::uint8_t>& file, std::uint32_t rate, std::optional<std::int64_t> frames) {
+    std::vector<std::size_t> pages;
+    for (std::size_t at = 0; at + 27 <= file.size();) {
+        ASSERT_EQ(std::memcmp(&file[at], "OggS", 4), 0);
+        const std::size_t segments = file[at + 26];
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i)
+            body += file[at + 27 + i];
+        pages.push_back(at);
+        at += 27 + segments + body;
+    }
+    auto reseal = [&](std::size_t at) {
+        const std::size_t headerLength = 27 + file[at + 26];
+        std::size_t bodyLength = 0;
+        for (std::size_t i = 0; i < file[at + 26]; ++i)
+            bodyLength += file[at + 27 + i];
+        ogg_page page{&file[at], static_cast<long>(headerLength), &file[at + headerLength],
+                      static_cast<long>(bodyLength)};
+        ogg_page_checksum_set(&page);
+    };
+    // The identification header opens the first page: type, "vorbis", version, channels, then the rate.
+    const std::size_t id = pages.front() + 27 + file[pages.front() + 26];
+    ASSERT_EQ(std::memcmp(&file[id + 1], "vorbis", 6), 0);
+    std::memcpy(&file[id + 12], &rate, 4);
+    reseal(pages.front());
+    if (frames) {
+        std::memcpy(&file[pages.back() + 6], &*frames, 8);
+        reseal(pages.back());
+    }
+}
+
+class DamagedStream : public SoundDecoderMix {};
+
+// 25 kilobytes that declare ten minutes at 384 kHz: the header asks for 230 million frames (1.84 GB),
+// the stream holds a few tenths of a second. The sound holds, and plays, what the stream gave.
+TEST_F(DamagedStream, HoldsWhatWasDecodedNotWhatItsHeaderDeclares) {
+    std::vector<std::uint8_t> file = encodeTone(1.0);
+    const std::int64_t declared = 600LL * 384000;
+    declare(file, 384000, declared);
+    EXPECT_LT(file.size(), 40000u);
+
+    const std::size_t heldBefore = sampleMemoryHeld();
+    auto sound = SoundDecoder::decode(file.data(), file.size());
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->rate, 384000);
+    ASSERT_TRUE(waitUntilDecoded(*sound));
+    const std::size_t decoded = sound->frames();
+    EXPECT_GE(decoded, 44100u);
+    EXPECT_LT(decoded, 2u * 44100u);
+    EXPECT_EQ(sound->readyFrames(), decoded);
+    // What was decoded, and at most one block partly filled and the list of blocks beside it.
+    const std::size_t held = sampleMemoryHeld() - heldBefore;
+    EXPECT_LE(held,
+              decoded * 2 * sizeof(float) + SoundSamples::BLOCK_FRAMES * 2 * sizeof(float) + (128u << 10));
+
+    // Played through, it ends after its real length rather than ten minutes of silence later.
+    auto [heard, position] = render(sound, 0.0, 1000);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_NEAR(position, decoded * 1000.0 / 384000, 1e-6);
+    EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 0.1f);
+    // And gives it all back once nothing plays it.
+    sound.reset();
+    AudioMixer::instance().stopAll();
+    EXPECT_EQ(sampleMemoryHeld(), heldBefore);
+}
+
+// Ten minutes is counted in decoded frames: a header claiming more is read, and a stream that really
+// runs longer keeps its first ten minutes. At a declared 60 frames a second, one second of 44.1 kHz
+// sound is twelve and a quarter minutes long.
+TEST_F(DamagedStream, KeepsItsFirstTenMinutesOfDecodedFrames) {
+    std::vector<std::uint8_t> file = encodeTone(1.0);
+    declare(file, 60, std::nullopt);
+    auto sound = SoundDecoder::decode(file.data(), file.size());
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(waitUntilDecoded(*sound));
+    EXPECT_EQ(sound->frames(), 600u * 60u);
+    EXPECT_EQ(sound->readyFrames(), 600u * 60u);
+
+    // From a file the same.
+    qvtest::TempDir dir("qv_damaged");
+    std::ofstream(dir / "long.ogg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    auto fromFile = SoundDecoder::decodeFile((dir / "long.ogg").string());
+    ASSERT_NE(fromFile, nullptr);
+    ASSERT_TRUE(waitUntilDecoded(*fromFile));
+    EXPECT_EQ(fromFile->copyFrames(), sound->copyFrames());
+}
+
+// A sound decoded while it plays lies in blocks; mixed across the seam between two, at a rate that
+// interpolates between neighbouring frames, it sounds exactly as the same frames held in one piece.
+TEST_F(DamagedStream, PlaysAcrossTheSeamOfTwoBlocksAsInOnePiece) {
+    std::vector<std::uint8_t> file = encodeTone(4.0);
+    declare(file, 44100, std::int64_t{10} * 44100); // declared past the length decoded at once
+    auto streamed = SoundDecoder::decode(file.data(), file.size());
+    ASSERT_NE(streamed, nullptr);
+    ASSERT_NE(streamed->decoder, nullptr);
+    ASSERT_TRUE(waitUntilDecoded(*streamed));
+    ASSERT_GT(streamed->frames(), SoundSamples::BLOCK_FRAMES + 4410);
+
+    auto whole = std::make_shared<SoundData>();
+    const std::vector<float> frames = streamed->copyFrames();
+    whole->assign(SampleBuffer(frames.begin(), frames.end()));
+    whole->rate = 44100;
+
+    const double from = static_cast<double>(SoundSamples::BLOCK_FRAMES) - 1000.5;
+    auto [heard, heardAt] = render(streamed, from, 100);
+    auto [expected, expectedAt] = render(whole, from, 100);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_GT(expectedAt, static_cast<double>(SoundSamples::BLOCK_FRAMES) * 1000.0 / 44100);
+    EXPECT_DOUBLE_EQ(heardAt, expectedAt);
+    EXPECT_EQ(heard, expected);
+}
+
+} // namespace

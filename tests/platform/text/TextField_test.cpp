@@ -1,0 +1,507 @@
+#include "platform/drawing/BitmapData.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextField.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+class TextFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Font::registerFont("Test Sans", kRegular));
+        ASSERT_TRUE(Font::registerFont("Test Sans", kBold, FontStyle::BOLD));
+    }
+    void TearDown() override { Font::reset(); }
+
+    static std::shared_ptr<TextField> field(const std::string& text, double size = 20.0) {
+        auto f = std::make_shared<TextField>();
+        f->set_defaultTextFormat(TextFormat(std::string("Test Sans"), size, 0xFF0000u));
+        f->set_text(text);
+        return f;
+    }
+    // Width of a one-line text, without gutters.
+    static double widthOf(const std::string& text, double size = 20.0) {
+        auto f = field(text, size);
+        return f->get_textWidth();
+    }
+    static double lineHeight(double size = 20.0) { return field("A", size)->get_textHeight(); }
+};
+
+TEST_F(TextFieldTest, SingleLineMetricsAndAutoSize) {
+    auto f = field("Hello");
+    EXPECT_EQ(f->get_numLines(), 1);
+    EXPECT_GT(f->get_textWidth(), 20.0);
+    EXPECT_GT(f->get_textHeight(), 20.0); // ascent plus descent of a 20-pixel face
+    EXPECT_LT(f->get_textHeight(), 30.0);
+    f->set_autoSize(TextFieldAutoSize::LEFT);
+    EXPECT_DOUBLE_EQ(f->get_width(), f->get_textWidth() + 4.0);
+    EXPECT_DOUBLE_EQ(f->get_height(), f->get_textHeight() + 4.0);
+    f->set_text("Hello, wider world");
+    EXPECT_DOUBLE_EQ(f->get_width(), widthOf("Hello, wider world") + 4.0);
+}
+
+// A score going from 1 to 2: new text no longer than the old is taken in the room the field keeps.
+TEST_F(TextFieldTest, NewTextNoLongerThanTheOldBuildsNothing) {
+    auto f = field("10");
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        f->set_text("2");
+        f->set_text("31");
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(f->get_text(), "31");
+}
+
+TEST_F(TextFieldTest, WrapsAtWordsWithinTheWidth) {
+    auto f = field("aaa bbb ccc");
+    f->set_wordWrap(true);
+    f->multiline = true;
+    f->set_width(widthOf("aaa bbb") + 4.0 + 1.0);
+    ASSERT_EQ(f->get_numLines(), 2);
+    EXPECT_EQ(f->getLineText(0), "aaa bbb ");
+    EXPECT_EQ(f->getLineText(1), "ccc");
+    EXPECT_DOUBLE_EQ(f->get_textHeight(), 2 * lineHeight());
+    EXPECT_DOUBLE_EQ(f->get_textWidth(), widthOf("aaa bbb"));
+
+    f->set_width(std::max({widthOf("aaa"), widthOf("bbb"), widthOf("ccc")}) + 4.0 + 1.0);
+    EXPECT_EQ(f->get_numLines(), 3);
+    f->set_wordWrap(false);
+    EXPECT_EQ(f->get_numLines(), 1);
+}
+
+TEST_F(TextFieldTest, WordLongerThanTheWidthIsCutBetweenCharacters) {
+    auto f = field("abcdefghijklmnop");
+    f->set_wordWrap(true);
+    f->set_width(widthOf("abcde") + 4.0);
+    ASSERT_GT(f->get_numLines(), 2);
+    std::string joined;
+    for (int i = 0; i < f->get_numLines(); ++i) {
+        EXPECT_FALSE(f->getLineText(i).empty());
+        EXPECT_LE(f->lines()[static_cast<std::size_t>(i)].width, widthOf("abcde"));
+        joined += f->getLineText(i);
+    }
+    EXPECT_EQ(joined, "abcdefghijklmnop");
+}
+
+TEST_F(TextFieldTest, BreaksStartNewLinesAndCountInTheHeight) {
+    auto f = field("one\ntwo\r\nthree\r\rfive");
+    EXPECT_EQ(f->get_numLines(), 5);
+    EXPECT_EQ(f->getLineText(2), "three");
+    EXPECT_EQ(f->getLineText(3), "");
+    EXPECT_DOUBLE_EQ(f->get_textHeight(), 5 * lineHeight());
+    auto spaced = field("one\ntwo\nthree");
+    spaced->setTextFormat(TextFormat(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                     std::nullopt, std::nullopt, 6.0));
+    // Leading goes between lines, not after the last one.
+    EXPECT_DOUBLE_EQ(spaced->get_textHeight(), 3 * lineHeight() + 2 * 6.0);
+}
+
+TEST_F(TextFieldTest, EmptyTextHasNoHeightButOneLine) {
+    auto f = field("");
+    EXPECT_EQ(f->get_numLines(), 1);
+    EXPECT_DOUBLE_EQ(f->get_textHeight(), 0.0);
+    EXPECT_DOUBLE_EQ(f->get_textWidth(), 0.0);
+}
+
+struct AlignCase {
+    const char* align;
+    double fraction; // of the free room put before the line
+};
+
+void PrintTo(const AlignCase& c, std::ostream* os) {
+    *os << c.align;
+}
+
+class TextFieldAlignTest : public TextFieldTest, public ::testing::WithParamInterface<AlignCase> {};
+
+TEST_P(TextFieldAlignTest, LinesSitWithinTheBoxByAlignment) {
+    auto f = field("abc");
+    f->set_width(300.0);
+    f->setTextFormat(TextFormat(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                std::nullopt, std::nullopt, std::nullopt, std::string(GetParam().align)));
+    double room = 300.0 - 4.0 - widthOf("abc");
+    EXPECT_NEAR(f->lines()[0].x, 2.0 + room * GetParam().fraction, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, TextFieldAlignTest,
+                         ::testing::Values(AlignCase{"left", 0.0}, AlignCase{"center", 0.5},
+                                           AlignCase{"right", 1.0}, AlignCase{"Center", 0.0},
+                                           AlignCase{"middle", 0.0}, AlignCase{"justify", 0.0}),
+                         [](const auto& info) { return std::string(info.param.align); });
+
+TEST_F(TextFieldTest, JustifySpreadsSpacesOnAllButTheLastLine) {
+    auto f = field("aa bb cc dd");
+    f->set_wordWrap(true);
+    f->setTextFormat(TextFormat(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                std::nullopt, std::nullopt, std::nullopt, std::string("justify")));
+    f->set_width(widthOf("aa bb cc") + 4.0 + 3.0);
+    ASSERT_EQ(f->get_numLines(), 2);
+    EXPECT_NEAR(f->lines()[0].spaceExtra * 2, 3.0, 1e-9);
+    EXPECT_DOUBLE_EQ(f->lines()[1].spaceExtra, 0.0);
+}
+
+TEST_F(TextFieldTest, FormatsOnRangesChangeOnlyTheirCharacters) {
+    auto f = field("aaa bbb ccc");
+    double plainWidth = f->get_textWidth();
+    f->setTextFormat(TextFormat(std::nullopt, 40.0), 4, 7);
+    EXPECT_GT(f->get_textHeight(), lineHeight());
+    EXPECT_DOUBLE_EQ(f->get_textHeight(), lineHeight(40.0));
+    EXPECT_GT(f->get_textWidth(), plainWidth);
+    EXPECT_DOUBLE_EQ(*f->getTextFormat(0).size, 20.0);
+    EXPECT_DOUBLE_EQ(*f->getTextFormat(5).size, 40.0);
+    EXPECT_DOUBLE_EQ(*f->getTextFormat(7).size, 20.0);
+    // An end past the text is cut; -1 runs to the end.
+    f->setTextFormat(TextFormat(std::nullopt, std::nullopt, 0x00FF00u), 8, 99);
+    EXPECT_EQ(*f->getTextFormat(10).color, 0x00FF00u);
+    f->setTextFormat(TextFormat(std::nullopt, std::nullopt, std::nullopt, true), 2, -1);
+    EXPECT_TRUE(*f->getTextFormat(10).bold);
+    EXPECT_FALSE(*f->getTextFormat(1).bold);
+    // New text takes the default format again.
+    f->set_text("aaa bbb ccc");
+    EXPECT_DOUBLE_EQ(f->get_textWidth(), plainWidth);
+}
+
+TEST_F(TextFieldTest, BoldUsesTheRegisteredBoldFace) {
+    auto f = field("Heavy words");
+    double regular = f->get_textWidth();
+    f->setTextFormat(TextFormat(std::nullopt, std::nullopt, std::nullopt, true));
+    EXPECT_GT(f->get_textWidth(), regular);
+}
+
+TEST_F(TextFieldTest, RendersColouredGlyphsInsideTheLineBox) {
+    auto f = field("Hi");
+    f->set_autoSize(TextFieldAutoSize::LEFT);
+    const int w = 80, h = 40;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h), 0u);
+    f->renderTo(pixels.data(), w, h, w, 10.0, 5.0);
+    int inked = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = pixels[static_cast<std::size_t>(y * w + x)];
+            if ((p >> 24) == 0) continue;
+            ++inked;
+            EXPECT_EQ(p & 0xFFFFFFu, 0xFF0000u) << x << "," << y;
+            EXPECT_GE(x, 10 + 2);
+            EXPECT_LT(x, 10 + 2 + static_cast<int>(f->get_textWidth()) + 2);
+            EXPECT_GE(y, 5 + 2);
+            EXPECT_LT(y, 5 + 2 + static_cast<int>(f->get_textHeight()) + 1);
+        }
+    }
+    EXPECT_GT(inked, 20);
+    // Drawing partly outside the buffer is clipped, not written out of bounds.
+    f->renderTo(pixels.data(), w, h, w, -30.0, 30.0);
+}
+
+TEST_F(TextFieldTest, DrawsIntoABitmapThroughTheDisplayList) {
+    auto f = field("Hi");
+    f->set_autoSize(TextFieldAutoSize::LEFT);
+    auto bitmap = std::make_shared<BitmapData>(60, 40, true, 0u);
+    bitmap->draw(f, Matrix(1, 0, 0, 1, 5, 0));
+    int solidRed = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            std::uint32_t p = bitmap->getPixel32(x, y);
+            if (p == 0xFFFF0000u) ++solidRed;
+            if ((p >> 24) != 0) {
+                EXPECT_GE(x, 5 + 2) << "ink left of the gutter";
+            }
+        }
+    }
+    EXPECT_GT(solidRed, 10);
+}
+
+TEST_F(TextFieldTest, UnknownFontFallsBackToADefaultFace) {
+    auto f = std::make_shared<TextField>();
+    f->set_defaultTextFormat(TextFormat(std::string("No Such Font"), 20.0));
+    f->set_text("text");
+    EXPECT_GT(f->get_textWidth(), 0.0);
+}
+
+// Words of 2 to 9 letters with a line break now and then, or letters without any space or break, the
+// same for every run.
+std::string longText(int length, bool words, bool breaks = false) {
+    std::string out;
+    std::uint32_t state = 12345u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    int wordLeft = 2 + static_cast<int>(next() % 8);
+    while (static_cast<int>(out.size()) < length) {
+        if (words && wordLeft == 0 && static_cast<int>(out.size()) + 1 < length) {
+            out += breaks && next() % 16 == 0 ? '\n' : ' ';
+            wordLeft = 2 + static_cast<int>(next() % 8);
+            continue;
+        }
+        out += static_cast<char>('a' + next() % 26);
+        --wordLeft;
+    }
+    return out;
+}
+
+struct LengthCase {
+    const char* name;
+    bool words;
+    bool breaks;
+    bool wrap;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextFieldLengthTest : public TextFieldTest, public ::testing::WithParamInterface<LengthCase> {
+protected:
+    // Characters measured per character of the text to lay it out once.
+    double measuredPerCharacter(int length) {
+        auto f = field(longText(length, GetParam().words, GetParam().breaks));
+        f->set_wordWrap(GetParam().wrap);
+        f->set_width(600.0);
+        const std::int64_t before = f->get_measuredCharacters();
+        f->get_textHeight();
+        return static_cast<double>(f->get_measuredCharacters() - before) / length;
+    }
+};
+
+// However long the text, laying it out measures each character about as often.
+TEST_P(TextFieldLengthTest, LayingOutMeasuresEachCharacterAFewTimesWhateverTheLength) {
+    const double shortText = measuredPerCharacter(1000);
+    const double longer = measuredPerCharacter(10000);
+    EXPECT_GT(shortText, 0.0);
+    EXPECT_LT(longer, 1.5 * shortText);
+    EXPECT_LT(longer, 20.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextFieldLengthTest,
+                         ::testing::Values(LengthCase{"Words", true, false, true},
+                                           LengthCase{"WordsAndBreaks", true, true, true},
+                                           LengthCase{"OneLongWord", false, false, true},
+                                           LengthCase{"Unwrapped", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextFieldTest, ASecondReadLaysOutNothing) {
+    auto f = field(longText(5000, true));
+    f->set_wordWrap(true);
+    f->set_width(600.0);
+    f->get_textHeight();
+    const std::int64_t measured = f->get_measuredCharacters();
+    f->get_numLines();
+    f->get_textWidth();
+    f->lines();
+    f->set_text(f->get_text());
+    f->get_textHeight();
+    EXPECT_EQ(f->get_measuredCharacters(), measured);
+}
+
+struct EditCase {
+    const char* name;
+    std::function<void(TextField&)> edit;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextFieldEditTest : public TextFieldTest, public ::testing::WithParamInterface<EditCase> {
+protected:
+    static std::shared_ptr<TextField> wrapping(const std::string& text) {
+        auto f = field(text);
+        f->set_wordWrap(true);
+        f->set_width(300.0);
+        return f;
+    }
+};
+
+// A field laid out again after a change has the lines of a field given the changed text from the start.
+TEST_P(TextFieldEditTest, LinesAfterAChangeAreThoseOfANewField) {
+    const std::string base = longText(3000, true, true);
+    auto edited = wrapping(base);
+    edited->get_textHeight();
+    GetParam().edit(*edited);
+    const auto& lines = edited->lines();
+
+    auto fresh = wrapping(edited->get_text());
+    fresh->set_width(edited->get_width());
+    for (int i = 0; i < edited->get_length(); ++i) {
+        const TextFormat f = edited->getTextFormat(i);
+        if (!(f == fresh->getTextFormat(i))) fresh->setTextFormat(f, i, i + 1);
+    }
+    const auto& expected = fresh->lines();
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].begin, expected[i].begin);
+        EXPECT_EQ(lines[i].end, expected[i].end);
+        EXPECT_EQ(lines[i].paragraphStart, expected[i].paragraphStart);
+        EXPECT_DOUBLE_EQ(lines[i].width, expected[i].width);
+        EXPECT_DOUBLE_EQ(lines[i].x, expected[i].x);
+        EXPECT_DOUBLE_EQ(lines[i].y, expected[i].y);
+    }
+    EXPECT_DOUBLE_EQ(edited->get_textWidth(), fresh->get_textWidth());
+    EXPECT_DOUBLE_EQ(edited->get_textHeight(), fresh->get_textHeight());
+}
+
+std::string without(std::string text, std::size_t at, std::size_t count) {
+    return text.erase(at, count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TextFieldEditTest,
+    ::testing::Values(
+        EditCase{"AppendALetter", [](TextField& f) { f.set_text(f.get_text() + "q"); }},
+        EditCase{"AppendWordsLetterByLetter",
+                 [](TextField& f) {
+                     for (char c : std::string(" several more words typed here")) {
+                         f.set_text(f.get_text() + c);
+                         f.get_numLines();
+                     }
+                 }},
+        EditCase{"EraseTheLastLetter",
+                 [](TextField& f) { f.set_text(without(f.get_text(), f.get_text().size() - 1, 1)); }},
+        EditCase{"EraseMostOfTheText", [](TextField& f) { f.set_text(f.get_text().substr(0, 40)); }},
+        EditCase{"PrependALetter", [](TextField& f) { f.set_text("Q" + f.get_text()); }},
+        EditCase{"SplitAWordInTheMiddle",
+                 [](TextField& f) {
+                     std::string t = f.get_text();
+                     t.insert(t.find(' ', 1500) + 3, " ");
+                     f.set_text(t);
+                 }},
+        EditCase{"JoinTwoWordsInTheMiddle",
+                 [](TextField& f) { f.set_text(without(f.get_text(), f.get_text().find(' ', 1500), 1)); }},
+        EditCase{"BreakInsteadOfASpace",
+                 [](TextField& f) {
+                     const int at = static_cast<int>(f.get_text().find(' ', 1000));
+                     f.replaceText(at, at + 1, "\n");
+                 }},
+        EditCase{"BreakAndSpaceAgain",
+                 [](TextField& f) {
+                     const int at = static_cast<int>(f.get_text().find(' ', 1000));
+                     f.replaceText(at, at + 1, "\n");
+                     f.get_numLines();
+                     f.replaceText(at, at + 1, " ");
+                 }},
+        EditCase{"RemoveABreak",
+                 [](TextField& f) {
+                     const int at = static_cast<int>(f.get_text().find('\n', 500));
+                     f.replaceText(at, at + 1, "");
+                 }},
+        EditCase{"CarriageReturnThenNewLine",
+                 [](TextField& f) {
+                     f.set_text(f.get_text() + "\r");
+                     f.get_numLines();
+                     f.appendText("\n");
+                 }},
+        EditCase{"LargerLettersInTheMiddle",
+                 [](TextField& f) { f.setTextFormat(TextFormat(std::nullopt, 40.0), 1200, 1260); }},
+        EditCase{"IndentedParagraphs",
+                 [](TextField& f) {
+                     TextFormat indented;
+                     indented.indent = 30.0;
+                     f.setTextFormat(indented, 800, 900);
+                 }},
+        EditCase{"AnotherTextAltogether", [](TextField& f) { f.set_text(longText(2000, true)); }},
+        EditCase{"NarrowerField", [](TextField& f) { f.set_width(200.0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A letter typed at the end, or changed in the middle, lays out the lines around it, not the text.
+TEST_F(TextFieldTest, ALetterChangedLaysOutOnlyTheLinesAroundIt) {
+    const std::string text = longText(10000, true);
+    auto f = field(text);
+    f->set_wordWrap(true);
+    f->set_width(600.0);
+    f->get_textHeight();
+    auto measuredFor = [&](const std::string& changed) {
+        const std::int64_t before = f->get_measuredCharacters();
+        f->set_text(changed);
+        f->get_textHeight();
+        return f->get_measuredCharacters() - before;
+    };
+    EXPECT_LT(measuredFor(text + "x"), 1000);
+    EXPECT_LT(measuredFor(text), 1000);
+    std::string middle = text;
+    middle[5000] = middle[5000] == 'z' ? 'y' : 'z';
+    EXPECT_LT(measuredFor(middle), 1000);
+}
+
+TEST_F(TextFieldTest, ReplaceTextChangesOnlyItsRange) {
+    auto f = field("one two three");
+    f->setTextFormat(TextFormat(std::nullopt, std::nullopt, 0x00FF00u), 0, 3);
+    f->replaceText(4, 7, "2");
+    EXPECT_EQ(f->get_text(), "one 2 three");
+    EXPECT_EQ(f->get_length(), 11);
+    EXPECT_EQ(*f->getTextFormat(0).color, 0x00FF00u);
+    EXPECT_EQ(*f->getTextFormat(4).color, 0xFF0000u);
+    f->replaceText(-5, 99, "all");
+    EXPECT_EQ(f->get_text(), "all");
+    f->replaceText(3, 3, "\nmore");
+    EXPECT_EQ(f->get_numLines(), 2);
+}
+
+// The pixels of a text larger than the picture it is drawn into are those of the part that shows.
+TEST_F(TextFieldTest, ATextLargerThanItsPictureDrawsWhatAShortTextWould) {
+    auto draw = [](TextField& f) {
+        std::vector<std::uint32_t> pixels(200u * 100u, 0u);
+        f.renderTo(pixels.data(), 200, 100, 200, 3.0, 0.0);
+        return pixels;
+    };
+    std::string tall;
+    std::string top;
+    for (int i = 0; i < 3000; ++i) {
+        tall += "line " + std::to_string(i) + "\n";
+        if (i < 12) top += "line " + std::to_string(i) + "\n";
+    }
+    auto many = field(tall);
+    auto few = field(top);
+    EXPECT_EQ(draw(*many), draw(*few));
+
+    const std::string wide = longText(5000, true);
+    auto longLine = field(wide);
+    auto shortLine = field(wide.substr(0, 60));
+    longLine->set_autoSize(TextFieldAutoSize::LEFT);
+    shortLine->set_autoSize(TextFieldAutoSize::LEFT);
+    const auto drawn = draw(*longLine);
+    EXPECT_EQ(drawn, draw(*shortLine));
+    EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [](std::uint32_t p) { return p >> 24 != 0; }), 100);
+}
+
+TEST(FontTest, NamesAndStylesComeFromTheFontData) {
+    auto regular = Font::fromFile(kRegular);
+    ASSERT_NE(regular, nullptr);
+    EXPECT_EQ(regular->fontName, "DejaVu Sans");
+    EXPECT_EQ(regular->fontStyle, FontStyle::REGULAR);
+    auto bold = Font::fromFile(kBold);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(bold->fontName, "DejaVu Sans Bold");
+    EXPECT_EQ(bold->fontStyle, FontStyle::BOLD);
+    EXPECT_EQ(Font::fromFile("/nonexistent.ttf"), nullptr);
+    EXPECT_EQ(Font::fromBytes({1, 2, 3}), nullptr);
+}
+
+TEST(FontTest, RegistryFindsByNameAndFallsBackToTheRegularFace) {
+    ASSERT_TRUE(Font::registerFont(Font::fromFile(kRegular)));
+    EXPECT_EQ(Font::find("DejaVu Sans", FontStyle::ITALIC)->fontStyle, FontStyle::REGULAR);
+    EXPECT_EQ(Font::find("Other"), nullptr);
+    EXPECT_FALSE(Font::registerFont(std::make_shared<Font>()));
+    EXPECT_EQ(Font::enumerateFonts().size(), 1u);
+    Font::reset();
+    EXPECT_TRUE(Font::enumerateFonts().empty());
+}
+
+} // namespace
