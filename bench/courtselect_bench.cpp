@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "bench/support/BenchRatio.h"
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "game/core/Reg.h"
 #include "game/match/EditorState.h"

@@ -1,7 +1,7 @@
 // The headless frame loop, empty and with 1,000 sprites drawn through the camera, against bare SDL on the
 // same software renderer: clear and present, and the same 1,000 rectangles filled one by one.
 #include "bench/support/BenchRatio.h"
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/objects/FeSprite.h"

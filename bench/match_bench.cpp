@@ -20,7 +20,7 @@
 
 #include "bench/support/BenchRatio.h"
 #include "bench/support/ComputerMatch.h"
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "game/core/Reg.h"
 #include "game/match/Ball.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/effects/postprocess/PostProcess.h"

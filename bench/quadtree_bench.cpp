@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
-#include "engine/core/FeG.h"
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
 #include "engine/objects/FeObject.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
-#include "engine/core/FeSignal1.h"
+#include "engine/core/base/FeSignal1.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "bench/support/BenchRatio.h"
 #include "bench/support/HeadlessEngineFrame.h"
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/objects/FeSprite.h"

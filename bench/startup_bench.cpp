@@ -21,7 +21,7 @@
 #include <unistd.h>
 
 #include "bench/support/ComputerMatch.h"
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "game/match/PlayState.h"
 #include "platform/files/FileSystem.h"

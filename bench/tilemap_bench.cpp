@@ -14,8 +14,8 @@
 
 #include "bench/support/BenchRatio.h"
 #include "bench/support/HeadlessEngineFrame.h"
-#include "engine/core/FeG.h"
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/graphics/FeGraphic.h"

@@ -2,9 +2,11 @@
 # before it, and a file of one layer includes engine headers only from its own layer and the ones before
 # it (tests/layers/check_includes.cmake; the build runs that check before it compiles the engine).
 #
-# Each entry is "<library>|<folders under engine/>". A file belongs to the layer of the longest folder
-# that holds it, so engine/core/loop/ stands at the top while the rest of engine/core/ is at the bottom.
-# A new file lands in its folder's layer by itself; a new folder must be given a layer here.
+# Each entry is "<library>|<folders under engine/>", and a file belongs to the layer whose folder holds
+# it. No listed folder lies inside another (the check fails on such a pair, and on a file in a folder no
+# layer holds), so engine/core/ holds its two layers as two folders: base/ at the bottom, loop/ at the
+# top. A new file lands in its folder's layer by itself; a new folder beside the listed ones must be given
+# a layer here.
 #
 #   feather_base     the basics every subsystem stands on: math and pooled values, FeBasic, groups,
 #                    signals, errors, the saved record and the serialized text; FeG is declared here
@@ -20,7 +22,7 @@
 #   feather          FeG's start-up and teardown and the game object's frame loop, states and splash,
 #                    which reach every subsystem; `feather` is thus the whole engine
 set(FEATHER_LAYERS
-    "feather_base|math core"
+    "feather_base|math core/base"
     "feather_display|graphics objects tile"
     "feather_tweens|tweens"
     "feather_effects|effects"

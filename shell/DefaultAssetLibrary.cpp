@@ -1,6 +1,6 @@
 #include "shell/DefaultAssetLibrary.h"
 
-#include "engine/core/FeSerializer.h"
+#include "engine/core/base/FeSerializer.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/FileSystem.h"
 #include "platform/sound/Sound.h"

@@ -1,4 +1,4 @@
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "platform/window/Application.h"
 #include "shell/ApplicationMain.h"
 

@@ -1,6 +1,6 @@
 #include "shell/Main.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/objects/FeCamera.h"

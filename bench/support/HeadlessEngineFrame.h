@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeStateClass.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeStateClass.h"
 #include "engine/core/loop/FeGame.h"
 #include "platform/files/Assets.h"
 #include "platform/window/Application.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/FeBasicClass.h"
+#include "engine/core/base/FeBasicClass.h"
 
 namespace feather {
 

@@ -1,7 +1,7 @@
 #include "engine/debug/DebuggerFrontEnd.h"
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeSignal0.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeSignal0.h"
 #include "engine/math/FeStringUtil.h"
 
 namespace feather {

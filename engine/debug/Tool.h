@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/debug/icons/DebuggerIcon.h"
 #include "platform/display/Sprite.h"
 

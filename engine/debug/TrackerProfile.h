@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeBasicClass.h"
+#include "engine/core/base/FeBasicClass.h"
 
 namespace feather {
 

@@ -1,6 +1,6 @@
 #include "engine/debug/VCRFrontEnd.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "platform/input/Mouse.h"
 

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeSave.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeSave.h"
 #include "engine/debug/DebuggerUtil.h"
 #include "engine/debug/icons/GraphicCloseButton.h"
 #include "engine/debug/icons/GraphicWindowHandle.h"

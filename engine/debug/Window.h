@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/debug/DebugListeners.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"

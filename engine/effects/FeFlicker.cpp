@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/FeSpriteUtil.h"
 #include "engine/objects/FeObject.h"
 #include "engine/tweens/FeTimer.h"

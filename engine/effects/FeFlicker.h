@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/math/FePool.h"
 
 namespace feather {

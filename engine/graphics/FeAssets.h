@@ -29,8 +29,8 @@ public:
     static std::shared_ptr<platform::BitmapData> resolveBitmapData(const FeGraphicSource& graphic);
     // Empty for none.
     static std::string resolveKey(const FeGraphicSource& graphic, const std::string& key = "");
-    // One frame per named rectangle of the built-in virtual pad's picture. Defined with that picture, in
-    // the input layer (engine/input/GraphicVirtualInput.cpp).
+    // One frame per named rectangle of the built-in virtual pad's picture. Defined in feather_input,
+    // with that picture (engine/input/GraphicVirtualInput.cpp); nothing below that layer calls it.
     static std::shared_ptr<FeAtlasFrames> getVirtualInputFrames();
     static void drawLogo(platform::Graphics& graphics);
 };

@@ -1,6 +1,6 @@
 #include "engine/graphics/FeBGSprite.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/objects/FeCamera.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/graphics/FeBitmapClass.h"
 #include "engine/graphics/frames/FeFrameCollectionType.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/FeAssets.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"

@@ -100,10 +100,6 @@ public:
     // Replaces every pixel of the sprite's bitmap with the colour, opacity included.
     static FeSprite& fill(FeSprite& sprite, uint32_t FillColor);
 
-    // Alpha channels, fades and placement on the game area; a fade lives as a tween of the global
-    // tween manager. The callbacks are the types that FeTweenCallback and FeFlicker::Callback stand for:
-    // the fades and blinks are defined with the tweens (engine/tweens/FeSpriteUtilFades.cpp) and the
-    // blink (engine/effects/FeFlicker.cpp), the layers above that own those types.
     // Null, and the output untouched, when either picture cannot be resolved.
     static std::shared_ptr<FeSprite> alphaMask(const std::shared_ptr<FeSprite>& output,
                                                const FeGraphicSource& source, const FeGraphicSource& mask);
@@ -112,6 +108,12 @@ public:
                                                        const std::shared_ptr<FeSprite>& mask,
                                                        const std::shared_ptr<FeSprite>& output);
 
+    // The fades and blinks take callbacks of types that belong to the layers above the class
+    // (FeTweenCallback, FeFlicker::Callback): each group is defined in the layer its heading names, and
+    // nothing below that layer calls it.
+
+    // Defined in feather_tweens, with the tweens (engine/tweens/FeSpriteUtilFades.cpp): a fade lives as
+    // a tween of the global tween manager.
     static std::shared_ptr<FeSprite>
     fadeIn(const std::shared_ptr<FeSprite>& sprite, double Duration = 1, bool ResetAlpha = false,
            std::function<void(const std::shared_ptr<FeTween>&)> OnComplete = nullptr);
@@ -119,7 +121,8 @@ public:
     fadeOut(const std::shared_ptr<FeSprite>& sprite, double Duration = 1,
             std::function<void(const std::shared_ptr<FeTween>&)> OnComplete = nullptr);
 
-    // The blink of FeFlicker under the helpers' names; stopFlickering hands its object back.
+    // Defined in feather_effects, with the blink (engine/effects/FeFlicker.cpp): FeFlicker under the
+    // helpers' names; stopFlickering hands its object back.
     static FeFlicker* flicker(const std::shared_ptr<FeObject>& object, double Duration = 1,
                               double Interval = 0.04, bool EndVisibility = true, bool ForceRestart = true,
                               std::function<void(FeFlicker*)> CompletionCallback = nullptr,
@@ -127,6 +130,8 @@ public:
     static bool isFlickering(const std::shared_ptr<FeObject>& object);
     static std::shared_ptr<FeObject> stopFlickering(const std::shared_ptr<FeObject>& object);
 
+    // Placement on the game area, defined with the class (engine/graphics/FeSpriteUtil.cpp) as are those
+    // before the fades.
     // Uses the game size, not a camera's view; each axis wraps at most once per call.
     static std::shared_ptr<FeSprite> screenWrap(const std::shared_ptr<FeSprite>& sprite, bool Left = true,
                                                 bool Right = true, bool Top = true, bool Bottom = true);
@@ -139,6 +144,7 @@ public:
                       bool SpaceFromBounds = false);
 
 private:
+    // Defined in feather_tweens, beside the fades it serves (engine/tweens/FeSpriteUtilFades.cpp).
     static void alphaTween(const std::shared_ptr<FeSprite>& sprite, double Value);
 };
 

@@ -1,9 +1,9 @@
 #include "engine/input/FePointer.h"
 
-#include "engine/core/BaseScaleMode.h"
-#include "engine/core/FeBasic.h"
-#include "engine/core/FeG.h"
-#include "engine/core/FeTypedGroupBase.h"
+#include "engine/core/base/BaseScaleMode.h"
+#include "engine/core/base/FeBasic.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeTypedGroupBase.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeStringUtil.h"

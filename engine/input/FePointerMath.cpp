@@ -3,7 +3,7 @@
 // below the input devices.
 #include <cmath>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/input/touch/FeTouch.h"
 #include "engine/math/FeAngle.h"
@@ -12,6 +12,7 @@
 #include "engine/math/FeRect.h"
 #include "engine/math/FeVelocity.h"
 #include "engine/objects/FeObject.h"
+#include "engine/objects/FeObjectMath.h"
 #include "engine/objects/FeSprite.h"
 
 namespace feather {
@@ -24,16 +25,6 @@ double angleFromScreenPosition(FeObject& object, double screenX, double screenY,
     object.getScreenPosition(&position);
     double a = std::atan2(screenY - position.y, screenX - position.x);
     return inDegrees ? FeAngle::asDegrees(a) : a;
-}
-
-void moveAlong(FeObject& source, double a, double speed) {
-    source.velocity->set_x(std::cos(a) * speed);
-    source.velocity->set_y(std::sin(a) * speed);
-}
-
-double arrivalSpeed(double speed, int32_t arrivalTime, int32_t distance) {
-    if (arrivalTime <= 0) return speed;
-    return static_cast<int32_t>(distance / (arrivalTime / 1000.0));
 }
 
 } // namespace
@@ -93,13 +84,13 @@ void FeVelocity::accelerateTowardsTouch(const std::shared_ptr<FeObject>& source,
 void FeVelocity::moveTowardsMouse(const std::shared_ptr<FeSprite>& source, double speed,
                                   int32_t arrivalTime) {
     double a = FeAngle::angleBetweenMouse(source);
-    moveAlong(*source, a, arrivalSpeed(speed, arrivalTime, FeMath::distanceToMouse(*source)));
+    setVelocityAlong(*source, a, speed, arrivalTime, FeMath::distanceToMouse(*source));
 }
 
 void FeVelocity::moveTowardsTouch(const std::shared_ptr<FeSprite>& source, const FeTouch& target,
                                   double speed, int32_t arrivalTime) {
     double a = FeAngle::angleBetweenTouch(source, target);
-    moveAlong(*source, a, arrivalSpeed(speed, arrivalTime, FeMath::distanceToTouch(*source, target)));
+    setVelocityAlong(*source, a, speed, arrivalTime, FeMath::distanceToTouch(*source, target));
 }
 
 } // namespace feather

@@ -1,7 +1,7 @@
 #include "engine/input/FePressRecord.h"
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeGameArea.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeGameArea.h"
 #include "engine/input/FeSwipe.h"
 
 namespace feather {

@@ -1,6 +1,6 @@
 #include "engine/input/FeStageListeners.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "platform/display/Stage.h"
 
 namespace feather {

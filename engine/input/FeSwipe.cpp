@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeGameArea.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeGameArea.h"
 #include "engine/math/FeStringUtil.h"
 #include "engine/math/LabelValuePair.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/input/IFeInputManager.h"
 
 namespace feather {

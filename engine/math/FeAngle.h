@@ -27,12 +27,18 @@ public:
     // Without a point one is taken with FePoint::get and belongs to the caller.
     static FePoint* getCartesianCoords(double radius, double angle, FePoint* point = nullptr);
     static FePoint* getPolarCoords(double x, double y, FePoint* point = nullptr);
-    // From the first sprite's centre to the second's, or to the point (a weak one goes back to its pool).
-    // Defined with the sprites, in engine/objects/FeObjectMath.cpp.
+
+    // The operations on sprites and pointers read types of the layers above the class: each group is
+    // defined in the layer its heading names, and nothing below that layer calls it.
+
+    // Defined in feather_display, with the sprites (engine/objects/FeObjectMath.cpp): from the first
+    // sprite's centre to the second's, or to the point (a weak one goes back to its pool).
     static double angleBetween(const FeSprite& first, const FeSprite& second, bool inDegrees = false);
     static double angleBetweenPoint(const FeSprite& sprite, FePoint* target, bool inDegrees = false);
-    // From the object's screen position (default camera) to the pointer's; a missing object gives 0,
-    // as does a missing mouse. Defined with the pointers, in engine/input/FePointerMath.cpp.
+
+    // Defined in feather_input, with the mouse and touches (engine/input/FePointerMath.cpp): from the
+    // object's screen position (default camera) to the pointer's; a missing object gives 0, as does a
+    // missing mouse.
     static double angleBetweenMouse(const std::shared_ptr<FeObject>& object, bool inDegrees = false);
     static double angleBetweenTouch(const std::shared_ptr<FeObject>& object, const FeTouch& touch,
                                     bool inDegrees = false);

@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/math/IFePooled.h"
 
 namespace platform {

@@ -41,26 +41,32 @@ public:
     static bool pointInCoordinates(double x, double y, double left, double top, double width, double height);
     // The rectangle is only read; a weak one is not released.
     static bool pointInFeRect(double x, double y, const FeRect* rect);
-    // Tests the engine mouse (world or screen position) against the rectangle; no rectangle counts as
-    // a hit, and before a mouse exists nothing is inside. The operations on the mouse, touches and
-    // sprites are defined in the layers that own those types: engine/input/FePointerMath.cpp and
-    // engine/objects/FeObjectMath.cpp.
-    static bool mouseInFeRect(bool inWorld, const FeRect* rect);
 
-    // Distances from a sprite's centre (position plus origin), truncated to whole pixels; the twins
+    // The operations on sprites and pointers are the class's too, but they read types of the layers
+    // above it: each group is defined in the layer its heading names, and nothing below that layer calls
+    // it. Distances run from a sprite's centre (position plus origin), truncated to whole pixels; the twins
     // compare squares, strictly unless inclusive. Mouse and touch use their screen coordinates as they
     // are. A weak target point goes back to its pool.
+
+    // Defined in feather_display, with the sprites (engine/objects/FeObjectMath.cpp):
     static int32_t distanceBetween(const FeSprite& first, const FeSprite& second);
     static bool isDistanceWithin(const FeSprite& first, const FeSprite& second, double distance,
                                  bool inclusive = false);
     static int32_t distanceToPoint(const FeSprite& sprite, FePoint* target);
     static bool isDistanceToPointWithin(const FeSprite& sprite, FePoint* target, double distance,
                                         bool inclusive = false);
+
+    // Defined in feather_input, with the mouse and touches (engine/input/FePointerMath.cpp):
+    // mouseInFeRect tests the engine mouse (world or screen position) against the rectangle; no rectangle
+    // counts as a hit, and before a mouse exists nothing is inside.
+    static bool mouseInFeRect(bool inWorld, const FeRect* rect);
     static int32_t distanceToMouse(const FeSprite& sprite);
     static bool isDistanceToMouseWithin(const FeSprite& sprite, double distance, bool inclusive = false);
     static int32_t distanceToTouch(const FeSprite& sprite, const FeTouch& touch);
     static bool isDistanceToTouchWithin(const FeSprite& sprite, const FeTouch& touch, double distance,
                                         bool inclusive = false);
+
+    // Defined in feather_base, with the class (engine/math/FeMath.cpp), as are those before the sprites:
     static bool pointInRectangle(double x, double y, const platform::Rectangle& rect);
     static int32_t maxAdd(int32_t value, int32_t amount, int32_t max, int32_t min = 0);
     static int32_t wrap(int32_t value, int32_t min, int32_t max);

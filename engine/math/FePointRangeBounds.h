@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/math/FeBounds.h"
 
 namespace feather {

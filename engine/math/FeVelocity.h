@@ -43,30 +43,34 @@ public:
     // Steering: the velocity is zeroed (always for the towards-operations, on request for the angle),
     // the acceleration points along the direction and the per-axis limits share topSpeed out along it.
     // Velocity along the direction to the target; with an arrival time (ms) the speed is chosen to
-    // cover the whole-pixel distance in that time. The operations on objects and sprites are defined in
-    // engine/objects/FeObjectMath.cpp, those on the mouse and touches in engine/input/FePointerMath.cpp.
+    // cover the whole-pixel distance in that time. These read types of the layers above the class: each
+    // group is defined in the layer its heading names, and nothing below that layer calls it.
+
+    // Defined in feather_display, with the objects and sprites (engine/objects/FeObjectMath.cpp):
     static void moveTowardsObject(const std::shared_ptr<FeSprite>& source,
                                   const std::shared_ptr<FeSprite>& target, double speed = 60,
                                   int32_t arrivalTime = 0);
     static void moveTowardsPoint(const std::shared_ptr<FeSprite>& source, FePoint* target, double speed = 60,
                                  int32_t arrivalTime = 0);
-    static void moveTowardsMouse(const std::shared_ptr<FeSprite>& source, double speed = 60,
-                                 int32_t arrivalTime = 0);
-    static void moveTowardsTouch(const std::shared_ptr<FeSprite>& source, const FeTouch& target,
-                                 double speed = 60, int32_t arrivalTime = 0);
     static void accelerateTowardsObject(const std::shared_ptr<FeSprite>& source,
                                         const std::shared_ptr<FeSprite>& target, double acceleration,
                                         double topSpeed);
     static void accelerateTowardsPoint(const std::shared_ptr<FeSprite>& source, FePoint* target,
                                        double acceleration, double topSpeed);
+    static void accelerateFromAngle(const std::shared_ptr<FeObject>& source, double radians,
+                                    double acceleration, double topSpeed, bool zeroVelocity = true);
     // A point from FePoint::get, owned by the caller.
     static FePoint* velocityFromFacing(const FeSprite& sprite, double speed);
+
+    // Defined in feather_input, with the mouse and touches (engine/input/FePointerMath.cpp):
+    static void moveTowardsMouse(const std::shared_ptr<FeSprite>& source, double speed = 60,
+                                 int32_t arrivalTime = 0);
+    static void moveTowardsTouch(const std::shared_ptr<FeSprite>& source, const FeTouch& target,
+                                 double speed = 60, int32_t arrivalTime = 0);
     static void accelerateTowardsMouse(const std::shared_ptr<FeObject>& source, double acceleration,
                                        double topSpeed);
     static void accelerateTowardsTouch(const std::shared_ptr<FeObject>& source, const FeTouch& target,
                                        double acceleration, double topSpeed);
-    static void accelerateFromAngle(const std::shared_ptr<FeObject>& source, double radians,
-                                    double acceleration, double topSpeed, bool zeroVelocity = true);
 };
 
 } // namespace feather

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 
 namespace feather {
 

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 
 namespace feather {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeGameArea.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeGameArea.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/display/Rectangle.h"
 #include "platform/display/Sprite.h"

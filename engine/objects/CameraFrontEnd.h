@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/FeSignal.h"
+#include "engine/core/base/FeSignal.h"
 #include "engine/objects/FeCamera.h"
 
 namespace platform {

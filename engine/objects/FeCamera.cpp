@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/BaseScaleMode.h"
-#include "engine/core/FeG.h"
+#include "engine/core/base/BaseScaleMode.h"
+#include "engine/core/base/FeG.h"
 #include "engine/math/FeDestroyUtil.h"
 #include "engine/math/FeMatrix.h"
 #include "engine/math/FePoint.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/FeBasic.h"
+#include "engine/core/base/FeBasic.h"
 #include "engine/graphics/tile/FeTileRecords.h"
 #include "engine/math/FeAxes.h"
 #include "engine/math/FeOwned.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/graphics/FeBitmapDataPool.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FeMatrix.h"

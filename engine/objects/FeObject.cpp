@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeTypedGroupBase.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeTypedGroupBase.h"
 #include "engine/math/FeDestroyUtil.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FePoint.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/FeBasic.h"
+#include "engine/core/base/FeBasic.h"
 #include "engine/math/FeAxes.h"
 #include "engine/math/FeOwned.h"
 #include "engine/math/FePoint.h"

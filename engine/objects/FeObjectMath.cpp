@@ -1,6 +1,8 @@
 // The math helpers' operations on objects and sprites (declared in FeMath.h, FeAngle.h and
 // FeVelocity.h). They stand here, with the classes they read, because the math helpers are a layer
 // below the objects.
+#include "engine/objects/FeObjectMath.h"
+
 #include <cmath>
 
 #include "engine/math/FeAngle.h"
@@ -31,17 +33,13 @@ bool within(double dx, double dy, double distance, bool inclusive) {
     return inclusive ? squared <= limit : squared < limit;
 }
 
-void moveAlong(FeObject& source, double a, double speed) {
-    source.velocity->set_x(std::cos(a) * speed);
-    source.velocity->set_y(std::sin(a) * speed);
-}
-
-double arrivalSpeed(double speed, int32_t arrivalTime, int32_t distance) {
-    if (arrivalTime <= 0) return speed;
-    return static_cast<int32_t>(distance / (arrivalTime / 1000.0));
-}
-
 } // namespace
+
+void setVelocityAlong(FeObject& object, double radians, double speed, int32_t arrivalTime, int32_t distance) {
+    if (arrivalTime > 0) speed = FeMath::toInt(distance / (arrivalTime / 1000.0));
+    object.velocity->set_x(std::cos(radians) * speed);
+    object.velocity->set_y(std::sin(radians) * speed);
+}
 
 int32_t FeMath::distanceBetween(const FeSprite& first, const FeSprite& second) {
     return truncatedLength(centreX(first) - centreX(second), centreY(first) - centreY(second));
@@ -92,7 +90,7 @@ void FeVelocity::moveTowardsObject(const std::shared_ptr<FeSprite>& source,
                                    const std::shared_ptr<FeSprite>& target, double speed,
                                    int32_t arrivalTime) {
     double a = FeAngle::angleBetween(*source, *target);
-    moveAlong(*source, a, arrivalSpeed(speed, arrivalTime, FeMath::distanceBetween(*source, *target)));
+    setVelocityAlong(*source, a, speed, arrivalTime, FeMath::distanceBetween(*source, *target));
 }
 
 void FeVelocity::moveTowardsPoint(const std::shared_ptr<FeSprite>& source, FePoint* target, double speed,
@@ -104,7 +102,7 @@ void FeVelocity::moveTowardsPoint(const std::shared_ptr<FeSprite>& source, FePoi
     int32_t d = FeMath::distanceToPoint(*source, target);
     target->_weak = weak;
     target->putWeak();
-    moveAlong(*source, a, arrivalSpeed(speed, arrivalTime, d));
+    setVelocityAlong(*source, a, speed, arrivalTime, d);
 }
 
 void FeVelocity::accelerateTowardsObject(const std::shared_ptr<FeSprite>& source,

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 
 namespace feather {
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/core/FeTypedGroupBase.h"
+#include "engine/core/base/FeTypedGroupBase.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeLinkedList.h"

@@ -1,5 +1,5 @@
 #include "engine/objects/FeSprite.h"
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "engine/math/FeMath.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <typeinfo>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeBitmapDataUtil.h"
 #include "engine/graphics/FeColorTransformUtil.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/FeTypedGroup.h"
-#include "engine/core/IFeGroupHolder.h"
+#include "engine/core/base/FeTypedGroup.h"
+#include "engine/core/base/IFeGroupHolder.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/math/FeCallbackPoint.h"
 #include "engine/objects/FeSprite.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/math/FeStringUtil.h"
 #include "engine/math/LabelValuePair.h"
 #include "engine/objects/FeObject.h"

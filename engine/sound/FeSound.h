@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/FeBasic.h"
+#include "engine/core/base/FeBasic.h"
 #include "engine/sound/FeSoundSource.h"
 #include "engine/tweens/FeTweenOptions.h"
 #include "platform/display/EventDispatcher.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeGameArea.h"
-#include "engine/core/FeSave.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeGameArea.h"
+#include "engine/core/base/FeSave.h"
 #include "engine/input/FeInputStatus.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyboard.h"

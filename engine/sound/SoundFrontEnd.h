@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/sound/FeSoundSource.h"
 
 namespace platform {

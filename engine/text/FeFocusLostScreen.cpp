@@ -1,7 +1,7 @@
 #include "engine/text/FeFocusLostScreen.h"
 
-#include "engine/core/BaseScaleMode.h"
-#include "engine/core/FeG.h"
+#include "engine/core/base/BaseScaleMode.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/FeAssets.h"
 #include "engine/math/FePoint.h"
 #include "platform/display/Stage.h"

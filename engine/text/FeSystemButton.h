@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/Sprite.h"
 

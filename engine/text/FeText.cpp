@@ -1,6 +1,6 @@
 #include "engine/text/FeText.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeAssets.h"
 #include "engine/graphics/FeGraphic.h"

@@ -1,6 +1,6 @@
 #include "engine/text/FeTypeText.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/FeKeyboard.h"
 #include "engine/math/FeRandom.h"
 #include "engine/sound/FeSound.h"

@@ -5,9 +5,9 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/core/FeError.h"
-#include "engine/core/FeG.h"
-#include "engine/core/FeTypedGroupBase.h"
+#include "engine/core/base/FeError.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeTypedGroupBase.h"
 #include "engine/graphics/FeAssets.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/math/FeMath.h"

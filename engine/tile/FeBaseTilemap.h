@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeBasicClass.h"
+#include "engine/core/base/FeBasicClass.h"
 #include "engine/math/FeOwned.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeObject.h"

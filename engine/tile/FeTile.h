@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/FeBasicClass.h"
+#include "engine/core/base/FeBasicClass.h"
 #include "engine/objects/FeObject.h"
 
 namespace feather {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/FeG.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/SignalFrontEnd.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeColorTransformUtil.h"
 #include "engine/graphics/FeGraphic.h"

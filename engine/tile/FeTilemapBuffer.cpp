@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/math/FeMath.h"
 #include "engine/objects/FeCamera.h"
 #include "platform/drawing/BitmapData.h"

@@ -3,7 +3,7 @@
 #include <deque>
 #include <unordered_map>
 
-#include "engine/core/FeBasic.h"
+#include "engine/core/base/FeBasic.h"
 #include "engine/objects/FeObject.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/display/DisplayObject.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/core/FeBasic.h"
+#include "engine/core/base/FeBasic.h"
 #include "engine/tweens/FeTimerManager.h"
 
 namespace feather {

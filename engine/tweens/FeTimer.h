@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/FeBasic.h"
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/FeBasic.h"
+#include "engine/core/base/IFeDestroyable.h"
 
 namespace feather {
 

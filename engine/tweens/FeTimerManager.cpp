@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/FeG.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/SignalFrontEnd.h"
 #include "engine/math/FeArrayUtil.h"
 #include "engine/tweens/FeTimer.h"
 

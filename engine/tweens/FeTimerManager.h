@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/FeBasic.h"
+#include "engine/core/base/FeBasic.h"
 
 namespace feather {
 

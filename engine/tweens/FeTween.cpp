@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/FeBasic.h"
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeBasic.h"
+#include "engine/core/base/FeError.h"
 #include "engine/tweens/FeTweenManager.h"
 #include "engine/tweens/NumTween.h"
 

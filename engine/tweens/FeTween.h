@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/FeBasic.h"
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/FeBasic.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/tweens/FeFieldRegistry.h"
 #include "engine/tweens/FeTweenOptions.h"
 

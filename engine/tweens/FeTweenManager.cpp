@@ -3,8 +3,8 @@
 #include <limits>
 #include <typeinfo>
 
-#include "engine/core/FeG.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/SignalFrontEnd.h"
 #include "engine/math/FePoint.h"
 #include "engine/tweens/AngleTween.h"
 #include "engine/tweens/CircularMotion.h"

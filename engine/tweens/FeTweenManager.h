@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/FeBasic.h"
+#include "engine/core/base/FeBasic.h"
 #include "engine/tweens/FeFieldRegistry.h"
 #include "engine/tweens/FeTweenOptions.h"
 

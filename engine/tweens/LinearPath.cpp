@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 
 namespace feather {
 

@@ -1,6 +1,6 @@
 #include "engine/tweens/Motion.h"
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "engine/objects/FeObject.h"
 
 namespace feather {

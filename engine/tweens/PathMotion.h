@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "engine/math/FeOwned.h"
 #include "engine/math/FePoint.h"
 #include "engine/tweens/Motion.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 
 namespace feather {
 

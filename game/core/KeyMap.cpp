@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/FeInputStatus.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyboard.h"

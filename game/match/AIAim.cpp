@@ -1,6 +1,6 @@
 #include "game/match/AIAim.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/FeSpriteUtil.h"
 #include "engine/math/FeAngle.h"
 #include "engine/math/FePoint.h"

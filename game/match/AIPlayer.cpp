@@ -6,7 +6,7 @@
 #include <limits>
 #include <ostream>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/math/FeAngle.h"
 #include "engine/tile/DiagonalMoves.h"
 #include "engine/tile/FeTile.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/math/FeOwned.h"
 #include "engine/math/FePoint.h"
 #include "engine/tile/FeBaseTilemap.h"

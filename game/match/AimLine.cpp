@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/FeSpriteUtil.h"
 #include "engine/math/FeAngle.h"
 #include "game/match/Ball.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/objects/FeSprite.h"
 
 namespace game {

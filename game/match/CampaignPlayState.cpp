@@ -1,6 +1,6 @@
 #include "game/match/CampaignPlayState.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/FeKeyboard.h"
 #include "engine/input/gamepad/FeGamepad.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"

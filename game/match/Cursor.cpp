@@ -1,6 +1,6 @@
 #include "game/match/Cursor.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/input/FeInputStatus.h"
 #include "engine/input/FeKey.h"

@@ -1,7 +1,7 @@
 #include "game/match/EditorState.h"
 
-#include "engine/core/FeBasicClass.h"
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeBasicClass.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/FeSpriteUtil.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/FeBasic.h"
+#include "engine/core/base/FeBasic.h"
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTweenManager.h"
 

@@ -1,6 +1,6 @@
 #include "game/match/ExtendedSprite.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/tweens/FeTimer.h"
 #include "platform/drawing/BitmapData.h"

@@ -1,6 +1,6 @@
 #include "game/match/MatchExit.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/FeSound.h"
 #include "game/core/Reg.h"

@@ -1,6 +1,6 @@
 #include "game/match/MatchSound.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "platform/files/Assets.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeTypedGroup.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyboard.h"
 #include "engine/math/FePoint.h"

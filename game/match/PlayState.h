@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/core/loop/FeState.h"
 #include "game/core/Reg.h"
 #include "game/match/BirdStats.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/FeSpriteUtil.h"
 #include "engine/graphics/frames/FeTileFrames.h"
 #include "engine/math/FePoint.h"

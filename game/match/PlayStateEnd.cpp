@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/math/FeAngle.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRandom.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/effects/FeFlicker.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/effects/FeFlicker.h"
 #include "engine/effects/FeTrail.h"
 #include "engine/effects/particles/FeTypedEmitter.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/FeInputStatus.h"
 #include "engine/input/gamepad/FeGamepadManager.h"
 #include "engine/math/FePoint.h"

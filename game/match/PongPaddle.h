@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "game/core/KeyMap.h"
 #include "game/core/PlayerSlot.h"
 #include "game/match/ExtendedSprite.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/objects/FeSprite.h"
 
 namespace feather {

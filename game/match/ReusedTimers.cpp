@@ -1,6 +1,6 @@
 #include "game/match/ReusedTimers.h"
 
-#include "engine/core/FeBasic.h"
+#include "engine/core/base/FeBasic.h"
 #include "engine/tweens/FeTimer.h"
 
 namespace game {

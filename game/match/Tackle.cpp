@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/math/FeAngle.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRandom.h"

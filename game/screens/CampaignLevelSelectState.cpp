@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeSave.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeSave.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/SoundFrontEnd.h"

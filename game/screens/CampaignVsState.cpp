@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/text/FeText.h"
+#include "game/core/Reg.h"
 #include "game/match/CampaignPlayState.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/Screen.h"
-#include "game/core/Reg.h"
 
 namespace game {
 

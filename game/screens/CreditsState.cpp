@@ -1,13 +1,13 @@
 #include "game/screens/CreditsState.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
+#include "game/core/Reg.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/Screen.h"
-#include "game/core/Reg.h"
 
 namespace game {
 

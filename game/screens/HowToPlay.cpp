@@ -1,6 +1,6 @@
 #include "game/screens/HowToPlay.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeSprite.h"

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "game/core/PlayerSlot.h"
 
 namespace feather {

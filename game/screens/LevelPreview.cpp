@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"

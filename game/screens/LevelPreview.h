@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "game/match/ExtendedSprite.h"
 
 namespace feather {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/FeSound.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/FeInputStatus.h"
 #include "engine/input/gamepad/FeGamepad.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"

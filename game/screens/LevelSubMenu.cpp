@@ -1,6 +1,6 @@
 #include "game/screens/LevelSubMenu.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "game/screens/TextMenuItem.h"
 
 namespace game {

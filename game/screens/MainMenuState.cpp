@@ -1,6 +1,6 @@
 #include "game/screens/MainMenuState.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "game/core/Reg.h"

@@ -1,6 +1,6 @@
 #include "game/screens/Menu.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyboard.h"
 #include "engine/input/gamepad/FeGamepad.h"

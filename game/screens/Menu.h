@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "game/screens/MenuItem.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "platform/drawing/BitmapData.h"

@@ -1,6 +1,6 @@
 #include "game/screens/Screen.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/input/FeKeyboard.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/effects/FeBackdrop.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeCamera.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/FeInputStatus.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyboard.h"

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/core/loop/FeState.h"
-#include "engine/core/FeTypedGroup.h"
 
 namespace feather {
 class FeText;

@@ -1,10 +1,10 @@
 #include "game/screens/TextMenuItem.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/math/FePoint.h"
 #include "engine/text/FeText.h"
-#include "game/screens/MenuPop.h"
 #include "game/core/Reg.h"
+#include "game/screens/MenuPop.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/effects/FeBackdrop.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"

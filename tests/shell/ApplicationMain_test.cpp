@@ -1,6 +1,6 @@
 #include "shell/ApplicationMain.h"
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 
 #include <gtest/gtest.h>
 

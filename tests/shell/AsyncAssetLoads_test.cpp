@@ -2,8 +2,8 @@
 // thread at a poll, in the order they were asked for.
 #include "shell/DefaultAssetLibrary.h"
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeSerializer.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeSerializer.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/drawing/BitmapData.h"

@@ -1,6 +1,6 @@
 #include "shell/DefaultAssetLibrary.h"
 
-#include "engine/core/FeSerializer.h"
+#include "engine/core/base/FeSerializer.h"
 #include "engine/graphics/FeGraphic.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/AssetType.h"

@@ -1,7 +1,7 @@
 // Every reader of a file from outside the program, fed that file nested thousands of levels deep. The
 // test build runs under the address sanitizer, where a value that deep overflows the stack as soon as
 // it is copied or written out; each reader must instead refuse the file as it refuses malformed text.
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "engine/graphics/atlas/FeAtlasDescription.h"
 #include "game/match/BirdStats.h"
 #include "game/match/CampaignPlayState.h"

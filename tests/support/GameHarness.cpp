@@ -1,6 +1,6 @@
 #include "tests/support/GameHarness.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "game/core/Reg.h"
 #include "platform/display/Stage.h"

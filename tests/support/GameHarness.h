@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/FeStateClass.h"
+#include "engine/core/base/FeStateClass.h"
 #include "tests/support/HeadlessPlatform.h"
 
 #include <cstdint>

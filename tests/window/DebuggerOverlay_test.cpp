@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/debug/CompletionList.h"

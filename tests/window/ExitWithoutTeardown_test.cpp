@@ -1,4 +1,4 @@
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 
 #include <gtest/gtest.h>
 

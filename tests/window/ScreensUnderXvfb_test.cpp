@@ -26,7 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
 #include "game/screens/HowToPlay.h"
 #include "game/screens/MainMenuState.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GraphicLogo.h"
+#include "engine/core/base/GraphicLogo.h"
 #include "engine/debug/icons/GraphicArrowLeft.h"
 #include "engine/debug/icons/GraphicArrowRight.h"
 #include "engine/debug/icons/GraphicBitmapLog.h"

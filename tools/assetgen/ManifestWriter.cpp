@@ -1,6 +1,6 @@
 #include "tools/assetgen/ManifestWriter.h"
 
-#include "engine/core/FeSerializer.h"
+#include "engine/core/base/FeSerializer.h"
 #include "platform/files/AssetType.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "engine/core/loop/FeGame.h"
 
-#include "engine/core/BaseScaleMode.h"
-#include "engine/core/FeG.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/base/BaseScaleMode.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/SignalFrontEnd.h"
 #include "engine/core/loop/FeSplash.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/core/loop/PluginFrontEnd.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/FeGameArea.h"
-#include "engine/core/FeStateClass.h"
+#include "engine/core/base/FeGameArea.h"
+#include "engine/core/base/FeStateClass.h"
 #include "platform/display/Sprite.h"
 
 #include <cstdint>

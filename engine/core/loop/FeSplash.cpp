@@ -1,8 +1,8 @@
 #include "engine/core/loop/FeSplash.h"
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeVersion.h"
-#include "engine/core/GraphicLogo.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeVersion.h"
+#include "engine/core/base/GraphicLogo.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/graphics/FeAssets.h"
 #include "engine/input/FeKeyboard.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/FeStateClass.h"
+#include "engine/core/base/FeStateClass.h"
 #include "engine/core/loop/FeState.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "engine/core/loop/FeState.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeSubState.h"
 #include "engine/input/InputFrontEnd.h"
 #include "engine/objects/CameraFrontEnd.h"

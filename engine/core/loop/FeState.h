@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/FeStateClass.h"
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeStateClass.h"
+#include "engine/core/base/FeTypedGroup.h"
 
 namespace feather {
 

@@ -1,6 +1,6 @@
 #include "engine/core/loop/FeSubState.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/FeBGSprite.h"
 #include "engine/objects/FeCamera.h"
 #include "platform/drawing/BitmapData.h"

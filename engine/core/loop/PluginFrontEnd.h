@@ -4,7 +4,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/core/FeBasic.h"
+#include "engine/core/base/FeBasic.h"
 
 namespace feather {
 

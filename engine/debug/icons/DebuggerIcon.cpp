@@ -1,6 +1,6 @@
 #include "engine/debug/icons/DebuggerIcon.h"
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "engine/graphics/FeEmbeddedResource.h"
 
 namespace feather {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <type_traits>
 
-#include "engine/core/FeBasicClass.h"
-#include "engine/core/FeG.h"
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeBasicClass.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/effects/particles/FeEmitterMode.h"
 #include "engine/effects/particles/FeParticle.h"
 #include "engine/effects/particles/IFeParticle.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/IFeSprite.h"
+#include "engine/core/base/IFeSprite.h"
 
 namespace feather {
 

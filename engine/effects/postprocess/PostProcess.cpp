@@ -1,6 +1,6 @@
 #include "engine/effects/postprocess/PostProcess.h"
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "platform/display/Stage.h"
 #include "platform/files/Assets.h"
 #include "platform/process/Trace.h"

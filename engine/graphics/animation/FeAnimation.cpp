@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/math/FeRandom.h"
 

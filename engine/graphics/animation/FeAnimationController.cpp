@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/graphics/frames/FeFramesCollection.h"
 #include "engine/math/FeRandom.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/graphics/animation/FeAnimation.h"
 
 namespace feather {

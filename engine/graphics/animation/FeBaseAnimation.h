@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 
 namespace feather {
 

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <utility>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeAssets.h"
 #include "engine/graphics/FeBitmapDataUtil.h"

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/graphics/FeGraphicSource.h"
 #include "engine/math/FePoint.h"
 

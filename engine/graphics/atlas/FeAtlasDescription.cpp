@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "engine/math/FeStringUtil.h"
 #include "platform/files/JsonReader.h"
 

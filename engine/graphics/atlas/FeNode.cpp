@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/atlas/FeAtlas.h"
 #include "engine/graphics/frames/FeAtlasFrames.h"

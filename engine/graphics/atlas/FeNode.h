@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/math/FeOwned.h"
 #include "engine/math/FeRect.h"
 

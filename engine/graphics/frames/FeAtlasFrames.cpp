@@ -1,6 +1,6 @@
 #include "engine/graphics/frames/FeAtlasFrames.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/frames/FeFrame.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/math/FeMatrix.h"
 #include "engine/math/FeOwned.h"
 #include "engine/math/FePoint.h"

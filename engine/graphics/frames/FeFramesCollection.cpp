@@ -1,6 +1,6 @@
 #include "engine/graphics/frames/FeFramesCollection.h"
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/math/FeRect.h"

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/graphics/frames/FeFrameCollectionType.h"
 #include "engine/math/FeOwned.h"
 #include "engine/math/FePoint.h"

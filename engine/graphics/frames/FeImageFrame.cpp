@@ -1,6 +1,6 @@
 #include "engine/graphics/frames/FeImageFrame.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeBitmapDataUtil.h"
 #include "engine/graphics/FeGraphic.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/FeTilesheet.h"
 #include "engine/graphics/frames/FeFrame.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/input/gamepad/FeGamepadAttachment.h"
 #include "engine/input/gamepad/FeGamepadButton.h"
 #include "engine/input/gamepad/FeGamepadDeadZoneMode.h"

@@ -1,8 +1,8 @@
 #include "engine/input/mouse/FeMouse.h"
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeGameArea.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeGameArea.h"
+#include "engine/core/base/SignalFrontEnd.h"
 #include "engine/input/mouse/GraphicCursor.h"
 #include "engine/math/FePoint.h"
 #include "platform/display/Bitmap.h"

@@ -1,6 +1,6 @@
 #include "engine/input/mouse/FeMouseButton.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/mouse/FeMouse.h"
 
 namespace feather {

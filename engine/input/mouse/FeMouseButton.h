@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/input/FeInput.h"
 #include "engine/input/FePressRecord.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/input/FeInput.h"
 #include "engine/input/FePointer.h"
 #include "engine/input/FePressRecord.h"

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeSave.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeSave.h"
 #include "engine/debug/Window.h"
 #include "platform/display/Sprite.h"
 #include "platform/files/FileSystem.h"

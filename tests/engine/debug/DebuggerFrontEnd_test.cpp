@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/FeError.h"
-#include "engine/core/FeSignal0.h"
+#include "engine/core/base/FeError.h"
+#include "engine/core/base/FeSignal0.h"
 #include "engine/debug/BitmapLogFrontEnd.h"
 #include "engine/debug/ConsoleFrontEnd.h"
 #include "engine/debug/FeDebuggerLayout.h"

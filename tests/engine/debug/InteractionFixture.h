@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/debug/DebuggerFrontEnd.h"
 #include "engine/debug/Interaction.h"

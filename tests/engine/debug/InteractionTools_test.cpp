@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/objects/FeSpriteGroup.h"
 #include "tests/engine/debug/InteractionFixture.h"

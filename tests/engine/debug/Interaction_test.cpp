@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/FeError.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/base/FeError.h"
+#include "engine/core/base/SignalFrontEnd.h"
 #include "engine/debug/Eraser.h"
 #include "engine/debug/Mover.h"
 #include "engine/debug/Pointer.h"

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/FeG.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/SignalFrontEnd.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/effects/FeBackdrop.h"
 #include "engine/graphics/FeGraphic.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/objects/FeObject.h"
 #include "engine/objects/FeSpriteGroup.h"
 #include "engine/tweens/FeTimer.h"

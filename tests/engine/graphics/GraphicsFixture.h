@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "platform/drawing/BitmapData.h"

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyList.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "engine/math/FeRect.h"
 #include "platform/display/Rectangle.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/IFeDestroyable.h"
+#include "engine/core/base/IFeDestroyable.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
 #include "engine/math/FeVector.h"

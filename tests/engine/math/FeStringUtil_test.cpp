@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/debug/DebuggerFrontEnd.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FePool.h"

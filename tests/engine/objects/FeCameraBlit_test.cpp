@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeRenderMethod.h"
-#include "engine/core/FeStateClass.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeRenderMethod.h"
+#include "engine/core/base/FeStateClass.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/BaseScaleMode.h"
-#include "engine/core/FeG.h"
+#include "engine/core/base/BaseScaleMode.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"

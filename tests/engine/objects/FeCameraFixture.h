@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/FeG.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/SignalFrontEnd.h"
 #include "engine/math/FeRandom.h"
 #include "engine/math/FeRect.h"
 #include "engine/objects/CameraFrontEnd.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
 #include "engine/objects/FeCamera.h"

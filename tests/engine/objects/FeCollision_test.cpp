@@ -1,7 +1,7 @@
 #include "engine/objects/FeCollision.h"
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/tile/FeTileblock.h"

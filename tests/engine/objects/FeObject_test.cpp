@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
 #include "engine/objects/FeCamera.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeTypedGroup.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeTypedGroup.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
 #include "engine/objects/FeLinkedList.h"

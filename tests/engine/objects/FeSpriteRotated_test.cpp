@@ -1,4 +1,4 @@
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/graphics/frames/FeTileFrames.h"

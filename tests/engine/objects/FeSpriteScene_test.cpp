@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeStateClass.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeStateClass.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/graphics/BitmapFrontEnd.h"

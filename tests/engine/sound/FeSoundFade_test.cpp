@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "engine/tweens/FeTween.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeSave.h"
-#include "engine/core/FeStateClass.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeSave.h"
+#include "engine/core/base/FeStateClass.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/input/FeKey.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/objects/FeObject.h"
 #include "engine/sound/FeSoundGroup.h"
 #include "engine/sound/SoundFrontEnd.h"

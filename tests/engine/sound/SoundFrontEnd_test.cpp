@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeSave.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeSave.h"
 #include "engine/input/FeInputStatus.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyboard.h"

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/animation/FeAnimationController.h"

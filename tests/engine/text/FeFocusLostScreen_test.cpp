@@ -1,4 +1,4 @@
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/text/FeFocusLostScreen.h"
 #include "platform/drawing/Graphics.h"

@@ -1,4 +1,4 @@
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/atlas/FeAtlas.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TilemapFixtures.h"
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "platform/drawing/BitmapData.h"
 
 using namespace feather;

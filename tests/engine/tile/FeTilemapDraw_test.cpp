@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/FeG.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/SignalFrontEnd.h"
 #include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/graphics/tile/FeDrawTilesItem.h"
 #include "engine/tile/FeTilemap.h"

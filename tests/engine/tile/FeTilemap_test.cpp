@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "TilemapFixtures.h"
-#include "engine/core/FeG.h"
-#include "engine/core/FeTypedGroup.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeTypedGroup.h"
+#include "engine/core/base/SignalFrontEnd.h"
 #include "engine/math/FeRect.h"
 #include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeCamera.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TweenFixture.h"
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeObject.h"
 #include "engine/tweens/CircularMotion.h"

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/core/FeG.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/SignalFrontEnd.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTimerManager.h"
 #include "engine/tweens/FeTween.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TweenFixture.h"
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "engine/objects/FeObject.h"
 #include "engine/tweens/NumTween.h"
 #include "platform/display/Sprite.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/math/FePoint.h"
 #include "engine/tile/FeTilemap.h"
 #include "game/core/Reg.h"

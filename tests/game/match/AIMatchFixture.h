@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeStateClass.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeStateClass.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "game/core/Reg.h"
@@ -19,7 +19,6 @@
 #include "game/match/MatchRandom.h"
 #include "game/match/PlayState.h"
 #include "shell/ApplicationMain.h"
-#include "game/core/Reg.h"
 #include "tests/game/match/HowToPlaySkip.h"
 #include "tests/support/GameHarness.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRandom.h"

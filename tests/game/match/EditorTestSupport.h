@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "platform/files/Assets.h"
 #include "shell/DefaultAssetLibrary.h"

@@ -3,7 +3,7 @@
 // at once, as a dismissed page ends when its background has faded, and the match starts.
 #include <memory>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "game/match/PlayState.h"
 #include "game/screens/HowToPlay.h"

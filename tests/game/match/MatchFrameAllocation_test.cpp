@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "game/core/Reg.h"
 #include "game/match/MatchRandom.h"

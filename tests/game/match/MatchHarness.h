@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "game/core/Reg.h"
 #include "game/match/MatchLog.h"
 #include "game/match/MatchRandom.h"
 #include "game/match/MatchSound.h"
 #include "game/match/PlayState.h"
-#include "game/core/Reg.h"
 #include "tests/game/match/HowToPlaySkip.h"
 #include "tests/support/GameHarness.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/text/FeText.h"
 #include "engine/tile/FeTile.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/effects/FeFlicker.h"
 #include "engine/math/FePoint.h"
 #include "engine/tweens/FeTimer.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/input/FeKey.h"
 #include "engine/objects/FeCamera.h"

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeStateClass.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeStateClass.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/input/FeKey.h"
 #include "game/core/Reg.h"

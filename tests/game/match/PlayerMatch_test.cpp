@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeStateClass.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeStateClass.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/input/FeKey.h"
 #include "engine/math/FeAngle.h"

@@ -1,14 +1,14 @@
 #include "game/match/TrainingPlayState.h"
 
-#include "engine/core/FeG.h"
-#include "game/core/Reg.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
+#include "game/core/Reg.h"
 #include "game/match/AIPlayer.h"
 #include "game/match/CampaignPlayState.h"
 #include "game/match/Player.h"
+#include "game/screens/LevelSelectState.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/Menu.h"
-#include "game/screens/LevelSelectState.h"
 #include "tests/game/match/EditorTestSupport.h"
 #include "tests/support/GameHarness.h"
 

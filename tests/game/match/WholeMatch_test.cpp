@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/input/FeKey.h"
 #include "engine/tile/FeTilemap.h"

@@ -1,7 +1,7 @@
 #include "game/screens/CampaignLevelSelectState.h"
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeSave.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeSave.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"

@@ -1,6 +1,6 @@
 #include "game/screens/CampaignVsState.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeSprite.h"

@@ -2,8 +2,8 @@
 // itself is won by a script: the computer birds would take minutes to beat.
 #include <cstdlib>
 
-#include "engine/core/FeG.h"
-#include "engine/core/FeSave.h"
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeSave.h"
 #include "engine/input/FeKey.h"
 #include "game/match/CampaignPlayState.h"
 #include "game/screens/CampaignLevelSelectState.h"

@@ -1,17 +1,17 @@
 #include "game/screens/Menu.h"
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/input/FeKey.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/text/FeText.h"
+#include "game/core/Reg.h"
 #include "game/screens/ImageMenuItem.h"
 #include "game/screens/LevelSubMenu.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/TextMenuItem.h"
-#include "game/core/Reg.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

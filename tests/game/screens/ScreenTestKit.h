@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeCamera.h"

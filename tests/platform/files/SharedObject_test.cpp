@@ -1,4 +1,4 @@
-#include "engine/core/FeSerializer.h"
+#include "engine/core/base/FeSerializer.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/SharedObject.h"
 #include "platform/process/PlatformError.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for the tests that check what the asset generator wrote next to the test programs.
-#include "engine/core/FeSerializer.h"
+#include "engine/core/base/FeSerializer.h"
 #include "platform/files/FileSystem.h"
 
 #define STB_VORBIS_HEADER_ONLY

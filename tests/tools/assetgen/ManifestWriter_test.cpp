@@ -1,6 +1,6 @@
 #include "tests/tools/assetgen/GeneratedFiles.h"
 
-#include "engine/core/FeSerializer.h"
+#include "engine/core/base/FeSerializer.h"
 #include "platform/files/AssetType.h"
 
 #include <gtest/gtest.h>

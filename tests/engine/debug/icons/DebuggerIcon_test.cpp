@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 #include "engine/debug/icons/GraphicArrowLeft.h"
 #include "engine/debug/icons/GraphicArrowRight.h"
 #include "engine/debug/icons/GraphicBitmapLog.h"

@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/FeError.h"
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeError.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "platform/drawing/GL.h"
 #include "platform/drawing/OpenGLView.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "platform/drawing/OpenGLView.h"
 #include "tests/engine/effects/postprocess/PostProcessFixture.h"

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "engine/core/FeError.h"
+#include "engine/core/base/FeError.h"
 
 using namespace feather;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/input/gamepad/FeGamepadManager.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/core/FeG.h"
+#include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/input/gamepad/FeGamepad.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"

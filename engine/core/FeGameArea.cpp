@@ -1,7 +1,0 @@
-#include "engine/core/FeGameArea.h"
-
-namespace feather {
-
-FeGameArea::~FeGameArea() = default;
-
-} // namespace feather

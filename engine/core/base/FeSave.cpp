@@ -1,0 +1,88 @@
+#include "engine/core/base/FeSave.h"
+
+#include "engine/core/base/FeSerializer.h"
+#include "platform/files/SharedObject.h"
+#include "platform/process/PlatformError.h"
+#include "platform/process/Trace.h"
+
+namespace feather {
+
+void FeSave::destroy() {
+    _sharedObject = nullptr;
+    name.reset();
+    data = nullptr;
+    _onComplete = nullptr;
+    _closeRequested = false;
+    _unwritten = false;
+}
+
+bool FeSave::bind(const std::string& Name) {
+    destroy();
+    name = Name;
+    // The store writes the engine's serialized text; it cannot reach the engine itself.
+    platform::SharedObject::setCodec(&FeSerializer::serialize, &FeSerializer::unserialize);
+    try {
+        _sharedObject = platform::SharedObject::getLocal(Name);
+    } catch (const platform::PlatformError&) {
+        destroy();
+        // The users of the record write into it without checking the binding: an empty record keeps
+        // their values for the rest of the run instead of leaving them nothing to write into.
+        data = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
+        return false;
+    }
+    data = _sharedObject->data;
+    return true;
+}
+
+bool FeSave::close(int MinFileSize, std::function<void(bool)> OnComplete) {
+    _closeRequested = true;
+    return flush(MinFileSize, std::move(OnComplete));
+}
+
+bool FeSave::flush(int MinFileSize, std::function<void(bool)> OnComplete) {
+    if (!checkBinding()) return false;
+
+    _onComplete = std::move(OnComplete);
+    platform::SharedObjectFlushStatus result;
+    try {
+        result = _sharedObject->flush();
+    } catch (const platform::PlatformError& error) {
+        // Every writer of the record comes through here, so this is the one place that says so.
+        _unwritten = true;
+        platform::Trace::trace("Could not write the saved record \"" + name.value_or("") +
+                               "\", it is kept to be written at the next save and at exit: " + error.what());
+        return onDone(FeSaveStatus::ERROR);
+    }
+    if (result == platform::SharedObjectFlushStatus::FLUSHED) _unwritten = false;
+    return onDone(result == platform::SharedObjectFlushStatus::FLUSHED ? FeSaveStatus::SUCCESS
+                                                                       : FeSaveStatus::PENDING);
+}
+
+bool FeSave::flushUnwritten() {
+    return !_unwritten || flush();
+}
+
+bool FeSave::erase() {
+    if (!checkBinding()) return false;
+    _sharedObject->clear();
+    data = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
+    // The store writes its own record, so it takes the new one: a flush after erase stores it empty.
+    _sharedObject->data = data;
+    return true;
+}
+
+bool FeSave::onDone(FeSaveStatus Result) {
+    if (_onComplete) {
+        // Held by copy: the callback may rebind or destroy this record.
+        std::function<void(bool)> callback = _onComplete;
+        callback(Result == FeSaveStatus::SUCCESS);
+    }
+    if (_closeRequested) destroy();
+    return Result == FeSaveStatus::SUCCESS;
+}
+
+bool FeSave::checkBinding() {
+    return _sharedObject != nullptr;
+}
+
+} // namespace feather

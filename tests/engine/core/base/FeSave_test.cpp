@@ -1,0 +1,265 @@
+#include "engine/core/base/FeSave.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/TraceLines.h"
+#include "tests/support/UnreadableFolder.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files/FileSystem.h"
+#include "platform/files/SharedObject.h"
+
+using feather::FeSave;
+
+namespace {
+
+class FeSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = temp.path();
+        platform::SharedObject::setStorageDirectory(dir.string());
+    }
+    void TearDown() override { platform::SharedObject::setStorageDirectory(""); }
+    std::filesystem::path recordFile() {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+            if (entry.path().filename() == "feather.sol") return entry.path();
+        return {};
+    }
+    qvtest::TempDir temp{"qv_fesave"};
+    std::filesystem::path dir;
+};
+
+TEST_F(FeSaveTest, UnboundRecordRefusesFlushAndEraseWithoutCallingBack) {
+    FeSave save;
+    int calls = 0;
+    EXPECT_FALSE(save.flush(0, [&](bool) { ++calls; }));
+    EXPECT_FALSE(save.erase());
+    EXPECT_FALSE(save.checkBinding());
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(save.data, nullptr);
+}
+
+TEST_F(FeSaveTest, FlushedValuesAreReadBackByANewBinding) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    EXPECT_TRUE(save.data->empty());
+    (*save.data)["campaignLocked"] = {false, true, true};
+    (*save.data)["volume"] = 0.5;
+
+    int calls = 0;
+    bool reported = false;
+    EXPECT_TRUE(save.flush(123, [&](bool ok) {
+        ++calls;
+        reported = ok;
+    }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(recordFile().empty());
+
+    FeSave again;
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_EQ((*again.data)["campaignLocked"], nlohmann::ordered_json({false, true, true}));
+    EXPECT_EQ((*again.data)["volume"], 0.5);
+}
+
+TEST_F(FeSaveTest, ANumberComesBackFromTheFileUnchanged) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    (*save.data)["volume"] = 0.4294967242949672966;
+    ASSERT_TRUE(save.flush());
+    FeSave again;
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_EQ((*again.data)["volume"].get<double>(), 0.4294967242949672966);
+}
+
+TEST_F(FeSaveTest, DataIsTheStoresOwnRecord) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    EXPECT_EQ(save.data, save._sharedObject->data);
+}
+
+TEST_F(FeSaveTest, RebindingDropsUnflushedChanges) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    (*save.data)["mute"] = true;
+    ASSERT_TRUE(save.flush());
+    (*save.data)["mute"] = false;
+    ASSERT_TRUE(save.bind("feather"));
+    EXPECT_EQ((*save.data)["mute"], true);
+}
+
+TEST_F(FeSaveTest, CloseFlushesThenUnbinds) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    (*save.data)["mute"] = true;
+    bool reported = false;
+    EXPECT_TRUE(save.close(0, [&](bool ok) { reported = ok; }));
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(save.name.has_value());
+    EXPECT_EQ(save.data, nullptr);
+    EXPECT_FALSE(save.checkBinding());
+    EXPECT_FALSE(save.flush());
+
+    FeSave again;
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_EQ((*again.data)["mute"], true);
+}
+
+TEST_F(FeSaveTest, EraseDeletesTheFileAndEmptiesTheRecord) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    (*save.data)["mute"] = true;
+    ASSERT_TRUE(save.flush());
+    ASSERT_FALSE(recordFile().empty());
+
+    EXPECT_TRUE(save.erase());
+    EXPECT_TRUE(save.data->empty());
+    EXPECT_TRUE(recordFile().empty());
+
+    // A flush after erase stores the empty record, not the former contents.
+    ASSERT_TRUE(save.flush());
+    FeSave again;
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_TRUE(again.data->empty());
+}
+
+TEST_F(FeSaveTest, UnreadableRecordIsLoggedStartsEmptyAndIsNotOverwritten) {
+    {
+        FeSave save;
+        ASSERT_TRUE(save.bind("feather"));
+        ASSERT_TRUE(save.flush());
+    }
+    std::filesystem::path file = recordFile();
+    ASSERT_FALSE(file.empty());
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << "this is no record {{{";
+    }
+
+    FeSave save;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(save.bind("feather"));
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.rfind("Could not unserialize SharedObject: ", 0), 0u) << log;
+    EXPECT_EQ(log.back(), '\n');
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+    ASSERT_NE(save.data, nullptr);
+    EXPECT_TRUE(save.data->empty());
+
+    (*save.data)["mute"] = true;
+    ASSERT_TRUE(save.flush());
+    // The unreadable text still lies somewhere in the folder for a person to recover.
+    bool kept = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text == "this is no record {{{") kept = true;
+    }
+    EXPECT_TRUE(kept);
+}
+
+TEST_F(FeSaveTest, FailedBindLeavesAnEmptyUsableRecord) {
+    FeSave save;
+    EXPECT_FALSE(save.bind("../outside"));
+    EXPECT_FALSE(save.checkBinding());
+    ASSERT_NE(save.data, nullptr);
+    EXPECT_TRUE(save.data->is_object());
+    EXPECT_TRUE(save.data->empty());
+    (*save.data)["campaignLocked"] = {false};
+    int calls = 0;
+    EXPECT_FALSE(save.flush(0, [&](bool) { ++calls; }));
+    EXPECT_EQ(calls, 0);
+    // The user's unlock is still there for the rest of the run.
+    EXPECT_EQ((*save.data)["campaignLocked"], nlohmann::ordered_json({false}));
+}
+
+TEST_F(FeSaveTest, FailedWriteReportsErrorAndKeepsTheRecord) {
+    // A plain file where the store's folder should be makes the write fail.
+    std::filesystem::path blocker = dir / "blocker";
+    { std::ofstream(blocker) << "x"; }
+    platform::SharedObject::setStorageDirectory((blocker / "sub").string());
+    FeSave failing;
+    bool bound = failing.bind("feather");
+    if (!bound) GTEST_SKIP() << "store refused the folder at binding";
+    (*failing.data)["mute"] = true;
+    int calls = 0;
+    bool reported = true;
+    EXPECT_FALSE(failing.flush(0, [&](bool ok) {
+        ++calls;
+        reported = ok;
+    }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(reported);
+    EXPECT_TRUE(failing.checkBinding());
+    EXPECT_EQ((*failing.data)["mute"], true);
+}
+
+// A full disk, or a folder that cannot be written for a while: each failed write says so in one line,
+// the record keeps the change, and the first write that succeeds afterwards carries it to the file.
+TEST_F(FeSaveTest, AFailedWriteIsLoggedAndItsChangeReachesTheFileOnceThereIsRoom) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    (*save.data)["campaignLocked"] = {false, true, true};
+    ASSERT_TRUE(save.flush());
+    const std::string before = *platform::FileSystem::readFile(recordFile().string());
+    (*save.data)["campaignLocked"][1] = false;
+
+    qvtest::TraceLines trace;
+    {
+        qvtest::UnreadableFolder locked(dir);
+        if (!locked.unreadable()) GTEST_SKIP() << "the folder could not be locked here";
+        EXPECT_FALSE(save.flush());
+        EXPECT_FALSE(save.flushUnwritten());
+    }
+    ASSERT_EQ(trace.lines.size(), 2u);
+    for (const auto& line : trace.lines) {
+        EXPECT_EQ(line.rfind("Could not write the saved record \"feather\", it is kept to be written at the "
+                             "next save and at exit: Could not write SharedObject: " +
+                                 recordFile().string() + ": ",
+                             0),
+                  0u)
+            << line;
+        EXPECT_NE(line.find("Permission denied"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(save.unwritten());
+    EXPECT_EQ(*platform::FileSystem::readFile(recordFile().string()), before);
+    EXPECT_EQ((*save.data)["campaignLocked"], nlohmann::ordered_json({false, false, true}));
+
+    EXPECT_TRUE(save.flushUnwritten());
+    EXPECT_FALSE(save.unwritten());
+    EXPECT_EQ(trace.lines.size(), 2u);
+    FeSave again;
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_EQ((*again.data)["campaignLocked"], nlohmann::ordered_json({false, false, true}));
+}
+
+// Only a failed write is written again: a record that was written, or never changed through a flush,
+// is left to its own flushes.
+TEST_F(FeSaveTest, NothingIsWrittenAgainUnlessAWriteFailed) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    (*save.data)["mute"] = true;
+    EXPECT_TRUE(save.flushUnwritten());
+    EXPECT_TRUE(recordFile().empty());
+    ASSERT_TRUE(save.flush());
+    (*save.data)["mute"] = false;
+    EXPECT_TRUE(save.flushUnwritten());
+    FeSave again;
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_EQ((*again.data)["mute"], true);
+}
+
+TEST_F(FeSaveTest, DestroyMayRunTwice) {
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    save.destroy();
+    save.destroy();
+    EXPECT_FALSE(save.checkBinding());
+    EXPECT_EQ(save.data, nullptr);
+}
+
+} // namespace
