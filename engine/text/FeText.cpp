@@ -92,9 +92,13 @@ FeText::FeText(double X, double Y, double FieldWidth, std::optional<std::string>
     shadowOffset = FePoint::get(1, 1);
 }
 
-FeText::~FeText() = default;
+FeText::~FeText() {
+    releaseSparePicture();
+}
 
 void FeText::destroy() {
+    releaseSparePicture();
+    _ownPicture.reset();
     textField = nullptr;
     _font.clear();
     _defaultFormat = nullptr;
@@ -163,8 +167,7 @@ void FeText::regenGraphic() {
 
     if (!graphic || oldWidth != newWidth || oldHeight != newHeight) {
         height = newHeight;
-        const std::string key = FeG::bitmap->getUniqueKey("text");
-        makeGraphic(static_cast<int>(newWidth), static_cast<int>(newHeight), 0x00000000u, false, key);
+        takePicture(static_cast<int>(newWidth), static_cast<int>(newHeight));
         _borderPixels = borderBuffer ? graphic->bitmap->clone() : nullptr;
         frameHeight = static_cast<int>(height);
         textField->set_height(height * 1.2);
@@ -194,6 +197,44 @@ void FeText::regenGraphic() {
 
     _regen = false;
     set_frame(frame);
+}
+
+// A text often goes back and forth between two sizes (a score whose second digit wraps it onto a
+// second line and the next that fits on one, a label between two words): the picture of the size before
+// is kept aside, and taking it again builds nothing.
+void FeText::takePicture(int Width, int Height) {
+    std::shared_ptr<FeGraphic> previous =
+        graphic != nullptr && graphic == _ownPicture.lock() ? graphic : nullptr;
+    // Held by a use of its own, so that the cache keeps it when the sprite lets go of it below.
+    if (previous != nullptr) previous->set_useCount(previous->get_useCount() + 1);
+    std::shared_ptr<FeGraphic> spare = std::move(_sparePicture);
+    _sparePicture = nullptr;
+    if (spare != nullptr && !spare->isDestroyed() && spare->bitmap != nullptr &&
+        !spare->bitmap->isDisposed() && spare->bitmap->width == Width && spare->bitmap->height == Height) {
+        spare->bitmap->fillRect(spare->bitmap->rect, 0x00000000u);
+        set_frames(spare->get_imageFrame());
+        spare->set_useCount(spare->get_useCount() - 1);
+    } else {
+        if (spare != nullptr) spare->set_useCount(spare->get_useCount() - 1);
+        const std::string key = FeG::bitmap->getUniqueKey("text");
+        makeGraphic(Width, Height, 0x00000000u, false, key);
+    }
+    _ownPicture = graphic;
+    if (previous == nullptr) return;
+    const bool small = previous->bitmap != nullptr &&
+                       static_cast<long long>(previous->bitmap->width) * previous->bitmap->height <=
+                           MAX_SPARE_PICTURE_PIXELS;
+    if (small && !previous->isDestroyed() && previous != graphic)
+        _sparePicture = std::move(previous);
+    else
+        previous->set_useCount(previous->get_useCount() - 1);
+}
+
+void FeText::releaseSparePicture() {
+    if (_sparePicture == nullptr) return;
+    std::shared_ptr<FeGraphic> spare = std::move(_sparePicture);
+    _sparePicture = nullptr;
+    spare->set_useCount(spare->get_useCount() - 1);
 }
 
 void FeText::drawTextFieldTo(const std::shared_ptr<platform::BitmapData>& Bitmap) {

@@ -33,6 +33,9 @@ class FeText : public FeSprite {
 public:
     // Pixels added to the field's text height to get the bitmap's height.
     static constexpr int VERTICAL_GUTTER = 4;
+    // The largest picture a text keeps aside when its size changes, in pixels: a label's or a score's,
+    // never a page's.
+    static constexpr int MAX_SPARE_PICTURE_PIXELS = 512 * 512;
     // The most characters a text shows: more than a screen holds at any readable size. A longer text is
     // shown cut, so that a damaged file cannot make laying it out take minutes.
     static constexpr int MAX_SHOWN_CHARACTERS = 65536;
@@ -137,8 +140,17 @@ private:
     // The part of `Text` the field is given: all of it, or its first MAX_SHOWN_CHARACTERS characters.
     static std::string shownPart(const std::string& Text, bool& Cut);
 
+    // Shows a cleared picture of the given size: the spare when it has that size, else a new one. The
+    // picture shown before is kept as the spare when small.
+    void takePicture(int Width, int Height);
+    void releaseSparePicture();
+
     int _regenCount = 0;
     bool _pictureCut = false;
+    // The picture this text made or took last, told apart from one it was given (an atlas's).
+    std::weak_ptr<FeGraphic> _ownPicture;
+    // The picture shown before the last change of size, held by one use of its own.
+    std::shared_ptr<FeGraphic> _sparePicture;
 };
 
 } // namespace feather

@@ -355,18 +355,19 @@ void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endI
     if (begin >= end) return;
     if (_formats.size() >= kFormatsKept) compactFormats();
     // Characters share few formats: each is merged once, and only characters whose look changes count
-    // as changed.
-    std::vector<std::uint32_t> merged(_formats.size(), UINT32_MAX);
+    // as changed. The table is the field's own, kept from call to call: a text is formatted again each
+    // time it is drawn after a change, and the table never outgrows the formats the field keeps.
+    _merged.assign(_formats.size(), UINT32_MAX);
     int first = -1;
     int last = -1;
     for (int i = begin; i < end; ++i) {
         Char& c = _chars[static_cast<std::size_t>(i)];
-        if (merged[c.format] == UINT32_MAX) {
+        if (_merged[c.format] == UINT32_MAX) {
             TextFormat f = _formats[c.format];
             f.mergeFrom(format);
-            merged[c.format] = intern(f);
+            _merged[c.format] = intern(f);
         }
-        const std::uint32_t to = merged[c.format];
+        const std::uint32_t to = _merged[c.format];
         if (to == c.format) continue;
         c.format = to;
         if (first < 0) first = i;

@@ -135,7 +135,8 @@ private:
     mutable std::string _text;
     mutable bool _textStale = false;
     std::vector<Char> _chars;
-    std::vector<char32_t> _decoded; // scratch for set_text
+    std::vector<char32_t> _decoded;     // scratch for set_text
+    std::vector<std::uint32_t> _merged; // scratch for setTextFormat: per format, what it becomes
     std::vector<TextFormat> _formats;
     std::vector<std::uint32_t> _runOf; // per format: the first format whose glyphs run on with it
     std::uint32_t _defaultId = 0;

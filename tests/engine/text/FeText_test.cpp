@@ -11,6 +11,7 @@
 #include "platform/process/Trace.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextField.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -394,6 +395,57 @@ TEST_F(FeTextTest, FramesWithoutAChangeLayOutNothing) {
     }
     EXPECT_EQ(t->textField->get_measuredCharacters(), measured);
     EXPECT_EQ(t->get_regenCount(), regens);
+}
+
+// A text going back and forth between two sizes (a score whose second digit wraps it onto a second line,
+// and the next that fits on one) takes the picture of the other size again: once both sizes were shown,
+// the changes build nothing, and the picture taken again shows only the text it has now.
+TEST_F(FeTextTest, BackAndForthBetweenTwoSizesTakesTheEarlierPictureAgain) {
+    const std::string twoLines = "words that wrap";
+    auto t = make(100, "one");
+    t->set_text(twoLines);
+    t->get_width();
+    t->set_text("two");
+    const double oneLine = t->get_height();
+    double tall = 0;
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        t->set_text(twoLines);
+        tall = t->get_height();
+        t->set_text("six");
+        t->get_height();
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(tall, oneLine);
+    EXPECT_DOUBLE_EQ(t->get_height(), oneLine);
+    auto fresh = make(100, "six");
+    fresh->get_width();
+    const auto& shown = *t->graphic->bitmap;
+    const auto& made = *fresh->graphic->bitmap;
+    ASSERT_EQ(shown.width, made.width);
+    ASSERT_EQ(shown.height, made.height);
+    int differing = 0;
+    for (int y = 0; y < made.height; ++y)
+        for (int x = 0; x < made.width; ++x)
+            differing += shown.getPixel32(x, y) != made.getPixel32(x, y);
+    EXPECT_EQ(differing, 0);
+    ASSERT_GT(inkOf(fresh), 0);
+}
+
+// A text keeps aside only its own picture: one drawn from an atlas stays the atlas's.
+TEST_F(FeTextTest, AnAtlasPictureIsNotKeptAsideWhenTheSizeChanges) {
+    auto t = make(0, "12");
+    auto atlas = std::make_shared<FeAtlas>("texts");
+    ASSERT_TRUE(t->stampOnAtlas(*atlas));
+    const int uses = t->graphic->get_useCount();
+    auto atlasPicture = t->graphic;
+    t->set_text("12345");
+    t->get_width();
+    EXPECT_NE(t->graphic, atlasPicture);
+    EXPECT_EQ(atlasPicture->get_useCount(), uses - 1);
+    atlas->destroy();
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 // tween, a flash finds its silhouette's sheet made with the sprite, the camera's batches start with room
 // for their sprites, the aim line redraws in kept room, charge specks and bursts are launched again from
 // what the match keeps, blinks reuse their records' timers, a picture's sheet is made with the picture
-// rather than on its first draw, and a tile's function runs without being copied.
+// rather than on its first draw, and a tile's function runs without being copied. Goals once each side
+// has scored build nothing either: a score's text is laid out, formatted and drawn again in the room its
+// field and picture keep.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -14,8 +17,13 @@
 
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
+#include "engine/math/FePoint.h"
+#include "engine/objects/FeObject.h"
 #include "game/core/Reg.h"
+#include "game/match/Ball.h"
+#include "game/match/Goal.h"
 #include "game/match/MatchRandom.h"
+#include "game/match/MatchSound.h"
 #include "game/match/MemberAt.h"
 #include "game/match/PlayState.h"
 #include "game/match/Player.h"
@@ -27,8 +35,9 @@
 namespace qvtest {
 namespace {
 
-TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAfterTheirFirstDashAllocatesNothing) {
-    MatchHarness h;
+// Four computer birds on a full-size court, drawn, once the birds are in, the ball is out and a bird
+// has dashed: what the first of each event makes is made.
+std::shared_ptr<game::PlayState> fourComputerBirdsAfterTheFirstDash(MatchHarness& h) {
     for (auto& slot : game::Reg::playersData)
         slot.enabled = false;
     for (std::size_t i = 0; i < game::Reg::playersData.size() && i < 4; ++i) {
@@ -48,7 +57,7 @@ TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAfterTheirFirstDashAllocate
     h.step(600);
     match->visible = true;
     feather::FeG::game->visible = true;
-    // Drawn play until a bird has dashed (a boost of speed): what the first of each event makes is made.
+    // Drawn play until a bird has dashed (a boost of speed).
     int dashes = 0;
     for (int frame = 0; frame < 600 && dashes == 0; ++frame) {
         h.step(1);
@@ -56,8 +65,15 @@ TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAfterTheirFirstDashAllocate
             if (auto bird = game::memberAt(*match->players, i); bird && bird->tackle)
                 dashes += bird->tackle->numTackles;
     }
-    ASSERT_GT(dashes, 0);
+    EXPECT_GT(dashes, 0);
     h.step(5);
+    return match;
+}
+
+TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAfterTheirFirstDashAllocatesNothing) {
+    MatchHarness h;
+    auto match = fourComputerBirdsAfterTheFirstDash(h);
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(match->players->countLiving(), 4);
     long allocations = 0;
     {
@@ -65,6 +81,64 @@ TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAfterTheirFirstDashAllocate
         h.step(60);
         allocations = counter.count();
     }
+    EXPECT_EQ(allocations, 0);
+}
+
+// Plays on until the ball is in play, puts it (or the bird carrying it) on the goal of the given colour
+// and plays the frame that scores it. False when no goal came within the given frames.
+bool scoreInto(MatchHarness& h, game::PlayState& match, std::uint32_t goalColour, int frames) {
+    std::shared_ptr<game::Goal> goal;
+    for (int i = 0; i < match.goals->length && !goal; ++i)
+        if (auto g = game::memberAt(*match.goals, i); g && g->goalColour == goalColour) goal = g;
+    if (!goal) return false;
+    auto putOnTheGoal = [&goal](feather::FeObject& o) {
+        o.x = goal->x + (goal->width - o.width) / 2;
+        o.y = goal->y + (goal->height - o.height) / 2;
+        o.velocity->set(0, 0);
+    };
+    const int before = match.score1 + match.score2;
+    for (int frame = 0; frame < frames; ++frame) {
+        auto ball = game::memberAt(*match.balls, 0);
+        if (ball && ball->exists && ball->alive) {
+            if (auto carrier = ball->owner.lock())
+                putOnTheGoal(*carrier);
+            else
+                putOnTheGoal(*ball);
+        }
+        h.step(1);
+        if (match.score1 + match.score2 > before) return true;
+    }
+    return false;
+}
+
+// A goal changes a score's text, bursts a star, shakes the camera, cheers and flashes the goal, then
+// the ball comes out again: once each side has scored, goals of either side build nothing, the score
+// texts among them, which lay themselves out and draw again in the room they keep.
+TEST(MatchFrameAllocation, GoalsOfEitherSideOnceEachHasScoredAllocateNothing) {
+    MatchHarness h;
+    auto match = fourComputerBirdsAfterTheFirstDash(h);
+    ASSERT_FALSE(HasFailure());
+    // Kept from being won, whatever the birds scored on their own.
+    match->scoreToWin = 100;
+    // The longest a ball takes to come out again after a goal is five seconds.
+    constexpr int kFramesToAGoal = 400;
+    ASSERT_TRUE(scoreInto(h, *match, game::Reg::goalPink, kFramesToAGoal));
+    ASSERT_TRUE(scoreInto(h, *match, game::Reg::goalYellow, kFramesToAGoal));
+    // The harness's own record of the sounds played is a list that grows.
+    game::MatchSound::onPlay = nullptr;
+    const int scoresBefore = match->score1 + match->score2;
+    long allocations = 0;
+    bool scored = false;
+    {
+        AllocationCounter counter;
+        scored = scoreInto(h, *match, game::Reg::goalPink, kFramesToAGoal) &&
+                 scoreInto(h, *match, game::Reg::goalYellow, kFramesToAGoal);
+        // The goal's burst and flash play out, and the score texts are drawn.
+        h.step(30);
+        allocations = counter.count();
+    }
+    ASSERT_TRUE(scored);
+    EXPECT_EQ(match->score1 + match->score2, scoresBefore + 2);
     EXPECT_EQ(allocations, 0);
 }
 

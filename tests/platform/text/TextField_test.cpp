@@ -68,6 +68,31 @@ TEST_F(TextFieldTest, NewTextNoLongerThanTheOldBuildsNothing) {
     EXPECT_EQ(f->get_text(), "31");
 }
 
+// A text is given its formats again, the whole text's and then its ranges', each time it is drawn after
+// a change: once the field knows those formats, that builds nothing.
+TEST_F(TextFieldTest, FormattingAChangedTextAgainBuildsNothing) {
+    auto f = field("10");
+    const TextFormat whole(std::string("Test Sans"), 20.0, 0x00FF00u);
+    const TextFormat first(std::nullopt, std::nullopt, 0x0000FFu);
+    auto change = [&](const std::string& text) {
+        f->set_text(text);
+        f->setTextFormat(whole);
+        f->setTextFormat(first, 0, 1);
+        f->get_textWidth();
+    };
+    change("10");
+    change("45");
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        change("23");
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(f->getTextFormat(0).color, 0x0000FFu);
+    EXPECT_EQ(f->getTextFormat(1).color, 0x00FF00u);
+}
+
 TEST_F(TextFieldTest, WrapsAtWordsWithinTheWidth) {
     auto f = field("aaa bbb ccc");
     f->set_wordWrap(true);
