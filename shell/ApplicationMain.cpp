@@ -1,5 +1,6 @@
 #include "shell/ApplicationMain.h"
 
+#include "engine/core/FeStatics.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Lib.h"
@@ -20,6 +21,10 @@
 #endif
 
 namespace game {
+
+std::vector<std::string> ApplicationMain::arguments;
+const feather::FeStatics::Entry argumentsReset{feather::FeStatics::Stage::Values,
+                                               [] { ApplicationMain::arguments.clear(); }};
 
 void ApplicationMain::main() {
     prepareProcess();

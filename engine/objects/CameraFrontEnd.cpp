@@ -4,6 +4,7 @@
 
 #include "engine/core/FeG.h"
 #include "engine/core/FeGameArea.h"
+#include "engine/core/FeStatics.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/BitmapData.h"
 #include "platform/Graphics.h"
@@ -11,6 +12,11 @@
 #include "platform/Sprite.h"
 
 namespace feather {
+
+// The default cameras are held with the basic object, which every layer reads; a front end is what
+// sets them, so their reset is linked wherever they can be set.
+const FeStatics::Entry defaultCamerasReset{FeStatics::Stage::Shared,
+                                           [] { FeCamera::defaultCameras.reset(); }};
 
 namespace {
 bool drawable(const std::shared_ptr<FeCamera>& camera) {

@@ -1,9 +1,10 @@
 #include "engine/core/loop/FeSplash.h"
 
 #include "engine/core/FeG.h"
+#include "engine/core/FeStatics.h"
 #include "engine/core/FeVersion.h"
-#include "engine/core/loop/FeGame.h"
 #include "engine/core/GraphicLogo.h"
+#include "engine/core/loop/FeGame.h"
 #include "engine/graphics/FeAssets.h"
 #include "engine/input/FeKeyboard.h"
 #include "engine/objects/CameraFrontEnd.h"
@@ -23,6 +24,7 @@
 namespace feather {
 
 FeStateClass FeSplash::nextState;
+const FeStatics::Entry splashNextStateReset{FeStatics::Stage::Shared, [] { FeSplash::nextState = nullptr; }};
 
 namespace {
 // Draws one piece of the logo as a closed outline filled with its colour.

@@ -1,5 +1,6 @@
 #include "game/core/Reg.h"
 
+#include "engine/core/FeG.h"
 #include "engine/input/FeKey.h"
 
 #include <set>
@@ -121,6 +122,15 @@ TEST(Reg, KeyMapsLeaveOutWhatTheirDeviceHasNot) {
     EXPECT_EQ(Reg::gamepadInput.entries().size(), 12u);
     EXPECT_EQ(Reg::gamepadInput.key(game::Action::BACK), feather::FeKey::Z);
     EXPECT_EQ(Reg::keyboardInput.key(game::Action::ACTION1), feather::FeKey::X);
+}
+
+// The slots and the computer birds a run chose start over with the engine's statics.
+TEST(Reg, SlotsAndComputerBirdsStartOverWithTheEngine) {
+    Reg::initPlayers();
+    Reg::numBots = 2;
+    feather::FeG::teardown();
+    EXPECT_TRUE(Reg::playersData.empty());
+    EXPECT_EQ(Reg::numBots, 0);
 }
 
 TEST_F(RegPlayers, SecondInitAppendsRatherThanClears) {

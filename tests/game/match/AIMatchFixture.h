@@ -60,7 +60,10 @@ protected:
     // Boots the engine on an empty state, then switches to a match on the court and waits for it to be
     // built. The players' overlay is left up: nobody enters unless a test adds its birds.
     void boot(const std::string& level = "assets/levels/level1.png") {
+        // The engine starts from the statics' start values; the slots a case filled before are its own.
+        const auto slots = game::Reg::playersData;
         harness = GameHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 1920, 1080, 192, 108);
+        game::Reg::playersData = slots;
         game::ApplicationMain::initAssets();
         auto source = random;
         game::MatchRandom::set([source] { return source->next(); });
