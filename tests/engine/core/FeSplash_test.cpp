@@ -12,7 +12,7 @@
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         events.clear();
         FeSplash::nextState = nullptr;
-        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FirstState>(); });
+        harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<FirstState>(); });
         FeG::fixedTimestep = false;
         harness->step();
         FeG::game->_skipSplash = false;
@@ -97,7 +97,7 @@ protected:
     std::shared_ptr<FeSplash> splash() { return std::dynamic_pointer_cast<FeSplash>(FeG::get_state()); }
     std::uint32_t rgb(int x, int y) { return harness->pixel(x, y) & 0xFFFFFF; }
 
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     int frames = 0;
 };
 
@@ -212,7 +212,7 @@ TEST_F(FeSplashTest, AResizePlacesTheLogoAndCaptionForTheNewStage) {
 TEST(FeSplashSkipped, WithSkipSplashTheFirstStateComesDirectly) {
     events.clear();
     FeSplash::nextState = nullptr;
-    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FirstState>(); });
+    auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<FirstState>(); });
     EXPECT_NE(std::dynamic_pointer_cast<FirstState>(FeG::get_state()), nullptr);
     EXPECT_FALSE(FeSplash::nextState);
     EXPECT_EQ(events, (std::vector<std::string>{"first.create"}));

@@ -12,7 +12,7 @@
 #include "engine/input/FeKeyList.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyboardEvent.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace feather {
 namespace {
@@ -198,7 +198,7 @@ TEST(FeKeyboard, KnowsTheKeyNamesThatKeyMapsHold) {
 class KeyProbeState : public FeState {};
 
 TEST(FeKeyboardInEngine, StageKeysReachTheKeyboardAndFocusLossReleasesThem) {
-    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<KeyProbeState>(); });
+    auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<KeyProbeState>(); });
     harness->step();
     ASSERT_NE(FeG::keys, nullptr);
     harness->key(true, FeKey::X);
@@ -217,7 +217,7 @@ TEST(FeKeyboardInEngine, StageKeysReachTheKeyboardAndFocusLossReleasesThem) {
 }
 
 TEST(FeKeyboardInEngine, AKeyHeldAcrossAStateSwitchReadsJustReleasedOnce) {
-    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<KeyProbeState>(); });
+    auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<KeyProbeState>(); });
     harness->step();
     harness->key(true, FeKey::UP);
     harness->step();

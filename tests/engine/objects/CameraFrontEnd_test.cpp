@@ -13,7 +13,7 @@
 #include "engine/text/FeFocusLostScreen.h"
 #include "platform/Graphics.h"
 #include "platform/Sprite.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 using namespace feather;
 
@@ -227,7 +227,7 @@ TEST_F(CameraFrontEndTest, SizeChangesAreAnnounced) {
 class CameraFrontEndOnStageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FeState>(); });
+        harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<FeState>(); });
     }
     void TearDown() override { harness.reset(); }
     // The game object's children, bottom to top, named by what they are.
@@ -247,7 +247,7 @@ protected:
         }
         return names;
     }
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
 };
 
 TEST_F(CameraFrontEndOnStageTest, AddedCamerasLieBelowTheCursorContainerInListOrder) {

@@ -21,7 +21,7 @@
 #include "shell/ApplicationMain.h"
 #include "game/core/Reg.h"
 #include "tests/game/match/HowToPlaySkip.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace qvtest {
 
@@ -47,7 +47,7 @@ private:
 
 class AIMatchFixture : public ::testing::Test {
 protected:
-    std::unique_ptr<GameHarness> harness;
+    std::unique_ptr<EngineHarness> harness;
     std::shared_ptr<game::PlayState> match;
     std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
 
@@ -62,7 +62,7 @@ protected:
     void boot(const std::string& level = "assets/levels/level1.png") {
         // The engine starts from the statics' start values; the slots a case filled before are its own.
         const auto slots = game::Reg::playersData;
-        harness = GameHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 1920, 1080, 192, 108);
+        harness = EngineHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 1920, 1080, 192, 108);
         game::Reg::playersData = slots;
         game::ApplicationMain::initAssets();
         auto source = random;

@@ -3,7 +3,7 @@
 #include "engine/core/loop/FeState.h"
 #include "platform/Assets.h"
 #include "shell/DefaultAssetLibrary.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ namespace game::editortest {
 class EngineFixture {
 public:
     EngineFixture() {
-        harness = qvtest::GameHarness::bootEngine(
+        harness = qvtest::EngineHarness::bootEngine(
             [this] {
                 state = std::make_shared<feather::FeState>();
                 return state;
@@ -33,7 +33,7 @@ public:
     void press(int key) { harness->key(true, key); }
     void release(int key) { harness->key(false, key); }
 
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     std::shared_ptr<feather::FeState> state;
 };
 

@@ -11,7 +11,7 @@
 #include "game/match/MemberAt.h"
 #include "game/match/PlayState.h"
 #include "platform/BitmapData.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTimerManager.h"
 #include "platform/BitmapData.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {

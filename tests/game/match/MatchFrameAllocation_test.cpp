@@ -21,7 +21,7 @@
 #include "game/match/Player.h"
 #include "game/match/Tackle.h"
 #include "platform/Assets.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace qvtest {

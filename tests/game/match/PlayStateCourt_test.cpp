@@ -16,7 +16,7 @@
 #include "game/match/PongPaddle.h"
 #include "game/screens/LevelSelectState.h"
 #include "platform/BitmapData.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/Menu.h"
 #include "platform/BitmapData.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace {

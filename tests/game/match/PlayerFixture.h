@@ -28,7 +28,7 @@
 #include "game/match/Player.h"
 #include "game/match/Tackle.h"
 #include "shell/ApplicationMain.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace qvtest {
 
@@ -67,13 +67,13 @@ protected:
     // Every platform frame is one update of exactly this many seconds (the harness clock moves 16 ms).
     static constexpr double FRAME = 0.016;
 
-    std::unique_ptr<GameHarness> harness;
+    std::unique_ptr<EngineHarness> harness;
     std::shared_ptr<BareMatch> match;
     std::vector<std::string> sounds;
     std::deque<double> randomQueue;
 
     void SetUp() override {
-        harness = GameHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 1920, 1080, 192, 108);
+        harness = EngineHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 1920, 1080, 192, 108);
         game::ApplicationMain::initAssets();
         harness->step();
         // A fixed step of 1/60 s would now and then run two updates or none in a 16 ms frame.

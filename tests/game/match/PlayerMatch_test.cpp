@@ -31,7 +31,7 @@
 #include "game/match/Tackle.h"
 #include "platform/AudioMixer.h"
 #include "shell/ApplicationMain.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace qvtest {
@@ -91,7 +91,7 @@ double wrap(double a) {
 
 class PlayerMatchTest : public ::testing::Test {
 protected:
-    std::unique_ptr<GameHarness> harness;
+    std::unique_ptr<EngineHarness> harness;
     std::shared_ptr<game::PlayState> match;
 
     void TearDown() override {
@@ -208,7 +208,7 @@ protected:
 TEST_F(PlayerMatchTest, FourScriptedBirdsPlayAMatchToFiveGoals) {
     // The whole match is heard offline through the mixer, frame by frame: no sample may reach full scale.
     platform::AudioMixer::instance().setMode(platform::AudioMixer::Mode::MANUAL);
-    harness = GameHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 1920, 1080, 640, 360);
+    harness = EngineHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 1920, 1080, 640, 360);
     game::ApplicationMain::initAssets();
     float loudest = 0.0f;
     long samplesHeard = 0, samplesAtFullScale = 0, samplesAtTheLimit = 0;

@@ -10,7 +10,7 @@
 #include "game/match/PlayState.h"
 #include "game/match/WallEffect.h"
 #include "platform/BitmapData.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 

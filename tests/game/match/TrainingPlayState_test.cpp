@@ -10,7 +10,7 @@
 #include "game/screens/Menu.h"
 #include "game/screens/LevelSelectState.h"
 #include "tests/game/match/EditorTestSupport.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(TrainingLevelSelectState, ChoosingACourtStartsATrainingMatchOnItsPathOnly) 
 }
 
 // Skips the overlay that opens every match, as a player would with a key.
-void dismissTheOverlay(qvtest::GameHarness& harness) {
+void dismissTheOverlay(qvtest::EngineHarness& harness) {
     harness.step();
     harness.key(true, feather::FeKey::SHIFT);
     harness.step();
@@ -62,7 +62,7 @@ void dismissTheOverlay(qvtest::GameHarness& harness) {
 }
 
 TEST(CareerThroughTheGame, TheOpponentsBotsPlayAgainstThePerson) {
-    auto harness = qvtest::GameHarness::bootGame({1920, 1080, {}});
+    auto harness = qvtest::EngineHarness::bootGame({1920, 1080, {}});
     for (std::size_t i = 1; i < Reg::playersData.size(); ++i)
         Reg::playersData[i].enabled = false;
     Reg::playersData[0].enabled = true;

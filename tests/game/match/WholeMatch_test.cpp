@@ -20,7 +20,7 @@
 #include "game/match/Player.h"
 #include "game/screens/LevelSelectState.h"
 #include "platform/BitmapData.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -56,7 +56,7 @@ double wrap(double a) {
 
 class KeyState {
 public:
-    explicit KeyState(qvtest::GameHarness& game) : _game(game) {}
+    explicit KeyState(qvtest::EngineHarness& game) : _game(game) {}
     void set(int key, bool down) {
         bool& held = _held[key];
         if (held == down) return;
@@ -65,7 +65,7 @@ public:
     }
 
 private:
-    qvtest::GameHarness& _game;
+    qvtest::EngineHarness& _game;
     std::map<int, bool> _held;
 };
 

@@ -18,7 +18,7 @@
 #include "game/screens/TeamSelector.h"
 #include "platform/BitmapData.h"
 #include "platform/SharedObject.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 #include "tests/support/OneColourPng.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"

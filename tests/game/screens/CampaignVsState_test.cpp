@@ -5,7 +5,7 @@
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeSprite.h"
 #include "game/match/CampaignPlayState.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using game::CampaignVsState;
 class VersusIntroTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        h = qvtest::GameHarness::bootGame({1920, 1080, {}});
+        h = qvtest::EngineHarness::bootGame({1920, 1080, {}});
         h->platform().gamepadAdded(0);
         h->step();
     }
@@ -32,7 +32,7 @@ protected:
         intro = nullptr;
         fades = nullptr;
     }
-    static inline std::unique_ptr<qvtest::GameHarness> h;
+    static inline std::unique_ptr<qvtest::EngineHarness> h;
     std::shared_ptr<CampaignVsState> intro;
     std::shared_ptr<screentest::FadeCountingCamera> fades;
 };

@@ -12,7 +12,7 @@
 #include "game/screens/TeamSelectState.h"
 #include "game/screens/TrainingMontage.h"
 #include "platform/SharedObject.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ using screentest::current;
 using screentest::framesUntil;
 
 // With QV_CAREER_SHOTS set to a folder, each screen of the walk is saved there as a picture.
-void careerShot(qvtest::GameHarness& h, const char* name) {
+void careerShot(qvtest::EngineHarness& h, const char* name) {
     if (const char* folder = std::getenv("QV_CAREER_SHOTS"))
         h.savePng(std::string(folder) + "/" + name + ".png");
 }
@@ -36,7 +36,7 @@ TEST(CareerWalkthrough, TitleToOpponentToIntroToMatchToStoryToTheNextOpponent) {
     {
         // Full size only for pictures worth looking at: every frame is drawn, and small ones draw fast.
         const bool shots = std::getenv("QV_CAREER_SHOTS") != nullptr;
-        auto h = qvtest::GameHarness::bootGame({shots ? 1920 : 640, shots ? 1080 : 360, {}});
+        auto h = qvtest::EngineHarness::bootGame({shots ? 1920 : 640, shots ? 1080 : 360, {}});
         FeG::save->bind("feather");
         ASSERT_GT(framesUntil<game::MainMenuState>(*h, 400), 0);
         h->step(5);

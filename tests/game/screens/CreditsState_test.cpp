@@ -9,7 +9,7 @@
 #include "engine/objects/FeSprite.h"
 #include "game/screens/MainMenuState.h"
 #include "game/core/Reg.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ using screentest::current;
 class CreditsTest : public ::testing::Test {
 protected:
     void boot(int stageWidth, int stageHeight) {
-        h = qvtest::GameHarness::bootGame({stageWidth, stageHeight, {}});
+        h = qvtest::EngineHarness::bootGame({stageWidth, stageHeight, {}});
         h->step();
         credits = screentest::open(*h, std::make_shared<game::CreditsState>());
     }
@@ -32,7 +32,7 @@ protected:
     std::shared_ptr<feather::FeSprite> page() const {
         return std::dynamic_pointer_cast<feather::FeSprite>((*credits->members)[0]);
     }
-    std::unique_ptr<qvtest::GameHarness> h;
+    std::unique_ptr<qvtest::EngineHarness> h;
     std::shared_ptr<game::CreditsState> credits;
 };
 

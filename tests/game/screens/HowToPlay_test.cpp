@@ -12,7 +12,7 @@
 #include "game/core/Reg.h"
 #include "game/match/EditorState.h"
 #include "game/match/PlayState.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, OverlayDismiss,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OverlayHotPlug, APadPluggedInWhileThePageShowsDismissesIt) {
-    auto h = qvtest::GameHarness::bootGame({320, 180, {}});
+    auto h = qvtest::EngineHarness::bootGame({320, 180, {}});
     h->step();
     auto screen = screentest::open(*h, std::make_shared<feather::FeState>());
     auto match = std::make_shared<StartCountingMatch>();
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The real match and editor: the overlay is over the court and the match waits for it.
 TEST(OverlayInTheMatch, TheMatchWaitsUnderTheOverlayUntilItIsDismissed) {
-    auto h = qvtest::GameHarness::bootGame({640, 360, {}});
+    auto h = qvtest::EngineHarness::bootGame({640, 360, {}});
     h->step();
     for (auto& slot : Reg::playersData)
         slot.enabled = false;

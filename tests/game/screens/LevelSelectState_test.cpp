@@ -21,7 +21,7 @@
 #include "game/screens/TeamSelectState.h"
 #include "platform/BitmapData.h"
 #include "platform/FileSystem.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 #include "tests/support/OneColourPng.h"
 #include "tests/support/TempDir.h"
 

@@ -19,7 +19,7 @@
 #include "platform/Application.h"
 #include "platform/SharedObject.h"
 #include "game/core/Reg.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -33,7 +33,7 @@ using screentest::current;
 class TitleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h = qvtest::GameHarness::bootGame({640, 360, {}});
+        h = qvtest::EngineHarness::bootGame({640, 360, {}});
         h->step();
         sounds = screentest::recordSounds();
     }
@@ -47,7 +47,7 @@ protected:
         // The menu reads no input in its first frame.
         h->step();
     }
-    std::unique_ptr<qvtest::GameHarness> h;
+    std::unique_ptr<qvtest::EngineHarness> h;
     std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
     std::shared_ptr<MainMenuState> title;
 };
@@ -56,7 +56,7 @@ protected:
 class TitleTableTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        h = qvtest::GameHarness::bootGame({320, 180, {}});
+        h = qvtest::EngineHarness::bootGame({320, 180, {}});
         h->step();
     }
     static void TearDownTestSuite() { h = nullptr; }
@@ -69,7 +69,7 @@ protected:
         title = screentest::open(*h, std::make_shared<MainMenuState>(type));
         h->step();
     }
-    static inline std::unique_ptr<qvtest::GameHarness> h;
+    static inline std::unique_ptr<qvtest::EngineHarness> h;
     std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
     std::shared_ptr<MainMenuState> title;
 };

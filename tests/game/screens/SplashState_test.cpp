@@ -18,7 +18,7 @@
 #include "engine/tweens/FeTimer.h"
 #include "game/screens/CreditsState.h"
 #include "game/screens/MainMenuState.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ using screentest::current;
 class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h = qvtest::GameHarness::bootGame({640, 360, {}});
+        h = qvtest::EngineHarness::bootGame({640, 360, {}});
         h->step();
         splash = current<game::SplashState>();
         ASSERT_NE(splash, nullptr);
@@ -47,7 +47,7 @@ protected:
         }
         return nullptr;
     }
-    std::unique_ptr<qvtest::GameHarness> h;
+    std::unique_ptr<qvtest::EngineHarness> h;
     std::shared_ptr<game::SplashState> splash;
 };
 

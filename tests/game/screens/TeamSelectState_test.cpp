@@ -14,7 +14,7 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/TeamSelector.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ using Position = TeamSelector::Position;
 class TeamSelectScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h = qvtest::GameHarness::bootGame({320, 180, {}});
+        h = qvtest::EngineHarness::bootGame({320, 180, {}});
         h->step();
         sounds = screentest::recordSounds();
     }
@@ -52,7 +52,7 @@ protected:
     void tap(int code) { screentest::tapKey(*h, code); }
     void waitPastInputDelay() { h->step(16); }
 
-    std::unique_ptr<qvtest::GameHarness> h;
+    std::unique_ptr<qvtest::EngineHarness> h;
     std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
 };
 

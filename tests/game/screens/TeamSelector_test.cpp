@@ -5,7 +5,7 @@
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/math/FePoint.h"
 #include "game/core/Reg.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 
 namespace {
 

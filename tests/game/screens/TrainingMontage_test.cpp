@@ -11,7 +11,7 @@
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/MainMenuState.h"
 #include "platform/SharedObject.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@ namespace qvtest {
 // to, and tears everything down again when it goes out of scope (one harness at a time). Input and
 // pixels go through the HeadlessPlatform underneath; an error escaping a frame ends the process, as it
 // does in the program.
-class GameHarness {
+class EngineHarness {
 public:
     struct Options {
         int stageWidth = 1920;
@@ -25,16 +25,16 @@ public:
     };
 
     // The whole game, started as the executable starts it (the window-loaded step and the root sprite).
-    static std::unique_ptr<GameHarness> bootGame(const Options& options);
-    static std::unique_ptr<GameHarness> bootGame() { return bootGame(Options{}); }
+    static std::unique_ptr<EngineHarness> bootGame(const Options& options);
+    static std::unique_ptr<EngineHarness> bootGame() { return bootGame(Options{}); }
     // Only the engine: a game object with `firstState`, added to the root clip, splash skipped.
-    static std::unique_ptr<GameHarness> bootEngine(feather::FeStateClass firstState, int width = 640,
+    static std::unique_ptr<EngineHarness> bootEngine(feather::FeStateClass firstState, int width = 640,
                                                    int height = 360, int stageWidth = 640,
                                                    int stageHeight = 360);
 
-    ~GameHarness();
-    GameHarness(const GameHarness&) = delete;
-    GameHarness& operator=(const GameHarness&) = delete;
+    ~EngineHarness();
+    EngineHarness(const EngineHarness&) = delete;
+    EngineHarness& operator=(const EngineHarness&) = delete;
 
     platform::Application& app() { return _platform->app(); }
     HeadlessPlatform& platform() { return *_platform; }
@@ -53,7 +53,7 @@ public:
     bool savePng(const std::string& path) const { return _platform->savePNG(path); }
 
 private:
-    GameHarness() = default;
+    EngineHarness() = default;
     void startPlatform(int stageWidth, int stageHeight, bool asGame, feather::FeStateClass firstState,
                        int width, int height, platform::Backend backend = platform::Backend::Headless);
 

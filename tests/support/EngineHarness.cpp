@@ -1,4 +1,4 @@
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include "engine/core/FeG.h"
 #include "engine/core/loop/FeGame.h"
@@ -15,21 +15,21 @@
 
 namespace qvtest {
 
-std::unique_ptr<GameHarness> GameHarness::bootGame(const Options& options) {
-    std::unique_ptr<GameHarness> h(new GameHarness());
+std::unique_ptr<EngineHarness> EngineHarness::bootGame(const Options& options) {
+    std::unique_ptr<EngineHarness> h(new EngineHarness());
     game::ApplicationMain::arguments = options.args;
     h->startPlatform(options.stageWidth, options.stageHeight, true, nullptr, 0, 0, options.backend);
     return h;
 }
 
-std::unique_ptr<GameHarness> GameHarness::bootEngine(feather::FeStateClass firstState, int width, int height,
+std::unique_ptr<EngineHarness> EngineHarness::bootEngine(feather::FeStateClass firstState, int width, int height,
                                                      int stageWidth, int stageHeight) {
-    std::unique_ptr<GameHarness> h(new GameHarness());
+    std::unique_ptr<EngineHarness> h(new EngineHarness());
     h->startPlatform(stageWidth, stageHeight, false, std::move(firstState), width, height);
     return h;
 }
 
-void GameHarness::startPlatform(int stageWidth, int stageHeight, bool asGame,
+void EngineHarness::startPlatform(int stageWidth, int stageHeight, bool asGame,
                                 feather::FeStateClass firstState, int width, int height,
                                 platform::Backend backend) {
     feather::FeG::teardown();
@@ -57,7 +57,7 @@ void GameHarness::startPlatform(int stageWidth, int stageHeight, bool asGame,
     if (!platform::Application::current()) throw std::runtime_error("the headless platform did not start");
 }
 
-GameHarness::~GameHarness() {
+EngineHarness::~EngineHarness() {
     feather::FeG::teardown();
     _platform->root()->removeChildren();
     platform::Assets::reset();
@@ -66,7 +66,7 @@ GameHarness::~GameHarness() {
     _platform.reset();
 }
 
-void GameHarness::step(int frames, int msPerFrame) {
+void EngineHarness::step(int frames, int msPerFrame) {
     for (int i = 0; i < frames; ++i) {
         _now += msPerFrame;
         _platform->step();

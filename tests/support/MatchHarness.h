@@ -17,7 +17,7 @@
 #include "game/match/PlayState.h"
 #include "game/core/Reg.h"
 #include "tests/game/match/HowToPlaySkip.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace qvtest {
 
@@ -81,7 +81,7 @@ public:
         return false;
     }
 
-    std::unique_ptr<GameHarness> game = GameHarness::bootGame({640, 360, {}});
+    std::unique_ptr<EngineHarness> game = EngineHarness::bootGame({640, 360, {}});
     std::vector<std::string> sounds;
     std::deque<double> queue;
 };

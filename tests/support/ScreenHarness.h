@@ -15,7 +15,7 @@
 #include "engine/sound/SoundFrontEnd.h"
 #include "game/screens/LevelPreview.h"
 #include "platform/PictureLoad.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -71,13 +71,13 @@ inline std::shared_ptr<FadeCountingCamera> countFades() {
     return camera;
 }
 
-inline void tapKey(qvtest::GameHarness& h, int code) {
+inline void tapKey(qvtest::EngineHarness& h, int code) {
     h.key(true, code);
     h.step();
     h.key(false, code);
 }
 
-inline void tapPad(qvtest::GameHarness& h, int device, int button) {
+inline void tapPad(qvtest::EngineHarness& h, int device, int button) {
     h.platform().gamepadButton(true, device, button);
     h.step();
     h.platform().gamepadButton(false, device, button);
@@ -88,7 +88,7 @@ template <class T> std::shared_ptr<T> current() {
 }
 
 // Steps until the current state is a T; the number of frames it took, or -1 after `limit` frames.
-template <class T> int framesUntil(qvtest::GameHarness& h, int limit) {
+template <class T> int framesUntil(qvtest::EngineHarness& h, int limit) {
     for (int frame = 1; frame <= limit; ++frame) {
         h.step();
         if (current<T>()) return frame;
@@ -97,7 +97,7 @@ template <class T> int framesUntil(qvtest::GameHarness& h, int limit) {
 }
 
 // Makes `state` the current screen and runs its first frame.
-template <class T> std::shared_ptr<T> open(qvtest::GameHarness& h, std::shared_ptr<T> state) {
+template <class T> std::shared_ptr<T> open(qvtest::EngineHarness& h, std::shared_ptr<T> state) {
     feather::FeG::switchState(state);
     h.step();
     return state;
@@ -106,7 +106,7 @@ template <class T> std::shared_ptr<T> open(qvtest::GameHarness& h, std::shared_p
 // Steps until every preview picture asked for has been handed to its preview or turned away. Pictures
 // are read on the platform's loading thread: each frame first waits for it, so the number of frames
 // never depends on how fast that thread runs.
-inline void settlePictures(qvtest::GameHarness& h, int limit = 200) {
+inline void settlePictures(qvtest::EngineHarness& h, int limit = 200) {
     for (int frame = 0; frame < limit && game::PreviewLoader::pending() > 0; ++frame) {
         platform::PictureLoad::waitForAll();
         h.step();
@@ -118,12 +118,12 @@ inline void settlePictures(qvtest::GameHarness& h, int limit = 200) {
 class SharedGameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        h = qvtest::GameHarness::bootGame({320, 180, {}});
+        h = qvtest::EngineHarness::bootGame({320, 180, {}});
         h->platform().gamepadAdded(0);
         h->step();
     }
     static void TearDownTestSuite() { h = nullptr; }
-    static inline std::unique_ptr<qvtest::GameHarness> h;
+    static inline std::unique_ptr<qvtest::EngineHarness> h;
 };
 
 } // namespace screentest
