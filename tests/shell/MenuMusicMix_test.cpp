@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/FeG.h"
-#include "engine/core/loop/FeState.h"
 #include "engine/core/FeStateClass.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/input/FeKey.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
@@ -27,8 +27,8 @@ class MenuMusicMix : public ::testing::Test {
 protected:
     void SetUp() override {
         AudioMixer::instance().setMode(AudioMixer::Mode::MANUAL);
-        harness =
-            qvtest::EngineHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 640, 360, 640, 360);
+        harness = qvtest::EngineHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 640, 360,
+                                                    640, 360);
         game::ApplicationMain::initAssets();
         harness->step();
         harness->focus(true); // the window's first focus-in, which the game ignores

@@ -2,6 +2,8 @@
 
 #include "engine/core/FeG.h"
 #include "engine/core/loop/FeGame.h"
+#include "engine/tweens/FeTween.h"
+#include "engine/tweens/FeTweenManager.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/BitmapData.h"
@@ -9,41 +11,26 @@
 #include "platform/Stage.h"
 #include "platform/WindowFlags.h"
 #include "shell/ApplicationMain.h"
-#include "game/core/Reg.h"
 
 #include <stdexcept>
 
 namespace qvtest {
 
-std::unique_ptr<EngineHarness> EngineHarness::bootGame(const Options& options) {
-    std::unique_ptr<EngineHarness> h(new EngineHarness());
-    game::ApplicationMain::arguments = options.args;
-    h->startPlatform(options.stageWidth, options.stageHeight, true, nullptr, 0, 0, options.backend);
-    return h;
-}
-
-std::unique_ptr<EngineHarness> EngineHarness::bootEngine(feather::FeStateClass firstState, int width, int height,
-                                                     int stageWidth, int stageHeight) {
-    std::unique_ptr<EngineHarness> h(new EngineHarness());
-    h->startPlatform(stageWidth, stageHeight, false, std::move(firstState), width, height);
-    return h;
-}
-
-void EngineHarness::startPlatform(int stageWidth, int stageHeight, bool asGame,
-                                feather::FeStateClass firstState, int width, int height,
-                                platform::Backend backend) {
+EngineHarness::EngineHarness(const Options& options, bool asGame, feather::FeStateClass firstState, int width,
+                             int height) {
     feather::FeG::teardown();
+    if (asGame) game::ApplicationMain::arguments = options.args;
     feather::FeG::staticInit();
-    platform::Lib::setBackend(backend);
-    HeadlessPlatform::Options options;
-    options.width = stageWidth;
-    options.height = stageHeight;
-    options.background = game::ApplicationMain::BACKGROUND;
+    platform::Lib::setBackend(options.backend);
+    HeadlessPlatform::Options platformOptions;
+    platformOptions.width = options.stageWidth;
+    platformOptions.height = options.stageHeight;
+    platformOptions.background = game::ApplicationMain::BACKGROUND;
     // Windowed flags would ask for a full-screen window; the headless backend has none to give.
-    options.flags = asGame ? game::ApplicationMain::FLAGS : 0;
-    options.recordFatalErrors = false;
-    options.backend = backend;
-    options.onLoaded = [&] {
+    platformOptions.flags = asGame ? game::ApplicationMain::FLAGS : 0;
+    platformOptions.recordFatalErrors = false;
+    platformOptions.backend = options.backend;
+    platformOptions.onLoaded = [&] {
         platform::Application::current()->setClock([this] { return static_cast<int>(_now); });
         if (asGame) {
             game::ApplicationMain::windowLoaded();
@@ -53,7 +40,7 @@ void EngineHarness::startPlatform(int stageWidth, int stageHeight, bool asGame,
             platform::Lib::current()->addChild(gameObject);
         }
     };
-    _platform = std::make_unique<HeadlessPlatform>(options);
+    _platform = std::make_unique<HeadlessPlatform>(platformOptions);
     if (!platform::Application::current()) throw std::runtime_error("the headless platform did not start");
 }
 
@@ -61,8 +48,6 @@ EngineHarness::~EngineHarness() {
     feather::FeG::teardown();
     _platform->root()->removeChildren();
     platform::Assets::reset();
-    game::Reg::playersData.clear();
-    game::ApplicationMain::arguments.clear();
     _platform.reset();
 }
 
@@ -71,6 +56,25 @@ void EngineHarness::step(int frames, int msPerFrame) {
         _now += msPerFrame;
         _platform->step();
     }
+}
+
+std::vector<std::shared_ptr<feather::FeTween>> EngineHarness::runningTweens() {
+    std::vector<std::shared_ptr<feather::FeTween>> tweens;
+    feather::FeTween::globalManager->forEach(
+        [&tweens](const std::shared_ptr<feather::FeTween>& t) { tweens.push_back(t); });
+    return tweens;
+}
+
+void EngineHarness::tapKey(int keyCode) {
+    key(true, keyCode);
+    step();
+    key(false, keyCode);
+}
+
+void EngineHarness::tapPad(int device, int button) {
+    _platform->gamepadButton(true, device, button);
+    step();
+    _platform->gamepadButton(false, device, button);
 }
 
 } // namespace qvtest

@@ -7,12 +7,20 @@
 #include <string>
 #include <vector>
 
+namespace feather {
+class FeTween;
+}
+
 namespace qvtest {
 
-// Boots the game, or only the engine, on the headless platform with a clock that moves only when told
-// to, and tears everything down again when it goes out of scope (one harness at a time). Input and
-// pixels go through the HeadlessPlatform underneath; an error escaping a frame ends the process, as it
-// does in the program.
+// The engine on the headless platform with a clock that moves only when told to: the whole game,
+// started as the executable starts it, or only the engine with a first state of the test's choosing.
+// It starts and ends with the one reset of the process's statics (FeG::teardown, which runs every
+// reset the engine and the game register), and empties the platform's asset registry when it ends, so
+// a case never sees what another left behind; one harness at a time. Input and pixels go through the
+// HeadlessPlatform underneath; an error escaping a frame ends the process, as it does in the program.
+//
+// The level above, MatchHarness, adds a match; ScreenHarness, above that, the game's screens.
 class EngineHarness {
 public:
     struct Options {
@@ -24,17 +32,26 @@ public:
         platform::Backend backend = platform::Backend::Headless;
     };
 
-    // The whole game, started as the executable starts it (the window-loaded step and the root sprite).
-    static std::unique_ptr<EngineHarness> bootGame(const Options& options);
-    static std::unique_ptr<EngineHarness> bootGame() { return bootGame(Options{}); }
-    // Only the engine: a game object with `firstState`, added to the root clip, splash skipped.
-    static std::unique_ptr<EngineHarness> bootEngine(feather::FeStateClass firstState, int width = 640,
-                                                   int height = 360, int stageWidth = 640,
-                                                   int stageHeight = 360);
-
-    ~EngineHarness();
+    // The whole game (the window-loaded step and the root sprite).
+    explicit EngineHarness(const Options& options) : EngineHarness(options, true, nullptr, 0, 0) {}
+    // Only the engine: a game object of `width` by `height` with `firstState`, added to the root clip,
+    // splash skipped, on a stage of its own size.
+    EngineHarness(feather::FeStateClass firstState, int width, int height, int stageWidth, int stageHeight)
+        : EngineHarness(Options{stageWidth, stageHeight, {}, platform::Backend::Headless}, false,
+                        std::move(firstState), width, height) {}
+    virtual ~EngineHarness();
     EngineHarness(const EngineHarness&) = delete;
     EngineHarness& operator=(const EngineHarness&) = delete;
+
+    static std::unique_ptr<EngineHarness> bootGame(const Options& options) {
+        return std::make_unique<EngineHarness>(options);
+    }
+    static std::unique_ptr<EngineHarness> bootGame() { return bootGame(Options{}); }
+    static std::unique_ptr<EngineHarness> bootEngine(feather::FeStateClass firstState, int width = 640,
+                                                     int height = 360, int stageWidth = 640,
+                                                     int stageHeight = 360) {
+        return std::make_unique<EngineHarness>(std::move(firstState), width, height, stageWidth, stageHeight);
+    }
 
     platform::Application& app() { return _platform->app(); }
     HeadlessPlatform& platform() { return *_platform; }
@@ -46,17 +63,24 @@ public:
 
     void key(bool down, int keyCode) { _platform->key(down, keyCode); }
     void focus(bool gained) { _platform->focus(gained); }
+    // A press that lasts one frame: down, a frame, up.
+    void tapKey(int keyCode);
+    void tapPad(int device, int button);
+
+    // The tweens the global manager runs, in its order.
+    static std::vector<std::shared_ptr<feather::FeTween>> runningTweens();
 
     std::shared_ptr<platform::BitmapData> frame() const { return _platform->frame(); }
     // 0xAARRGGBB of the last drawn frame.
     std::uint32_t pixel(int x, int y) const { return _platform->pixel(x, y); }
     bool savePng(const std::string& path) const { return _platform->savePNG(path); }
 
-private:
-    EngineHarness() = default;
-    void startPlatform(int stageWidth, int stageHeight, bool asGame, feather::FeStateClass firstState,
-                       int width, int height, platform::Backend backend = platform::Backend::Headless);
+protected:
+    // The whole game, or only the engine with a first state (none: a plain state) and a game size.
+    EngineHarness(const Options& options, bool asGame, feather::FeStateClass firstState, int width,
+                  int height);
 
+private:
     std::int32_t _now = 0;
     std::unique_ptr<HeadlessPlatform> _platform;
 };

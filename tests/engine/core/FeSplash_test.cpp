@@ -70,7 +70,6 @@ protected:
 
     void SetUp() override {
         events.clear();
-        FeSplash::nextState = nullptr;
         harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<FirstState>(); });
         FeG::fixedTimestep = false;
         harness->step();
@@ -84,7 +83,6 @@ protected:
     }
     void TearDown() override {
         harness.reset();
-        FeSplash::nextState = nullptr;
         events.clear();
     }
 
@@ -211,7 +209,6 @@ TEST_F(FeSplashTest, AResizePlacesTheLogoAndCaptionForTheNewStage) {
 
 TEST(FeSplashSkipped, WithSkipSplashTheFirstStateComesDirectly) {
     events.clear();
-    FeSplash::nextState = nullptr;
     auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<FirstState>(); });
     EXPECT_NE(std::dynamic_pointer_cast<FirstState>(FeG::get_state()), nullptr);
     EXPECT_FALSE(FeSplash::nextState);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/FeG.h"
 #include "engine/core/GraphicLogo.h"
 #include "platform/BitmapData.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 class FeVersionTest : public ::testing::Test {
 protected:
-    void TearDown() override { FeVersion::sha.clear(); }
+    void TearDown() override { feather::FeG::teardown(); }
 };
 
 TEST_F(FeVersionTest, BannerNamesTheEngineAndItsNumbers) {

@@ -45,7 +45,6 @@ protected:
         interaction.reset();
         if (container && container->get_parent()) container->get_parent()->removeChild(container);
         harness.reset();
-        feather::Window::WINDOW_AMOUNT = 0;
         platform::SharedObject::setStorageDirectory("");
     }
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/FeG.h"
-#include "engine/core/loop/FeState.h"
 #include "engine/core/SignalFrontEnd.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/effects/FeBackdrop.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/frames/FeFrame.h"
@@ -40,8 +40,8 @@ public:
 class BackdropLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<BackdropBlankState>(); }, 1920,
-                                                  1080, 192, 108);
+        harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<BackdropBlankState>(); },
+                                                    1920, 1080, 192, 108);
         harness->step();
     }
     void TearDown() override {

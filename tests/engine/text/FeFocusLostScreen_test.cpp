@@ -45,7 +45,7 @@ class FeFocusLostScreenTest : public ::testing::TestWithParam<StageCase> {};
 TEST_P(FeFocusLostScreenTest, PlaySignSitsInTheMiddleOfTheDimmedStage) {
     const StageCase& c = GetParam();
     auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<FeState>(); }, c.width,
-                                                   c.height, c.width, c.height);
+                                                     c.height, c.width, c.height);
     auto screen = std::make_shared<FeFocusLostScreen>();
     EXPECT_FALSE(screen->get_visible());
     Shape s = shapeOf(*screen->graphics);

@@ -16,10 +16,10 @@ namespace {
 
 struct RegPlayers : ::testing::Test {
     void SetUp() override {
-        Reg::playersData.clear();
+        feather::FeG::teardown();
         Reg::initPlayers();
     }
-    void TearDown() override { Reg::playersData.clear(); }
+    void TearDown() override { feather::FeG::teardown(); }
 };
 
 // One field of every slot, as the registry writes it in text.

@@ -21,8 +21,8 @@
 #include "game/match/Player.h"
 #include "game/match/Tackle.h"
 #include "platform/Assets.h"
-#include "tests/support/MatchHarness.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/MatchHarness.h"
 
 namespace qvtest {
 namespace {

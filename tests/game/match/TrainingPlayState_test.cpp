@@ -1,16 +1,15 @@
 #include "game/match/TrainingPlayState.h"
 
 #include "engine/core/FeG.h"
-#include "game/core/Reg.h"
 #include "engine/input/FeKey.h"
+#include "game/core/Reg.h"
 #include "game/match/AIPlayer.h"
 #include "game/match/CampaignPlayState.h"
 #include "game/match/Player.h"
+#include "game/screens/LevelSelectState.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/Menu.h"
-#include "game/screens/LevelSelectState.h"
-#include "tests/game/match/EditorTestSupport.h"
-#include "tests/support/EngineHarness.h"
+#include "tests/support/MatchHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@ namespace {
 using feather::FeG;
 
 TEST(TrainingPlayState, WithoutArgumentsPlaysTheDefaultCourtAndReturnsToTheFirstTrainingCourt) {
-    editortest::EngineFixture f;
+    qvtest::MatchHarness f(qvtest::MatchHarness::engineOnly(1920, 1080));
     auto match = std::make_shared<TrainingPlayState>();
     EXPECT_EQ(match->levelPath, "assets/levels/level4.png");
     EXPECT_EQ(match->levelIndex, 0);
@@ -39,7 +38,7 @@ TEST(TrainingPlayState, WithoutArgumentsPlaysTheDefaultCourtAndReturnsToTheFirst
 }
 
 TEST(TrainingLevelSelectState, ChoosingACourtStartsATrainingMatchOnItsPathOnly) {
-    editortest::EngineFixture f;
+    qvtest::MatchHarness f(qvtest::MatchHarness::engineOnly(1920, 1080));
     FeG::switchState(std::make_shared<TrainingLevelSelectState>(2));
     f.step(16);
     auto select = std::dynamic_pointer_cast<TrainingLevelSelectState>(FeG::get_state());
@@ -78,7 +77,6 @@ TEST(CareerThroughTheGame, TheOpponentsBotsPlayAgainstThePerson) {
     EXPECT_EQ(match->players->length, static_cast<int32_t>(1 + bots));
     EXPECT_EQ(match->teamPink->length, static_cast<int32_t>(bots));
     EXPECT_EQ(match->teamYellow->length, 1);
-    Reg::playersData.clear();
 }
 
 } // namespace

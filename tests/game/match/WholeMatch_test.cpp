@@ -74,7 +74,7 @@ TEST(WholeMatch, TwoBirdsPlayToFiveAndTheMatchEnds) {
     qvtest::MatchHarness h;
     qvtest::MatchHarness::slots({{"yellow", "keyboard"}, {"pink", "gamepad"}});
     Reg::playersData[1].gamepadID = 0;
-    h.game->platform().gamepadAdded(0);
+    h.platform().gamepadAdded(0);
     // Short spins, and every ball leaves the marker toward the pink goal.
     int draw = 0;
     game::MatchRandom::set([&draw] { return (draw++ % 2 == 0) ? 0.0 : 0.25; });
@@ -90,7 +90,7 @@ TEST(WholeMatch, TwoBirdsPlayToFiveAndTheMatchEnds) {
     }
 
     auto state = h.enter(std::make_shared<OpenCourt>());
-    KeyState keys(*h.game);
+    KeyState keys(h);
     std::vector<std::string> saved;
     // Frames that are not saved are neither drawn nor shown: the test pays for the match only.
     auto drawing = [&](bool on) {
@@ -101,7 +101,7 @@ TEST(WholeMatch, TwoBirdsPlayToFiveAndTheMatchEnds) {
         drawing(true);
         h.step(1);
         const std::string file = (frames / (name + ".png")).string();
-        EXPECT_TRUE(h.game->savePng(file)) << file;
+        EXPECT_TRUE(h.savePng(file)) << file;
         saved.push_back(file);
     };
 
@@ -148,7 +148,7 @@ TEST(WholeMatch, TwoBirdsPlayToFiveAndTheMatchEnds) {
                      (chase && std::abs(diff) < 50) || (falling && std::abs(wrap(yellow->angle)) < 60));
         }
         // The pad bird hops: A held for a few frames of every second.
-        h.game->platform().gamepadButton(frame % 60 < 6, 0, 0);
+        h.platform().gamepadButton(frame % 60 < 6, 0, 0);
 
         if (state->score1 + state->score2 != lastScore) {
             lastScore = state->score1 + state->score2;

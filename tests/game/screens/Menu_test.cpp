@@ -7,11 +7,11 @@
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/text/FeText.h"
+#include "game/core/Reg.h"
 #include "game/screens/ImageMenuItem.h"
 #include "game/screens/LevelSubMenu.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/TextMenuItem.h"
-#include "game/core/Reg.h"
 #include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@ class FePointerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<PointerState>(); }, 640, 360,
-                                                  640, 360);
+                                                    640, 360);
         harness->step();
         camera = FeG::camera;
         ASSERT_NE(camera, nullptr);
