@@ -1,5 +1,6 @@
 #include "shell/ApplicationMain.h"
 
+#include "engine/core/base/FeStatics.h"
 #include "platform/display/Stage.h"
 #include "platform/files/Assets.h"
 #include "platform/process/MessageBox.h"
@@ -15,6 +16,10 @@
 #include <exception>
 
 namespace game {
+
+std::vector<std::string> ApplicationMain::arguments;
+const feather::FeStatics::Entry argumentsReset{feather::FeStatics::Stage::Values,
+                                               [] { ApplicationMain::arguments.clear(); }};
 
 void ApplicationMain::main() {
     prepareProcess();

@@ -28,7 +28,7 @@ public:
     static constexpr const char* TITLE = "Quillvantage";
 
     // The command line without the program's own name ("-livereload" is the one the library reads).
-    static inline std::vector<std::string> arguments;
+    static std::vector<std::string> arguments;
 
     // Runs the window's event loop; returns when it ends.
     static void main();

@@ -7,6 +7,7 @@
 
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/FeSave.h"
+#include "engine/core/base/FeStatics.h"
 #include "engine/debug/DebuggerUtil.h"
 #include "engine/debug/icons/GraphicCloseButton.h"
 #include "engine/debug/icons/GraphicWindowHandle.h"
@@ -20,6 +21,9 @@
 #include "platform/text/TextField.h"
 
 namespace feather {
+
+int32_t Window::WINDOW_AMOUNT = 0;
+const FeStatics::Entry windowCountReset{FeStatics::Stage::Values, [] { Window::WINDOW_AMOUNT = 0; }};
 
 namespace {
 

@@ -33,7 +33,7 @@ public:
     static constexpr double HEADER_ALPHA = 0.8;
     static constexpr int32_t HEADER_HEIGHT = 15;
     // Windows without a close button made so far; never goes down.
-    static inline int32_t WINDOW_AMOUNT = 0;
+    static int32_t WINDOW_AMOUNT;
 
     explicit Window(const std::string& Title, const std::shared_ptr<platform::BitmapData>& Icon = nullptr,
                     double Width = 0, double Height = 0, bool Resizable = true,

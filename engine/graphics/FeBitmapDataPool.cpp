@@ -1,9 +1,22 @@
 #include "engine/graphics/FeBitmapDataPool.h"
 
+#include "engine/core/base/FeStatics.h"
 #include "engine/math/FeDebugPoison.h"
 #include "platform/drawing/BitmapData.h"
 
 namespace feather {
+
+int32_t FeBitmapDataPool::length = 0;
+int32_t FeBitmapDataPool::_maxLength = START_MAX_LENGTH;
+std::unique_ptr<FeBitmapDataPoolNode> FeBitmapDataPool::_head;
+FeBitmapDataPoolNode* FeBitmapDataPool::_tail = nullptr;
+platform::Rectangle FeBitmapDataPool::_rect;
+// The spare bitmaps of one game are no use to the next boot of the same process.
+const FeStatics::Entry bitmapPoolReset{FeStatics::Stage::Shared, [] {
+                                           FeBitmapDataPool::clear();
+                                           FeBitmapDataPool::set_maxLength(
+                                               FeBitmapDataPool::START_MAX_LENGTH);
+                                       }};
 
 namespace {
 

@@ -24,7 +24,7 @@ class FeBitmapDataPool {
 public:
     FeBitmapDataPool() = delete;
 
-    static inline int32_t length = 0;
+    static int32_t length;
 
     static std::shared_ptr<platform::BitmapData> get(int32_t width, int32_t height, bool transparent = true,
                                                      std::optional<uint32_t> fillColor = std::nullopt,
@@ -32,15 +32,16 @@ public:
     // A bitmap already in the pool is not put again.
     static void put(const std::shared_ptr<platform::BitmapData>& bmd);
     static void clear();
+    static constexpr int32_t START_MAX_LENGTH = 8;
     static int32_t get_maxLength() { return _maxLength; }
     static int32_t set_maxLength(int32_t value);
 
 private:
     static void evictTail();
-    static inline int32_t _maxLength = 8;
-    static inline std::unique_ptr<FeBitmapDataPoolNode> _head;
-    static inline FeBitmapDataPoolNode* _tail = nullptr;
-    static inline platform::Rectangle _rect;
+    static int32_t _maxLength;
+    static std::unique_ptr<FeBitmapDataPoolNode> _head;
+    static FeBitmapDataPoolNode* _tail;
+    static platform::Rectangle _rect;
 };
 
 } // namespace feather

@@ -13,7 +13,7 @@ public:
         : platform::Tilesheet(std::move(bitmap)) {}
 
     // Platform drawing calls made by the batches this frame; the game object zeroes it before drawing.
-    static inline int32_t _DRAWCALLS = 0;
+    static int32_t _DRAWCALLS;
 };
 
 } // namespace feather

@@ -4,11 +4,16 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/base/FeStatics.h"
 #include "engine/math/FeMath.h"
 
 namespace feather {
 
 std::vector<double> FeRandom::_arrayFloatHelper;
+const FeStatics::Entry randomSourceReset{FeStatics::Stage::Values, [] {
+                                             FeRandom::setSystemSource(nullptr);
+                                             FeRandom::_arrayFloatHelper.clear();
+                                         }};
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/FeGameArea.h"
+#include "engine/core/base/FeStatics.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/display/Rectangle.h"
 #include "platform/display/Sprite.h"
@@ -11,6 +12,11 @@
 #include "platform/drawing/Graphics.h"
 
 namespace feather {
+
+// The default cameras are held with the basic object, which every layer reads; a front end is what
+// sets them, so their reset is linked wherever they can be set.
+const FeStatics::Entry defaultCamerasReset{FeStatics::Stage::Shared,
+                                           [] { FeCamera::defaultCameras.reset(); }};
 
 namespace {
 bool drawable(const std::shared_ptr<FeCamera>& camera) {

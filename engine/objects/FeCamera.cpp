@@ -4,6 +4,7 @@
 
 #include "engine/core/base/BaseScaleMode.h"
 #include "engine/core/base/FeG.h"
+#include "engine/core/base/FeStatics.h"
 #include "engine/math/FeDestroyUtil.h"
 #include "engine/math/FeMatrix.h"
 #include "engine/math/FePoint.h"
@@ -30,6 +31,7 @@ namespace feather {
 
 FeDrawTrianglesItem* FeCamera::_storageTrianglesHead = nullptr;
 double FeCamera::defaultZoom = 1.0;
+const FeStatics::Entry defaultZoomReset{FeStatics::Stage::Values, [] { FeCamera::defaultZoom = 1.0; }};
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/base/FeG.h"
+#include "engine/core/base/FeStatics.h"
 #include "engine/core/base/FeTypedGroupBase.h"
 #include "engine/math/FeDestroyUtil.h"
 #include "engine/math/FeMath.h"
@@ -17,6 +18,13 @@
 #include "engine/objects/FePath.h"
 
 namespace feather {
+
+double FeObject::SEPARATE_BIAS = 4.0;
+bool FeObject::defaultPixelPerfectPosition = false;
+const FeStatics::Entry objectDefaultsReset{FeStatics::Stage::Values, [] {
+                                               FeObject::SEPARATE_BIAS = 4.0;
+                                               FeObject::defaultPixelPerfectPosition = false;
+                                           }};
 
 FeRect* FeObject::_firstSeparateFeRect = FeRect::get();
 FeRect* FeObject::_secondSeparateFeRect = FeRect::get();

@@ -47,8 +47,8 @@ public:
     static constexpr int32_t ANY = LEFT | RIGHT | UP | DOWN;
 
     // Added to the largest overlap the collision response will resolve.
-    static inline double SEPARATE_BIAS = 4.0;
-    static inline bool defaultPixelPerfectPosition = false;
+    static double SEPARATE_BIAS;
+    static bool defaultPixelPerfectPosition;
     // Hold the swept hulls of the pair during one overlap computation.
     static FeRect* _firstSeparateFeRect;
     static FeRect* _secondSeparateFeRect;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/base/FeStatics.h"
 #include "engine/core/base/FeTypedGroupBase.h"
 #include "engine/math/FeMath.h"
 #include "engine/math/FePoint.h"
@@ -11,6 +12,9 @@
 #include "engine/objects/FeObject.h"
 
 namespace feather {
+
+int32_t FeQuadTree::divisions = 6;
+const FeStatics::Entry quadTreeDivisionsReset{FeStatics::Stage::Values, [] { FeQuadTree::divisions = 6; }};
 
 FeQuadTree::FeQuadTree(double X, double Y, double Width, double Height, FeQuadTree* Parent)
     : FeRect(X, Y, Width, Height) {

@@ -26,7 +26,7 @@ public:
     static constexpr int32_t B_LIST = 1;
 
     // How finely the root may be divided; FeG::overlap sets it before every call.
-    static inline int32_t divisions = 6;
+    static int32_t divisions;
 
     // Its own pool, not the rectangles': a tree is a rectangle only for its bounds.
     static FePool<FeQuadTree>& _pool() { return FePool<FeQuadTree>::instance(); }

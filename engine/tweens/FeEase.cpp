@@ -1,9 +1,23 @@
 #include "engine/tweens/FeEase.h"
 
+#include "engine/core/base/FeStatics.h"
+
 #include <cmath>
 #include <utility>
 
 namespace feather {
+
+double FeEase::PI2 = 1.5707963267948966;
+double FeEase::EL = 13.962634015954636;
+double FeEase::B1 = 1 / 2.75;
+double FeEase::B2 = 2 / 2.75;
+double FeEase::B3 = 1.5 / 2.75;
+double FeEase::B4 = 2.5 / 2.75;
+double FeEase::B5 = 2.25 / 2.75;
+double FeEase::B6 = 2.625 / 2.75;
+double FeEase::ELASTIC_AMPLITUDE = 1;
+double FeEase::ELASTIC_PERIOD = 0.4;
+const FeStatics::Entry easeValuesReset{FeStatics::Stage::Values, &FeEase::resetValues};
 
 namespace {
 constexpr double PI = 3.141592653589793;

@@ -44,21 +44,21 @@ private:
 };
 
 // The easing curves. Stateless apart from the ten tuning values, which the curves read on every call
-// and which can be read and written by name.
+// and which can be read and written by name; FeEase.cpp holds them, with their start values.
 class FeEase {
 public:
     FeEase() = delete;
 
-    static inline double PI2 = 1.5707963267948966;
-    static inline double EL = 13.962634015954636;
-    static inline double B1 = 1 / 2.75;
-    static inline double B2 = 2 / 2.75;
-    static inline double B3 = 1.5 / 2.75;
-    static inline double B4 = 2.5 / 2.75;
-    static inline double B5 = 2.25 / 2.75;
-    static inline double B6 = 2.625 / 2.75;
-    static inline double ELASTIC_AMPLITUDE = 1;
-    static inline double ELASTIC_PERIOD = 0.4;
+    static double PI2;
+    static double EL;
+    static double B1;
+    static double B2;
+    static double B3;
+    static double B4;
+    static double B5;
+    static double B6;
+    static double ELASTIC_AMPLITUDE;
+    static double ELASTIC_PERIOD;
 
     static double quadIn(double t);
     static double quadOut(double t);

@@ -3,9 +3,14 @@
 #include <cstdlib>
 
 #include "engine/core/base/FeBasic.h"
+#include "engine/core/base/FeStatics.h"
 #include "engine/tweens/FeTimerManager.h"
 
 namespace feather {
+
+std::shared_ptr<FeTimerManager> FeTimer::globalManager;
+// Timers made for one game would otherwise run on into the next boot of the same process.
+const FeStatics::Entry timerManagerReset{FeStatics::Stage::Shared, [] { FeTimer::globalManager.reset(); }};
 
 namespace {
 std::int32_t absLoops(std::int32_t loops) {

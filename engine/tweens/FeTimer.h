@@ -18,7 +18,7 @@ public:
     using Callback = std::function<void(const std::shared_ptr<FeTimer>&)>;
 
     // Set by the plugin list at start-up; put back to none by FeG::teardown.
-    static inline std::shared_ptr<FeTimerManager> globalManager;
+    static std::shared_ptr<FeTimerManager> globalManager;
 
     explicit FeTimer(const std::shared_ptr<FeTimerManager>& Manager = nullptr);
     ~FeTimer() override = default;

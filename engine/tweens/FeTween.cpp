@@ -5,10 +5,14 @@
 
 #include "engine/core/base/FeBasic.h"
 #include "engine/core/base/FeError.h"
+#include "engine/core/base/FeStatics.h"
 #include "engine/tweens/FeTweenManager.h"
 #include "engine/tweens/NumTween.h"
 
 namespace feather {
+
+std::shared_ptr<FeTweenManager> FeTween::globalManager;
+const FeStatics::Entry tweenManagerReset{FeStatics::Stage::Shared, [] { FeTween::globalManager.reset(); }};
 
 FeTween::FeTween(std::optional<FeTweenOptions> Options, const std::shared_ptr<FeTweenManager>& Manager) {
     configure(std::move(Options), Manager);

@@ -40,7 +40,7 @@ public:
     static constexpr std::int32_t BACKWARD = 16;
 
     // Set by the plugin list at start-up; put back to none by FeG::teardown.
-    static inline std::shared_ptr<FeTweenManager> globalManager;
+    static std::shared_ptr<FeTweenManager> globalManager;
 
     explicit FeTween(std::optional<FeTweenOptions> Options = std::nullopt,
                      const std::shared_ptr<FeTweenManager>& Manager = nullptr);

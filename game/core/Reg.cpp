@@ -1,6 +1,15 @@
 #include "game/core/Reg.h"
 
+#include "engine/core/base/FeStatics.h"
+
 namespace game {
+
+int32_t Reg::numBots = 0;
+std::vector<PlayerSlot> Reg::playersData;
+const feather::FeStatics::Entry playersReset{feather::FeStatics::Stage::Values, [] {
+                                                 Reg::playersData.clear();
+                                                 Reg::numBots = 0;
+                                             }};
 
 void Reg::initPlayers() {
     for (int32_t slot = 0; slot < 4; ++slot) {

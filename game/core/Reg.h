@@ -19,7 +19,8 @@ public:
     static inline double birdScale = 0.6;
     static inline double inputDelay = 0.2;
     static inline double analogSensitivity = 0.4;
-    static inline int32_t numBots = 0;
+    // Defined in Reg.cpp with the slots, beside their reset: the two the menus change as the game runs.
+    static int32_t numBots;
 
     // 0xAARRGGBB; several are also the pixel codes by which court images name their tiles.
     static inline uint32_t red = 0xFFFB0000u;
@@ -39,7 +40,7 @@ public:
 
     static inline std::vector<std::string> birdTypes = {"seagull", "canary", "duck"};
     // Slots 0 to 3 once initPlayers has run; the screens hand the match its players through them.
-    static inline std::vector<PlayerSlot> playersData;
+    static std::vector<PlayerSlot> playersData;
 
     static inline const KeyMap keyboardInput = {
         {Action::ACTION1, "X"},          {Action::ACTION2, "Z"},

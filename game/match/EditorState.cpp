@@ -2,6 +2,7 @@
 
 #include "engine/core/base/FeBasicClass.h"
 #include "engine/core/base/FeG.h"
+#include "engine/core/base/FeStatics.h"
 #include "engine/graphics/FeSpriteUtil.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
@@ -29,6 +30,12 @@
 #include <typeinfo>
 
 namespace game {
+
+std::string EditorState::customLevelsFolder = CUSTOM_LEVELS_FOLDER;
+const feather::FeStatics::Entry customLevelsFolderReset{feather::FeStatics::Stage::Values, [] {
+                                                            EditorState::customLevelsFolder =
+                                                                EditorState::CUSTOM_LEVELS_FOLDER;
+                                                        }};
 
 using feather::FeG;
 

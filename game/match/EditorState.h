@@ -29,10 +29,11 @@ public:
     static constexpr const char* HEADING = "LEVEL EDITOR";
     static constexpr const char* NOT_SAVED = "LEVEL NOT SAVED";
 
-    // The folder of the players' own courts, ending in "/". Only regular files directly in it whose
-    // names end in ".png" (any case) are ever written or deleted by the editor; tests point it at a
-    // folder of their own.
-    static inline std::string customLevelsFolder = "assets/customLevels/";
+    static constexpr const char* CUSTOM_LEVELS_FOLDER = "assets/customLevels/";
+    // The folder of the players' own courts, ending in "/"; CUSTOM_LEVELS_FOLDER unless a test points
+    // it at a folder of its own. Only regular files directly in it whose names end in ".png" (any case)
+    // are ever written or deleted by the editor.
+    static std::string customLevelsFolder;
 
     EditorState(std::optional<std::string> levelPath = std::nullopt, int32_t levelIndex = 0,
                 bool firstLoad = false);

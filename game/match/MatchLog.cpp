@@ -1,5 +1,7 @@
 #include "game/match/MatchLog.h"
 
+#include "engine/core/base/FeStatics.h"
+
 #include <iostream>
 
 namespace game {
@@ -11,6 +13,8 @@ std::vector<std::string>& kept() {
     return v;
 }
 } // namespace
+
+const feather::FeStatics::Entry matchLogReset{feather::FeStatics::Stage::Values, [] { kept().clear(); }};
 
 void MatchLog::warn(const std::string& text) {
     std::cerr << "Warning: " << text << std::endl;

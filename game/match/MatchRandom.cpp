@@ -1,5 +1,6 @@
 #include "game/match/MatchRandom.h"
 
+#include "engine/core/base/FeStatics.h"
 #include "platform/process/Random.h"
 
 #include <utility>
@@ -12,6 +13,9 @@ std::function<double()>& source() {
     return s;
 }
 } // namespace
+
+const feather::FeStatics::Entry matchRandomReset{feather::FeStatics::Stage::Values,
+                                                 [] { source() = nullptr; }};
 
 double MatchRandom::fraction() {
     auto& s = source();

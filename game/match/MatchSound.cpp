@@ -1,11 +1,16 @@
 #include "game/match/MatchSound.h"
 
 #include "engine/core/base/FeG.h"
+#include "engine/core/base/FeStatics.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "platform/files/Assets.h"
 
 namespace game {
+
+std::function<void(const std::string&)> MatchSound::onPlay;
+const feather::FeStatics::Entry matchSoundListenerReset{feather::FeStatics::Stage::Values,
+                                                        [] { MatchSound::onPlay = nullptr; }};
 
 std::shared_ptr<feather::FeSound> MatchSound::play(const std::string& id, double volume) {
     if (onPlay) onPlay(id);

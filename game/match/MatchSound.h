@@ -23,7 +23,7 @@ public:
     // first play builds nothing. Nothing for an id that names no sound.
     static void preload(const std::string& id);
 
-    static inline std::function<void(const std::string&)> onPlay;
+    static std::function<void(const std::string&)> onPlay;
 };
 
 } // namespace game

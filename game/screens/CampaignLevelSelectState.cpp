@@ -4,6 +4,7 @@
 
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/FeSave.h"
+#include "engine/core/base/FeStatics.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/SoundFrontEnd.h"
@@ -17,6 +18,12 @@
 #include "platform/files/JsonReader.h"
 
 namespace game {
+
+std::string CampaignLevelSelectState::opponentsFolder = LEVELS_PATH;
+const feather::FeStatics::Entry opponentsFolderReset{feather::FeStatics::Stage::Values, [] {
+                                                         CampaignLevelSelectState::opponentsFolder =
+                                                             CampaignLevelSelectState::LEVELS_PATH;
+                                                     }};
 
 using feather::FeG;
 using Json = nlohmann::ordered_json;

@@ -33,7 +33,7 @@ public:
     static constexpr std::int32_t MAX_COL = 999;
 
     // Where the opponents' folders are listed; relative folders are taken from the executable's folder.
-    static inline std::string opponentsFolder = LEVELS_PATH;
+    static std::string opponentsFolder;
 
     // With `unlock`, the opponent after `levelIndex` is unlocked and selected; otherwise `levelIndex`.
     explicit CampaignLevelSelectState(std::int32_t levelIndex = 0, bool unlock = false);

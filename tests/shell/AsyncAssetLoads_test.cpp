@@ -12,7 +12,7 @@
 #include "platform/text/Font.h"
 #include "platform/window/Application.h"
 #include "platform/window/Lib.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -174,7 +174,7 @@ TEST_F(AsyncAssetLoadsTest, LeavingAStateWithLoadsInFlightIsClean) {
     int delivered = 0, dropped = 0;
     auto library = std::shared_ptr<DefaultAssetLibrary>(make());
     platform::Assets::registerLibrary("default", library);
-    auto harness = qvtest::GameHarness::bootEngine([&] {
+    auto harness = qvtest::EngineHarness::bootEngine([&] {
         auto state = std::make_shared<LoadingState>();
         state->delivered = &delivered;
         state->dropped = &dropped;

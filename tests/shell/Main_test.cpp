@@ -15,7 +15,7 @@
 #include "platform/files/Assets.h"
 #include "platform/window/Lib.h"
 #include "shell/DefaultAssetLibrary.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ class MainStartUp : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(MainStartUp, BootsTheGameWithItsOverrides) {
     const auto& c = GetParam();
-    auto harness = qvtest::GameHarness::bootGame({c.stageWidth, c.stageHeight, {}});
+    auto harness = qvtest::EngineHarness::bootGame({c.stageWidth, c.stageHeight, {}});
     ASSERT_TRUE(FeG::game);
     EXPECT_EQ(FeG::width, c.gameWidth);
     EXPECT_EQ(FeG::height, c.gameHeight);
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, MainStartUp,
                                            FitCase{1920, 1200, 1.0, 1920, 1200}));
 
 TEST(MainFirstState, StartUpOpensOnTheSplashAndVersusLeadsThroughTeamsAndCourtsIntoAMatch) {
-    auto harness = qvtest::GameHarness::bootGame({640, 360, {}});
+    auto harness = qvtest::EngineHarness::bootGame({640, 360, {}});
     harness->step(2);
     ASSERT_NE(std::dynamic_pointer_cast<game::SplashState>(FeG::get_state()), nullptr);
     auto tap = [&](int key) {
@@ -141,7 +141,7 @@ std::shared_ptr<game::Main> rootSprite() {
 }
 
 TEST(MainMusic, TheMenuMusicPlaysLoopedAndCanRestartAtItsLoopPoint) {
-    auto harness = qvtest::GameHarness::bootGame({640, 360, {}});
+    auto harness = qvtest::EngineHarness::bootGame({640, 360, {}});
     auto music = FeG::sound->music;
     ASSERT_TRUE(music);
     EXPECT_TRUE(music->looped);
@@ -167,7 +167,7 @@ TEST(MainMusic, MusicTheManifestLacksStaysSilentAndStartUpGoesOn) {
                                           std::make_shared<game::DefaultAssetLibrary>(dir.string()));
         ::testing::internal::GetCapturedStdout();
         ::testing::internal::CaptureStderr();
-        auto harness = qvtest::GameHarness::bootGame({640, 360, {}});
+        auto harness = qvtest::EngineHarness::bootGame({640, 360, {}});
         EXPECT_NE(::testing::internal::GetCapturedStderr().find(
                       "FeBackdrop: no picture \"assets/images/pattern_pineapple.png\""),
                   std::string::npos);

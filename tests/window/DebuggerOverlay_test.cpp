@@ -54,7 +54,6 @@ protected:
         platform::SharedObject::setStorageDirectory(storage.string());
         feather::FeG::teardown();
         feather::FeG::staticInit();
-        feather::Window::WINDOW_AMOUNT = 0;
         // The window as large as the screen: the game asks for full screen, which a display without a
         // window manager does not give it.
         SDL_DisplayMode screen{};
@@ -72,11 +71,9 @@ protected:
         if (!app) return;
         if (auto root = platform::Lib::current()) root->removeChildren();
         feather::FeG::teardown();
-        game::Reg::playersData.clear();
         app.reset();
         platform::Application::shutdown();
         platform::SharedObject::setStorageDirectory("");
-        feather::Window::WINDOW_AMOUNT = 0;
     }
 
     qvtest::TempDir storage{"qv_overlay"};

@@ -32,7 +32,7 @@
 #include "game/screens/MainMenuState.h"
 #include "game/screens/SplashState.h"
 #include "platform/drawing/BitmapData.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/TempDir.h"
 
 // Last, and in a compile unit of its own: Xlib's macros (None, Status, Bool, ...) must reach nothing else.
@@ -173,7 +173,7 @@ Likeness compare(const Shot& a, const Shot& b) {
 // The same script of frames and presses on one backend; a picture taken at each of its three stops.
 std::vector<Shot> playScript(platform::Backend backend) {
     std::vector<Shot> shots;
-    auto harness = qvtest::GameHarness::bootGame({1920, 1080, {}, backend});
+    auto harness = qvtest::EngineHarness::bootGame({1920, 1080, {}, backend});
     auto take = [&] {
         if (backend == platform::Backend::Headless) {
             shots.push_back(fromFrame(*harness->frame()));
@@ -270,7 +270,7 @@ private:
 // The splash and the title as one backend shows them: the X screen for a window, the frame headless.
 std::vector<Shot> splashAndTitle(platform::Backend backend, std::string* rendererName = nullptr) {
     std::vector<Shot> shots;
-    auto harness = qvtest::GameHarness::bootGame({1920, 1080, {}, backend});
+    auto harness = qvtest::EngineHarness::bootGame({1920, 1080, {}, backend});
     if (rendererName != nullptr) *rendererName = harness->app().rendererName();
     // A second window under a display with no window manager may not get the focus, and the game would
     // pause under its overlay; the pictures compared are the screens themselves.

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/base/FeRenderMethod.h"
+#include "engine/core/base/FeStatics.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,22 +61,23 @@ public:
     static inline std::shared_ptr<FeGame> game;
     // The same game object for the layers below its class (FeGameArea says what they read of it).
     static inline std::shared_ptr<FeGameArea> gameArea;
-    static inline std::int32_t width = 0;
-    static inline std::int32_t height = 0;
-    static inline std::int32_t initialWidth = 0;
-    static inline std::int32_t initialHeight = 0;
-    static inline double initialZoom = 0;
-    static inline std::int32_t updateFramerate = 0;
-    static inline std::int32_t drawFramerate = 0;
-    static inline FeRenderMethod renderMethod = FeRenderMethod::DRAW_TILES;
-    static inline bool renderBlit = false;
-    static inline bool renderTile = false;
-    static inline bool autoPause = true;
-    static inline bool fixedTimestep = true;
-    static inline double timeScale = 1.0;
-    static inline double elapsed = 0;
-    static inline double maxElapsed = 0.1;
-    static inline std::int32_t worldDivisions = 6;
+    // The plain values are defined in FeG.cpp, beside the reset that puts them back.
+    static std::int32_t width;
+    static std::int32_t height;
+    static std::int32_t initialWidth;
+    static std::int32_t initialHeight;
+    static double initialZoom;
+    static std::int32_t updateFramerate;
+    static std::int32_t drawFramerate;
+    static FeRenderMethod renderMethod;
+    static bool renderBlit;
+    static bool renderTile;
+    static bool autoPause;
+    static bool fixedTimestep;
+    static double timeScale;
+    static double elapsed;
+    static double maxElapsed;
+    static std::int32_t worldDivisions;
     static inline FeRect* worldBounds = nullptr;
     static inline std::shared_ptr<BaseScaleMode> scaleMode;
     static inline std::shared_ptr<FeSave> save;
@@ -102,8 +104,10 @@ public:
     // The static initialisation, in its documented order. Runs once; `teardown` makes it run again.
     static void staticInit();
     static bool staticInitDone();
-    // Releases every service and the game object and puts the statics back to their start values; the
-    // end of the program, so a saved record whose last write failed is written once more first.
+    // Releases every service and the game object and puts the statics back to their start values: the
+    // end of the program, so a saved record whose last write failed is written once more first, and
+    // the reset tests make between cases. It runs every reset registered with FeStatics, the engine's
+    // and the game's, and nothing else.
     static void teardown();
 
     static void init(const std::shared_ptr<FeGame>& game, std::int32_t width, std::int32_t height,
@@ -150,7 +154,16 @@ public:
     static bool get_onMobile() { return false; }
 
 private:
-    static inline bool _staticInitDone = false;
+    // The game object and the services, destroyed in the order they need (the game before the sound it
+    // plays through, the saved record flushed once more), then released. Defined at the top layer,
+    // which knows their types.
+    static void releaseServices();
+    // Every plain value above back to its start value.
+    static void resetValues();
+
+    static bool _staticInitDone;
+    static const FeStatics::Entry _servicesReset;
+    static const FeStatics::Entry _valuesReset;
 };
 
 } // namespace feather

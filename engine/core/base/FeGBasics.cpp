@@ -10,6 +10,41 @@
 
 namespace feather {
 
+std::int32_t FeG::width = 0;
+std::int32_t FeG::height = 0;
+std::int32_t FeG::initialWidth = 0;
+std::int32_t FeG::initialHeight = 0;
+double FeG::initialZoom = 0;
+std::int32_t FeG::updateFramerate = 0;
+std::int32_t FeG::drawFramerate = 0;
+FeRenderMethod FeG::renderMethod = FeRenderMethod::DRAW_TILES;
+bool FeG::renderBlit = false;
+bool FeG::renderTile = false;
+bool FeG::autoPause = true;
+bool FeG::fixedTimestep = true;
+double FeG::timeScale = 1.0;
+double FeG::elapsed = 0;
+double FeG::maxElapsed = 0.1;
+std::int32_t FeG::worldDivisions = 6;
+bool FeG::_staticInitDone = false;
+
+// The same values as above: a value added there is added here.
+void FeG::resetValues() {
+    width = height = initialWidth = initialHeight = 0;
+    initialZoom = 0;
+    updateFramerate = drawFramerate = 0;
+    renderMethod = FeRenderMethod::DRAW_TILES;
+    renderBlit = renderTile = false;
+    autoPause = true;
+    fixedTimestep = true;
+    timeScale = 1.0;
+    elapsed = 0;
+    maxElapsed = 0.1;
+    worldDivisions = 6;
+    _staticInitDone = false;
+}
+const FeStatics::Entry FeG::_valuesReset{FeStatics::Stage::Values, &FeG::resetValues};
+
 bool FeG::staticInitDone() {
     return _staticInitDone;
 }

@@ -1,8 +1,11 @@
 #include "engine/core/base/FeVersion.h"
 
+#include "engine/core/base/FeStatics.h"
+
 namespace feather {
 
 std::string FeVersion::sha;
+const FeStatics::Entry versionShaReset{FeStatics::Stage::Values, [] { FeVersion::sha.clear(); }};
 const char* const FeVersion::ENGINE_NAME = "Feather";
 
 std::string FeVersion::toString() const {

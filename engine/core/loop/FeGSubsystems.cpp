@@ -7,7 +7,6 @@
 #include "engine/core/base/RatioScaleMode.h"
 #include "engine/core/base/SignalFrontEnd.h"
 #include "engine/core/loop/FeGame.h"
-#include "engine/core/loop/FeSplash.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/core/loop/PluginFrontEnd.h"
 #include "engine/debug/BitmapLogFrontEnd.h"
@@ -18,7 +17,6 @@
 #include "engine/debug/WatchFrontEnd.h"
 #include "engine/effects/postprocess/PostProcess.h"
 #include "engine/graphics/BitmapFrontEnd.h"
-#include "engine/graphics/FeTilesheet.h"
 #include "engine/input/FeKeyboard.h"
 #include "engine/input/InputFrontEnd.h"
 #include "engine/input/gamepad/FeGamepadManager.h"
@@ -79,7 +77,16 @@ void FeG::staticInit() {
     signals = std::make_shared<SignalFrontEnd>();
 }
 
+// The services are held with the engine's basics, where every layer reads them, but only this layer
+// knows their types well enough to destroy them. Their release sits beside teardown: whatever runs the
+// list through teardown links it.
+const FeStatics::Entry FeG::_servicesReset{FeStatics::Stage::Game, &FeG::releaseServices};
+
 void FeG::teardown() {
+    FeStatics::resetAll();
+}
+
+void FeG::releaseServices() {
     if (game) game->destroy();
     if (sound) sound->destroy(true);
     if (mouse) mouse->destroy();
@@ -122,34 +129,8 @@ void FeG::teardown() {
     cameras.reset();
     camera.reset();
     plugins.reset();
-    FeEase::resetValues();
     sound.reset();
     signals.reset();
-    FeCamera::defaultCameras.reset();
-    FeCamera::defaultZoom = 1.0;
-    // The managers' global instances and the splash's next state would carry the first game into the
-    // second boot of the same process.
-    FeTimer::globalManager.reset();
-    FeTween::globalManager.reset();
-    FeSplash::nextState = nullptr;
-    FeRandom::setSystemSource(nullptr);
-    FeRandom::_arrayFloatHelper.clear();
-    FeObject::SEPARATE_BIAS = 4.0;
-    FeObject::defaultPixelPerfectPosition = false;
-    FeQuadTree::divisions = 6;
-    FeTilesheet::_DRAWCALLS = 0;
-    width = height = initialWidth = initialHeight = 0;
-    initialZoom = 0;
-    updateFramerate = drawFramerate = 0;
-    renderMethod = FeRenderMethod::DRAW_TILES;
-    renderBlit = renderTile = false;
-    autoPause = true;
-    fixedTimestep = true;
-    timeScale = 1.0;
-    elapsed = 0;
-    maxElapsed = 0.1;
-    worldDivisions = 6;
-    _staticInitDone = false;
 }
 
 void FeG::init(const std::shared_ptr<FeGame>& gameObject, std::int32_t w, std::int32_t h, double zoom) {

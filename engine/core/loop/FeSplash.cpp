@@ -1,6 +1,7 @@
 #include "engine/core/loop/FeSplash.h"
 
 #include "engine/core/base/FeG.h"
+#include "engine/core/base/FeStatics.h"
 #include "engine/core/base/FeVersion.h"
 #include "engine/core/base/GraphicLogo.h"
 #include "engine/core/loop/FeGame.h"
@@ -23,6 +24,7 @@
 namespace feather {
 
 FeStateClass FeSplash::nextState;
+const FeStatics::Entry splashNextStateReset{FeStatics::Stage::Shared, [] { FeSplash::nextState = nullptr; }};
 
 namespace {
 // Draws one piece of the logo as a closed outline filled with its colour.

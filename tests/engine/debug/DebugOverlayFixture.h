@@ -24,7 +24,6 @@ protected:
         feather::FeG::teardown();
         feather::FeG::staticInit();
         feather::FeG::save->bind("feather");
-        feather::Window::WINDOW_AMOUNT = 0;
         platform::Font::registerFont("Monsterrat", platform::FileSystem::executableDirectory() +
                                                        "builtin/feather/fonts/monsterrat.ttf");
         container = std::make_shared<platform::Sprite>();
@@ -33,7 +32,6 @@ protected:
     void TearDown() override {
         host.root()->removeChildren();
         feather::FeG::teardown();
-        feather::Window::WINDOW_AMOUNT = 0;
         platform::SharedObject::setStorageDirectory("");
     }
 

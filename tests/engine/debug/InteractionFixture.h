@@ -14,7 +14,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/files/SharedObject.h"
 #include "platform/window/Lib.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace qvtest {
@@ -24,7 +24,7 @@ protected:
     // The game area and the stage: a smaller game is scaled up onto the stage.
     void boot(int gameWidth = 640, int gameHeight = 360) {
         platform::SharedObject::setStorageDirectory(storage.string());
-        harness = GameHarness::bootEngine(
+        harness = EngineHarness::bootEngine(
             [this] {
                 state = std::make_shared<feather::FeState>();
                 return state;
@@ -45,7 +45,6 @@ protected:
         interaction.reset();
         if (container && container->get_parent()) container->get_parent()->removeChild(container);
         harness.reset();
-        feather::Window::WINDOW_AMOUNT = 0;
         platform::SharedObject::setStorageDirectory("");
     }
 
@@ -64,7 +63,7 @@ protected:
     }
 
     TempDir storage{"qv_interaction"};
-    std::unique_ptr<GameHarness> harness;
+    std::unique_ptr<EngineHarness> harness;
     std::shared_ptr<feather::FeState> state;
     std::shared_ptr<platform::Sprite> container;
     std::shared_ptr<feather::Interaction> interaction;

@@ -7,7 +7,7 @@
 #include "engine/core/loop/FeState.h"
 #include "engine/input/mouse/FeMouse.h"
 #include "platform/input/Mouse.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -29,14 +29,14 @@ public:
 class VCRFrameLoop : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = qvtest::GameHarness::bootEngine([this] {
+        harness = qvtest::EngineHarness::bootEngine([this] {
             state = std::make_shared<VCRCountingState>();
             return state;
         });
         feather::FeG::fixedTimestep = false;
         harness->step(2);
     }
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     std::shared_ptr<VCRCountingState> state;
 };
 

@@ -17,7 +17,7 @@
 #include "engine/objects/FeCamera.h"
 #include "platform/drawing/BitmapData.h"
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ public:
 class BackdropLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<BackdropBlankState>(); }, 1920,
-                                                  1080, 192, 108);
+        harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<BackdropBlankState>(); },
+                                                    1920, 1080, 192, 108);
         harness->step();
     }
     void TearDown() override {
@@ -49,7 +49,7 @@ protected:
         backdrop.reset();
         harness.reset();
     }
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     std::shared_ptr<FeBackdrop> backdrop;
 };
 
@@ -319,7 +319,7 @@ TEST_P(BackdropCover, EveryPixelOfTheScreenShowsTheTile) {
     auto state = std::make_shared<BackdropCoverState>();
     state->params = GetParam();
     testing::internal::CaptureStderr(); // the small-tile case says it draws larger cells
-    auto harness = qvtest::GameHarness::bootEngine([state] { return state; }, 96, 54, 96, 54);
+    auto harness = qvtest::EngineHarness::bootEngine([state] { return state; }, 96, 54, 96, 54);
     harness->step(2);
     testing::internal::GetCapturedStderr();
     auto frame = harness->frame();

@@ -77,9 +77,7 @@ protected:
             flicker->release();
         timers->clear();
         timers->destroy();
-        FeTimer::globalManager = nullptr;
         timers = nullptr;
-        FeG::elapsed = 0;
         SpriteTest::TearDown();
     }
 

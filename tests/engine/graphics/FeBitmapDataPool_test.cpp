@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/base/FeG.h"
 #include "engine/math/FeDebugPoison.h"
 #include "platform/drawing/BitmapData.h"
 
@@ -14,11 +15,8 @@ using platform::BitmapData;
 
 class FeBitmapDataPoolTest : public ::testing::Test {
 protected:
-    void SetUp() override { FeBitmapDataPool::clear(); }
-    void TearDown() override {
-        FeBitmapDataPool::clear();
-        FeBitmapDataPool::set_maxLength(8);
-    }
+    void SetUp() override { feather::FeG::teardown(); }
+    void TearDown() override { feather::FeG::teardown(); }
     static std::shared_ptr<BitmapData> make(int w, int h, bool transparent = true) {
         return std::make_shared<BitmapData>(w, h, transparent, 0xFF00FF00u);
     }

@@ -24,7 +24,6 @@ protected:
     void TearDown() override {
         tweens->clear();
         tweens->destroy();
-        FeTween::globalManager = nullptr;
         tweens = nullptr;
         SpriteTest::TearDown();
     }
@@ -196,7 +195,6 @@ TEST_F(FeSpriteUtilEffectsTest, FlickerWithDefaultsBlinksForASecondAndEndsVisibl
     EXPECT_TRUE(s->visible);
     EXPECT_FALSE(FeSpriteUtil::isFlickering(s));
     timers->destroy();
-    FeTimer::globalManager = nullptr;
 }
 
 } // namespace

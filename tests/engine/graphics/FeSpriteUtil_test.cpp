@@ -19,7 +19,7 @@
 #include "platform/drawing/BitmapData.h"
 #include "platform/drawing/Graphics.h"
 #include "tests/support/BlendReference.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -333,7 +333,7 @@ public:
 
 TEST(FeSpriteUtilFrameTest, RedrawnPixelsShowInTheSameFrame) {
     std::shared_ptr<CanvasState> state;
-    auto harness = qvtest::GameHarness::bootEngine([&state] {
+    auto harness = qvtest::EngineHarness::bootEngine([&state] {
         state = std::make_shared<CanvasState>();
         return std::static_pointer_cast<FeState>(state);
     });

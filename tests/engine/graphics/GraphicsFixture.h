@@ -65,9 +65,8 @@ protected:
         feather::FeG::bitmap->clearCache();
         for (const auto& [key, graphic] : *feather::FeG::bitmap->_cache)
             if (graphic != nullptr) graphic->destroy();
-        feather::FeG::bitmap = nullptr;
+        feather::FeG::teardown();
         platform::Assets::reset();
-        feather::FeG::renderTile = false;
     }
 
     // Tiles of `tile` pixels, each pixel coding its position: red = x, green = y, opaque.

@@ -12,7 +12,7 @@
 #include "engine/input/FeKeyList.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/input/KeyboardEvent.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace feather {
 namespace {
@@ -201,7 +201,7 @@ TEST(FeKeyboard, KnowsTheKeyNamesThatKeyMapsHold) {
 class KeyProbeState : public FeState {};
 
 TEST(FeKeyboardInEngine, StageKeysReachTheKeyboardAndFocusLossReleasesThem) {
-    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<KeyProbeState>(); });
+    auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<KeyProbeState>(); });
     harness->step();
     ASSERT_NE(FeG::keys, nullptr);
     harness->key(true, FeKey::X);
@@ -220,7 +220,7 @@ TEST(FeKeyboardInEngine, StageKeysReachTheKeyboardAndFocusLossReleasesThem) {
 }
 
 TEST(FeKeyboardInEngine, AKeyHeldAcrossAStateSwitchReadsJustReleasedOnce) {
-    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<KeyProbeState>(); });
+    auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<KeyProbeState>(); });
     harness->step();
     harness->key(true, FeKey::UP);
     harness->step();

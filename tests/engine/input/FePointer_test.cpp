@@ -8,7 +8,7 @@
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeObject.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace feather {
 namespace {
@@ -18,13 +18,13 @@ class PointerState : public FeState {};
 class FePointerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<PointerState>(); }, 640, 360,
-                                                  640, 360);
+        harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<PointerState>(); }, 640, 360,
+                                                    640, 360);
         harness->step();
         camera = FeG::camera;
         ASSERT_NE(camera, nullptr);
     }
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     std::shared_ptr<FeCamera> camera;
 };
 

@@ -15,7 +15,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/drawing/Graphics.h"
 #include "tests/engine/objects/FeCameraFixture.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 using namespace feather;
 
@@ -236,7 +236,7 @@ TEST_F(CameraFrontEndTest, SizeChangesAreAnnounced) {
 class CameraFrontEndOnStageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FeState>(); });
+        harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<FeState>(); });
     }
     void TearDown() override { harness.reset(); }
     // The game object's children, bottom to top, named by what they are.
@@ -256,7 +256,7 @@ protected:
         }
         return names;
     }
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
 };
 
 TEST_F(CameraFrontEndOnStageTest, AddedCamerasLieBelowTheCursorContainerInListOrder) {

@@ -22,7 +22,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/drawing/BitmapData.h"
 #include "tests/engine/objects/FeCameraFixture.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ public:
     }
 };
 
-std::unique_ptr<qvtest::GameHarness> boot(FeRenderMethod method) {
-    return qvtest::GameHarness::bootEngine([method] { return std::make_shared<SceneState>(method); });
+std::unique_ptr<qvtest::EngineHarness> boot(FeRenderMethod method) {
+    return qvtest::EngineHarness::bootEngine([method] { return std::make_shared<SceneState>(method); });
 }
 
 int channelDifference(uint32_t a, uint32_t b) {
@@ -235,7 +235,7 @@ TEST(FeSpriteSimpleRender, TheCopyGivesTheTransformedDrawsPixels) {
     for (int i = 0; i < 2; ++i) {
         // Made once the engine has started, so that its choice of blitting stands.
         std::shared_ptr<CopyState> state;
-        auto harness = qvtest::GameHarness::bootEngine([&state, i] {
+        auto harness = qvtest::EngineHarness::bootEngine([&state, i] {
             state = std::make_shared<CopyState>(i == 0);
             return state;
         });
@@ -264,7 +264,7 @@ protected:
         camera = nullptr;
         harness.reset();
     }
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     std::shared_ptr<FeCamera> camera;
 };
 

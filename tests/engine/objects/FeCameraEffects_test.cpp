@@ -12,7 +12,7 @@
 #include "engine/objects/FeCamera.h"
 #include "platform/display/Sprite.h"
 #include "tests/engine/objects/FeCameraFixture.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 using namespace feather;
 
@@ -380,7 +380,7 @@ TEST_F(FeCameraEffectsTest, TheFrontEndStartsEffectsOnEveryCamera) {
 class FeCameraEffectsFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FeState>(); });
+        harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<FeState>(); });
         harness->step();
         FeG::camera->bgColor = 0xFF0000FFu;
     }
@@ -393,7 +393,7 @@ protected:
         }
         return true;
     }
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
 };
 
 TEST_F(FeCameraEffectsFrame, FlashCoversTheViewAndFadesBackToTheBackground) {

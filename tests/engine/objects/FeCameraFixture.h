@@ -21,6 +21,7 @@ namespace qvtest {
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        feather::FeG::teardown();
         feather::FeG::width = 1920;
         feather::FeG::height = 1080;
         feather::FeG::updateFramerate = 60;
@@ -28,22 +29,14 @@ protected:
         feather::FeG::signals = std::make_shared<feather::SignalFrontEnd>();
         feather::FeG::cameras = std::make_shared<feather::CameraFrontEnd>();
         feather::FeG::random = std::make_shared<feather::FeRandom>(12345);
-        feather::FeCamera::defaultZoom = 1;
     }
     void TearDown() override {
-        feather::FeG::random = nullptr;
-        feather::FeG::camera = nullptr;
-        if (feather::FeG::cameras != nullptr) {
-            for (auto& camera : *feather::FeG::cameras->list)
-                camera->destroy();
-            feather::FeG::cameras->list->clear();
-        }
-        feather::FeG::cameras = nullptr;
-        feather::FeG::signals = nullptr;
-        feather::FeG::renderTile = false;
-        feather::FeG::updateFramerate = 0;
-        feather::FeG::width = feather::FeG::height = 0;
-        feather::FeCamera::defaultZoom = 1;
+        // A case's listeners hold its locals, gone by now: they hear nothing of the cameras the teardown
+        // makes and ends.
+        feather::FeG::cameras->cameraAdded->removeAll();
+        feather::FeG::cameras->cameraRemoved->removeAll();
+        feather::FeG::cameras->cameraResized->removeAll();
+        feather::FeG::teardown();
     }
 
     static std::shared_ptr<feather::FeCamera> camera640() {

@@ -21,7 +21,7 @@
 #include "engine/tile/FeTilemap.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/drawing/ColorTransform.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ private:
 };
 
 TEST(FeColorOffsetsDrawn, SpritesTilesAndTrianglesShowTheOffsets) {
-    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<OffsetsState>(); });
+    auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<OffsetsState>(); });
     harness->step(2);
     auto frame = harness->frame();
     int worst = 0, shown = 0;

@@ -30,7 +30,6 @@ protected:
         camera->destroy();
         camera = nullptr;
         feather::FeG::bitmap->clearCache();
-        feather::FeG::bitmap = nullptr;
         platform::Assets::reset();
         CameraTest::TearDown();
     }

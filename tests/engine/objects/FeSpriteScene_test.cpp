@@ -18,7 +18,7 @@
 #include "engine/objects/FeSprite.h"
 #include "platform/drawing/BitmapData.h"
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ public:
 class SpritePixelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = qvtest::GameHarness::bootEngine([this] {
+        harness = qvtest::EngineHarness::bootEngine([this] {
             state = std::make_shared<OneSpriteState>();
             return std::static_pointer_cast<FeState>(state);
         });
@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override { harness.reset(); }
     uint32_t at(int x, int y) { return harness->pixel(x, y) & 0xFFFFFFu; }
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     std::shared_ptr<OneSpriteState> state;
 };
 
@@ -145,7 +145,7 @@ std::filesystem::path referencePath() {
 }
 
 TEST(SpriteSceneTest, CrowdMatchesTheReferencePicture) {
-    auto harness = qvtest::GameHarness::bootEngine(feStateClassOf<CrowdState>());
+    auto harness = qvtest::EngineHarness::bootEngine(feStateClassOf<CrowdState>());
     harness->step(30);
     auto frame = harness->frame();
     ASSERT_NE(frame, nullptr);
@@ -202,7 +202,7 @@ public:
 };
 
 TEST(SpriteSteadyFrame, AllocatesNothing) {
-    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<MovingState>(); });
+    auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<MovingState>(); });
     harness->step(5);
     long allocations = 0;
     {
@@ -241,7 +241,7 @@ public:
 // draws without allocating; the frame keeps as many batches as before.
 TEST(SpriteSteadyFrame, APictureShownForTheFirstTimeDrawsWithoutAllocating) {
     std::shared_ptr<LaterShownState> state;
-    auto harness = qvtest::GameHarness::bootEngine([&state] {
+    auto harness = qvtest::EngineHarness::bootEngine([&state] {
         state = std::make_shared<LaterShownState>();
         return state;
     });

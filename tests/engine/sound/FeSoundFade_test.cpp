@@ -29,10 +29,9 @@ protected:
     void TearDown() override {
         tweens->clear();
         tweens->destroy();
-        FeTween::globalManager = nullptr;
         tweens = nullptr;
         AudioMixer::instance().stopAll();
-        FeG::sound.reset();
+        FeG::teardown();
     }
     static std::shared_ptr<FeSound> loaded() {
         auto sound = std::make_shared<FeSound>();

@@ -21,7 +21,7 @@
 #include "platform/sound/AudioMixer.h"
 #include "platform/text/TextField.h"
 #include "shell/ApplicationMain.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
 
@@ -213,7 +213,7 @@ TEST_F(FeSoundTrayTest, ShowBeepsUnlessSilent) {
 
 // The engine's own tray through the game object: the volume keys show it only while it is enabled.
 TEST(FeSoundTrayInGame, ShowsOnVolumeKeysOnlyWhileEnabled) {
-    auto harness = qvtest::GameHarness::bootEngine(feStateClassOf<FeState>(), 640, 360, 640, 360);
+    auto harness = qvtest::EngineHarness::bootEngine(feStateClassOf<FeState>(), 640, 360, 640, 360);
     harness->step();
     auto tray = FeG::game->soundTray;
     ASSERT_NE(tray, nullptr);

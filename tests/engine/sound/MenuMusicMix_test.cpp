@@ -16,7 +16,7 @@
 #include "platform/files/Assets.h"
 #include "platform/sound/AudioMixer.h"
 #include "shell/ApplicationMain.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ class MenuMusicMix : public ::testing::Test {
 protected:
     void SetUp() override {
         AudioMixer::instance().setMode(AudioMixer::Mode::MANUAL);
-        harness =
-            qvtest::GameHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 640, 360, 640, 360);
+        harness = qvtest::EngineHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 640, 360,
+                                                    640, 360);
         game::ApplicationMain::initAssets();
         harness->step();
         harness->focus(true); // the window's first focus-in, which the game ignores
@@ -58,7 +58,7 @@ protected:
         listen(1);
         harness->key(false, key);
     }
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
 };
 
 TEST_F(MenuMusicMix, MuteSilencesTheMusicWhileItPlaysOnOnlyLostFocusHoldsIt) {

@@ -14,7 +14,7 @@
 #include "platform/files/Assets.h"
 #include "platform/input/TouchEvent.h"
 #include "shell/DefaultAssetLibrary.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace feather {
 namespace {
@@ -25,7 +25,7 @@ constexpr int RIGHT = 2;
 class FeButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = qvtest::GameHarness::bootEngine([this] {
+        harness = qvtest::EngineHarness::bootEngine([this] {
             state = std::make_shared<FeState>();
             return state;
         });
@@ -47,7 +47,7 @@ protected:
                std::to_string(outs);
     }
 
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     std::shared_ptr<FeState> state;
     std::shared_ptr<FeButton> button;
     int ups = 0, downs = 0, overs = 0, outs = 0;

@@ -2,7 +2,7 @@
 #include "engine/core/loop/FeState.h"
 #include "engine/text/FeFocusLostScreen.h"
 #include "platform/drawing/Graphics.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,8 @@ class FeFocusLostScreenTest : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(FeFocusLostScreenTest, PlaySignSitsInTheMiddleOfTheDimmedStage) {
     const StageCase& c = GetParam();
-    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FeState>(); }, c.width,
-                                                   c.height, c.width, c.height);
+    auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<FeState>(); }, c.width,
+                                                     c.height, c.width, c.height);
     auto screen = std::make_shared<FeFocusLostScreen>();
     EXPECT_FALSE(screen->get_visible());
     Shape s = shapeOf(*screen->graphics);
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FeFocusLostScreenLogoTest, FaintLogoInTheCornerAndRedrawKeepsOneDrawing) {
     auto harness =
-        qvtest::GameHarness::bootEngine([] { return std::make_shared<FeState>(); }, 800, 600, 800, 600);
+        qvtest::EngineHarness::bootEngine([] { return std::make_shared<FeState>(); }, 800, 600, 800, 600);
     auto screen = std::make_shared<FeFocusLostScreen>();
     auto logo = screen->logo();
     ASSERT_TRUE(logo);

@@ -6,7 +6,7 @@
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/Font.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(FeTextScreenshotTest, ScoreParagraphAndBorderedTitleMatchTheReference) {
     ASSERT_TRUE(
         platform::Font::registerFont("Geomanist Medium", bin + "builtin/assets/fonts/Geomanist-Medium.otf"));
     auto harness =
-        qvtest::GameHarness::bootEngine([] { return std::make_shared<TextsState>(); }, 480, 260, 480, 260);
+        qvtest::EngineHarness::bootEngine([] { return std::make_shared<TextsState>(); }, 480, 260, 480, 260);
     harness->step(3);
     auto canvas = harness->frame();
     ASSERT_TRUE(canvas);

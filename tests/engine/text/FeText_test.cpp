@@ -12,7 +12,7 @@
 #include "platform/text/Font.h"
 #include "platform/text/TextField.h"
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ namespace {
 class FeTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FeState>(); });
+        harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<FeState>(); });
         const std::string bin = platform::FileSystem::executableDirectory();
         ASSERT_TRUE(platform::Font::registerFont("Nokia Cellphone FC Small",
                                                  bin + "builtin/feather/fonts/nokiafc22.ttf"));
@@ -57,7 +57,7 @@ protected:
                 ink += (bmp->getPixel32(x, y) >> 24) > 128;
         return ink;
     }
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
 };
 
 TEST_F(FeTextTest, StartsWithOneSpaceOneLineHigh) {

@@ -4,7 +4,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextField.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class FeTypeTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FeState>(); });
+        harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<FeState>(); });
         const std::string bin = platform::FileSystem::executableDirectory();
         ASSERT_TRUE(platform::Font::registerFont("Geomanist Ultra",
                                                  bin + "builtin/assets/fonts/Geomanist-Ultra.otf"));
@@ -46,7 +46,7 @@ protected:
         }
         return at;
     }
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
 };
 
 TEST_F(FeTypeTextTest, ShortDelayTypesOneCharacterPerFrame) {

@@ -7,12 +7,12 @@
 #include "engine/tile/FeTilemap.h"
 #include "engine/tile/GraphicAutoAlt.h"
 #include "platform/drawing/BitmapData.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 using namespace feather;
 
 TEST(GraphicAuto, SheetsLoadWhateverSizeIsAsked) {
-    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FeState>(); });
+    auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<FeState>(); });
     // The sheets are embedded pictures found by their classes' resource names, not assets of a library.
     auto sheet = GraphicAuto::create(3, 3);
     ASSERT_EQ(sheet->width, 128);

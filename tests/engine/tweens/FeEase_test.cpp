@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(AllThirty, EaseCurve, ::testing::ValuesIn(kCurves),
 
 class EaseValues : public ::testing::Test {
 protected:
-    void TearDown() override { FeEase::resetValues(); }
+    void TearDown() override { feather::FeG::teardown(); }
 };
 
 TEST_F(EaseValues, NamesComeInDeclarationOrderValuesFirst) {

@@ -11,7 +11,7 @@
 #include "engine/tweens/FeTweenManager.h"
 #include "engine/tweens/NumTween.h"
 #include "tests/engine/tweens/ManagerLists.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 using namespace feather;
 
@@ -20,7 +20,7 @@ namespace {
 // The managers as the running engine holds them: made by the plugin list, emptied by a state switch
 // and gone with the engine.
 TEST(TweenEngine, StateSwitchesEmptyTheManagersAndTeardownDropsThem) {
-    auto harness = qvtest::GameHarness::bootEngine(nullptr);
+    auto harness = qvtest::EngineHarness::bootEngine(nullptr);
     ASSERT_NE(FeTimer::globalManager, nullptr);
     ASSERT_NE(FeTween::globalManager, nullptr);
     EXPECT_EQ(FeG::plugins->list[0], FeTimer::globalManager);

@@ -25,11 +25,9 @@ protected:
         tweens->clear();
         timers->destroy();
         tweens->destroy();
-        feather::FeTimer::globalManager = nullptr;
-        feather::FeTween::globalManager = nullptr;
         timers = nullptr;
         tweens = nullptr;
-        feather::FeG::signals = nullptr;
+        feather::FeG::teardown();
     }
     // One frame of the plugin list: timers, then tweens.
     void frame(double elapsed) {

@@ -1,6 +1,9 @@
 #include "game/core/Reg.h"
 
+#include "engine/core/base/FeG.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/input/FeKey.h"
+#include "tests/support/EngineHarness.h"
 
 #include <set>
 
@@ -15,10 +18,10 @@ namespace {
 
 struct RegPlayers : ::testing::Test {
     void SetUp() override {
-        Reg::playersData.clear();
+        feather::FeG::teardown();
         Reg::initPlayers();
     }
-    void TearDown() override { Reg::playersData.clear(); }
+    void TearDown() override { feather::FeG::teardown(); }
 };
 
 // One field of every slot, as the registry writes it in text.
@@ -27,6 +30,23 @@ std::vector<std::string> column(const std::string& key) {
     for (const auto& slot : Reg::playersData)
         out.push_back(slot.text(key).value_or("(no such field)"));
     return out;
+}
+
+// The actions of the map that some key sets off, found by pressing every key code there is, one at a
+// time, in a running engine.
+std::size_t actionsAnswered(const game::KeyMap& map) {
+    auto engine =
+        qvtest::EngineHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 16, 16, 16, 16);
+    std::set<game::Action> answered;
+    for (int code = 0; code < 256; ++code) {
+        engine->key(true, code);
+        engine->step();
+        for (std::size_t a = 0; a < game::ACTION_COUNT; ++a)
+            if (map.pressed(static_cast<game::Action>(a))) answered.insert(static_cast<game::Action>(a));
+        engine->key(false, code);
+        engine->step();
+    }
+    return answered.size();
 }
 
 } // namespace
@@ -117,10 +137,19 @@ TEST(Reg, KeyMapsLeaveOutWhatTheirDeviceHasNot) {
     EXPECT_FALSE(Reg::gamepadInput.has(game::Action::ADD_PINK_BOT));
     EXPECT_EQ(Reg::gamepadInput.key(game::Action::ADD_PINK_BOT), feather::FeKey::NONE);
     EXPECT_FALSE(Reg::keyboardInput.has(game::Action::BACK));
-    EXPECT_EQ(Reg::keyboardInput.entries().size(), 13u);
-    EXPECT_EQ(Reg::gamepadInput.entries().size(), 12u);
+    EXPECT_EQ(actionsAnswered(Reg::keyboardInput), 13u);
+    EXPECT_EQ(actionsAnswered(Reg::gamepadInput), 12u);
     EXPECT_EQ(Reg::gamepadInput.key(game::Action::BACK), feather::FeKey::Z);
     EXPECT_EQ(Reg::keyboardInput.key(game::Action::ACTION1), feather::FeKey::X);
+}
+
+// The slots and the computer birds a run chose start over with the engine's statics.
+TEST(Reg, SlotsAndComputerBirdsStartOverWithTheEngine) {
+    Reg::initPlayers();
+    Reg::numBots = 2;
+    feather::FeG::teardown();
+    EXPECT_TRUE(Reg::playersData.empty());
+    EXPECT_EQ(Reg::numBots, 0);
 }
 
 TEST_F(RegPlayers, SecondInitAppendsRatherThanClears) {

@@ -15,7 +15,7 @@
 #include "game/match/MatchSound.h"
 #include "game/match/PlayState.h"
 #include "platform/drawing/BitmapData.h"
-#include "tests/game/match/AIMatchFixture.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ using game::Reg;
 
 class AIAimMatch : public qvtest::AIMatchFixture {
 protected:
-    void SetUp() override { boot(); }
+    void SetUp() override { startCourtMatch(); }
 
     std::shared_ptr<game::Goal> goalOf(uint32_t colour) {
         for (int32_t i = 0; i < match->goals->length; ++i) {
@@ -123,22 +123,18 @@ TEST_F(AIAimMatch, PredictionIsSilent) {
     auto bird = bot(900, 500, true);
     bird->set_angle(180); // straight down onto the floor: the ball bumps along it
     bird->aiAim->enable();
-    std::vector<std::string> played;
-    game::MatchSound::onPlay = [&played](const std::string& id) { played.push_back(id); };
+    sounds.clear();
     for (int i = 0; i < 5; ++i)
         bird->aiAim->updateSimulation(100, 16, *bird);
-    game::MatchSound::onPlay = nullptr;
-    EXPECT_TRUE(played.empty()) << played.size() << " sounds, the first " << played.front();
+    EXPECT_TRUE(sounds.empty()) << sounds.size() << " sounds, the first " << sounds.front();
     // A real ball thrown the same way does bump.
     auto real = std::make_shared<game::Ball>(bird->x, bird->y);
     real->velocity->set(0, 1500);
-    game::MatchSound::onPlay = [&played](const std::string& id) { played.push_back(id); };
-    for (int i = 0; i < 24 && played.empty(); ++i) {
+    for (int i = 0; i < 24 && sounds.empty(); ++i) {
         real->update(4 * FeG::elapsed);
         FeG::collide(real, match->map);
     }
-    game::MatchSound::onPlay = nullptr;
-    EXPECT_FALSE(played.empty());
+    EXPECT_FALSE(sounds.empty());
 }
 
 TEST_F(AIAimMatch, DebugDotsAreDrawnOnlyWhenAsked) {
@@ -163,7 +159,8 @@ TEST_F(AIAimMatch, DebugDotsAreDrawnOnlyWhenAsked) {
 class AIAimCourt : public qvtest::AIMatchFixture {};
 
 TEST_F(AIAimCourt, PredictionBreaksNoWallsOfTheRealCourt) {
-    boot("assets/levels/level2.png"); // Brick Works: a curtain of breakable bricks before each goal
+    startCourtMatch(
+        "assets/levels/level2.png"); // Brick Works: a curtain of breakable bricks before each goal
     ASSERT_FALSE(HasFatalFailure());
     auto before = *match->map->getData();
     // Level 2 hangs breakable bricks from the ceiling at image columns 58 to 61: shoot straight up at them.

@@ -12,7 +12,6 @@
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/math/FePoint.h"
-#include "engine/math/FeRandom.h"
 #include "engine/tile/DiagonalMoves.h"
 #include "engine/tile/FeTilemap.h"
 #include "engine/tweens/FeFieldRegistry.h"
@@ -25,7 +24,7 @@
 #include "game/match/PlayState.h"
 #include "game/match/Tackle.h"
 #include "platform/drawing/BitmapData.h"
-#include "tests/game/match/AIMatchFixture.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 
@@ -94,7 +93,7 @@ TEST(AIPlayerDescription, DefaultIsAFullBirdWithTopSkills) {
 
 class AIPlayerMatch : public qvtest::AIMatchFixture {
 protected:
-    void SetUp() override { boot(); }
+    void SetUp() override { startCourtMatch(); }
 
     // Level 1's open middle, well away from every wall.
     static constexpr double kMidX = 900, kMidY = 500;
@@ -126,7 +125,7 @@ TEST_F(AIPlayerMatch, MissingSkillValuesReadAsZero) {
     EXPECT_EQ(bird->chanceToShoot, 0);
     EXPECT_EQ(bird->aggression, 0);
     // Without aggression a guarding bird never tackles, whatever the draw.
-    random->queue = {1e-9};
+    random.queue = {1e-9};
     EXPECT_FALSE(bird->chanceToTackle(bird->aggression));
 }
 
@@ -181,7 +180,7 @@ TEST_P(DecisionTable, OneDecision) {
     bird->pass->charging = c.passCharging;
     bird->tackle->charging = c.tackleCharging;
     bird->state = game::aiStateFromText(c.before).value();
-    random->queue.assign(c.draws.begin(), c.draws.end());
+    random.queue.assign(c.draws.begin(), c.draws.end());
     bird->updateState();
     EXPECT_EQ(game::toText(bird->state), c.after);
 }
@@ -229,7 +228,7 @@ TEST_F(AIPlayerMatch, AimingWaitsUntilTheHeadingPointsAtTheAim) {
     bird->waypoint = FePoint::get(mid->x, mid->y - 500);
     mid->put();
     bird->accuracy = 0.5;
-    random->queue = {0.5};
+    random.queue = {0.5};
     bird->updateState();
     EXPECT_EQ(bird->state, game::AIState::CHARGE_SHOT);
     EXPECT_TRUE(bird->pass->charging);
@@ -262,35 +261,35 @@ TEST_F(AIPlayerMatch, TackleChanceByDistanceToTheWaypoint) {
     FePoint* mid = bird->getMidpoint();
     // Far: 0.3 x 10 = 3, so even the highest draw succeeds.
     bird->waypoint = FePoint::get(mid->x + 500, mid->y);
-    random->queue = {0.999999};
+    random.queue = {0.999999};
     EXPECT_TRUE(bird->chanceToTackle(10));
     // Close: 0.01 x 10 = 0.1.
     bird->waypoint = FePoint::get(mid->x + 100, mid->y);
     mid->put();
-    random->queue = {0.1, 0.11};
+    random.queue = {0.1, 0.11};
     EXPECT_TRUE(bird->chanceToTackle(10));
     EXPECT_FALSE(bird->chanceToTackle(10));
     // Nothing while a charge is under way, and no draw is taken.
     bird->tackle->charging = true;
-    const int draws = random->draws;
+    const int draws = random.draws;
     EXPECT_FALSE(bird->chanceToTackle(10));
     bird->tackle->charging = false;
     bird->pass->charging = true;
     EXPECT_FALSE(bird->chanceToTackle(10));
-    EXPECT_EQ(random->draws, draws);
+    EXPECT_EQ(random.draws, draws);
 }
 
 TEST_F(AIPlayerMatch, EarlyReleaseRollFollowsTheAccuracy) {
     auto bird = bot(kMidX, kMidY, true);
     bird->accuracy = 1;
-    random->queue = {0.0};
+    random.queue = {0.0};
     EXPECT_TRUE(bird->rollForEarlyRelease());
     bird->accuracy = 0;
-    random->queue = {0.999999};
+    random.queue = {0.999999};
     EXPECT_FALSE(bird->rollForEarlyRelease());
     // 1 - e^3 x 0.01 = 0.799: a draw above it succeeds.
     bird->accuracy = 0.01;
-    random->queue = {0.8, 0.79};
+    random.queue = {0.8, 0.79};
     EXPECT_TRUE(bird->rollForEarlyRelease());
     EXPECT_FALSE(bird->rollForEarlyRelease());
 }
@@ -299,9 +298,9 @@ TEST_F(AIPlayerMatch, ChargedTackleIsReleasedAfterThreeTenthsOfASecond) {
     auto bird = bot(kMidX, kMidY, true);
     bird->chargeTackle();
     EXPECT_TRUE(bird->tackle->charging);
-    frame(17); // 17 / 60 s: not yet
+    tick(17); // 17 / 60 s: not yet
     EXPECT_TRUE(bird->tackle->charging);
-    frame(2);
+    tick(2);
     EXPECT_FALSE(bird->tackle->charging);
     EXPECT_TRUE(bird->tackle->tackling);
 }
@@ -329,10 +328,10 @@ TEST_F(AIPlayerMatch, FlapsEveryFrameBelowItsWaypointAndRarelyAbove) {
     auto high = bot(kMidX, kMidY, true);
     high->updateCounter = 5;
     high->waypoint = FePoint::get(kMidX, kMidY + 300);
-    random->queue = {0.9};
+    random.queue = {0.9};
     high->update(FeG::elapsed);
     EXPECT_FALSE(high->flapping);
-    random->queue = {0.95};
+    random.queue = {0.95};
     high->updateCounter = 5;
     high->update(FeG::elapsed);
     EXPECT_TRUE(high->flapping);
@@ -432,9 +431,9 @@ TEST_F(AIPlayerMatch, LobPeakNeedsTheHalfwayPointInTheMiddleBand) {
     auto bird = bot(100, kMidY, true);
     auto goal = bird->getClosestGoal(Reg::goalYellow); // the left goal: halfway lies near x = 90
     ASSERT_NE(goal, nullptr);
-    const int draws = random->draws;
+    const int draws = random.draws;
     EXPECT_FALSE(bird->findLobPeak(goal).has_value());
-    EXPECT_EQ(random->draws, draws) << "no try is made";
+    EXPECT_EQ(random.draws, draws) << "no try is made";
 }
 
 TEST_F(AIPlayerMatch, AimTargetInSightIsRaisedHalfwayToTheGoal) {
@@ -496,9 +495,9 @@ TEST_F(ComputerSlot, EntersAsAComputerBirdWithTheDefaultDescription) {
     slot.enabled = true;
     slot.controller = game::Controller::AI;
     slot.teamName = game::Team::PINK;
-    boot();
+    startCourtMatch();
     ASSERT_FALSE(HasFatalFailure());
-    frame(40); // the first slot enters half a second after the match starts
+    tick(40); // the first slot enters half a second after the match starts
     ASSERT_EQ(match->players->length, 1);
     auto bird = std::dynamic_pointer_cast<AIPlayer>(match->players->members->at(0));
     ASSERT_NE(bird, nullptr);
@@ -521,18 +520,11 @@ struct CourtMatch {
 
 class ComputerMatch : public qvtest::AIMatchFixture, public ::testing::WithParamInterface<CourtMatch> {
 protected:
-    void SetUp() override {
-        feather::FeRandom::setSystemSource([] { return 0.25; });
-        random = std::make_shared<qvtest::ScriptedRandom>(GetParam().seed);
-    }
-    void TearDown() override {
-        qvtest::AIMatchFixture::TearDown();
-        feather::FeRandom::setSystemSource(nullptr);
-    }
+    void SetUp() override { random.seed(GetParam().seed); }
 };
 
 TEST_P(ComputerMatch, ReachesFiveWithNoBirdStuck) {
-    boot("assets/levels/level" + std::to_string(GetParam().level) + ".png");
+    startCourtMatch("assets/levels/level" + std::to_string(GetParam().level) + ".png");
     ASSERT_FALSE(HasFatalFailure());
     // Two against two, entering where the match's entry puts each side.
     for (int i = 0; i < 4; ++i)
@@ -550,7 +542,7 @@ TEST_P(ComputerMatch, ReachesFiveWithNoBirdStuck) {
     std::map<const AIPlayer*, Watch> watches;
     int frames = 0;
     for (; frames < kFrameCap && match->score1 < 5 && match->score2 < 5; ++frames) {
-        frame();
+        tick();
         for (int32_t i = 0; i < match->players->length; ++i) {
             auto bird =
                 std::dynamic_pointer_cast<AIPlayer>(match->players->members->at(static_cast<std::size_t>(i)));
@@ -599,7 +591,7 @@ void PrintTo(const ExtremeBird& bird, std::ostream* out) {
 
 class ExtremeDescription : public qvtest::AIMatchFixture, public ::testing::WithParamInterface<ExtremeBird> {
 protected:
-    void SetUp() override { boot(); }
+    void SetUp() override { startCourtMatch(); }
 };
 
 bool finitePlace(const feather::FeObject& o) {
@@ -620,7 +612,7 @@ TEST_P(ExtremeDescription, KeepsTheComputerBirdAtAFinitePlace) {
         description[key] = value;
     auto bird = bot(kExtremeStartX, kExtremeStartY, false, game::BirdStats::fromJson(description));
     for (int i = 0; i < 1200; ++i) {
-        frame();
+        tick();
         ASSERT_TRUE(finitePlace(*bird))
             << "frame " << i << ": the bird at " << bird->x << ", " << bird->y << " turned " << bird->angle;
         ASSERT_TRUE(finitePlace(*bird->aiAim->simBall))

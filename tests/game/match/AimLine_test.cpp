@@ -1,4 +1,4 @@
-#include "tests/game/match/PlayerFixture.h"
+#include "tests/support/MatchHarness.h"
 
 #include "engine/graphics/FeGraphic.h"
 #include "platform/drawing/BitmapData.h"

@@ -1,4 +1,4 @@
-#include "tests/game/match/PlayerFixture.h"
+#include "tests/support/MatchHarness.h"
 
 namespace qvtest {
 namespace {
@@ -18,8 +18,8 @@ TEST_P(AttackEffectTest, StrengthSetsTheWidthOfTheWaveAndItsLife) {
     match->addAttack(100, 200, feather::FePoint(0, -1000), c.strength, game::Reg::yellow, bird);
     ASSERT_EQ(match->attacks->members->size(), 1u);
     auto hit = match->attacks->members->at(0);
-    EXPECT_EQ(hit->_width, 10);
-    EXPECT_EQ(hit->_height, c.height);
+    EXPECT_EQ(hit->frameWidth, 10);
+    EXPECT_EQ(hit->frameHeight, c.height);
     EXPECT_DOUBLE_EQ(hit->life, c.strength / 6);
     EXPECT_DOUBLE_EQ(hit->angle, -90);
     // Its centre starts 60 pixels out along its flight.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/base/FeG.h"
 #include "game/match/MatchLog.h"
 
 namespace {
@@ -39,7 +40,7 @@ const RangeCase kRangeCases[] = {
 
 class BirdStatRanges : public ::testing::TestWithParam<RangeCase> {
 protected:
-    void SetUp() override { game::MatchLog::clear(); }
+    void SetUp() override { feather::FeG::teardown(); }
 };
 
 // A value out of its range is held to the nearer end and said once; the ends themselves pass unsaid.
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BirdStatRanges, ::testing::ValuesIn(kRangeCases)
 });
 
 TEST(BirdStatRange, TheLineNamesTheDescriptionTheValueAndWhatIsUsed) {
-    game::MatchLog::clear();
+    feather::FeG::teardown();
     BirdStats::fromJson(Json{{"maxTurnSpeedWhileFlapping", -1e308}}, "\"assets/birds/odd/data.json\"");
     ASSERT_EQ(game::MatchLog::lines().size(), 1u);
     EXPECT_EQ(game::MatchLog::lines().back(),

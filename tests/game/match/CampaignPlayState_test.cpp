@@ -6,8 +6,7 @@
 #include "game/match/AIPlayer.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/TrainingMontage.h"
-#include "tests/game/match/EditorTestSupport.h"
-#include "tests/game/match/HowToPlaySkip.h"
+#include "tests/support/MatchHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -100,13 +99,13 @@ public:
     }
 };
 
-class CampaignMatchTest : public ::testing::Test, public editortest::EngineFixture {
+class CampaignMatchTest : public ::testing::Test, public qvtest::MatchHarness {
 protected:
+    CampaignMatchTest() : MatchHarness(engineOnly(1920, 1080)) {}
     void SetUp() override {
         Reg::playersData.clear();
         Reg::initPlayers();
     }
-    void TearDown() override { Reg::playersData.clear(); }
     void enable(std::size_t slot, const std::string& team) {
         Reg::playersData[slot].enabled = true;
         Reg::playersData[slot].setText("teamName", team);
@@ -119,11 +118,11 @@ protected:
         match->bots = CampaignPlayState::readBots(match->botsData);
         feather::FeG::switchState(match);
         step();
-        qvtest::skipHowToPlay();
+        skipHowToPlay();
         return match;
     }
     // 10-millisecond frames: every entry time is a whole number of frames.
-    void run(double seconds) { harness->step(static_cast<int>(seconds * 100 + 0.5), 10); }
+    void run(double seconds) { step(static_cast<int>(seconds * 100 + 0.5), 10); }
 };
 
 TEST_F(CampaignMatchTest, OnePersonAndTwoBotsEnterHalfASecondApart) {
@@ -239,7 +238,10 @@ struct QuitCase {
     int32_t selected;
 };
 
-class CampaignQuit : public ::testing::TestWithParam<QuitCase>, public editortest::EngineFixture {};
+class CampaignQuit : public ::testing::TestWithParam<QuitCase>, public qvtest::MatchHarness {
+protected:
+    CampaignQuit() : MatchHarness(engineOnly(1920, 1080)) {}
+};
 
 TEST_P(CampaignQuit, RoutesByTheWinner) {
     auto match = std::make_shared<RecordingCampaign>("assets/campaign/1/", 2);
@@ -258,15 +260,14 @@ TEST_P(CampaignQuit, RoutesByTheWinner) {
     EXPECT_EQ(select->selectedLevel, GetParam().selected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CampaignQuit,
-    ::testing::Values(QuitCase{"YellowWin", Team::YELLOW, {"match", "montage"}, 2},
-                      QuitCase{"PinkWin", Team::PINK, {"match", "select"}, 2},
-                      QuitCase{"PauseMenu", std::nullopt, {"match", "select"}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CampaignQuit,
+                         ::testing::Values(QuitCase{"YellowWin", Team::YELLOW, {"match", "montage"}, 2},
+                                           QuitCase{"PinkWin", Team::PINK, {"match", "select"}, 2},
+                                           QuitCase{"PauseMenu", std::nullopt, {"match", "select"}, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CampaignMontage, AWinCarriesTheOpponentsStoryToTheMontage) {
-    editortest::EngineFixture f;
+    qvtest::MatchHarness f(qvtest::MatchHarness::engineOnly(1920, 1080));
     auto match = std::make_shared<RecordingCampaign>("assets/campaign/1/", 0);
     ASSERT_EQ(match->dataError, "");
     feather::FeG::switchState(match);
@@ -284,7 +285,7 @@ TEST(CampaignMontage, AWinCarriesTheOpponentsStoryToTheMontage) {
 }
 
 TEST(CampaignRefusal, AnOpponentWithoutDataIsNotPlayedAndAKeyGoesBack) {
-    editortest::EngineFixture f;
+    qvtest::MatchHarness f(qvtest::MatchHarness::engineOnly(1920, 1080));
     auto match = std::make_shared<CampaignPlayState>("assets/campaign/none", 4);
     EXPECT_EQ(match->campaignPath, "assets/campaign/none/");
     EXPECT_EQ(match->levelPath, "assets/campaign/none/level.png");
@@ -293,7 +294,7 @@ TEST(CampaignRefusal, AnOpponentWithoutDataIsNotPlayedAndAKeyGoesBack) {
     f.step(30);
     EXPECT_EQ(match->map, nullptr);
     EXPECT_EQ(feather::FeG::get_state(), match);
-    f.press(feather::FeKey::X);
+    f.key(true, feather::FeKey::X);
     std::shared_ptr<CampaignLevelSelectState> select;
     for (int i = 0; i < 40 && !select; ++i) {
         f.step();
@@ -304,7 +305,7 @@ TEST(CampaignRefusal, AnOpponentWithoutDataIsNotPlayedAndAKeyGoesBack) {
 }
 
 TEST(CampaignFolders, EveryShippedOpponentCanBePlayed) {
-    editortest::EngineFixture f;
+    qvtest::MatchHarness f(qvtest::MatchHarness::engineOnly(1920, 1080));
     for (int i = 1; i <= 8; ++i)
         EXPECT_EQ(CampaignPlayState::checkCampaignFolder("assets/campaign/" + std::to_string(i) + "/"),
                   std::nullopt);

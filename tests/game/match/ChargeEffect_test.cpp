@@ -1,4 +1,4 @@
-#include "tests/game/match/PlayerFixture.h"
+#include "tests/support/MatchHarness.h"
 
 #include "engine/math/FeAngle.h"
 
@@ -20,7 +20,7 @@ protected:
         PlayerFixture::TearDown();
     }
     std::shared_ptr<game::ChargeEffect> make(double u1, double u2) {
-        randomQueue = {u1, u2};
+        random.queue = {u1, u2};
         feather::FePoint* m = bird->getMidpoint();
         auto effect = std::make_shared<game::ChargeEffect>(m->x, m->y, game::Reg::yellow, bird);
         m->put();

@@ -8,7 +8,7 @@
 #include "engine/tweens/FeTimerManager.h"
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTweenManager.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 
@@ -61,10 +61,10 @@ TEST(CrowdMember, ADestroyedSpectatorDoesNotStartMoving) {
     qvtest::MatchHarness h;
     auto m = game::CrowdMember::create(100, 1080, game::Team::PINK, 0.1);
     const double y = m->y;
-    const std::size_t before = feather::FeTween::globalManager->_tweens.size();
+    const std::size_t before = qvtest::EngineHarness::runningTweens().size();
     m->destroy();
     feather::FeTimer::globalManager->update(0.2);
-    EXPECT_EQ(feather::FeTween::globalManager->_tweens.size(), before);
+    EXPECT_EQ(qvtest::EngineHarness::runningTweens().size(), before);
     feather::FeTween::globalManager->update(0.5);
     EXPECT_DOUBLE_EQ(m->y, y);
 }

@@ -5,7 +5,7 @@
 #include "game/core/Reg.h"
 #include "game/match/EditorBrush.h"
 #include "game/match/EditorPalette.h"
-#include "tests/game/match/EditorTestSupport.h"
+#include "tests/support/MatchHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,9 @@ namespace {
 using feather::FeKey;
 
 // A drawing cursor on its own (no editor behind it: one cell is 15 pixels), in drawing mode.
-class CursorTest : public ::testing::Test, public editortest::EngineFixture {
+class CursorTest : public ::testing::Test, public qvtest::MatchHarness {
 protected:
+    CursorTest() : MatchHarness(engineOnly(1920, 1080)) {}
     void SetUp() override {
         cursor = std::make_shared<Cursor>(300, 300, game::Controller::KEYBOARD, "Yellow0", nullptr, nullptr);
         cursor->enable();
@@ -39,21 +40,21 @@ TEST_F(CursorTest, LooksAsItsColourAtHalfSize) {
 }
 
 TEST_F(CursorTest, ATapMovesExactlyOneCell) {
-    press(FeKey::RIGHT);
+    key(true, FeKey::RIGHT);
     step();
-    release(FeKey::RIGHT);
+    key(false, FeKey::RIGHT);
     step(30);
     EXPECT_EQ(cursor->x, 315);
-    press(FeKey::UP);
+    key(true, FeKey::UP);
     step();
-    release(FeKey::UP);
+    key(false, FeKey::UP);
     step(5);
     EXPECT_EQ(cursor->y, 285);
 }
 
 TEST_F(CursorTest, AHeldKeyRepeatsAfterElevenFramesThenEverFaster) {
     cursor->moveTimerRight = cursor->moveTimerMax;
-    press(FeKey::RIGHT);
+    key(true, FeKey::RIGHT);
     step();
     EXPECT_EQ(cursor->x, 315);
     step(10);
@@ -68,22 +69,22 @@ TEST_F(CursorTest, AHeldKeyRepeatsAfterElevenFramesThenEverFaster) {
     const double before = cursor->x;
     step(3);
     EXPECT_EQ(cursor->x, before + 45);
-    release(FeKey::RIGHT);
+    key(false, FeKey::RIGHT);
     step();
     EXPECT_EQ(cursor->moveTimerAccel, cursor->moveTimerMinAccel);
 }
 
 TEST_F(CursorTest, LeftAndRightHeldTogetherGoRight) {
-    press(FeKey::LEFT);
-    press(FeKey::RIGHT);
+    key(true, FeKey::LEFT);
+    key(true, FeKey::RIGHT);
     step(40);
     EXPECT_GT(cursor->x, 300);
 }
 
 TEST_F(CursorTest, ANotDrawingCursorIgnoresAllButTheSwitch) {
     cursor->disable();
-    press(FeKey::RIGHT);
-    press(FeKey::THREE);
+    key(true, FeKey::RIGHT);
+    key(true, FeKey::THREE);
     step(20);
     EXPECT_EQ(cursor->x, 300);
     EXPECT_EQ(cursor->tileType, 1);
@@ -91,7 +92,7 @@ TEST_F(CursorTest, ANotDrawingCursorIgnoresAllButTheSwitch) {
 }
 
 TEST_F(CursorTest, NumberKeysChooseTilesAndShowThePalette) {
-    press(FeKey::FOUR);
+    key(true, FeKey::FOUR);
     step();
     EXPECT_EQ(cursor->tileType, 4);
     EXPECT_EQ(cursor->palette->selectedIndex, 3);
@@ -108,13 +109,13 @@ TEST_F(CursorTest, TileChoiceWrapsBothWays) {
 TEST_F(CursorTest, MinusAndPlusSizeTheBrushWhichThenReplacesTheCursor) {
     step();
     EXPECT_TRUE(cursor->visible);
-    press(FeKey::PLUS);
+    key(true, FeKey::PLUS);
     step();
     EXPECT_EQ(cursor->brush->radius, 1);
     EXPECT_FALSE(cursor->visible);
     EXPECT_TRUE(cursor->brush->tl->visible);
-    release(FeKey::PLUS);
-    press(FeKey::MINUS);
+    key(false, FeKey::PLUS);
+    key(true, FeKey::MINUS);
     step();
     EXPECT_EQ(cursor->brush->radius, 0);
     EXPECT_TRUE(cursor->visible);
@@ -123,13 +124,13 @@ TEST_F(CursorTest, MinusAndPlusSizeTheBrushWhichThenReplacesTheCursor) {
 
 TEST_F(CursorTest, DrawingAndErasingHoldThePaletteHidden) {
     cursor->setTileType(2);
-    press(FeKey::X);
+    key(true, FeKey::X);
     step();
     EXPECT_TRUE(cursor->drawing);
     EXPECT_EQ(cursor->palette->fadeTimer, 0);
-    release(FeKey::X);
+    key(false, FeKey::X);
     cursor->setTileType(2);
-    press(FeKey::Z);
+    key(true, FeKey::Z);
     step();
     EXPECT_TRUE(cursor->erasing);
     EXPECT_FALSE(cursor->drawing);

@@ -3,18 +3,19 @@
 #include "engine/effects/FeFlicker.h"
 #include "engine/math/FePoint.h"
 #include "engine/text/FeText.h"
+#include "game/core/Reg.h"
 #include "game/match/EditorBrush.h"
 #include "game/match/ExtendedSprite.h"
-#include "game/core/Reg.h"
-#include "tests/game/match/EditorTestSupport.h"
+#include "tests/support/MatchHarness.h"
 
 #include <gtest/gtest.h>
 
 namespace game {
 namespace {
 
-class EditorPaletteTest : public ::testing::Test, public editortest::EngineFixture {
+class EditorPaletteTest : public ::testing::Test, public qvtest::MatchHarness {
 protected:
+    EditorPaletteTest() : MatchHarness(engineOnly(1920, 1080)) {}
     void SetUp() override {
         palette = std::make_shared<EditorPalette>(100, 200);
         state->add(palette);
@@ -84,7 +85,7 @@ TEST_F(EditorPaletteTest, SetPositionCentresTheRowAndTheNameAboveTheChoice) {
 }
 
 TEST(EditorBrush, RadiusStaysWithinZeroAndEight) {
-    editortest::EngineFixture engine;
+    qvtest::MatchHarness engine(qvtest::MatchHarness::engineOnly(1920, 1080));
     auto brush = std::make_shared<EditorBrush>(0, 0, 15, "Yellow0");
     brush->changeSize(-1);
     EXPECT_EQ(brush->radius, 0);
@@ -96,7 +97,7 @@ TEST(EditorBrush, RadiusStaysWithinZeroAndEight) {
 }
 
 TEST(EditorBrush, CornersStandAtTheRadiusAroundThePositionPlusThree) {
-    editortest::EngineFixture engine;
+    qvtest::MatchHarness engine(qvtest::MatchHarness::engineOnly(1920, 1080));
     auto brush = std::make_shared<EditorBrush>(0, 0, 15, "Pink1");
     EXPECT_DOUBLE_EQ(brush->tl->scale->x, Reg::assetScale);
     brush->setPosition(100, 200);

@@ -16,8 +16,7 @@
 #include "game/screens/TextMenuItem.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/FileSystem.h"
-#include "tests/game/match/EditorTestSupport.h"
-#include "tests/game/match/HowToPlaySkip.h"
+#include "tests/support/MatchHarness.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +68,9 @@ std::string fileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class EditorStateTest : public ::testing::Test, public editortest::EngineFixture {
+class EditorStateTest : public ::testing::Test, public qvtest::MatchHarness {
 protected:
+    EditorStateTest() : MatchHarness(engineOnly(1920, 1080)) {}
     void SetUp() override {
         EditorState::customLevelsFolder = dir.string() + "/";
         path = EditorState::customLevelsFolder + "level3.png";
@@ -85,15 +85,11 @@ protected:
         slot.birdType = "seagull";
         slot.assetID = 0;
     }
-    void TearDown() override {
-        EditorState::customLevelsFolder = "assets/customLevels/";
-        Reg::playersData.clear();
-    }
     std::shared_ptr<EditorState> open(const std::string& file, int32_t index = 3, bool firstLoad = false) {
         auto editor = std::make_shared<EditorState>(file, index, firstLoad);
         FeG::switchState(editor);
         step();
-        qvtest::skipHowToPlay();
+        skipHowToPlay();
         return editor;
     }
     // The editor's view of the court: erased cells read as the empty cells they show.
@@ -436,9 +432,9 @@ TEST_F(EditorStateTest, APersonSwitchesBetweenFlyingAndDrawing) {
     EXPECT_FALSE(cursor->isActive);
     EXPECT_EQ(cursor->controller, Controller::KEYBOARD);
 
-    press(FeKey::SPACE);
+    key(true, FeKey::SPACE);
     step();
-    release(FeKey::SPACE);
+    key(false, FeKey::SPACE);
     EXPECT_TRUE(cursor->isActive);
     EXPECT_FALSE(bird->exists);
     step();
@@ -448,23 +444,23 @@ TEST_F(EditorStateTest, APersonSwitchesBetweenFlyingAndDrawing) {
     const double col = (cursor->x + 1 - editor->map->x - bs * 0.5) / bs;
     EXPECT_DOUBLE_EQ(col, std::floor(col));
 
-    press(FeKey::X);
+    key(true, FeKey::X);
     step();
-    release(FeKey::X);
+    key(false, FeKey::X);
     feather::FeOwned<feather::FePoint> mid{cursor->getMidpoint()};
     const auto c = static_cast<int32_t>(std::floor((mid->x - editor->map->x) / bs));
     const auto r = static_cast<int32_t>(std::floor((mid->y - editor->map->y) / bs));
     EXPECT_EQ(editor->map->getTile(c, r), 1);
 
-    press(FeKey::SPACE);
+    key(true, FeKey::SPACE);
     step();
-    release(FeKey::SPACE);
+    key(false, FeKey::SPACE);
     EXPECT_FALSE(cursor->isActive);
     EXPECT_TRUE(bird->exists);
 }
 
 TEST_F(EditorStateTest, APadDrawsWithItsOwnLayout) {
-    auto& pad = harness->platform();
+    auto& pad = platform();
     pad.gamepadAdded(0);
     pad.gamepadAxes(0, {0, 0, -1, 0, 0, -1});
     Reg::playersData[0].controller = game::Controller::GAMEPAD;
@@ -528,10 +524,8 @@ TEST_F(EditorStateTest, ABallFlyingIntoADrawnGoalIsTakenAndANewOneServed) {
     ball->setPosition(editor->map->x + bs * 1.2, editor->map->y + bs * 6.2);
     ball->velocity->set(0, 0);
     ball->acceleration->set(0, 0);
-    std::vector<std::string> sounds;
-    MatchSound::onPlay = [&sounds](const std::string& id) { sounds.push_back(id); };
+    sounds.clear();
     step(2);
-    MatchSound::onPlay = nullptr;
     EXPECT_FALSE(ball->alive);
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "crowdCheer"), sounds.end());
     EXPECT_EQ(editor->score1, 0);

@@ -11,8 +11,8 @@
 #include "game/match/MemberAt.h"
 #include "game/match/PlayState.h"
 #include "platform/drawing/BitmapData.h"
-#include "tests/game/match/MatchHarness.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 

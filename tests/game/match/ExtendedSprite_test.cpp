@@ -6,8 +6,8 @@
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTimerManager.h"
 #include "platform/drawing/BitmapData.h"
-#include "tests/game/match/MatchHarness.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 

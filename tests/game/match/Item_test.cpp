@@ -7,7 +7,7 @@
 #include "game/match/Player.h"
 #include "game/match/Snake.h"
 #include "game/match/Trophy.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 

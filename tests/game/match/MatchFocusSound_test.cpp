@@ -11,7 +11,7 @@
 #include "engine/input/FeKey.h"
 #include "engine/sound/FeSound.h"
 #include "platform/sound/AudioMixer.h"
-#include "tests/game/match/PlayerFixture.h"
+#include "tests/support/MatchHarness.h"
 
 namespace qvtest {
 namespace {
@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         AudioMixer::instance().setMode(AudioMixer::Mode::MANUAL);
         PlayerFixture::SetUp();
-        harness->focus(true); // the window's first focus-in, which the game ignores
+        focus(true); // the window's first focus-in, which the game ignores
     }
     void TearDown() override {
         AudioMixer::instance().stopAll();
@@ -57,7 +57,7 @@ TEST_F(MatchFocusSound, TheCrowdAndTheWingsPauseWithTheGameAndGoOnWhereTheyWere)
     ASSERT_TRUE(crowd.get_playing()) << "no generated crowd sound beside the tests";
     ASSERT_TRUE(wings.get_playing());
 
-    harness->focus(false);
+    focus(false);
     EXPECT_FALSE(crowd.get_playing());
     EXPECT_FALSE(wings.get_playing());
     const double crowdAt = crowd.get_time();
@@ -66,7 +66,7 @@ TEST_F(MatchFocusSound, TheCrowdAndTheWingsPauseWithTheGameAndGoOnWhereTheyWere)
     for (int i = 0; i < 30; ++i)
         EXPECT_FLOAT_EQ(frameHeard(), 0.0f);
 
-    harness->focus(true);
+    focus(true);
     ASSERT_TRUE(crowd.get_playing());
     ASSERT_TRUE(wings.get_playing());
     crowd.update(0);
@@ -82,8 +82,8 @@ TEST_F(MatchFocusSound, AStoppedWingSoundStaysStopped) {
     auto bird = addBird();
     step();
     ASSERT_FALSE(bird->flapSound->get_playing());
-    harness->focus(false);
-    harness->focus(true);
+    focus(false);
+    focus(true);
     EXPECT_FALSE(bird->flapSound->get_playing());
 }
 

@@ -29,8 +29,8 @@
 #include "game/match/Player.h"
 #include "game/match/Tackle.h"
 #include "platform/files/Assets.h"
-#include "tests/game/match/MatchHarness.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/MatchHarness.h"
 
 namespace qvtest {
 namespace {

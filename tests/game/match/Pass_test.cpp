@@ -1,4 +1,4 @@
-#include "tests/game/match/PlayerFixture.h"
+#include "tests/support/MatchHarness.h"
 
 #include "engine/effects/FeFlicker.h"
 #include "engine/input/FeKey.h"

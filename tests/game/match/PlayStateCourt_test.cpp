@@ -16,7 +16,7 @@
 #include "game/match/PongPaddle.h"
 #include "game/screens/LevelSelectState.h"
 #include "platform/drawing/BitmapData.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -242,7 +242,7 @@ TEST_P(BreakableWindow, IsTakenFromTheTouchedCell) {
     auto& map = *state->map;
     // The brick at picture (10, 9) is grid cell (11, 10).
     const int col = 11, row = 10;
-    auto tile = map._tileObjects[9];
+    auto tile = std::static_pointer_cast<feather::FeTile>(map.tileObjectFor(9)->shared_from_this());
     tile->mapIndex = row * map.widthInTiles + col;
     auto ball = std::make_shared<game::Ball>();
     state->ballTouchBreakable(tile, ball);
@@ -272,7 +272,7 @@ TEST(BreakableWindow, CellsOutsideTheGridAreSkipped) {
     qvtest::MatchHarness::slots({});
     auto state = h.enter(std::make_shared<PictureCourt>(brickCourt(12, 12, 0, 0)));
     auto& map = *state->map;
-    auto tile = map._tileObjects[9];
+    auto tile = std::static_pointer_cast<feather::FeTile>(map.tileObjectFor(9)->shared_from_this());
     tile->mapIndex = 1 * map.widthInTiles + 1;
     state->ballTouchBreakable(tile, std::make_shared<game::Ball>());
     EXPECT_EQ(map.getTile(1, 1), 0);

@@ -11,7 +11,7 @@
 #include "game/match/MemberAt.h"
 #include "game/match/Player.h"
 #include "game/match/StarEffect.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "game/match/PongPaddle.h"
 #include "game/match/StarEffect.h"
 #include "game/match/Tackle.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/Menu.h"
 #include "platform/drawing/BitmapData.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -93,6 +93,7 @@ TEST_F(Match, AFreeBallInThePinkGoalScoresForYellowWithEveryEffectInOrder) {
     auto pink = goal(Reg::goalPink);
     auto yellow = goal(Reg::goalYellow);
     ASSERT_TRUE(pink && yellow);
+    auto camera = h.recordCamera();
     ballInto(pink);
     const auto before = state->length;
     h.step(1);
@@ -111,8 +112,9 @@ TEST_F(Match, AFreeBallInThePinkGoalScoresForYellowWithEveryEffectInOrder) {
     EXPECT_NE(std::dynamic_pointer_cast<game::StarEffect>(
                   game::memberAt<feather::FeBasic>(*state, state->length - 1)),
               nullptr);
-    EXPECT_GT(FeG::camera->_fxShakeDuration, 0);
-    EXPECT_DOUBLE_EQ(FeG::camera->_fxShakeIntensity, 0.02);
+    EXPECT_EQ(camera->shakes, 1);
+    EXPECT_GT(camera->shakeDuration, 0);
+    EXPECT_DOUBLE_EQ(camera->shakeIntensity, 0.02);
     EXPECT_DOUBLE_EQ(state->crowdSound->get_volume(), 1);
     // Goals of the scored colour flash; the others do not.
     EXPECT_EQ(pink->graphic->bitmap, pink->whiteBitmap);
@@ -235,13 +237,14 @@ TEST_F(Match, TheCrowdStartsMovingAfterEachMembersOwnDelay) {
 
 TEST_F(Match, AfterAWinTheMatchLeavesForTheCourtSelectionWithItsIndex) {
     h.script({0.5});
+    auto camera = h.recordCamera();
     state->win(game::Team::YELLOW);
     feather::FeTimer::globalManager->update(4.49);
-    EXPECT_TRUE(FeG::camera->_fxFadeCompleted);
+    EXPECT_EQ(camera->fades, camera->fadesEnded);
     feather::FeTimer::globalManager->update(0.02);
     // quit has begun the quarter-second fade to black.
-    EXPECT_FALSE(FeG::camera->_fxFadeCompleted);
-    EXPECT_DOUBLE_EQ(FeG::camera->_fxFadeDuration, 0.25);
+    EXPECT_EQ(camera->fades, camera->fadesEnded + 1);
+    EXPECT_DOUBLE_EQ(camera->fadeDuration, 0.25);
     std::shared_ptr<game::LevelSelectState> selection;
     for (int i = 0; i < 40 && !selection; ++i) {
         h.step(1);
@@ -258,7 +261,6 @@ TEST_F(Match, QuitRunsOnceEvenWhenCalledAgainDuringItsFade) {
     FeG::timeScale = 0.5;
     state->quit(game::Team::YELLOW);
     EXPECT_DOUBLE_EQ(FeG::timeScale, 0.5);
-    FeG::timeScale = 1;
 }
 
 TEST_F(Match, PauseFreezesTimersAndResumeRemovesItsLayers) {
@@ -266,9 +268,9 @@ TEST_F(Match, PauseFreezesTimersAndResumeRemovesItsLayers) {
     int fired = 0;
     std::make_shared<feather::FeTimer>()->start(0.05,
                                                 [&](const std::shared_ptr<feather::FeTimer>&) { ++fired; });
-    h.game->key(true, feather::FeKey::ESCAPE);
+    h.key(true, feather::FeKey::ESCAPE);
     h.step(1);
-    h.game->key(false, feather::FeKey::ESCAPE);
+    h.key(false, feather::FeKey::ESCAPE);
     ASSERT_TRUE(state->paused);
     EXPECT_DOUBLE_EQ(FeG::timeScale, 0);
     EXPECT_EQ(state->length, members + 2);
@@ -276,9 +278,9 @@ TEST_F(Match, PauseFreezesTimersAndResumeRemovesItsLayers) {
     h.step(10);
     EXPECT_EQ(fired, 0);
     // Escape while paused changes nothing.
-    h.game->key(true, feather::FeKey::ESCAPE);
+    h.key(true, feather::FeKey::ESCAPE);
     h.step(1);
-    h.game->key(false, feather::FeKey::ESCAPE);
+    h.key(false, feather::FeKey::ESCAPE);
     EXPECT_TRUE(state->paused);
     EXPECT_EQ(state->length, members + 2);
     state->resume();

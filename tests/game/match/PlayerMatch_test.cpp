@@ -31,7 +31,7 @@
 #include "game/match/Tackle.h"
 #include "platform/sound/AudioMixer.h"
 #include "shell/ApplicationMain.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/MatchHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace qvtest {
@@ -91,12 +91,11 @@ double wrap(double a) {
 
 class PlayerMatchTest : public ::testing::Test {
 protected:
-    std::unique_ptr<GameHarness> harness;
+    std::unique_ptr<MatchHarness> harness;
     std::shared_ptr<game::PlayState> match;
 
     void TearDown() override {
         match.reset();
-        game::MatchRandom::set(nullptr);
         harness.reset();
         platform::AudioMixer::instance().stopAll();
         platform::AudioMixer::instance().setMode(platform::AudioMixer::Mode::DEVICE);
@@ -208,8 +207,7 @@ protected:
 TEST_F(PlayerMatchTest, FourScriptedBirdsPlayAMatchToFiveGoals) {
     // The whole match is heard offline through the mixer, frame by frame: no sample may reach full scale.
     platform::AudioMixer::instance().setMode(platform::AudioMixer::Mode::MANUAL);
-    harness = GameHarness::bootEngine(feather::feStateClassOf<feather::FeState>(), 1920, 1080, 640, 360);
-    game::ApplicationMain::initAssets();
+    harness = std::make_unique<MatchHarness>(MatchHarness::Options{false, 640, 360, 0, true});
     float loudest = 0.0f;
     long samplesHeard = 0, samplesAtFullScale = 0, samplesAtTheLimit = 0;
     std::vector<float> mixed(static_cast<std::size_t>(platform::AudioMixer::SAMPLE_RATE * 16 / 1000) * 2);

@@ -1,4 +1,4 @@
-#include "tests/game/match/PlayerFixture.h"
+#include "tests/support/MatchHarness.h"
 
 #include "engine/effects/FeFlicker.h"
 #include "engine/effects/FeTrail.h"
@@ -377,7 +377,7 @@ TEST_F(PlayerFixture, SlowedBirdsMoveAtSixtyFivePercent) {
 
 class PadBirdTest : public PlayerFixture {
 protected:
-    HeadlessPlatform& pad() { return harness->platform(); }
+    HeadlessPlatform& pad() { return platform(); }
     std::shared_ptr<feather::FeGamepad> padOf(int n) { return feather::FeG::gamepads->getByID(n); }
 };
 

@@ -6,7 +6,7 @@
 #include "game/match/Ball.h"
 #include "game/match/MemberAt.h"
 #include "game/match/Player.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/match/PlayState.h"
 #include "game/match/WallEffect.h"
 #include "platform/drawing/BitmapData.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 
@@ -29,20 +29,20 @@ TEST(RayBurstLifetime, SpentBurstSurvivesFramesOfNoLength) {
     qvtest::MatchHarness h;
     qvtest::MatchHarness::slots({});
     auto state = h.enter(std::make_shared<RayBurstCourt>());
-    auto& tweens = feather::FeTween::globalManager->_tweens;
-    const std::vector<std::shared_ptr<feather::FeTween>> before = tweens;
+    const std::vector<std::shared_ptr<feather::FeTween>> before = qvtest::EngineHarness::runningTweens();
     auto wall = std::make_shared<game::WallEffect>(500, 300, 0xFF00FF00u, 90);
     std::vector<std::shared_ptr<feather::FeTween>> rayTweens;
-    for (const auto& tween : tweens)
+    for (const auto& tween : qvtest::EngineHarness::runningTweens())
         if (std::find(before.begin(), before.end(), tween) == before.end()) rayTweens.push_back(tween);
     ASSERT_EQ(rayTweens.size(), 4u);
     auto ray = game::memberAt(*wall, 0);
     state->add(wall);
-    h.game->step(60, 0);
+    h.step(60, 0);
     EXPECT_EQ(std::find(state->members->begin(), state->members->end(), wall), state->members->end());
     EXPECT_FALSE(ray->exists);
+    const std::vector<std::shared_ptr<feather::FeTween>> after = qvtest::EngineHarness::runningTweens();
     for (const auto& tween : rayTweens)
-        EXPECT_EQ(std::find(tweens.begin(), tweens.end(), tween), tweens.end());
+        EXPECT_EQ(std::find(after.begin(), after.end(), tween), after.end());
 }
 
 TEST(StarEffect, TenRaysFlyOutFiftyPixelsFadingAndShrinking) {

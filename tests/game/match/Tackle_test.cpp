@@ -1,4 +1,4 @@
-#include "tests/game/match/PlayerFixture.h"
+#include "tests/support/MatchHarness.h"
 
 #include "engine/effects/FeFlicker.h"
 #include "engine/input/FeKey.h"
@@ -197,7 +197,7 @@ TEST_P(SpecialTest, AFullChargeRunsTheMoveAndEndsTheCharge) {
     tackle.charge();
     tackle.tackleSpeed = 1750;
     const double x = bird->x, y = bird->y;
-    randomQueue = {0.7};
+    random.queue = {0.7};
     tackle.start();
     EXPECT_FALSE(tackle.charging);
     EXPECT_FALSE(bird->slowed);
@@ -221,7 +221,7 @@ TEST_P(SpecialTest, AFullChargeRunsTheMoveAndEndsTheCharge) {
         EXPECT_NEAR(directions[0], 135, 1e-9);
         EXPECT_NEAR(directions[1], 45, 1e-9);
         EXPECT_NEAR(directions[2], 90, 1e-9);
-        EXPECT_EQ(match->attacks->members->at(0)->_height, 14);
+        EXPECT_EQ(match->attacks->members->at(0)->frameHeight, 14);
     } else if (special == "teleport") {
         EXPECT_NEAR(bird->y, y - 1750.0 / 12, 1e-9);
         EXPECT_NEAR(bird->x, x, 1e-9);
@@ -231,7 +231,7 @@ TEST_P(SpecialTest, AFullChargeRunsTheMoveAndEndsTheCharge) {
         // One wave straight ahead and a push straight back.
         const auto& hit = match->attacks->members->at(0);
         EXPECT_NEAR(hit->velocity->y, -1000, 1e-9);
-        EXPECT_EQ(hit->_height, 84);
+        EXPECT_EQ(hit->frameHeight, 84);
         EXPECT_NEAR(bird->velocity->y, 1750.0 / 3, 1e-9);
     } else if (special == "burst") {
         EXPECT_EQ(count("shout2"), 1);

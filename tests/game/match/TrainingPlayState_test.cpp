@@ -9,8 +9,7 @@
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/Menu.h"
-#include "tests/game/match/EditorTestSupport.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/MatchHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@ namespace {
 using feather::FeG;
 
 TEST(TrainingPlayState, WithoutArgumentsPlaysTheDefaultCourtAndReturnsToTheFirstTrainingCourt) {
-    editortest::EngineFixture f;
+    qvtest::MatchHarness f(qvtest::MatchHarness::engineOnly(1920, 1080));
     auto match = std::make_shared<TrainingPlayState>();
     EXPECT_EQ(match->levelPath, "assets/levels/level4.png");
     EXPECT_EQ(match->levelIndex, 0);
@@ -39,7 +38,7 @@ TEST(TrainingPlayState, WithoutArgumentsPlaysTheDefaultCourtAndReturnsToTheFirst
 }
 
 TEST(TrainingLevelSelectState, ChoosingACourtStartsATrainingMatchOnItsPathOnly) {
-    editortest::EngineFixture f;
+    qvtest::MatchHarness f(qvtest::MatchHarness::engineOnly(1920, 1080));
     FeG::switchState(std::make_shared<TrainingLevelSelectState>(2));
     f.step(16);
     auto select = std::dynamic_pointer_cast<TrainingLevelSelectState>(FeG::get_state());
@@ -54,7 +53,7 @@ TEST(TrainingLevelSelectState, ChoosingACourtStartsATrainingMatchOnItsPathOnly) 
 }
 
 // Skips the overlay that opens every match, as a player would with a key.
-void dismissTheOverlay(qvtest::GameHarness& harness) {
+void dismissTheOverlay(qvtest::EngineHarness& harness) {
     harness.step();
     harness.key(true, feather::FeKey::SHIFT);
     harness.step();
@@ -62,7 +61,7 @@ void dismissTheOverlay(qvtest::GameHarness& harness) {
 }
 
 TEST(CareerThroughTheGame, TheOpponentsBotsPlayAgainstThePerson) {
-    auto harness = qvtest::GameHarness::bootGame({1920, 1080, {}});
+    auto harness = qvtest::EngineHarness::bootGame({1920, 1080, {}});
     for (std::size_t i = 1; i < Reg::playersData.size(); ++i)
         Reg::playersData[i].enabled = false;
     Reg::playersData[0].enabled = true;
@@ -78,7 +77,6 @@ TEST(CareerThroughTheGame, TheOpponentsBotsPlayAgainstThePerson) {
     EXPECT_EQ(match->players->length, static_cast<int32_t>(1 + bots));
     EXPECT_EQ(match->teamPink->length, static_cast<int32_t>(bots));
     EXPECT_EQ(match->teamYellow->length, 1);
-    Reg::playersData.clear();
 }
 
 } // namespace

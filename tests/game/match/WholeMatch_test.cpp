@@ -1,4 +1,4 @@
-// A whole match between two birds, steered only through their devices: a small autopilot reads the
+// A whole match between two birds, steered only through their devices: a keyboard pilot reads the
 // match and presses the keyboard bird's keys; the pad bird hops now and then. It runs until one side
 // has five and the match has left for the court selection.
 #include <chrono>
@@ -20,7 +20,8 @@
 #include "game/match/Player.h"
 #include "game/screens/LevelSelectState.h"
 #include "platform/drawing/BitmapData.h"
-#include "tests/game/match/MatchHarness.h"
+#include "tests/support/KeyboardPilot.h"
+#include "tests/support/MatchHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -46,35 +47,12 @@ public:
     }
 };
 
-double wrap(double a) {
-    while (a > 180)
-        a -= 360;
-    while (a < -180)
-        a += 360;
-    return a;
-}
-
-class KeyState {
-public:
-    explicit KeyState(qvtest::GameHarness& game) : _game(game) {}
-    void set(int key, bool down) {
-        bool& held = _held[key];
-        if (held == down) return;
-        held = down;
-        _game.key(down, key);
-    }
-
-private:
-    qvtest::GameHarness& _game;
-    std::map<int, bool> _held;
-};
-
 TEST(WholeMatch, TwoBirdsPlayToFiveAndTheMatchEnds) {
     const auto started = std::chrono::steady_clock::now();
     qvtest::MatchHarness h;
     qvtest::MatchHarness::slots({{"yellow", "keyboard"}, {"pink", "gamepad"}});
     Reg::playersData[1].gamepadID = 0;
-    h.game->platform().gamepadAdded(0);
+    h.platform().gamepadAdded(0);
     // Short spins, and every ball leaves the marker toward the pink goal.
     int draw = 0;
     game::MatchRandom::set([&draw] { return (draw++ % 2 == 0) ? 0.0 : 0.25; });
@@ -90,7 +68,6 @@ TEST(WholeMatch, TwoBirdsPlayToFiveAndTheMatchEnds) {
     }
 
     auto state = h.enter(std::make_shared<OpenCourt>());
-    KeyState keys(*h.game);
     std::vector<std::string> saved;
     // Frames that are not saved are neither drawn nor shown: the test pays for the match only.
     auto drawing = [&](bool on) {
@@ -101,7 +78,7 @@ TEST(WholeMatch, TwoBirdsPlayToFiveAndTheMatchEnds) {
         drawing(true);
         h.step(1);
         const std::string file = (frames / (name + ".png")).string();
-        EXPECT_TRUE(h.game->savePng(file)) << file;
+        EXPECT_TRUE(h.savePng(file)) << file;
         saved.push_back(file);
     };
 
@@ -109,6 +86,7 @@ TEST(WholeMatch, TwoBirdsPlayToFiveAndTheMatchEnds) {
     for (int i = 0; i < state->goals->length; ++i)
         if (auto g = game::memberAt(*state->goals, i); g && g->goalColour == Reg::goalPink) pinkGoal = g;
     ASSERT_TRUE(pinkGoal);
+    qvtest::KeyboardPilot pilot(h, pinkGoal);
 
     const int cap = 6000;
     int frame = 0;
@@ -123,32 +101,9 @@ TEST(WholeMatch, TwoBirdsPlayToFiveAndTheMatchEnds) {
             (p->teamName == game::Team::YELLOW ? yellow : pink) = p;
         }
         auto ball = game::memberAt(*state->balls, 0);
-        if (yellow && yellow->alive) {
-            double tx = 0, ty = 0;
-            bool chase = true;
-            if (yellow->carrying) {
-                tx = pinkGoal->x + pinkGoal->width * 0.5;
-                ty = pinkGoal->y + pinkGoal->height * 0.5;
-            } else if (ball && ball->alive) {
-                tx = ball->x + ball->width * 0.5;
-                ty = ball->y + ball->height * 0.5;
-            } else {
-                tx = 960;
-                ty = 700;
-                chase = false;
-            }
-            const double cx = yellow->x + yellow->width * 0.5;
-            const double cy = yellow->y + yellow->height * 0.5;
-            const double desired = std::atan2(ty - cy, tx - cx) * 180 / M_PI + 90;
-            const double diff = wrap(desired - yellow->angle);
-            keys.set(FeKey::RIGHT, diff > 8);
-            keys.set(FeKey::LEFT, diff < -8);
-            const bool falling = yellow->velocity->y > 250;
-            keys.set(FeKey::X,
-                     (chase && std::abs(diff) < 50) || (falling && std::abs(wrap(yellow->angle)) < 60));
-        }
+        if (yellow && yellow->alive) pilot.steer(*yellow, ball);
         // The pad bird hops: A held for a few frames of every second.
-        h.game->platform().gamepadButton(frame % 60 < 6, 0, 0);
+        h.platform().gamepadButton(frame % 60 < 6, 0, 0);
 
         if (state->score1 + state->score2 != lastScore) {
             lastScore = state->score1 + state->score2;

@@ -18,8 +18,8 @@
 #include "game/screens/TeamSelector.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/SharedObject.h"
-#include "tests/game/screens/ScreenTestKit.h"
 #include "tests/support/OneColourPng.h"
+#include "tests/support/ScreenHarness.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
 #include "tests/support/UnreadableFolder.h"
@@ -118,21 +118,20 @@ TEST(CareerListing, SortsByNameAndKeepsPlainFiles) {
 
 // The saved record lives in a folder of each case's own; four empty player slots, so that only the
 // keyboard drives the cursor unless a case joins a player.
-class CareerScreenTest : public screentest::SharedGameTest {
+class CareerScreenTest : public qvtest::SharedScreenTest {
 protected:
     void SetUp() override {
         store = std::make_unique<qvtest::TempDir>("careerRecord");
         platform::SharedObject::setStorageDirectory(store->path().string());
         FeG::save->bind("feather");
         Reg::playersData.assign(4, game::PlayerSlot{});
-        sounds = screentest::recordSounds();
+        sounds = h->recordSounds();
     }
     void TearDown() override {
         FeG::switchState(std::make_shared<feather::FeState>());
         h->step();
         screen = nullptr;
         sounds = nullptr;
-        CampaignLevelSelectState::opponentsFolder = CampaignLevelSelectState::LEVELS_PATH;
         platform::SharedObject::setStorageDirectory("");
         FeG::save->bind("feather");
         store = nullptr;
@@ -147,7 +146,7 @@ protected:
         return record->data->contains("campaignLocked") ? (*record->data)["campaignLocked"] : Json();
     }
     void openScreen(int index, bool unlock) {
-        screen = screentest::open(*h, std::make_shared<CampaignLevelSelectState>(index, unlock));
+        screen = h->open(std::make_shared<CampaignLevelSelectState>(index, unlock));
     }
     void pastInputDelay() { h->step(20); }
     game::LevelPreview& box(int index) { return *screen->boxes.at(static_cast<std::size_t>(index)); }
@@ -156,7 +155,7 @@ protected:
     double cameraCentre() const { return FeG::camera->scroll->x + FeG::camera->width / 2.0; }
 
     std::unique_ptr<qvtest::TempDir> store;
-    std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
+    std::shared_ptr<qvtest::RecordingSoundFrontEnd> sounds;
     std::shared_ptr<CampaignLevelSelectState> screen;
 };
 
@@ -271,9 +270,9 @@ TEST_F(CareerScreenTest, ARecordThatLocksEveryOpponentStillOpensTheFirst) {
     EXPECT_TRUE(screen->isLocked(1));
     EXPECT_EQ(screen->nameText->text, "Pip Featherby");
     pastInputDelay();
-    screentest::tapKey(*h, FeKey::ENTER);
+    h->tapKey(FeKey::ENTER);
     h->step();
-    EXPECT_NE(screentest::current<game::CampaignVsState>(), nullptr);
+    EXPECT_NE(qvtest::current<game::CampaignVsState>(), nullptr);
 }
 
 TEST_F(CareerScreenTest, AnUnlockPastTheEndSelectsTheLast) {
@@ -287,17 +286,17 @@ TEST_F(CareerScreenTest, AnUnlockPastTheEndSelectsTheLast) {
 TEST_F(CareerScreenTest, ALockedOpponentIsRefusedWithTheBuzzerAndShowsNoName) {
     openScreen(0, false);
     pastInputDelay();
-    screentest::tapKey(*h, FeKey::RIGHT);
+    h->tapKey(FeKey::RIGHT);
     EXPECT_EQ(screen->selectedLevel, 1);
     EXPECT_EQ(screen->nameText->text, "");
     EXPECT_DOUBLE_EQ(cameraCentre(), frameCentre(1));
-    screentest::tapKey(*h, FeKey::ENTER);
+    h->tapKey(FeKey::ENTER);
     EXPECT_TRUE(box(1).frameFlashing());
     EXPECT_EQ(box(1).square->graphic->bitmap->getPixel32(0, 0), Reg::red) << "the frame flashes red";
     EXPECT_TRUE(box(1).lockSprite->visible);
     h->step();
     EXPECT_EQ(sounds->count("buzzer2"), 1);
-    EXPECT_EQ(screentest::current<CampaignLevelSelectState>(), screen);
+    EXPECT_EQ(qvtest::current<CampaignLevelSelectState>(), screen);
     EXPECT_EQ(screen->selectedLevel, 1);
 }
 
@@ -321,7 +320,7 @@ TEST_P(CareerRefusedMoveTest, StaysSilentlyAndRefreshesTheNameAndTheCamera) {
     screen->nameText->set_text("stale");
     FeG::camera->scroll->set(-500, 40);
     const int hats = sounds->count("hat1");
-    screentest::tapKey(*h, c.key);
+    h->tapKey(c.key);
     EXPECT_EQ(screen->selectedLevel, c.from);
     EXPECT_EQ(sounds->count("hat1"), hats);
     EXPECT_EQ(screen->nameText->text, name);
@@ -343,7 +342,7 @@ TEST_F(CareerScreenTest, TheHeadingAndTheNameStayInPlaceWhileThePortraitsScroll)
     const double headingX = screen->headingText->x, headingY = screen->headingText->y;
     const double nameX = screen->nameText->x, nameY = screen->nameText->y;
     for (int i = 0; i < 3; ++i)
-        screentest::tapKey(*h, FeKey::RIGHT);
+        h->tapKey(FeKey::RIGHT);
     EXPECT_EQ(screen->selectedLevel, 3);
     EXPECT_DOUBLE_EQ(FeG::camera->scroll->x - scrolledFrom, 3 * 0.3 * FeG::height);
     EXPECT_EQ(screen->nameText->text, "Madame Plume");
@@ -359,26 +358,26 @@ TEST_F(CareerScreenTest, TheHeadingAndTheNameStayInPlaceWhileThePortraitsScroll)
 
 TEST_F(CareerScreenTest, ChoosingAnOpenOpponentOpensTheIntroAndBackLeadsToThePlayerSelection) {
     openScreen(0, false);
-    screentest::tapKey(*h, FeKey::ENTER); // within the input delay: ignored
+    h->tapKey(FeKey::ENTER); // within the input delay: ignored
     h->step();
-    EXPECT_EQ(screentest::current<CampaignLevelSelectState>(), screen);
+    EXPECT_EQ(qvtest::current<CampaignLevelSelectState>(), screen);
     pastInputDelay();
-    screentest::tapKey(*h, FeKey::ENTER);
+    h->tapKey(FeKey::ENTER);
     EXPECT_EQ(sounds->played.back(), "pop");
     h->step();
-    auto intro = screentest::current<game::CampaignVsState>();
+    auto intro = qvtest::current<game::CampaignVsState>();
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(intro->campaignPath, "assets/campaign/1/");
     EXPECT_EQ(intro->levelIndex, 0);
 
     openScreen(0, false);
-    screentest::tapKey(*h, FeKey::ESCAPE); // within the input delay: ignored
+    h->tapKey(FeKey::ESCAPE); // within the input delay: ignored
     h->step();
-    EXPECT_EQ(screentest::current<CampaignLevelSelectState>(), screen);
+    EXPECT_EQ(qvtest::current<CampaignLevelSelectState>(), screen);
     pastInputDelay();
-    screentest::tapKey(*h, FeKey::ESCAPE);
+    h->tapKey(FeKey::ESCAPE);
     h->step();
-    EXPECT_NE(screentest::current<game::CampaignTeamSelectState>(), nullptr);
+    EXPECT_NE(qvtest::current<game::CampaignTeamSelectState>(), nullptr);
 }
 
 // Two pads are plugged in, only the first joined the yellow side: the second steers nothing.
@@ -394,16 +393,16 @@ TEST_F(CareerScreenTest, OnlyTheJoinedPlayersPadsSteer) {
     pastInputDelay();
     for (int button : {FeGamepadInputID::DPAD_RIGHT, FeGamepadInputID::LEFT_STICK_DIGITAL_LEFT,
                        FeGamepadInputID::A, FeGamepadInputID::B}) {
-        screentest::tapPad(*h, 1, button);
+        h->tapPad(1, button);
         h->step();
-        EXPECT_EQ(screentest::current<CampaignLevelSelectState>(), screen) << button;
+        EXPECT_EQ(qvtest::current<CampaignLevelSelectState>(), screen) << button;
         EXPECT_EQ(screen->selectedLevel, 2) << button;
     }
-    screentest::tapPad(*h, 0, FeGamepadInputID::DPAD_RIGHT);
+    h->tapPad(0, FeGamepadInputID::DPAD_RIGHT);
     EXPECT_EQ(screen->selectedLevel, 3);
-    screentest::tapPad(*h, 0, FeGamepadInputID::A);
+    h->tapPad(0, FeGamepadInputID::A);
     h->step();
-    auto intro = screentest::current<game::CampaignVsState>();
+    auto intro = qvtest::current<game::CampaignVsState>();
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(intro->levelIndex, 3);
     h->platform().gamepadRemoved(1);
@@ -441,7 +440,7 @@ TEST_F(CareerFolderTest, AnOpponentAddedByHandShowsItsPortraitFadingIn) {
     EXPECT_EQ(screen->numRegularLevels, 2);
     ASSERT_EQ(screen->boxes.size(), 2u);
     EXPECT_FALSE(box(0).image->visible) << "the portrait arrives in a later frame";
-    screentest::settlePictures(*h);
+    h->settlePictures();
 
     auto& portrait = *box(0).image;
     ASSERT_TRUE(portrait.visible);
@@ -461,7 +460,7 @@ TEST_F(CareerFolderTest, AnOpponentAddedByHandShowsItsPortraitFadingIn) {
     // The plain file is an opponent of its own, with a black box and no name.
     EXPECT_FALSE(box(1).image->visible);
     EXPECT_EQ(box(1).bitmapData, nullptr);
-    screentest::tapKey(*h, FeKey::RIGHT);
+    h->tapKey(FeKey::RIGHT);
     EXPECT_EQ(screen->selectedLevel, 1);
     EXPECT_EQ(screen->nameText->text, "");
 }
@@ -481,7 +480,7 @@ TEST_P(CareerPortraitBoundTest, APortraitLargerThan2048ASideLeavesItsBoxBlack) {
     addOpponent("a", c.width, c.height);
     addOpponent("b", 345, 345);
     openScreen(0, false);
-    screentest::settlePictures(*h);
+    h->settlePictures();
     EXPECT_EQ(game::PreviewLoader::pending(), 0u);
     EXPECT_EQ(box(0).image->visible, c.shown);
     EXPECT_EQ(box(0).bitmapData != nullptr, c.shown);
@@ -513,7 +512,7 @@ TEST_P(CareerPortraitArrivalTest, APortraitArrivesNoLargerThanTheBoxShowsItWhenI
     const PortraitArrivalCase& c = GetParam();
     addOpponent("a", c.width, c.height);
     openScreen(0, false);
-    screentest::settlePictures(*h);
+    h->settlePictures();
 
     auto& portrait = *box(0).image;
     ASSERT_TRUE(portrait.visible);
@@ -546,9 +545,9 @@ TEST_F(CareerFolderTest, NoOpponentAtAllGivesAnEmptyRowAndASingleOpenFlag) {
     EXPECT_EQ(onDisk(), Json::parse("[false]"));
     pastInputDelay();
     for (int key : {FeKey::RIGHT, FeKey::ENTER})
-        screentest::tapKey(*h, key);
+        h->tapKey(key);
     h->step();
-    EXPECT_EQ(screentest::current<CampaignLevelSelectState>(), screen);
+    EXPECT_EQ(qvtest::current<CampaignLevelSelectState>(), screen);
 }
 
 } // namespace

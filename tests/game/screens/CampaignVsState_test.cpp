@@ -5,7 +5,7 @@
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeSprite.h"
 #include "game/match/CampaignPlayState.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +19,22 @@ using game::CampaignVsState;
 class VersusIntroTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        h = qvtest::GameHarness::bootGame({1920, 1080, {}});
+        h = std::make_unique<qvtest::ScreenHarness>(1920, 1080);
         h->platform().gamepadAdded(0);
         h->step();
     }
     static void TearDownTestSuite() { h = nullptr; }
     void SetUp() override {
-        intro = screentest::open(*h, std::make_shared<CampaignVsState>("assets/campaign/2/", 1));
-        fades = screentest::countFades();
+        intro = h->open(std::make_shared<CampaignVsState>("assets/campaign/2/", 1));
+        fades = h->recordCamera();
     }
     void TearDown() override {
         intro = nullptr;
         fades = nullptr;
     }
-    static inline std::unique_ptr<qvtest::GameHarness> h;
+    static inline std::unique_ptr<qvtest::ScreenHarness> h;
     std::shared_ptr<CampaignVsState> intro;
-    std::shared_ptr<screentest::FadeCountingCamera> fades;
+    std::shared_ptr<qvtest::RecordingCamera> fades;
 };
 
 TEST_F(VersusIntroTest, PortraitsStandSymmetricallyInTheirFrames) {
@@ -47,12 +47,12 @@ TEST_F(VersusIntroTest, PortraitsStandSymmetricallyInTheirFrames) {
 }
 
 TEST_F(VersusIntroTest, AKeyFadesOutOnceThenStartsTheMatch) {
-    screentest::tapKey(*h, FeKey::SPACE);
-    screentest::tapKey(*h, FeKey::ENTER);
+    h->tapKey(FeKey::SPACE);
+    h->tapKey(FeKey::ENTER);
     EXPECT_TRUE(intro->skipped);
     EXPECT_EQ(fades->fades, 1);
-    EXPECT_GT(screentest::framesUntil<game::CampaignPlayState>(*h, 60), 0);
-    auto match = screentest::current<game::CampaignPlayState>();
+    EXPECT_GT(h->framesUntil<game::CampaignPlayState>(60), 0);
+    auto match = qvtest::current<game::CampaignPlayState>();
     EXPECT_EQ(match->campaignPath, "assets/campaign/2/");
     EXPECT_EQ(match->levelIndex, 1);
 }
@@ -66,7 +66,7 @@ struct PadCase {
 class VersusIntroPad : public VersusIntroTest, public ::testing::WithParamInterface<PadCase> {};
 
 TEST_P(VersusIntroPad, OnlyAOrXSkip) {
-    screentest::tapPad(*h, 0, GetParam().button);
+    h->tapPad(0, GetParam().button);
     h->step();
     EXPECT_EQ(intro->skipped, GetParam().skips);
 }

@@ -12,7 +12,7 @@
 #include "game/screens/TeamSelectState.h"
 #include "game/screens/TrainingMontage.h"
 #include "platform/files/SharedObject.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +21,10 @@ namespace {
 
 using feather::FeG;
 using feather::FeKey;
-using screentest::current;
-using screentest::framesUntil;
+using qvtest::current;
 
 // With QV_CAREER_SHOTS set to a folder, each screen of the walk is saved there as a picture.
-void careerShot(qvtest::GameHarness& h, const char* name) {
+void careerShot(qvtest::ScreenHarness& h, const char* name) {
     if (const char* folder = std::getenv("QV_CAREER_SHOTS"))
         h.savePng(std::string(folder) + "/" + name + ".png");
 }
@@ -36,41 +35,41 @@ TEST(CareerWalkthrough, TitleToOpponentToIntroToMatchToStoryToTheNextOpponent) {
     {
         // Full size only for pictures worth looking at: every frame is drawn, and small ones draw fast.
         const bool shots = std::getenv("QV_CAREER_SHOTS") != nullptr;
-        auto h = qvtest::GameHarness::bootGame({shots ? 1920 : 640, shots ? 1080 : 360, {}});
+        auto h = std::make_unique<qvtest::ScreenHarness>(shots ? 1920 : 640, shots ? 1080 : 360);
         FeG::save->bind("feather");
-        ASSERT_GT(framesUntil<game::MainMenuState>(*h, 400), 0);
+        ASSERT_GT(h->framesUntil<game::MainMenuState>(400), 0);
         h->step(5);
-        screentest::tapKey(*h, FeKey::RIGHT);
+        h->tapKey(FeKey::RIGHT);
         h->step(5);
-        screentest::tapKey(*h, FeKey::ENTER);
-        ASSERT_GT(framesUntil<game::CampaignTeamSelectState>(*h, 10), 0);
+        h->tapKey(FeKey::ENTER);
+        ASSERT_GT(h->framesUntil<game::CampaignTeamSelectState>(10), 0);
         // The keyboard joins the yellow side and is ready once the screen takes input.
         h->step(20);
-        screentest::tapKey(*h, FeKey::LEFT);
+        h->tapKey(FeKey::LEFT);
         h->step(5);
         careerShot(*h, "0-players");
-        screentest::tapKey(*h, FeKey::ENTER);
-        ASSERT_GT(framesUntil<game::CampaignLevelSelectState>(*h, 10), 0);
+        h->tapKey(FeKey::ENTER);
+        ASSERT_GT(h->framesUntil<game::CampaignLevelSelectState>(10), 0);
         h->step(30);
         careerShot(*h, "1-opponents");
-        screentest::tapKey(*h, FeKey::ENTER);
-        ASSERT_GT(framesUntil<game::CampaignVsState>(*h, 10), 0);
+        h->tapKey(FeKey::ENTER);
+        ASSERT_GT(h->framesUntil<game::CampaignVsState>(10), 0);
         h->step(40);
         careerShot(*h, "2-intro");
-        screentest::tapKey(*h, FeKey::SPACE);
-        ASSERT_GT(framesUntil<game::CampaignPlayState>(*h, 60), 0);
+        h->tapKey(FeKey::SPACE);
+        ASSERT_GT(h->framesUntil<game::CampaignPlayState>(60), 0);
         h->step(60);
         careerShot(*h, "3-match");
         current<game::CampaignPlayState>()->quit(game::Team::YELLOW);
-        ASSERT_GT(framesUntil<game::TrainingMontage>(*h, 600), 0);
+        ASSERT_GT(h->framesUntil<game::TrainingMontage>(600), 0);
         h->step(60);
         careerShot(*h, "4-story");
         // The player reads each line and skips on once it is typed (at most one letter a frame).
         for (int line = 0; line < 4 && !current<game::CampaignLevelSelectState>(); ++line) {
-            screentest::tapKey(*h, FeKey::SPACE);
+            h->tapKey(FeKey::SPACE);
             h->step(60);
         }
-        ASSERT_GT(framesUntil<game::CampaignLevelSelectState>(*h, 60), 0);
+        ASSERT_GT(h->framesUntil<game::CampaignLevelSelectState>(60), 0);
         h->step(30);
         careerShot(*h, "5-next-opponent");
         auto opponents = current<game::CampaignLevelSelectState>();

@@ -7,23 +7,23 @@
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
-#include "game/screens/MainMenuState.h"
 #include "game/core/Reg.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "game/screens/MainMenuState.h"
+#include "tests/support/ScreenHarness.h"
 
 namespace {
 
 using feather::FeG;
 using feather::FeGamepadInputID;
 using feather::FeKey;
-using screentest::current;
+using qvtest::current;
 
 class CreditsTest : public ::testing::Test {
 protected:
     void boot(int stageWidth, int stageHeight) {
-        h = qvtest::GameHarness::bootGame({stageWidth, stageHeight, {}});
+        h = std::make_unique<qvtest::ScreenHarness>(stageWidth, stageHeight);
         h->step();
-        credits = screentest::open(*h, std::make_shared<game::CreditsState>());
+        credits = h->open(std::make_shared<game::CreditsState>());
     }
     void TearDown() override {
         credits = nullptr;
@@ -32,7 +32,7 @@ protected:
     std::shared_ptr<feather::FeSprite> page() const {
         return std::dynamic_pointer_cast<feather::FeSprite>((*credits->members)[0]);
     }
-    std::unique_ptr<qvtest::GameHarness> h;
+    std::unique_ptr<qvtest::ScreenHarness> h;
     std::shared_ptr<game::CreditsState> credits;
 };
 
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Areas, CreditsPlacement,
 
 TEST_F(CreditsTest, EachNewPressRestartsTheFadeButAHeldKeyDoesNot) {
     boot(640, 360);
-    auto camera = screentest::countFades();
+    auto camera = h->recordCamera();
     h->key(true, FeKey::SPACE);
     h->step();
     EXPECT_EQ(camera->fades, 1);
@@ -74,11 +74,11 @@ TEST_F(CreditsTest, EachNewPressRestartsTheFadeButAHeldKeyDoesNot) {
     EXPECT_EQ(camera->fades, 1);
     h->key(false, FeKey::SPACE);
     h->step();
-    screentest::tapKey(*h, FeKey::SPACE);
+    h->tapKey(FeKey::SPACE);
     EXPECT_EQ(camera->fades, 2);
     // A press 22 frames in put the title another half second away.
-    EXPECT_EQ(screentest::framesUntil<game::MainMenuState>(*h, 25), -1);
-    EXPECT_NE(screentest::framesUntil<game::MainMenuState>(*h, 20), -1);
+    EXPECT_EQ(h->framesUntil<game::MainMenuState>(25), -1);
+    EXPECT_NE(h->framesUntil<game::MainMenuState>(20), -1);
     EXPECT_EQ(current<game::MainMenuState>()->gametype, game::MainMenuState::GameType::Regular);
 }
 
@@ -88,12 +88,12 @@ struct CreditsPress {
     bool leaves;
 };
 
-class CreditsPad : public screentest::SharedGameTest, public ::testing::WithParamInterface<CreditsPress> {};
+class CreditsPad : public qvtest::SharedScreenTest, public ::testing::WithParamInterface<CreditsPress> {};
 
 TEST_P(CreditsPad, PadAOrXLeavesStartDoesNot) {
-    screentest::open(*h, std::make_shared<game::CreditsState>());
-    screentest::tapPad(*h, 0, GetParam().button);
-    const int frames = screentest::framesUntil<game::MainMenuState>(*h, 45);
+    h->open(std::make_shared<game::CreditsState>());
+    h->tapPad(0, GetParam().button);
+    const int frames = h->framesUntil<game::MainMenuState>(45);
     EXPECT_EQ(frames != -1, GetParam().leaves);
 }
 
@@ -101,8 +101,8 @@ TEST_F(CreditsTest, APadPluggedInWhileTheyShowLeavesAtOnce) {
     boot(640, 360);
     h->platform().gamepadAdded(0);
     h->step();
-    screentest::tapPad(*h, 0, FeGamepadInputID::X);
-    EXPECT_NE(screentest::framesUntil<game::MainMenuState>(*h, 45), -1);
+    h->tapPad(0, FeGamepadInputID::X);
+    EXPECT_NE(h->framesUntil<game::MainMenuState>(45), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, CreditsPad,

@@ -12,7 +12,7 @@
 #include "game/core/Reg.h"
 #include "game/match/EditorState.h"
 #include "game/match/PlayState.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ public:
 };
 
 // One booted game for all the overlay's cases; each opens a plain screen and shows a page on it.
-class OverlayTest : public screentest::SharedGameTest {
+class OverlayTest : public qvtest::SharedScreenTest {
 protected:
     void SetUp() override {
-        screen = screentest::open(*h, std::make_shared<feather::FeState>());
+        screen = h->open(std::make_shared<feather::FeState>());
         match = std::make_shared<StartCountingMatch>();
     }
     void TearDown() override {
@@ -137,9 +137,9 @@ TEST_P(OverlayDismiss, TheMatchStartsOnceWhenTheBackgroundHasFaded) {
     const auto& p = GetParam();
     show({Controller::KEYBOARD, Controller::GAMEPAD});
     if (p.pad)
-        screentest::tapPad(*h, 0, p.code);
+        h->tapPad(0, p.code);
     else
-        screentest::tapKey(*h, p.code);
+        h->tapKey(p.code);
     EXPECT_EQ(overlay->skipped, p.dismisses);
     h->step(32); // just over 0.5 s: the page has gone, the background not yet
     EXPECT_EQ(match->starts, 0);
@@ -148,8 +148,8 @@ TEST_P(OverlayDismiss, TheMatchStartsOnceWhenTheBackgroundHasFaded) {
             EXPECT_EQ(member->alpha, 0);
         EXPECT_GT(overlay->bg->alpha, 0);
         // Presses while it leaves change nothing.
-        screentest::tapKey(*h, FeKey::SPACE);
-        screentest::tapPad(*h, 0, FeGamepadInputID::START);
+        h->tapKey(FeKey::SPACE);
+        h->tapPad(0, FeGamepadInputID::START);
     }
     h->step(20);
     EXPECT_EQ(match->starts, p.dismisses ? 1 : 0);
@@ -168,9 +168,9 @@ INSTANTIATE_TEST_SUITE_P(Presses, OverlayDismiss,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OverlayHotPlug, APadPluggedInWhileThePageShowsDismissesIt) {
-    auto h = qvtest::GameHarness::bootGame({320, 180, {}});
+    auto h = std::make_unique<qvtest::ScreenHarness>(320, 180);
     h->step();
-    auto screen = screentest::open(*h, std::make_shared<feather::FeState>());
+    auto screen = h->open(std::make_shared<feather::FeState>());
     auto match = std::make_shared<StartCountingMatch>();
     auto overlay = std::make_shared<HowToPlay>(
         HowToPlay::Mode::Play, std::set<Controller>{Controller::GAMEPAD}, "How do I fly this thing?", match);
@@ -178,7 +178,7 @@ TEST(OverlayHotPlug, APadPluggedInWhileThePageShowsDismissesIt) {
     h->step();
     h->platform().gamepadAdded(3);
     h->step();
-    screentest::tapPad(*h, 3, FeGamepadInputID::START);
+    h->tapPad(3, FeGamepadInputID::START);
     EXPECT_TRUE(overlay->skipped);
     h->step(50);
     EXPECT_EQ(match->starts, 1);
@@ -200,7 +200,7 @@ TEST_F(OverlayTest, WithoutPlayersOnlyTheHeadingShowsAndItStillDismisses) {
     show({});
     EXPECT_TRUE(pictures().empty());
     ASSERT_EQ(overlay->sprites->length, 1);
-    screentest::tapKey(*h, FeKey::ENTER);
+    h->tapKey(FeKey::ENTER);
     h->step(50);
     EXPECT_EQ(match->starts, 1);
 }
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The real match and editor: the overlay is over the court and the match waits for it.
 TEST(OverlayInTheMatch, TheMatchWaitsUnderTheOverlayUntilItIsDismissed) {
-    auto h = qvtest::GameHarness::bootGame({640, 360, {}});
+    auto h = std::make_unique<qvtest::ScreenHarness>(640, 360);
     h->step();
     for (auto& slot : Reg::playersData)
         slot.enabled = false;
@@ -247,7 +247,7 @@ TEST(OverlayInTheMatch, TheMatchWaitsUnderTheOverlayUntilItIsDismissed) {
     Reg::playersData[0].controller = Controller::KEYBOARD;
     Reg::playersData[0].teamName = game::Team::YELLOW;
     Reg::playersData[0].teamColour = Reg::yellow;
-    auto match = screentest::open(*h, std::make_shared<game::PlayState>());
+    auto match = h->open(std::make_shared<game::PlayState>());
     h->step(30);
     std::shared_ptr<HowToPlay> overlay;
     for (const auto& member : *match->members)
@@ -255,7 +255,7 @@ TEST(OverlayInTheMatch, TheMatchWaitsUnderTheOverlayUntilItIsDismissed) {
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->headingText->text, "How do I fly this thing?");
     EXPECT_EQ(match->ballSpawn, nullptr);
-    screentest::tapKey(*h, FeKey::SPACE);
+    h->tapKey(FeKey::SPACE);
     h->step(50);
     EXPECT_NE(match->ballSpawn, nullptr);
     EXPECT_FALSE(overlay->exists);

@@ -21,8 +21,8 @@
 #include "game/screens/TeamSelectState.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/FileSystem.h"
-#include "tests/game/screens/ScreenTestKit.h"
 #include "tests/support/OneColourPng.h"
+#include "tests/support/ScreenHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -34,7 +34,7 @@ using game::Direction;
 using game::EditorState;
 using game::LevelSelectState;
 using game::Reg;
-using screentest::current;
+using qvtest::current;
 
 std::string courtFileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,16 +46,15 @@ fs::path blankCourt() {
 }
 
 // A custom courts' folder of its own for each case, with the editor (and so the screen) pointed at it.
-class CourtScreenTest : public screentest::SharedGameTest {
+class CourtScreenTest : public qvtest::SharedScreenTest {
 protected:
     void SetUp() override {
         dir = std::make_unique<qvtest::TempDir>("courts");
         EditorState::customLevelsFolder = dir->string() + "/";
         Reg::playersData.assign(4, game::PlayerSlot{});
-        sounds = screentest::recordSounds();
+        sounds = h->recordSounds();
     }
     void TearDown() override {
-        EditorState::customLevelsFolder = "assets/customLevels/";
         sounds = nullptr;
         if (FeG::camera && FeG::camera->scroll.get()) FeG::camera->scroll->set(0, 0);
         // Leave the courts screen before its folder goes.
@@ -73,14 +72,14 @@ protected:
         fs::create_symlink(*dir / "a.png", *dir / "y.png");
     }
     std::shared_ptr<LevelSelectState> openCourts(int selected = 0, bool pastDelay = true) {
-        auto screen = screentest::open(*h, std::make_shared<LevelSelectState>(selected));
+        auto screen = h->open(std::make_shared<LevelSelectState>(selected));
         if (pastDelay) h->step(16);
         return screen;
     }
     std::string custom(const std::string& name) const { return EditorState::customLevelsFolder + name; }
 
     std::unique_ptr<qvtest::TempDir> dir;
-    std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
+    std::shared_ptr<qvtest::RecordingSoundFrontEnd> sounds;
 };
 
 TEST_F(CourtScreenTest, ListsCourtNamesOfBothFoldersThenThePencil) {
@@ -164,7 +163,7 @@ TEST_F(CourtScreenTest, PreviewsArriveLaterAndScaleTheCourtToTheBox) {
     auto screen = openCourts(5, false);
     auto& pencil = *screen->boxes.back();
     EXPECT_FALSE(pencil.image->visible || screen->boxes[5]->image->visible) << "pictures arrive later";
-    screentest::settlePictures(*h);
+    h->settlePictures();
     auto& selected = *screen->boxes[5];
     auto& other = *screen->boxes[6];
     ASSERT_TRUE(selected.image->visible && other.image->visible);
@@ -197,7 +196,7 @@ TEST_P(CourtPictureBoundTest, APictureLargerThanAnyCourtLeavesItsBoxBlack) {
     auto screen = openCourts(0, false);
     const auto first = static_cast<std::size_t>(screen->numRegularLevels);
     ASSERT_EQ(screen->boxes.size(), first + 3);
-    screentest::settlePictures(*h);
+    h->settlePictures();
     EXPECT_EQ(game::PreviewLoader::pending(), 0u);
     auto& box = *screen->boxes[first];
     EXPECT_EQ(box.image->visible, c.shown);
@@ -346,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CourtScreenTest, TheSubMenuOpeningPressDoesNotAlsoPlayAndBackClosesItFirst) {
     makeMixedFolder();
     auto screen = openCourts(6);
-    screentest::tapKey(*h, FeKey::ENTER);
+    h->tapKey(FeKey::ENTER);
     ASSERT_TRUE(screen->subMenuOpen);
     h->step();
     EXPECT_EQ(current<LevelSelectState>(), screen);
@@ -355,12 +354,12 @@ TEST_F(CourtScreenTest, TheSubMenuOpeningPressDoesNotAlsoPlayAndBackClosesItFirs
     // Moves are ignored while it is open.
     screen->changePosition(Direction::LEFT);
     EXPECT_EQ(screen->selectedLevel, 6);
-    screentest::tapKey(*h, FeKey::ESCAPE);
+    h->tapKey(FeKey::ESCAPE);
     EXPECT_FALSE(screen->subMenuOpen);
     EXPECT_DOUBLE_EQ(screen->boxes[0]->square->alpha, 1);
     h->step();
     EXPECT_EQ(current<LevelSelectState>(), screen);
-    screentest::tapKey(*h, FeKey::ESCAPE);
+    h->tapKey(FeKey::ESCAPE);
     h->step();
     EXPECT_TRUE(current<game::TeamSelectState>());
 }
@@ -368,9 +367,9 @@ TEST_F(CourtScreenTest, TheSubMenuOpeningPressDoesNotAlsoPlayAndBackClosesItFirs
 TEST_F(CourtScreenTest, ChoosingACustomCourtsPlayStartsTheMatchOnIt) {
     makeMixedFolder();
     auto screen = openCourts(6);
-    screentest::tapKey(*h, FeKey::ENTER);
+    h->tapKey(FeKey::ENTER);
     h->step();
-    screentest::tapKey(*h, FeKey::ENTER);
+    h->tapKey(FeKey::ENTER);
     h->step();
     auto match = current<game::PlayState>();
     ASSERT_TRUE(match);
@@ -428,13 +427,13 @@ TEST_F(CourtScreenTest, OneCursorPerJoinedPlayerPlusTheKeyboardWhenNoKeyboardPla
     EXPECT_EQ(pads, 1);
     EXPECT_EQ(keyboards, 1);
     // The pad moves the shared cursor; once it is gone its cursor reads nothing and stays safe.
-    screentest::tapPad(*h, 0, feather::FeGamepadInputID::DPAD_RIGHT);
+    h->tapPad(0, feather::FeGamepadInputID::DPAD_RIGHT);
     EXPECT_EQ(screen->selectedLevel, 1);
     h->platform().gamepadRemoved(0);
     h->step(2);
     h->platform().gamepadAdded(0);
     h->step();
-    screentest::tapPad(*h, 0, feather::FeGamepadInputID::DPAD_RIGHT);
+    h->tapPad(0, feather::FeGamepadInputID::DPAD_RIGHT);
     EXPECT_EQ(screen->selectedLevel, 2);
 }
 

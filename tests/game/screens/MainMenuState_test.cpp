@@ -19,7 +19,7 @@
 #include "game/screens/TextMenuItem.h"
 #include "platform/files/SharedObject.h"
 #include "platform/window/Application.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -28,14 +28,14 @@ using feather::FeG;
 using feather::FeGamepadInputID;
 using feather::FeKey;
 using game::MainMenuState;
-using screentest::current;
+using qvtest::current;
 
 class TitleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h = qvtest::GameHarness::bootGame({640, 360, {}});
+        h = std::make_unique<qvtest::ScreenHarness>(640, 360);
         h->step();
-        sounds = screentest::recordSounds();
+        sounds = h->recordSounds();
     }
     void TearDown() override {
         title = nullptr;
@@ -43,12 +43,12 @@ protected:
         h = nullptr;
     }
     void openTitle(MainMenuState::GameType type = MainMenuState::GameType::Regular) {
-        title = screentest::open(*h, std::make_shared<MainMenuState>(type));
+        title = h->open(std::make_shared<MainMenuState>(type));
         // The menu reads no input in its first frame.
         h->step();
     }
-    std::unique_ptr<qvtest::GameHarness> h;
-    std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
+    std::unique_ptr<qvtest::ScreenHarness> h;
+    std::shared_ptr<qvtest::RecordingSoundFrontEnd> sounds;
     std::shared_ptr<MainMenuState> title;
 };
 
@@ -56,21 +56,21 @@ protected:
 class TitleTableTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        h = qvtest::GameHarness::bootGame({320, 180, {}});
+        h = std::make_unique<qvtest::ScreenHarness>(320, 180);
         h->step();
     }
     static void TearDownTestSuite() { h = nullptr; }
-    void SetUp() override { sounds = screentest::recordSounds(); }
+    void SetUp() override { sounds = h->recordSounds(); }
     void TearDown() override {
         title = nullptr;
         sounds = nullptr;
     }
     void openTitle(MainMenuState::GameType type = MainMenuState::GameType::Regular) {
-        title = screentest::open(*h, std::make_shared<MainMenuState>(type));
+        title = h->open(std::make_shared<MainMenuState>(type));
         h->step();
     }
-    static inline std::unique_ptr<qvtest::GameHarness> h;
-    std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
+    static inline std::unique_ptr<qvtest::ScreenHarness> h;
+    std::shared_ptr<qvtest::RecordingSoundFrontEnd> sounds;
     std::shared_ptr<MainMenuState> title;
 };
 
@@ -141,7 +141,7 @@ TEST_P(TitleMoves, ArrowKeysWalkTheEntriesAndRefusedMovesStay) {
     openTitle();
     title->menu->set(GetParam().from);
     sounds->played.clear();
-    screentest::tapKey(*h, GetParam().key);
+    h->tapKey(GetParam().key);
     EXPECT_EQ(title->menu->index, GetParam().to);
     // Every move plays the move sound, a refused one too.
     EXPECT_EQ(sounds->count("hat1"), 1);
@@ -164,9 +164,9 @@ TEST_F(TitleTest, APadPluggedInOnTheTitleMovesAndChoosesAtOnce) {
     openTitle();
     h->platform().gamepadAdded(0);
     h->step();
-    screentest::tapPad(*h, 0, FeGamepadInputID::DPAD_DOWN);
+    h->tapPad(0, FeGamepadInputID::DPAD_DOWN);
     EXPECT_EQ(title->menu->index, 2);
-    screentest::tapPad(*h, 0, FeGamepadInputID::A);
+    h->tapPad(0, FeGamepadInputID::A);
     h->step();
     EXPECT_NE(current<game::CreditsState>(), nullptr);
 }
@@ -174,7 +174,7 @@ TEST_F(TitleTest, APadPluggedInOnTheTitleMovesAndChoosesAtOnce) {
 TEST_F(TitleTest, CreditsOpensTheCredits) {
     openTitle();
     title->menu->set(2);
-    screentest::tapKey(*h, FeKey::ENTER);
+    h->tapKey(FeKey::ENTER);
     h->step();
     EXPECT_NE(current<game::CreditsState>(), nullptr);
 }
@@ -182,14 +182,14 @@ TEST_F(TitleTest, CreditsOpensTheCredits) {
 TEST_F(TitleTest, VersusAndCareerLeadToTheirTeamSelections) {
     openTitle();
     title->menu->set(0);
-    screentest::tapKey(*h, FeKey::X);
+    h->tapKey(FeKey::X);
     h->step();
     auto versus = current<game::TeamSelectState>();
     ASSERT_NE(versus, nullptr);
     EXPECT_EQ(std::dynamic_pointer_cast<game::CampaignTeamSelectState>(versus), nullptr);
     openTitle();
     title->menu->set(1);
-    screentest::tapKey(*h, FeKey::X);
+    h->tapKey(FeKey::X);
     h->step();
     EXPECT_NE(current<game::CampaignTeamSelectState>(), nullptr);
 }
@@ -198,7 +198,7 @@ TEST_F(TitleTest, QuitEndsTheProgramNormally) {
     openTitle();
     title->menu->set(3);
     ASSERT_FALSE(h->app().closeRequested());
-    screentest::tapKey(*h, FeKey::ENTER);
+    h->tapKey(FeKey::ENTER);
     EXPECT_TRUE(h->app().closeRequested());
     EXPECT_NE(current<MainMenuState>(), nullptr);
 }
@@ -213,7 +213,7 @@ TEST_F(TitleTest, TheTrainingListReplacesTheEntriesAndBackRestoresThem) {
     EXPECT_EQ(std::dynamic_pointer_cast<game::TextMenuItem>(title->menu->menuItems[3])->name, "BACK");
     EXPECT_EQ(sounds->count("pop"), 2);
     title->menu->set(3);
-    screentest::tapKey(*h, FeKey::X);
+    h->tapKey(FeKey::X);
     EXPECT_EQ(title->menu->index, 1);
     EXPECT_NE(std::dynamic_pointer_cast<game::ImageMenuItem>(title->menu->menuItems[0]), nullptr);
     EXPECT_EQ(sounds->count("pop"), 3);

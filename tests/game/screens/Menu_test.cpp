@@ -12,7 +12,7 @@
 #include "game/screens/LevelSubMenu.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/TextMenuItem.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ using feather::FeKey;
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = qvtest::GameHarness::bootEngine([this] {
+        harness = qvtest::EngineHarness::bootEngine([this] {
             state = std::make_shared<feather::FeState>();
             return state;
         });
@@ -60,7 +60,7 @@ protected:
         return std::dynamic_pointer_cast<TextMenuItem>(menu->menuItems.at(static_cast<std::size_t>(i)));
     }
 
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     std::shared_ptr<feather::FeState> state;
     std::vector<std::string> chosen;
 };

@@ -18,19 +18,19 @@
 #include "engine/tweens/FeTimer.h"
 #include "game/screens/CreditsState.h"
 #include "game/screens/MainMenuState.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 
 namespace {
 
 using feather::FeG;
 using feather::FeGamepadInputID;
 using feather::FeKey;
-using screentest::current;
+using qvtest::current;
 
 class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h = qvtest::GameHarness::bootGame({640, 360, {}});
+        h = std::make_unique<qvtest::ScreenHarness>(640, 360);
         h->step();
         splash = current<game::SplashState>();
         ASSERT_NE(splash, nullptr);
@@ -47,7 +47,7 @@ protected:
         }
         return nullptr;
     }
-    std::unique_ptr<qvtest::GameHarness> h;
+    std::unique_ptr<qvtest::ScreenHarness> h;
     std::shared_ptr<game::SplashState> splash;
 };
 
@@ -84,7 +84,7 @@ TEST_F(SplashTest, AfterThreeSecondsItFadesToTheTitleScreen) {
     EXPECT_FALSE(splash->skipped);
     h->step(10);
     EXPECT_TRUE(splash->skipped);
-    EXPECT_NE(screentest::framesUntil<game::MainMenuState>(*h, 40), -1);
+    EXPECT_NE(h->framesUntil<game::MainMenuState>(40), -1);
     auto title = current<game::MainMenuState>();
     EXPECT_EQ(title->gametype, game::MainMenuState::GameType::Regular);
 }
@@ -110,7 +110,7 @@ TEST_F(SplashTest, TheFrameAfterTheSplashEndsShowsTheTitleFromPicturesMadeWhileT
     for (const auto& id : pictures)
         made.push_back(FeG::bitmap->get(id));
 
-    ASSERT_NE(screentest::framesUntil<game::MainMenuState>(*h, 60), -1);
+    ASSERT_NE(h->framesUntil<game::MainMenuState>(60), -1);
     // Drawn in that same frame, without a fade: the title's background, not the splash's blue.
     EXPECT_EQ(h->pixel(0, 0), 0xFF292A28u);
     for (std::size_t i = 0; i < pictures.size(); ++i)
@@ -129,17 +129,17 @@ struct SplashPress {
     bool skips;
 };
 
-class SplashSkip : public screentest::SharedGameTest, public ::testing::WithParamInterface<SplashPress> {};
+class SplashSkip : public qvtest::SharedScreenTest, public ::testing::WithParamInterface<SplashPress> {};
 
 TEST_P(SplashSkip, AnyKeyOrPadAOrXSkipsButNotStart) {
     const auto& p = GetParam();
-    auto splash = screentest::open(*h, std::make_shared<game::SplashState>());
+    auto splash = h->open(std::make_shared<game::SplashState>());
     if (p.pad)
-        screentest::tapPad(*h, 0, p.code);
+        h->tapPad(0, p.code);
     else
-        screentest::tapKey(*h, p.code);
+        h->tapKey(p.code);
     EXPECT_EQ(splash->skipped, p.skips);
-    const int frames = screentest::framesUntil<game::MainMenuState>(*h, 40);
+    const int frames = h->framesUntil<game::MainMenuState>(40);
     if (p.skips) {
         EXPECT_NE(frames, -1);
         EXPECT_GE(frames, 30); // the half-second fade
@@ -160,12 +160,12 @@ INSTANTIATE_TEST_SUITE_P(Presses, SplashSkip,
 TEST_F(SplashTest, APadPluggedInWhileItShowsSkipsAtOnce) {
     h->platform().gamepadAdded(0);
     h->step();
-    screentest::tapPad(*h, 0, FeGamepadInputID::A);
+    h->tapPad(0, FeGamepadInputID::A);
     EXPECT_TRUE(splash->skipped);
 }
 
 TEST_F(SplashTest, AKeyInTheFrameTheTimerEndsStartsOneFade) {
-    auto camera = screentest::countFades();
+    auto camera = h->recordCamera();
     while (splash->timer->get_timeLeft() > 0.016)
         h->step();
     ASSERT_FALSE(splash->skipped);
@@ -174,7 +174,7 @@ TEST_F(SplashTest, AKeyInTheFrameTheTimerEndsStartsOneFade) {
     EXPECT_TRUE(splash->skipped);
     EXPECT_EQ(camera->fades, 1);
     h->key(false, FeKey::SPACE);
-    screentest::tapKey(*h, FeKey::X);
+    h->tapKey(FeKey::X);
     EXPECT_EQ(camera->fades, 1);
 }
 
@@ -194,7 +194,7 @@ TEST_F(SplashTest, AFadeEndingAfterTheScreenWasLeftDoesNotSwitchAgain) {
     auto member = std::make_shared<SwitchingMember>();
     member->next = other;
     splash->add(member);
-    screentest::tapKey(*h, FeKey::SPACE);
+    h->tapKey(FeKey::SPACE);
     ASSERT_TRUE(splash->skipped);
     // Arm the member for the frame in which the fade completes.
     for (int i = 0; i < 60 && !current<game::MainMenuState>(); ++i) {

@@ -14,7 +14,7 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/TeamSelector.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 
 namespace {
 
@@ -26,34 +26,34 @@ using game::Reg;
 using game::Team;
 using game::TeamSelector;
 using game::TeamSelectState;
-using screentest::current;
+using qvtest::current;
 using Position = TeamSelector::Position;
 
 // A fresh game per case: pads plugged and unplugged must not leak into the next case.
 class TeamSelectScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h = qvtest::GameHarness::bootGame({320, 180, {}});
+        h = std::make_unique<qvtest::ScreenHarness>(320, 180);
         h->step();
-        sounds = screentest::recordSounds();
+        sounds = h->recordSounds();
     }
     void TearDown() override {
         sounds = nullptr;
         h = nullptr;
     }
     template <class T = TeamSelectState> std::shared_ptr<T> openScreen() {
-        auto screen = screentest::open(*h, std::make_shared<T>());
+        auto screen = h->open(std::make_shared<T>());
         h->step();
         return screen;
     }
     std::shared_ptr<TeamSelector> row(const TeamSelectState& screen, int i) {
         return (*screen.teamSelectors->members)[static_cast<std::size_t>(i)];
     }
-    void tap(int code) { screentest::tapKey(*h, code); }
+    void tap(int code) { h->tapKey(code); }
     void waitPastInputDelay() { h->step(16); }
 
-    std::unique_ptr<qvtest::GameHarness> h;
-    std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
+    std::unique_ptr<qvtest::ScreenHarness> h;
+    std::shared_ptr<qvtest::RecordingSoundFrontEnd> sounds;
 };
 
 TEST_F(TeamSelectScreenTest, WithoutPadsTheKeyboardTakesRowZeroAndTheOthersAreDimmed) {
@@ -92,7 +92,7 @@ TEST_F(TeamSelectScreenTest, AnUnpluggedPadHandsItsRowTheKeyboardAndPushesTheKey
     h->step();
     auto screen = openScreen();
     // Row 0 joins yellow with its pad, row 1 pink with the keyboard.
-    screentest::tapPad(*h, 0, FeGamepadInputID::DPAD_LEFT);
+    h->tapPad(0, FeGamepadInputID::DPAD_LEFT);
     tap(FeKey::RIGHT);
     ASSERT_EQ(row(*screen, 0)->position, Position::LEFT);
     ASSERT_EQ(row(*screen, 1)->position, Position::RIGHT);
@@ -116,7 +116,7 @@ TEST_F(TeamSelectScreenTest, StartLeavesOnlyWithBothTeamsAndNotDuringTheInputDel
     h->platform().gamepadAdded(0);
     h->step();
     auto screen = openScreen();
-    screentest::tapPad(*h, 0, FeGamepadInputID::DPAD_LEFT);
+    h->tapPad(0, FeGamepadInputID::DPAD_LEFT);
     tap(FeKey::RIGHT);
     // Still within 0.2 s of opening: both teams are filled yet start does nothing.
     ASSERT_TRUE(screen->haltInput);
@@ -228,7 +228,7 @@ TEST_F(TeamSelectScreenTest, TheCareerLocksThePinkSideAndShowsOneOrTwoComputerBi
     h->step(10);
     EXPECT_DOUBLE_EQ(row(*screen, 1)->x, row(*screen, 1)->xFor(Position::MIDDLE));
 
-    screentest::tapPad(*h, 0, FeGamepadInputID::DPAD_LEFT);
+    h->tapPad(0, FeGamepadInputID::DPAD_LEFT);
     EXPECT_EQ(screen->lowerText->text, game::CampaignTeamSelectState::READY_PAD);
     tap(FeKey::LEFT);
     h->step();

@@ -5,7 +5,7 @@
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/math/FePoint.h"
 #include "game/core/Reg.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 
 namespace {
 
@@ -26,12 +26,12 @@ struct RowMoveCase {
     enum class Sound { NONE, JOIN, REFUSAL } sound;
 };
 
-class TeamSelectorMoveTest : public screentest::SharedGameTest,
+class TeamSelectorMoveTest : public qvtest::SharedScreenTest,
                              public ::testing::WithParamInterface<RowMoveCase> {
 protected:
     void SetUp() override {
         Reg::playersData.assign(4, game::PlayerSlot{});
-        sounds = screentest::recordSounds();
+        sounds = h->recordSounds();
     }
     void TearDown() override { sounds = nullptr; }
     int joinSounds() const {
@@ -40,7 +40,7 @@ protected:
             n += id == "hat1" || id == "hat2" || id == "hat3" || id == "hat4";
         return n;
     }
-    std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
+    std::shared_ptr<qvtest::RecordingSoundFrontEnd> sounds;
 };
 
 TEST_P(TeamSelectorMoveTest, MovesAsTheTransitionTableSays) {
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   RowMoveCase::Sound::NONE}),
     [](const ::testing::TestParamInfo<RowMoveCase>& info) { return std::string(info.param.name); });
 
-class TeamSelectorRowTest : public screentest::SharedGameTest {
+class TeamSelectorRowTest : public qvtest::SharedScreenTest {
 protected:
     void SetUp() override { Reg::playersData.assign(4, game::PlayerSlot{}); }
 };

@@ -11,7 +11,7 @@
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/MainMenuState.h"
 #include "platform/files/SharedObject.h"
-#include "tests/game/screens/ScreenTestKit.h"
+#include "tests/support/ScreenHarness.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +26,14 @@ using Json = nlohmann::ordered_json;
 // The clock steps 10 ms a frame, so the montage's moments fall on known frames.
 constexpr int kMontageFrameMs = 10;
 
-class MontageTest : public screentest::SharedGameTest {
+class MontageTest : public qvtest::SharedScreenTest {
 protected:
     void SetUp() override {
         store = std::make_unique<qvtest::TempDir>("montageRecord");
         platform::SharedObject::setStorageDirectory(store->path().string());
         FeG::save->bind("feather");
         (*FeG::save->data)["campaignLocked"] = Json::parse("[false,true,true,true,true,true,true,true]");
-        sounds = screentest::recordSounds();
+        sounds = h->recordSounds();
     }
     void TearDown() override {
         montage = nullptr;
@@ -43,14 +43,13 @@ protected:
         store = nullptr;
     }
     void openMontage(int index, const Json& lines) {
-        montage =
-            screentest::open(*h, std::make_shared<TrainingMontage>(index, Json{{"trainingDialogue", lines}}));
+        montage = h->open(std::make_shared<TrainingMontage>(index, Json{{"trainingDialogue", lines}}));
     }
     // Frames of kMontageFrameMs until `seconds` have passed since the montage opened.
     void runFor(int frames) { h->step(frames, kMontageFrameMs); }
     std::string shown() const { return montage->dialogueText ? montage->dialogueText->text : std::string(); }
     std::unique_ptr<qvtest::TempDir> store;
-    std::shared_ptr<screentest::RecordingSoundFrontEnd> sounds;
+    std::shared_ptr<qvtest::RecordingSoundFrontEnd> sounds;
     std::shared_ptr<TrainingMontage> montage;
 };
 
@@ -92,14 +91,14 @@ TEST_F(MontageTest, ABubbleIsNoLargerThanTheTextsPicture) {
 TEST_F(MontageTest, KeysSkipOnlyAFullyTypedLine) {
     openMontage(2, Json::array({"A rather long first line to type", "Two", "Three"}));
     runFor(12);
-    screentest::tapKey(*h, FeKey::SPACE);
+    h->tapKey(FeKey::SPACE);
     EXPECT_EQ(montage->dialogueText->get_finalText(), "A rather long first line to type");
     runFor(50);
     ASSERT_TRUE(montage->canSkip);
-    screentest::tapKey(*h, FeKey::SPACE);
+    h->tapKey(FeKey::SPACE);
     EXPECT_EQ(montage->dialogueText->get_finalText(), "Two");
     runFor(10);
-    screentest::tapPad(*h, 0, feather::FeGamepadInputID::A);
+    h->tapPad(0, feather::FeGamepadInputID::A);
     EXPECT_EQ(montage->dialogueText->get_finalText(), "Three");
     // The clock starts again with the skipped-to line: no step after 3.9 s, one at 4 s.
     runFor(380);
@@ -108,8 +107,8 @@ TEST_F(MontageTest, KeysSkipOnlyAFullyTypedLine) {
 
 TEST_F(MontageTest, AnEmptyStoryLeavesAfterHalfASecondMoreAndUnlocksTheNext) {
     openMontage(2, Json::array());
-    EXPECT_EQ(screentest::framesUntil<game::CampaignLevelSelectState>(*h, 80) > 0, true);
-    auto next = screentest::current<game::CampaignLevelSelectState>();
+    EXPECT_EQ(h->framesUntil<game::CampaignLevelSelectState>(80) > 0, true);
+    auto next = qvtest::current<game::CampaignLevelSelectState>();
     EXPECT_EQ(next->selectedLevel, 3);
     EXPECT_FALSE(next->isLocked(3));
     EXPECT_EQ(platform::SharedObject::getLocal("feather")->data->at("campaignLocked"),
@@ -117,16 +116,16 @@ TEST_F(MontageTest, AnEmptyStoryLeavesAfterHalfASecondMoreAndUnlocksTheNext) {
 }
 
 TEST_F(MontageTest, AStoryWithoutAListStillLeadsOn) {
-    montage = screentest::open(*h, std::make_shared<TrainingMontage>(0, Json{{"trainingDialogue", 5}}));
+    montage = h->open(std::make_shared<TrainingMontage>(0, Json{{"trainingDialogue", 5}}));
     EXPECT_TRUE(montage->dialogue.empty());
-    EXPECT_GT(screentest::framesUntil<game::CampaignLevelSelectState>(*h, 80), 0);
+    EXPECT_GT(h->framesUntil<game::CampaignLevelSelectState>(80), 0);
 }
 
 TEST_F(MontageTest, TheLastOpponentShowsTheEndPictureThenReturnsToTheTitle) {
     openMontage(7, Json::array({"The end"}));
     EXPECT_TRUE(montage->waitForEndAnimation);
     EXPECT_EQ(montage->pavement, nullptr);
-    screentest::tapKey(*h, FeKey::SPACE);
+    h->tapKey(FeKey::SPACE);
     h->step(240, 16); // 3.8 s: still the picture
     EXPECT_TRUE(montage->waitForEndAnimation);
     h->step(20, 16);
@@ -136,9 +135,9 @@ TEST_F(MontageTest, TheLastOpponentShowsTheEndPictureThenReturnsToTheTitle) {
     h->step();
     EXPECT_DOUBLE_EQ(montage->pavement->x, x + 16);
     h->step(30, 16);
-    screentest::tapKey(*h, FeKey::SPACE);
-    ASSERT_GT(screentest::framesUntil<game::MainMenuState>(*h, 60), 0);
-    EXPECT_EQ(screentest::current<game::MainMenuState>()->gametype, game::MainMenuState::GameType::Campaign);
+    h->tapKey(FeKey::SPACE);
+    ASSERT_GT(h->framesUntil<game::MainMenuState>(60), 0);
+    EXPECT_EQ(qvtest::current<game::MainMenuState>()->gametype, game::MainMenuState::GameType::Campaign);
 }
 
 } // namespace

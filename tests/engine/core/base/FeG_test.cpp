@@ -17,7 +17,7 @@
 #include "platform/files/SharedObject.h"
 #include "platform/process/Random.h"
 #include "platform/window/Lib.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
 
@@ -35,8 +35,8 @@ namespace {
 
 class FeGTest : public ::testing::Test {
 protected:
-    std::unique_ptr<qvtest::GameHarness> harness;
-    void SetUp() override { harness = qvtest::GameHarness::bootEngine(nullptr, 1920, 1080, 1920, 1080); }
+    std::unique_ptr<qvtest::EngineHarness> harness;
+    void SetUp() override { harness = qvtest::EngineHarness::bootEngine(nullptr, 1920, 1080, 1920, 1080); }
 };
 
 TEST_F(FeGTest, ResetSetsTheWorldAroundTheGameArea) {
@@ -181,13 +181,13 @@ protected:
         harness.reset();
         platform::Random::setSource(nullptr);
     }
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
 };
 
 TEST_P(FeGSeed, StartAndResetDrawTheSeedFromThePlatformSource) {
     const double draw = GetParam().draw;
     platform::Random::setSource([draw] { return draw; });
-    harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<feather::FeState>(); });
+    harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<feather::FeState>(); });
     EXPECT_EQ(FeG::random->initialSeed, GetParam().seed);
 
     FeG::random->_int();
@@ -205,7 +205,7 @@ TEST(FeGSeedSource, TwoRunsWithTheSameSourceDrawTheSameNumbers) {
     std::vector<std::int32_t> runs[2];
     for (auto& run : runs) {
         platform::Random::setSource([] { return 0.125; });
-        auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<feather::FeState>(); });
+        auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<feather::FeState>(); });
         for (int i = 0; i < 4; ++i)
             run.push_back(FeG::random->_int(0, 1000));
     }
@@ -222,7 +222,7 @@ struct BootRecord {
 
 BootRecord recordBoot() {
     BootRecord record;
-    auto harness = qvtest::GameHarness::bootGame({640, 360, {}});
+    auto harness = qvtest::EngineHarness::bootGame({640, 360, {}});
     auto& s = *FeG::signals;
     auto note = [&](const char* name) {
         return feather::FeSignalListener<>::of([&record, name] { record.signals.push_back(name); });
@@ -268,7 +268,7 @@ TEST(FeGTeardown, ASecondBootBehavesLikeTheFirst) {
 
 TEST(FeGTeardown, PutsTheSettingsTheGameMayChangeBack) {
     {
-        auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<feather::FeState>(); });
+        auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<feather::FeState>(); });
         FeG::timeScale = 0.5;
         FeG::maxElapsed = 1;
         FeG::worldDivisions = 2;
@@ -303,7 +303,7 @@ TEST_P(FeGTeardownRecord, WritesOnlyARecordWhoseLastWriteFailed) {
     platform::SharedObject::setStorageDirectory(store.string());
     const std::filesystem::path file = store.path() / "feather.sol";
     {
-        auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<feather::FeState>(); });
+        auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<feather::FeState>(); });
         ASSERT_TRUE(FeG::save->checkBinding());
         (*FeG::save->data)["campaignLocked"] = {false, false};
         if (GetParam().writeFailed) {

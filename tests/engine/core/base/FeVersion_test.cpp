@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/GraphicLogo.h"
 #include "engine/core/base/GraphicLogo.h"
 #include "platform/drawing/BitmapData.h"
 
@@ -11,7 +13,7 @@ namespace {
 
 class FeVersionTest : public ::testing::Test {
 protected:
-    void TearDown() override { FeVersion::sha.clear(); }
+    void TearDown() override { feather::FeG::teardown(); }
 };
 
 TEST_F(FeVersionTest, BannerNamesTheEngineAndItsNumbers) {

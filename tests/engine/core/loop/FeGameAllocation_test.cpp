@@ -7,7 +7,7 @@
 #include "platform/drawing/BitmapData.h"
 #include "platform/window/Lib.h"
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ class SteadyFrame : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(SteadyFrame, AllocatesNothing) {
     const StepCase& c = GetParam();
-    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<BusyState>(); });
+    auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<BusyState>(); });
     FeG::fixedTimestep = c.fixedTimestep;
     // The first frames create the state and let every buffer reach its working size.
     harness->step(5, c.msPerFrame);

@@ -15,7 +15,7 @@
 #include "engine/sound/SoundFrontEnd.h"
 #include "engine/text/FeFocusLostScreen.h"
 #include "platform/display/Stage.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -153,14 +153,14 @@ public:
 
 class FeGameTest : public ::testing::Test {
 protected:
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     void SetUp() override { journal.clear(); }
     void TearDown() override {
         harness.reset();
         journal.clear();
     }
     void boot() {
-        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<JournalState>(); });
+        harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<JournalState>(); });
         FeG::fixedTimestep = false;
     }
     feather::FeGame& game() { return *FeG::game; }
@@ -175,7 +175,7 @@ protected:
 };
 
 TEST_F(FeGameTest, StartUpCreatesTheFirstStateAndFiresGameStartedAfterIt) {
-    harness = qvtest::GameHarness::bootEngine([] {
+    harness = qvtest::EngineHarness::bootEngine([] {
         listen();
         return std::make_shared<JournalState>();
     });
@@ -359,7 +359,7 @@ TEST_F(FeGameTest, ErrorInsideAFrameEndsTheProcessWithCodeOne) {
     };
     EXPECT_EXIT(
         {
-            auto h = qvtest::GameHarness::bootEngine([] { return std::make_shared<Throwing>(); });
+            auto h = qvtest::EngineHarness::bootEngine([] { return std::make_shared<Throwing>(); });
             FeG::fixedTimestep = false;
             h->step();
         },

@@ -12,7 +12,7 @@
 #include "platform/display/Stage.h"
 #include "platform/text/TextField.h"
 #include "platform/window/Lib.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +70,7 @@ protected:
 
     void SetUp() override {
         events.clear();
-        FeSplash::nextState = nullptr;
-        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FirstState>(); });
+        harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<FirstState>(); });
         FeG::fixedTimestep = false;
         harness->step();
         FeG::game->_skipSplash = false;
@@ -84,7 +83,6 @@ protected:
     }
     void TearDown() override {
         harness.reset();
-        FeSplash::nextState = nullptr;
         events.clear();
     }
 
@@ -114,7 +112,7 @@ protected:
     }
     std::uint32_t rgb(int x, int y) { return harness->pixel(x, y) & 0xFFFFFF; }
 
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     int frames = 0;
 };
 
@@ -235,8 +233,7 @@ TEST_F(FeSplashTest, AResizePlacesTheLogoAndCaptionForTheNewStage) {
 
 TEST(FeSplashSkipped, WithSkipSplashTheFirstStateComesDirectly) {
     events.clear();
-    FeSplash::nextState = nullptr;
-    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<FirstState>(); });
+    auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<FirstState>(); });
     EXPECT_NE(std::dynamic_pointer_cast<FirstState>(FeG::get_state()), nullptr);
     EXPECT_FALSE(FeSplash::nextState);
     EXPECT_EQ(events, (std::vector<std::string>{"first.create"}));

@@ -27,9 +27,7 @@ protected:
     }
     void TearDown() override {
         plugins = nullptr;
-        FeTimer::globalManager = nullptr;
-        FeTween::globalManager = nullptr;
-        FeG::signals = nullptr;
+        FeG::teardown();
     }
     std::shared_ptr<PluginFrontEnd> plugins;
 };

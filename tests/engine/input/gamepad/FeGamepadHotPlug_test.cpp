@@ -4,7 +4,7 @@
 #include "engine/core/loop/FeState.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/input/gamepad/FeGamepadManager.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace feather {
 namespace {
@@ -14,7 +14,7 @@ using ID = FeGamepadInputID;
 class PadProbeState : public FeState {};
 
 TEST(FeGamepadHotPlug, AThirdPadTakesTheFreedSlotAndTheOtherKeepsControl) {
-    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<PadProbeState>(); });
+    auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<PadProbeState>(); });
     auto& p = harness->platform();
     harness->step();
     p.gamepadAdded(0);
@@ -40,7 +40,7 @@ TEST(FeGamepadHotPlug, AThirdPadTakesTheFreedSlotAndTheOtherKeepsControl) {
 }
 
 TEST(FeGamepadHotPlug, AFullTriggerFromThePlatformFlapsAndRestReadsZero) {
-    auto harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<PadProbeState>(); });
+    auto harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<PadProbeState>(); });
     auto& p = harness->platform();
     harness->step();
     p.gamepadAdded(0);

@@ -13,7 +13,7 @@
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/input/gamepad/FeGamepadManager.h"
 #include "engine/input/gamepad/FeGamepadModel.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace feather {
 namespace {
@@ -27,7 +27,7 @@ class VirtualPadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-        harness = qvtest::GameHarness::bootEngine([] { return std::make_shared<VirtualPadState>(); });
+        harness = qvtest::EngineHarness::bootEngine([] { return std::make_shared<VirtualPadState>(); });
         harness->step();
     }
     void TearDown() override {
@@ -64,7 +64,7 @@ protected:
         harness->step();
     }
 
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     int deviceIndex = -1;
     SDL_Joystick* stick = nullptr;
 };

@@ -9,7 +9,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
 #include "platform/input/Mouse.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace feather {
 namespace {
@@ -31,14 +31,14 @@ public:
 class FeMouseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = qvtest::GameHarness::bootEngine([this] {
+        harness = qvtest::EngineHarness::bootEngine([this] {
             state = std::make_shared<MouseState>();
             return state;
         });
         harness->step();
     }
     qvtest::HeadlessPlatform& p() { return harness->platform(); }
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     std::shared_ptr<MouseState> state;
 };
 
@@ -172,7 +172,7 @@ TEST(FeMouseRecord, RecordsOnlyChanges) {
 }
 
 TEST(FeGameStart, LeavesBothCursorsHidden) {
-    auto harness = qvtest::GameHarness::bootGame();
+    auto harness = qvtest::EngineHarness::bootGame();
     harness->step(3);
     ASSERT_NE(FeG::mouse, nullptr);
     EXPECT_FALSE(platform::Mouse::isShown());

@@ -6,7 +6,7 @@
 #include "engine/core/loop/FeState.h"
 #include "engine/input/FeSwipe.h"
 #include "platform/input/TouchEvent.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace feather {
 namespace {
@@ -27,7 +27,7 @@ public:
 class FeTouchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = qvtest::GameHarness::bootEngine([this] {
+        harness = qvtest::EngineHarness::bootEngine([this] {
             state = std::make_shared<TouchState>();
             return state;
         });
@@ -37,7 +37,7 @@ protected:
     void touch(const std::string& type, int id, double x, double y) {
         harness->platform().touch(type, id, x, y);
     }
-    std::unique_ptr<qvtest::GameHarness> harness;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     std::shared_ptr<TouchState> state;
     FeTouchManager* touches = nullptr;
 };

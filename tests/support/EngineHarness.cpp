@@ -1,0 +1,80 @@
+#include "tests/support/EngineHarness.h"
+
+#include "engine/core/base/FeG.h"
+#include "engine/core/loop/FeGame.h"
+#include "engine/tweens/FeTween.h"
+#include "engine/tweens/FeTweenManager.h"
+#include "platform/display/Stage.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/Assets.h"
+#include "platform/window/Application.h"
+#include "platform/window/Lib.h"
+#include "platform/window/WindowFlags.h"
+#include "shell/ApplicationMain.h"
+
+#include <stdexcept>
+
+namespace qvtest {
+
+EngineHarness::EngineHarness(const Options& options, bool asGame, feather::FeStateClass firstState, int width,
+                             int height) {
+    feather::FeG::teardown();
+    if (asGame) game::ApplicationMain::arguments = options.args;
+    feather::FeG::staticInit();
+    platform::Lib::setBackend(options.backend);
+    HeadlessPlatform::Options platformOptions;
+    platformOptions.width = options.stageWidth;
+    platformOptions.height = options.stageHeight;
+    platformOptions.background = game::ApplicationMain::BACKGROUND;
+    // Windowed flags would ask for a full-screen window; the headless backend has none to give.
+    platformOptions.flags = asGame ? game::ApplicationMain::FLAGS : 0;
+    platformOptions.recordFatalErrors = false;
+    platformOptions.backend = options.backend;
+    platformOptions.onLoaded = [&] {
+        platform::Application::current()->setClock([this] { return static_cast<int>(_now); });
+        if (asGame) {
+            game::ApplicationMain::windowLoaded();
+        } else {
+            auto gameObject =
+                feather::FeGame::make(width, height, std::move(firstState), 1.0, 60, 60, true, false);
+            platform::Lib::current()->addChild(gameObject);
+        }
+    };
+    _platform = std::make_unique<HeadlessPlatform>(platformOptions);
+    if (!platform::Application::current()) throw std::runtime_error("the headless platform did not start");
+}
+
+EngineHarness::~EngineHarness() {
+    feather::FeG::teardown();
+    _platform->root()->removeChildren();
+    platform::Assets::reset();
+    _platform.reset();
+}
+
+void EngineHarness::step(int frames, int msPerFrame) {
+    for (int i = 0; i < frames; ++i) {
+        _now += msPerFrame;
+        _platform->step();
+    }
+}
+
+std::vector<std::shared_ptr<feather::FeTween>> EngineHarness::runningTweens() {
+    std::vector<std::shared_ptr<feather::FeTween>> tweens;
+    feather::FeTween::globalManager->forEach(
+        [&tweens](const std::shared_ptr<feather::FeTween>& t) { tweens.push_back(t); });
+    return tweens;
+}
+
+void EngineHarness::tapKey(int keyCode) {
+    key(true, keyCode);
+    step();
+    key(false, keyCode);
+}
+
+void EngineHarness::tapPad(int device, int button) {
+    _platform->gamepadButton(true, device, button);
+    step();
+    _platform->gamepadButton(false, device, button);
+}
+
+} // namespace qvtest
