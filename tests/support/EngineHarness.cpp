@@ -27,6 +27,7 @@ EngineHarness::EngineHarness(const Options& options, Mode mode, feather::FeState
         for (const auto& [name, library] : options.libraries)
             platform::Assets::registerLibrary(name, library);
     }
+    if (options.beforeStart) options.beforeStart();
     platform::Lib::setBackend(options.backend);
     HeadlessPlatform::Options platformOptions;
     platformOptions.width = options.stageWidth;
@@ -35,7 +36,7 @@ EngineHarness::EngineHarness(const Options& options, Mode mode, feather::FeState
     platformOptions.background = options.background;
     platformOptions.title = options.title;
     // Windowed flags would ask for a full-screen window; the headless backend has none to give.
-    platformOptions.flags = asGame ? game::ApplicationMain::FLAGS : 0;
+    platformOptions.flags = options.flags.value_or(asGame ? game::ApplicationMain::FLAGS : 0);
     platformOptions.recordFatalErrors = false;
     platformOptions.backend = options.backend;
     platformOptions.onLoaded = [&] {

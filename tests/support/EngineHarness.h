@@ -4,6 +4,7 @@
 #include "tests/support/HeadlessPlatform.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ public:
         platform::Backend backend = platform::Backend::Headless;
         // What a tool driving a real window finds it by.
         std::string title = "test";
+        // The window's flags (WindowFlags); unset, the whole game asks for the program's own and only the
+        // engine for none.
+        std::optional<std::uint32_t> flags{};
         std::uint32_t background = game::ApplicationMain::BACKGROUND;
         // The stage's frames a second.
         double frameRate = 60.0;
@@ -52,6 +56,9 @@ public:
         // whatever its length).
         int drawFrameRate = 60;
         std::optional<bool> fixedTimestep{};
+        // Runs once the statics are set up and before anything starts, for what a run fixes from its
+        // very first frame (the random source the game object's start seeds the engine's generator from).
+        std::function<void()> beforeStart{};
     };
 
     // The whole game (the window-loaded step and the root sprite).
@@ -74,11 +81,11 @@ public:
                                                      int stageHeight = 360) {
         return std::make_unique<EngineHarness>(std::move(firstState), width, height, stageWidth, stageHeight);
     }
-    // Only the engine, on a stage the options give and a game object of the stage's size.
-    static std::unique_ptr<EngineHarness> bootEngine(feather::FeStateClass firstState,
+    // Only the engine, a game object of `width` by `height` on the stage the options give.
+    static std::unique_ptr<EngineHarness> bootEngine(feather::FeStateClass firstState, int width, int height,
                                                      const Options& options) {
-        return std::unique_ptr<EngineHarness>(new EngineHarness(options, Mode::Engine, std::move(firstState),
-                                                                options.stageWidth, options.stageHeight));
+        return std::unique_ptr<EngineHarness>(
+            new EngineHarness(options, Mode::Engine, std::move(firstState), width, height));
     }
     // The engine's statics and the platform, with nothing on the stage.
     static std::unique_ptr<EngineHarness> bootStatics(int stageWidth = 640, int stageHeight = 360) {
