@@ -23,10 +23,8 @@
 #include "game/match/MatchRandom.h"
 #include "game/match/Pass.h"
 #include "game/match/PlayState.h"
-#include "platform/files/Assets.h"
-#include "platform/window/Application.h"
-#include "platform/window/Lib.h"
 #include "shell/ApplicationMain.h"
+#include "tests/support/EngineHarness.h"
 
 using namespace feather;
 
@@ -37,25 +35,21 @@ constexpr double kFrameBudget = 1.0 / 60;
 const char* const kLargestCourt = "assets/levels/level1.png";
 
 struct Match {
+    // The engine stood up as the tests do: a game of 1920 x 1080 on a small stage, with a clock that
+    // moves 16 ms a frame.
+    std::unique_ptr<qvtest::EngineHarness> harness;
     std::shared_ptr<game::PlayState> state;
 };
-// The platform clock: moved by hand, 16 ms a frame.
-int now = 0;
 
 Match& match() {
     static Match m;
-    if (m.state != nullptr) return m;
-    FeG::teardown();
-    FeG::staticInit();
-    FeRandom::setSystemSource([] { return 0.5; });
-    platform::Lib::setBackend(platform::Backend::Headless);
-    platform::Lib::create(
-        [] {
-            platform::Application::current()->setClock([] { return now; });
-            auto game = FeGame::make(1920, 1080, feStateClassOf<FeState>(), 1.0, 60, 60, true, false);
-            platform::Lib::current()->addChild(game);
-        },
-        192, 108, 60.0, 0x292A28, 0, "ai bench");
+    if (m.harness != nullptr) return m;
+    qvtest::EngineHarness::Options options;
+    options.stageWidth = 192;
+    options.stageHeight = 108;
+    options.title = "ai bench";
+    options.beforeStart = [] { FeRandom::setSystemSource([] { return 0.5; }); };
+    m.harness = qvtest::EngineHarness::bootEngine(feStateClassOf<FeState>(), 1920, 1080, options);
     game::ApplicationMain::initAssets();
     unsigned seed = 7;
     game::MatchRandom::set([seed]() mutable {
@@ -63,10 +57,8 @@ Match& match() {
         return static_cast<double>((seed >> 8) & 0xFFFFFF) / 16777216.0;
     });
     FeG::switchState(std::make_shared<game::PlayState>(kLargestCourt, 0));
-    auto* app = platform::Application::current();
     for (int i = 0; i < 30 && (m.state == nullptr || m.state->aiMap == nullptr); ++i) {
-        now += 16;
-        app->stepFrame();
+        m.harness->step();
         m.state = std::dynamic_pointer_cast<game::PlayState>(FeG::get_state());
     }
     if (m.state != nullptr) m.state->startMatch();
@@ -161,9 +153,6 @@ int main(int argc, char** argv) {
     game::MatchRandom::set(nullptr);
     FeRandom::setSystemSource(nullptr);
     match().state.reset();
-    FeG::teardown();
-    if (auto root = platform::Lib::current()) root->removeChildren();
-    platform::Assets::reset();
-    platform::Application::shutdown();
+    match().harness.reset();
     return result;
 }

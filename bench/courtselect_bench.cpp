@@ -19,18 +19,15 @@
 
 #include "bench/support/BenchRatio.h"
 #include "engine/core/base/FeG.h"
-#include "engine/core/loop/FeGame.h"
 #include "game/core/Reg.h"
 #include "game/match/EditorState.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/LevelPreview.h"
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/TeamSelectState.h"
-#include "platform/files/Assets.h"
 #include "platform/files/FileSystem.h"
 #include "platform/window/Application.h"
-#include "platform/window/Lib.h"
-#include "shell/ApplicationMain.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/OneColourPng.h"
 
 namespace {
@@ -69,16 +66,11 @@ public:
             game::CampaignLevelSelectState::opponentsFolder = (_folder / "career").string() + "/";
         }
 
-        feather::FeG::teardown();
-        feather::FeG::staticInit();
-        platform::Lib::setBackend(platform::Backend::Headless);
-        platform::Lib::create(
-            [this] {
-                platform::Application::current()->setClock([this] { return _now; });
-                game::ApplicationMain::windowLoaded();
-            },
-            1920, 1080, 60.0, game::ApplicationMain::BACKGROUND, 0, "bench");
-        _app = platform::Application::current();
+        qvtest::EngineHarness::Options options;
+        options.title = "bench";
+        options.flags = 0;
+        _harness = qvtest::EngineHarness::bootGame(options);
+        _app = &_harness->app();
         step();
         // The way in, as players come: the team selection has shown its fonts and played its sounds.
         feather::FeG::switchState(std::make_shared<game::TeamSelectState>());
@@ -87,11 +79,8 @@ public:
     }
     ~SelectionBench() {
         _screen.reset();
-        feather::FeG::teardown();
-        if (auto root = platform::Lib::current()) root->removeChildren();
-        platform::Assets::reset();
+        _harness.reset();
         game::Reg::playersData.clear();
-        platform::Application::shutdown();
         game::EditorState::customLevelsFolder = "assets/customLevels/";
         game::CampaignLevelSelectState::opponentsFolder = game::CampaignLevelSelectState::LEVELS_PATH;
         std::error_code ignored;
@@ -100,7 +89,7 @@ public:
     // One frame, then a wait for the rest of its sixtieth of a second, as a display would make; the
     // frame's own time in seconds.
     double step() {
-        _now += 16;
+        _harness->advanceClock(16);
         const auto start = std::chrono::steady_clock::now();
         _app->stepFrame();
         const auto end = std::chrono::steady_clock::now();
@@ -133,7 +122,7 @@ public:
 
 private:
     fs::path _folder;
-    int _now = 0;
+    std::unique_ptr<qvtest::EngineHarness> _harness;
     platform::Application* _app = nullptr;
     std::shared_ptr<game::LevelSelectState> _screen;
 };

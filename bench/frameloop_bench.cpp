@@ -1,16 +1,14 @@
 // The headless frame loop, empty and with 1,000 sprites drawn through the camera, against bare SDL on the
 // same software renderer: clear and present, and the same 1,000 rectangles filled one by one.
 #include "bench/support/BenchRatio.h"
+#include "bench/support/HeadlessEngineFrame.h"
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/objects/FeSprite.h"
-#include "platform/display/Sprite.h"
 #include "platform/drawing/BitmapData.h"
-#include "platform/files/Assets.h"
 #include "platform/window/Application.h"
 #include "platform/window/BareFrameLoop.h"
-#include "platform/window/Lib.h"
 
 namespace {
 
@@ -38,46 +36,19 @@ public:
     }
 };
 
-void bootEngine(int& now) {
-    feather::FeG::teardown();
-    feather::FeG::staticInit();
-    platform::Lib::setBackend(platform::Backend::Headless);
-    platform::Lib::create(
-        [&now] {
-            platform::Application::current()->setClock([&now] { return now; });
-            auto game = feather::FeGame::make(W, H, nullptr, 1.0, 60, 60, true, false);
-            platform::Lib::current()->addChild(game);
-        },
-        W, H, 60.0, 0x292A28, 0, "bench");
-    feather::FeG::fixedTimestep = false;
-}
-
-void shutdown() {
-    feather::FeG::teardown();
-    if (auto root = platform::Lib::current()) root->removeChildren();
-    platform::Assets::reset();
-    platform::Application::shutdown();
-}
-
 void runEngine(benchmark::State& state, int objects) {
-    int now = 0;
-    bootEngine(now);
-    auto* app = platform::Application::current();
+    auto harness = qvbench::bootHeadlessEngine(nullptr, W, H);
+    auto* app = &harness->app();
     // The first frame makes the state the crowd joins.
-    now += 16;
-    app->stepFrame();
+    harness->step();
     std::unique_ptr<Crowd> crowd;
     if (objects > 0) crowd = std::make_unique<Crowd>(objects);
-    for (int i = 0; i < 10; ++i) {
-        now += 16;
-        app->stepFrame();
-    }
+    harness->step(10);
     for (auto _ : state) {
-        now += 16;
+        harness->advanceClock(16);
         app->stepFrame();
     }
     crowd.reset();
-    shutdown();
 }
 
 void BM_EngineFrame(benchmark::State& state) {

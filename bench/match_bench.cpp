@@ -5,9 +5,9 @@
 //
 // The court editor's frame under its how-to-play page, likewise.
 //
-// With QV_MATCH_WINDOW=1 the same frames are drawn in a window instead, through the renderer SDL_RENDER_DRIVER
-// names, or the window's own choice where it is unset (bench/match_window.sh runs it under a virtual display
-// with each).
+// With QV_MATCH_WINDOW=1 the same frames are drawn in a window instead, through the renderer
+// SDL_RENDER_DRIVER names, or the window's own choice where it is unset (bench/match_window.sh runs it under
+// a virtual display with each).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,12 +31,10 @@
 #include "game/match/Player.h"
 #include "game/screens/HowToPlay.h"
 #include "platform/display/Stage.h"
-#include "platform/files/Assets.h"
 #include "platform/window/Application.h"
 #include "platform/window/Lib.h"
-#include "platform/window/WindowSettings.h"
-#include "shell/ApplicationMain.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -58,37 +56,27 @@ bool inWindow() {
 class BenchGame {
 public:
     BenchGame() {
-        feather::FeG::teardown();
-        feather::FeG::staticInit();
-        // Started directly rather than through Lib::create, whose window runs its own loop until closed:
-        // the bench steps every frame itself, in a window as headless.
-        const platform::WindowSettings settings{1920, 1080,   60.0, game::ApplicationMain::BACKGROUND,
-                                                0,    "bench"};
-        const platform::Backend backend =
-            inWindow() ? platform::Backend::Window : platform::Backend::Headless;
-        platform::Lib::setBackend(backend);
-        _app = platform::Application::start(settings, backend).get();
-        _app->guarded([this] {
-            _app->setClock([this] { return _now; });
-            game::ApplicationMain::windowLoaded();
-        });
+        qvtest::EngineHarness::Options options;
+        options.backend = inWindow() ? platform::Backend::Window : platform::Backend::Headless;
+        options.title = "bench";
+        // A window of the stage's size, drawn as it comes: no full screen, no waiting for the display.
+        options.flags = 0;
+        _harness = qvtest::EngineHarness::bootGame(options);
+        _app = &_harness->app();
         if (inWindow()) {
             // A window that loses the focus would pause the game, and the frame is timed unpaced.
             feather::FeG::autoPause = false;
         }
     }
     ~BenchGame() {
-        feather::FeG::teardown();
-        if (auto root = platform::Lib::current()) root->removeChildren();
-        platform::Assets::reset();
+        _harness.reset();
         game::Reg::playersData.clear();
-        platform::Application::shutdown();
     }
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;
 
     void step() {
-        _now += 16;
+        _harness->advanceClock(16);
         _app->stepFrame();
     }
     void key(bool down, int code) { _app->injectKey(down, code); }
@@ -99,7 +87,7 @@ public:
     }
 
 private:
-    int _now = 0;
+    std::unique_ptr<qvtest::EngineHarness> _harness;
     platform::Application* _app = nullptr;
 };
 
@@ -232,12 +220,11 @@ int main(int argc, char** argv) {
              {"editor_overlay_window_" + renderer + "_vs_budget", "BM_EditorOverlayFrame",
               "BM_FrameBudget/manual_time"}});
     }
-    const int result =
-        qvbench::runWithRatios(argc, argv,
-                               {{"match_frame_vs_budget", "BM_MatchFrame", "BM_FrameBudget/manual_time"},
-                                {"match_update_vs_budget", "BM_MatchUpdate", "BM_FrameBudget/manual_time"},
-                                {"editor_overlay_frame_vs_budget", "BM_EditorOverlayFrame",
-                                 "BM_FrameBudget/manual_time"}});
+    const int result = qvbench::runWithRatios(
+        argc, argv,
+        {{"match_frame_vs_budget", "BM_MatchFrame", "BM_FrameBudget/manual_time"},
+         {"match_update_vs_budget", "BM_MatchUpdate", "BM_FrameBudget/manual_time"},
+         {"editor_overlay_frame_vs_budget", "BM_EditorOverlayFrame", "BM_FrameBudget/manual_time"}});
     // The allocations of drawn frames over a minute of play with goals in it; the match is kept from
     // being won, so that goals keep coming without the winner's screen. The first half minute is when
     // the match's pools of effects (and the points and rectangles their sprites take) grow to the most

@@ -11,7 +11,6 @@
 
 #include "bench/support/BenchRatio.h"
 #include "engine/core/base/FeG.h"
-#include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/effects/postprocess/PostProcess.h"
 #include "engine/objects/FeCamera.h"
@@ -19,9 +18,8 @@
 #include "platform/drawing/BitmapData.h"
 #include "platform/drawing/OpenGLView.h"
 #include "platform/files/AssetLibrary.h"
-#include "platform/files/Assets.h"
 #include "platform/window/Application.h"
-#include "platform/window/Lib.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -76,47 +74,34 @@ void runWindowFrames(benchmark::State& state, bool withPass) {
         state.SkipWithError("No OpenGL window: no display (bench/run.sh runs this under xvfb-run)");
         return;
     }
-    int now = 0;
-    feather::FeG::teardown();
-    feather::FeG::staticInit();
-    platform::Assets::reset();
-    platform::Assets::registerLibrary("default", std::make_shared<ShaderLibrary>());
-    platform::Lib::setBackend(platform::Backend::Window);
-    platform::WindowSettings settings{W, H, 1000.0, 0x292A28, 0, "bench"};
-    std::shared_ptr<platform::Application> app;
+    qvtest::EngineHarness::Options options;
+    options.stageWidth = W;
+    options.stageHeight = H;
+    options.backend = platform::Backend::Window;
+    options.title = "bench";
+    // Rates of 1000 keep the platform from pacing the frames.
+    options.frameRate = 1000.0;
+    options.drawFrameRate = 1000;
+    options.libraries = {{"default", std::make_shared<ShaderLibrary>()}};
+    options.fixedTimestep = false;
+    std::unique_ptr<qvtest::EngineHarness> harness;
     try {
-        app = platform::Application::start(settings, platform::Backend::Window);
+        harness = qvtest::EngineHarness::bootEngine(feather::feStateClassOf<Scene>(), W, H, options);
     } catch (const std::exception& e) {
         state.SkipWithError((std::string("No OpenGL window: ") + e.what()).c_str());
-        feather::FeG::teardown();
-        platform::Assets::reset();
         return;
     }
-    app->setClock([&now] { return now; });
-    app->guarded([] {
-        // A draw rate of 1000 keeps the platform from pacing the frames.
-        auto game = feather::FeGame::make(W, H, feather::feStateClassOf<Scene>(), 1.0, 60, 1000, true, false);
-        platform::Lib::current()->addChild(game);
-    });
-    feather::FeG::fixedTimestep = false;
+    auto* app = &harness->app();
     if (!platform::OpenGLView::isSupported()) {
         state.SkipWithError(("No OpenGL window: the renderer is \"" + app->rendererName() + "\"").c_str());
     } else {
         if (withPass) feather::FeG::addPostProcess(std::make_shared<feather::PostProcess>("identity"));
-        for (int i = 0; i < 5; ++i) {
-            now += 16;
-            app->stepFrame();
-        }
+        harness->step(5);
         for (auto _ : state) {
-            now += 16;
+            harness->advanceClock(16);
             app->stepFrame();
         }
     }
-    feather::FeG::teardown();
-    if (auto root = platform::Lib::current()) root->removeChildren();
-    platform::Assets::reset();
-    app.reset();
-    platform::Application::shutdown();
 }
 
 void BM_FrameWithIdentityPass(benchmark::State& state) {

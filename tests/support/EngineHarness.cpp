@@ -16,32 +16,51 @@
 
 namespace qvtest {
 
-EngineHarness::EngineHarness(const Options& options, bool asGame, feather::FeStateClass firstState, int width,
+EngineHarness::EngineHarness(const Options& options, Mode mode, feather::FeStateClass firstState, int width,
                              int height) {
+    const bool asGame = mode == Mode::Game;
     feather::FeG::teardown();
     if (asGame) game::ApplicationMain::arguments = options.args;
     feather::FeG::staticInit();
+    if (!options.libraries.empty()) {
+        platform::Assets::reset();
+        for (const auto& [name, library] : options.libraries)
+            platform::Assets::registerLibrary(name, library);
+    }
+    if (options.beforeStart) options.beforeStart();
     platform::Lib::setBackend(options.backend);
     HeadlessPlatform::Options platformOptions;
     platformOptions.width = options.stageWidth;
     platformOptions.height = options.stageHeight;
-    platformOptions.background = game::ApplicationMain::BACKGROUND;
+    platformOptions.frameRate = options.frameRate;
+    platformOptions.background = options.background;
+    platformOptions.title = options.title;
     // Windowed flags would ask for a full-screen window; the headless backend has none to give.
-    platformOptions.flags = asGame ? game::ApplicationMain::FLAGS : 0;
+    platformOptions.flags = options.flags.value_or(asGame ? game::ApplicationMain::FLAGS : 0);
     platformOptions.recordFatalErrors = false;
     platformOptions.backend = options.backend;
     platformOptions.onLoaded = [&] {
-        platform::Application::current()->setClock([this] { return static_cast<int>(_now); });
+        auto* app = platform::Application::current();
+        if (options.keepFrames) app->keepFrames(true);
+        app->setClock([this] { return static_cast<int>(_now); });
         if (asGame) {
             game::ApplicationMain::windowLoaded();
-        } else {
-            auto gameObject =
-                feather::FeGame::make(width, height, std::move(firstState), 1.0, 60, 60, true, false);
+        } else if (mode == Mode::Engine) {
+            auto gameObject = feather::FeGame::make(width, height, std::move(firstState), 1.0, 60,
+                                                    options.drawFrameRate, true, false);
             platform::Lib::current()->addChild(gameObject);
         }
     };
-    _platform = std::make_unique<HeadlessPlatform>(platformOptions);
+    try {
+        _platform = std::make_unique<HeadlessPlatform>(platformOptions);
+    } catch (...) {
+        // A window that could not be opened leaves nothing of the harness behind.
+        feather::FeG::teardown();
+        platform::Assets::reset();
+        throw;
+    }
     if (!platform::Application::current()) throw std::runtime_error("the headless platform did not start");
+    if (mode == Mode::Engine && options.fixedTimestep) feather::FeG::fixedTimestep = *options.fixedTimestep;
 }
 
 EngineHarness::~EngineHarness() {

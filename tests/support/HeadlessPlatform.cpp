@@ -19,7 +19,7 @@ HeadlessPlatform::HeadlessPlatform(const Options& options) {
     settings.frameRate = options.frameRate;
     settings.background = options.background;
     settings.flags = options.flags;
-    settings.title = "test";
+    settings.title = options.title;
     _app = platform::Application::start(settings, options.backend);
     if (options.recordFatalErrors)
         _app->onFatalError = [this](int code, const std::string& text) {

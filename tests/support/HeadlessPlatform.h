@@ -18,6 +18,8 @@ public:
         double frameRate = 60.0;
         uint32_t background = 0;
         uint32_t flags = 0;
+        // What a tool driving a real window finds it by.
+        std::string title = "test";
         // Run inside the platform's guard once it has started, as the program's window-loaded step is.
         std::function<void()> onLoaded;
         // False keeps the program's own policy for an escaped error: the process ends.

@@ -76,7 +76,8 @@ double ScriptedRandom::next() {
 
 MatchHarness::MatchHarness(const Options& options)
     : EngineHarness({options.stageWidth, options.stageHeight, {}, platform::Backend::Headless},
-                    options.wholeGame, feather::feStateClassOf<feather::FeState>(), 1920, 1080) {
+                    options.wholeGame ? Mode::Game : Mode::Engine,
+                    feather::feStateClassOf<feather::FeState>(), 1920, 1080) {
     if (!options.wholeGame) {
         game::ApplicationMain::initAssets();
         feather::FeG::fixedTimestep = options.fixedTimestep;

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "engine/core/base/FeG.h"
-#include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/debug/CompletionList.h"
 #include "engine/debug/DebuggerFrontEnd.h"
@@ -25,12 +24,12 @@
 #include "game/core/Reg.h"
 #include "game/match/PlayState.h"
 #include "game/match/TrainingPlayState.h"
+#include "platform/display/Stage.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/SharedObject.h"
-#include "platform/window/Application.h"
 #include "platform/window/Lib.h"
-#include "shell/ApplicationMain.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -52,41 +51,34 @@ protected:
     void SetUp() override {
         if (!overlayHasDisplayAndTools()) GTEST_SKIP() << "needs a display, xdotool and ImageMagick's import";
         platform::SharedObject::setStorageDirectory(storage.string());
-        feather::FeG::teardown();
-        feather::FeG::staticInit();
-        // The window as large as the screen: the game asks for full screen, which a display without a
+        // The stage as large as the screen: the game asks for full screen, which a display without a
         // window manager does not give it.
         SDL_DisplayMode screen{};
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
         ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &screen), 0);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        platform::WindowSettings settings;
-        settings.width = screen.w;
-        settings.height = screen.h;
-        settings.background = game::ApplicationMain::BACKGROUND;
-        settings.title = "qv-debugger-overlay";
-        app = platform::Application::start(settings, platform::Backend::Window);
+        qvtest::EngineHarness::Options options;
+        options.stageWidth = screen.w;
+        options.stageHeight = screen.h;
+        options.backend = platform::Backend::Window;
+        options.title = "qv-debugger-overlay";
+        harness = qvtest::EngineHarness::bootGame(options);
     }
     void TearDown() override {
-        if (!app) return;
-        if (auto root = platform::Lib::current()) root->removeChildren();
-        feather::FeG::teardown();
-        app.reset();
-        platform::Application::shutdown();
+        if (!harness) return;
+        harness.reset();
         platform::SharedObject::setStorageDirectory("");
     }
 
     qvtest::TempDir storage{"qv_overlay"};
-    std::shared_ptr<platform::Application> app;
+    std::unique_ptr<qvtest::EngineHarness> harness;
 };
 
 TEST_F(DebuggerOverlayUnderX, WindowsShowOverARunningMatchAndFollowTheRealMouse) {
-    app->guarded([] { game::ApplicationMain::windowLoaded(); });
-    app->stepFrame();
+    harness->step();
     // Whatever screen the game opens with, a match runs underneath; the birds need a moment to fly in.
     feather::FeG::switchState(std::make_shared<game::TrainingPlayState>());
-    for (int i = 0; i < 200; ++i)
-        app->stepFrame();
+    harness->step(200);
     ASSERT_TRUE(feather::FeG::game);
     ASSERT_NE(std::dynamic_pointer_cast<game::PlayState>(feather::FeG::get_state()), nullptr);
 
@@ -114,7 +106,7 @@ TEST_F(DebuggerOverlayUnderX, WindowsShowOverARunningMatchAndFollowTheRealMouse)
     auto frame = [&](int count) {
         for (int i = 0; i < count; ++i) {
             tools->update();
-            app->stepFrame();
+            harness->step();
         }
     };
     frame(5);
@@ -152,8 +144,8 @@ TEST_F(DebuggerOverlayUnderX, WindowsShowOverARunningMatchAndFollowTheRealMouse)
     std::printf("debugger overlay screenshot: %s\n", shot.c_str());
     auto picture = platform::BitmapData::load(shot);
     ASSERT_NE(picture, nullptr);
-    ASSERT_EQ(picture->width, app->stage()->get_stageWidth());
-    ASSERT_EQ(picture->height, app->stage()->get_stageHeight());
+    ASSERT_EQ(picture->width, harness->platform().stage()->get_stageWidth());
+    ASSERT_EQ(picture->height, harness->platform().stage()->get_stageHeight());
     const uint32_t header =
         picture->getPixel32(static_cast<int>(watch->x) + 200, static_cast<int>(watch->y) + 7);
     EXPECT_LT(((header >> 16) & 0xFF) + ((header >> 8) & 0xFF) + (header & 0xFF), 3u * 80u);

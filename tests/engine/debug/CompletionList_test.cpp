@@ -29,7 +29,7 @@ protected:
         list->closed = [this] { ++closings; };
         return list;
     }
-    void tap(int keyCode) { host.tapKey(keyCode); }
+    void tap(int keyCode) { host->platform().tapKey(keyCode); }
     static std::vector<std::string> numbered(int count) {
         std::vector<std::string> texts;
         for (int i = 0; i < count; ++i)

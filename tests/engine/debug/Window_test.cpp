@@ -253,11 +253,11 @@ TEST_F(WindowTest, APressOutsideTheWindowOrWhileItsParentIsHiddenStartsNothing) 
 
 TEST_F(WindowTest, AWindowOnNoStageWaitsForOneBeforeListeningToTheMouse) {
     auto window = std::make_shared<Window>("Waiting", nullptr, 100, 50);
-    host.step();
+    host->step();
     EXPECT_TRUE(window->waitingForFirstFrame());
     EXPECT_FALSE(window->listeningToMouse());
     container->addChild(window);
-    host.step();
+    host->step();
     EXPECT_FALSE(window->waitingForFirstFrame());
     EXPECT_TRUE(window->listeningToMouse());
 }
@@ -266,10 +266,10 @@ TEST_F(WindowTest, AWindowDestroyedBeforeItsFirstFrameNeverListensToTheMouse) {
     auto window = std::make_shared<Window>("Gone", nullptr, 100, 50);
     container->addChild(window);
     window->destroy();
-    host.step();
+    host->step();
     EXPECT_FALSE(window->listeningToMouse());
-    EXPECT_FALSE(host.stage()->hasEventListener(platform::MouseEvent::MOUSE_MOVE));
-    EXPECT_FALSE(host.stage()->hasEventListener(platform::Event::ENTER_FRAME));
+    EXPECT_FALSE(host->platform().stage()->hasEventListener(platform::MouseEvent::MOUSE_MOVE));
+    EXPECT_FALSE(host->platform().stage()->hasEventListener(platform::Event::ENTER_FRAME));
     move(110, 55);
     press(110, 55);
     release(110, 55);
@@ -288,7 +288,7 @@ TEST_F(WindowTest, DestroyOrCloseLeavesAnInertWindowInItsParent) {
     EXPECT_FALSE(window->contains(button));
     EXPECT_FALSE(window->minSize.has_value());
     EXPECT_EQ(window->get_parent(), container.get());
-    EXPECT_FALSE(host.stage()->hasEventListener(platform::MouseEvent::MOUSE_MOVE));
+    EXPECT_FALSE(host->platform().stage()->hasEventListener(platform::MouseEvent::MOUSE_MOVE));
     window->resize(300, 300);
     window->setVisible(true);
     move(10, 10);
@@ -296,10 +296,10 @@ TEST_F(WindowTest, DestroyOrCloseLeavesAnInertWindowInItsParent) {
 
 TEST_F(WindowTest, AWindowDroppedWithoutDestroyTakesItsListenersOffTheStage) {
     auto window = shown(std::make_shared<Window>("Dropped", nullptr, 100, 50));
-    EXPECT_TRUE(host.stage()->hasEventListener(platform::MouseEvent::MOUSE_MOVE));
+    EXPECT_TRUE(host->platform().stage()->hasEventListener(platform::MouseEvent::MOUSE_MOVE));
     container->removeChild(window);
     window.reset();
-    EXPECT_FALSE(host.stage()->hasEventListener(platform::MouseEvent::MOUSE_MOVE));
+    EXPECT_FALSE(host->platform().stage()->hasEventListener(platform::MouseEvent::MOUSE_MOVE));
     move(10, 10);
 }
 

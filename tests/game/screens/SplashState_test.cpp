@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@
 #include "engine/tweens/FeTimer.h"
 #include "game/screens/CreditsState.h"
 #include "game/screens/MainMenuState.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/Assets.h"
 #include "tests/support/ScreenHarness.h"
 
 namespace {
@@ -47,6 +50,22 @@ protected:
         }
         return nullptr;
     }
+    // The widest spread of one colour channel across the square of `size` at (x, y): none where it holds
+    // only the background, however far a fade has gone; more where a picture is drawn.
+    static int channelSpread(const platform::BitmapData& frame, int x, int y, int size) {
+        int spread = 0;
+        for (int shift : {16, 8, 0}) {
+            int low = 255, high = 0;
+            for (int row = y; row < y + size; ++row)
+                for (int column = x; column < x + size; ++column) {
+                    const int c = static_cast<int>((frame.getPixel32(column, row) >> shift) & 0xFF);
+                    low = std::min(low, c);
+                    high = std::max(high, c);
+                }
+            spread = std::max(spread, high - low);
+        }
+        return spread;
+    }
     std::unique_ptr<qvtest::ScreenHarness> h;
     std::shared_ptr<game::SplashState> splash;
 };
@@ -55,11 +74,8 @@ TEST_F(SplashTest, TheGameOpensOnAPineapplePatternUnderTheOverlay) {
     EXPECT_EQ(FeG::camera->bgColor, 0xFF0000FFu);
     EXPECT_TRUE(FeG::camera->antialiasing);
     ASSERT_NE(splash->pattern, nullptr);
-    EXPECT_TRUE(splash->pattern->_repeatX);
-    EXPECT_TRUE(splash->pattern->_repeatY);
     EXPECT_EQ(splash->pattern->scrollFactor->x, 0);
     EXPECT_EQ(splash->pattern->scrollFactor->y, 1);
-    EXPECT_NE(splash->pattern->_tileFrame, nullptr) << "the pattern picture is missing";
     auto cover = overlay();
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(cover->frameWidth, 1920);
@@ -67,6 +83,24 @@ TEST_F(SplashTest, TheGameOpensOnAPineapplePatternUnderTheOverlay) {
     EXPECT_EQ(cover->scale->x, 1);
     EXPECT_EQ(cover->x, 0);
     EXPECT_EQ(cover->y, 0);
+
+    // Under the overlay the picture is drawn and repeats across and down the whole screen: a square of
+    // one copy's size shows it in every corner of the frame.
+    cover->visible = false;
+    h->step();
+    auto frame = h->frame();
+    ASSERT_NE(frame, nullptr);
+    auto picture = platform::Assets::getBitmapData(game::SplashState::PATTERN);
+    ASSERT_NE(picture, nullptr) << "the pattern picture is missing";
+    const int copy = (picture->width * frame->width + FeG::width - 1) / FeG::width;
+    const int right = frame->width - copy;
+    const int bottom = frame->height - copy;
+    constexpr int kDrawn = 4;
+    EXPECT_GT(channelSpread(*frame, 0, 0, copy), kDrawn) << "the pattern picture is missing";
+    EXPECT_GT(channelSpread(*frame, right, 0, copy), kDrawn) << "the pattern does not repeat across";
+    EXPECT_GT(channelSpread(*frame, 0, bottom, copy), kDrawn) << "the pattern does not repeat down";
+    EXPECT_GT(channelSpread(*frame, right, bottom, copy), kDrawn)
+        << "the pattern does not repeat across and down";
 }
 
 TEST_F(SplashTest, ThePatternMovesTwoPixelsEachFrameHoweverLongTheFrame) {

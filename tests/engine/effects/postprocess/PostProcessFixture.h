@@ -14,18 +14,14 @@
 
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/FeStateClass.h"
-#include "engine/core/loop/FeGame.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/effects/postprocess/PostProcess.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/AssetLibrary.h"
-#include "platform/files/Assets.h"
 #include "platform/process/Trace.h"
-#include "platform/window/Application.h"
-#include "platform/window/Lib.h"
-#include "platform/window/WindowSettings.h"
+#include "tests/support/EngineHarness.h"
 
 namespace qvtest {
 
@@ -90,63 +86,50 @@ inline std::string fragmentProgram(const std::string& body) {
     return std::string(SHADER_HEADER) + body;
 }
 
-// The engine with PostProcessScene on the given backend; frames are kept for reading back.
-class PostProcessHarness {
+// The engine with PostProcessScene on the given backend, one update a frame; frames are kept for
+// reading back, the fragment programs served by a library registered as "default", and the trace output
+// collected.
+class PostProcessHarness : public EngineHarness {
 public:
     static constexpr int W = 200;
     static constexpr int H = 150;
 
-    explicit PostProcessHarness(platform::Backend backend) {
-        feather::FeG::teardown();
-        feather::FeG::staticInit();
-        library = std::make_shared<ShaderTextLibrary>();
-        platform::Assets::reset();
-        platform::Assets::registerLibrary("default", library);
-        platform::WindowSettings settings;
-        settings.width = W;
-        settings.height = H;
-        settings.background = 0x000000;
-        settings.title = "qv-post-process";
-        app = platform::Application::start(settings, backend);
-        app->keepFrames(true);
-        app->setClock([this] { return now; });
-        app->guarded([] {
-            auto game = feather::FeGame::make(W, H, feather::feStateClassOf<PostProcessScene>(), 1.0, 60, 60,
-                                              true, false);
-            platform::Lib::current()->addChild(game);
-        });
-        feather::FeG::fixedTimestep = false;
-        platform::Trace::setFunction(
-            [this](const std::string& message, const std::source_location&) { traces.push_back(message); });
-    }
-    ~PostProcessHarness() {
-        platform::Trace::setFunction(nullptr);
-        feather::FeG::teardown();
-        if (app->root()) app->root()->removeChildren();
-        platform::Assets::reset();
-        app.reset();
-        platform::Application::shutdown();
-    }
+    explicit PostProcessHarness(platform::Backend backend)
+        : PostProcessHarness(backend, std::make_shared<ShaderTextLibrary>()) {}
+    ~PostProcessHarness() override { platform::Trace::setFunction(nullptr); }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            now += 16;
-            app->stepFrame();
-        }
-    }
     std::shared_ptr<platform::BitmapData> frameAfter(int frames = 2) {
         step(frames);
-        return app->readFrame();
+        return frame();
     }
     std::shared_ptr<feather::PostProcess> pass(const std::string& id, const std::string& body) {
         library->texts[id] = fragmentProgram(body);
         return std::make_shared<feather::PostProcess>(id);
     }
 
-    int now = 0;
     std::shared_ptr<ShaderTextLibrary> library;
-    std::shared_ptr<platform::Application> app;
     std::vector<std::string> traces;
+
+private:
+    PostProcessHarness(platform::Backend backend, std::shared_ptr<ShaderTextLibrary> texts)
+        : EngineHarness(options(backend, texts), Mode::Engine, feather::feStateClassOf<PostProcessScene>(), W,
+                        H),
+          library(std::move(texts)) {
+        platform::Trace::setFunction(
+            [this](const std::string& message, const std::source_location&) { traces.push_back(message); });
+    }
+    static Options options(platform::Backend backend, const std::shared_ptr<ShaderTextLibrary>& texts) {
+        Options o;
+        o.stageWidth = W;
+        o.stageHeight = H;
+        o.backend = backend;
+        o.title = "qv-post-process";
+        o.background = 0x000000;
+        o.keepFrames = true;
+        o.libraries = {{"default", texts}};
+        o.fixedTimestep = false;
+        return o;
+    }
 };
 
 // The largest difference of one colour channel between two frames of one size, after `expected`

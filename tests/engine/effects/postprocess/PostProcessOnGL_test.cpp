@@ -56,7 +56,7 @@ std::string whyNoGLWindow() {
     try {
         qvtest::PostProcessHarness probe(platform::Backend::Window);
         if (!platform::OpenGLView::isSupported())
-            return "the window's renderer is \"" + probe.app->rendererName() + "\", not OpenGL";
+            return "the window's renderer is \"" + probe.app().rendererName() + "\", not OpenGL";
     } catch (const std::exception& e) {
         return std::string("no window: ") + e.what();
     }
@@ -169,7 +169,7 @@ TEST_F(PostProcessOnGL, AProgramThatDoesNotLinkGivesThreeTraceLinesAndIsDrawnAro
 TEST_F(PostProcessOnGL, AFrameBufferTheDriverCannotMakeIsReportedAndDrawnAroundUntilARebuildSucceeds) {
     const int tooWide = platform::GL::getParameter(platform::GL::MAX_TEXTURE_SIZE) + 1;
     // The stage only: the window keeps its size, and the frame is drawn at it.
-    h->app->injectResize(tooWide, qvtest::PostProcessHarness::H);
+    h->app().injectResize(tooWide, qvtest::PostProcessHarness::H);
     auto wide = frame();
     auto pass = h->pass("invert", INVERT);
     ASSERT_EQ(h->traces, (std::vector<std::string>{"FRAMEBUFFER_INCOMPLETE_ATTACHMENT"}));
@@ -177,7 +177,7 @@ TEST_F(PostProcessOnGL, AFrameBufferTheDriverCannotMakeIsReportedAndDrawnAroundU
     EXPECT_TRUE(pass->bypassed());
     EXPECT_EQ(qvtest::largestChannelDifference(*wide, *frame()), 0) << "never a black screen";
 
-    h->app->injectResize(qvtest::PostProcessHarness::W, qvtest::PostProcessHarness::H);
+    h->app().injectResize(qvtest::PostProcessHarness::W, qvtest::PostProcessHarness::H);
     EXPECT_FALSE(pass->bypassed());
     EXPECT_LE(qvtest::largestChannelDifference(*plain, *frame(), [](int c) { return 255 - c; }), 1);
     EXPECT_EQ(h->traces.size(), 1u) << "a complete frame buffer reports nothing";
@@ -208,7 +208,7 @@ TEST(PostProcessOnSoftwareWindow, AddingAPassWarnsOnceAndTheFrameIsDrawnWithoutI
     setenv("SDL_RENDER_DRIVER", "software", 1);
     {
         qvtest::PostProcessHarness h(platform::Backend::Window);
-        EXPECT_EQ(h.app->rendererName(), "software");
+        EXPECT_EQ(h.app().rendererName(), "software");
         auto plain = h.frameAfter();
         FeG::addPostProcess(h.pass("invert", INVERT));
         EXPECT_EQ(h.traces.size(), 1u);
