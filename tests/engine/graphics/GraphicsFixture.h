@@ -8,11 +8,27 @@
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/frames/FeFrame.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/AssetLibrary.h"
 #include "platform/files/Assets.h"
 
 namespace qvtest {
+
+// A frame's place on its picture, the size of the picture it was cut from, its offset and its turn.
+inline void expectFrame(const std::shared_ptr<feather::FeFrame>& f, double x, double y, double w, double h,
+                        double sw, double sh, double ox, double oy, int angle) {
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->frame->x, x);
+    EXPECT_EQ(f->frame->y, y);
+    EXPECT_EQ(f->frame->width, w);
+    EXPECT_EQ(f->frame->height, h);
+    EXPECT_EQ(f->sourceSize->x, sw);
+    EXPECT_EQ(f->sourceSize->y, sh);
+    EXPECT_EQ(f->offset->x, ox);
+    EXPECT_EQ(f->offset->y, oy);
+    EXPECT_EQ(f->angle, angle);
+}
 
 // Pictures by id, each get a fresh bitmap as a real library would load it.
 class PictureLibrary : public platform::AssetLibrary {

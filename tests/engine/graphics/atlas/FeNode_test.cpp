@@ -11,6 +11,7 @@
 namespace {
 
 using namespace feather;
+using qvtest::expectFrame;
 using qvtest::GraphicsTest;
 
 std::shared_ptr<platform::BitmapData> nodePicture(int w, int h, uint32_t colour = 0xFF3366CC) {
@@ -19,30 +20,16 @@ std::shared_ptr<platform::BitmapData> nodePicture(int w, int h, uint32_t colour 
 
 class FeAtlasFramesOfNodes : public GraphicsTest {};
 
-void expectFrame(const std::shared_ptr<FeFrame>& f, double x, double y, double w, double h, double sw,
-                 double sh, int angle) {
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f->frame->x, x);
-    EXPECT_EQ(f->frame->y, y);
-    EXPECT_EQ(f->frame->width, w);
-    EXPECT_EQ(f->frame->height, h);
-    EXPECT_EQ(f->sourceSize->x, sw);
-    EXPECT_EQ(f->sourceSize->y, sh);
-    EXPECT_EQ(f->offset->x, 0);
-    EXPECT_EQ(f->offset->y, 0);
-    EXPECT_EQ(f->angle, angle);
-}
-
 TEST_F(FeAtlasFramesOfNodes, FramesLeaveTheBorderOutAndTurnedOnesAreTurnedBack) {
     FeAtlas atlas("atlas", false, 1, true);
     atlas.addNode(nodePicture(120, 10), "wide");
     auto frames = atlas.getAtlasFrames();
     ASSERT_TRUE(frames);
-    expectFrame(frames->getByName("wide"), 0, 0, 120, 10, 120, 10, 0);
+    expectFrame(frames->getByName("wide"), 0, 0, 120, 10, 120, 10, 0, 0, 0);
     // Packed after the collection exists: it appears at once. The node is (121, 0, 6, 11), turned.
     auto node = atlas.addNode(nodePicture(10, 5), "turned");
     ASSERT_TRUE(node->rotated);
-    expectFrame(frames->getByName("turned"), 121, 0, 5, 10, 10, 5, -90);
+    expectFrame(frames->getByName("turned"), 121, 0, 5, 10, 10, 5, 0, 0, -90);
     EXPECT_EQ(atlas.getAtlasFrames(), frames);
     EXPECT_EQ(frames->get_numFrames(), 2);
     EXPECT_EQ(cache().get("atlas")->bitmap, atlas.get_bitmapData());

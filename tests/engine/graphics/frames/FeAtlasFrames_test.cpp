@@ -8,26 +8,13 @@
 namespace {
 
 using namespace feather;
+using qvtest::expectFrame;
 using qvtest::GraphicsTest;
 
 class FeAtlasFramesTest : public GraphicsTest {
 protected:
     std::shared_ptr<platform::BitmapData> sheet =
         std::make_shared<platform::BitmapData>(64, 64, true, 0xFF00FF00u);
-
-    static void expectFrame(const std::shared_ptr<FeFrame>& f, double x, double y, double w, double h,
-                            double sw, double sh, double ox, double oy, int angle) {
-        ASSERT_TRUE(f);
-        EXPECT_EQ(f->frame->x, x);
-        EXPECT_EQ(f->frame->y, y);
-        EXPECT_EQ(f->frame->width, w);
-        EXPECT_EQ(f->frame->height, h);
-        EXPECT_EQ(f->sourceSize->x, sw);
-        EXPECT_EQ(f->sourceSize->y, sh);
-        EXPECT_EQ(f->offset->x, ox);
-        EXPECT_EQ(f->offset->y, oy);
-        EXPECT_EQ(f->angle, angle);
-    }
 };
 
 const char* kArray = R"({"frames": [{"filename": "a.png", "frame": {"x": 2, "y": 3, "w": 10, "h": 20},
