@@ -48,13 +48,17 @@ std::shared_ptr<platform::Font> registerBuiltinFont(const BuiltinAsset& asset,
 
 } // namespace
 
-DefaultAssetLibrary::DefaultAssetLibrary(std::string folder, std::vector<std::string> args)
-    : _folder(folder.empty() ? platform::FileSystem::executableDirectory() : std::move(folder)) {
+DefaultAssetLibrary::DefaultAssetLibrary(std::string folder, std::vector<std::string> args,
+                                         std::string builtinFolder)
+    : _folder(folder.empty() ? platform::FileSystem::executableDirectory() : std::move(folder)),
+      _builtinFolder(builtinFolder.empty() ? BuiltinAssets::folder() : std::move(builtinFolder)) {
     if (!_folder.empty() && _folder.back() != '/') _folder += '/';
+    if (!_builtinFolder.empty() && _builtinFolder.back() != '/') _builtinFolder += '/';
 
-    for (const auto& id : BuiltinAssets::registeredFontIds())
-        registerBuiltinFont(*BuiltinAssets::find(id),
-                            platform::Font::fromFile(BuiltinAssets::filePath(*BuiltinAssets::find(id))));
+    for (const auto& id : BuiltinAssets::registeredFontIds()) {
+        const BuiltinAsset& asset = *BuiltinAssets::find(id);
+        registerBuiltinFont(asset, platform::Font::fromFile(builtinFile(asset)));
+    }
     for (const auto& asset : BuiltinAssets::all()) {
         className[asset.id] = asset.className;
         enterType(asset.id, asset.type);
@@ -80,6 +84,10 @@ void DefaultAssetLibrary::enterType(const std::string& id, AssetType t) {
 
 std::string DefaultAssetLibrary::resolve(const std::string& relative) const {
     return _folder + relative;
+}
+
+std::string DefaultAssetLibrary::builtinFile(const BuiltinAsset& asset) const {
+    return _builtinFolder + asset.id;
 }
 
 void DefaultAssetLibrary::loadManifest() {
@@ -135,7 +143,7 @@ std::optional<std::string> DefaultAssetLibrary::fileFor(const std::string& id, A
                                                         const char* kindName) const {
     if (const auto* builtin = BuiltinAssets::find(id)) {
         if (builtin->type != kind) invalidCast(id, kindName);
-        return BuiltinAssets::filePath(*builtin);
+        return builtinFile(*builtin);
     }
     auto p = path.find(id);
     if (p == path.end()) return std::nullopt;
@@ -155,7 +163,7 @@ std::shared_ptr<platform::AssetBytes> DefaultAssetLibrary::getBytes(const std::s
 std::shared_ptr<platform::Font> DefaultAssetLibrary::getFont(const std::string& id) {
     const auto* builtin = BuiltinAssets::find(id);
     if (builtin != nullptr && builtin->type == AssetType::FONT)
-        return registerBuiltinFont(*builtin, platform::Font::fromFile(BuiltinAssets::filePath(*builtin)));
+        return registerBuiltinFont(*builtin, platform::Font::fromFile(builtinFile(*builtin)));
     auto file = fileFor(id, AssetType::FONT, "a font");
     return file ? platform::Font::fromFile(*file) : nullptr;
 }
@@ -223,7 +231,7 @@ void DefaultAssetLibrary::loadFont(const std::string& id, Handler<platform::Font
     const auto* builtin = BuiltinAssets::find(id);
     if (builtin != nullptr && builtin->type == AssetType::FONT) {
         startLoad(std::make_unique<Load>(
-            BuiltinAssets::filePath(*builtin), &readBytes,
+            builtinFile(*builtin), &readBytes,
             [builtin, fromBytes](std::shared_ptr<platform::AssetBytes> bytes) {
                 return registerBuiltinFont(*builtin, fromBytes(std::move(bytes)));
             },

@@ -15,14 +15,18 @@
 
 namespace game {
 
+struct BuiltinAsset;
+
 // The program's only asset library: the built-in assets plus those that the manifest beside the
 // executable lists. Every path is resolved from the executable's folder; a manifest path that would
 // leave that folder is refused.
 class DefaultAssetLibrary : public platform::AssetLibrary {
 public:
     // `folder`: where the manifest and the assets lie (the executable's folder when empty);
-    // `args`: the command line without the program's own name.
-    explicit DefaultAssetLibrary(std::string folder = "", std::vector<std::string> args = {});
+    // `args`: the command line without the program's own name; `builtinFolder`: where the built-in
+    // assets' bytes lie (the executable's when empty).
+    explicit DefaultAssetLibrary(std::string folder = "", std::vector<std::string> args = {},
+                                 std::string builtinFolder = "");
     // Stops the worker: loads still waiting are dropped without calling their handlers.
     ~DefaultAssetLibrary() override;
     DefaultAssetLibrary(const DefaultAssetLibrary&) = delete;
@@ -71,6 +75,7 @@ public:
 
 private:
     std::string _folder;
+    std::string _builtinFolder;
     bool _clockKnown = false;
 
     // What the main thread tells the worker: a load to decode, or to end.
@@ -83,6 +88,7 @@ private:
     std::thread _workerThread;
 
     void enterType(const std::string& id, platform::AssetType t);
+    std::string builtinFile(const BuiltinAsset& asset) const;
     std::string resolve(const std::string& relative) const;
     // The file behind an id: a built-in asset's, which must be of the kind asked for, else the
     // manifest's; none for an unknown id.
