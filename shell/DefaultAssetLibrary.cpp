@@ -8,8 +8,8 @@
 #include "shell/BuiltinAssets.h"
 #include "shell/TypedAssetLoad.h"
 
-#include <cstdio>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <stdexcept>
 
@@ -19,11 +19,13 @@ using platform::AssetType;
 
 namespace {
 
-// Warnings are single lines on standard output.
+// Warnings are single lines on the standard error stream, where the game's other warnings go.
 void warn(const std::string& text) {
-    std::printf("%s\n", text.c_str());
-    std::fflush(stdout);
+    std::cerr << text << std::endl;
 }
+
+// What the game is left without when the manifest or a folder it names is not there.
+constexpr const char* WITHOUT_ITS_ASSETS = "the game runs without its pictures, sounds and music";
 
 std::shared_ptr<platform::AssetBytes> readBytes(const std::string& file) {
     auto content = platform::FileSystem::readFile(file);
@@ -55,9 +57,15 @@ DefaultAssetLibrary::DefaultAssetLibrary(std::string folder, std::vector<std::st
     if (!_folder.empty() && _folder.back() != '/') _folder += '/';
     if (!_builtinFolder.empty() && _builtinFolder.back() != '/') _builtinFolder += '/';
 
+    if (!platform::FileSystem::isDirectory(_builtinFolder)) {
+        _builtinFolderMissing = true;
+        warn("Warning: Cannot read the folder of the built-in assets \"" + _builtinFolder +
+             "\"; texts use a fallback font, and the engine's own pictures and sounds are left out");
+    }
     for (const auto& id : BuiltinAssets::registeredFontIds()) {
         const BuiltinAsset& asset = *BuiltinAssets::find(id);
-        registerBuiltinFont(asset, platform::Font::fromFile(builtinFile(asset)));
+        if (!registerBuiltinFont(asset, platform::Font::fromFile(builtinFile(asset))))
+            sayUnreadable(id, "font", "its texts use a fallback font");
     }
     for (const auto& asset : BuiltinAssets::all()) {
         className[asset.id] = asset.className;
@@ -90,17 +98,52 @@ std::string DefaultAssetLibrary::builtinFile(const BuiltinAsset& asset) const {
     return _builtinFolder + asset.id;
 }
 
+void DefaultAssetLibrary::sayUnreadable(const std::string& id, const std::string& kind,
+                                        const std::string& outcome) {
+    auto p = path.find(id);
+    if (p == path.end()) {
+        if (_builtinFolderMissing && BuiltinAssets::find(id) != nullptr) return;
+    } else {
+        const auto slash = p->second.find('/');
+        if (slash != std::string::npos && _missingFolders.count(p->second.substr(0, slash))) return;
+    }
+    if (!_unreadableSaid.insert(id).second) return;
+    std::string line = "Warning: Cannot read the " + kind + " \"" + id + "\"";
+    // A sound's id is a name of its own; the file then tells the player what to look for.
+    if (p != path.end() && p->second != id) line += " from \"" + p->second + "\"";
+    warn(line + "; " + outcome);
+}
+
+void DefaultAssetLibrary::lookForTopFolder(const std::string& manifestPath,
+                                           std::map<std::string, bool>& looked) {
+    const auto slash = manifestPath.find('/');
+    if (slash == std::string::npos) return;
+    const std::string top = manifestPath.substr(0, slash);
+    auto [entry, fresh] = looked.try_emplace(top, false);
+    if (!fresh) return;
+    entry->second = platform::FileSystem::isDirectory(resolve(top));
+    if (entry->second) {
+        // Come back since a live reload: its files speak for themselves again.
+        _missingFolders.erase(top);
+    } else if (_missingFolders.insert(top).second) {
+        warn("Warning: The game's folder \"" + resolve(top) + "\" is missing; " + WITHOUT_ITS_ASSETS);
+    }
+}
+
 void DefaultAssetLibrary::loadManifest() {
     try {
         auto text = platform::FileSystem::readFile(manifestPath());
         if (!text) {
-            warn("Warning: Could not load asset manifest (bytes was null)");
+            warn("Warning: The game's list of assets \"" + manifestPath() + "\" " +
+                 (platform::FileSystem::existsOrLink(manifestPath()) ? "cannot be read" : "is missing") +
+                 "; " + WITHOUT_ITS_ASSETS);
             return;
         }
         if (text->empty()) return;
         const nlohmann::ordered_json value = feather::FeSerializer::unserialize(*text);
         if (!value.is_array()) return;
         std::set<std::string> unreadable; // each said once, whatever the number of its assets
+        std::map<std::string, bool> looked;
         platform::InsideResolver inside(_folder);
         for (std::size_t i = 0; i < value.size(); ++i) {
             const auto& entry = value.at(i);
@@ -117,6 +160,7 @@ void DefaultAssetLibrary::loadManifest() {
                     warn("Warning: Cannot read the folder \"" + folder + "\"; its assets are skipped");
                 continue;
             }
+            lookForTopFolder(p, looked);
             path[id] = p;
             const std::string typeName = entry.at("type").get<std::string>();
             auto t = platform::assetTypeFromName(typeName);
@@ -124,7 +168,8 @@ void DefaultAssetLibrary::loadManifest() {
             enterType(id, *t);
         }
     } catch (const std::exception& e) {
-        warn(std::string("Warning: Could not load asset manifest (") + e.what() + ")");
+        warn("Warning: The game's list of assets \"" + manifestPath() + "\" is damaged (" + e.what() +
+             "); the pictures, sounds and music it lists from there on are left out");
     }
 }
 
@@ -152,7 +197,10 @@ std::optional<std::string> DefaultAssetLibrary::fileFor(const std::string& id, A
 
 std::shared_ptr<platform::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
     auto file = fileFor(id, AssetType::IMAGE, "a bitmap");
-    return file ? platform::BitmapData::load(*file) : nullptr;
+    if (!file) return nullptr;
+    auto picture = platform::BitmapData::load(*file);
+    if (!picture) sayUnreadable(id, "picture", "it is not drawn");
+    return picture;
 }
 
 std::shared_ptr<platform::AssetBytes> DefaultAssetLibrary::getBytes(const std::string& id) {
@@ -162,15 +210,28 @@ std::shared_ptr<platform::AssetBytes> DefaultAssetLibrary::getBytes(const std::s
 
 std::shared_ptr<platform::Font> DefaultAssetLibrary::getFont(const std::string& id) {
     const auto* builtin = BuiltinAssets::find(id);
-    if (builtin != nullptr && builtin->type == AssetType::FONT)
-        return registerBuiltinFont(*builtin, platform::Font::fromFile(builtinFile(*builtin)));
-    auto file = fileFor(id, AssetType::FONT, "a font");
-    return file ? platform::Font::fromFile(*file) : nullptr;
+    std::shared_ptr<platform::Font> font;
+    if (builtin != nullptr && builtin->type == AssetType::FONT) {
+        font = registerBuiltinFont(*builtin, platform::Font::fromFile(builtinFile(*builtin)));
+    } else {
+        auto file = fileFor(id, AssetType::FONT, "a font");
+        if (!file) return nullptr;
+        font = platform::Font::fromFile(*file);
+    }
+    if (!font) sayUnreadable(id, "font", "its texts use a fallback font");
+    return font;
 }
 
 std::shared_ptr<platform::Sound> DefaultAssetLibrary::getSound(const std::string& id) {
     auto file = fileFor(id, AssetType::SOUND, "a sound");
-    return file ? platform::Sound::fromFile(*file) : nullptr;
+    if (!file) return nullptr;
+    auto sound = platform::Sound::fromFile(*file);
+    if (!sound) {
+        auto t = type.find(id);
+        sayUnreadable(id, t != type.end() && t->second == AssetType::MUSIC ? "music" : "sound",
+                      "it stays silent");
+    }
+    return sound;
 }
 
 std::shared_ptr<platform::Sound> DefaultAssetLibrary::getMusic(const std::string& id) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -19,7 +20,9 @@ struct BuiltinAsset;
 
 // The program's only asset library: the built-in assets plus those that the manifest beside the
 // executable lists. Every path is resolved from the executable's folder; a manifest path that would
-// leave that folder is refused.
+// leave that folder is refused. What it cannot read it leaves out, as the game expects of a missing
+// asset, and says so on the standard error stream: a missing or damaged manifest or folder once, and
+// each asset it knows but cannot read once, by its id, however often it is asked for.
 class DefaultAssetLibrary : public platform::AssetLibrary {
 public:
     // `folder`: where the manifest and the assets lie (the executable's folder when empty);
@@ -77,6 +80,11 @@ private:
     std::string _folder;
     std::string _builtinFolder;
     bool _clockKnown = false;
+    // What has been said already: a player needs to hear of a missing file once, not at every frame
+    // that asks for it, and not for each file of a folder said to be missing as a whole.
+    std::set<std::string> _unreadableSaid;
+    bool _builtinFolderMissing = false;
+    std::set<std::string> _missingFolders;
 
     // What the main thread tells the worker: a load to decode, or to end.
     struct WorkerMessage {
@@ -89,6 +97,10 @@ private:
 
     void enterType(const std::string& id, platform::AssetType t);
     std::string builtinFile(const BuiltinAsset& asset) const;
+    // The line for an asset the library knows and could not read: `kind` and `outcome` in words.
+    void sayUnreadable(const std::string& id, const std::string& kind, const std::string& outcome);
+    // Whether the manifest's first folder of each path is there; one that is not is said once.
+    void lookForTopFolder(const std::string& manifestPath, std::map<std::string, bool>& looked);
     std::string resolve(const std::string& relative) const;
     // The file behind an id: a built-in asset's, which must be of the kind asked for, else the
     // manifest's; none for an unknown id.

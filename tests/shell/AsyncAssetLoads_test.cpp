@@ -47,9 +47,9 @@ protected:
     }
 
     std::unique_ptr<DefaultAssetLibrary> make() {
-        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         auto library = std::make_unique<DefaultAssetLibrary>(dir.string());
-        ::testing::internal::GetCapturedStdout();
+        ::testing::internal::GetCapturedStderr();
         return library;
     }
 
