@@ -26,6 +26,10 @@ void warn(const std::string& text) {
 
 // What the game is left without when the manifest or a folder it names is not there.
 constexpr const char* WITHOUT_ITS_ASSETS = "the game runs without its pictures, sounds and music";
+// What becomes of one asset that cannot be read.
+constexpr const char* NOT_DRAWN = "it is not drawn";
+constexpr const char* FALLBACK_FONT = "its texts use a fallback font";
+constexpr const char* SILENT = "it stays silent";
 
 std::shared_ptr<platform::AssetBytes> readBytes(const std::string& file) {
     auto content = platform::FileSystem::readFile(file);
@@ -65,7 +69,7 @@ DefaultAssetLibrary::DefaultAssetLibrary(std::string folder, std::vector<std::st
     for (const auto& id : BuiltinAssets::registeredFontIds()) {
         const BuiltinAsset& asset = *BuiltinAssets::find(id);
         if (!registerBuiltinFont(asset, platform::Font::fromFile(builtinFile(asset))))
-            sayUnreadable(id, "font", "its texts use a fallback font");
+            sayUnreadable(id, "font", FALLBACK_FONT);
     }
     for (const auto& asset : BuiltinAssets::all()) {
         className[asset.id] = asset.className;
@@ -199,7 +203,7 @@ std::shared_ptr<platform::BitmapData> DefaultAssetLibrary::getBitmapData(const s
     auto file = fileFor(id, AssetType::IMAGE, "a bitmap");
     if (!file) return nullptr;
     auto picture = platform::BitmapData::load(*file);
-    if (!picture) sayUnreadable(id, "picture", "it is not drawn");
+    if (!picture) sayUnreadable(id, "picture", NOT_DRAWN);
     return picture;
 }
 
@@ -218,7 +222,7 @@ std::shared_ptr<platform::Font> DefaultAssetLibrary::getFont(const std::string& 
         if (!file) return nullptr;
         font = platform::Font::fromFile(*file);
     }
-    if (!font) sayUnreadable(id, "font", "its texts use a fallback font");
+    if (!font) sayUnreadable(id, "font", FALLBACK_FONT);
     return font;
 }
 
@@ -226,12 +230,13 @@ std::shared_ptr<platform::Sound> DefaultAssetLibrary::getSound(const std::string
     auto file = fileFor(id, AssetType::SOUND, "a sound");
     if (!file) return nullptr;
     auto sound = platform::Sound::fromFile(*file);
-    if (!sound) {
-        auto t = type.find(id);
-        sayUnreadable(id, t != type.end() && t->second == AssetType::MUSIC ? "music" : "sound",
-                      "it stays silent");
-    }
+    if (!sound) sayUnreadable(id, soundKind(id), SILENT);
     return sound;
+}
+
+std::string DefaultAssetLibrary::soundKind(const std::string& id) const {
+    auto t = type.find(id);
+    return t != type.end() && t->second == AssetType::MUSIC ? "music" : "sound";
 }
 
 std::shared_ptr<platform::Sound> DefaultAssetLibrary::getMusic(const std::string& id) {
@@ -269,10 +274,24 @@ std::shared_ptr<platform::BitmapData> decodeBitmap(const std::string& file) {
 
 } // namespace
 
+template <class T>
+DefaultAssetLibrary::Handler<T>
+DefaultAssetLibrary::sayingWhenEmpty(const std::optional<std::string>& file, const std::string& id,
+                                     std::string kind, const char* outcome, Handler<T> handler) {
+    // An id with no file behind it is one the library does not know: nothing to say, as for a get.
+    if (!file) return handler;
+    return
+        [this, id, kind = std::move(kind), outcome, handler = std::move(handler)](std::shared_ptr<T> value) {
+            if (!value) sayUnreadable(id, kind, outcome);
+            if (handler) handler(std::move(value));
+        };
+}
+
 void DefaultAssetLibrary::loadBitmapData(const std::string& id, Handler<platform::BitmapData> handler) {
+    auto file = fileFor(id, AssetType::IMAGE, "a bitmap");
+    auto said = sayingWhenEmpty(file, id, "picture", NOT_DRAWN, std::move(handler));
     startLoad(std::make_unique<TypedAssetLoad<platform::BitmapData>>(
-        fileFor(id, AssetType::IMAGE, "a bitmap"), &decodeBitmap, &same<platform::BitmapData>,
-        std::move(handler)));
+        std::move(file), &decodeBitmap, &same<platform::BitmapData>, std::move(said)));
 }
 
 void DefaultAssetLibrary::loadBytes(const std::string& id, Handler<platform::AssetBytes> handler) {
@@ -291,16 +310,18 @@ void DefaultAssetLibrary::loadFont(const std::string& id, Handler<platform::Font
     };
     const auto* builtin = BuiltinAssets::find(id);
     if (builtin != nullptr && builtin->type == AssetType::FONT) {
+        const std::string file = builtinFile(*builtin);
         startLoad(std::make_unique<Load>(
-            builtinFile(*builtin), &readBytes,
+            file, &readBytes,
             [builtin, fromBytes](std::shared_ptr<platform::AssetBytes> bytes) {
                 return registerBuiltinFont(*builtin, fromBytes(std::move(bytes)));
             },
-            std::move(handler)));
+            sayingWhenEmpty(file, id, "font", FALLBACK_FONT, std::move(handler))));
         return;
     }
-    startLoad(std::make_unique<Load>(fileFor(id, AssetType::FONT, "a font"), &readBytes, fromBytes,
-                                     std::move(handler)));
+    auto file = fileFor(id, AssetType::FONT, "a font");
+    auto said = sayingWhenEmpty(file, id, "font", FALLBACK_FONT, std::move(handler));
+    startLoad(std::make_unique<Load>(std::move(file), &readBytes, fromBytes, std::move(said)));
 }
 
 void DefaultAssetLibrary::loadMusic(const std::string& id, Handler<platform::Sound> handler) {
@@ -308,8 +329,10 @@ void DefaultAssetLibrary::loadMusic(const std::string& id, Handler<platform::Sou
 }
 
 void DefaultAssetLibrary::loadSound(const std::string& id, Handler<platform::Sound> handler) {
-    startLoad(std::make_unique<TypedAssetLoad<platform::Sound>>(
-        fileFor(id, AssetType::SOUND, "a sound"), &decodeSound, &same<platform::Sound>, std::move(handler)));
+    auto file = fileFor(id, AssetType::SOUND, "a sound");
+    auto said = sayingWhenEmpty(file, id, soundKind(id), SILENT, std::move(handler));
+    startLoad(std::make_unique<TypedAssetLoad<platform::Sound>>(std::move(file), &decodeSound,
+                                                                &same<platform::Sound>, std::move(said)));
 }
 
 void DefaultAssetLibrary::loadText(const std::string& id, TextHandler handler) {

@@ -99,6 +99,12 @@ private:
     std::string builtinFile(const BuiltinAsset& asset) const;
     // The line for an asset the library knows and could not read: `kind` and `outcome` in words.
     void sayUnreadable(const std::string& id, const std::string& kind, const std::string& outcome);
+    // "sound" or "music", as the manifest lists the id.
+    std::string soundKind(const std::string& id) const;
+    // A load's handler that first says so when the load of `file` brings nothing back.
+    template <class T>
+    Handler<T> sayingWhenEmpty(const std::optional<std::string>& file, const std::string& id,
+                               std::string kind, const char* outcome, Handler<T> handler);
     // Whether the manifest's first folder of each path is there; one that is not is said once.
     void lookForTopFolder(const std::string& manifestPath, std::map<std::string, bool>& looked);
     std::string resolve(const std::string& relative) const;
