@@ -138,9 +138,7 @@ void DefaultAssetLibrary::loadManifest() {
     try {
         auto text = platform::FileSystem::readFile(manifestPath());
         if (!text) {
-            warn("Warning: The game's list of assets \"" + manifestPath() + "\" " +
-                 (platform::FileSystem::existsOrLink(manifestPath()) ? "cannot be read" : "is missing") +
-                 "; " + WITHOUT_ITS_ASSETS);
+            warn("Warning: Could not load asset manifest (bytes was null)");
             return;
         }
         if (text->empty()) return;
@@ -172,8 +170,7 @@ void DefaultAssetLibrary::loadManifest() {
             enterType(id, *t);
         }
     } catch (const std::exception& e) {
-        warn("Warning: The game's list of assets \"" + manifestPath() + "\" is damaged (" + e.what() +
-             "); the pictures, sounds and music it lists from there on are left out");
+        warn(std::string("Warning: Could not load asset manifest (") + e.what() + ")");
     }
 }
 

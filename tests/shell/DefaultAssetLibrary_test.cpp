@@ -49,8 +49,7 @@ protected:
         return ::testing::internal::GetCapturedStderr();
     }
     std::string damagedManifestLine(const std::string& reason) const {
-        return "Warning: The game's list of assets \"" + (dir / "manifest").string() + "\" is damaged (" +
-               reason + "); the pictures, sounds and music it lists from there on are left out\n";
+        return "Warning: Could not load asset manifest (" + reason + ")\n";
     }
 };
 
@@ -64,8 +63,7 @@ std::vector<std::string> builtinIds() {
 TEST_F(DefaultAssetLibraryTest, WithoutManifestKnowsExactlyTheBuiltinsAndWarns) {
     std::unique_ptr<DefaultAssetLibrary> library;
     const std::string out = build(library);
-    EXPECT_EQ(out, "Warning: The game's list of assets \"" + (dir / "manifest").string() +
-                       "\" is missing; the game runs without its pictures, sounds and music\n");
+    EXPECT_EQ(out, "Warning: Could not load asset manifest (bytes was null)\n");
     EXPECT_EQ(library->list(std::nullopt), builtinIds());
     EXPECT_EQ(library->list(std::nullopt).size(), 15u);
     EXPECT_FALSE(library->getPath("feather/sounds/beep.ogg").has_value());

@@ -140,9 +140,7 @@ const Reader kReaders[] = {
          if (auto at = said.find(folder); at != std::string::npos) said.replace(at, folder.size(), "<dir>");
          return said;
      },
-     "Warning: The game's list of assets \"<dir>/manifest\" is damaged (Invalid object); the pictures, "
-     "sounds "
-     "and music it lists from there on are left out\n"},
+     "Warning: Could not load asset manifest (Invalid object)\n"},
     {"SavedRecordAsJson",
      [](int depth) {
          qvtest::TempDir store("qv_deep_record");

@@ -227,16 +227,12 @@ const std::vector<UnreadableCase>& unreadableCases() {
          "manifest",
          Spoil::Remove,
          {{Ask::Picture, "assets/images/ball.png"}, {Ask::Sound, "music"}},
-         "Warning: The game's list of assets \"{dir}/manifest\" is missing; the game runs without its "
-         "pictures, "
-         "sounds and music"},
+         "Warning: Could not load asset manifest (bytes was null)"},
         {"DamagedManifest",
          "manifest",
          Spoil::CutShort,
          {{Ask::Picture, "assets/images/ball.png"}, {Ask::Sound, "music"}},
-         "Warning: The game's list of assets \"{dir}/manifest\" is damaged (Invalid object); the pictures, "
-         "sounds "
-         "and music it lists from there on are left out"},
+         "Warning: Could not load asset manifest (Invalid object)"},
         {"AssetsFolder",
          "assets",
          Spoil::Remove,
