@@ -62,8 +62,12 @@ const BuiltinAsset* BuiltinAssets::find(const std::string& id) {
     return nullptr;
 }
 
+std::string BuiltinAssets::folder() {
+    return platform::FileSystem::executableDirectory() + "builtin/";
+}
+
 std::string BuiltinAssets::filePath(const BuiltinAsset& asset) {
-    return platform::FileSystem::executableDirectory() + "builtin/" + asset.id;
+    return folder() + asset.id;
 }
 
 const std::vector<std::string>& BuiltinAssets::registeredFontIds() {

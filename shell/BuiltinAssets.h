@@ -23,6 +23,9 @@ public:
     BuiltinAssets() = delete;
     static const std::vector<BuiltinAsset>& all();
     static const BuiltinAsset* find(const std::string& id);
+    // The folder that holds the built-in assets' bytes, in the executable's folder, with a trailing
+    // separator.
+    static std::string folder();
     // Where the bytes of a built-in asset lie on disk, resolved from the executable's folder.
     static std::string filePath(const BuiltinAsset& asset);
     // The five fonts that the library registers with the platform at construction, in that order.

@@ -8,8 +8,8 @@
 #include "shell/BuiltinAssets.h"
 #include "shell/TypedAssetLoad.h"
 
-#include <cstdio>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <stdexcept>
 
@@ -19,11 +19,17 @@ using platform::AssetType;
 
 namespace {
 
-// Warnings are single lines on standard output.
+// Warnings are single lines on the standard error stream, where the game's other warnings go.
 void warn(const std::string& text) {
-    std::printf("%s\n", text.c_str());
-    std::fflush(stdout);
+    std::cerr << text << std::endl;
 }
+
+// What the game is left without when the manifest or a folder it names is not there.
+constexpr const char* WITHOUT_ITS_ASSETS = "the game runs without its pictures, sounds and music";
+// What becomes of one asset that cannot be read.
+constexpr const char* NOT_DRAWN = "it is not drawn";
+constexpr const char* FALLBACK_FONT = "its texts use a fallback font";
+constexpr const char* SILENT = "it stays silent";
 
 std::shared_ptr<platform::AssetBytes> readBytes(const std::string& file) {
     auto content = platform::FileSystem::readFile(file);
@@ -48,13 +54,23 @@ std::shared_ptr<platform::Font> registerBuiltinFont(const BuiltinAsset& asset,
 
 } // namespace
 
-DefaultAssetLibrary::DefaultAssetLibrary(std::string folder, std::vector<std::string> args)
-    : _folder(folder.empty() ? platform::FileSystem::executableDirectory() : std::move(folder)) {
+DefaultAssetLibrary::DefaultAssetLibrary(std::string folder, std::vector<std::string> args,
+                                         std::string builtinFolder)
+    : _folder(folder.empty() ? platform::FileSystem::executableDirectory() : std::move(folder)),
+      _builtinFolder(builtinFolder.empty() ? BuiltinAssets::folder() : std::move(builtinFolder)) {
     if (!_folder.empty() && _folder.back() != '/') _folder += '/';
+    if (!_builtinFolder.empty() && _builtinFolder.back() != '/') _builtinFolder += '/';
 
-    for (const auto& id : BuiltinAssets::registeredFontIds())
-        registerBuiltinFont(*BuiltinAssets::find(id),
-                            platform::Font::fromFile(BuiltinAssets::filePath(*BuiltinAssets::find(id))));
+    if (!platform::FileSystem::isDirectory(_builtinFolder)) {
+        _builtinFolderMissing = true;
+        warn("Warning: Cannot read the folder of the built-in assets \"" + _builtinFolder +
+             "\"; texts use a fallback font, and the engine's own pictures and sounds are left out");
+    }
+    for (const auto& id : BuiltinAssets::registeredFontIds()) {
+        const BuiltinAsset& asset = *BuiltinAssets::find(id);
+        if (!registerBuiltinFont(asset, platform::Font::fromFile(builtinFile(asset))))
+            sayUnreadable(id, "font", FALLBACK_FONT);
+    }
     for (const auto& asset : BuiltinAssets::all()) {
         className[asset.id] = asset.className;
         enterType(asset.id, asset.type);
@@ -82,6 +98,42 @@ std::string DefaultAssetLibrary::resolve(const std::string& relative) const {
     return _folder + relative;
 }
 
+std::string DefaultAssetLibrary::builtinFile(const BuiltinAsset& asset) const {
+    return _builtinFolder + asset.id;
+}
+
+void DefaultAssetLibrary::sayUnreadable(const std::string& id, const std::string& kind,
+                                        const std::string& outcome) {
+    auto p = path.find(id);
+    if (p == path.end()) {
+        if (_builtinFolderMissing && BuiltinAssets::find(id) != nullptr) return;
+    } else {
+        const auto slash = p->second.find('/');
+        if (slash != std::string::npos && _missingFolders.count(p->second.substr(0, slash))) return;
+    }
+    if (!_unreadableSaid.insert(id).second) return;
+    std::string line = "Warning: Cannot read the " + kind + " \"" + id + "\"";
+    // A sound's id is a name of its own; the file then tells the player what to look for.
+    if (p != path.end() && p->second != id) line += " from \"" + p->second + "\"";
+    warn(line + "; " + outcome);
+}
+
+void DefaultAssetLibrary::lookForTopFolder(const std::string& manifestPath,
+                                           std::map<std::string, bool>& looked) {
+    const auto slash = manifestPath.find('/');
+    if (slash == std::string::npos) return;
+    const std::string top = manifestPath.substr(0, slash);
+    auto [entry, fresh] = looked.try_emplace(top, false);
+    if (!fresh) return;
+    entry->second = platform::FileSystem::isDirectory(resolve(top));
+    if (entry->second) {
+        // Come back since a live reload: its files speak for themselves again.
+        _missingFolders.erase(top);
+    } else if (_missingFolders.insert(top).second) {
+        warn("Warning: The game's folder \"" + resolve(top) + "\" is missing; " + WITHOUT_ITS_ASSETS);
+    }
+}
+
 void DefaultAssetLibrary::loadManifest() {
     try {
         auto text = platform::FileSystem::readFile(manifestPath());
@@ -93,6 +145,7 @@ void DefaultAssetLibrary::loadManifest() {
         const nlohmann::ordered_json value = feather::FeSerializer::unserialize(*text);
         if (!value.is_array()) return;
         std::set<std::string> unreadable; // each said once, whatever the number of its assets
+        std::map<std::string, bool> looked;
         platform::InsideResolver inside(_folder);
         for (std::size_t i = 0; i < value.size(); ++i) {
             const auto& entry = value.at(i);
@@ -109,6 +162,7 @@ void DefaultAssetLibrary::loadManifest() {
                     warn("Warning: Cannot read the folder \"" + folder + "\"; its assets are skipped");
                 continue;
             }
+            lookForTopFolder(p, looked);
             path[id] = p;
             const std::string typeName = entry.at("type").get<std::string>();
             auto t = platform::assetTypeFromName(typeName);
@@ -135,7 +189,7 @@ std::optional<std::string> DefaultAssetLibrary::fileFor(const std::string& id, A
                                                         const char* kindName) const {
     if (const auto* builtin = BuiltinAssets::find(id)) {
         if (builtin->type != kind) invalidCast(id, kindName);
-        return BuiltinAssets::filePath(*builtin);
+        return builtinFile(*builtin);
     }
     auto p = path.find(id);
     if (p == path.end()) return std::nullopt;
@@ -144,7 +198,10 @@ std::optional<std::string> DefaultAssetLibrary::fileFor(const std::string& id, A
 
 std::shared_ptr<platform::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
     auto file = fileFor(id, AssetType::IMAGE, "a bitmap");
-    return file ? platform::BitmapData::load(*file) : nullptr;
+    if (!file) return nullptr;
+    auto picture = platform::BitmapData::load(*file);
+    if (!picture) sayUnreadable(id, "picture", NOT_DRAWN);
+    return picture;
 }
 
 std::shared_ptr<platform::AssetBytes> DefaultAssetLibrary::getBytes(const std::string& id) {
@@ -154,15 +211,29 @@ std::shared_ptr<platform::AssetBytes> DefaultAssetLibrary::getBytes(const std::s
 
 std::shared_ptr<platform::Font> DefaultAssetLibrary::getFont(const std::string& id) {
     const auto* builtin = BuiltinAssets::find(id);
-    if (builtin != nullptr && builtin->type == AssetType::FONT)
-        return registerBuiltinFont(*builtin, platform::Font::fromFile(BuiltinAssets::filePath(*builtin)));
-    auto file = fileFor(id, AssetType::FONT, "a font");
-    return file ? platform::Font::fromFile(*file) : nullptr;
+    std::shared_ptr<platform::Font> font;
+    if (builtin != nullptr && builtin->type == AssetType::FONT) {
+        font = registerBuiltinFont(*builtin, platform::Font::fromFile(builtinFile(*builtin)));
+    } else {
+        auto file = fileFor(id, AssetType::FONT, "a font");
+        if (!file) return nullptr;
+        font = platform::Font::fromFile(*file);
+    }
+    if (!font) sayUnreadable(id, "font", FALLBACK_FONT);
+    return font;
 }
 
 std::shared_ptr<platform::Sound> DefaultAssetLibrary::getSound(const std::string& id) {
     auto file = fileFor(id, AssetType::SOUND, "a sound");
-    return file ? platform::Sound::fromFile(*file) : nullptr;
+    if (!file) return nullptr;
+    auto sound = platform::Sound::fromFile(*file);
+    if (!sound) sayUnreadable(id, soundKind(id), SILENT);
+    return sound;
+}
+
+std::string DefaultAssetLibrary::soundKind(const std::string& id) const {
+    auto t = type.find(id);
+    return t != type.end() && t->second == AssetType::MUSIC ? "music" : "sound";
 }
 
 std::shared_ptr<platform::Sound> DefaultAssetLibrary::getMusic(const std::string& id) {
@@ -200,10 +271,24 @@ std::shared_ptr<platform::BitmapData> decodeBitmap(const std::string& file) {
 
 } // namespace
 
+template <class T>
+DefaultAssetLibrary::Handler<T>
+DefaultAssetLibrary::sayingWhenEmpty(const std::optional<std::string>& file, const std::string& id,
+                                     std::string kind, const char* outcome, Handler<T> handler) {
+    // An id with no file behind it is one the library does not know: nothing to say, as for a get.
+    if (!file) return handler;
+    return
+        [this, id, kind = std::move(kind), outcome, handler = std::move(handler)](std::shared_ptr<T> value) {
+            if (!value) sayUnreadable(id, kind, outcome);
+            if (handler) handler(std::move(value));
+        };
+}
+
 void DefaultAssetLibrary::loadBitmapData(const std::string& id, Handler<platform::BitmapData> handler) {
+    auto file = fileFor(id, AssetType::IMAGE, "a bitmap");
+    auto said = sayingWhenEmpty(file, id, "picture", NOT_DRAWN, std::move(handler));
     startLoad(std::make_unique<TypedAssetLoad<platform::BitmapData>>(
-        fileFor(id, AssetType::IMAGE, "a bitmap"), &decodeBitmap, &same<platform::BitmapData>,
-        std::move(handler)));
+        std::move(file), &decodeBitmap, &same<platform::BitmapData>, std::move(said)));
 }
 
 void DefaultAssetLibrary::loadBytes(const std::string& id, Handler<platform::AssetBytes> handler) {
@@ -222,16 +307,18 @@ void DefaultAssetLibrary::loadFont(const std::string& id, Handler<platform::Font
     };
     const auto* builtin = BuiltinAssets::find(id);
     if (builtin != nullptr && builtin->type == AssetType::FONT) {
+        const std::string file = builtinFile(*builtin);
         startLoad(std::make_unique<Load>(
-            BuiltinAssets::filePath(*builtin), &readBytes,
+            file, &readBytes,
             [builtin, fromBytes](std::shared_ptr<platform::AssetBytes> bytes) {
                 return registerBuiltinFont(*builtin, fromBytes(std::move(bytes)));
             },
-            std::move(handler)));
+            sayingWhenEmpty(file, id, "font", FALLBACK_FONT, std::move(handler))));
         return;
     }
-    startLoad(std::make_unique<Load>(fileFor(id, AssetType::FONT, "a font"), &readBytes, fromBytes,
-                                     std::move(handler)));
+    auto file = fileFor(id, AssetType::FONT, "a font");
+    auto said = sayingWhenEmpty(file, id, "font", FALLBACK_FONT, std::move(handler));
+    startLoad(std::make_unique<Load>(std::move(file), &readBytes, fromBytes, std::move(said)));
 }
 
 void DefaultAssetLibrary::loadMusic(const std::string& id, Handler<platform::Sound> handler) {
@@ -239,8 +326,10 @@ void DefaultAssetLibrary::loadMusic(const std::string& id, Handler<platform::Sou
 }
 
 void DefaultAssetLibrary::loadSound(const std::string& id, Handler<platform::Sound> handler) {
-    startLoad(std::make_unique<TypedAssetLoad<platform::Sound>>(
-        fileFor(id, AssetType::SOUND, "a sound"), &decodeSound, &same<platform::Sound>, std::move(handler)));
+    auto file = fileFor(id, AssetType::SOUND, "a sound");
+    auto said = sayingWhenEmpty(file, id, soundKind(id), SILENT, std::move(handler));
+    startLoad(std::make_unique<TypedAssetLoad<platform::Sound>>(std::move(file), &decodeSound,
+                                                                &same<platform::Sound>, std::move(said)));
 }
 
 void DefaultAssetLibrary::loadText(const std::string& id, TextHandler handler) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -15,14 +16,20 @@
 
 namespace game {
 
+struct BuiltinAsset;
+
 // The program's only asset library: the built-in assets plus those that the manifest beside the
 // executable lists. Every path is resolved from the executable's folder; a manifest path that would
-// leave that folder is refused.
+// leave that folder is refused. What it cannot read it leaves out, as the game expects of a missing
+// asset, and says so on the standard error stream: a missing or damaged manifest or folder once, and
+// each asset it knows but cannot read once, by its id, however often it is asked for.
 class DefaultAssetLibrary : public platform::AssetLibrary {
 public:
     // `folder`: where the manifest and the assets lie (the executable's folder when empty);
-    // `args`: the command line without the program's own name.
-    explicit DefaultAssetLibrary(std::string folder = "", std::vector<std::string> args = {});
+    // `args`: the command line without the program's own name; `builtinFolder`: where the built-in
+    // assets' bytes lie (the executable's when empty).
+    explicit DefaultAssetLibrary(std::string folder = "", std::vector<std::string> args = {},
+                                 std::string builtinFolder = "");
     // Stops the worker: loads still waiting are dropped without calling their handlers.
     ~DefaultAssetLibrary() override;
     DefaultAssetLibrary(const DefaultAssetLibrary&) = delete;
@@ -71,7 +78,13 @@ public:
 
 private:
     std::string _folder;
+    std::string _builtinFolder;
     bool _clockKnown = false;
+    // What has been said already: a player needs to hear of a missing file once, not at every frame
+    // that asks for it, and not for each file of a folder said to be missing as a whole.
+    std::set<std::string> _unreadableSaid;
+    bool _builtinFolderMissing = false;
+    std::set<std::string> _missingFolders;
 
     // What the main thread tells the worker: a load to decode, or to end.
     struct WorkerMessage {
@@ -83,6 +96,17 @@ private:
     std::thread _workerThread;
 
     void enterType(const std::string& id, platform::AssetType t);
+    std::string builtinFile(const BuiltinAsset& asset) const;
+    // The line for an asset the library knows and could not read: `kind` and `outcome` in words.
+    void sayUnreadable(const std::string& id, const std::string& kind, const std::string& outcome);
+    // "sound" or "music", as the manifest lists the id.
+    std::string soundKind(const std::string& id) const;
+    // A load's handler that first says so when the load of `file` brings nothing back.
+    template <class T>
+    Handler<T> sayingWhenEmpty(const std::optional<std::string>& file, const std::string& id,
+                               std::string kind, const char* outcome, Handler<T> handler);
+    // Whether the manifest's first folder of each path is there; one that is not is said once.
+    void lookForTopFolder(const std::string& manifestPath, std::map<std::string, bool>& looked);
     std::string resolve(const std::string& relative) const;
     // The file behind an id: a built-in asset's, which must be of the kind asked for, else the
     // manifest's; none for an unknown id.

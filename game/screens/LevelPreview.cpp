@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/base/FeG.h"
+#include "engine/core/base/FeStatics.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
@@ -17,6 +19,7 @@
 #include "engine/tweens/FeTweenOptions.h"
 #include "engine/tweens/NumTween.h"
 #include "game/core/Reg.h"
+#include "game/match/MatchLog.h"
 #include "game/match/PlayState.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/FileSystem.h"
@@ -93,6 +96,18 @@ void setScale(feather::FeSprite& sprite, double s) {
 
 // ---- loading ----
 
+namespace {
+// The pencil's picture is ours, not a player's court: when it cannot be read the player hears of it,
+// once, however often the court selection opens.
+std::set<std::string>& pencilsSaid() {
+    static std::set<std::string> said;
+    return said;
+}
+} // namespace
+
+const feather::FeStatics::Entry pencilsSaidReset{feather::FeStatics::Stage::Values,
+                                                 [] { pencilsSaid().clear(); }};
+
 std::deque<std::shared_ptr<PreviewLoader::Request>>& PreviewLoader::queue() {
     static std::deque<std::shared_ptr<Request>> requests;
     return requests;
@@ -133,7 +148,12 @@ int PreviewLoader::pump(double budgetSeconds) {
              std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds))
             break;
         requests.pop_front();
-        if (!picture) continue;
+        if (!picture) {
+            if (next->preview != nullptr && next->preview->isLevelEditor &&
+                pencilsSaid().insert(next->path).second)
+                MatchLog::warn("Cannot read the picture \"" + next->path + "\"; it is not drawn");
+            continue;
+        }
         pixels += size;
         next->preview->onLoadImage(picture);
         ++delivered;

@@ -1,7 +1,6 @@
 #include "shell/ApplicationMain.h"
 
 #include "engine/core/base/FeError.h"
-#include "engine/core/base/FeError.h"
 #include "engine/core/base/FeG.h"
 #include "platform/display/Sprite.h"
 #include "platform/files/Assets.h"

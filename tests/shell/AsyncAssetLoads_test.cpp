@@ -47,9 +47,9 @@ protected:
     }
 
     std::unique_ptr<DefaultAssetLibrary> make() {
-        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         auto library = std::make_unique<DefaultAssetLibrary>(dir.string());
-        ::testing::internal::GetCapturedStdout();
+        ::testing::internal::GetCapturedStderr();
         return library;
     }
 
@@ -99,6 +99,28 @@ TEST_F(AsyncAssetLoadsTest, HandlersRunOnTheMainThreadInRequestOrder) {
     EXPECT_FALSE(library->workerRunning());
     EXPECT_EQ(order.size(), 6u);
     platform::Font::reset();
+}
+
+// A load that brings nothing back names its asset, once, as a get of it would; an id the library does
+// not know is left without a word.
+TEST_F(AsyncAssetLoadsTest, AnAssetThatCannotBeReadIsNamedOnceWhenItsLoadsComeBack) {
+    auto library = make();
+    int empty = 0;
+    const auto count = [&](std::shared_ptr<platform::BitmapData> b) { empty += b == nullptr; };
+    ::testing::internal::CaptureStderr();
+    library->loadBitmapData("broken", count);
+    library->loadBitmapData("unknown", count);
+    library->loadBitmapData("broken", count);
+    const bool delivered = pollUntilDelivered(*library);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(delivered);
+    EXPECT_EQ(empty, 3);
+    EXPECT_EQ(said,
+              "Warning: Cannot read the picture \"broken\" from \"assets/story.txt\"; it is not drawn\n");
+    // Said already, whichever way it was asked for.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(library->getBitmapData("broken"), nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(AsyncAssetLoadsTest, PollingWithNothingAskedStartsNoThread) {

@@ -26,6 +26,8 @@ class DefaultAssetLibraryTest : public ::testing::Test {
 protected:
     qvtest::TempDir temp{"qv_assets"};
     std::filesystem::path dir = temp.path();
+    // The folder the manifests below list their assets in; a missing one would be said.
+    bool assetsFolder = std::filesystem::create_directory(dir / "assets");
 
     void writeManifest(const std::string& text) { std::ofstream(dir / "manifest", std::ios::binary) << text; }
 
@@ -40,11 +42,14 @@ protected:
         return {{"id", id}, {"path", path}, {"type", type}};
     }
 
-    // Builds a library and returns what it wrote to standard output.
+    // Builds a library and returns what it wrote to the standard error stream.
     std::string build(std::unique_ptr<DefaultAssetLibrary>& library, std::vector<std::string> args = {}) {
-        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         library = std::make_unique<DefaultAssetLibrary>(dir.string(), std::move(args));
-        return ::testing::internal::GetCapturedStdout();
+        return ::testing::internal::GetCapturedStderr();
+    }
+    std::string damagedManifestLine(const std::string& reason) const {
+        return "Warning: Could not load asset manifest (" + reason + ")\n";
     }
 };
 
@@ -93,10 +98,7 @@ TEST_F(DefaultAssetLibraryTest, UnknownTypeStopsReadingWithOneWarning) {
     writeManifest(manifestOf({entry("a", "assets/a.png", "IMAGE"), entry("b", "assets/b.png", "IMAGE"),
                               entry("c", "assets/c.png", "image"), entry("d", "assets/d.png", "IMAGE")}));
     std::unique_ptr<DefaultAssetLibrary> library;
-    const std::string out = build(library);
-    EXPECT_EQ(out.rfind("Warning: Could not load asset manifest (", 0), 0u) << out;
-    EXPECT_EQ(out.substr(out.size() - 2), ")\n");
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+    EXPECT_EQ(build(library), damagedManifestLine("Unknown asset type \"image\""));
     EXPECT_TRUE(library->exists("a", AssetType::IMAGE));
     EXPECT_TRUE(library->exists("b", AssetType::IMAGE));
     EXPECT_FALSE(library->exists("c", std::nullopt));
@@ -107,8 +109,7 @@ TEST_F(DefaultAssetLibraryTest, UnknownTypeStopsReadingWithOneWarning) {
 TEST_F(DefaultAssetLibraryTest, MalformedTextWarnsWithTheReadersError) {
     writeManifest("ao");
     std::unique_ptr<DefaultAssetLibrary> library;
-    const std::string out = build(library);
-    EXPECT_EQ(out.rfind("Warning: Could not load asset manifest (", 0), 0u) << out;
+    EXPECT_EQ(build(library), damagedManifestLine("Invalid object"));
     EXPECT_EQ(library->list(std::nullopt).size(), 15u);
 }
 

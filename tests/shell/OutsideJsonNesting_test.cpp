@@ -133,9 +133,12 @@ const Reader kReaders[] = {
      [](int depth) {
          OutsideFiles files;
          files.write("manifest", nestedSerialized(depth));
-         ::testing::internal::CaptureStdout();
+         ::testing::internal::CaptureStderr();
          game::DefaultAssetLibrary library(files.dir.string());
-         return ::testing::internal::GetCapturedStdout();
+         std::string said = ::testing::internal::GetCapturedStderr();
+         const std::string folder = files.dir.string();
+         if (auto at = said.find(folder); at != std::string::npos) said.replace(at, folder.size(), "<dir>");
+         return said;
      },
      "Warning: Could not load asset manifest (Invalid object)\n"},
     {"SavedRecordAsJson",

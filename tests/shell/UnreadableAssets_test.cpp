@@ -1,0 +1,252 @@
+#include "shell/DefaultAssetLibrary.h"
+
+#include "engine/sound/FeSound.h"
+#include "game/core/Reg.h"
+#include "game/screens/LevelPreview.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/Assets.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/PictureLoad.h"
+#include "platform/sound/Sound.h"
+#include "platform/text/Font.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/EngineHarness.h"
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How a case spoils its file or folder in the copy of the generated assets.
+enum class Spoil { Remove, Garbage, CutShort };
+
+// How the game asks for an asset: a picture or a font through the registry, a sound as FeSound loads it,
+// and the pencil as the court selection reads it, from its file.
+enum class Ask { Picture, Font, Sound, Preview };
+
+struct Request {
+    Ask ask;
+    const char* id;
+};
+
+struct UnreadableCase {
+    const char* name;
+    // Relative to the copy.
+    const char* spoiled;
+    Spoil spoil;
+    std::vector<Request> asked;
+    // Word for word; "{dir}" stands for the copy's folder. Empty: nothing is said.
+    std::string line;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string withDir(std::string text, const std::string& dir) {
+    for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at + dir.size()))
+        text.replace(at, 5, dir);
+    return text;
+}
+
+// The generated manifest, assets and built-in assets, linked where the file system allows it (a copy
+// is then free); a spoiled file is replaced, never written through, so the build's own stay whole.
+void copyGeneratedAssets(const fs::path& to) {
+    const fs::path bin = platform::FileSystem::executableDirectory();
+    for (const char* part : {"manifest", "assets", "builtin"}) {
+        std::error_code linked;
+        fs::copy(bin / part, to / part, fs::copy_options::recursive | fs::copy_options::create_hard_links,
+                 linked);
+        if (linked) {
+            fs::remove_all(to / part);
+            fs::copy(bin / part, to / part, fs::copy_options::recursive);
+        }
+    }
+}
+
+void spoil(const fs::path& file, Spoil how) {
+    if (how == Spoil::CutShort) {
+        std::ifstream in(file, std::ios::binary);
+        char start[2] = {};
+        in.read(start, sizeof start);
+        in.close();
+        fs::remove(file);
+        std::ofstream(file, std::ios::binary).write(start, sizeof start);
+        return;
+    }
+    fs::remove_all(file);
+    if (how == Spoil::Garbage) std::ofstream(file, std::ios::binary) << "This was a file of the game once.";
+}
+
+class UnreadableAssetTest : public ::testing::TestWithParam<UnreadableCase> {
+protected:
+    void SetUp() override { host = qvtest::EngineHarness::bootStatics(); }
+    void TearDown() override {
+        host.reset();
+        platform::Font::reset();
+    }
+
+    std::unique_ptr<qvtest::EngineHarness> host;
+    qvtest::TempDir temp{"qv_unreadable"};
+
+    std::shared_ptr<game::DefaultAssetLibrary> library() {
+        auto made = std::make_shared<game::DefaultAssetLibrary>(temp.string(), std::vector<std::string>{},
+                                                                (temp / "builtin").string());
+        platform::Assets::registerLibrary("default", made);
+        return made;
+    }
+
+    // What the game would get for it: nothing, in each case here.
+    void expectNothingFor(const Request& r) {
+        switch (r.ask) {
+        case Ask::Picture:
+            EXPECT_EQ(platform::Assets::getBitmapData(r.id, false), nullptr) << r.id;
+            break;
+        case Ask::Font:
+            EXPECT_EQ(platform::Assets::getFont(r.id), nullptr) << r.id;
+            break;
+        case Ask::Sound: {
+            auto sound = std::make_shared<feather::FeSound>();
+            sound->loadEmbedded(std::string(r.id));
+            EXPECT_EQ(sound->get_length(), 0.0) << r.id;
+            sound->play();
+            EXPECT_FALSE(sound->get_playing()) << r.id;
+            sound->destroy();
+            break;
+        }
+        case Ask::Preview: {
+            auto preview =
+                std::make_shared<game::LevelPreview>(100, 100, (temp / r.id).string(), game::Reg::blue);
+            preview->setLevelEditor();
+            game::PreviewLoader::pump(1.0);
+            platform::PictureLoad::waitForAll();
+            game::PreviewLoader::pump(1.0);
+            EXPECT_EQ(game::PreviewLoader::pending(), 0u);
+            EXPECT_FALSE(preview->image->visible) << r.id;
+            preview->destroy();
+            break;
+        }
+        }
+    }
+};
+
+// Each asset the library knows but cannot read is named once, however often the game asks for it; a
+// folder or manifest that is not there is said once, in words, and what it held stays unsaid.
+TEST_P(UnreadableAssetTest, SaysOnceWhatCannotBeRead) {
+    const UnreadableCase& c = GetParam();
+    copyGeneratedAssets(temp.path());
+    if (c.spoiled[0] != '\0') spoil(temp / c.spoiled, c.spoil);
+
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    auto kept = library();
+    for (int round = 0; round < 2; ++round)
+        for (const Request& r : c.asked)
+            expectNothingFor(r);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(err, c.line.empty() ? std::string() : withDir(c.line, temp.string()) + "\n");
+    EXPECT_EQ(out, "");
+}
+
+const std::vector<UnreadableCase>& unreadableCases() {
+    static const std::vector<UnreadableCase> cases = {
+        {"BallPicture",
+         "assets/images/ball.png",
+         Spoil::Remove,
+         {{Ask::Picture, "assets/images/ball.png"}},
+         "Warning: Cannot read the picture \"assets/images/ball.png\"; it is not drawn"},
+        {"DamagedBallPicture",
+         "assets/images/ball.png",
+         Spoil::Garbage,
+         {{Ask::Picture, "assets/images/ball.png"}},
+         "Warning: Cannot read the picture \"assets/images/ball.png\"; it is not drawn"},
+        {"TitleLogo",
+         "assets/images/logoSprite.png",
+         Spoil::Remove,
+         {{Ask::Picture, "assets/images/logoSprite.png"}},
+         "Warning: Cannot read the picture \"assets/images/logoSprite.png\"; it is not drawn"},
+        {"Pencil",
+         "assets/images/pencil.png",
+         Spoil::Remove,
+         {{Ask::Preview, "assets/images/pencil.png"}},
+         "Warning: Cannot read the picture \"{dir}/assets/images/pencil.png\"; it is not drawn"},
+        {"Font",
+         "builtin/assets/fonts/Geomanist-Black.otf",
+         Spoil::Remove,
+         {{Ask::Font, "assets/fonts/Geomanist-Black.otf"}},
+         "Warning: Cannot read the font \"assets/fonts/Geomanist-Black.otf\"; its texts use a fallback font"},
+        {"DamagedFont",
+         "builtin/feather/fonts/nokiafc22.ttf",
+         Spoil::Garbage,
+         {{Ask::Font, "feather/fonts/nokiafc22.ttf"}},
+         "Warning: Cannot read the font \"feather/fonts/nokiafc22.ttf\"; its texts use a fallback font"},
+        {"BuiltinFolder",
+         "builtin",
+         Spoil::Remove,
+         {{Ask::Font, "feather/fonts/nokiafc22.ttf"},
+          {Ask::Picture, "feather/images/logo/default.png"},
+          {Ask::Sound, "feather/sounds/beep.ogg"}},
+         "Warning: Cannot read the folder of the built-in assets \"{dir}/builtin/\"; texts use a fallback "
+         "font, "
+         "and the engine's own pictures and sounds are left out"},
+        {"TitleMusic",
+         "assets/music/menu.ogg",
+         Spoil::Remove,
+         {{Ask::Sound, "music"}},
+         "Warning: Cannot read the music \"music\" from \"assets/music/menu.ogg\"; it stays silent"},
+        {"Effect",
+         "assets/sounds/crowdCheer.ogg",
+         Spoil::Remove,
+         {{Ask::Sound, "crowdCheer"}},
+         "Warning: Cannot read the sound \"crowdCheer\" from \"assets/sounds/crowdCheer.ogg\"; it stays "
+         "silent"},
+        {"UndecodableMusic",
+         "assets/music/victoryMusic-yellow.ogg",
+         Spoil::Garbage,
+         {{Ask::Sound, "victoryMusic-yellow"}},
+         "Warning: Cannot read the music \"victoryMusic-yellow\" from "
+         "\"assets/music/victoryMusic-yellow.ogg\"; "
+         "it stays silent"},
+        {"UndecodableEffect",
+         "assets/sounds/tackle1.ogg",
+         Spoil::Garbage,
+         {{Ask::Sound, "tackle1"}},
+         "Warning: Cannot read the sound \"tackle1\" from \"assets/sounds/tackle1.ogg\"; it stays silent"},
+        // An id the manifest does not list loads nothing, and says nothing.
+        {"UnlistedSound", "", Spoil::Remove, {{Ask::Sound, "noSuchSound"}}, ""},
+        {"Manifest",
+         "manifest",
+         Spoil::Remove,
+         {{Ask::Picture, "assets/images/ball.png"}, {Ask::Sound, "music"}},
+         "Warning: Could not load asset manifest (bytes was null)"},
+        {"DamagedManifest",
+         "manifest",
+         Spoil::CutShort,
+         {{Ask::Picture, "assets/images/ball.png"}, {Ask::Sound, "music"}},
+         "Warning: Could not load asset manifest (Invalid object)"},
+        {"AssetsFolder",
+         "assets",
+         Spoil::Remove,
+         {{Ask::Picture, "assets/images/ball.png"}, {Ask::Sound, "music"}, {Ask::Sound, "crowdCheer"}},
+         "Warning: The game's folder \"{dir}/assets\" is missing; the game runs without its pictures, sounds "
+         "and "
+         "music"},
+    };
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, UnreadableAssetTest, ::testing::ValuesIn(unreadableCases()),
+                         [](const ::testing::TestParamInfo<UnreadableCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
