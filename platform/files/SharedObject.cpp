@@ -7,7 +7,12 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
 
 namespace platform {
 
@@ -83,18 +88,46 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
     while (!relative.empty() && relative.front() == '/')
         relative.erase(0, 1);
     std::string root = storageDirectory();
-    auto path = FileSystem::resolveInside(root, relative);
+    const fs::path joined = fs::path(root) / relative;
+    struct stat info {};
+    const bool link = ::lstat(joined.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    std::optional<std::string> path;
+    if (!link) {
+        path = FileSystem::resolveInside(root, relative);
+    } else if (!fs::path(relative).has_parent_path() ||
+               FileSystem::resolveInside(root, fs::path(relative).parent_path().string())) {
+        // The record itself being a link is the player's choice (progress kept in a synced folder), so
+        // it may lead anywhere; only the folders on the way must stay ours.
+        path = joined.lexically_normal().string();
+    }
     if (!path) throw PlatformError("Invalid SharedObject name: " + name);
 
     auto object = std::make_shared<SharedObject>();
     object->_path = *path;
+    object->_target = *path;
     object->data = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
+    bool kept = false;
+    if (link) {
+        std::error_code ec;
+        const fs::path target = fs::canonical(*path, ec);
+        if (!ec) {
+            object->_target = target.string();
+        } else if (ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory &&
+                   ec != std::errc::too_many_symbolic_link_levels) {
+            // Something is at the end of the link that this run cannot even reach.
+            kept = true;
+        }
+        // A link that leads to no file holds no record: the first save replaces it, as a missing file.
+    }
+    const bool linked = object->_target != object->_path;
     // A save killed mid-write leaves its temporary behind; nothing else will ever remove it.
-    FileSystem::removeStaleTemporaries(*path);
-    auto text = FileSystem::readFile(*path);
-    if (!text && FileSystem::exists(*path)) {
-        // There but not readable (no permission, not a plain file): the player's record is still in
-        // it, so this run keeps an empty record and never writes over the file.
+    FileSystem::removeStaleTemporaries(object->_path);
+    if (linked) FileSystem::removeStaleTemporaries(object->_target);
+
+    auto text = kept ? std::nullopt : FileSystem::readFile(object->_target);
+    if (kept || (!text && FileSystem::exists(object->_target))) {
+        // There but not readable (no permission, not a plain file): the player's record may still be
+        // in it, so this run keeps an empty record and never writes over the file.
         std::cout << "Could not read SharedObject, it is kept as it is: " << *path << std::endl;
         object->_kept = true;
         return object;
@@ -109,6 +142,11 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
             }
         } catch (const std::exception& error) {
             std::cout << "Could not unserialize SharedObject: " << error.what() << std::endl;
+            if (linked) {
+                // A link's target is not the game's to move aside, nor to write over.
+                object->_kept = true;
+                return object;
+            }
             // Keep the unreadable file for the player to recover; the next flush writes a fresh one.
             std::string aside = *path + ".bad";
             for (int n = 1; FileSystem::exists(aside); ++n)
@@ -126,7 +164,8 @@ SharedObjectFlushStatus SharedObject::flush(int) {
         throw PlatformError("Could not write SharedObject: " + _path +
                             ": it could not be read, so it is kept as it is");
     std::string failure;
-    if (!FileSystem::writeFile(_path, encode(*data), &failure)) {
+    // Through a link, the temporary lies beside the target and is renamed onto it: the link stays.
+    if (!FileSystem::writeFile(_target, encode(*data), &failure)) {
         throw PlatformError("Could not write SharedObject: " + _path + ": " + failure);
     }
     return SharedObjectFlushStatus::FLUSHED;
