@@ -7,10 +7,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -46,6 +51,50 @@ bool validPart(const std::string& text, bool allowSlash) {
         if (c == '\0' || c == '\\' || (!allowSlash && c == '/')) return false;
     }
     return true;
+}
+
+enum class RecordReading { MISSING, TEXT, UNREADABLE, TOO_LARGE };
+
+// Reads the record's file into `text`, never more than the bound: a file judged larger by its size is
+// not opened, and one that grows past the bound while it is read is given up. Only a regular file is
+// opened, so a FIFO or a device in its place can neither block the start nor feed it without end.
+RecordReading readRecord(const std::string& path, std::string& text) {
+    struct stat info {};
+    // What cannot be looked at is taken for missing, as a record never saved.
+    if (::stat(path.c_str(), &info) != 0) return RecordReading::MISSING;
+    if (!S_ISREG(info.st_mode)) return RecordReading::UNREADABLE;
+    if (static_cast<std::uintmax_t>(info.st_size) > SharedObject::MAX_FILE_SIZE)
+        return RecordReading::TOO_LARGE;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? RecordReading::MISSING : RecordReading::UNREADABLE;
+    // Another file may have taken the name since it was judged.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return RecordReading::UNREADABLE;
+    }
+    text.clear();
+    text.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), SharedObject::MAX_FILE_SIZE));
+    RecordReading result = RecordReading::TEXT;
+    char chunk[65536];
+    for (;;) {
+        // One byte past the bound is asked for, to tell a file of exactly the bound from a larger one.
+        const std::size_t room = std::min(sizeof chunk, SharedObject::MAX_FILE_SIZE + 1 - text.size());
+        const ssize_t got = ::read(fd, chunk, room);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            result = RecordReading::UNREADABLE;
+            break;
+        }
+        if (got == 0) break;
+        if (text.size() + static_cast<std::size_t>(got) > SharedObject::MAX_FILE_SIZE) {
+            result = RecordReading::TOO_LARGE;
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (result != RecordReading::TEXT) text.clear();
+    return result;
 }
 
 } // namespace
@@ -124,17 +173,22 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
     FileSystem::removeStaleTemporaries(object->_path);
     if (linked) FileSystem::removeStaleTemporaries(object->_target);
 
-    auto text = kept ? std::nullopt : FileSystem::readFile(object->_target);
-    if (kept || (!text && FileSystem::exists(object->_target))) {
-        // There but not readable (no permission, not a plain file): the player's record may still be
-        // in it, so this run keeps an empty record and never writes over the file.
-        std::cout << "Could not read SharedObject, it is kept as it is: " << *path << std::endl;
+    std::string text;
+    const RecordReading reading = kept ? RecordReading::UNREADABLE : readRecord(object->_target, text);
+    if (reading == RecordReading::UNREADABLE || reading == RecordReading::TOO_LARGE) {
+        // The player's record may still be in it: this run keeps an empty record and never writes over
+        // the file.
+        std::cout << "Could not read SharedObject, it is kept as it is: " << *path
+                  << (reading == RecordReading::TOO_LARGE
+                          ? ": larger than " + std::to_string(MAX_FILE_SIZE >> 20) + " MB"
+                          : std::string())
+                  << std::endl;
         object->_kept = true;
         return object;
     }
-    if (text && !text->empty()) {
+    if (!text.empty()) {
         try {
-            auto value = decode(*text);
+            auto value = decode(text);
             if (value.is_object()) {
                 *object->data = std::move(value);
             } else {

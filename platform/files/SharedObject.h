@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,16 +28,21 @@ public:
     static void setStorageDirectory(const std::string& directory);
     static std::string storageDirectory();
 
+    // A record's file is never read past this many bytes, far above what a record holds: a larger one
+    // would only hold up the start and every save.
+    static constexpr std::size_t MAX_FILE_SIZE = std::size_t{16} << 20;
+
     // Opens (reading the file) the record of that name. A missing or empty file gives an empty record;
     // an unreadable one gives an empty record, is renamed aside with ".bad" so the next flush cannot
     // destroy it, and the line "Could not unserialize SharedObject: <error>" goes to standard output.
-    // A file that is there but cannot be read at all gives an empty record that never writes over it (flush
-    // throws, clear leaves it), and says so on standard output. The file may be a symbolic link that leads
-    // anywhere: a regular file at its end is read and written through it, and the link stays; anything else
-    // there is kept as a file that cannot be read, text that does not unserialize included, since a link's
-    // target is not ours to move aside. A link that leads to no file is replaced at the first flush.
-    // Temporaries that earlier writes of this record left behind, beside the record and beside a link's
-    // target, are removed. Throws PlatformError for a name that is empty or would leave the storage folder.
+    // A file that is there but cannot be read at all, or is larger than MAX_FILE_SIZE, gives an empty
+    // record that never writes over it (flush throws, clear leaves it), and says so on standard output.
+    // The file may be a symbolic link that leads anywhere: a regular file at its end is read and
+    // written through it, and the link stays; anything else there is kept as a file that cannot be
+    // read, text that does not unserialize included, since a link's target is not ours to move aside.
+    // A link that leads to no file is replaced at the first flush. Temporaries that earlier writes of
+    // this record left behind, beside the record and beside a link's target, are removed.
+    // Throws PlatformError for a name that is empty or would leave the storage folder.
     static std::shared_ptr<SharedObject> getLocal(const std::string& name, const std::string& localPath = "",
                                                   bool secure = false);
 

@@ -300,4 +300,33 @@ INSTANTIATE_TEST_SUITE_P(Links, SharedObjectNoFileLink,
                                                       }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A record far larger than any this game writes is not read at all, whatever it holds (here a valid
+// record followed by zeros, which the reader would take): it is kept as it is and never saved over.
+TEST_F(SharedObjectTest, ARecordLargerThanTheBoundIsKeptAsItIs) {
+    const std::string path = (dir / "feather.sol").string();
+    for (const std::size_t size : {SharedObject::MAX_FILE_SIZE, SharedObject::MAX_FILE_SIZE + 1}) {
+        SCOPED_TRACE(size);
+        const bool tooLarge = size > SharedObject::MAX_FILE_SIZE;
+        ASSERT_TRUE(FileSystem::writeFile(path, "oy1:ai1g"));
+        fs::resize_file(path, size); // sparse: the test writes next to nothing
+
+        ::testing::internal::CaptureStdout();
+        auto so = SharedObject::getLocal("feather");
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  tooLarge
+                      ? "Could not read SharedObject, it is kept as it is: " + path + ": larger than 16 MB\n"
+                      : "");
+        EXPECT_EQ(*so->data,
+                  tooLarge ? nlohmann::ordered_json::object() : nlohmann::ordered_json({{"a", 1}}));
+        if (tooLarge) {
+            (*so->data)["b"] = 2;
+            EXPECT_THROW(so->flush(), PlatformError);
+            so->clear();
+            EXPECT_EQ(fs::file_size(path), size);
+            EXPECT_EQ(FileSystem::readFile(path)->substr(0, 8), "oy1:ai1g");
+            EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
+        }
+    }
+}
+
 } // namespace
