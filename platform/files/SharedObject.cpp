@@ -195,7 +195,10 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
                 throw std::runtime_error("Not a record");
             }
         } catch (const std::exception& error) {
-            std::cout << "Could not unserialize SharedObject: " << error.what() << std::endl;
+            const auto* platformError = dynamic_cast<const PlatformError*>(&error);
+            std::cout << "Could not unserialize SharedObject: "
+                      << (platformError != nullptr ? platformError->text() : std::string(error.what()))
+                      << std::endl;
             if (linked) {
                 // A link's target is not the game's to move aside, nor to write over.
                 object->_kept = true;

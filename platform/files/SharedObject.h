@@ -16,7 +16,7 @@ class SharedObject {
 public:
     // The record's text format, handed in by the engine at start-up (the platform knows nothing of the
     // engine's serializer); until then, and after passing nothing, plain JSON. A reader reports
-    // unreadable text by throwing.
+    // unreadable text by throwing; a PlatformError's whole text is reported, NUL bytes included.
     using Encoder = std::function<std::string(const nlohmann::ordered_json&)>;
     using Decoder = std::function<nlohmann::ordered_json(const std::string&)>;
     static void setCodec(Encoder encoder, Decoder decoder);

@@ -164,6 +164,17 @@ TEST_F(FeSaveTest, UnreadableRecordIsLoggedStartsEmptyAndIsNotOverwritten) {
     EXPECT_TRUE(kept);
 }
 
+// A NUL byte where a value is due is quoted like any other character, and the line goes on past it.
+TEST_F(FeSaveTest, TheMessageOfANulByteInTheRecordIsWhole) {
+    std::ofstream(dir / "feather.sol", std::ios::binary) << std::string("oy1:a\0g", 7);
+    FeSave save;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(save.bind("feather"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not unserialize SharedObject: Invalid char " +
+                                                          std::string(1, '\0') + " at position 5\n");
+    EXPECT_TRUE(save.data->empty());
+}
+
 TEST_F(FeSaveTest, FailedBindLeavesAnEmptyUsableRecord) {
     FeSave save;
     EXPECT_FALSE(save.bind("../outside"));
