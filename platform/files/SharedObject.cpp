@@ -7,7 +7,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace platform {
 
@@ -41,6 +51,50 @@ bool validPart(const std::string& text, bool allowSlash) {
         if (c == '\0' || c == '\\' || (!allowSlash && c == '/')) return false;
     }
     return true;
+}
+
+enum class RecordReading { MISSING, TEXT, UNREADABLE, TOO_LARGE };
+
+// Reads the record's file into `text`, never more than the bound: a file judged larger by its size is
+// not opened, and one that grows past the bound while it is read is given up. Only a regular file is
+// opened, so a FIFO or a device in its place can neither block the start nor feed it without end.
+RecordReading readRecord(const std::string& path, std::string& text) {
+    struct stat info {};
+    // What cannot be looked at is taken for missing, as a record never saved.
+    if (::stat(path.c_str(), &info) != 0) return RecordReading::MISSING;
+    if (!S_ISREG(info.st_mode)) return RecordReading::UNREADABLE;
+    if (static_cast<std::uintmax_t>(info.st_size) > SharedObject::MAX_FILE_SIZE)
+        return RecordReading::TOO_LARGE;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? RecordReading::MISSING : RecordReading::UNREADABLE;
+    // Another file may have taken the name since it was judged.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return RecordReading::UNREADABLE;
+    }
+    text.clear();
+    text.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), SharedObject::MAX_FILE_SIZE));
+    RecordReading result = RecordReading::TEXT;
+    char chunk[65536];
+    for (;;) {
+        // One byte past the bound is asked for, to tell a file of exactly the bound from a larger one.
+        const std::size_t room = std::min(sizeof chunk, SharedObject::MAX_FILE_SIZE + 1 - text.size());
+        const ssize_t got = ::read(fd, chunk, room);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            result = RecordReading::UNREADABLE;
+            break;
+        }
+        if (got == 0) break;
+        if (text.size() + static_cast<std::size_t>(got) > SharedObject::MAX_FILE_SIZE) {
+            result = RecordReading::TOO_LARGE;
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (result != RecordReading::TEXT) text.clear();
+    return result;
 }
 
 } // namespace
@@ -83,32 +137,73 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
     while (!relative.empty() && relative.front() == '/')
         relative.erase(0, 1);
     std::string root = storageDirectory();
-    auto path = FileSystem::resolveInside(root, relative);
+    const fs::path joined = fs::path(root) / relative;
+    struct stat info {};
+    const bool link = ::lstat(joined.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    std::optional<std::string> path;
+    if (!link) {
+        path = FileSystem::resolveInside(root, relative);
+    } else if (!fs::path(relative).has_parent_path() ||
+               FileSystem::resolveInside(root, fs::path(relative).parent_path().string())) {
+        // The record itself being a link is the player's choice (progress kept in a synced folder), so
+        // it may lead anywhere; only the folders on the way must stay ours.
+        path = joined.lexically_normal().string();
+    }
     if (!path) throw PlatformError("Invalid SharedObject name: " + name);
 
     auto object = std::make_shared<SharedObject>();
     object->_path = *path;
+    object->_target = *path;
     object->data = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
+    bool kept = false;
+    if (link) {
+        std::error_code ec;
+        const fs::path target = fs::canonical(*path, ec);
+        if (!ec) {
+            object->_target = target.string();
+        } else if (ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory &&
+                   ec != std::errc::too_many_symbolic_link_levels) {
+            // Something is at the end of the link that this run cannot even reach.
+            kept = true;
+        }
+        // A link that leads to no file holds no record: the first save replaces it, as a missing file.
+    }
+    const bool linked = object->_target != object->_path;
     // A save killed mid-write leaves its temporary behind; nothing else will ever remove it.
-    FileSystem::removeStaleTemporaries(*path);
-    auto text = FileSystem::readFile(*path);
-    if (!text && FileSystem::exists(*path)) {
-        // There but not readable (no permission, not a plain file): the player's record is still in
-        // it, so this run keeps an empty record and never writes over the file.
-        std::cout << "Could not read SharedObject, it is kept as it is: " << *path << std::endl;
+    FileSystem::removeStaleTemporaries(object->_path);
+    if (linked) FileSystem::removeStaleTemporaries(object->_target);
+
+    std::string text;
+    const RecordReading reading = kept ? RecordReading::UNREADABLE : readRecord(object->_target, text);
+    if (reading == RecordReading::UNREADABLE || reading == RecordReading::TOO_LARGE) {
+        // The player's record may still be in it: this run keeps an empty record and never writes over
+        // the file.
+        std::cout << "Could not read SharedObject, it is kept as it is: " << *path
+                  << (reading == RecordReading::TOO_LARGE
+                          ? ": larger than " + std::to_string(MAX_FILE_SIZE >> 20) + " MB"
+                          : std::string())
+                  << std::endl;
         object->_kept = true;
         return object;
     }
-    if (text && !text->empty()) {
+    if (!text.empty()) {
         try {
-            auto value = decode(*text);
+            auto value = decode(text);
             if (value.is_object()) {
                 *object->data = std::move(value);
             } else {
                 throw std::runtime_error("Not a record");
             }
         } catch (const std::exception& error) {
-            std::cout << "Could not unserialize SharedObject: " << error.what() << std::endl;
+            const auto* platformError = dynamic_cast<const PlatformError*>(&error);
+            std::cout << "Could not unserialize SharedObject: "
+                      << (platformError != nullptr ? platformError->text() : std::string(error.what()))
+                      << std::endl;
+            if (linked) {
+                // A link's target is not the game's to move aside, nor to write over.
+                object->_kept = true;
+                return object;
+            }
             // Keep the unreadable file for the player to recover; the next flush writes a fresh one.
             std::string aside = *path + ".bad";
             for (int n = 1; FileSystem::exists(aside); ++n)
@@ -126,7 +221,8 @@ SharedObjectFlushStatus SharedObject::flush(int) {
         throw PlatformError("Could not write SharedObject: " + _path +
                             ": it could not be read, so it is kept as it is");
     std::string failure;
-    if (!FileSystem::writeFile(_path, encode(*data), &failure)) {
+    // Through a link, the temporary lies beside the target and is renamed onto it: the link stays.
+    if (!FileSystem::writeFile(_target, encode(*data), &failure)) {
         throw PlatformError("Could not write SharedObject: " + _path + ": " + failure);
     }
     return SharedObjectFlushStatus::FLUSHED;

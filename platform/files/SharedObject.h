@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +16,7 @@ class SharedObject {
 public:
     // The record's text format, handed in by the engine at start-up (the platform knows nothing of the
     // engine's serializer); until then, and after passing nothing, plain JSON. A reader reports
-    // unreadable text by throwing.
+    // unreadable text by throwing; a PlatformError's whole text is reported, NUL bytes included.
     using Encoder = std::function<std::string(const nlohmann::ordered_json&)>;
     using Decoder = std::function<nlohmann::ordered_json(const std::string&)>;
     static void setCodec(Encoder encoder, Decoder decoder);
@@ -27,12 +28,20 @@ public:
     static void setStorageDirectory(const std::string& directory);
     static std::string storageDirectory();
 
+    // A record's file is never read past this many bytes, far above what a record holds: a larger one
+    // would only hold up the start and every save.
+    static constexpr std::size_t MAX_FILE_SIZE = std::size_t{16} << 20;
+
     // Opens (reading the file) the record of that name. A missing or empty file gives an empty record;
     // an unreadable one gives an empty record, is renamed aside with ".bad" so the next flush cannot
     // destroy it, and the line "Could not unserialize SharedObject: <error>" goes to standard output.
-    // A file that is there but cannot be read at all gives an empty record that never writes over it
-    // (flush throws, clear leaves it), and says so on standard output. Temporaries that earlier
-    // writes of this record left behind are removed.
+    // A file that is there but cannot be read at all, or is larger than MAX_FILE_SIZE, gives an empty
+    // record that never writes over it (flush throws, clear leaves it), and says so on standard output.
+    // The file may be a symbolic link that leads anywhere: a regular file at its end is read and
+    // written through it, and the link stays; anything else there is kept as a file that cannot be
+    // read, text that does not unserialize included, since a link's target is not ours to move aside.
+    // A link that leads to no file is replaced at the first flush. Temporaries that earlier writes of
+    // this record left behind, beside the record and beside a link's target, are removed.
     // Throws PlatformError for a name that is empty or would leave the storage folder.
     static std::shared_ptr<SharedObject> getLocal(const std::string& name, const std::string& localPath = "",
                                                   bool secure = false);
@@ -51,6 +60,8 @@ public:
 
 private:
     std::string _path;
+    // The file written: the path itself, or the regular file its link leads to.
+    std::string _target;
     // The file could not be read: it is left exactly as it is.
     bool _kept = false;
 };

@@ -1,5 +1,6 @@
 #include "engine/core/base/FeSave.h"
 
+#include "engine/core/base/FeError.h"
 #include "engine/core/base/FeSerializer.h"
 #include "platform/files/SharedObject.h"
 #include "platform/process/PlatformError.h"
@@ -19,8 +20,16 @@ void FeSave::destroy() {
 bool FeSave::bind(const std::string& Name) {
     destroy();
     name = Name;
-    // The store writes the engine's serialized text; it cannot reach the engine itself.
-    platform::SharedObject::setCodec(&FeSerializer::serialize, &FeSerializer::unserialize);
+    // The store writes the engine's serialized text; it cannot reach the engine itself. The reader's
+    // error goes down as the platform's, whose whole text the store reports: what() would end at a NUL
+    // byte that the message quotes.
+    platform::SharedObject::setCodec(&FeSerializer::serialize, [](const std::string& text) {
+        try {
+            return FeSerializer::unserialize(text);
+        } catch (const Error& error) {
+            throw platform::PlatformError(error.text());
+        }
+    });
     try {
         _sharedObject = platform::SharedObject::getLocal(Name);
     } catch (const platform::PlatformError&) {

@@ -224,3 +224,109 @@ TEST_F(SharedObjectTest, BindingRemovesStaleTemporariesOfItsOwnRecordOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// Progress kept in a synced folder: the record is a link to a file elsewhere. It is read through the
+// link and written through it, so the link stays and the file there is replaced whole.
+TEST_F(SharedObjectTest, ALinkToARegularFileElsewhereIsReadAndWrittenThrough) {
+    qvtest::TempDir synced("qv_so_synced");
+    const fs::path target = synced / "progress.sol";
+    const fs::path link = dir / "feather.sol";
+    ASSERT_TRUE(FileSystem::writeFile(target.string(), "oy6:volumed0.5g"));
+    const fs::path stale = synced / "progress.sol.tmp999999999_0";
+    ASSERT_TRUE(FileSystem::writeFile(stale.string(), "half"));
+    fs::create_symlink(target, link);
+
+    ::testing::internal::CaptureStdout();
+    auto so = SharedObject::getLocal("feather");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(*so->data, nlohmann::ordered_json({{"volume", 0.5}}));
+    EXPECT_FALSE(fs::exists(stale));
+
+    (*so->data)["mute"] = true;
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), target);
+    EXPECT_EQ(*FileSystem::readFile(target.string()), "oy6:volumed0.5y4:mutetg");
+    EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
+    EXPECT_EQ(*FileSystem::listDirectory(synced.string()), std::vector<std::string>{"progress.sol"});
+}
+
+struct NoFileCase {
+    const char* name;
+    // Where the link in the record's place leads, given the storage folder and another one.
+    fs::path (*leadsTo)(const fs::path& storage, const fs::path& elsewhere);
+};
+
+void PrintTo(const NoFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SharedObjectNoFileLink : public SharedObjectTest, public ::testing::WithParamInterface<NoFileCase> {};
+
+// A link that leads to no file holds no record to keep: the first save puts the record in its place.
+TEST_P(SharedObjectNoFileLink, IsReplacedByTheRecordAtTheFirstSave) {
+    qvtest::TempDir elsewhere("qv_so_gone");
+    const fs::path link = dir / "feather.sol";
+    fs::create_symlink(GetParam().leadsTo(dir, elsewhere.path()), link);
+    const auto elsewhereBefore = *FileSystem::listDirectory(elsewhere.string());
+    ::testing::internal::CaptureStdout();
+    auto so = SharedObject::getLocal("feather");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(so->data->empty());
+    (*so->data)["a"] = 1;
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(link)));
+    EXPECT_EQ(*FileSystem::readFile(link.string()), "oy1:ai1g");
+    EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
+    EXPECT_EQ(*FileSystem::listDirectory(elsewhere.string()), elsewhereBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SharedObjectNoFileLink,
+                         ::testing::Values(NoFileCase{"Dangling",
+                                                      [](const fs::path&, const fs::path& elsewhere) {
+                                                          return elsewhere / "gone.sol";
+                                                      }},
+                                           NoFileCase{"ThroughAFile",
+                                                      [](const fs::path&, const fs::path& elsewhere) {
+                                                          FileSystem::writeFile((elsewhere / "file").string(),
+                                                                                "x");
+                                                          return elsewhere / "file" / "gone.sol";
+                                                      }},
+                                           NoFileCase{"ToItself",
+                                                      [](const fs::path& storage, const fs::path&) {
+                                                          return storage / "feather.sol";
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A record far larger than any this game writes is not read at all, whatever it holds (here a valid
+// record followed by zeros, which the reader would take): it is kept as it is and never saved over.
+TEST_F(SharedObjectTest, ARecordLargerThanTheBoundIsKeptAsItIs) {
+    const std::string path = (dir / "feather.sol").string();
+    for (const std::size_t size : {SharedObject::MAX_FILE_SIZE, SharedObject::MAX_FILE_SIZE + 1}) {
+        SCOPED_TRACE(size);
+        const bool tooLarge = size > SharedObject::MAX_FILE_SIZE;
+        ASSERT_TRUE(FileSystem::writeFile(path, "oy1:ai1g"));
+        fs::resize_file(path, size); // sparse: the test writes next to nothing
+
+        ::testing::internal::CaptureStdout();
+        auto so = SharedObject::getLocal("feather");
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  tooLarge
+                      ? "Could not read SharedObject, it is kept as it is: " + path + ": larger than 16 MB\n"
+                      : "");
+        EXPECT_EQ(*so->data,
+                  tooLarge ? nlohmann::ordered_json::object() : nlohmann::ordered_json({{"a", 1}}));
+        if (tooLarge) {
+            (*so->data)["b"] = 2;
+            EXPECT_THROW(so->flush(), PlatformError);
+            so->clear();
+            EXPECT_EQ(fs::file_size(path), size);
+            EXPECT_EQ(FileSystem::readFile(path)->substr(0, 8), "oy1:ai1g");
+            EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
+        }
+    }
+}
+
+} // namespace

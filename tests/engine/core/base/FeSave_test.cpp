@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/SharedObject.h"
@@ -162,6 +164,17 @@ TEST_F(FeSaveTest, UnreadableRecordIsLoggedStartsEmptyAndIsNotOverwritten) {
     EXPECT_TRUE(kept);
 }
 
+// A NUL byte where a value is due is quoted like any other character, and the line goes on past it.
+TEST_F(FeSaveTest, TheMessageOfANulByteInTheRecordIsWhole) {
+    std::ofstream(dir / "feather.sol", std::ios::binary) << std::string("oy1:a\0g", 7);
+    FeSave save;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(save.bind("feather"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not unserialize SharedObject: Invalid char " +
+                                                          std::string(1, '\0') + " at position 5\n");
+    EXPECT_TRUE(save.data->empty());
+}
+
 TEST_F(FeSaveTest, FailedBindLeavesAnEmptyUsableRecord) {
     FeSave save;
     EXPECT_FALSE(save.bind("../outside"));
@@ -252,6 +265,84 @@ TEST_F(FeSaveTest, NothingIsWrittenAgainUnlessAWriteFailed) {
     ASSERT_TRUE(again.bind("feather"));
     EXPECT_EQ((*again.data)["mute"], true);
 }
+
+struct RecordLinkCase {
+    const char* name;
+    // Makes what the link leads to, in a folder of its own; the line binding says.
+    std::filesystem::path (*make)(const std::filesystem::path& elsewhere);
+    bool readAsText;
+};
+
+void PrintTo(const RecordLinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FeSaveLinkTest : public FeSaveTest, public ::testing::WithParamInterface<RecordLinkCase> {};
+
+// The record is a link to something that does not read as a record. What it leads to is the player's,
+// not the game's: it is neither moved aside nor saved over, and the run keeps an empty record whose
+// saves say that they are refused.
+TEST_P(FeSaveLinkTest, ALinkToWhatIsNoRecordIsKeptAndNeverSavedOver) {
+    qvtest::TempDir elsewhere("qv_fesave_link");
+    const std::filesystem::path target = GetParam().make(elsewhere.path());
+    const std::filesystem::path link = dir / "feather.sol";
+    std::filesystem::create_symlink(target, link);
+    const auto elsewhereBefore = *platform::FileSystem::listDirectory(elsewhere.string());
+    const auto typeBefore = std::filesystem::status(target).type();
+    const auto textBefore = platform::FileSystem::readFile(target.string());
+
+    FeSave save;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(save.bind("feather"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              GetParam().readAsText
+                  ? "Could not unserialize SharedObject: Invalid char { at position 0\n"
+                  : "Could not read SharedObject, it is kept as it is: " + link.string() + "\n");
+    ASSERT_NE(save.data, nullptr);
+    EXPECT_TRUE(save.data->empty());
+
+    (*save.data)["mute"] = true;
+    qvtest::TraceLines trace;
+    EXPECT_FALSE(save.flush());
+    EXPECT_FALSE(save.flush());
+    const std::string refused =
+        "Could not write the saved record \"feather\", it is kept to be written at the "
+        "next save and at exit: Could not write SharedObject: " +
+        link.string() + ": it could not be read, so it is kept as it is";
+    EXPECT_EQ(trace.lines, std::vector<std::string>(2, refused));
+    EXPECT_TRUE(save.unwritten());
+    EXPECT_EQ((*save.data)["mute"], true);
+
+    ASSERT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), target);
+    EXPECT_EQ(std::filesystem::status(target).type(), typeBefore);
+    EXPECT_EQ(platform::FileSystem::readFile(target.string()), textBefore);
+    EXPECT_EQ(*platform::FileSystem::listDirectory(elsewhere.string()), elsewhereBefore);
+    EXPECT_EQ(*platform::FileSystem::listDirectory(dir.string()), std::vector<std::string>{"feather.sol"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FeSaveLinkTest,
+    ::testing::Values(
+        RecordLinkCase{"Folder",
+                       [](const std::filesystem::path& elsewhere) {
+                           std::filesystem::create_directories(elsewhere / "progress" / "kept");
+                           return elsewhere / "progress";
+                       },
+                       false},
+        RecordLinkCase{"DevNull",
+                       [](const std::filesystem::path&) { return std::filesystem::path("/dev/null"); },
+                       false},
+        RecordLinkCase{"DevZero",
+                       [](const std::filesystem::path&) { return std::filesystem::path("/dev/zero"); },
+                       false},
+        RecordLinkCase{"FileOfOtherText",
+                       [](const std::filesystem::path& elsewhere) {
+                           std::ofstream(elsewhere / "notes.txt") << "{not a record";
+                           return elsewhere / "notes.txt";
+                       },
+                       true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FeSaveTest, DestroyMayRunTwice) {
     FeSave save;
