@@ -5,6 +5,7 @@
 #include "platform/drawing/Renderer.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/PngHeader.h"
+#include "platform/files/PngImageData.h"
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
@@ -93,6 +94,10 @@ std::shared_ptr<BitmapData> decodePNG(const uint8_t* data, size_t size) {
     if (declaredWidth == 0 || declaredHeight == 0 || declaredWidth > kMaxPictureSide ||
         declaredHeight > kMaxPictureSide || uint64_t(declaredWidth) * declaredHeight > kMaxPicturePixels)
         return nullptr;
+    // The decoder underneath learns how far the image data inflates only by inflating it, growing its
+    // buffer as it goes: data that inflates past what the header declares is refused before it starts.
+    const auto inflated = PngImageData::declaredSize(data, size);
+    if (!inflated || !PngImageData::inflatesWithin(data, size, *inflated)) return nullptr;
     int w = 0, h = 0, n = 0;
     unsigned char* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
     if (!rgba) return nullptr;

@@ -100,24 +100,65 @@ bool FileSystem::existsOrLink(const std::string& path) {
     return fs::exists(status) || fs::is_symlink(status);
 }
 
-std::optional<std::string> FileSystem::readFile(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) return std::nullopt;
+std::FILE* FileSystem::openRegularFile(const std::string& path, Refusal* refusal) {
+    const auto refuse = [refusal](Refusal why) -> std::FILE* {
+        if (refusal != nullptr) *refusal = why;
+        return nullptr;
+    };
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return refuse(errno == ENOENT || errno == ENOTDIR ? Refusal::MISSING : Refusal::UNREADABLE);
+    if (!S_ISREG(info.st_mode)) return refuse(Refusal::NOT_A_FILE);
+    // Without O_NONBLOCK a FIFO swapped in since the look would hold the open until a writer came; the
+    // opened descriptor is then looked at itself, so nothing between the two looks goes unseen.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return refuse(errno == ENOENT || errno == ENOTDIR ? Refusal::MISSING : Refusal::UNREADABLE);
+    struct stat opened {};
+    const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+    const int flags = regular ? ::fcntl(fd, F_GETFL) : -1;
+    std::FILE* file =
+        flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (file == nullptr) {
+        ::close(fd);
+        return refuse(regular ? Refusal::UNREADABLE : Refusal::NOT_A_FILE);
+    }
+    if (refusal != nullptr) *refusal = Refusal::NONE;
+    return file;
+}
+
+std::optional<std::string> FileSystem::readFile(const std::string& path, std::size_t maxBytes,
+                                                Refusal* refusal) {
+    const auto refuse = [refusal](Refusal why) -> std::optional<std::string> {
+        if (refusal != nullptr) *refusal = why;
+        return std::nullopt;
+    };
+    Refusal opening = Refusal::NONE;
+    std::FILE* in = openRegularFile(path, &opening);
+    if (in == nullptr) return refuse(opening);
     // One read into a string of the file's size: pictures and fonts are read whole at start-up, and a
     // stream copy would grow its buffer step by step, then copy it once more.
     std::string content;
-    const auto expected = fs::file_size(path, ec);
-    if (!ec) content.resize(static_cast<std::size_t>(expected));
+    struct stat info {};
+    if (::fstat(::fileno(in), &info) == 0 && info.st_size > 0) {
+        if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+            std::fclose(in);
+            return refuse(Refusal::TOO_LARGE);
+        }
+        content.resize(static_cast<std::size_t>(info.st_size));
+    }
     content.resize(std::fread(content.data(), 1, content.size(), in));
-    // A file that grew since its size was taken is read to its end all the same.
+    // A file that grew since its size was taken is read to its end all the same, up to the bound.
     char more[4096];
-    for (std::size_t got; (got = std::fread(more, 1, sizeof more, in)) > 0;)
-        content.append(more, got);
+    bool tooLarge = false;
+    for (std::size_t got; !tooLarge && (got = std::fread(more, 1, sizeof more, in)) > 0;) {
+        tooLarge = got > maxBytes - content.size();
+        if (!tooLarge) content.append(more, got);
+    }
     const bool failed = std::ferror(in) != 0;
     std::fclose(in);
-    if (failed) return std::nullopt;
+    if (tooLarge) return refuse(Refusal::TOO_LARGE);
+    if (failed) return refuse(Refusal::UNREADABLE);
+    if (refusal != nullptr) *refusal = Refusal::NONE;
     return content;
 }
 

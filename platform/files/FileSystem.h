@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -23,7 +24,16 @@ public:
     static bool isRegularFile(const std::string& path);
     // Something is there, a dangling symbolic link included.
     static bool existsOrLink(const std::string& path);
-    static std::optional<std::string> readFile(const std::string& path);
+    // Why a file was not opened for reading.
+    enum class Refusal : std::uint8_t { NONE, MISSING, NOT_A_FILE, TOO_LARGE, UNREADABLE };
+    // Opens a regular file (links followed) for reading. A FIFO, a device or a folder is never opened,
+    // nor is one put in the file's place between the look and the open: opening a FIFO waits for a
+    // writer, for ever if none comes. Null, with the reason in `refusal` when one is given, otherwise.
+    static std::FILE* openRegularFile(const std::string& path, Refusal* refusal = nullptr);
+    // The whole of a regular file, opened as openRegularFile opens it. A file of more than `maxBytes`
+    // is refused as TOO_LARGE, and no more of it than that is read.
+    static std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = SIZE_MAX,
+                                               Refusal* refusal = nullptr);
     // Milliseconds since the epoch of the last change; nothing for a missing file.
     static std::optional<std::int64_t> modificationTime(const std::string& path);
     // Entry names (no folders' paths), sorted; nothing when the folder cannot be read.

@@ -1,5 +1,7 @@
 #include "platform/files/PngHeader.h"
 
+#include "platform/files/FileSystem.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -22,7 +24,7 @@ std::optional<PngHeader::Size> PngHeader::size(const std::uint8_t* bytes, std::s
 }
 
 std::optional<PngHeader::Size> PngHeader::read(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = FileSystem::openRegularFile(path);
     if (in == nullptr) return std::nullopt;
     std::uint8_t head[LENGTH];
     const std::size_t got = std::fread(head, 1, sizeof head, in);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files/FileSystem.h"
+#include "platform/process/Trace.h"
 
 namespace platform {
 
@@ -251,7 +252,10 @@ std::shared_ptr<const SoundData> SoundDecoder::decode(const std::uint8_t* bytes,
 }
 
 std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    FileSystem::Refusal refusal = FileSystem::Refusal::NONE;
+    std::FILE* file = FileSystem::openRegularFile(path, &refusal);
+    if (refusal == FileSystem::Refusal::NOT_A_FILE)
+        Trace::trace("Skipped the sound file \"" + path + "\": it is not a regular file");
     if (!file) return nullptr;
     char magic[4] = {};
     const bool ogg = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "OggS", 4) == 0;

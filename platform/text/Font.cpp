@@ -95,7 +95,7 @@ std::shared_ptr<Font> Font::fromFile(const std::string& path) {
     // Read straight into the bytes the font keeps: every built-in font is read at start-up, and a copy
     // through a string would touch twice the memory.
     if (!FileSystem::isRegularFile(path)) return nullptr;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = FileSystem::openRegularFile(path);
     if (in == nullptr) return nullptr;
     std::vector<std::uint8_t> bytes;
     if (std::fseek(in, 0, SEEK_END) == 0) {

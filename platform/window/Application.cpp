@@ -8,6 +8,7 @@
 #include "platform/input/KeyCodes.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/MouseEvent.h"
+#include "platform/input/PadDatabase.h"
 #include "platform/input/TouchEvent.h"
 #include "platform/process/Guard.h"
 #include "platform/process/Trace.h"
@@ -102,12 +103,9 @@ void Application::open() {
                                      (driver ? driver : "none") + ")");
         // A player's own controller mappings beside the executable add to SDL's database.
         if (char* base = SDL_GetBasePath()) {
-            std::string mappings = std::string(base) + "gamecontrollerdb.txt";
+            const std::string mappings = std::string(base) + PadDatabase::FILE_NAME;
             SDL_free(base);
-            if (FILE* f = std::fopen(mappings.c_str(), "rb")) {
-                std::fclose(f);
-                SDL_GameControllerAddMappingsFromFile(mappings.c_str());
-            }
+            PadDatabase::add(mappings);
         }
         Uint32 flags = SDL_WINDOW_SHOWN;
         if (_settings.fullscreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -1,6 +1,8 @@
 #include "tests/support/OneColourPng.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <fstream>
 #include <stdexcept>
 
@@ -84,7 +86,163 @@ std::vector<std::uint8_t> zlibOfZeros(std::uint64_t count) {
     return out;
 }
 
+// `count` zero bytes in one block of codes of its own: a literal zero, then copies of 258 from one back,
+// each one bit for the length and one for the distance.
+std::vector<std::uint8_t> denseZlibOfZeros(std::uint64_t count) {
+    BitWriter w;
+    w.bits(1, 1); // the last block
+    w.bits(2, 2); // codes of its own
+    w.bits(286 - 257, 5);
+    w.bits(1 - 1, 5);
+    w.bits(18 - 4, 4);
+    // The code lengths' own code: symbols 0, 1, 2 and 18 (a run of zeros), two bits each, in the
+    // format's order 16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1.
+    for (int length : {0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2})
+        w.bits(static_cast<std::uint32_t>(length), 3);
+    const auto zeros = [&](std::uint32_t run) {
+        w.code(3, 2);
+        w.bits(run - 11, 7);
+    };
+    // Literal 0 and the end of the block two bits long, length 258 (symbol 285) one bit.
+    w.code(2, 2);
+    zeros(138);
+    zeros(117);
+    w.code(2, 2);
+    zeros(28);
+    w.code(1, 2);
+    w.code(1, 2); // distance 1 (symbol 0), one bit
+    // So literal 0 is 10, the end 11, length 258 is 0 and distance 1 is 0.
+    std::uint64_t left = count;
+    if (left > 0) {
+        w.code(2, 2);
+        --left;
+    }
+    for (; left >= 258; left -= 258)
+        w.code(0, 2);
+    for (; left > 0; --left)
+        w.code(2, 2);
+    w.code(3, 2);
+    std::vector<std::uint8_t> out{0x78, 0x01};
+    out.insert(out.end(), w.bytes.begin(), w.bytes.end());
+    put32(out, static_cast<std::uint32_t>((count % 65521) << 16 | 1));
+    return out;
+}
+
+std::uint32_t adler32(const std::vector<std::uint8_t>& data) {
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    return b << 16 | a;
+}
+
+// Stored blocks: the bytes as they are.
+std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> out{0x78, 0x01};
+    std::size_t at = 0;
+    do {
+        const std::size_t length = std::min<std::size_t>(data.size() - at, 65535);
+        const bool last = at + length == data.size();
+        out.push_back(last ? 1 : 0);
+        for (std::uint32_t v : {std::uint32_t(length), std::uint32_t(~length & 0xFFFF)}) {
+            out.push_back(static_cast<std::uint8_t>(v));
+            out.push_back(static_cast<std::uint8_t>(v >> 8));
+        }
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + length));
+        at += length;
+    } while (at < data.size());
+    put32(out, adler32(data));
+    return out;
+}
+
+int samplesPerPixel(std::uint8_t colourType) {
+    switch (colourType) {
+    case 2:
+        return 3;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+std::vector<std::uint8_t> headerData(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth,
+                                     std::uint8_t colourType, bool interlaced) {
+    std::vector<std::uint8_t> data;
+    put32(data, width);
+    put32(data, height);
+    data.insert(data.end(), {bitDepth, colourType, 0, 0, static_cast<std::uint8_t>(interlaced ? 1 : 0)});
+    return data;
+}
+
 } // namespace
+
+std::vector<std::uint8_t> oneColourPngInflatingTo(std::uint32_t width, std::uint32_t height,
+                                                  std::uint32_t rgb, std::uint64_t inflatedBytes) {
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    chunk(out, "IHDR", headerData(width, height, 8, 3, false));
+    chunk(out, "PLTE",
+          {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+           static_cast<std::uint8_t>(rgb)});
+    chunk(out, "IDAT", denseZlibOfZeros(inflatedBytes));
+    chunk(out, "IEND", {});
+    return out;
+}
+
+std::vector<std::uint8_t> pngOfSamples(const PngSamples& picture) {
+    const int channels = samplesPerPixel(picture.colourType);
+    const int depth = picture.bitDepth;
+    std::vector<std::uint8_t> rows;
+    // Adam7's passes, or one pass of every pixel.
+    struct Pass {
+        std::uint32_t left, top, across, down;
+    };
+    const std::vector<Pass> passes =
+        picture.interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                               {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                           : std::vector<Pass>{{0, 0, 1, 1}};
+    for (const Pass& pass : passes) {
+        if (pass.left >= picture.width) continue;
+        for (std::uint32_t y = pass.top; y < picture.height; y += pass.down) {
+            rows.push_back(0); // no filter
+            std::uint32_t bits = 0;
+            int used = 0;
+            for (std::uint32_t x = pass.left; x < picture.width; x += pass.across) {
+                for (int c = 0; c < channels; ++c) {
+                    const std::uint16_t sample =
+                        picture.samples.at((std::size_t(y) * picture.width + x) * channels + std::size_t(c));
+                    if (depth == 16) {
+                        rows.push_back(static_cast<std::uint8_t>(sample >> 8));
+                        rows.push_back(static_cast<std::uint8_t>(sample));
+                        continue;
+                    }
+                    bits = bits << depth | sample;
+                    used += depth;
+                    if (used == 8) {
+                        rows.push_back(static_cast<std::uint8_t>(bits));
+                        bits = 0;
+                        used = 0;
+                    }
+                }
+            }
+            if (used > 0) rows.push_back(static_cast<std::uint8_t>(bits << (8 - used)));
+        }
+    }
+    rows.insert(rows.end(), picture.extraBytes, 0);
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    chunk(
+        out, "IHDR",
+        headerData(picture.width, picture.height, picture.bitDepth, picture.colourType, picture.interlaced));
+    if (!picture.palette.empty()) chunk(out, "PLTE", picture.palette);
+    if (!picture.transparency.empty()) chunk(out, "tRNS", picture.transparency);
+    chunk(out, "IDAT", zlibStored(rows));
+    chunk(out, "IEND", {});
+    return out;
+}
 
 std::vector<std::uint8_t> oneColourPng(std::uint32_t width, std::uint32_t height, std::uint32_t rgb) {
     std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

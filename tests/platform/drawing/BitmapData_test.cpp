@@ -3,6 +3,9 @@
 #include "platform/drawing/BitmapDataChannel.h"
 #include <gtest/gtest.h>
 
+#include "tests/support/HeapBytes.h"
+#include "tests/support/OneColourPng.h"
+
 #include <string>
 #include <vector>
 
@@ -281,6 +284,101 @@ TEST(BitmapData, APngWithinTheLimitsStillDecodes) {
     EXPECT_EQ(bitmap->width, 2);
     EXPECT_EQ(bitmap->height, 3);
     EXPECT_EQ(bitmap->getPixel32(1, 2), 0xFF336699u);
+}
+
+// Every kind of PNG a player may save keeps loading with the pixels it holds, the interlaced ones (whose
+// data is longer than a plain picture's of the same size) and those of fewer or more than 8 bits among them.
+struct DecodedCase {
+    const char* name;
+    qvtest::PngSamples picture;
+    std::vector<uint32_t> pixels;
+};
+
+class BitmapDataDecodes : public ::testing::TestWithParam<DecodedCase> {};
+
+TEST_P(BitmapDataDecodes, EveryPixel) {
+    const DecodedCase& c = GetParam();
+    auto bitmap = BitmapData::fromPNG(qvtest::pngOfSamples(c.picture));
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_EQ(bitmap->width, static_cast<int>(c.picture.width));
+    ASSERT_EQ(bitmap->height, static_cast<int>(c.picture.height));
+    for (int y = 0; y < bitmap->height; ++y)
+        for (int x = 0; x < bitmap->width; ++x)
+            EXPECT_EQ(bitmap->getPixel32(x, y), c.pixels[static_cast<size_t>(y * bitmap->width + x)])
+                << "at " << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, BitmapDataDecodes,
+    ::testing::Values(
+        DecodedCase{"InterlacedRgba",
+                    {3, 3, 8, 6, true, {1,  2,  3,  255, 4,  5,  6,  250, 7,  8,  9,  245,
+                                        10, 11, 12, 240, 13, 14, 15, 235, 16, 17, 18, 230,
+                                        19, 20, 21, 225, 22, 23, 24, 220, 25, 26, 27, 215}},
+                    {0xFF010203, 0xFA040506, 0xF5070809, 0xF00A0B0C, 0xEB0D0E0F, 0xE6101112, 0xE1131415,
+                     0xDC161718, 0xD7191A1B}},
+        DecodedCase{"Rgb16",
+                    {2, 1, 16, 2, false, {0x12AB, 0x34CD, 0x56EF, 0xFF00, 0x0001, 0x80FF}},
+                    {0xFF123456, 0xFFFF0080}},
+        DecodedCase{"InterlacedGreyAlpha16",
+                    {3,
+                     2,
+                     16,
+                     4,
+                     true,
+                     {0x1000, 0xFFFF, 0x2000, 0x8000, 0x3000, 0x0100, 0x4000, 0xFF00, 0x5000, 0x7F00, 0x6000,
+                      0x0000}},
+                    {0xFF101010, 0x80202020, 0x01303030, 0xFF404040, 0x7F505050, 0x00606060}},
+        DecodedCase{"GreyAlpha8", {2, 1, 8, 4, false, {0x40, 0xFF, 0xC0, 0x80}}, {0xFF404040, 0x80C0C0C0}},
+        DecodedCase{"Grey1",
+                    {9, 1, 1, 0, false, {1, 0, 1, 1, 0, 0, 1, 0, 1}},
+                    {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0xFF000000, 0xFFFFFFFF,
+                     0xFF000000, 0xFFFFFFFF}},
+        DecodedCase{"InterlacedGrey2",
+                    {5, 2, 2, 0, true, {0, 1, 2, 3, 0, 3, 2, 1, 0, 3}},
+                    {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFFAAAAAA,
+                     0xFF555555, 0xFF000000, 0xFFFFFFFF}},
+        DecodedCase{"Grey4", {3, 1, 4, 0, false, {0, 7, 15}}, {0xFF000000, 0xFF777777, 0xFFFFFFFF}},
+        DecodedCase{"Grey16", {2, 1, 16, 0, false, {0xABCD, 0x00FF}}, {0xFFABABAB, 0xFF000000}},
+        DecodedCase{"Palette2WithTransparency",
+                    {3,
+                     2,
+                     2,
+                     3,
+                     false,
+                     {0, 1, 2, 3, 2, 1},
+                     {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0},
+                     {0x00, 0x80}},
+                    {0x00102030, 0x80405060, 0xFF708090, 0xFFA0B0C0, 0xFF708090, 0x80405060}},
+        DecodedCase{"InterlacedPalette4",
+                    {9, 9, 4, 3, true, std::vector<uint16_t>(81, 1), {0, 0, 0, 0x11, 0x22, 0x33}},
+                    std::vector<uint32_t>(81, 0xFF112233)},
+        DecodedCase{"Palette1",
+                    {3, 1, 1, 3, false, {1, 0, 1}, {0xFF, 0, 0, 0, 0, 0xFF}},
+                    {0xFF0000FF, 0xFFFF0000, 0xFF0000FF}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Image data that inflates past what the header declares (rows and their filter bytes, over the passes
+// of an interlaced picture) is refused, even by a single byte.
+TEST(BitmapData, ImageDataPastTheDeclaredRowsIsRefused) {
+    for (bool interlaced : {false, true}) {
+        qvtest::PngSamples picture{3, 3, 8, 6, interlaced, std::vector<uint16_t>(36, 200)};
+        ASSERT_NE(BitmapData::fromPNG(qvtest::pngOfSamples(picture)), nullptr) << interlaced;
+        picture.extraBytes = 1;
+        EXPECT_EQ(BitmapData::fromPNG(qvtest::pngOfSamples(picture)), nullptr) << interlaced;
+    }
+}
+
+// A file of tens of kilobytes whose header declares 120 x 64 and whose data inflates to 80 MB: refused
+// without the decoder asking for more than the declared rows and an inflater's window.
+TEST(BitmapData, AFewKilobytesInflatingToMegabytesAreRefusedWithoutAskingForThem) {
+    const auto png = qvtest::oneColourPngInflatingTo(120, 64, 0x336699, 80ull << 20);
+    ASSERT_LT(png.size(), 100u << 10);
+    ASSERT_NE(BitmapData::fromPNG(qvtest::oneColourPng(120, 64, 0x336699)), nullptr);
+    if (!qvtest::HeapBytes::available()) GTEST_SKIP() << "no allocation hooks without the address sanitizer";
+    qvtest::HeapBytes heap;
+    EXPECT_EQ(BitmapData::fromPNG(png), nullptr);
+    EXPECT_LT(heap.total(), 1u << 20);
 }
 
 TEST(BitmapDataAdoptPixels, TakesTheOtherBitmapsSizeAndPixelsAndLeavesItDisposed) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FifoAt.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnreadableFolder.h"
 
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -45,6 +48,54 @@ TEST_F(FileSystemTest, ReadsLargeFilesWholeAndFilesOfUnknownSizeToTheirEnd) {
     ASSERT_TRUE(status.has_value());
     EXPECT_NE(status->find("Name:"), std::string::npos);
     EXPECT_NE(status->find("VmRSS:"), std::string::npos);
+}
+
+// Only a regular file is opened, through a link too. A FIFO would hold the open until a writer came, a
+// device or a folder has no file's bytes: each is refused before it is opened, and so is a missing file.
+TEST_F(FileSystemTest, OpensOnlyRegularFiles) {
+    using Refusal = FileSystem::Refusal;
+    const std::string file = (root / "base" / "file.txt").string();
+    ASSERT_TRUE(FileSystem::writeFile(file, "text"));
+    fs::create_symlink(file, root / "base" / "link.txt");
+    const qvtest::FifoAt fifo((root / "base" / "fifo.txt").string());
+    ASSERT_TRUE(fifo.made());
+    struct Case {
+        std::string path;
+        Refusal refusal;
+    };
+    for (const Case& c :
+         {Case{file, Refusal::NONE}, Case{(root / "base" / "link.txt").string(), Refusal::NONE},
+          Case{(root / "base" / "fifo.txt").string(), Refusal::NOT_A_FILE},
+          Case{(root / "base" / "assets").string(), Refusal::NOT_A_FILE},
+          Case{"/dev/null", Refusal::NOT_A_FILE},
+          Case{(root / "base" / "missing.txt").string(), Refusal::MISSING}}) {
+        Refusal refusal = Refusal::UNREADABLE;
+        std::FILE* in = FileSystem::openRegularFile(c.path, &refusal);
+        EXPECT_EQ(refusal, c.refusal) << c.path;
+        EXPECT_EQ(in != nullptr, c.refusal == Refusal::NONE) << c.path;
+        if (in != nullptr) std::fclose(in);
+        refusal = Refusal::UNREADABLE;
+        const auto content = FileSystem::readFile(c.path, SIZE_MAX, &refusal);
+        EXPECT_EQ(refusal, c.refusal) << c.path;
+        EXPECT_EQ(content, c.refusal == Refusal::NONE ? std::optional<std::string>("text") : std::nullopt)
+            << c.path;
+    }
+    EXPECT_FALSE(fifo.readerCame());
+}
+
+// A bounded read takes a file of the bound's size and refuses a larger one, also when the system cannot
+// say its size ahead and it is read piece by piece.
+TEST_F(FileSystemTest, ABoundedReadRefusesALargerFile) {
+    using Refusal = FileSystem::Refusal;
+    const std::string file = (root / "base" / "five.txt").string();
+    ASSERT_TRUE(FileSystem::writeFile(file, "12345"));
+    Refusal refusal = Refusal::UNREADABLE;
+    EXPECT_EQ(FileSystem::readFile(file, 5, &refusal), std::optional<std::string>("12345"));
+    EXPECT_EQ(refusal, Refusal::NONE);
+    EXPECT_EQ(FileSystem::readFile(file, 4, &refusal), std::nullopt);
+    EXPECT_EQ(refusal, Refusal::TOO_LARGE);
+    EXPECT_EQ(FileSystem::readFile("/proc/self/status", 10, &refusal), std::nullopt);
+    EXPECT_EQ(refusal, Refusal::TOO_LARGE);
 }
 
 TEST_F(FileSystemTest, WriteReadCopyListAndDelete) {

@@ -16,10 +16,14 @@
 #include <vorbis/vorbisenc.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 
+#include "tests/support/FifoAt.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TraceLines.h"
 
 using namespace platform;
 
@@ -33,6 +37,24 @@ std::shared_ptr<const SoundData> decodeFile(const std::string& relative) {
 
 bool waitUntilDecoded(const SoundData& data) {
     return data.waitForFrames(data.frames()) == data.frames();
+}
+
+// A FIFO or a folder where a sound file should be is skipped with a line, and the sound is silent. The
+// FIFO is never opened: the open would wait for a writer, holding the program before its first frame.
+TEST(SoundDecoder, WhatIsNoRegularFileIsSkippedWithOneLine) {
+    const qvtest::TempDir folder("qv_sound_fifo");
+    const std::string fifoPath = (folder / "click.ogg").string(),
+                      folderPath = (folder / "music.ogg").string();
+    const qvtest::FifoAt fifo(fifoPath);
+    ASSERT_TRUE(fifo.made());
+    std::filesystem::create_directory(folderPath);
+    for (const std::string& path : {fifoPath, folderPath}) {
+        qvtest::TraceLines trace;
+        EXPECT_EQ(SoundDecoder::decodeFile(path), nullptr) << path;
+        EXPECT_EQ(trace.lines, std::vector<std::string>{"Skipped the sound file \"" + path +
+                                                        "\": it is not a regular file"});
+    }
+    EXPECT_FALSE(fifo.readerCame());
 }
 
 // The menu music is decoded while it plays: loading it knows its length and leaves the decoding to a
