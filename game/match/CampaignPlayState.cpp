@@ -55,11 +55,17 @@ void warn(const std::string& text) {
 
 CampaignBot CampaignBot::fromJson(const Json& entry, const std::string& source) {
     CampaignBot bot;
+    // Without a sheet the bird's path ends in "null" and loads nothing; saying so beats naming that path.
+    bot.birdGraphicMissing = "The bird description " + (source.empty() ? std::string() : source + " ") +
+                             "has no \"birdGraphic\"; the bird is not drawn";
     if (!entry.is_object()) return bot;
     Json checked = Json::object();
     for (auto it = entry.begin(); it != entry.end(); ++it)
         if (hasExpectedType(it.key(), it.value())) checked[it.key()] = it.value();
-    if (checked.contains("birdGraphic")) bot.birdGraphic = checked["birdGraphic"].get<std::string>();
+    if (checked.contains("birdGraphic")) {
+        bot.birdGraphic = checked["birdGraphic"].get<std::string>();
+        bot.birdGraphicMissing.clear();
+    }
     if (checked.contains("legGraphic")) bot.legGraphic = checked["legGraphic"].get<std::string>();
     bot.data = BirdStats::fromJson(checked, source);
     return bot;
@@ -197,6 +203,7 @@ std::shared_ptr<AIPlayer> CampaignPlayState::addCampaignBot(const feather::FePoi
     graphics.leg = "assets/campaignImages/" + bot.legGraphic;
     graphics.trail = "assets/images/trail_pink0.png";
     graphics.trailSmall = "assets/images/trail_small_pink0.png";
+    graphics.birdMissing = bot.birdGraphicMissing;
     auto bird = Player::create<AIPlayer>(x, y, Team::PINK, Reg::pink, graphics, this, bot.data);
     bird->map = aiMap;
     bird->gamePadID = 0;

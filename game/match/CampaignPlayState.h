@@ -23,6 +23,8 @@ struct CampaignBot {
     // File names under assets/campaignImages/; "null" where the entry names none, which loads nothing.
     std::string birdGraphic = "null";
     std::string legGraphic = "null";
+    // What the log says when the bird is made from an entry without "birdGraphic"; empty when it has one.
+    std::string birdGraphicMissing;
     // The default bird for an entry that is no object.
     BirdStats data;
 

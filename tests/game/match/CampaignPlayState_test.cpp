@@ -4,6 +4,7 @@
 #include "engine/math/FePoint.h"
 #include "game/core/Reg.h"
 #include "game/match/AIPlayer.h"
+#include "game/match/MatchLog.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/TrainingMontage.h"
 #include "tests/support/MatchHarness.h"
@@ -207,6 +208,58 @@ INSTANTIATE_TEST_SUITE_P(
                       BotCapCase{"FiveBotsOnePerson", 5, 1, {"b1", "b2", "b3", "b4"}, 1},
                       BotCapCase{"TwoThousandBots", 2000, 1, {"b1", "b2", "b3", "b4"}, 1996}),
     [](const ::testing::TestParamInfo<BotCapCase>& info) { return std::string(info.param.name); });
+
+struct SheetCase {
+    const char* name;
+    Json entry;
+    const char* birdGraphic;
+    std::vector<std::string> said;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr const char* NO_SHEET =
+    "The bird description of bot 2 in \"assets/campaign/1/data.json\" has no \"birdGraphic\"; the bird is "
+    "not drawn";
+
+class CampaignBotSheet : public CampaignMatchTest, public ::testing::WithParamInterface<SheetCase> {};
+
+// An entry without a sheet keeps the path ending in "null", which loads nothing; the log says the entry
+// has none rather than naming that path.
+TEST_P(CampaignBotSheet, ASheetThatIsMissingOrUnreadableIsSaidAsSuch) {
+    qvtest::MatchHarness::slots({});
+    auto match = enter(std::make_shared<CampaignPlayState>("assets/campaign/1/", 0));
+    ASSERT_NE(match->aiMap, nullptr);
+    MatchLog::clear();
+    const CampaignBot bot =
+        CampaignBot::fromJson(GetParam().entry, "of bot 2 in \"assets/campaign/1/data.json\"");
+    EXPECT_EQ(bot.birdGraphic, GetParam().birdGraphic);
+    auto bird = match->addCampaignBot(feather::FePoint(feather::FeG::width * 0.75, 300), bot);
+    ASSERT_NE(bird, nullptr);
+    EXPECT_EQ(bird->graphic != nullptr, GetParam().said.empty());
+    EXPECT_EQ(MatchLog::lines(), GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CampaignBotSheet,
+    ::testing::Values(
+        SheetCase{"Missing", Json{{"legGraphic", "botLeg.png"}}, "null", {NO_SHEET}},
+        SheetCase{"NotText", Json{{"birdGraphic", 7}, {"legGraphic", "botLeg.png"}}, "null", {NO_SHEET}},
+        SheetCase{
+            "NoObject",
+            Json(12),
+            "null",
+            {NO_SHEET, "Cannot read the leg picture \"assets/campaignImages/null\"; the legs are not drawn"}},
+        SheetCase{
+            "Unreadable",
+            Json{{"birdGraphic", "nothere.png"}, {"legGraphic", "botLeg.png"}},
+            "nothere.png",
+            {"Cannot read the bird picture \"assets/campaignImages/nothere.png\"; the bird is not drawn"}},
+        SheetCase{
+            "Shipped", Json{{"birdGraphic", "bot1.png"}, {"legGraphic", "botLeg.png"}}, "bot1.png", {}}),
+    [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CampaignMatchTest, WithNoBotsOnlyThePeopleEnter) {
     enable(0, "yellow");
