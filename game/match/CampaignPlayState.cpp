@@ -103,6 +103,8 @@ std::vector<CampaignBot> CampaignPlayState::readBots(const Json& data, const std
     std::vector<CampaignBot> bots;
     if (!data.is_object() || !data.contains("bots") || !data["bots"].is_array()) return bots;
     for (const auto& entry : data["bots"]) {
+        // No match takes more, so a file of any length costs no more to read.
+        if (bots.size() >= static_cast<std::size_t>(MAX_BOTS)) break;
         std::string source = "of bot " + std::to_string(bots.size() + 1);
         if (!folder.empty()) source += " in \"" + folder + "data.json\"";
         bots.push_back(CampaignBot::fromJson(entry, source));
@@ -173,7 +175,9 @@ int32_t CampaignPlayState::addPlayers(double delay) {
                     })
             ->bindTo(shared_from_this());
     }
-    const std::size_t botCount = bots.size();
+    // The file's own count, of which only the first MAX_BOTS were read.
+    const bool listed = botsData.is_object() && botsData.contains("bots") && botsData["bots"].is_array();
+    const std::size_t botCount = listed ? botsData["bots"].size() : bots.size();
     // With two people or more every bot of the file enters twice, in the file's order each time.
     const std::size_t wanted = botCount * (h >= 2 ? 2 : 1);
     const std::size_t entering = std::min<std::size_t>(wanted, MAX_BOTS);
