@@ -5,6 +5,9 @@
 //
 // The court editor's frame under its how-to-play page, likewise.
 //
+// A career match's frame with as many computer birds as a career file may bring (the bound on them is set
+// from this line), likewise; QV_CAREER_BIRDS=24,32,… times those counts as well, to measure it again.
+//
 // With QV_MATCH_WINDOW=1 the same frames are drawn in a window instead, through the renderer
 // SDL_RENDER_DRIVER names, or the window's own choice where it is unset (bench/match_window.sh runs it under
 // a virtual display with each).
@@ -17,13 +20,16 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench/support/BenchRatio.h"
 #include "bench/support/ComputerMatch.h"
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
+#include "engine/math/FePoint.h"
 #include "game/core/Reg.h"
 #include "game/match/Ball.h"
+#include "game/match/CampaignPlayState.h"
 #include "game/match/EditorState.h"
 #include "game/match/MatchRandom.h"
 #include "game/match/MemberAt.h"
@@ -133,6 +139,62 @@ private:
     std::shared_ptr<game::PlayState> _match;
 };
 
+// The last career opponent's match, its court full size, against `birds` of its computer birds (its
+// bots in turn, the ones that aim best and shoot most, so each predicts its shots the most), entering
+// half a second apart as a career match enters them, with nobody on the other side, once they are all in
+// and a ball is in play; kept from being won so that they play on. The birds are entered here rather
+// than by the file, so that counts past the bound on a file's birds can be timed too.
+class CareerBench {
+public:
+    explicit CareerBench(int birds) : _birds(birds) {
+        std::mt19937 rng(7);
+        game::MatchRandom::set([rng]() mutable { return std::uniform_real_distribution<double>(0, 1)(rng); });
+        _game.step();
+        for (auto& slot : game::Reg::playersData)
+            slot.enabled = false;
+        _match = std::make_shared<game::CampaignPlayState>(std::string("assets/campaign/8/"), 7);
+        const std::vector<game::CampaignBot> bots = _match->bots;
+        _match->bots.clear();
+        _match->botsData["bots"] = nlohmann::ordered_json::array();
+        feather::FeG::switchState(_match);
+        _game.step();
+        _game.key(true, kSpaceKey);
+        _game.step();
+        _game.key(false, kSpaceKey);
+        _match->scoreToWin = 1 << 20;
+        show(false);
+        constexpr int kEntryFrames = 30;
+        for (int i = 0; i < birds && !bots.empty(); ++i) {
+            _match->addCampaignBot(feather::FePoint(feather::FeG::width * 0.75, 300),
+                                   bots[static_cast<std::size_t>(i) % bots.size()]);
+            for (int f = 0; f < kEntryFrames; ++f)
+                _game.step();
+        }
+        for (int i = 0; i < kWarmUpFrames || (i < kMaxSettleFrames && !ballInPlay()); ++i)
+            _game.step();
+        show(true);
+        _game.unpaced();
+        for (int i = 0; i < 5; ++i)
+            _game.step();
+    }
+    ~CareerBench() {
+        _match.reset();
+        game::MatchRandom::set(nullptr);
+    }
+    void step() { _game.step(); }
+    void show(bool on) {
+        if (_match) _match->visible = on;
+        if (feather::FeG::game) feather::FeG::game->visible = on;
+    }
+    bool ready() const { return _match->players->countLiving() == _birds && ballInPlay(); }
+    bool ballInPlay() const { return _match->balls->countLiving() > 0; }
+
+private:
+    BenchGame _game;
+    int _birds;
+    std::shared_ptr<game::CampaignPlayState> _match;
+};
+
 // The court editor opened on the first court by a keyboard player, its how-to-play page still up: the
 // court under the page's translucent backdrop, the heading, the instruction picture and its line.
 class EditorOverlayBench {
@@ -197,6 +259,17 @@ void BM_EditorOverlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorOverlayFrame)->Unit(benchmark::kMillisecond);
 
+void BM_CareerFrame(benchmark::State& state) {
+    CareerBench bench(static_cast<int>(state.range(0)));
+    if (!bench.ready()) {
+        state.SkipWithError("the career match never had all its birds in and a ball in play");
+        return;
+    }
+    for (auto _ : state)
+        bench.step();
+}
+BENCHMARK(BM_CareerFrame)->Arg(game::CampaignPlayState::MAX_BOTS)->Unit(benchmark::kMillisecond);
+
 // The baseline: the frame budget itself.
 void BM_FrameBudget(benchmark::State& state) {
     for (auto _ : state)
@@ -220,11 +293,29 @@ int main(int argc, char** argv) {
              {"editor_overlay_window_" + renderer + "_vs_budget", "BM_EditorOverlayFrame",
               "BM_FrameBudget/manual_time"}});
     }
-    const int result = qvbench::runWithRatios(
-        argc, argv,
-        {{"match_frame_vs_budget", "BM_MatchFrame", "BM_FrameBudget/manual_time"},
-         {"match_update_vs_budget", "BM_MatchUpdate", "BM_FrameBudget/manual_time"},
-         {"editor_overlay_frame_vs_budget", "BM_EditorOverlayFrame", "BM_FrameBudget/manual_time"}});
+    std::vector<qvbench::Ratio> ratios = {
+        {"match_frame_vs_budget", "BM_MatchFrame", "BM_FrameBudget/manual_time"},
+        {"match_update_vs_budget", "BM_MatchUpdate", "BM_FrameBudget/manual_time"},
+        {"editor_overlay_frame_vs_budget", "BM_EditorOverlayFrame", "BM_FrameBudget/manual_time"}};
+    std::vector<int> careerBirds = {game::CampaignPlayState::MAX_BOTS};
+    if (const char* more = std::getenv("QV_CAREER_BIRDS")) {
+        for (const char* at = more; *at != '\0';) {
+            char* end = nullptr;
+            const long n = std::strtol(at, &end, 10);
+            if (end == at) break;
+            if (n > 0 && n <= 1000 && n != game::CampaignPlayState::MAX_BOTS) {
+                careerBirds.push_back(static_cast<int>(n));
+                benchmark::RegisterBenchmark("BM_CareerFrame", BM_CareerFrame)
+                    ->Arg(n)
+                    ->Unit(benchmark::kMillisecond);
+            }
+            at = *end == ',' ? end + 1 : end;
+        }
+    }
+    for (int n : careerBirds)
+        ratios.push_back({"match_frame_" + std::to_string(n) + "_birds_vs_budget",
+                          "BM_CareerFrame/" + std::to_string(n), "BM_FrameBudget/manual_time"});
+    const int result = qvbench::runWithRatios(argc, argv, ratios);
     // The allocations of drawn frames over a minute of play with goals in it; the match is kept from
     // being won, so that goals keep coming without the winner's screen. The first half minute is when
     // the match's pools of effects (and the points and rectangles their sprites take) grow to the most

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <iomanip>
 #include <ostream>
 #include <sstream>
 
@@ -26,18 +26,10 @@ std::optional<double> number(const Json& data, const char* key) {
     return v;
 }
 
-int32_t wholeNumber(const Json& data, const char* key) {
-    const std::optional<double> v = number(data, key);
-    if (!v) return 0;
-    const double t = std::trunc(*v);
-    if (t >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (t <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(t);
-}
-
 std::string numberText(double value) {
+    // Enough digits that a whole number as large as a 32-bit one is said as written.
     std::ostringstream text;
-    text << value;
+    text << std::setprecision(15) << value;
     return text.str();
 }
 
@@ -57,6 +49,12 @@ std::optional<double> ranged(const Json& data, const char* key, const std::strin
     return v;
 }
 
+// Its range keeps a rating well inside a 32-bit number.
+int32_t rating(const Json& data, const char* key, const std::string& source) {
+    const std::optional<double> v = ranged(data, key, source);
+    return v ? static_cast<int32_t>(std::trunc(*v)) : 0;
+}
+
 } // namespace
 
 BirdStats BirdStats::fromJson(const Json& description, const std::string& source) {
@@ -66,8 +64,8 @@ BirdStats BirdStats::fromJson(const Json& description, const std::string& source
     stats.thrustPower = ranged(description, "thrustPower", source).value_or(0);
     stats.angularSpeed = ranged(description, "angularSpeed", source).value_or(0);
     stats.maxTackleSpeed = ranged(description, "maxTackleSpeed", source).value_or(0);
-    stats.attack = wholeNumber(description, "attack");
-    stats.defense = wholeNumber(description, "defense");
+    stats.attack = rating(description, "attack", source);
+    stats.defense = rating(description, "defense", source);
     stats.special.reset();
     if (description.is_object()) {
         auto it = description.find("special");

@@ -37,7 +37,7 @@ struct BirdStats {
     // (the ratings truncated to whole numbers), a missing or unknown special as none, and missing turn
     // limits as absent. Anything but an object reads as a description without members. A number outside
     // its range in BIRD_STAT_RANGES is logged, naming the description by `source`, and the nearer end of
-    // the range is used.
+    // the range is used (for a rating, before it is truncated).
     static BirdStats fromJson(const nlohmann::ordered_json& description, const std::string& source = "");
 
     bool operator==(const BirdStats&) const = default;
@@ -50,8 +50,10 @@ inline constexpr BirdStats DEFAULT_BIRD{};
 // would turn the motion around: within them a bird's position stays a finite number however long it
 // flies, while a thrust of 1e308, or a turning limit of -1e308, would make it not a number within a few
 // frames. Accuracy is held to its scale, 0 (wild) to 1 (perfect), beyond which the aim of a computer
-// bird's shot leaves the finite numbers. The ratings, the chance to shoot and the aggression are only
-// ever compared, so they keep any value.
+// bird's shot leaves the finite numbers. The ratings are only ever compared, a tackler's attack against
+// the tackled bird's defence, yet a rating below zero or in the billions is a slip of the pen rather than
+// a stronger bird, so they are held to 0 to 1000 (the shipped birds' lie between 3 and 8). The chance to
+// shoot and the aggression are read by nothing but a comparison either, and keep any value.
 struct BirdStatRange {
     std::string_view key;
     double min;
@@ -60,7 +62,8 @@ struct BirdStatRange {
 inline constexpr BirdStatRange BIRD_STAT_RANGES[] = {
     {"carrySpeed", 0, 10000},    {"flySpeed", 0, 10000},       {"thrustPower", 0, 100000},
     {"angularSpeed", 0, 100000}, {"maxTackleSpeed", 0, 20000}, {"maxTurnSpeedWhileFlapping", 0, 10000},
-    {"maxTurnSpeed", 0, 10000},  {"accuracy", 0, 1},
+    {"maxTurnSpeed", 0, 10000},  {"accuracy", 0, 1},           {"attack", 0, 1000},
+    {"defense", 0, 1000},
 };
 
 // The description's names of the special moves: "boost", "duckBoost", "teleport", "shout", "burst".

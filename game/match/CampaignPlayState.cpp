@@ -55,11 +55,17 @@ void warn(const std::string& text) {
 
 CampaignBot CampaignBot::fromJson(const Json& entry, const std::string& source) {
     CampaignBot bot;
+    // Without a sheet the bird's path ends in "null" and loads nothing; saying so beats naming that path.
+    bot.birdGraphicMissing = "The bird description " + (source.empty() ? std::string() : source + " ") +
+                             "has no \"birdGraphic\"; the bird is not drawn";
     if (!entry.is_object()) return bot;
     Json checked = Json::object();
     for (auto it = entry.begin(); it != entry.end(); ++it)
         if (hasExpectedType(it.key(), it.value())) checked[it.key()] = it.value();
-    if (checked.contains("birdGraphic")) bot.birdGraphic = checked["birdGraphic"].get<std::string>();
+    if (checked.contains("birdGraphic")) {
+        bot.birdGraphic = checked["birdGraphic"].get<std::string>();
+        bot.birdGraphicMissing.clear();
+    }
     if (checked.contains("legGraphic")) bot.legGraphic = checked["legGraphic"].get<std::string>();
     bot.data = BirdStats::fromJson(checked, source);
     return bot;
@@ -97,6 +103,8 @@ std::vector<CampaignBot> CampaignPlayState::readBots(const Json& data, const std
     std::vector<CampaignBot> bots;
     if (!data.is_object() || !data.contains("bots") || !data["bots"].is_array()) return bots;
     for (const auto& entry : data["bots"]) {
+        // No match takes more, so a file of any length costs no more to read.
+        if (bots.size() >= static_cast<std::size_t>(MAX_BOTS)) break;
         std::string source = "of bot " + std::to_string(bots.size() + 1);
         if (!folder.empty()) source += " in \"" + folder + "data.json\"";
         bots.push_back(CampaignBot::fromJson(entry, source));
@@ -167,7 +175,9 @@ int32_t CampaignPlayState::addPlayers(double delay) {
                     })
             ->bindTo(shared_from_this());
     }
-    const std::size_t botCount = bots.size();
+    // The file's own count, of which only the first MAX_BOTS were read.
+    const bool listed = botsData.is_object() && botsData.contains("bots") && botsData["bots"].is_array();
+    const std::size_t botCount = listed ? botsData["bots"].size() : bots.size();
     // With two people or more every bot of the file enters twice, in the file's order each time.
     const std::size_t wanted = botCount * (h >= 2 ? 2 : 1);
     const std::size_t entering = std::min<std::size_t>(wanted, MAX_BOTS);
@@ -197,6 +207,7 @@ std::shared_ptr<AIPlayer> CampaignPlayState::addCampaignBot(const feather::FePoi
     graphics.leg = "assets/campaignImages/" + bot.legGraphic;
     graphics.trail = "assets/images/trail_pink0.png";
     graphics.trailSmall = "assets/images/trail_small_pink0.png";
+    graphics.birdMissing = bot.birdGraphicMissing;
     auto bird = Player::create<AIPlayer>(x, y, Team::PINK, Reg::pink, graphics, this, bot.data);
     bird->map = aiMap;
     bird->gamePadID = 0;

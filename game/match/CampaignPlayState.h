@@ -23,6 +23,8 @@ struct CampaignBot {
     // File names under assets/campaignImages/; "null" where the entry names none, which loads nothing.
     std::string birdGraphic = "null";
     std::string legGraphic = "null";
+    // What the log says when the bird is made from an entry without "birdGraphic"; empty when it has one.
+    std::string birdGraphicMissing;
     // The default bird for an entry that is no object.
     BirdStats data;
 
@@ -37,10 +39,14 @@ struct CampaignBot {
 class CampaignPlayState : public PlayState {
 public:
     static constexpr const char* DEFAULT_FOLDER = "assets/campaign/1/";
-    // The most computer birds a career match adds: a full side, as the four people on the other one.
-    // A description asking for more (its bots, twice over with two people or more) has the rest left
-    // out and logged.
-    static constexpr int32_t MAX_BOTS = 4;
+    // The most computer birds a career match adds, a bound against a hostile description only: one
+    // asking for more (its bots, twice over with two people or more) has the rest left out and logged,
+    // and no more of its bots than this are read. The bound is the most birds whose career match frame
+    // stays within a quarter of the 16.7 ms budget, and never fewer than 16. Measured with match_bench
+    // (its line match_frame_16_birds_vs_budget; QV_CAREER_BIRDS times other counts) on a Release build,
+    // headless on SDL's software renderer: already 8 birds took 0.47 to 0.76 of the budget, so no count
+    // above 16 stays within a quarter and the floor holds; 16 birds took 0.55 to 1.13.
+    static constexpr int32_t MAX_BOTS = 16;
 
     explicit CampaignPlayState(std::optional<std::string> campaignPath = std::nullopt,
                                int32_t levelIndex = 0);
@@ -48,7 +54,7 @@ public:
 
     std::string dataPath;
     nlohmann::ordered_json botsData;
-    // The bots of `botsData`, read once.
+    // The bots of `botsData`, read once, MAX_BOTS at most.
     std::vector<CampaignBot> bots;
     std::string campaignPath;
     // Why the opponent's description cannot be played; empty when it can.
@@ -67,8 +73,8 @@ public:
     // `error` says why, naming `folder`.
     static nlohmann::ordered_json readCampaignData(const std::optional<std::string>& text,
                                                    const std::string& folder, std::string& error);
-    // The bots of such a description, in their order; `folder` ("…/" at the end) names the file where a
-    // value out of its range is logged.
+    // The bots of such a description, in their order, MAX_BOTS at most; `folder` ("…/" at the end) names
+    // the file where a value out of its range is logged.
     static std::vector<CampaignBot> readBots(const nlohmann::ordered_json& data,
                                              const std::string& folder = "");
     // Why the opponent in `folder` ("…/" at the end) cannot be played, or nothing when it can; the

@@ -172,12 +172,13 @@ void EditorState::placeTile(double x, double y, int32_t radius, int32_t tile) {
 
 std::shared_ptr<platform::BitmapData> EditorState::courtImage() const {
     if (bitmapData == nullptr || map == nullptr) return nullptr;
-    const int32_t w = bitmapData->width, h = bitmapData->height;
-    auto image = std::make_shared<platform::BitmapData>(w, h, true, Reg::solidBlack);
+    // Whatever the editor cannot draw (paddles, moving blocks, breakable and solid blocks, a block the
+    // ball broke while the court was tried out) keeps its loaded pixel.
+    auto image = bitmapData->clone();
+    const int32_t w = image->width, h = image->height;
     for (int32_t row = 1; row <= h && row < map->heightInTiles - 1; ++row) {
         for (int32_t col = 1; col <= w && col < map->widthInTiles - 1; ++col) {
-            const uint32_t loaded = bitmapData->getPixel32(col - 1, row - 1);
-            uint32_t colour = Reg::solidBlack;
+            uint32_t colour = 0;
             switch (map->getTile(col, row)) {
             case 1:
                 colour = Reg::blue;
@@ -194,21 +195,14 @@ std::shared_ptr<platform::BitmapData> EditorState::courtImage() const {
             case PINK_GOAL:
                 colour = Reg::goalPink;
                 break;
-            case 7:
-                colour = 0xFFFF0000u;
-                break;
-            case 9:
-                colour = Reg::red;
-                break;
-            case 0:
-                // Paddles and moving blocks are not built here and show as empty cells, yet they
-                // belong to the court: their pixels stay. Anything else empty (a broken wall) is empty.
-                if (loaded == Reg::darkBlue || loaded == Reg::verticalOrange || loaded == Reg::verticalPink)
-                    colour = loaded;
+            case ERASED:
+                colour = Reg::solidBlack;
                 break;
             default:
-                break; // erased cells and codes the court reader never gives inside: empty
+                continue;
             }
+            // Opaque, whatever the loaded alpha: the court reader takes any translucent pixel for a wall,
+            // so an erased translucent wall would come back.
             image->setPixel32(col - 1, row - 1, colour);
         }
     }

@@ -70,7 +70,8 @@ public:
     virtual void placeTile(double x, double y, int32_t radius, int32_t tile);
     virtual void toggleMode(const std::shared_ptr<Cursor>& cursor);
 
-    // The picture `save` writes: one opaque pixel per inner cell, as the editor shows the court.
+    // The picture `save` writes: the court as loaded, with every inner wall, goal and erased cell
+    // written over in its opaque colour.
     std::shared_ptr<platform::BitmapData> courtImage() const;
     // A court's file name: it ends in ".png" in any mix of cases, and holds no separator.
     static bool isCourtName(const std::string& name);

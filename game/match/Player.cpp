@@ -182,7 +182,9 @@ void Player::loadBirdGraphic(const std::string& path) {
     probe->loadGraphic(path);
     // The bird is then drawn as nothing at all: said, as every other picture the match cannot read is.
     if (probe->graphic == nullptr)
-        MatchLog::warn("Cannot read the bird picture \"" + path + "\"; the bird is not drawn");
+        MatchLog::warn(path == _graphics.bird && !_graphics.birdMissing.empty()
+                           ? _graphics.birdMissing
+                           : "Cannot read the bird picture \"" + path + "\"; the bird is not drawn");
     const auto frameWidth = static_cast<int32_t>(probe->width * 0.25);
     const auto frameHeight = static_cast<int32_t>(probe->height);
     probe->destroy();

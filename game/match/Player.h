@@ -37,6 +37,8 @@ struct BirdGraphics {
     std::string leg;
     std::string trail;
     std::string trailSmall;
+    // Said instead of the unreadable sheet's path when the description names no sheet at all.
+    std::string birdMissing;
 };
 
 // A bird of the match: flies by flapping against gravity, turns by a limited angular acceleration,

@@ -60,6 +60,53 @@ INSTANTIATE_TEST_SUITE_P(Table, BirdStatRanges, ::testing::ValuesIn(kRangeCases)
     return std::string(info.param.key) + (info.param.value < 0 ? "Below" : "Above");
 });
 
+struct RatingCase {
+    const char* name;
+    Json value;
+    int32_t held;
+    bool said;
+};
+
+void PrintTo(const RatingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BirdRatings : public ::testing::TestWithParam<RatingCase> {
+protected:
+    void SetUp() override { feather::FeG::teardown(); }
+};
+
+// The attack and defence ratings are held to 0 to 1000 like the bird's other numbers, each value outside
+// said once.
+TEST_P(BirdRatings, AreHeldToTheirRangeAndAValueOutsideIsSaid) {
+    const RatingCase& c = GetParam();
+    for (const char* key : {"attack", "defense"}) {
+        game::MatchLog::clear();
+        const BirdStats stats = BirdStats::fromJson(Json{{key, c.value}}, "\"assets/birds/odd/data.json\"");
+        EXPECT_EQ(std::string(key) == "attack" ? stats.attack : stats.defense, c.held) << key;
+        EXPECT_EQ(game::MatchLog::lines().size(), c.said ? 1u : 0u) << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BirdRatings,
+                         ::testing::Values(RatingCase{"MinusOne", -1, 0, true},
+                                           RatingCase{"LowestInt32", -2147483648LL, 0, true},
+                                           RatingCase{"FarBelow", -1e30, 0, true},
+                                           RatingCase{"FarAbove", 1e30, 1000, true},
+                                           RatingCase{"Zero", 0, 0, false}, RatingCase{"Within", 7, 7, false},
+                                           RatingCase{"AtTheBound", 1000, 1000, false},
+                                           RatingCase{"PastTheBound", 1001, 1000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BirdRating, TheLineSaysAWholeRatingAsWritten) {
+    feather::FeG::teardown();
+    BirdStats::fromJson(Json{{"attack", -2147483648LL}}, "of bot 1 in \"assets/campaign/3/data.json\"");
+    ASSERT_EQ(game::MatchLog::lines().size(), 1u);
+    EXPECT_EQ(game::MatchLog::lines().back(),
+              "The bird description of bot 1 in \"assets/campaign/3/data.json\" gives attack -2147483648, "
+              "outside 0 to 1000; using 0");
+}
+
 TEST(BirdStatRange, TheLineNamesTheDescriptionTheValueAndWhatIsUsed) {
     feather::FeG::teardown();
     BirdStats::fromJson(Json{{"maxTurnSpeedWhileFlapping", -1e308}}, "\"assets/birds/odd/data.json\"");
@@ -73,10 +120,16 @@ TEST(BirdStatRange, TheLineNamesTheDescriptionTheValueAndWhatIsUsed) {
 TEST(BirdStatRange, TheDefaultBirdLiesWithinEveryRange) {
     const BirdStats d = game::DEFAULT_BIRD;
     const std::pair<std::string_view, double> values[] = {
-        {"carrySpeed", d.carrySpeed},         {"flySpeed", d.flySpeed},
-        {"thrustPower", d.thrustPower},       {"angularSpeed", d.angularSpeed},
-        {"maxTackleSpeed", d.maxTackleSpeed}, {"maxTurnSpeedWhileFlapping", *d.maxTurnSpeedWhileFlapping},
-        {"maxTurnSpeed", *d.maxTurnSpeed},    {"accuracy", d.accuracy}};
+        {"carrySpeed", d.carrySpeed},
+        {"flySpeed", d.flySpeed},
+        {"thrustPower", d.thrustPower},
+        {"angularSpeed", d.angularSpeed},
+        {"maxTackleSpeed", d.maxTackleSpeed},
+        {"maxTurnSpeedWhileFlapping", *d.maxTurnSpeedWhileFlapping},
+        {"maxTurnSpeed", *d.maxTurnSpeed},
+        {"accuracy", d.accuracy},
+        {"attack", d.attack},
+        {"defense", d.defense}};
     for (const auto& [key, value] : values) {
         bool found = false;
         for (const game::BirdStatRange& range : game::BIRD_STAT_RANGES) {

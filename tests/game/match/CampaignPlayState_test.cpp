@@ -4,6 +4,7 @@
 #include "engine/math/FePoint.h"
 #include "game/core/Reg.h"
 #include "game/match/AIPlayer.h"
+#include "game/match/MatchLog.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/TrainingMontage.h"
 #include "tests/support/MatchHarness.h"
@@ -160,7 +161,7 @@ TEST_F(CampaignMatchTest, TwoPeopleMeetEveryBotTwice) {
     EXPECT_EQ(match->entries[1].x, feather::FeG::width * 0.25);
 }
 
-struct BotCapCase {
+struct BotCountCase {
     const char* name;
     int botsInFile;
     int people;
@@ -168,45 +169,116 @@ struct BotCapCase {
     int ignored;
 };
 
-void PrintTo(const BotCapCase& c, std::ostream* os) {
+void PrintTo(const BotCountCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CampaignBotCap : public CampaignMatchTest, public ::testing::WithParamInterface<BotCapCase> {};
+constexpr int BOUND = CampaignPlayState::MAX_BOTS;
 
-// A description can ask for any number of birds; a match adds a full side at most and says what it left.
-TEST_P(CampaignBotCap, AddsAtMostAFullSideAndLogsTheRest) {
-    const BotCapCase& c = GetParam();
+// The first `count` entries of a file of `inFile` bots b1, b2, … entered over and over in its order.
+std::vector<std::string> inFileOrder(int count, int inFile) {
+    std::vector<std::string> names;
+    for (int n = 0; n < count; ++n)
+        names.push_back("b" + std::to_string(n % inFile + 1));
+    return names;
+}
+
+class CampaignBotCount : public CampaignMatchTest, public ::testing::WithParamInterface<BotCountCase> {};
+
+// Every bot of the file enters, twice with two people; only a file past any sensible size has the rest
+// left out, and says so.
+TEST_P(CampaignBotCount, EntersEveryBotUpToTheBoundAndLogsTheRest) {
+    const BotCountCase& c = GetParam();
     for (int p = 0; p < c.people; ++p)
         enable(static_cast<std::size_t>(p), p % 2 == 0 ? "yellow" : "pink");
     auto bots = nlohmann::ordered_json::array();
     for (int i = 0; i < c.botsInFile; ++i)
         bots.push_back({{"birdGraphic", "b" + std::to_string(i + 1)}});
     auto match = start(nlohmann::ordered_json{{"bots", bots}}.dump());
+    EXPECT_LE(match->bots.size(), static_cast<std::size_t>(BOUND)) << "only what can enter is read";
     ::testing::internal::CaptureStdout();
     const int32_t entries = match->addPlayers(0.5);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(entries, c.people + static_cast<int32_t>(c.botsEntering.size()));
-    run(0.5 * std::min(entries, 12) + 0.5);
+    match->clock = 0;
+    run(0.5 * entries + 0.5);
     std::vector<std::string> botsSeen;
-    for (const auto& e : match->entries)
+    for (std::size_t i = 0; i < match->entries.size(); ++i) {
+        const auto& e = match->entries[i];
+        EXPECT_NEAR(e.time, 0.5 * static_cast<double>(i + 1), 0.011) << e.who;
         if (e.who.rfind("bot:", 0) == 0) botsSeen.push_back(e.who.substr(4));
+    }
     EXPECT_EQ(botsSeen, c.botsEntering);
     if (c.ignored == 0) {
         EXPECT_EQ(out, "");
     } else {
         EXPECT_EQ(out, "Warning: Career opponent \"assets/campaign/1/\": " + std::to_string(c.ignored) +
-                           " computer birds ignored, a match takes at most 4\n");
+                           " computer birds ignored, a match takes at most " + std::to_string(BOUND) + "\n");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Counts, CampaignBotCap,
-    ::testing::Values(BotCapCase{"TwoBotsTwoPeople", 2, 2, {"b1", "b2", "b1", "b2"}, 0},
-                      BotCapCase{"ThreeBotsTwoPeople", 3, 2, {"b1", "b2", "b3", "b1"}, 2},
-                      BotCapCase{"FiveBotsOnePerson", 5, 1, {"b1", "b2", "b3", "b4"}, 1},
-                      BotCapCase{"TwoThousandBots", 2000, 1, {"b1", "b2", "b3", "b4"}, 1996}),
-    [](const ::testing::TestParamInfo<BotCapCase>& info) { return std::string(info.param.name); });
+    Counts, CampaignBotCount,
+    ::testing::Values(BotCountCase{"TwoBotsTwoPeople", 2, 2, {"b1", "b2", "b1", "b2"}, 0},
+                      BotCountCase{"ThreeBotsTwoPeople", 3, 2, {"b1", "b2", "b3", "b1", "b2", "b3"}, 0},
+                      BotCountCase{"FiveBotsOnePerson", 5, 1, {"b1", "b2", "b3", "b4", "b5"}, 0},
+                      BotCountCase{"TheBoundOnePerson", BOUND, 1, inFileOrder(BOUND, BOUND), 0},
+                      BotCountCase{"OnePastHalfTheBoundTwoPeople", BOUND / 2 + 1, 2,
+                                   inFileOrder(BOUND, BOUND / 2 + 1), 2 * (BOUND / 2 + 1) - BOUND},
+                      BotCountCase{"TenThousandBots", 10000, 1, inFileOrder(BOUND, 10000), 10000 - BOUND}),
+    [](const ::testing::TestParamInfo<BotCountCase>& info) { return std::string(info.param.name); });
+
+struct SheetCase {
+    const char* name;
+    Json entry;
+    const char* birdGraphic;
+    std::vector<std::string> said;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr const char* NO_SHEET =
+    "The bird description of bot 2 in \"assets/campaign/1/data.json\" has no \"birdGraphic\"; the bird is "
+    "not drawn";
+
+class CampaignBotSheet : public CampaignMatchTest, public ::testing::WithParamInterface<SheetCase> {};
+
+// An entry without a sheet keeps the path ending in "null", which loads nothing; the log says the entry
+// has none rather than naming that path.
+TEST_P(CampaignBotSheet, ASheetThatIsMissingOrUnreadableIsSaidAsSuch) {
+    qvtest::MatchHarness::slots({});
+    auto match = enter(std::make_shared<CampaignPlayState>("assets/campaign/1/", 0));
+    ASSERT_NE(match->aiMap, nullptr);
+    MatchLog::clear();
+    const CampaignBot bot =
+        CampaignBot::fromJson(GetParam().entry, "of bot 2 in \"assets/campaign/1/data.json\"");
+    EXPECT_EQ(bot.birdGraphic, GetParam().birdGraphic);
+    auto bird = match->addCampaignBot(feather::FePoint(feather::FeG::width * 0.75, 300), bot);
+    ASSERT_NE(bird, nullptr);
+    EXPECT_EQ(bird->graphic != nullptr, GetParam().said.empty());
+    EXPECT_EQ(MatchLog::lines(), GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CampaignBotSheet,
+    ::testing::Values(
+        SheetCase{"Missing", Json{{"legGraphic", "botLeg.png"}}, "null", {NO_SHEET}},
+        SheetCase{"NotText", Json{{"birdGraphic", 7}, {"legGraphic", "botLeg.png"}}, "null", {NO_SHEET}},
+        SheetCase{
+            "NoObject",
+            Json(12),
+            "null",
+            {NO_SHEET, "Cannot read the leg picture \"assets/campaignImages/null\"; the legs are not drawn"}},
+        SheetCase{
+            "Unreadable",
+            Json{{"birdGraphic", "nothere.png"}, {"legGraphic", "botLeg.png"}},
+            "nothere.png",
+            {"Cannot read the bird picture \"assets/campaignImages/nothere.png\"; the bird is not drawn"}},
+        SheetCase{
+            "Shipped", Json{{"birdGraphic", "bot1.png"}, {"legGraphic", "botLeg.png"}}, "bot1.png", {}}),
+    [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CampaignMatchTest, WithNoBotsOnlyThePeopleEnter) {
     enable(0, "yellow");

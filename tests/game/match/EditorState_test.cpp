@@ -201,7 +201,7 @@ TEST_F(EditorStateTest, SaveWritesWhatTheEditorShowsAndKeepsTheSize) {
     EXPECT_EQ(saved->height, H);
     EXPECT_EQ(saved->getPixel32(2, 2), Reg::solidBlack);
     EXPECT_EQ(saved->getPixel32(3, 2), Reg::blue); // a translucent wall is written as a wall
-    EXPECT_EQ(saved->getPixel32(4, 2), Reg::solidBlack);
+    EXPECT_EQ(saved->getPixel32(4, 2), Reg::red);
     EXPECT_EQ(saved->getPixel32(5, 2), PURE_RED);
     EXPECT_EQ(saved->getPixel32(6, 2), Reg::yellow);
     EXPECT_EQ(saved->getPixel32(7, 2), Reg::pink);
@@ -212,6 +212,28 @@ TEST_F(EditorStateTest, SaveWritesWhatTheEditorShowsAndKeepsTheSize) {
     EXPECT_EQ(saved->getPixel32(15, 3), Reg::verticalOrange);
     EXPECT_EQ(saved->getPixel32(16, 3), Reg::verticalPink);
     EXPECT_EQ(saved->getPixel32(20, 12), Reg::solidBlack);
+}
+
+// Trying the court out breaks its blocks; the court as drawn still has them.
+TEST_F(EditorStateTest, ABlockTheBallBrokeIsStillThereWhenTheCourtIsReopened) {
+    auto editor = open(path);
+    step(45);
+    ASSERT_EQ(editor->balls->length, 1);
+    // The person draws, so no bird takes the ball.
+    editor->toggleMode(editor->cursors->members->at(0));
+    auto ball = editor->balls->members->at(0);
+    ball->revive();
+    const double bs = editor->blockSize;
+    // Under the breakable block at grid cell (5, 3), flying up into it; the block is the first of its
+    // row the ball meets, so the walls beside it do not stop the ball first.
+    ball->setPosition(editor->map->x + bs * 5 + 1, editor->map->y + bs * 5);
+    ball->velocity->set(0, -600);
+    for (int i = 0; i < 30 && editor->map->getTile(5, 3) == 9; ++i)
+        step();
+    ASSERT_EQ(editor->map->getTile(5, 3), 0);
+    ASSERT_TRUE(editor->save());
+    auto reopened = open(path);
+    EXPECT_EQ(reopened->map->getTile(5, 3), 9);
 }
 
 TEST_F(EditorStateTest, AnErasedTranslucentWallReloadsEmpty) {
