@@ -587,7 +587,9 @@ void TextField::breakLines() {
             lineStart = paragraphStart = next;
             scan = ParagraphScan(_chars, next);
         }
-        if (lineStart < cleanFrom) continue;
+        // The empty line after a closing break takes its height from the last character: it is kept only
+        // while that character is unchanged.
+        if (std::min(lineStart, count - 1) < cleanFrom) continue;
         const int oldStart = lineStart - shift;
         while (old < _oldLines.size() && _oldLines[old].begin < oldStart)
             ++old;

@@ -41,6 +41,18 @@ int softwareRenderDriver() {
     }
     return -1;
 }
+
+// SDL sleeps whole milliseconds, never fewer than asked: the rest rounded up wakes at the deadline or
+// just after it, and the pacing takes what was overslept from the next frame's wait.
+void sleepUntilCount(std::uint64_t deadline) {
+    const Uint64 perSecond = SDL_GetPerformanceFrequency();
+    for (Uint64 now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter())
+        SDL_Delay(static_cast<Uint32>(((deadline - now) * 1000 + perSecond - 1) / perSecond));
+}
+
+FramePacer::Clock performanceCounter() {
+    return {SDL_GetPerformanceCounter, SDL_GetPerformanceFrequency(), sleepUntilCount};
+}
 } // namespace
 
 struct Application::Native {
@@ -51,7 +63,6 @@ struct Application::Native {
     std::unique_ptr<GLContext> gl;
     bool sdlStarted = false;
     Uint64 startTicks = 0;
-    Uint64 nextFrameTicks = 0;
     std::unique_ptr<JoystickInput> joysticks;
     // Fingers by (touch device, finger) to compact touch point ids.
     std::map<std::pair<int64_t, int64_t>, int> fingers;
@@ -151,6 +162,7 @@ void Application::open() {
         _native->gl = GLContext::attach(_native->window, _native->renderer);
         SDL_GetRendererOutputSize(_native->renderer, &w, &h);
         _native->startTicks = SDL_GetTicks64();
+        _pacer.emplace(performanceCounter());
     } else {
         _native->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!_native->surface)
@@ -204,6 +216,14 @@ void Application::setClock(std::function<int()> clock) {
     _clock = std::move(clock);
 }
 
+void Application::setPacingClock(std::optional<FramePacer::Clock> clock) {
+    _pacer.reset();
+    if (clock)
+        _pacer.emplace(std::move(*clock));
+    else if (_backend == Backend::Window)
+        _pacer.emplace(performanceCounter());
+}
+
 void Application::run() {
     if (_backend == Backend::Headless) return;
     while (!_closeRequested)
@@ -212,9 +232,8 @@ void Application::run() {
 
 void Application::stepFrame() {
     if (!_native->renderer) return;
-    double period = 1000.0 / std::max(0.1, _stage->get_frameRate());
     if (_backend == Backend::Headless) {
-        _headlessMs += period;
+        _headlessMs += 1000.0 / std::max(0.1, _stage->get_frameRate());
         pumpJoystickEvents();
     } else {
         pumpWindowEvents();
@@ -225,13 +244,8 @@ void Application::stepFrame() {
     guarded([&] { _stage->dispatchEvent(enterFrame); });
     if (!_native->renderer) return;
     render();
-    if (_backend == Backend::Window) {
-        // Pace to the stage's frame rate; vertical sync alone would ignore a lowered rate.
-        Uint64 now = SDL_GetTicks64();
-        Uint64 target = _native->nextFrameTicks;
-        if (target > now) SDL_Delay(static_cast<Uint32>(target - now));
-        _native->nextFrameTicks = std::max(now, target) + static_cast<Uint64>(period);
-    }
+    // Paced to the stage's frame rate: vertical sync alone would ignore a lowered rate.
+    if (_pacer) _pacer->framePresented(_stage->get_frameRate());
 }
 
 void Application::render() {

@@ -4,11 +4,13 @@
 #include "platform/display/Stage.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/window/Backend.h"
+#include "platform/window/FramePacer.h"
 #include "platform/window/Timer.h"
 #include "platform/window/WindowSettings.h"
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,10 @@ public:
     int getTimer() const;
     // Replaces the clock; null restores the backend's own.
     void setClock(std::function<int()> clock);
+    // Replaces the counter and the wait that hold frames to the stage's frame rate; none restores the
+    // backend's own: the window's high-resolution counter, and no pacing headless, where frames run as
+    // fast as they are stepped and the clock moves one frame period each.
+    void setPacingClock(std::optional<FramePacer::Clock> clock);
 
     // Runs frames until close is requested (window loop). Returns at once for a headless backend.
     void run();
@@ -121,6 +127,7 @@ private:
     struct Native;
     std::unique_ptr<Native> _native;
     std::function<int()> _clock;
+    std::optional<FramePacer> _pacer;
     double _headlessMs = 0.0;
     bool _closeRequested = false;
     bool _keepFrames = false;

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,46 @@ protected:
         return f->get_textWidth();
     }
     static double lineHeight(double size = 20.0) { return field("A", size)->get_textHeight(); }
+    // The first difference between the lines of `edited` and those of a field given its text, formats
+    // and box from the start.
+    static ::testing::AssertionResult sameLayoutAsANewField(TextField& edited) {
+        auto fresh = field(edited.get_text());
+        fresh->set_wordWrap(edited.get_wordWrap());
+        fresh->set_width(edited.get_width());
+        for (int i = 0, run = 0; i < edited.get_length(); i = run) {
+            const TextFormat f = edited.getTextFormat(i);
+            while (run < edited.get_length() && edited.getTextFormat(run) == f)
+                ++run;
+            fresh->setTextFormat(f, i, run);
+        }
+        const auto& lines = edited.lines();
+        const auto& expected = fresh->lines();
+        if (lines.size() != expected.size())
+            return ::testing::AssertionFailure()
+                   << lines.size() << " lines, a new field has " << expected.size();
+        auto differs = [](double a, double b) { return std::abs(a - b) > 1e-9 * std::max(1.0, std::abs(a)); };
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const TextField::Line& a = lines[i];
+            const TextField::Line& b = expected[i];
+            if (a.begin != b.begin || a.end != b.end || a.paragraphStart != b.paragraphStart ||
+                differs(a.x, b.x) || differs(a.y, b.y) || differs(a.width, b.width) ||
+                differs(a.ascent, b.ascent) || differs(a.descent, b.descent) ||
+                differs(a.leading, b.leading) || differs(a.spaceExtra, b.spaceExtra))
+                return ::testing::AssertionFailure()
+                       << "line " << i << ": [" << a.begin << ", " << a.end << ") of " << a.paragraphStart
+                       << " at (" << a.x << ", " << a.y << "), " << a.width << " wide, " << a.ascent << " + "
+                       << a.descent << " + " << a.leading << " high, spaces +" << a.spaceExtra
+                       << "; a new field's: [" << b.begin << ", " << b.end << ") of " << b.paragraphStart
+                       << " at (" << b.x << ", " << b.y << "), " << b.width << " wide, " << b.ascent << " + "
+                       << b.descent << " + " << b.leading << " high, spaces +" << b.spaceExtra;
+        }
+        if (differs(edited.get_textWidth(), fresh->get_textWidth()) ||
+            differs(edited.get_textHeight(), fresh->get_textHeight()))
+            return ::testing::AssertionFailure()
+                   << "text " << edited.get_textWidth() << " by " << edited.get_textHeight()
+                   << ", a new field's " << fresh->get_textWidth() << " by " << fresh->get_textHeight();
+        return ::testing::AssertionSuccess();
+    }
 };
 
 TEST_F(TextFieldTest, SingleLineMetricsAndAutoSize) {
@@ -360,27 +403,7 @@ TEST_P(TextFieldEditTest, LinesAfterAChangeAreThoseOfANewField) {
     auto edited = wrapping(base);
     edited->get_textHeight();
     GetParam().edit(*edited);
-    const auto& lines = edited->lines();
-
-    auto fresh = wrapping(edited->get_text());
-    fresh->set_width(edited->get_width());
-    for (int i = 0; i < edited->get_length(); ++i) {
-        const TextFormat f = edited->getTextFormat(i);
-        if (!(f == fresh->getTextFormat(i))) fresh->setTextFormat(f, i, i + 1);
-    }
-    const auto& expected = fresh->lines();
-    ASSERT_EQ(lines.size(), expected.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(lines[i].begin, expected[i].begin);
-        EXPECT_EQ(lines[i].end, expected[i].end);
-        EXPECT_EQ(lines[i].paragraphStart, expected[i].paragraphStart);
-        EXPECT_DOUBLE_EQ(lines[i].width, expected[i].width);
-        EXPECT_DOUBLE_EQ(lines[i].x, expected[i].x);
-        EXPECT_DOUBLE_EQ(lines[i].y, expected[i].y);
-    }
-    EXPECT_DOUBLE_EQ(edited->get_textWidth(), fresh->get_textWidth());
-    EXPECT_DOUBLE_EQ(edited->get_textHeight(), fresh->get_textHeight());
+    EXPECT_TRUE(sameLayoutAsANewField(*edited));
 }
 
 std::string without(std::string text, std::size_t at, std::size_t count) {
@@ -441,9 +464,142 @@ INSTANTIATE_TEST_SUITE_P(
                      indented.indent = 30.0;
                      f.setTextFormat(indented, 800, 900);
                  }},
+        EditCase{"LargerLettersBeforeATrailingBreak",
+                 [](TextField& f) {
+                     f.appendText("\n");
+                     f.get_numLines();
+                     f.setTextFormat(TextFormat(std::nullopt, 40.0), f.get_length() - 3);
+                 }},
         EditCase{"AnotherTextAltogether", [](TextField& f) { f.set_text(longText(2000, true)); }},
         EditCase{"NarrowerField", [](TextField& f) { f.set_width(200.0); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The empty line after a closing break is as high as the letters before it.
+TEST_F(TextFieldTest, AReformattedTextEndingInABreakIsAsHighAsANewOne) {
+    auto f = field("ab\n");
+    EXPECT_DOUBLE_EQ(f->get_textHeight(), 2 * lineHeight(20.0));
+    f->setTextFormat(TextFormat(std::nullopt, 40.0));
+    EXPECT_DOUBLE_EQ(f->get_textHeight(), field("ab\n", 40.0)->get_textHeight());
+    EXPECT_DOUBLE_EQ(f->get_textHeight(), 2 * lineHeight(40.0));
+}
+
+// Words, spaces and breaks of every kind, for the edits below; a third of them end in a break.
+std::string randomPiece(std::mt19937& rng, int words) {
+    static const char* const kGaps[] = {" ", " ", " ", " ", "  ", "\n", "\r\n", "\r", "\n\n"};
+    std::string out;
+    for (int w = 0; w < words; ++w) {
+        if (w > 0 || rng() % 3 == 0) out += kGaps[rng() % std::size(kGaps)];
+        const int letters = 1 + static_cast<int>(rng() % 9);
+        for (int i = 0; i < letters; ++i)
+            out += static_cast<char>('a' + rng() % 26);
+    }
+    static const char* const kBreaks[] = {"\n", "\r\n", "\r"};
+    if (rng() % 3 == 0) out += kBreaks[rng() % std::size(kBreaks)];
+    return out;
+}
+
+// Many edits of every kind, one after another on the same field, some of them together before it is laid
+// out: after each, the field's lines are those of a new field.
+TEST_F(TextFieldTest, RandomEditsLeaveTheLinesOfANewField) {
+    for (std::uint32_t seed = 1; seed <= 16; ++seed) {
+        std::mt19937 rng(seed);
+        auto f = field(randomPiece(rng, 20));
+        f->set_wordWrap(true);
+        f->set_width(220.0);
+        f->get_textHeight();
+        std::string done;
+        for (int step = 0; step < 80; ++step) {
+            const int length = f->get_length();
+            // A third of the ranges run to the end of the text, where a closing break's line lies.
+            const bool toTheEnd = rng() % 3 == 0;
+            const int begin = toTheEnd ? std::max(0, length - 1 - static_cast<int>(rng() % 4))
+                                       : static_cast<int>(rng() % static_cast<unsigned>(length + 1));
+            const int end =
+                toTheEnd ? length
+                         : begin + static_cast<int>(rng() %
+                                                    static_cast<unsigned>(std::min(length - begin, 30) + 1));
+            TextFormat format;
+            switch (length > 300 ? 1 + rng() % 2 : rng() % 11) {
+            case 0: {
+                const std::string more = randomPiece(rng, 1 + static_cast<int>(rng() % 4));
+                if (rng() % 2 == 0)
+                    f->appendText(more);
+                else
+                    f->set_text(f->get_text() + more);
+                done = "append";
+                break;
+            }
+            case 1:
+                f->replaceText(begin, end, "");
+                done = "erase";
+                break;
+            case 2:
+                f->replaceText(begin, end, randomPiece(rng, 1 + static_cast<int>(rng() % 3)));
+                done = "replace";
+                break;
+            case 3: {
+                static const char* const kBreaks[] = {"\n", "\r\n", "\r"};
+                if (rng() % 3 != 0)
+                    f->appendText(kBreaks[rng() % std::size(kBreaks)]);
+                else if (length > 0)
+                    f->replaceText(length - 1, length, "");
+                done = "closing break";
+                break;
+            }
+            case 4:
+                format.size = std::vector<double>{12.0, 20.0, 27.0, 40.0}[rng() % 4];
+                done = "size";
+                break;
+            case 5:
+                format.bold = rng() % 2 == 0;
+                done = "bold";
+                break;
+            case 6:
+                switch (rng() % 4) {
+                case 0:
+                    format.leftMargin = std::vector<double>{0.0, 10.0}[rng() % 2];
+                    break;
+                case 1:
+                    format.rightMargin = std::vector<double>{0.0, 25.0}[rng() % 2];
+                    break;
+                case 2:
+                    format.leading = std::vector<double>{0.0, 5.0}[rng() % 2];
+                    break;
+                default:
+                    format.indent = std::vector<double>{0.0, 15.0, 40.0}[rng() % 3];
+                }
+                done = "indent, margin or leading";
+                break;
+            case 7:
+                format.align = std::vector<std::string>{"left", "center", "right", "justify"}[rng() % 4];
+                done = "align";
+                break;
+            case 8:
+                f->set_width(80.0 + rng() % 320);
+                done = "width";
+                break;
+            case 9:
+                f->set_text(randomPiece(rng, static_cast<int>(rng() % 30)));
+                done = "new text";
+                break;
+            default:
+                f->set_text(f->get_text());
+                done = "same text";
+                break;
+            }
+            if (!(format == TextFormat())) f->setTextFormat(format, begin, end);
+            // Some edits come together, with the lines only broken or not laid out at all between them.
+            if (rng() % 4 == 0) continue;
+            if (rng() % 4 == 0) {
+                f->get_numLines();
+                continue;
+            }
+            ASSERT_TRUE(sameLayoutAsANewField(*f))
+                << "seed " << seed << ", step " << step << " (" << done << " " << begin << ".." << end
+                << ") of \"" << f->get_text() << "\"";
+        }
+    }
+}
 
 // A letter typed at the end, or changed in the middle, lays out the lines around it, not the text.
 TEST_F(TextFieldTest, ALetterChangedLaysOutOnlyTheLinesAroundIt) {
