@@ -10,6 +10,7 @@
 
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/sound/SoundFrontEnd.h"
@@ -279,7 +280,9 @@ void LevelPreview::onLoadImage(const std::shared_ptr<platform::BitmapData>& load
     _request = nullptr;
     if (!exists || !image || !loaded) return;
     bitmapData = loaded;
-    image->set_pixels(bitmapData);
+    // Outside the graphic cache: finding a picture there, or a free key for it, walks every graphic the
+    // cache holds, and a screen of thousands of entries would walk thousands for each picture.
+    image->set_frames(feather::FeGraphic::fromBitmapData(bitmapData, false, "", false)->get_imageFrame());
     afterImageLoaded();
 }
 
