@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
@@ -224,6 +225,7 @@ TEST_F(CourtScreenTest, PicturesNearestTheCursorArriveFirst) {
     for (int i = 0; i < 90; ++i)
         addCourt("court" + std::to_string(i) + ".png");
     auto screen = openCourts(90, false);
+    const std::size_t cached = FeG::bitmap->_cache->size();
     const auto& near = *screen->boxes[90];
     const auto& far = *screen->boxes[0];
     for (int frame = 0; frame < 3; ++frame) {
@@ -235,6 +237,8 @@ TEST_F(CourtScreenTest, PicturesNearestTheCursorArriveFirst) {
     EXPECT_EQ(far.bitmapData, nullptr);
     h->settlePictures();
     EXPECT_NE(far.bitmapData, nullptr) << "every picture arrives in the end";
+    // Every graphic the cache holds is walked to find a picture's key there: the pictures stay out of it.
+    EXPECT_LT(FeG::bitmap->_cache->size(), cached + 10);
     EXPECT_EQ(game::PreviewLoader::pending(), 0u);
 }
 
