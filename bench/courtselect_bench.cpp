@@ -6,6 +6,9 @@
 //   hundred kilobytes that would unpack to 128 MB each);
 // - the career's opponents as shipped (portraits of 345 x 345);
 // - eight opponents, each with a portrait of one colour of 2048 x 2048, the largest a portrait may be.
+// And with 10,000 of the players' own courts, the longest frame after the screen's first (which lists
+// the folder) over the screen's first five seconds: a frame should cost what is on screen, not what the
+// folder holds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -56,14 +59,12 @@ public:
             else
                 fs::copy_file(blank, court, fs::copy_options::overwrite_existing);
         }
-        game::EditorState::customLevelsFolder = (_folder / "courts").string() + "/";
         if (bigPortraits) {
             for (int i = 1; i <= 8; ++i) {
                 const fs::path opponent = _folder / "career" / std::to_string(i);
                 fs::create_directories(opponent);
                 qvtest::writeOneColourPng((opponent / "portrait.png").string(), 2048, 2048, 0x204080u * i);
             }
-            game::CampaignLevelSelectState::opponentsFolder = (_folder / "career").string() + "/";
         }
 
         qvtest::EngineHarness::Options options;
@@ -71,6 +72,10 @@ public:
         options.flags = 0;
         _harness = qvtest::EngineHarness::bootGame(options);
         _app = &_harness->app();
+        // After the boot, whose reset of the process's statics puts both folders back.
+        game::EditorState::customLevelsFolder = (_folder / "courts").string() + "/";
+        if (bigPortraits)
+            game::CampaignLevelSelectState::opponentsFolder = (_folder / "career").string() + "/";
         step();
         // The way in, as players come: the team selection has shown its fonts and played its sounds.
         feather::FeG::switchState(std::make_shared<game::TeamSelectState>());
@@ -109,6 +114,18 @@ public:
             longest = std::max(longest, step());
             if (frame > 0 && game::PreviewLoader::pending() == 0) break;
         }
+        return longest;
+    }
+    // Opens the court screen and steps five seconds of frames; the longest after the first, in seconds.
+    double enterForFiveSeconds() {
+        _screen = std::make_shared<game::LevelSelectState>(0);
+        feather::FeG::switchState(_screen);
+        // The frame that opens it: the switch takes effect at the start of an update.
+        for (int frame = 0; frame < 60 && feather::FeG::get_state() != _screen; ++frame)
+            step();
+        double longest = 0;
+        for (int frame = 1; frame < 5 * 60; ++frame)
+            longest = std::max(longest, step());
         return longest;
     }
     std::size_t boxes() const { return _screen ? _screen->boxes.size() : 0; }
@@ -163,6 +180,23 @@ void BM_EnterCareerBigPortraitsLongestFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EnterCareerBigPortraitsLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+void BM_CourtSelect10000CourtsLongestFrame(benchmark::State& state) {
+    SelectionBench bench(10000, false, false);
+    double worst = 0;
+    for (auto _ : state) {
+        const double longest = bench.enterForFiveSeconds();
+        worst = std::max(worst, longest);
+        state.SetIterationTime(longest);
+    }
+    state.counters["entries"] = static_cast<double>(bench.boxes());
+    state.counters["pictures"] = static_cast<double>(bench.pictures());
+    state.counters["worst_ms"] = worst * 1000;
+}
+BENCHMARK(BM_CourtSelect10000CourtsLongestFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
 // The baseline: the frame budget itself.
 void BM_FrameBudget(benchmark::State& state) {
     for (auto _ : state)
@@ -182,5 +216,7 @@ int main(int argc, char** argv) {
          {"career_longest_frame_vs_budget", "BM_EnterCareerLongestFrame/manual_time",
           "BM_FrameBudget/manual_time"},
          {"career_big_portraits_longest_frame_vs_budget",
-          "BM_EnterCareerBigPortraitsLongestFrame/manual_time", "BM_FrameBudget/manual_time"}});
+          "BM_EnterCareerBigPortraitsLongestFrame/manual_time", "BM_FrameBudget/manual_time"},
+         {"courtselect_10000_courts_longest_frame_vs_budget",
+          "BM_CourtSelect10000CourtsLongestFrame/iterations:2/manual_time", "BM_FrameBudget/manual_time"}});
 }

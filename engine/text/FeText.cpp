@@ -147,7 +147,8 @@ void FeText::regenGraphic() {
     const double fullWidth = textField->get_width();
     const double textHeight = textField->get_textHeight();
     // An emptied text keeps its bitmap height, so a text that is cleared and refilled does not jump.
-    const double fullHeight = textHeight == 0.0 ? oldHeight : textHeight + VERTICAL_GUTTER;
+    const double fullHeight =
+        std::max(textHeight == 0.0 ? oldHeight : textHeight + VERTICAL_GUTTER, _pictureHeightFloor);
     // A picture larger than a few screens is cut to its top left: the rest could never be seen whole,
     // and its pixels would cost more memory than the game has.
     const double side = maxPictureSide();

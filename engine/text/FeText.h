@@ -127,6 +127,9 @@ public:
     const std::shared_ptr<platform::TextFormat>& get_defaultFormat() const { return _defaultFormat; }
 
 protected:
+    // The least height the picture takes, for a text that grows to a height known beforehand (the
+    // typewriter's): it is then made once rather than again for every line the text grows by.
+    double _pictureHeightFloor = 0;
     std::shared_ptr<platform::TextFormat> _defaultFormat;
     std::shared_ptr<platform::TextFormat> _formatAdjusted;
     std::vector<std::shared_ptr<FeTextFormatRange>> _formatRanges;

@@ -80,7 +80,19 @@ void FeTypeText::start(std::optional<double> Delay, bool ForceRestart, bool Auto
     if (SkipKeys) skipKeys = *SkipKeys;
     if (Callback) completeCallback = std::move(Callback);
     insertBreakLines();
+    // The picture is made as tall as the whole text at once: made afresh for each line typed, a story
+    // of many lines would make and upload a picture of several screens on every frame.
+    _pictureHeightFloor = finalPictureHeight();
     if (useDefaultSound) loadDefaultSound();
+}
+
+double FeTypeText::finalPictureHeight() {
+    if (!textField) return 0;
+    const std::string shown = text;
+    set_text(prefix + _finalText);
+    const double height = textField->get_textHeight();
+    set_text(shown);
+    return height == 0.0 ? 0.0 : height + VERTICAL_GUTTER;
 }
 
 void FeTypeText::insertBreakLines() {
@@ -144,6 +156,7 @@ void FeTypeText::erase(std::optional<double> Delay, bool ForceRestart,
 }
 
 void FeTypeText::resetText(const std::string& Text) {
+    _pictureHeightFloor = 0;
     set_text("");
     _finalText = Text;
     _typing = false;

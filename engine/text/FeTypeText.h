@@ -61,6 +61,9 @@ public:
     bool get_waiting() const { return _waiting; }
 
 protected:
+    // The height of the final text's picture, as the field lays it out now.
+    double finalPictureHeight();
+
     std::string _finalText;
     double _timer = 0;
     double _waitTimer = 0;

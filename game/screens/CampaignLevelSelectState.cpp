@@ -152,14 +152,29 @@ void CampaignLevelSelectState::loadLevels() {
                                                   PORTRAIT_SIZE);
         box->maxPictureWidth = MAX_PORTRAIT_SIDE;
         box->maxPictureHeight = MAX_PORTRAIT_SIDE;
-        boxes.push_back(box);
+        addBox(box);
         if (lockedIn(locks, static_cast<std::int32_t>(i))) box->lock();
-        add(box);
     }
 
     if (unlock) unlockLevel(nextLevel);
     nameText->set_y(0.5 * H + 0.3 * H + 20);
     updateNameText();
+}
+
+std::pair<std::int32_t, std::int32_t> CampaignLevelSelectState::boxesInView() const {
+    const auto count = static_cast<std::int32_t>(boxes.size());
+    double left = 0, top = 0, right = 0, bottom = 0;
+    const double spacing = 0.3 * FeG::height;
+    if (count == 0 || spacing <= 0 || !cameraView(left, top, right, bottom)) return {0, count};
+    // A box reaches at most its whole width from its anchor, either way.
+    const LevelPreview& box = *boxes.front();
+    const double reach = box.pixelWidth + 2.0 * box.lineThickness;
+    const double firstAnchor = FeG::width / 6.0 * 2;
+    const double first = std::floor((left - reach - firstAnchor) / spacing);
+    const double last = std::floor((right + reach - firstAnchor) / spacing);
+    if (last < 0 || first >= count) return {0, 0};
+    return {static_cast<std::int32_t>(std::max(first, 0.0)),
+            static_cast<std::int32_t>(std::min(last + 1, static_cast<double>(count)))};
 }
 
 void CampaignLevelSelectState::changePosition(std::optional<Direction> direction) {

@@ -51,6 +51,8 @@ public:
     void changePosition(std::optional<Direction> direction) override;
     void selectLevel() override;
     void goBack() override;
+    // The opponents in the view's width.
+    std::pair<std::int32_t, std::int32_t> boxesInView() const override;
 
     // Unlocks opponent `index` on the screen and in the saved record, written at once.
     virtual void unlockLevel(std::int32_t index);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/base/FeG.h"
+#include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
@@ -11,6 +12,11 @@
 #include "game/match/CampaignPlayState.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/Screen.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/AssetType.h"
+#include "platform/files/Assets.h"
+#include "platform/files/PictureLoad.h"
+#include "platform/process/Trace.h"
 
 namespace game {
 
@@ -19,14 +25,57 @@ using feather::FeG;
 CampaignVsState::CampaignVsState(std::string CampaignPath, std::int32_t LevelIndex)
     : campaignPath(std::move(CampaignPath)), levelIndex(LevelIndex) {}
 
+void CampaignVsState::place(feather::FeSprite& bird, bool left) const {
+    const double W = FeG::width, H = FeG::height;
+    bird.set_x(left ? W / 2 - 2 * bird.width : W / 2 + bird.width);
+    bird.set_y(H / 2 - bird.height / 2);
+    bird.set_antialiasing(true);
+}
+
 std::shared_ptr<feather::FeSprite> CampaignVsState::portrait(const std::string& assetId, bool left) {
     auto bird = std::make_shared<feather::FeSprite>(0, 0);
     bird->loadGraphic(assetId, true, PORTRAIT_SIZE, PORTRAIT_SIZE);
-    const double W = FeG::width, H = FeG::height;
-    bird->set_x(left ? W / 2 - 2 * bird->width : W / 2 + bird->width);
-    bird->set_y(H / 2 - bird->height / 2);
-    bird->set_antialiasing(true);
+    place(*bird, left);
     return bird;
+}
+
+std::shared_ptr<feather::FeSprite> CampaignVsState::opponentPortrait(const std::string& assetId) {
+    // An id the library does not list loads nothing, and one already decoded costs nothing to show.
+    const auto file = platform::Assets::exists(assetId, platform::AssetType::IMAGE)
+                          ? platform::Assets::getPath(assetId)
+                          : std::nullopt;
+    if (!file || (FeG::bitmap && FeG::bitmap->checkCache(assetId))) return portrait(assetId, false);
+    auto bird = std::make_shared<feather::FeSprite>(0, 0);
+    bird->makeGraphic(PORTRAIT_SIZE, PORTRAIT_SIZE, 0x00000000u);
+    place(*bird, false);
+    _portraitId = assetId;
+    // The manifest's paths are taken from the executable's folder, as the asset library takes them.
+    _portraitFile = LevelSelectState::onDisk(*file);
+    return bird;
+}
+
+void CampaignVsState::receivePortrait() {
+    if (_portraitFile.empty()) return;
+    // Started by the first update, so the portrait arrives in a later frame than the screen's first.
+    if (!_portraitLoad) {
+        const auto side = static_cast<std::uint32_t>(CampaignLevelSelectState::MAX_PORTRAIT_SIDE);
+        _portraitLoad = platform::PictureLoad::start(_portraitFile, side, side);
+        return;
+    }
+    if (!_portraitLoad->done()) return;
+    const auto picture = _portraitLoad->picture();
+    if (_portraitLoad->state() == platform::PictureLoad::State::TOO_LARGE)
+        platform::Trace::trace("The portrait " + _portraitId + " is larger than " +
+                               std::to_string(CampaignLevelSelectState::MAX_PORTRAIT_SIDE) +
+                               " pixels a side and is not shown");
+    _portraitFile.clear();
+    _portraitLoad = nullptr;
+    if (!picture || !birdRight) return;
+    // Its place stays where the clear picture of a portrait's size put it.
+    const double x = birdRight->x, y = birdRight->y;
+    birdRight->loadGraphic(picture, true, PORTRAIT_SIZE, PORTRAIT_SIZE, false, _portraitId);
+    birdRight->set_x(x);
+    birdRight->set_y(y);
 }
 
 std::shared_ptr<feather::FeSprite> CampaignVsState::backing(const feather::FeSprite& bird, int grow,
@@ -49,7 +98,7 @@ void CampaignVsState::create() {
     if (FeG::camera) FeG::camera->fade(Reg::black, Screen::FADE_SECONDS, true);
 
     birdLeft = portrait(PLAYER_PORTRAIT, true);
-    birdRight = portrait(campaignPath + "portrait.png", false);
+    birdRight = opponentPortrait(campaignPath + "portrait.png");
     borderLeft = backing(*birdLeft, t, Reg::yellow);
     fillLeft = backing(*birdLeft, 0, Reg::solidBlack);
     borderRight = backing(*birdRight, t, Reg::pink);
@@ -80,6 +129,7 @@ void CampaignVsState::create() {
 }
 
 void CampaignVsState::update(double elapsed) {
+    receivePortrait();
     static const std::vector<int> skipButtons{feather::FeGamepadInputID::A, feather::FeGamepadInputID::X};
     if (Screen::padJustPressed(skipButtons)) {
         skip();
@@ -108,6 +158,9 @@ void CampaignVsState::skip() {
 void CampaignVsState::destroy() {
     feather::FeState::destroy();
     borderLeft = borderRight = fillLeft = fillRight = birdLeft = birdRight = nullptr;
+    // A portrait not read yet is then never read.
+    _portraitLoad = nullptr;
+    _portraitFile.clear();
 }
 
 } // namespace game

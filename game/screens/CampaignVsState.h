@@ -8,6 +8,10 @@
 namespace feather {
 class FeSprite;
 }
+namespace platform {
+class BitmapData;
+class PictureLoad;
+} // namespace platform
 
 namespace game {
 
@@ -36,6 +40,7 @@ public:
     std::shared_ptr<feather::FeSprite> birdRight;
 
     void create() override;
+    // The opponent's portrait is handed over first, once it has been read.
     void update(double elapsed) override;
     void destroy() override;
     // Starts the way out once; later calls do nothing.
@@ -43,8 +48,18 @@ public:
 
 private:
     std::shared_ptr<feather::FeSprite> portrait(const std::string& assetId, bool left);
+    // The opponent's portrait: a clear picture of a portrait's size, its file read on the platform's
+    // loading thread, so no frame waits for a decode, however large the file.
+    std::shared_ptr<feather::FeSprite> opponentPortrait(const std::string& assetId);
+    void receivePortrait();
+    void place(feather::FeSprite& bird, bool left) const;
     // A solid sprite of `colour` around (grow > 0) or under (grow = 0) a portrait.
     std::shared_ptr<feather::FeSprite> backing(const feather::FeSprite& bird, int grow, std::uint32_t colour);
+
+    std::string _portraitId;
+    // The file behind `_portraitId` while it is still to be read; empty once handed over or given up.
+    std::string _portraitFile;
+    std::shared_ptr<platform::PictureLoad> _portraitLoad;
 };
 
 } // namespace game

@@ -4,12 +4,15 @@
 #include <chrono>
 #include <cstdio>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/FeStatics.h"
 #include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/sound/SoundFrontEnd.h"
@@ -126,10 +129,70 @@ std::size_t PreviewLoader::pending() {
     return queue().size();
 }
 
+namespace {
+
+struct LoaderFocus {
+    bool set = false;
+    bool changed = false;
+    double x = 0;
+    double y = 0;
+    std::size_t withdrawn = 0;
+};
+
+LoaderFocus& loaderFocus() {
+    static LoaderFocus focus;
+    return focus;
+}
+
+} // namespace
+
+void PreviewLoader::withdraw(Request& r) {
+    if (r.preview == nullptr) return;
+    r.preview = nullptr;
+    // A picture not read yet is then never read, and one read already goes now.
+    r.load = nullptr;
+    ++loaderFocus().withdrawn;
+}
+
+void PreviewLoader::focus(double x, double y) {
+    LoaderFocus& f = loaderFocus();
+    if (f.set && f.x == x && f.y == y) return;
+    f.set = true;
+    f.changed = true;
+    f.x = x;
+    f.y = y;
+}
+
 int PreviewLoader::pump(double budgetSeconds) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto& requests = queue();
+    LoaderFocus& focus = loaderFocus();
+    if (focus.withdrawn > 0) {
+        std::erase_if(requests, [](const std::shared_ptr<Request>& r) { return r->preview == nullptr; });
+        focus.withdrawn = 0;
+    }
+    if (focus.changed) {
+        focus.changed = false;
+        // Those being read keep their places at the front; the rest follow nearest the focus first, each
+        // distance measured once.
+        const auto waiting =
+            std::stable_partition(requests.begin(), requests.end(),
+                                  [](const std::shared_ptr<Request>& r) { return r->load != nullptr; });
+        std::vector<std::pair<double, std::shared_ptr<Request>>> byDistance;
+        byDistance.reserve(static_cast<std::size_t>(requests.end() - waiting));
+        for (auto it = waiting; it != requests.end(); ++it) {
+            const LevelPreview& p = *(*it)->preview;
+            const double dx = p.x + p.pixelWidth / 2.0 + p.lineThickness - focus.x;
+            const double dy = p.y + p.pixelHeight / 2.0 + p.lineThickness - focus.y;
+            byDistance.emplace_back(dx * dx + dy * dy, std::move(*it));
+        }
+        std::stable_sort(byDistance.begin(), byDistance.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto to = waiting;
+        for (auto& entry : byDistance)
+            *to++ = std::move(entry.second);
+    }
     // Handed over first and started after, so a picture always arrives in a later frame than the one
     // that asked for it, once its screen has finished building.
     int delivered = 0;
@@ -158,8 +221,12 @@ int PreviewLoader::pump(double budgetSeconds) {
         next->preview->onLoadImage(picture);
         ++delivered;
     }
-    std::erase_if(requests, [](const std::shared_ptr<Request>& r) { return r->preview == nullptr; });
+    // Those being read stand at the front: only the first few requests are ever looked at.
+    std::size_t reading = 0;
     for (const auto& r : requests) {
+        if (reading >= READS_AHEAD) break;
+        if (r->preview == nullptr) continue;
+        ++reading;
         if (r->load) continue;
         const std::string file = !r->path.empty() && r->path.front() == '/'
                                      ? r->path
@@ -174,6 +241,7 @@ int PreviewLoader::pump(double budgetSeconds) {
             file, side(preview.maxPictureWidth), side(preview.maxPictureHeight),
             platform::PictureLoad::Reduction{side(preview.pixelWidth), PIXEL_BUDGET});
     }
+    if (requests.empty()) focus.set = false;
     return delivered;
 }
 
@@ -219,9 +287,7 @@ LevelPreview::~LevelPreview() {
 
 void LevelPreview::withdrawRequest() {
     if (!_request) return;
-    _request->preview = nullptr;
-    // A picture not read yet is then never read, and one read already goes now.
-    _request->load = nullptr;
+    PreviewLoader::withdraw(*_request);
     _request = nullptr;
 }
 
@@ -234,7 +300,9 @@ void LevelPreview::onLoadImage(const std::shared_ptr<platform::BitmapData>& load
     _request = nullptr;
     if (!exists || !image || !loaded) return;
     bitmapData = loaded;
-    image->set_pixels(bitmapData);
+    // Outside the graphic cache: finding a picture there, or a free key for it, walks every graphic the
+    // cache holds, and a screen of thousands of entries would walk thousands for each picture.
+    image->set_frames(feather::FeGraphic::fromBitmapData(bitmapData, false, "", false)->get_imageFrame());
     afterImageLoaded();
 }
 

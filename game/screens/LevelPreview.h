@@ -23,8 +23,11 @@ class LevelPreview;
 
 // Hands preview pictures to their previews a few per frame. The files are read and decoded on the
 // platform's loading thread, so no frame waits for one, however large; each pump delivers what has been
-// read, in the order asked, until its time or its pixels are spent. A preview that goes before its
-// picture arrives withdraws its request, and a picture not yet read is then never read.
+// read, in the order they are read, until its time or its pixels are spent. Only a few are read ahead of
+// their delivery, nearest the focus first (in the order asked while there is none), so that the entries
+// around a screen's cursor come first however many there are, and no pump walks every request. A
+// preview that goes before its picture arrives withdraws its request, and a picture not yet read is then
+// never read.
 class PreviewLoader {
 public:
     // How long one pump may spend handing pictures over; at least one is handed over per pump.
@@ -34,6 +37,8 @@ public:
     // picture with more pixels than this is read down to the width its box shows it at, on the loading
     // thread, so that its first drawing copies no more than is shown.
     static constexpr std::size_t PIXEL_BUDGET = std::size_t{1} << 20;
+    // How many pictures are read ahead of their delivery at most.
+    static constexpr std::size_t READS_AHEAD = 32;
 
     struct Request {
         LevelPreview* preview = nullptr;
@@ -44,6 +49,10 @@ public:
 
     // Queues the picture at `path` (relative paths are taken from the executable's folder).
     static std::shared_ptr<Request> request(LevelPreview* preview, const std::string& path);
+    // The request's preview has gone: its picture is never read, or dropped if read already.
+    static void withdraw(Request& request);
+    // The point (in the world) whose nearest previews are read next; kept until every request is done.
+    static void focus(double x, double y);
     // Starts the reading of newly queued pictures and hands those read to their previews for up to
     // `budgetSeconds`; returns how many reached their preview.
     static int pump(double budgetSeconds = BUDGET_SECONDS);

@@ -19,6 +19,7 @@
 #include "game/screens/LevelPreview.h"
 #include "game/screens/LevelSelector.h"
 #include "game/screens/LevelSubMenu.h"
+#include "game/screens/PreviewGrid.h"
 #include "game/screens/Screen.h"
 #include "game/screens/TeamSelectState.h"
 #include "platform/files/FileSystem.h"
@@ -110,12 +111,57 @@ void LevelSelectState::startInputDelay() {
 }
 
 void LevelSelectState::update(double elapsed) {
+    if (selectedLevel >= 0 && static_cast<std::size_t>(selectedLevel) < boxes.size()) {
+        const LevelPreview& selected = *boxes[static_cast<std::size_t>(selectedLevel)];
+        PreviewLoader::focus(selected.x + selected.pixelWidth / 2.0 + selected.lineThickness,
+                             selected.y + selected.pixelHeight / 2.0 + selected.lineThickness);
+    }
     PreviewLoader::pump();
     feather::FeState::update(elapsed);
 }
 
+void LevelSelectState::addBox(const std::shared_ptr<LevelPreview>& box) {
+    if (!_grid) {
+        _grid = std::make_shared<PreviewGrid>(this);
+        add(_grid);
+    }
+    boxes.push_back(box);
+}
+
+bool LevelSelectState::cameraView(double& left, double& top, double& right, double& bottom) {
+    const auto& camera = FeG::camera;
+    if (!camera || !camera->scroll.get()) return false;
+    // The part a sprite counts as on screen in (FeSprite::isOnScreen), which is what the camera draws.
+    left = camera->scroll->x;
+    top = camera->scroll->y;
+    right = left + camera->width;
+    bottom = top + camera->height;
+    return true;
+}
+
+std::pair<std::int32_t, std::int32_t> LevelSelectState::boxesInView() const {
+    const auto count = static_cast<std::int32_t>(boxes.size());
+    double left = 0, top = 0, right = 0, bottom = 0;
+    if (count == 0 || maxCol <= 0 || rowHeight <= 0 || !cameraView(left, top, right, bottom))
+        return {0, count};
+    // A box reaches at most its whole height from its row's anchor, either way.
+    const LevelPreview& box = *boxes.front();
+    const double reach = box.pixelHeight + 2.0 * box.lineThickness;
+    const double firstRow = std::floor((top - reach - startY) / rowHeight);
+    const double lastRow = std::floor((bottom + reach - startY) / rowHeight);
+    const double rows = std::ceil(static_cast<double>(count) / maxCol);
+    if (lastRow < 0 || firstRow >= rows) return {0, 0};
+    const auto from = static_cast<std::int32_t>(std::max(firstRow, 0.0)) * maxCol;
+    const auto to = static_cast<std::int32_t>(std::min(lastRow + 1, rows)) * maxCol;
+    return {from, std::min(to, count)};
+}
+
 void LevelSelectState::destroy() {
+    // The boxes are not members of the screen: they go here, with their requests for pictures.
+    for (auto& box : boxes)
+        if (box) box->destroy();
     boxes.clear();
+    _grid = nullptr;
     subMenu = nullptr;
     headingText = nullptr;
     feather::FeState::destroy();
@@ -140,8 +186,7 @@ void LevelSelectState::loadLevels() {
         }
         auto box = std::make_shared<LevelPreview>(startX + colWidth * column, startY + rowHeight * row,
                                                   levels[i], i <= 8 ? Reg::blue : Reg::yellow);
-        boxes.push_back(box);
-        add(box);
+        addBox(box);
         if (i + 1 == levels.size()) box->setLevelEditor();
         ++column;
     }
@@ -186,12 +231,21 @@ void LevelSelectState::changePosition(std::optional<Direction> direction) {
 }
 
 void LevelSelectState::highlightLevel(std::int32_t index) {
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (static_cast<std::int32_t>(i) == index)
-            boxes[i]->select();
-        else
-            boxes[i]->deselect();
+    // Once every box shows one or the other, only the one that was selected and the one that is change.
+    if (_highlighted < 0) {
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (static_cast<std::int32_t>(i) == index)
+                boxes[i]->select();
+            else
+                boxes[i]->deselect();
+        }
+    } else {
+        if (_highlighted != index && static_cast<std::size_t>(_highlighted) < boxes.size())
+            boxes[static_cast<std::size_t>(_highlighted)]->deselect();
+        if (index >= 0 && static_cast<std::size_t>(index) < boxes.size())
+            boxes[static_cast<std::size_t>(index)]->select();
     }
+    _highlighted = index >= 0 && static_cast<std::size_t>(index) < boxes.size() ? index : -1;
 }
 
 bool LevelSelectState::isCustomEntry(std::int32_t index) const {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/loop/FeState.h"
@@ -16,6 +17,7 @@ namespace game {
 
 class LevelPreview;
 class LevelSubMenu;
+class PreviewGrid;
 struct PlayerSlot;
 
 // The versus "Court select": a grid of previews, three a row: the built-in courts, then the players'
@@ -54,7 +56,8 @@ public:
     bool subMenuOpen = false;
 
     void create() override;
-    // Previews read their pictures a few per frame before the members update.
+    // Previews read their pictures a few per frame, those nearest the selected entry first, before the
+    // members update.
     void update(double elapsed) override;
     void destroy() override;
 
@@ -82,12 +85,24 @@ public:
     std::string freeCourtPath() const;
     // A folder path as the program reads it: relative ones are taken from the executable's folder.
     static std::string onDisk(const std::string& path);
+    // The entries [first, last) whose boxes the camera may show: the only ones a frame updates and
+    // draws. The grid's rows, three entries each, in the view's height.
+    virtual std::pair<std::int32_t, std::int32_t> boxesInView() const;
 
 protected:
     // The court names of a folder, as it lists them.
     static std::vector<std::string> courtNames(const std::string& folder);
+    // Appends a box to `boxes`; the boxes are drawn where the first of them was added.
+    void addBox(const std::shared_ptr<LevelPreview>& box);
+    // The part of the world the camera shows; false when there is no camera.
+    static bool cameraView(double& left, double& top, double& right, double& bottom);
     std::weak_ptr<LevelSelectState> weakSelf();
     void startInputDelay();
+
+private:
+    std::shared_ptr<PreviewGrid> _grid;
+    // The entry shown as selected, once every box has been shown as one or the other.
+    std::int32_t _highlighted = -1;
 };
 
 // Training: the same grid; a court starts a training match, and back returns to the training team

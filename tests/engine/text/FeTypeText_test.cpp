@@ -1,6 +1,8 @@
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
+#include "engine/graphics/FeGraphic.h"
 #include "engine/text/FeTypeText.h"
+#include "platform/drawing/BitmapData.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextField.h"
@@ -266,6 +268,29 @@ TEST_F(FeTypeTextTest, InsertBreakLinesMeasuresInProportionToTheStory) {
     const double longStory = measuredPerCharacter(5000);
     EXPECT_GT(shortStory, 0.0);
     EXPECT_LT(longStory, 1.5 * shortStory);
+}
+
+// A story of many lines grows by a line on every frame it types a break: its picture is made once, as
+// tall as the whole story, rather than made and uploaded again for every line.
+TEST_F(FeTypeTextTest, AStoryOfManyLinesIsTypedIntoOnePicture) {
+    auto t = make(400, std::string(60, '\n') + "end");
+    t->start(0.01, true);
+    t->update(kFrame);
+    t->get_height();
+    const auto picture = t->graphic;
+    ASSERT_NE(picture, nullptr);
+    for (int frame = 0; frame < 30; ++frame) {
+        t->update(kFrame);
+        t->get_height();
+        EXPECT_EQ(t->graphic, picture) << "frame " << frame;
+    }
+    t->skip();
+    t->update(kFrame);
+    EXPECT_EQ(t->text, std::string(60, '\n') + "end");
+    t->get_height();
+    EXPECT_EQ(t->graphic, picture) << "the whole story fits the first picture";
+    EXPECT_EQ(t->graphic->bitmap->height,
+              static_cast<int>(t->textField->get_textHeight()) + FeText::VERTICAL_GUTTER);
 }
 
 TEST_F(FeTypeTextTest, ResetTextStopsEverything) {

@@ -5,7 +5,17 @@
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeSprite.h"
 #include "game/match/CampaignPlayState.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/files/Assets.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/PictureLoad.h"
+#include "shell/DefaultAssetLibrary.h"
+#include "tests/support/OneColourPng.h"
 #include "tests/support/ScreenHarness.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TraceLines.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +86,84 @@ INSTANTIATE_TEST_SUITE_P(Career, VersusIntroPad,
                                            PadCase{"X", FeGamepadInputID::X, true},
                                            PadCase{"B", FeGamepadInputID::B, false},
                                            PadCase{"START", FeGamepadInputID::START, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- An opponent's portrait as a player may put it where the game reads it
+
+struct PortraitCase {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+    bool shown;
+};
+
+class VersusIntroPortrait : public VersusIntroTest, public ::testing::WithParamInterface<PortraitCase> {
+protected:
+    static constexpr const char* kOpponent = "assets/campaign/outsider/";
+    static constexpr std::uint32_t kColour = 0x40C060;
+
+    void SetUp() override {
+        dir = std::make_unique<qvtest::TempDir>("versusPortrait");
+        const std::string file = (*dir / "portrait.png").string();
+        qvtest::writeOneColourPng(file, GetParam().width, GetParam().height, kColour);
+        // Listed by the game's own library, its path taken from the executable's folder as the
+        // manifest's paths are.
+        library =
+            std::dynamic_pointer_cast<game::DefaultAssetLibrary>(platform::Assets::getLibrary("default"));
+        ASSERT_NE(library, nullptr);
+        library->path[id()] =
+            std::filesystem::relative(file, platform::FileSystem::executableDirectory()).string();
+        library->type[id()] = platform::AssetType::IMAGE;
+        trace = std::make_unique<qvtest::TraceLines>();
+        intro = h->open(std::make_shared<CampaignVsState>(kOpponent, 3));
+    }
+    void TearDown() override {
+        VersusIntroTest::TearDown();
+        trace = nullptr;
+        library->path.erase(id());
+        library->type.erase(id());
+        library = nullptr;
+        dir = nullptr;
+    }
+    static std::string id() { return std::string(kOpponent) + "portrait.png"; }
+    // The colour the opponent's portrait shows at its top left.
+    std::uint32_t portraitPixel() const {
+        auto pixels = intro->birdRight->get_pixels();
+        return pixels ? pixels->getPixel32(0, 0) : 0;
+    }
+
+    std::unique_ptr<qvtest::TempDir> dir;
+    std::shared_ptr<game::DefaultAssetLibrary> library;
+    std::unique_ptr<qvtest::TraceLines> trace;
+};
+
+// The first frame shows the portrait's place, clear over the black area; the file is read on the
+// loading thread and shown in a later frame, and one larger than 2048 a side is never decoded: it shows
+// no portrait and says so once.
+TEST_P(VersusIntroPortrait, ArrivesFromTheLoadingThreadWithinTheBound) {
+    const PortraitCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(intro->birdRight->x, 1305);
+    EXPECT_DOUBLE_EQ(intro->birdRight->width, 345);
+    EXPECT_EQ(portraitPixel(), 0x00000000u) << "no portrait is decoded on the frame thread";
+    for (int frame = 0; frame < 4; ++frame) {
+        platform::PictureLoad::waitForAll();
+        h->step();
+    }
+    EXPECT_EQ(portraitPixel(), c.shown ? 0xFF000000u | kColour : 0x00000000u);
+    EXPECT_DOUBLE_EQ(intro->birdRight->x, 1305);
+    EXPECT_DOUBLE_EQ(intro->birdRight->y, 367.5);
+    h->step(10);
+    const std::vector<std::string> told{"The portrait assets/campaign/outsider/portrait.png is larger than "
+                                        "2048 pixels a side and is not shown"};
+    EXPECT_EQ(trace->lines, c.shown ? std::vector<std::string>{} : told);
+}
+
+INSTANTIATE_TEST_SUITE_P(Career, VersusIntroPortrait,
+                         ::testing::Values(PortraitCase{"Shipped", 345, 345, true},
+                                           PortraitCase{"AtTheBound", 2048, 400, true},
+                                           PortraitCase{"Square4096", 4096, 4096, false},
+                                           PortraitCase{"OnePixelTooTall", 345, 2049, false},
+                                           PortraitCase{"Wide8192", 8192, 4096, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

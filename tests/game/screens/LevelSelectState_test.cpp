@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
@@ -18,6 +19,7 @@
 #include "game/screens/LevelPreview.h"
 #include "game/screens/LevelSelector.h"
 #include "game/screens/LevelSubMenu.h"
+#include "game/screens/PreviewGrid.h"
 #include "game/screens/TeamSelectState.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/FileSystem.h"
@@ -175,6 +177,69 @@ TEST_F(CourtScreenTest, PreviewsArriveLaterAndScaleTheCourtToTheBox) {
     ASSERT_TRUE(pencil.image->visible);
     EXPECT_DOUBLE_EQ(pencil.image->scale->x, 0.7) << "the pencil keeps its own size";
     EXPECT_DOUBLE_EQ(pencil.image->x + pencil.image->width / 2, pencil.black->x + pencil.black->width / 2);
+}
+
+// The boxes stand in the screen's order as one member, which reaches only those in view.
+std::shared_ptr<game::PreviewGrid> gridOf(LevelSelectState& screen) {
+    for (int i = 0; i < screen.length; ++i)
+        if (auto grid =
+                std::dynamic_pointer_cast<game::PreviewGrid>((*screen.members)[static_cast<std::size_t>(i)]))
+            return grid;
+    return nullptr;
+}
+
+// Ninety courts of the players' own: thirty-one rows, of which a screen shows about five. A frame updates
+// and draws the rows in view, wherever the cursor takes the camera, never the whole grid.
+TEST_F(CourtScreenTest, AFrameReachesOnlyTheBoxesInView) {
+    for (int i = 0; i < 90; ++i)
+        addCourt("court" + std::to_string(i) + ".png");
+    auto screen = openCourts();
+    const auto count = static_cast<std::int32_t>(screen->boxes.size());
+    auto grid = gridOf(*screen);
+    ASSERT_NE(grid, nullptr);
+    const auto inView = [&](std::int32_t index) {
+        const auto [first, last] = screen->boxesInView();
+        return first <= index && index < last;
+    };
+    EXPECT_GT(grid->drawn, 0);
+    EXPECT_LE(grid->drawn, 8 * screen->maxCol);
+    EXPECT_LE(grid->updated, 8 * screen->maxCol);
+    EXPECT_TRUE(inView(0));
+    EXPECT_FALSE(inView(count - 1));
+    for (int row = 0; row < 40; ++row)
+        h->tapKey(FeKey::DOWN);
+    ASSERT_EQ(screen->selectedLevel / screen->maxCol, (count - 1) / screen->maxCol);
+    h->step();
+    EXPECT_TRUE(inView(screen->selectedLevel));
+    EXPECT_FALSE(inView(0));
+    EXPECT_GT(grid->drawn, 0);
+    EXPECT_LE(grid->drawn, 8 * screen->maxCol);
+    // The box drawn at the selected entry is the selected one, at full size in its colour.
+    EXPECT_TRUE(screen->boxes[static_cast<std::size_t>(screen->selectedLevel)]->selected);
+    EXPECT_FALSE(screen->boxes[0]->selected);
+}
+
+// Opened at the far end of ninety courts, the screen reads the pictures around its cursor first: the
+// first court's picture comes only after them.
+TEST_F(CourtScreenTest, PicturesNearestTheCursorArriveFirst) {
+    for (int i = 0; i < 90; ++i)
+        addCourt("court" + std::to_string(i) + ".png");
+    auto screen = openCourts(90, false);
+    const std::size_t cached = FeG::bitmap->_cache->size();
+    const auto& near = *screen->boxes[90];
+    const auto& far = *screen->boxes[0];
+    for (int frame = 0; frame < 3; ++frame) {
+        platform::PictureLoad::waitForAll();
+        h->step();
+    }
+    EXPECT_NE(near.bitmapData, nullptr);
+    EXPECT_NE(screen->boxes[87]->bitmapData, nullptr) << "the row above the cursor";
+    EXPECT_EQ(far.bitmapData, nullptr);
+    h->settlePictures();
+    EXPECT_NE(far.bitmapData, nullptr) << "every picture arrives in the end";
+    // Every graphic the cache holds is walked to find a picture's key there: the pictures stay out of it.
+    EXPECT_LT(FeG::bitmap->_cache->size(), cached + 10);
+    EXPECT_EQ(game::PreviewLoader::pending(), 0u);
 }
 
 struct CourtSizeCase {
