@@ -97,6 +97,15 @@ void PlayState::onFocus() {
         if (auto bird = memberAt(*players, i)) bird->onFocus();
 }
 
+std::vector<std::string> PlayState::openingPictures(bool editor) {
+    const auto mode = editor ? HowToPlay::Mode::Editor : HowToPlay::Mode::Play;
+    return {TILE_SHEET, HowToPlay::pictureId(mode, true), HowToPlay::pictureId(mode, false)};
+}
+
+std::vector<std::string> PlayState::openingSounds() {
+    return {"crowdLoop"};
+}
+
 void PlayState::create() {
     if (FeG::camera) {
         FeG::camera->set_antialiasing(true);

@@ -135,6 +135,11 @@ public:
     virtual void startMatch();
     // Starts reading what the win shows and plays, whichever side wins; from the start of play.
     virtual void prepareEnding();
+    static constexpr const char* TILE_SHEET = "assets/images/tiles.png";
+    // What a match (or, with `editor`, the court editor) shows and plays on its first frame: read ahead
+    // by the screen that leads to it.
+    static std::vector<std::string> openingPictures(bool editor);
+    static std::vector<std::string> openingSounds();
     virtual void generateLevel();
     virtual void instructionsOverlay();
     // The devices of the enabled human slots: what the how-to-play overlay explains.

@@ -10,6 +10,7 @@
 #include "game/core/Reg.h"
 #include "game/match/CampaignPlayState.h"
 #include "game/screens/CampaignLevelSelectState.h"
+#include "game/screens/NextScreenAssets.h"
 #include "game/screens/Screen.h"
 
 namespace game {
@@ -77,6 +78,9 @@ void CampaignVsState::create() {
     add(fillRight);
     add(birdLeft);
     add(birdRight);
+
+    match = std::make_shared<NextScreenAssets>(PlayState::openingPictures(false), PlayState::openingSounds());
+    match->start();
 }
 
 void CampaignVsState::update(double elapsed) {
@@ -108,6 +112,8 @@ void CampaignVsState::skip() {
 void CampaignVsState::destroy() {
     feather::FeState::destroy();
     borderLeft = borderRight = fillLeft = fillRight = birdLeft = birdRight = nullptr;
+    if (match) match->release();
+    match = nullptr;
 }
 
 } // namespace game

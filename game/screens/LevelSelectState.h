@@ -16,6 +16,7 @@ namespace game {
 
 class LevelPreview;
 class LevelSubMenu;
+class NextScreenAssets;
 struct PlayerSlot;
 
 // The versus "Court select": a grid of previews, three a row: the built-in courts, then the players'
@@ -52,6 +53,8 @@ public:
     double colWidth = 0;
     std::shared_ptr<LevelSubMenu> subMenu;
     bool subMenuOpen = false;
+    // What a match and the court editor open with, read while the courts are chosen.
+    std::shared_ptr<NextScreenAssets> nextScreen;
 
     void create() override;
     // Previews read their pictures a few per frame before the members update.
