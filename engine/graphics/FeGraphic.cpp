@@ -69,7 +69,14 @@ std::shared_ptr<FeGraphic> FeGraphic::fromAssetKey(const std::string& Source, bo
     }
     std::string key = graphicCache().generateKey(Source, Key, Unique);
     if (auto found = graphicCache().get(key)) return found;
-    std::shared_ptr<platform::BitmapData> bitmap = loadAsset(Source);
+    // A unique copy is cut from the picture the cache already holds of the asset, when it holds one:
+    // reading the file again for every copy would decode it once per sprite.
+    std::shared_ptr<platform::BitmapData> bitmap;
+    if (Unique)
+        if (auto shared = graphicCache().get(Source);
+            shared && !shared->unique && !shared->isDumped && shared->assetsKey == Source)
+            bitmap = shared->bitmap;
+    if (bitmap == nullptr) bitmap = loadAsset(Source);
     if (bitmap == nullptr) return nullptr;
     auto graphic = createGraphic(bitmap, key, Unique);
     graphic->assetsKey = Source;

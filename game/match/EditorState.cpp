@@ -24,6 +24,7 @@
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/FileSystem.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <set>
@@ -95,14 +96,23 @@ void EditorState::drawGrid() {
     feather::LineStyle style;
     style.color = 0xFF343533u;
     style.thickness = 1;
+    // Each line is laid over the strip it covers alone: a draw left to the whole screen-sized picture
+    // goes over all its pixels, eight times over, on the frame the editor opens.
+    const auto line = [this, &style](double x0, double y0, double x1, double y1) {
+        const double pad = 2 * *style.thickness + 1;
+        feather::DrawStyle strip;
+        strip.clipRect = platform::Rectangle(std::min(x0, x1) - pad, std::min(y0, y1) - pad,
+                                             std::abs(x1 - x0) + 2 * pad, std::abs(y1 - y0) + 2 * pad);
+        feather::FeSpriteUtil::drawLine(*grid, x0, y0, x1, y1, &style, &strip);
+    };
     const double mx = map->x, my = map->y, mw = map->get_width(), mh = map->get_height();
     for (int i = 1; i <= 3; ++i) {
         const double y = my + mh * 0.25 * i;
-        feather::FeSpriteUtil::drawLine(*grid, mx, y, mx + mw, y, &style);
+        line(mx, y, mx + mw, y);
     }
     for (int i = 1; i <= 5; ++i) {
         const double x = mx + mw / 6 * i;
-        feather::FeSpriteUtil::drawLine(*grid, x, my, x, my + mh, &style);
+        line(x, my, x, my + mh);
     }
 }
 

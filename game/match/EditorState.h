@@ -56,6 +56,8 @@ public:
     void scoreGoal(uint32_t goalColour, const std::shared_ptr<Item>& item,
                    const std::shared_ptr<Goal>& goal) override;
     void pause() override;
+    // Nobody wins in the editor.
+    void prepareEnding() override {}
 
     virtual void drawGrid();
     virtual void spriteTouchGoalTile(const std::shared_ptr<feather::FeObject>& tile,

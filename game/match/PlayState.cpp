@@ -33,6 +33,7 @@
 #include "game/screens/HowToPlay.h"
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/Menu.h"
+#include "game/screens/NextScreenAssets.h"
 #include "platform/drawing/BitmapData.h"
 
 namespace game {
@@ -69,6 +70,8 @@ void PlayState::destroy() {
     // A spin's end launches a ball into this match: none may end once the match is torn down.
     ballSpawnSpins.cancelAll();
     if (crowdSound) crowdSound->destroy();
+    if (ending) ending->release();
+    ending = nullptr;
     // The groups that never join the member list are destroyed here; the others go with the members.
     // Destroying a group destroys its members, which the member list may hold as well: destroy() is
     // safe to run twice.
@@ -92,6 +95,15 @@ void PlayState::onFocus() {
     if (crowdSound) crowdSound->onFocus();
     for (int32_t i = 0; players && i < players->length; ++i)
         if (auto bird = memberAt(*players, i)) bird->onFocus();
+}
+
+std::vector<std::string> PlayState::openingPictures(bool editor) {
+    const auto mode = editor ? HowToPlay::Mode::Editor : HowToPlay::Mode::Play;
+    return {TILE_SHEET, HowToPlay::pictureId(mode, true), HowToPlay::pictureId(mode, false)};
+}
+
+std::vector<std::string> PlayState::openingSounds() {
+    return {"crowdLoop"};
 }
 
 void PlayState::create() {
@@ -147,6 +159,7 @@ void PlayState::startMatch() {
     for (const char* id : {"crowdCheer", "pop", "pass", "chargeShot", "hat1", "boost", "shout1", "shout2",
                            "buzzer1", "buzzer2"})
         MatchSound::preload(id);
+    prepareEnding();
     std::weak_ptr<PlayState> weak = std::static_pointer_cast<PlayState>(shared_from_this());
     std::make_shared<feather::FeTimer>()
         ->start((n + 1) * 0.5,

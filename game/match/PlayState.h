@@ -46,6 +46,7 @@ class Goal;
 class Item;
 class Menu;
 struct MenuItemRecord;
+class NextScreenAssets;
 class Player;
 class PongPaddle;
 
@@ -105,6 +106,8 @@ public:
     std::string levelPath;
     int32_t levelIndex = 0;
     std::shared_ptr<feather::FeSound> crowdSound;
+    // The win's pictures and music, decoded on the asset worker while the match is played.
+    std::shared_ptr<NextScreenAssets> ending;
     std::shared_ptr<feather::FeTilemap> map;
     std::shared_ptr<feather::FeTilemap> aiMap;
     // Computer birds that have entered this match: the path points kept spare are sized from them.
@@ -130,6 +133,13 @@ public:
     virtual void levelDataOnLoad(const std::shared_ptr<platform::BitmapData>& content);
     virtual int32_t addPlayers(double interval);
     virtual void startMatch();
+    // Starts reading what the win shows and plays, whichever side wins; from the start of play.
+    virtual void prepareEnding();
+    static constexpr const char* TILE_SHEET = "assets/images/tiles.png";
+    // What a match (or, with `editor`, the court editor) shows and plays on its first frame: read ahead
+    // by the screen that leads to it.
+    static std::vector<std::string> openingPictures(bool editor);
+    static std::vector<std::string> openingSounds();
     virtual void generateLevel();
     virtual void instructionsOverlay();
     // The devices of the enabled human slots: what the how-to-play overlay explains.

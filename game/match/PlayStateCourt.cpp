@@ -33,7 +33,6 @@ namespace {
 constexpr int32_t BORDER_TILE = 6;
 constexpr int32_t GOAL_TILE = 8;
 constexpr int32_t BREAKABLE_TILE = 9;
-constexpr const char* TILE_SHEET = "assets/images/tiles.png";
 
 // The court's colour codes in the order they are tried; anything else is a wall.
 int32_t tileForPixel(uint32_t c) {
@@ -52,8 +51,8 @@ int32_t tileForPixel(uint32_t c) {
 
 std::shared_ptr<feather::FeTileFrames> cutTileSheet(double size) {
     feather::FePoint tile(size, size), spacing(1, 1), border(1, 1);
-    return feather::FeTileFrames::fromBitmapAddSpacesAndBorders(std::string(TILE_SHEET), &tile, &spacing,
-                                                                &border);
+    return feather::FeTileFrames::fromBitmapAddSpacesAndBorders(std::string(PlayState::TILE_SHEET), &tile,
+                                                                &spacing, &border);
 }
 
 // Courts are read by path, and the path comes from outside (a court list, a career folder): it is

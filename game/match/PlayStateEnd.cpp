@@ -27,6 +27,7 @@
 #include "game/match/PongPaddle.h"
 #include "game/match/Snake.h"
 #include "game/match/Trophy.h"
+#include "game/screens/NextScreenAssets.h"
 
 namespace game {
 
@@ -121,6 +122,17 @@ void PlayState::win(Team team) {
             },
             1)
         ->bindTo(shared_from_this());
+}
+
+void PlayState::prepareEnding() {
+    if (ending) return;
+    // Several seconds of music and the crowd's sheets, decoded on the frame of the fifth goal, would
+    // hold that frame for several frames' time.
+    ending = std::make_shared<NextScreenAssets>(
+        std::vector<std::string>{"assets/images/crowd_yellow.png", "assets/images/crowd_pink.png",
+                                 "assets/images/trophy.png", "assets/images/snake.png"},
+        std::vector<std::string>{"victoryMusic-yellow", "victoryMusic-pink"});
+    ending->start();
 }
 
 void PlayState::addCrown() {}

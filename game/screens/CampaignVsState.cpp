@@ -11,6 +11,7 @@
 #include "game/core/Reg.h"
 #include "game/match/CampaignPlayState.h"
 #include "game/screens/CampaignLevelSelectState.h"
+#include "game/screens/NextScreenAssets.h"
 #include "game/screens/Screen.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/AssetType.h"
@@ -126,6 +127,9 @@ void CampaignVsState::create() {
     add(fillRight);
     add(birdLeft);
     add(birdRight);
+
+    match = std::make_shared<NextScreenAssets>(PlayState::openingPictures(false), PlayState::openingSounds());
+    match->start();
 }
 
 void CampaignVsState::update(double elapsed) {
@@ -161,6 +165,8 @@ void CampaignVsState::destroy() {
     // A portrait not read yet is then never read.
     _portraitLoad = nullptr;
     _portraitFile.clear();
+    if (match) match->release();
+    match = nullptr;
 }
 
 } // namespace game

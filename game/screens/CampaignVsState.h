@@ -15,6 +15,8 @@ class PictureLoad;
 
 namespace game {
 
+class NextScreenAssets;
+
 // Between choosing a career opponent and the match: the players' portrait in a yellow frame on the left,
 // the opponent's in a pink frame on the right, their names beneath and a large "VS" between. Any key, or
 // A or X on a pad, fades it out and starts the career match; there is no way back and no time limit.
@@ -38,6 +40,8 @@ public:
     std::shared_ptr<feather::FeSprite> fillRight;
     std::shared_ptr<feather::FeSprite> birdLeft;
     std::shared_ptr<feather::FeSprite> birdRight;
+    // What the match opens with, read while the intro shows.
+    std::shared_ptr<NextScreenAssets> match;
 
     void create() override;
     // The opponent's portrait is handed over first, once it has been read.

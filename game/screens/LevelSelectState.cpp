@@ -19,6 +19,7 @@
 #include "game/screens/LevelPreview.h"
 #include "game/screens/LevelSelector.h"
 #include "game/screens/LevelSubMenu.h"
+#include "game/screens/NextScreenAssets.h"
 #include "game/screens/PreviewGrid.h"
 #include "game/screens/Screen.h"
 #include "game/screens/TeamSelectState.h"
@@ -85,6 +86,13 @@ void LevelSelectState::create() {
                            static_cast<int>(std::floor(FeG::height / 10.0 + 0.5)), Reg::blue,
                            std::string("center"));
     add(headingText);
+
+    // Either may follow; most of what they open with is shared.
+    std::vector<std::string> pictures = PlayState::openingPictures(false);
+    for (const std::string& id : PlayState::openingPictures(true))
+        if (std::find(pictures.begin(), pictures.end(), id) == pictures.end()) pictures.push_back(id);
+    nextScreen = std::make_shared<NextScreenAssets>(std::move(pictures), PlayState::openingSounds());
+    nextScreen->start();
 
     loadLevels();
     // Courts can vanish while a match runs: an index past the end selects the last entry, the pencil.
@@ -165,6 +173,8 @@ void LevelSelectState::destroy() {
     subMenu = nullptr;
     headingText = nullptr;
     feather::FeState::destroy();
+    if (nextScreen) nextScreen->release();
+    nextScreen = nullptr;
 }
 
 void LevelSelectState::loadLevels() {

@@ -17,6 +17,7 @@ namespace game {
 
 class LevelPreview;
 class LevelSubMenu;
+class NextScreenAssets;
 class PreviewGrid;
 struct PlayerSlot;
 
@@ -54,6 +55,8 @@ public:
     double colWidth = 0;
     std::shared_ptr<LevelSubMenu> subMenu;
     bool subMenuOpen = false;
+    // What a match and the court editor open with, read while the courts are chosen.
+    std::shared_ptr<NextScreenAssets> nextScreen;
 
     void create() override;
     // Previews read their pictures a few per frame, those nearest the selected entry first, before the

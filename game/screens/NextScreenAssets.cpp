@@ -9,6 +9,7 @@
 #include "platform/files/AssetLibrary.h"
 #include "platform/files/AssetType.h"
 #include "platform/files/Assets.h"
+#include "platform/sound/Sound.h"
 
 namespace game {
 
@@ -20,12 +21,22 @@ NextScreenAssets::NextScreenAssets(std::vector<std::string> pictures, std::vecto
 void NextScreenAssets::start() {
     if (_started) return;
     _started = true;
-    // A sound is small and read whole where it is asked for, as the next screen would read it.
-    for (const std::string& id : _sounds)
-        if (platform::Assets::exists(id, platform::AssetType::SOUND)) platform::Assets::getSound(id);
+    std::weak_ptr<NextScreenAssets> weak = weak_from_this();
+    // Found as the sound front end finds an id: a sound first, else music. Decoded on the worker too,
+    // for a few seconds of music take longer to decode than several frames.
+    for (const std::string& id : _sounds) {
+        auto arrived = [weak](const std::shared_ptr<platform::Sound>&) {
+            if (auto self = weak.lock()) ++self->_soundsArrived;
+        };
+        if (platform::Assets::exists(id, platform::AssetType::SOUND))
+            platform::Assets::loadSound(id, arrived);
+        else if (platform::Assets::exists(id, platform::AssetType::MUSIC))
+            platform::Assets::loadMusic(id, arrived);
+        else
+            ++_soundsArrived;
+    }
     auto library = platform::Assets::getLibrary("default");
     if (!library) return;
-    std::weak_ptr<NextScreenAssets> weak = weak_from_this();
     for (const std::string& id : _pictures) {
         if (!library->exists(id, platform::AssetType::IMAGE)) continue;
         library->loadBitmapData(id, [weak, id](std::shared_ptr<platform::BitmapData> bitmap) {
@@ -46,7 +57,7 @@ void NextScreenAssets::arrived(const std::string& id, const std::shared_ptr<plat
 }
 
 bool NextScreenAssets::ready() const {
-    if (!FeG::bitmap) return false;
+    if (!FeG::bitmap || _soundsArrived < _sounds.size()) return false;
     return std::all_of(_pictures.begin(), _pictures.end(),
                        [](const std::string& id) { return FeG::bitmap->checkCache(id); });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ namespace game {
 // The pictures and sounds a screen opens with, read while the screen before it plays, so that the next
 // one shows on the frame after the change rather than after it has decoded them. Pictures are decoded
 // on the asset library's worker and enter the graphic cache under their asset ids, kept through the one
-// state switch into the next screen; sounds enter the asset registry's cache, which state switches keep.
+// state switch into the next screen; sounds (and music) are decoded there too and enter the asset
+// registry's cache, which state switches keep.
 // Held by the screen that prepares; whatever arrives after that screen is gone is dropped.
 class NextScreenAssets : public std::enable_shared_from_this<NextScreenAssets> {
 public:
@@ -25,7 +27,7 @@ public:
 
     // Asks for every picture and reads every sound; once.
     void start();
-    // Whether every picture is in the graphic cache.
+    // Whether every picture is in the graphic cache and every sound has been decoded.
     bool ready() const;
     // Called by the preparing screen as it goes, after the state switch has cleared the graphic cache:
     // the pictures stay for the next screen and go with it, as pictures it had loaded itself do.
@@ -37,6 +39,7 @@ private:
     std::vector<std::string> _pictures;
     std::vector<std::string> _sounds;
     std::vector<std::shared_ptr<feather::FeGraphic>> _kept;
+    std::size_t _soundsArrived = 0;
     bool _started = false;
     bool _released = false;
 };

@@ -63,6 +63,32 @@ std::shared_ptr<T> cached(std::unordered_map<std::string, std::shared_ptr<T>>& c
     return value;
 }
 
+// The asynchronous side of `cached`: `load` asks the library, and the result joins the cache on arrival.
+template <class T, class Load>
+void cachedLoad(std::unordered_map<std::string, std::shared_ptr<T>>& cache, const std::string& id,
+                AssetType type, bool useCache, std::function<void(std::shared_ptr<T>)> handler, Load load) {
+    if (useCache) {
+        auto it = cache.find(id);
+        if (it != cache.end()) {
+            if (handler) handler(it->second);
+            return;
+        }
+    }
+    auto [library, name] = split(id);
+    if (!library || !library->exists(name, type)) {
+        if (handler) handler(nullptr);
+        return;
+    }
+    load(*library, name, [&cache, id, useCache, handler = std::move(handler)](std::shared_ptr<T> value) {
+        // A get that ran meanwhile keeps its own: every user then shares one.
+        if (value && useCache) {
+            auto [it, added] = cache.emplace(id, value);
+            value = it->second;
+        }
+        if (handler) handler(value);
+    });
+}
+
 } // namespace
 
 void Assets::registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library) {
@@ -129,6 +155,22 @@ std::shared_ptr<Sound> Assets::getSound(const std::string& id, bool useCache) {
 std::shared_ptr<Sound> Assets::getMusic(const std::string& id, bool useCache) {
     return cached(registry().sounds, id, AssetType::MUSIC, useCache,
                   [](AssetLibrary& l, const std::string& n) { return l.getMusic(n); });
+}
+
+void Assets::loadSound(const std::string& id, std::function<void(std::shared_ptr<Sound>)> handler,
+                       bool useCache) {
+    cachedLoad(registry().sounds, id, AssetType::SOUND, useCache, std::move(handler),
+               [](AssetLibrary& l, const std::string& n, AssetLibrary::Handler<Sound> h) {
+                   l.loadSound(n, std::move(h));
+               });
+}
+
+void Assets::loadMusic(const std::string& id, std::function<void(std::shared_ptr<Sound>)> handler,
+                       bool useCache) {
+    cachedLoad(registry().sounds, id, AssetType::MUSIC, useCache, std::move(handler),
+               [](AssetLibrary& l, const std::string& n, AssetLibrary::Handler<Sound> h) {
+                   l.loadMusic(n, std::move(h));
+               });
 }
 
 std::optional<std::string> Assets::getPath(const std::string& id) {

@@ -34,6 +34,13 @@ public:
     static std::shared_ptr<Font> getFont(const std::string& id, bool useCache = true);
     static std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
     static std::shared_ptr<Sound> getMusic(const std::string& id, bool useCache = true);
+    // Decoded on the library's own time (its worker, where it has one) and handed over at a later poll;
+    // what arrives enters the cache the get operations read, so a later get finds it decoded. Nothing
+    // for an id that the library does not know as that kind; a cached one is handed over at once.
+    static void loadSound(const std::string& id, std::function<void(std::shared_ptr<Sound>)> handler,
+                          bool useCache = true);
+    static void loadMusic(const std::string& id, std::function<void(std::shared_ptr<Sound>)> handler,
+                          bool useCache = true);
     static std::optional<std::string> getPath(const std::string& id);
     static std::optional<std::string> getText(const std::string& id);
 

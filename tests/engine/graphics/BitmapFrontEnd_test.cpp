@@ -141,6 +141,24 @@ TEST_F(BitmapFrontEndTest, PicturesLoadByIdOnceAndMissingOnesGiveNothing) {
     EXPECT_EQ(cache().get("assets/images/missing.png"), nullptr);
 }
 
+TEST_F(BitmapFrontEndTest, UniqueCopiesOfACachedPictureAreCutFromItWithoutReadingTheAssetAgain) {
+    auto shared = cache().add(std::string("assets/images/ball.png"));
+    ASSERT_EQ(library->loads, 1);
+    auto first = cache().add(std::string("assets/images/ball.png"), true);
+    auto second = cache().add(std::string("assets/images/ball.png"), true);
+    EXPECT_EQ(library->loads, 1);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->bitmap, shared->bitmap);
+    EXPECT_NE(second->bitmap, first->bitmap);
+    EXPECT_EQ(first->bitmap->getPixel32(3, 3), 0xFFFF0000u);
+    // Each copy is its own: a change to one leaves the shared picture as it was.
+    first->bitmap->setPixel32(0, 0, 0xFF00FF00u);
+    EXPECT_EQ(shared->bitmap->getPixel32(0, 0), 0xFFFF0000u);
+    // With no shared picture in the cache, a copy reads the asset.
+    ASSERT_TRUE(cache().add(std::string("assets/images/tiles.png"), true));
+    EXPECT_EQ(library->loads, 2);
+}
+
 TEST_F(BitmapFrontEndTest, BitmapOfACachedGraphicFindsThatGraphic) {
     auto ball = cache().add(std::string("assets/images/ball.png"));
     EXPECT_EQ(cache().add(ball->bitmap), ball);

@@ -1,9 +1,13 @@
 #include "game/match/PlayState.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "engine/core/base/FeG.h"
+#include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/input/FeKey.h"
 #include "engine/objects/FeCamera.h"
@@ -25,6 +29,7 @@
 #include "game/match/Trophy.h"
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/Menu.h"
+#include "game/screens/NextScreenAssets.h"
 #include "platform/drawing/BitmapData.h"
 #include "tests/support/MatchHarness.h"
 #include "tests/support/TempDir.h"
@@ -203,6 +208,45 @@ TEST_F(Match, TheFifthGoalWinsClearsTheCourtAndBringsTheCrowdAndTheTrophy) {
     }
     EXPECT_EQ(trophies, 1);
     EXPECT_EQ(snakes, 0);
+}
+
+TEST_F(Match, TheWinsPicturesAndMusicAreDecodedWhileTheMatchIsPlayedAndReusedByTheWin) {
+    const std::vector<std::string> pictures{"assets/images/crowd_yellow.png", "assets/images/crowd_pink.png",
+                                            "assets/images/trophy.png", "assets/images/snake.png"};
+    auto decoded = [&] {
+        for (const auto& id : pictures)
+            if (!FeG::bitmap->checkCache(id)) return false;
+        return state->ending && state->ending->ready();
+    };
+    // Decoded on the asset worker, in real time: the match's clock stands still meanwhile.
+    for (int wait = 0; wait < 2000 && !decoded(); ++wait) {
+        h.step(1, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(decoded()) << "the win's pictures and music were not read while the match was played";
+    auto trophyPicture = FeG::bitmap->get("assets/images/trophy.png");
+    auto crowdPicture = FeG::bitmap->get("assets/images/crowd_yellow.png");
+
+    state->score1 = 4;
+    h.script({0.5});
+    ballInto(goal(Reg::goalPink));
+    h.step(1);
+    ASSERT_EQ(state->score1, 5);
+    std::shared_ptr<game::Trophy> trophy;
+    for (int i = 0; i < state->items->length && !trophy; ++i)
+        trophy = std::dynamic_pointer_cast<game::Trophy>(game::memberAt(*state->items, i));
+    ASSERT_TRUE(trophy);
+    EXPECT_EQ(trophy->graphic, trophyPicture) << "the trophy's picture was made again";
+    // Each spectator has a copy of its own, cut from the picture already decoded.
+    auto spectator = game::memberAt(*state->crowd, 0);
+    ASSERT_TRUE(spectator && spectator->graphic && spectator->graphic->bitmap);
+    EXPECT_NE(spectator->graphic, crowdPicture);
+    const auto& copy = *spectator->graphic->bitmap;
+    const auto& decodedCrowd = *crowdPicture->bitmap;
+    ASSERT_EQ(copy.width, decodedCrowd.width);
+    ASSERT_EQ(copy.height, decodedCrowd.height);
+    EXPECT_TRUE(std::equal(copy.pixels(), copy.pixels() + copy.width * copy.height, decodedCrowd.pixels()))
+        << "a copy of another picture";
 }
 
 TEST_F(Match, OneWinInTwentyBringsFiveSnakes) {

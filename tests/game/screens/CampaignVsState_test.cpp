@@ -1,10 +1,17 @@
 #include "game/screens/CampaignVsState.h"
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "engine/core/base/FeG.h"
+#include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/FeGraphic.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeSprite.h"
 #include "game/match/CampaignPlayState.h"
+#include "game/screens/NextScreenAssets.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/Assets.h"
 #include "platform/files/FileSystem.h"
@@ -65,6 +72,28 @@ TEST_F(VersusIntroTest, AKeyFadesOutOnceThenStartsTheMatch) {
     auto match = qvtest::current<game::CampaignPlayState>();
     EXPECT_EQ(match->campaignPath, "assets/campaign/2/");
     EXPECT_EQ(match->levelIndex, 1);
+}
+
+TEST_F(VersusIntroTest, TheMatchsPicturesAndSoundsAreDecodedWhileTheIntroShowsAndNotMadeAgain) {
+    const auto pictures = game::PlayState::openingPictures(false);
+    auto decoded = [&] {
+        for (const auto& id : pictures)
+            if (!FeG::bitmap->checkCache(id)) return false;
+        return intro->match && intro->match->ready();
+    };
+    // Decoded on the asset worker, in real time: the game's clock stands still meanwhile.
+    for (int wait = 0; wait < 2000 && !decoded(); ++wait) {
+        h->step(1, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(decoded()) << "the match's pictures and sounds were not read while the intro showed";
+    std::vector<std::shared_ptr<feather::FeGraphic>> made;
+    for (const auto& id : pictures)
+        made.push_back(FeG::bitmap->get(id));
+    h->tapKey(FeKey::SPACE);
+    ASSERT_GT(h->framesUntil<game::CampaignPlayState>(60), 0);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(FeG::bitmap->get(pictures[i]), made[i]) << pictures[i] << " was made again";
 }
 
 struct PadCase {

@@ -1,8 +1,10 @@
 #include "game/screens/LevelSelectState.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "game/screens/LevelPreview.h"
 #include "game/screens/LevelSelector.h"
 #include "game/screens/LevelSubMenu.h"
+#include "game/screens/NextScreenAssets.h"
 #include "game/screens/PreviewGrid.h"
 #include "game/screens/TeamSelectState.h"
 #include "platform/drawing/BitmapData.h"
@@ -337,6 +340,49 @@ TEST_F(CourtScreenTest, ThePencilCopiesTheBlankCourtUnderAFreeNameAndOpensTheEdi
     EXPECT_EQ(courtFileBytes(*dir / "level2.png"), courtFileBytes(blankCourt()));
     EXPECT_NE(courtFileBytes(*dir / "level1.png"), courtFileBytes(blankCourt())) << "never replaced";
 }
+
+struct OpeningCase {
+    const char* name;
+    bool editor; // the pencil, else the first built-in court
+};
+
+class CourtOpeningTest : public CourtScreenTest, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(CourtOpeningTest, WhatTheNextScreenOpensWithIsDecodedWhileCourtsAreChosenAndNotMadeAgain) {
+    const OpeningCase& c = GetParam();
+    auto screen = openCourts(0);
+    const auto pictures = game::PlayState::openingPictures(c.editor);
+    auto decoded = [&] {
+        for (const auto& id : pictures)
+            if (!FeG::bitmap->checkCache(id)) return false;
+        return screen->nextScreen && screen->nextScreen->ready();
+    };
+    // Decoded on the asset worker, in real time: the game's clock stands still meanwhile.
+    for (int wait = 0; wait < 2000 && !decoded(); ++wait) {
+        h->step(1, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(decoded()) << "the next screen's pictures and sounds were not read while courts were chosen";
+    std::vector<std::shared_ptr<feather::FeGraphic>> made;
+    for (const auto& id : pictures)
+        made.push_back(FeG::bitmap->get(id));
+
+    screen->selectedLevel = c.editor ? static_cast<std::int32_t>(screen->boxes.size()) - 1 : 0;
+    screen->mainButtonPressed();
+    h->step();
+    if (c.editor)
+        ASSERT_TRUE(current<EditorState>());
+    else
+        ASSERT_TRUE(current<game::PlayState>());
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(FeG::bitmap->get(pictures[i]), made[i]) << pictures[i] << " was made again";
+}
+
+INSTANTIATE_TEST_SUITE_P(NextScreens, CourtOpeningTest,
+                         ::testing::Values(OpeningCase{"match", false}, OpeningCase{"editor", true}),
+                         [](const ::testing::TestParamInfo<OpeningCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(CourtScreenTest, TheFirstNewCourtInAnEmptyFolderIsLevelZero) {
     auto screen = openCourts(5);

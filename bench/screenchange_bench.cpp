@@ -1,0 +1,283 @@
+// The frames a player waits through when the screen changes: the whole game booted headless at
+// 1920 x 1080 on the software renderer, driven with keys from the title as a player goes, frames paced
+// at 60 a second. For each change, the longest single frame from the key that starts it (for the
+// winning goal, the frame the ball crosses the line) until the new screen has run half a second, as a
+// share of the 16.7 ms a frame may take. Every change is the first of its run: each repetition boots the
+// game afresh, so nothing the change needs was read by an earlier one.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "bench/support/BenchRatio.h"
+#include "engine/core/base/FeG.h"
+#include "engine/input/FeKey.h"
+#include "game/core/Reg.h"
+#include "game/match/Ball.h"
+#include "game/match/CampaignPlayState.h"
+#include "game/match/EditorState.h"
+#include "game/match/Goal.h"
+#include "game/match/MemberAt.h"
+#include "game/match/PlayState.h"
+#include "game/screens/CampaignLevelSelectState.h"
+#include "game/screens/CampaignVsState.h"
+#include "game/screens/LevelSelectState.h"
+#include "game/screens/MainMenuState.h"
+#include "game/screens/TeamSelectState.h"
+#include "platform/window/Application.h"
+#include "tests/support/EngineHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using feather::FeG;
+using feather::FeKey;
+
+constexpr double kBudget = 1.0 / 60.0;
+// What counts as the new screen settled: half a second of it.
+constexpr int kSteadyFrames = 30;
+
+template <class T> bool showing() {
+    return std::dynamic_pointer_cast<T>(FeG::get_state()) != nullptr;
+}
+
+class Walk {
+public:
+    Walk() {
+        _folder = fs::temp_directory_path() / ("qv-screenchange-" + std::to_string(::getpid()));
+        fs::create_directories(_folder / "courts");
+        // The editor's new court goes to a folder of the bench's own, which starts empty.
+        game::EditorState::customLevelsFolder = (_folder / "courts").string() + "/";
+        qvtest::EngineHarness::Options options;
+        options.title = "bench";
+        options.flags = 0;
+        _harness = qvtest::EngineHarness::bootGame(options);
+        _app = &_harness->app();
+    }
+    ~Walk() {
+        _harness.reset();
+        game::Reg::playersData.clear();
+        game::EditorState::customLevelsFolder = "assets/customLevels/";
+        std::error_code ignored;
+        fs::remove_all(_folder, ignored);
+    }
+
+    // One frame, then a wait for the rest of its sixtieth of a second, as a display would make; the
+    // frame's own time in seconds.
+    double step() {
+        _harness->advanceClock(16);
+        const auto start = std::chrono::steady_clock::now();
+        _app->stepFrame();
+        const auto end = std::chrono::steady_clock::now();
+        std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        _longest = std::max(_longest, seconds);
+        return seconds;
+    }
+    void steps(int frames) {
+        for (int i = 0; i < frames; ++i)
+            step();
+    }
+    // A press of one frame.
+    void tap(int key) {
+        _harness->key(true, key);
+        step();
+        _harness->key(false, key);
+        step();
+    }
+    template <class T> bool until(int limit) {
+        for (int frame = 0; frame < limit; ++frame) {
+            if (showing<T>()) return true;
+            step();
+        }
+        return showing<T>();
+    }
+
+    // The longest frame from now until T has run its steady frames.
+    template <class T> double measure(const std::function<void()>& start, int limit = 600) {
+        _longest = 0;
+        start();
+        if (!until<T>(limit)) return 1e9;
+        steps(kSteadyFrames);
+        return _longest;
+    }
+
+    // The title, as the splash gives way to it.
+    void toTitle() {
+        until<game::MainMenuState>(400);
+        steps(20);
+    }
+    // Versus: the keyboard joins the yellow side alone and starts with one team.
+    void toCourtSelect() {
+        toTitle();
+        tap(FeKey::ENTER);
+        until<game::TeamSelectState>(30);
+        steps(20);
+        tap(FeKey::LEFT);
+        steps(5);
+        tap(FeKey::T);
+        until<game::LevelSelectState>(30);
+        steps(60);
+    }
+    // Career: the first opponent's intro.
+    void toCareerIntro() {
+        toTitle();
+        tap(FeKey::RIGHT);
+        steps(5);
+        tap(FeKey::ENTER);
+        until<game::CampaignTeamSelectState>(30);
+        steps(20);
+        tap(FeKey::LEFT);
+        steps(5);
+        tap(FeKey::ENTER);
+        until<game::CampaignLevelSelectState>(30);
+        steps(60);
+        tap(FeKey::ENTER);
+        until<game::CampaignVsState>(30);
+        steps(60);
+    }
+
+private:
+    fs::path _folder;
+    std::unique_ptr<qvtest::EngineHarness> _harness;
+    platform::Application* _app = nullptr;
+    double _longest = 0;
+};
+
+void report(benchmark::State& state, const std::function<double()>& run) {
+    double worst = 0;
+    for (auto _ : state) {
+        const double longest = run();
+        worst = std::max(worst, longest);
+        state.SetIterationTime(longest);
+    }
+    state.counters["worst_ms"] = worst * 1000;
+}
+
+void BM_EditorEntry(benchmark::State& state) {
+    report(state, [] {
+        Walk walk;
+        walk.toCourtSelect();
+        // The pencil is the last entry: below the built-in courts, as there are no own ones.
+        auto courts = std::dynamic_pointer_cast<game::LevelSelectState>(FeG::get_state());
+        const int pencil = courts ? static_cast<int>(courts->levels.size()) - 1 : 0;
+        for (int row = 0; row < pencil / courts->maxCol; ++row) {
+            walk.tap(FeKey::DOWN);
+            walk.steps(3);
+        }
+        for (int column = 0; column < pencil % courts->maxCol; ++column) {
+            walk.tap(FeKey::RIGHT);
+            walk.steps(3);
+        }
+        walk.steps(20);
+        return walk.measure<game::EditorState>([&walk] { walk.tap(FeKey::ENTER); });
+    });
+}
+
+void BM_CourtToMatch(benchmark::State& state) {
+    report(state, [] {
+        Walk walk;
+        walk.toCourtSelect();
+        return walk.measure<game::PlayState>([&walk] { walk.tap(FeKey::ENTER); });
+    });
+}
+
+void BM_WinningGoal(benchmark::State& state) {
+    report(state, [] {
+        Walk walk;
+        walk.toCourtSelect();
+        walk.tap(FeKey::ENTER);
+        walk.until<game::PlayState>(30);
+        walk.steps(30);
+        // The how-to-play page goes, the birds come in and the first ball is spun out.
+        walk.tap(FeKey::SPACE);
+        walk.steps(240);
+        auto match = std::dynamic_pointer_cast<game::PlayState>(FeG::get_state());
+        if (!match) return 1e9;
+        match->score1 = 4;
+        return walk.measure<game::PlayState>([&walk, &match] {
+            // A loose ball in the pink goal: the yellow side's fifth point, scored by the frame's overlaps.
+            auto ball = game::memberAt(*match->balls, 0);
+            std::shared_ptr<game::Goal> goal;
+            for (int32_t i = 0; i < match->goals->length && !goal; ++i)
+                if (auto g = game::memberAt(*match->goals, i); g && g->goalColour == game::Reg::goalPink)
+                    goal = g;
+            if (ball && goal) {
+                if (!ball->alive) ball->revive();
+                ball->owner.reset();
+                ball->setPosition(goal->x + goal->width / 2 - ball->width / 2,
+                                  goal->y + goal->height / 2 - ball->height / 2);
+                ball->velocity->set(0, 0);
+            }
+            walk.step();
+            // The crowd rising, the trophy flying and the music.
+            walk.steps(60);
+        });
+    });
+}
+
+void BM_CareerIntroToMatch(benchmark::State& state) {
+    report(state, [] {
+        Walk walk;
+        walk.toCareerIntro();
+        return walk.measure<game::CampaignPlayState>([&walk] { walk.tap(FeKey::SPACE); });
+    });
+}
+
+void BM_BackToTitle(benchmark::State& state) {
+    report(state, [] {
+        Walk walk;
+        walk.toTitle();
+        walk.tap(FeKey::ENTER);
+        walk.until<game::TeamSelectState>(30);
+        walk.steps(60);
+        return walk.measure<game::MainMenuState>([&walk] { walk.tap(FeKey::ESCAPE); });
+    });
+}
+
+// The baseline: the frame budget itself.
+void BM_FrameBudget(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(kBudget);
+}
+BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // "--smoke" (the test suite's run, last on the line): each change once, which keeps the walk working.
+    const bool smoke = argc > 1 && std::strcmp(argv[argc - 1], "--smoke") == 0;
+    if (smoke) --argc;
+    const int runs = smoke ? 1 : 3;
+    const std::string budget = "BM_FrameBudget/manual_time";
+    struct Change {
+        const char* name;
+        const char* bench;
+        void (*run)(benchmark::State&);
+    };
+    const Change changes[] = {{"editor_entry", "BM_EditorEntry", BM_EditorEntry},
+                              {"winning_goal", "BM_WinningGoal", BM_WinningGoal},
+                              {"court_to_match", "BM_CourtToMatch", BM_CourtToMatch},
+                              {"career_intro_to_match", "BM_CareerIntroToMatch", BM_CareerIntroToMatch},
+                              {"back_to_title", "BM_BackToTitle", BM_BackToTitle}};
+    std::vector<qvbench::Ratio> ratios;
+    for (const Change& change : changes) {
+        benchmark::RegisterBenchmark(change.bench, change.run)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(runs);
+        ratios.push_back({std::string("screen_change_") + change.name + "_longest_frame_vs_budget",
+                          std::string(change.bench) + "/iterations:" + std::to_string(runs) + "/manual_time",
+                          budget});
+    }
+    return qvbench::runWithRatios(argc, argv, ratios);
+}
