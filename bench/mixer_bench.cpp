@@ -14,6 +14,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
@@ -177,8 +179,8 @@ std::vector<std::uint8_t> chained(const std::vector<std::uint8_t>& link, int lin
     return out;
 }
 
-// The most resident memory while `seconds` of the file play, streamed, above what was resident before.
-double residentWhilePlaying(const std::string& path, double seconds) {
+// The most resident memory while `seconds` of the file play, streamed, and `settleSeconds` after.
+double residentWhilePlaying(const std::string& path, double seconds, int settleSeconds) {
     auto& mixer = platform::AudioMixer::instance();
     mixer.setMode(platform::AudioMixer::Mode::MANUAL);
     const std::size_t before = residentBytes();
@@ -195,6 +197,9 @@ double residentWhilePlaying(const std::string& path, double seconds) {
             mixer.mix(out.data(), kBufferFrames);
             if (i % 16 == 0) most = std::max(most, residentBytes());
         }
+        // A stream's decoding runs ahead of the play while the game shows the title: given the time,
+        // whatever it holds ahead shows.
+        std::this_thread::sleep_for(std::chrono::seconds(settleSeconds));
         most = std::max(most, residentBytes());
         channel->stop();
     }
@@ -203,8 +208,8 @@ double residentWhilePlaying(const std::string& path, double seconds) {
 }
 
 void reportLongStream(bool smoke) {
-    constexpr double kLinkSeconds = 60.0;
-    // 22 minutes at 384 kHz, in links of a minute at 44.1 kHz relabelled (each about 6.9 seconds).
+    constexpr double kLinkSeconds = 240.0;
+    // 22 minutes at 384 kHz, in links of four minutes at 44.1 kHz relabelled (each about 27.6 seconds).
     const double linkPlays = kLinkSeconds * 44100.0 / 384000.0;
     const int links = smoke ? 3 : static_cast<int>(std::ceil(22.0 * 60.0 / linkPlays));
     const std::filesystem::path file =
@@ -215,9 +220,12 @@ void reportLongStream(bool smoke) {
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     const double playSeconds = smoke ? 2.0 : 20.0;
-    // Run from bin/, beside the game's assets (bench/run.sh).
-    const double shipped = residentWhilePlaying("assets/music/menu.ogg", playSeconds);
-    const double longTrack = residentWhilePlaying(file.string(), playSeconds);
+    const int settle = smoke ? 0 : 3;
+    // Run from bin/, beside the game's assets (bench/run.sh). A first play warms the decoder's code and
+    // the heap, so neither measured play pays for them.
+    residentWhilePlaying("assets/music/menu.ogg", 1.0, 0);
+    const double shipped = residentWhilePlaying("assets/music/menu.ogg", playSeconds, settle);
+    const double longTrack = residentWhilePlaying(file.string(), playSeconds, settle);
     std::filesystem::remove(file);
     if (shipped <= 0.0 || longTrack <= 0.0) {
         std::printf("stream_22min_384khz_resident_vs_shipped_music: ratio n/a (no music beside the bench)\n");
