@@ -124,7 +124,7 @@ std::size_t HttpReader::read(void* into, std::size_t bytes) {
     return count;
 }
 
-bool HttpReader::pump() {
+void HttpReader::pump() {
     int running = 0;
     curl_multi_perform(_transfer->multi, &running);
     int left = 0;
@@ -135,15 +135,14 @@ bool HttpReader::pump() {
         _failure = why(message->data.result, status);
         _done = true;
     }
-    if (!_pending.empty() || _done) return true;
+    if (!_pending.empty() || _done) return;
     // A connection is bounded by libcurl's own timeout; an open one that sends nothing, here.
     if (Clock::now() - _transfer->lastHeard > std::chrono::milliseconds(stallTimeoutMs())) {
         _failure = "the server stopped answering";
         _done = true;
-        return true;
+        return;
     }
     curl_multi_poll(_transfer->multi, nullptr, 0, kPollMs, nullptr);
-    return true;
 }
 
 } // namespace platform

@@ -36,7 +36,8 @@ public:
 
 private:
     struct Transfer;
-    bool pump();
+    // Moves the transfer on, waiting a little for the network when it has nothing new.
+    void pump();
 
     std::string _address;
     std::unique_ptr<Transfer> _transfer;
