@@ -31,27 +31,47 @@ std::shared_ptr<Sound> Sound::fromSamples(std::vector<float> stereoFrames, int r
 }
 
 bool Sound::loadCompressedDataFromByteArray(const std::uint8_t* bytes, std::size_t length, bool) {
-    _stream.reset();
+    dropStream();
     _data = SoundDecoder::decode(bytes, length);
     return _data != nullptr;
 }
 
 bool Sound::load(const std::string& path) {
     _data.reset();
-    _stream.reset();
+    dropStream();
+    std::shared_ptr<SoundStream> stream;
     if (HttpReader::isAddress(path)) {
-        _stream = SoundDecoder::streamAddress(path);
-        return true;
+        stream = SoundDecoder::streamAddress(path);
+    } else {
+        SoundDecoder::Loaded loaded = SoundDecoder::loadFile(path);
+        _data = std::move(loaded.whole);
+        stream = std::move(loaded.stream);
     }
-    SoundDecoder::Loaded loaded = SoundDecoder::loadFile(path);
-    _data = std::move(loaded.whole);
-    _stream = std::move(loaded.stream);
+    std::lock_guard<std::mutex> guard(_spareLock);
+    _stream = std::move(stream);
     return hasData();
 }
 
 void Sound::close() {
     _data.reset();
+    dropStream();
+}
+
+void Sound::dropStream() {
+    std::shared_ptr<SoundData> spare;
+    std::lock_guard<std::mutex> guard(_spareLock);
     _stream.reset();
+    // Its thread is joined outside the lock.
+    spare = std::move(_spare);
+}
+
+void Sound::prepareNext() {
+    std::lock_guard<std::mutex> guard(_spareLock);
+    if (_stream && !_spare) _spare = SoundDecoder::prepare(_stream);
+}
+
+Sound::~Sound() {
+    dropStream();
 }
 
 double Sound::get_length() const {
@@ -73,7 +93,14 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const Sou
         double startFrame = rate > 0 ? startTime * rate / 1000.0 : 0.0;
         if (_stream->frames > 0 && startFrame > static_cast<double>(_stream->frames))
             startFrame = static_cast<double>(_stream->frames);
-        auto data = SoundDecoder::play(_stream, static_cast<std::size_t>(startFrame), loops < 0 ? 0 : loops);
+        std::shared_ptr<SoundData> data;
+        {
+            std::lock_guard<std::mutex> guard(_spareLock);
+            data = std::move(_spare);
+        }
+        if (!data) data = SoundDecoder::prepare(_stream);
+        SoundDecoder::start(*data, *_stream, static_cast<std::size_t>(startFrame), loops < 0 ? 0 : loops,
+                            weak_from_this());
         // Each pass of a loop is in the window already, one after another.
         return AudioMixer::instance().start(std::move(data), startFrame, 0,
                                             transform ? *transform : SoundTransform());

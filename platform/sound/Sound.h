@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct SoundStream;
 class Sound : public std::enable_shared_from_this<Sound> {
 public:
     Sound() = default;
+    ~Sound();
 
     // Nothing when the file is missing or cannot be decoded. Long Ogg Vorbis is streamed from the file
     // at every play.
@@ -47,9 +49,18 @@ public:
     std::shared_ptr<SoundChannel> play(double startTime = 0.0, int loops = 0,
                                        const SoundTransform* transform = nullptr);
 
+    // A streamed sound's next play is made ready on the thread of the one that starts, so that a loop's
+    // restart builds nothing on the frame thread.
+    void prepareNext();
+
 private:
     std::shared_ptr<const SoundData> _data;
+    // Written on the frame thread only, under the lock, which prepareNext reads it under.
     std::shared_ptr<SoundStream> _stream;
+    void dropStream();
+
+    std::mutex _spareLock;
+    std::shared_ptr<SoundData> _spare;
 };
 
 } // namespace platform

@@ -13,6 +13,7 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/HttpReader.h"
+#include "platform/sound/Sound.h"
 
 namespace platform {
 
@@ -84,11 +85,18 @@ struct BackgroundDecode {
 
     void stop() {
         cancel.store(true);
+        go.store(true);
+        go.notify_all();
         // Only the decoding thread replaces the source, and never after it was told to stop.
         if (HttpReader* http = reader.load()) http->cancel();
     }
     // The web reader while one is open, for stop() from another thread.
     std::atomic<HttpReader*> reader{nullptr};
+    // A prepared play's thread waits for these; the sound it belongs to is told when it starts.
+    std::atomic<bool> go{false};
+    std::size_t first = 0;
+    int loops = 0;
+    std::weak_ptr<Sound> owner;
 
     // Hands runs of decoded frames, interleaved and within full scale, to `take` until `limit` frames
     // have come, the stream ends or decoding is cancelled. Returns the frames decoded.
@@ -414,27 +422,48 @@ std::shared_ptr<SoundStream> SoundDecoder::streamAddress(const std::string& addr
     return stream;
 }
 
-std::shared_ptr<const SoundData> SoundDecoder::play(const std::shared_ptr<SoundStream>& stream,
-                                                    std::size_t startFrame, int loops) {
+std::shared_ptr<SoundData> SoundDecoder::prepare(const std::shared_ptr<SoundStream>& stream) {
     auto data = std::make_shared<SoundData>();
-    // An address's rate is set by its decoding thread, before the first frames are published.
-    if (stream->address.empty()) {
-        data->rate = stream->rate.load();
-    } else {
-        data->rateLater = true;
-        const int known = stream->rate.load();
-        data->startMs = known > 0 ? static_cast<double>(startFrame) * 1000.0 / known : 0.0;
-    }
-    // The length is known only when the stream ends; until then the sound goes on as far as frames come.
-    data->expect(SIZE_MAX);
-    data->consume(startFrame);
     auto decode = std::make_unique<BackgroundDecode>();
     SoundData* target = data.get();
     BackgroundDecode* work = decode.get();
     data->decoder = std::move(decode);
     // The thread holds the stream, which the sound may drop while it plays.
-    work->thread = std::thread(
-        [target, work, stream, startFrame, loops] { work->play(*target, *stream, startFrame, loops); });
+    work->thread = std::thread([target, work, stream] {
+        work->go.wait(false);
+        if (work->cancel.load()) return;
+        // The next play is made ready here, so that starting it later builds nothing on the frame thread.
+        if (std::shared_ptr<Sound> sound = work->owner.lock()) sound->prepareNext();
+        work->play(*target, *stream, work->first, work->loops);
+    });
+    return data;
+}
+
+void SoundDecoder::start(SoundData& prepared, const SoundStream& stream, std::size_t startFrame, int loops,
+                         std::weak_ptr<Sound> owner) {
+    // An address's rate is set by its decoding thread, before the first frames are published.
+    if (stream.address.empty()) {
+        prepared.rate = stream.rate.load();
+    } else {
+        prepared.rateLater = true;
+        const int known = stream.rate.load();
+        prepared.startMs = known > 0 ? static_cast<double>(startFrame) * 1000.0 / known : 0.0;
+    }
+    // The length is known only when the stream ends; until then the sound goes on as far as frames come.
+    prepared.expect(SIZE_MAX);
+    prepared.consume(startFrame);
+    BackgroundDecode& work = *prepared.decoder;
+    work.first = startFrame;
+    work.loops = loops;
+    work.owner = std::move(owner);
+    work.go.store(true, std::memory_order_release);
+    work.go.notify_all();
+}
+
+std::shared_ptr<const SoundData> SoundDecoder::play(const std::shared_ptr<SoundStream>& stream,
+                                                    std::size_t startFrame, int loops) {
+    std::shared_ptr<SoundData> data = prepare(stream);
+    start(*data, *stream, startFrame, loops, {});
     return data;
 }
 

@@ -10,6 +10,7 @@
 namespace platform {
 
 struct BackgroundDecode;
+class Sound;
 
 // Interleaved stereo float samples at the sound's own rate (the mixer converts the rate as it plays);
 // immutable once decoded. A long Ogg Vorbis sound decoded from bytes is decoded while it plays: only the
@@ -119,6 +120,11 @@ public:
     // their place in the whole sound. The frame thread never waits here, whatever the network does.
     static std::shared_ptr<const SoundData> play(const std::shared_ptr<SoundStream>& stream,
                                                  std::size_t startFrame, int loops);
+    // play() in two steps: a play made ready ahead, its thread waiting, and its start, which builds
+    // nothing. The sound that `owner` names is told on the play's thread when it starts.
+    static std::shared_ptr<SoundData> prepare(const std::shared_ptr<SoundStream>& stream);
+    static void start(SoundData& prepared, const SoundStream& stream, std::size_t startFrame, int loops,
+                      std::weak_ptr<Sound> owner);
 };
 
 } // namespace platform
