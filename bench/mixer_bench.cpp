@@ -4,12 +4,25 @@
 //
 // Every channel plays a looping 44.1 kHz sound (so the rate is converted as it plays) at its own volume
 // and balance; a few short ones end and are restarted between buffers, as effects do in a match.
+//
+// Then the resident memory of a streamed track 22 minutes long at 384 kHz against that of the shipped
+// menu music, each played for the same 20 seconds from its file (the goal: the long track within 50 MB
+// of the shipped music; a stream holds a few seconds ahead of what plays, whatever its length and rate).
 #include <benchmark/benchmark.h>
+#include <ogg/ogg.h>
+#include <unistd.h>
+#include <vorbis/vorbisenc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
@@ -67,9 +80,167 @@ void BM_MixBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_MixBuffer)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
 
+// ---- Resident memory of a long stream -----------------------------------------------------------------
+
+std::size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0;
+    std::size_t resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// One link of silence, `seconds` long at 44.1 kHz, its header relabelled as 384 kHz.
+std::vector<std::uint8_t> silentLink(double seconds) {
+    vorbis_info info;
+    vorbis_info_init(&info);
+    vorbis_encode_init_vbr(&info, 2, 44100, 0.0f);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    std::vector<std::uint8_t> out;
+    ogg_page page;
+    auto append = [&] {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    ogg_packet id, comments, books;
+    vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &books);
+    ogg_stream_packetin(&stream, &id);
+    ogg_stream_packetin(&stream, &comments);
+    ogg_stream_packetin(&stream, &books);
+    while (ogg_stream_flush(&stream, &page) != 0)
+        append();
+    auto drain = [&] {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0)
+                    append();
+            }
+        }
+    };
+    const int frames = static_cast<int>(seconds * 44100);
+    for (int done = 0; done < frames; done += 4096) {
+        const int count = std::min(4096, frames - done);
+        float** buffer = vorbis_analysis_buffer(&dsp, count);
+        for (int c = 0; c < 2; ++c)
+            std::memset(buffer[c], 0, sizeof(float) * static_cast<std::size_t>(count));
+        vorbis_analysis_wrote(&dsp, count);
+        drain();
+    }
+    vorbis_analysis_wrote(&dsp, 0);
+    drain();
+    while (ogg_stream_flush(&stream, &page) != 0)
+        append();
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    // The identification header opens the first page: type, "vorbis", version, channels, then the rate.
+    const std::size_t header = 27 + out[26];
+    const std::uint32_t rate = 384000;
+    std::memcpy(&out[header + 12], &rate, 4);
+    ogg_page first{&out[0], static_cast<long>(header), &out[header], static_cast<long>(out[27])};
+    ogg_page_checksum_set(&first);
+    return out;
+}
+
+// `links` copies of the link one after another, each a logical stream of its own serial number: a chained
+// file that plays them in turn.
+std::vector<std::uint8_t> chained(const std::vector<std::uint8_t>& link, int links) {
+    std::vector<std::uint8_t> out;
+    out.reserve(link.size() * static_cast<std::size_t>(links));
+    for (int n = 0; n < links; ++n) {
+        const std::size_t start = out.size();
+        out.insert(out.end(), link.begin(), link.end());
+        for (std::size_t at = start; at + 27 <= out.size();) {
+            const std::size_t segments = out[at + 26];
+            std::size_t body = 0;
+            for (std::size_t i = 0; i < segments; ++i)
+                body += out[at + 27 + i];
+            const auto serial = static_cast<std::uint32_t>(n + 1);
+            std::memcpy(&out[at + 14], &serial, 4);
+            ogg_page page{&out[at], static_cast<long>(27 + segments), &out[at + 27 + segments],
+                          static_cast<long>(body)};
+            ogg_page_checksum_set(&page);
+            at += 27 + segments + body;
+        }
+    }
+    return out;
+}
+
+// The most resident memory while `seconds` of the file play, streamed, and `settleSeconds` after.
+double residentWhilePlaying(const std::string& path, double seconds, int settleSeconds) {
+    auto& mixer = platform::AudioMixer::instance();
+    mixer.setMode(platform::AudioMixer::Mode::MANUAL);
+    const std::size_t before = residentBytes();
+    std::size_t most = before;
+    {
+        auto sound = platform::Sound::fromFile(path);
+        if (!sound) return -1.0;
+        auto channel = sound->play();
+        if (!channel) return -1.0;
+        std::vector<float> out(static_cast<std::size_t>(kBufferFrames) * 2);
+        const int buffers = static_cast<int>(seconds / kBufferSeconds);
+        for (int i = 0; i < buffers; ++i) {
+            // The mix waits for the decoding, which meanwhile runs as far ahead as it may.
+            mixer.mix(out.data(), kBufferFrames);
+            if (i % 16 == 0) most = std::max(most, residentBytes());
+        }
+        // A stream's decoding runs ahead of the play while the game shows the title: given the time,
+        // whatever it holds ahead shows.
+        std::this_thread::sleep_for(std::chrono::seconds(settleSeconds));
+        most = std::max(most, residentBytes());
+        channel->stop();
+    }
+    mixer.stopAll();
+    return static_cast<double>(most);
+}
+
+void reportLongStream(bool smoke) {
+    constexpr double kLinkSeconds = 240.0;
+    // 22 minutes at 384 kHz, in links of four minutes at 44.1 kHz relabelled (each about 27.6 seconds).
+    const double linkPlays = kLinkSeconds * 44100.0 / 384000.0;
+    const int links = smoke ? 3 : static_cast<int>(std::ceil(22.0 * 60.0 / linkPlays));
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("qv_mixer_bench_long_" + std::to_string(getpid()) + ".ogg");
+    {
+        const std::vector<std::uint8_t> bytes = chained(silentLink(kLinkSeconds), links);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const double playSeconds = smoke ? 2.0 : 20.0;
+    const int settle = smoke ? 0 : 3;
+    // Run from bin/, beside the game's assets (bench/run.sh). A first play warms the decoder's code and
+    // the heap, so neither measured play pays for them.
+    residentWhilePlaying("assets/music/menu.ogg", 1.0, 0);
+    const double shipped = residentWhilePlaying("assets/music/menu.ogg", playSeconds, settle);
+    const double longTrack = residentWhilePlaying(file.string(), playSeconds, settle);
+    std::filesystem::remove(file);
+    if (shipped <= 0.0 || longTrack <= 0.0) {
+        std::printf("stream_22min_384khz_resident_vs_shipped_music: ratio n/a (no music beside the bench)\n");
+        return;
+    }
+    std::printf("stream_22min_384khz_resident_vs_shipped_music: ratio %.4f (%+.1f MB; goal: within 50 MB)\n",
+                longTrack / shipped, (longTrack - shipped) / (1024.0 * 1024.0));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // "--smoke" (the test suite's run, last on the line) streams a short track instead of the long one.
+    const bool smoke = argc > 1 && std::strcmp(argv[argc - 1], "--smoke") == 0;
+    if (smoke) --argc;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     qvbench::RecordingReporter reporter;
@@ -87,5 +258,6 @@ int main(int argc, char** argv) {
         std::printf("mix_%d_channels: ratio %.4f\n", channels, found->second * 1e-6 / kBufferSeconds);
     }
     std::printf("mix allocations: %ld in %ld buffers\n", totalMixerAllocations, totalBuffers);
+    reportLongStream(smoke);
     return 0;
 }

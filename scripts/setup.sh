@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config lld
-  libsdl2-dev libsdl2-ttf-dev libstb-dev zlib1g-dev libvorbis-dev nlohmann-json3-dev libpugixml-dev
+  libsdl2-dev libsdl2-ttf-dev libstb-dev zlib1g-dev libvorbis-dev libcurl4-openssl-dev nlohmann-json3-dev
+  libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-league-spartan fonts-dejavu-core
 )

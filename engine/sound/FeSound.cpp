@@ -120,7 +120,8 @@ FeSound* FeSound::loadStream(const std::string& SoundURL, bool Looped, bool Auto
                              std::function<void()> OnComplete) {
     reset();
     _sound = std::make_shared<platform::Sound>();
-    // A file that cannot be read leaves a sound without data: it exists, and a play gives no channel.
+    // A file that cannot be read leaves a sound without data: it exists, and a play gives no channel. An
+    // address is read only as it plays, so its length stays 0 and a play gives a channel that waits.
     _sound->load(SoundURL);
     return init(Looped, AutoDestroy, std::move(OnComplete));
 }

@@ -76,7 +76,8 @@ public:
     // exists but stays silent. An empty source leaves the sound as it is.
     virtual FeSound* loadEmbedded(const FeSoundSource& EmbeddedSound, bool Looped = false,
                                   bool AutoDestroy = false, std::function<void()> OnComplete = nullptr);
-    // Reads the file at the path while it plays.
+    // A file path or an http or https address, read again at every play while it plays; nothing here
+    // waits for the network. An address that gives no sound leaves it silent (the platform logs why).
     virtual FeSound* loadStream(const std::string& SoundURL, bool Looped = false, bool AutoDestroy = false,
                                 std::function<void()> OnComplete = nullptr);
     virtual FeSound* init(bool Looped = false, bool AutoDestroy = false,

@@ -1,5 +1,6 @@
 #include "platform/sound/AudioMixer.h"
 
+#include "platform/process/Trace.h"
 #include "platform/sound/SoundChannel.h"
 #include "platform/sound/SoundDecoder.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -19,6 +21,15 @@ namespace {
 // to keep and waits for the decoding instead, so what it renders never depends on how fast that runs.
 void runVoice(MixerVoice& voice, float* out, int frames, bool awaitDecoding) {
     const SoundData& data = *voice.data;
+    // Nothing decoded yet, and more to come: a web stream may not even know its rate yet.
+    if (data.readyFrames() == 0 && data.frames() > 0) {
+        if (!awaitDecoding) {
+            if (out) voice.leftPeak = voice.rightPeak = 0.0f;
+            return;
+        }
+        data.waitForFrames(1);
+    }
+    const bool window = data.samples.slots() > 0;
     const double step = voice.pitch * static_cast<double>(data.rate) / AudioMixer::SAMPLE_RATE;
     const float toLeft = voice.targetLeft();
     const float toRight = voice.targetRight();
@@ -54,6 +65,8 @@ void runVoice(MixerVoice& voice, float* out, int frames, bool awaitDecoding) {
         if (position >= pairedEnd) {
             if (ready < total) {
                 if (!awaitDecoding) break;
+                // The decoding may be waiting for this reader to move on before it can go further.
+                if (window) data.consume(static_cast<std::size_t>(position));
                 data.waitForFrames(static_cast<std::size_t>(position) + 2);
                 continue;
             }
@@ -110,6 +123,7 @@ void runVoice(MixerVoice& voice, float* out, int frames, bool awaitDecoding) {
         voice.finished = true;
     }
     voice.position = position;
+    if (window) data.consume(static_cast<std::size_t>(position));
     voice.gainLeft = toLeft;
     voice.gainRight = toRight;
     if (out) {
@@ -255,8 +269,10 @@ void AudioMixer::pumpEvents(std::int64_t nowMs) {
         }
     }
     // A listener may start sounds (a loop restarting) but never pumps events itself.
-    for (std::size_t i = 0; i < _completed.size(); ++i)
+    for (std::size_t i = 0; i < _completed.size(); ++i) {
+        reportFailure(*_completed[i]);
         _completed[i]->dispatchComplete();
+    }
     _completed.clear();
     releaseIdleChannels();
 }
@@ -283,7 +299,7 @@ void AudioMixer::releaseIdleChannels() {
 
 std::shared_ptr<SoundChannel> AudioMixer::start(std::shared_ptr<const SoundData> data, double startFrame,
                                                 int loops, const SoundTransform& transform) {
-    if (!data || data->frames() == 0 || data->rate <= 0) return nullptr;
+    if (!data || data->frames() == 0 || (!data->rateLater && data->rate <= 0)) return nullptr;
     if (_device != 0 &&
         (!SDL_WasInit(SDL_INIT_AUDIO) || SDL_GetAudioDeviceStatus(_device) != SDL_AUDIO_PLAYING)) {
         // SDL was shut down and started again under us (a new application): the old device is gone.
@@ -326,10 +342,18 @@ void AudioMixer::stop(SoundChannel& channel) {
     }
     for (std::size_t i = 0; i < _channels.size(); ++i) {
         if (_channels[i].get() == &channel) {
+            reportFailure(channel);
             _channels.erase(_channels.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
     }
+}
+
+void AudioMixer::reportFailure(const SoundChannel& channel) {
+    const std::shared_ptr<const SoundData>& data = channel.voice()->data;
+    // A stream's reason is written before its end is published, and not read before.
+    if (!data || !data->decoder || data->frames() == SIZE_MAX || data->failure.empty()) return;
+    Trace::trace(data->failure);
 }
 
 void AudioMixer::stopAll() {

@@ -108,6 +108,9 @@ private:
     // Kept channels that only the mixer holds let go of their sound and listeners, so an ended play does
     // not keep a decoded sound (or a music stream's decoder) or what its listeners hold alive.
     void releaseIdleChannels();
+    // A streamed play that ended or was stopped after its stream failed puts its one line on the
+    // diagnostic channel.
+    void reportFailure(const SoundChannel& channel);
 
     mutable std::mutex _mutex;
     std::vector<std::shared_ptr<SoundChannel>> _channels;  // main thread's view, in start order

@@ -14,7 +14,9 @@ SoundChannel::~SoundChannel() = default;
 
 double SoundChannel::get_position() const {
     std::lock_guard<std::mutex> guard(_mixer->lock());
-    return (_voice->loopedFrames + _voice->position) * 1000.0 / _voice->data->rate;
+    const SoundData& data = *_voice->data;
+    if (data.rateLater && data.readyFrames() == 0) return data.startMs;
+    return (_voice->loopedFrames + _voice->position) * 1000.0 / data.rate;
 }
 
 double SoundChannel::get_leftPeak() const {

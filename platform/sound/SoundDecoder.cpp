@@ -4,13 +4,17 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/HttpReader.h"
 #include "platform/process/Trace.h"
+#include "platform/sound/Sound.h"
 
 namespace platform {
 
@@ -21,6 +25,7 @@ struct VorbisSource {
     std::vector<std::uint8_t> bytes;
     std::size_t offset = 0;
     std::FILE* file = nullptr;
+    std::unique_ptr<HttpReader> http;
 
     ~VorbisSource() {
         if (file) std::fclose(file);
@@ -29,6 +34,7 @@ struct VorbisSource {
     static std::size_t read(void* into, std::size_t size, std::size_t count, void* self) {
         auto* s = static_cast<VorbisSource*>(self);
         if (s->file) return std::fread(into, size, count, s->file);
+        if (s->http) return size == 0 ? 0 : s->http->read(into, size * count) / size;
         const std::size_t want = size * count;
         const std::size_t got = std::min(want, s->bytes.size() - s->offset);
         std::memcpy(into, s->bytes.data() + s->offset, got);
@@ -53,6 +59,15 @@ struct VorbisSource {
     }
 };
 
+constexpr ov_callbacks kSeekable{&VorbisSource::read, &VorbisSource::seek, [](void*) { return 0; },
+                                 &VorbisSource::tell};
+// A web stream is read once from its start: libvorbis then never looks for its end.
+constexpr ov_callbacks kUnseekable{&VorbisSource::read, nullptr, [](void*) { return 0; }, nullptr};
+
+std::size_t blockOf(std::size_t frame) {
+    return frame / SoundSamples::BLOCK_FRAMES;
+}
+
 } // namespace
 
 // One open Ogg Vorbis stream and, for a long one, the thread that decodes it.
@@ -64,10 +79,25 @@ struct BackgroundDecode {
     std::thread thread;
 
     ~BackgroundDecode() {
-        cancel.store(true);
+        stop();
         if (thread.joinable()) thread.join();
         if (open) ov_clear(&file);
     }
+
+    void stop() {
+        cancel.store(true);
+        go.store(true);
+        go.notify_all();
+        // Only the decoding thread replaces the source, and never after it was told to stop.
+        if (HttpReader* http = reader.load()) http->cancel();
+    }
+    // The web reader while one is open, for stop() from another thread.
+    std::atomic<HttpReader*> reader{nullptr};
+    // A prepared play's thread waits for these; the sound it belongs to is told when it starts.
+    std::atomic<bool> go{false};
+    std::size_t first = 0;
+    int loops = 0;
+    std::weak_ptr<Sound> owner;
 
     // Hands runs of decoded frames, interleaved and within full scale, to `take` until `limit` frames
     // have come, the stream ends or decoding is cancelled. Returns the frames decoded.
@@ -108,12 +138,99 @@ struct BackgroundDecode {
         });
         data.finish(std::min(done, ready));
     }
+
+    // One play of a streamed sound: opens its file or address, reaches `first` and decodes into a window
+    // that stays a few seconds ahead of its reader. A file plays `loops` more times from `first`, its
+    // passes one after another in the window.
+    void play(SoundData& data, SoundStream& stream, std::size_t first, int loops) {
+        source = std::make_unique<VorbisSource>();
+        const bool web = !stream.address.empty();
+        if (web) {
+            source->http = std::make_unique<HttpReader>(stream.address);
+            reader.store(source->http.get());
+            // Told to stop before the reader was there to hear it.
+            if (cancel.load()) source->http->cancel();
+        } else {
+            // The file was a regular one when it was loaded; one swapped for a FIFO since must not hold
+            // this thread for ever.
+            source->file = FileSystem::openRegularFile(stream.path);
+        }
+        const bool opened = (web || source->file) && ov_open_callbacks(source.get(), &file, nullptr, 0,
+                                                                       web ? kUnseekable : kSeekable) == 0;
+        open = opened;
+        const vorbis_info* info = opened ? ov_info(&file, -1) : nullptr;
+        if (!info || info->channels < 1 || info->rate <= 0 || info->rate > SoundDecoder::MAX_RATE) {
+            fail(data, stream, "it is not Ogg Vorbis");
+            data.finish(first);
+            return;
+        }
+        const int rate = static_cast<int>(info->rate);
+        if (web) {
+            // Published with the first frames; until then nobody reads it.
+            data.rate = rate;
+            stream.rate.store(rate);
+        }
+        const auto ahead = static_cast<std::size_t>(std::ceil(
+            SoundDecoder::STREAM_AHEAD_SECONDS * rate / static_cast<double>(SoundSamples::BLOCK_FRAMES)));
+        data.samples.window(first, ahead + 1);
+        std::size_t ready = first;
+        auto take = [&](const float* frames, std::size_t count) {
+            if (!data.waitForRoom(ready + count, cancel)) return;
+            ready += data.samples.append(frames, count);
+            data.publish(ready);
+        };
+        if (web) {
+            // Nothing to seek in: the frames before `first` are decoded and let go.
+            if (decode(first, [](const float*, std::size_t) {}) == first) decode(SIZE_MAX, take);
+        } else {
+            for (int pass = 0; pass <= loops && !cancel.load(); ++pass) {
+                if ((pass > 0 || first > 0) && ov_pcm_seek(&file, static_cast<ogg_int64_t>(first)) != 0)
+                    break;
+                decode(SIZE_MAX, take);
+            }
+        }
+        if (web && !cancel.load()) fail(data, stream, {});
+        data.finish(ready);
+    }
+
+    // Keeps the one line that says why the address gave no sound, or less of it than it has; a stream
+    // that ended as it should gives none.
+    void fail(SoundData& data, SoundStream& stream, std::string reason) {
+        if (stream.address.empty() || cancel.load()) return;
+        if (source && source->http && !source->http->failure().empty()) reason = source->http->failure();
+        if (reason.empty()) return;
+        data.failure = "Could not stream the sound at " + stream.address + ": " + reason;
+        stream.failed.store(true);
+    }
 };
 
 SoundData::SoundData() = default;
 
 SoundData::~SoundData() {
+    if (decoder) {
+        decoder->stop();
+        _readerMoved.fetch_add(1, std::memory_order_release);
+        _readerMoved.notify_all();
+    }
     decoder.reset();
+}
+
+void SoundData::consume(std::size_t frame) const {
+    const std::size_t block = blockOf(frame);
+    if (_readerBlock.load(std::memory_order_relaxed) == block) return;
+    _readerBlock.store(block, std::memory_order_release);
+    _readerMoved.fetch_add(1, std::memory_order_release);
+    _readerMoved.notify_all();
+}
+
+bool SoundData::waitForRoom(std::size_t end, const std::atomic<bool>& stop) const {
+    while (true) {
+        const std::uint32_t seen = _readerMoved.load(std::memory_order_acquire);
+        if (stop.load(std::memory_order_acquire)) return false;
+        if (end == 0 || blockOf(end - 1) < _readerBlock.load(std::memory_order_acquire) + samples.slots())
+            return true;
+        _readerMoved.wait(seen, std::memory_order_acquire);
+    }
 }
 
 std::size_t SoundData::waitForFrames(std::size_t count) const {
@@ -163,9 +280,7 @@ namespace {
 std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> source) {
     auto decode = std::make_unique<BackgroundDecode>();
     decode->source = std::move(source);
-    const ov_callbacks callbacks{&VorbisSource::read, &VorbisSource::seek, [](void*) { return 0; },
-                                 &VorbisSource::tell};
-    if (ov_open_callbacks(decode->source.get(), &decode->file, nullptr, 0, callbacks) != 0) return nullptr;
+    if (ov_open_callbacks(decode->source.get(), &decode->file, nullptr, 0, kSeekable) != 0) return nullptr;
     decode->open = true;
     const vorbis_info* info = ov_info(&decode->file, -1);
     const ogg_int64_t declared = ov_pcm_total(&decode->file, -1);
@@ -175,7 +290,8 @@ std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> sour
     // What the stream declares only bounds the decoding and stands for the length until the stream
     // ends; memory is taken as frames are decoded, so a damaged header claiming hours asks for nothing.
     const auto longest =
-        static_cast<std::size_t>(SoundDecoder::LONGEST_SECONDS * static_cast<double>(info->rate));
+        std::min(static_cast<std::size_t>(SoundDecoder::LONGEST_SECONDS * static_cast<double>(info->rate)),
+                 SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float)));
     const std::size_t limit = std::min(static_cast<std::size_t>(declared), longest);
     auto data = std::make_shared<SoundData>();
     data->rate = static_cast<int>(info->rate);
@@ -203,6 +319,11 @@ std::shared_ptr<const SoundData> convert(SDL_AudioFormat format, int channels, i
                                          int length) {
     if (channels <= 0 || channels > 8 || rate <= 0 || rate > SoundDecoder::MAX_RATE || length <= 0)
         return nullptr;
+    // What a sound held whole may keep: the frames past it are left out before they are converted.
+    const int frameBytes = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    const std::size_t heldFrames = SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float));
+    if (frameBytes > 0 && static_cast<std::size_t>(length / frameBytes) > heldFrames)
+        length = static_cast<int>(heldFrames) * frameBytes;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, 2, rate) < 0) {
         return nullptr;
@@ -268,6 +389,91 @@ std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& pat
     auto content = FileSystem::readFile(path);
     if (!content) return nullptr;
     return decode(reinterpret_cast<const std::uint8_t*>(content->data()), content->size());
+}
+
+SoundDecoder::Loaded SoundDecoder::loadFile(const std::string& path) {
+    FileSystem::Refusal refusal = FileSystem::Refusal::NONE;
+    std::FILE* file = FileSystem::openRegularFile(path, &refusal);
+    if (refusal == FileSystem::Refusal::NOT_A_FILE)
+        Trace::trace("Skipped the sound file \"" + path + "\": it is not a regular file");
+    if (!file) return {};
+    auto source = std::make_unique<VorbisSource>();
+    source->file = file;
+    char magic[4] = {};
+    OggVorbis_File vorbis{};
+    const bool ogg = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "OggS", 4) == 0 &&
+                     std::fseek(file, 0, SEEK_SET) == 0 &&
+                     ov_open_callbacks(source.get(), &vorbis, nullptr, 0, kSeekable) == 0;
+    if (!ogg) {
+        source.reset();
+        return {decodeFile(path), nullptr};
+    }
+    const vorbis_info* info = ov_info(&vorbis, -1);
+    const ogg_int64_t declared = ov_pcm_total(&vorbis, -1);
+    const bool streamed =
+        info && info->channels >= 1 && info->rate > 0 && info->rate <= MAX_RATE && declared > 0 &&
+        static_cast<double>(declared) > DECODE_AT_ONCE_SECONDS * static_cast<double>(info->rate);
+    auto stream = std::make_shared<SoundStream>();
+    if (streamed) {
+        stream->path = path;
+        stream->rate.store(static_cast<int>(info->rate));
+        stream->frames = static_cast<std::size_t>(declared);
+    }
+    ov_clear(&vorbis);
+    source.reset();
+    if (!streamed) return {decodeFile(path), nullptr};
+    return {nullptr, std::move(stream)};
+}
+
+std::shared_ptr<SoundStream> SoundDecoder::streamAddress(const std::string& address) {
+    auto stream = std::make_shared<SoundStream>();
+    stream->address = address;
+    return stream;
+}
+
+std::shared_ptr<SoundData> SoundDecoder::prepare(const std::shared_ptr<SoundStream>& stream) {
+    auto data = std::make_shared<SoundData>();
+    auto decode = std::make_unique<BackgroundDecode>();
+    SoundData* target = data.get();
+    BackgroundDecode* work = decode.get();
+    data->decoder = std::move(decode);
+    // The thread holds the stream, which the sound may drop while it plays.
+    work->thread = std::thread([target, work, stream] {
+        work->go.wait(false);
+        if (work->cancel.load()) return;
+        // The next play is made ready here, so that starting it later builds nothing on the frame thread.
+        if (std::shared_ptr<Sound> sound = work->owner.lock()) sound->prepareNext();
+        work->play(*target, *stream, work->first, work->loops);
+    });
+    return data;
+}
+
+void SoundDecoder::start(SoundData& prepared, const SoundStream& stream, std::size_t startFrame, int loops,
+                         std::weak_ptr<Sound> owner) {
+    // An address's rate is set by its decoding thread, before the first frames are published.
+    if (stream.address.empty()) {
+        prepared.rate = stream.rate.load();
+    } else {
+        prepared.rateLater = true;
+        const int known = stream.rate.load();
+        prepared.startMs = known > 0 ? static_cast<double>(startFrame) * 1000.0 / known : 0.0;
+    }
+    // The length is known only when the stream ends; until then the sound goes on as far as frames come.
+    prepared.expect(SIZE_MAX);
+    prepared.consume(startFrame);
+    BackgroundDecode& work = *prepared.decoder;
+    work.first = startFrame;
+    work.loops = loops;
+    work.owner = std::move(owner);
+    work.go.store(true, std::memory_order_release);
+    work.go.notify_all();
+}
+
+std::shared_ptr<const SoundData> SoundDecoder::play(const std::shared_ptr<SoundStream>& stream,
+                                                    std::size_t startFrame, int loops) {
+    std::shared_ptr<SoundData> data = prepare(stream);
+    start(*data, *stream, startFrame, loops, {});
+    return data;
 }
 
 } // namespace platform

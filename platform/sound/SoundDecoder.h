@@ -10,10 +10,13 @@
 namespace platform {
 
 struct BackgroundDecode;
+class Sound;
 
 // Interleaved stereo float samples at the sound's own rate (the mixer converts the rate as it plays);
-// immutable once decoded. A long Ogg Vorbis sound (music) is decoded while it plays: only the first
-// readyFrames() hold sound yet, and its samples grow block by block as they are decoded.
+// immutable once decoded. A long Ogg Vorbis sound decoded from bytes is decoded while it plays: only the
+// first readyFrames() hold sound yet, and its samples grow block by block as they are decoded. One play
+// of a streamed sound (SoundStream) is a window instead: it holds a few seconds from where its one
+// reader stands, and its decoding waits while the window is full.
 struct SoundData {
     SoundData();
     ~SoundData();
@@ -22,7 +25,14 @@ struct SoundData {
 
     // Frames past readyFrames() are not there yet.
     SoundSamples samples;
+    // A play of a web address learns its rate from the stream's first bytes (`rateLater`): until
+    // readyFrames() is above 0, readers leave it alone, and its position is `startMs`.
     int rate = 0;
+    bool rateLater = false;
+    double startMs = 0.0;
+    // Why a streamed play ended before its sound did, as its one line for the diagnostic channel; written
+    // before the end is published, empty when nothing failed.
+    std::string failure;
 
     // The frames of the sound. While it is decoded, what its stream declares (ten minutes at most);
     // when the stream ends, the frames it gave, which a damaged stream makes fewer.
@@ -42,6 +52,12 @@ struct SoundData {
     void publish(std::size_t ready);
     void finish(std::size_t frames);
 
+    // A window's reader stands at `frame`: the blocks before the one holding it may be taken over.
+    void consume(std::size_t frame) const;
+    // The decoding thread's side of a window: waits until the frames before `end` fit without taking over
+    // a block that the reader has not left. False when woken to stop.
+    bool waitForRoom(std::size_t end, const std::atomic<bool>& stop) const;
+
     // Stopped and joined before the samples go.
     std::unique_ptr<BackgroundDecode> decoder;
 
@@ -51,6 +67,24 @@ private:
     std::atomic<std::size_t> _ready{0};
     // Changes at every publication, the last included, so a waiter always wakes to look again.
     std::atomic<std::uint32_t> _published{0};
+    // A window's reader: the block it stands in, and a count that changes whenever that block does or
+    // the decoding is told to stop, so a waiting decoder always wakes to look again.
+    mutable std::atomic<std::size_t> _readerBlock{0};
+    mutable std::atomic<std::uint32_t> _readerMoved{0};
+};
+
+// What a streamed sound reads again at every play: a file, or an http or https address. Each play has
+// a window and a decoding thread of its own, so any number play at once, each from where it started.
+struct SoundStream {
+    std::string path;
+    std::string address;
+    // A file's rate and declared length are read when it is loaded; an address's rate comes with its
+    // first bytes (0 until then) and its length is never known.
+    std::atomic<int> rate{0};
+    std::size_t frames = 0;
+    // Set by the play that found the address unusable: later plays of the sound stay silent rather than
+    // asking the same server again.
+    std::atomic<bool> failed{false};
 };
 
 // Turns WAV (through SDL) or Ogg Vorbis (through libvorbis) into stereo floats. Ogg Vorbis longer than
@@ -59,13 +93,38 @@ private:
 class SoundDecoder {
 public:
     static constexpr int MAX_RATE = 384000;
-    // A sound keeps its first ten minutes of decoded frames at most, whatever its stream declares.
+    // A sound held whole keeps its first ten minutes of decoded frames at most, whatever its stream
+    // declares, and never more than MAX_HELD_BYTES of them.
     static constexpr double LONGEST_SECONDS = 600.0;
+    static constexpr std::size_t MAX_HELD_BYTES = std::size_t{64} << 20;
     // Ogg Vorbis up to this long is decoded at once: effects are played many times, often together.
     static constexpr double DECODE_AT_ONCE_SECONDS = 5.0;
+    // A play of a streamed sound holds this much decoded ahead of what it plays, at least, and at most
+    // one block of samples more; whatever the sound's length and rate, it holds no more than that.
+    static constexpr double STREAM_AHEAD_SECONDS = 2.0;
 
+    // A sound held whole.
     static std::shared_ptr<const SoundData> decode(const std::uint8_t* bytes, std::size_t length);
     static std::shared_ptr<const SoundData> decodeFile(const std::string& path);
+
+    // A file as it is played: short sounds and WAV held whole (`whole`), longer Ogg Vorbis streamed from
+    // the file at each play (`stream`); neither when the file is no sound.
+    struct Loaded {
+        std::shared_ptr<const SoundData> whole;
+        std::shared_ptr<SoundStream> stream;
+    };
+    static Loaded loadFile(const std::string& path);
+    // Nothing is read until the sound plays.
+    static std::shared_ptr<SoundStream> streamAddress(const std::string& address);
+    // One play of a streamed sound from `startFrame`, decoding on a thread of its own; its frames keep
+    // their place in the whole sound. The frame thread never waits here, whatever the network does.
+    static std::shared_ptr<const SoundData> play(const std::shared_ptr<SoundStream>& stream,
+                                                 std::size_t startFrame, int loops);
+    // play() in two steps: a play made ready ahead, its thread waiting, and its start, which builds
+    // nothing. The sound that `owner` names is told on the play's thread when it starts.
+    static std::shared_ptr<SoundData> prepare(const std::shared_ptr<SoundStream>& stream);
+    static void start(SoundData& prepared, const SoundStream& stream, std::size_t startFrame, int loops,
+                      std::weak_ptr<Sound> owner);
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -43,6 +44,9 @@ void SoundSamples::assign(SampleBuffer interleaved) {
     _written = interleaved.size() / 2;
     _room = _written;
     _blockFrames = std::max<std::size_t>(_written, 1);
+    _first = 0;
+    _firstBlock = 0;
+    _slots = 0;
     _blocks.clear();
     _blocks.reserve(1);
     _blocks.push_back(std::move(interleaved));
@@ -53,7 +57,21 @@ void SoundSamples::reserve(std::size_t maxFrames) {
     _blockFrames = BLOCK_FRAMES;
     _written = 0;
     _room = maxFrames;
+    _first = 0;
+    _firstBlock = 0;
+    _slots = 0;
     _blocks.reserve((maxFrames + BLOCK_FRAMES - 1) / BLOCK_FRAMES);
+}
+
+void SoundSamples::window(std::size_t first, std::size_t slots) {
+    _blocks.clear();
+    _blockFrames = BLOCK_FRAMES;
+    _written = first;
+    _room = SIZE_MAX;
+    _first = first;
+    _firstBlock = first / BLOCK_FRAMES;
+    _slots = std::max<std::size_t>(slots, 2);
+    _blocks.reserve(_slots);
 }
 
 std::size_t SoundSamples::append(const float* interleaved, std::size_t count) {
@@ -61,17 +79,19 @@ std::size_t SoundSamples::append(const float* interleaved, std::size_t count) {
     std::size_t added = 0;
     while (added < count) {
         const std::size_t at = _written % _blockFrames;
-        if (at == 0) {
+        const std::size_t index = _written / _blockFrames;
+        // A window's first block may begin part of the way in.
+        if (at == 0 || _written == _first) {
             // One frame more than the block holds: the next block's first frame, repeated.
-            _blocks.emplace_back((_blockFrames + 1) * 2);
-            if (_blocks.size() > 1) {
-                float* tail = _blocks[_blocks.size() - 2].data() + _blockFrames * 2;
+            if (_blocks.size() <= slotOf(index)) _blocks.emplace_back((_blockFrames + 1) * 2);
+            if (_written > _first && at == 0) {
+                float* tail = _blocks[slotOf(index - 1)].data() + _blockFrames * 2;
                 tail[0] = interleaved[added * 2];
                 tail[1] = interleaved[added * 2 + 1];
             }
         }
         const std::size_t run = std::min(count - added, _blockFrames - at);
-        std::memcpy(_blocks.back().data() + at * 2, interleaved + added * 2, run * 2 * sizeof(float));
+        std::memcpy(_blocks[slotOf(index)].data() + at * 2, interleaved + added * 2, run * 2 * sizeof(float));
         added += run;
         _written += run;
     }

@@ -61,26 +61,40 @@ public:
     // Room for the blocks of up to `maxFrames` frames to come through append; each block is taken only
     // when its first frame comes.
     void reserve(std::size_t maxFrames);
+    // A window of `slots` blocks onto a stream that begins at frame `first`, each slot taken in turn as
+    // the frames come: a block's slot is taken over by the block `slots` places after it, so what is held
+    // stays the same however long the stream runs. Whoever appends makes sure the reader has left a block
+    // before its slot is taken over (SoundData::waitForRoom).
+    void window(std::size_t first, std::size_t slots);
+    // The blocks of a window; 0 when every block is kept.
+    std::size_t slots() const { return _slots; }
     // Adds frames after the last; those past the room reserved are dropped. Returns the frames added.
     std::size_t append(const float* interleaved, std::size_t count);
 
-    // The block holding `frame`, which must have been written.
+    // The block holding `frame`, which must have been written (and, in a window, not yet taken over).
     Block block(std::size_t frame) const {
         const std::size_t index = frame / _blockFrames;
         const std::size_t begin = index * _blockFrames;
-        return Block{_blocks[index].data(), begin, begin + _blockFrames};
+        return Block{_blocks[slotOf(index)].data(), begin, begin + _blockFrames};
     }
     const float* frame(std::size_t frame) const {
-        return _blocks[frame / _blockFrames].data() + (frame % _blockFrames) * 2;
+        return _blocks[slotOf(frame / _blockFrames)].data() + (frame % _blockFrames) * 2;
     }
 
 private:
+    std::size_t slotOf(std::size_t index) const {
+        return _slots == 0 ? index : (index - _firstBlock) % _slots;
+    }
+
     // Reserved whole before the first block is added, so adding one never moves the others' entries
     // while a reader looks them up.
     std::vector<SampleBuffer, UnsetSampleAllocator<SampleBuffer>> _blocks;
     std::size_t _blockFrames = 1;
     std::size_t _written = 0;
     std::size_t _room = 0;
+    std::size_t _first = 0;
+    std::size_t _firstBlock = 0;
+    std::size_t _slots = 0;
 };
 
 } // namespace platform

@@ -36,7 +36,7 @@ endfunction()
 set(upward "^[ \t]*#[ \t]*include[ \t]*[<\"](game|shell)/")
 set(into_shell "^[ \t]*#[ \t]*include[ \t]*[<\"]shell/")
 set(anything_ours "^[ \t]*#[ \t]*include[ \t]*[<\"](engine|game|shell)/")
-set(sdl_or_stb "^[ \t]*#[ \t]*include[ \t]*[<\"]([^\">]*/)?(SDL[^\">]*|stb[^\">]*|vorbis/[^\">]*)[\">]")
+set(sdl_or_stb "^[ \t]*#[ \t]*include[ \t]*[<\"]([^\">]*/)?(SDL[^\">]*|stb[^\">]*|vorbis/[^\">]*|curl/[^\">]*)[\">]")
 
 globs_in(engine engine_files)
 check_files("${engine_files}" "${upward}" "the engine never includes game or shell")
@@ -46,7 +46,7 @@ globs_in(platform platform_files)
 check_files("${platform_files}" "${anything_ours}" "the platform includes nothing above it")
 foreach(dir engine shell game)
   globs_in(${dir} files)
-  check_files("${files}" "${sdl_or_stb}" "only platform/ includes SDL, stb or vorbis")
+  check_files("${files}" "${sdl_or_stb}" "only platform/ includes SDL, stb, vorbis or libcurl")
 endforeach()
 
 # Inside the engine: every file lies in a folder of one layer (engine/layers.cmake, whose folders never

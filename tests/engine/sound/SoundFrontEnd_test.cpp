@@ -3,23 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/FeSave.h"
+#include "engine/core/base/FeStateClass.h"
+#include "engine/core/loop/FeState.h"
 #include "engine/input/FeInputStatus.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/FeKeyboard.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/FeSoundGroup.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/HttpReader.h"
 #include "platform/sound/AudioMixer.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
 #include "shell/ApplicationMain.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TraceLines.h"
 
 using namespace feather;
 using platform::AudioMixer;
@@ -390,6 +399,87 @@ TEST_F(SoundFrontEndTest, CacheResolvesIdsThroughTheAssetLibrary) {
     auto played = front.play("pop");
     EXPECT_EQ(played->_sound, pop);
     EXPECT_TRUE(played->get_playing());
+}
+
+// ---- Streams from a web address, served on the loopback address by the test itself ----------------------
+
+std::vector<std::uint8_t> menuMusicBytes() {
+    auto bytes =
+        platform::FileSystem::readFile(platform::FileSystem::executableDirectory() + "assets/music/menu.ogg");
+    if (!bytes) return {};
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+}
+
+// A looped stream whose address fails ends once, says so in one line and stays silent: its loop does not
+// ask the server again at every restart.
+TEST_F(SoundFrontEndTest, StreamPlaysAWebAddressAndALoopedOneThatFailsFallsSilentWithOneLine) {
+    const std::vector<std::uint8_t> bytes = menuMusicBytes();
+    if (bytes.empty()) GTEST_SKIP() << "no generated music beside the tests";
+    qvtest::LoopbackHttpServer server;
+    server.serve("/menu.ogg", bytes, qvtest::LoopbackHttpServer::Answer::WHOLE);
+    SoundFrontEnd front;
+    auto music = front.stream(server.address("/menu.ogg"), 0.5);
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->get_playing());
+    EXPECT_GT(mixFor(2000), 0.02f);
+    music->stop();
+
+    qvtest::TraceLines trace;
+    auto gone = front.stream(server.address("/gone.ogg"), 1.0, true);
+    ASSERT_NE(gone, nullptr);
+    float heard = 0.0f;
+    for (int i = 0; i < 20; ++i)
+        heard = std::max(heard, mixFor(50));
+    EXPECT_EQ(heard, 0.0f);
+    EXPECT_FALSE(gone->get_playing());
+    EXPECT_EQ(trace.lines,
+              std::vector<std::string>{"Could not stream the sound at " + server.address("/gone.ogg") +
+                                       ": the server answered 404"});
+    EXPECT_EQ(server.requests(), 2);
+}
+
+class SoundFrontEndStream : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The clock moves playback from the frame loop, as where the game has no audio device.
+        AudioMixer::instance().setMode(AudioMixer::Mode::CLOCK);
+        harness = qvtest::EngineHarness::bootEngine(feStateClassOf<FeState>(), 640, 360, 640, 360);
+        harness->step();
+    }
+    void TearDown() override {
+        AudioMixer::instance().stopAll();
+        harness.reset();
+        AudioMixer::instance().setMode(AudioMixer::Mode::DEVICE);
+    }
+    std::unique_ptr<qvtest::EngineHarness> harness;
+};
+
+// While the server holds its answer the engine runs frame after frame and the stream waits at its start;
+// a frame that waited for the network would never let the test release the server, and the test would
+// hang rather than pass. Once the server answers, the stream plays on.
+TEST_F(SoundFrontEndStream, FramesRunOnWhileTheServerHoldsItsAnswerThenTheStreamPlays) {
+    const std::vector<std::uint8_t> bytes = menuMusicBytes();
+    if (bytes.empty()) GTEST_SKIP() << "no generated music beside the tests";
+    qvtest::LoopbackHttpServer server;
+    server.serve("/menu.ogg", bytes, qvtest::LoopbackHttpServer::Answer::HELD);
+    qvtest::TraceLines trace;
+    auto music = FeG::sound->stream(server.address("/menu.ogg"));
+    ASSERT_NE(music, nullptr);
+    for (int frame = 0; frame < 60; ++frame) {
+        harness->step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(music->get_playing());
+    EXPECT_DOUBLE_EQ(music->get_time(), 0.0);
+
+    server.release();
+    for (int frame = 0; frame < 2000 && music->get_time() <= 0.0; ++frame) {
+        harness->step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GT(music->get_time(), 0.0);
+    EXPECT_TRUE(music->get_playing());
+    EXPECT_TRUE(trace.lines.empty());
 }
 
 } // namespace

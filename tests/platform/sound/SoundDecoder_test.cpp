@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -48,12 +49,20 @@ TEST(SoundDecoder, WhatIsNoRegularFileIsSkippedWithOneLine) {
     const qvtest::FifoAt fifo(fifoPath);
     ASSERT_TRUE(fifo.made());
     std::filesystem::create_directory(folderPath);
-    for (const std::string& path : {fifoPath, folderPath}) {
-        qvtest::TraceLines trace;
-        EXPECT_EQ(SoundDecoder::decodeFile(path), nullptr) << path;
-        EXPECT_EQ(trace.lines, std::vector<std::string>{"Skipped the sound file \"" + path +
-                                                        "\": it is not a regular file"});
-    }
+    // Decoded whole, and loaded as a sound loads its file (streamed when it is long).
+    const std::vector<std::function<bool(const std::string&)>> reads{
+        [](const std::string& path) { return SoundDecoder::decodeFile(path) == nullptr; },
+        [](const std::string& path) {
+            const SoundDecoder::Loaded loaded = SoundDecoder::loadFile(path);
+            return loaded.whole == nullptr && loaded.stream == nullptr;
+        }};
+    for (const auto& readsNothing : reads)
+        for (const std::string& path : {fifoPath, folderPath}) {
+            qvtest::TraceLines trace;
+            EXPECT_TRUE(readsNothing(path)) << path;
+            EXPECT_EQ(trace.lines, std::vector<std::string>{"Skipped the sound file \"" + path +
+                                                            "\": it is not a regular file"});
+        }
     EXPECT_FALSE(fifo.readerCame());
 }
 
