@@ -1,6 +1,9 @@
 #include "platform/files/HttpReader.h"
 
+// Calls go through the pointers below, never the names, so the header's checking macros are not wanted.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +13,60 @@
 namespace platform {
 
 namespace {
+
+// libcurl and what it links (TLS, Kerberos, LDAP) take about 20 ms to load and set up, paid by every
+// start of the game when linked; only a sound streamed from an address needs it, so it is loaded then.
+struct Curl {
+    bool loaded = false;
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+};
+
+template <typename F> bool find(void* library, const char* name, F& into) {
+    into = reinterpret_cast<F>(dlsym(library, name));
+    return into != nullptr;
+}
+
+// Loaded once, by whichever reader comes first; its global set-up is not safe on two threads at once.
+const Curl& curl() {
+    static Curl c;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* library = nullptr;
+        for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"})
+            if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
+        if (library == nullptr) return;
+        // Kept loaded for the rest of the program: transfers may still be ending as it exits.
+        c.loaded = find(library, "curl_global_init", c.global_init) &&
+                   find(library, "curl_easy_init", c.easy_init) &&
+                   find(library, "curl_easy_setopt", c.easy_setopt) &&
+                   find(library, "curl_easy_getinfo", c.easy_getinfo) &&
+                   find(library, "curl_easy_cleanup", c.easy_cleanup) &&
+                   find(library, "curl_easy_strerror", c.easy_strerror) &&
+                   find(library, "curl_multi_init", c.multi_init) &&
+                   find(library, "curl_multi_add_handle", c.multi_add_handle) &&
+                   find(library, "curl_multi_remove_handle", c.multi_remove_handle) &&
+                   find(library, "curl_multi_perform", c.multi_perform) &&
+                   find(library, "curl_multi_info_read", c.multi_info_read) &&
+                   find(library, "curl_multi_poll", c.multi_poll) &&
+                   find(library, "curl_multi_wakeup", c.multi_wakeup) &&
+                   find(library, "curl_multi_cleanup", c.multi_cleanup) &&
+                   c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    });
+    return c;
+}
 
 std::atomic<int> stallOverrideMs{0};
 
@@ -35,7 +92,7 @@ std::string why(CURLcode result, long status) {
     case CURLE_OPERATION_TIMEDOUT:
         return "the server stopped answering";
     default:
-        return curl_easy_strerror(result);
+        return curl().easy_strerror(result);
     }
 }
 
@@ -47,9 +104,9 @@ struct HttpReader::Transfer {
     Clock::time_point lastHeard = Clock::now();
 
     ~Transfer() {
-        if (multi && easy) curl_multi_remove_handle(multi, easy);
-        if (easy) curl_easy_cleanup(easy);
-        if (multi) curl_multi_cleanup(multi);
+        if (multi && easy) curl().multi_remove_handle(multi, easy);
+        if (easy) curl().easy_cleanup(easy);
+        if (multi) curl().multi_cleanup(multi);
     }
 };
 
@@ -67,31 +124,33 @@ void HttpReader::setStallTimeoutMs(int ms) {
 }
 
 HttpReader::HttpReader(std::string address) : _address(std::move(address)), _transfer(new Transfer) {
-    // libcurl's global set-up is not safe to run on two threads at once; every reader after the first
-    // finds it done.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    _transfer->multi = curl_multi_init();
-    _transfer->easy = curl_easy_init();
+    const Curl& c = curl();
+    if (!c.loaded) {
+        _failure = "the library that reads web addresses (libcurl) cannot be loaded";
+        _done = true;
+        return;
+    }
+    _transfer->multi = c.multi_init();
+    _transfer->easy = c.easy_init();
     CURL* easy = _transfer->easy;
     if (!_transfer->multi || !easy) {
         _failure = "no connection could be made";
         _done = true;
         return;
     }
-    curl_easy_setopt(easy, CURLOPT_URL, _address.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+    c.easy_setopt(easy, CURLOPT_URL, _address.c_str());
+    c.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    c.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    c.easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
     // Signals would reach whichever thread the program runs, not this one.
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // The program reads no configuration from its environment, proxies included.
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(stallTimeoutMs()));
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(
+    c.easy_setopt(easy, CURLOPT_PROXY, "");
+    c.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(stallTimeoutMs()));
+    c.easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    c.easy_setopt(
         easy, CURLOPT_WRITEFUNCTION,
         +[](char* bytes, std::size_t size, std::size_t count, void* self) -> std::size_t {
             auto* reader = static_cast<HttpReader*>(self);
@@ -101,14 +160,14 @@ HttpReader::HttpReader(std::string address) : _address(std::move(address)), _tra
             reader->_transfer->lastHeard = Clock::now();
             return size * count;
         });
-    curl_multi_add_handle(_transfer->multi, easy);
+    c.multi_add_handle(_transfer->multi, easy);
 }
 
 HttpReader::~HttpReader() = default;
 
 void HttpReader::cancel() {
     _cancelled.store(true);
-    if (_transfer && _transfer->multi) curl_multi_wakeup(_transfer->multi);
+    if (_transfer && _transfer->multi) curl().multi_wakeup(_transfer->multi);
 }
 
 std::size_t HttpReader::read(void* into, std::size_t bytes) {
@@ -125,13 +184,14 @@ std::size_t HttpReader::read(void* into, std::size_t bytes) {
 }
 
 void HttpReader::pump() {
+    const Curl& c = curl();
     int running = 0;
-    curl_multi_perform(_transfer->multi, &running);
+    c.multi_perform(_transfer->multi, &running);
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(_transfer->multi, &left)) {
+    while (CURLMsg* message = c.multi_info_read(_transfer->multi, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         long status = 0;
-        curl_easy_getinfo(_transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+        c.easy_getinfo(_transfer->easy, CURLINFO_RESPONSE_CODE, &status);
         _failure = why(message->data.result, status);
         _done = true;
     }
@@ -142,7 +202,7 @@ void HttpReader::pump() {
         _done = true;
         return;
     }
-    curl_multi_poll(_transfer->multi, nullptr, 0, kPollMs, nullptr);
+    c.multi_poll(_transfer->multi, nullptr, 0, kPollMs, nullptr);
 }
 
 } // namespace platform
