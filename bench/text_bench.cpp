@@ -3,16 +3,27 @@
 // runs says how that grows with the length (about 1 when layout is linear). Words wrap in a field as wide
 // as the game at the montage's size; "unbroken" texts have no space at all, so every line is cut inside
 // one long word. The typewriter run shows one more letter of a text of the given length per iteration,
-// as the montage does once a frame, against the same at 100 letters.
+// as the montage does once a frame, against the same at 100 letters. The montage runs time the story
+// montage's frames while it types one line, a shipped one or one of 10,000 line breaks, against the frame
+// budget.
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
+#include "engine/core/base/FeG.h"
+#include "engine/text/FeTypeText.h"
+#include "game/screens/TrainingMontage.h"
+#include "platform/files/FileSystem.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -107,6 +118,71 @@ void BM_TypewriterLetter(benchmark::State& state) {
     }
 }
 
+constexpr double kBudget = 1.0 / 60.0;
+
+// The first opponent's first story line, as the game ships it.
+std::string shippedLine() {
+    std::ifstream in(platform::FileSystem::executableDirectory() + "assets/campaign/1/data.json");
+    const auto data = nlohmann::ordered_json::parse(in, nullptr, false);
+    if (!data.is_object() || !data.contains("trainingDialogue") || data["trainingDialogue"].empty())
+        return "";
+    return data["trainingDialogue"][0].get<std::string>();
+}
+
+// The whole game on the headless platform; the montage opens on a story of one line, and the longest
+// frame of the line's first two seconds, its first frame included, is the iteration's time. Each frame
+// is followed by a wait for the rest of its sixtieth of a second, as a display would make.
+void montageRun(benchmark::State& state, const std::string& line) {
+    qvtest::EngineHarness::Options options;
+    options.title = "bench";
+    options.flags = 0;
+    auto harness = qvtest::EngineHarness::bootGame(options);
+    auto* app = &harness->app();
+    auto step = [&] {
+        harness->advanceClock(16);
+        const auto start = std::chrono::steady_clock::now();
+        app->stepFrame();
+        const auto end = std::chrono::steady_clock::now();
+        std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+        return std::chrono::duration<double>(end - start).count();
+    };
+    step();
+    double worst = 0;
+    for (auto _ : state) {
+        auto montage = std::make_shared<game::TrainingMontage>(
+            0, nlohmann::ordered_json{{"trainingDialogue", nlohmann::ordered_json::array({line})}});
+        feather::FeG::switchState(montage);
+        double longest = 0;
+        int typed = -1;
+        for (int frame = 0; frame < 600 && typed < 2 * 60; ++frame) {
+            const double took = step();
+            if (typed < 0 && montage->dialogueText && !montage->dialogueText->get_finalText().empty())
+                typed = 0;
+            if (typed < 0) continue;
+            longest = std::max(longest, took);
+            ++typed;
+        }
+        worst = std::max(worst, longest);
+        state.SetIterationTime(longest);
+    }
+    state.counters["worst_ms"] = worst * 1000;
+}
+
+void BM_MontageShippedLineLongestFrame(benchmark::State& state) {
+    montageRun(state, shippedLine());
+}
+void BM_Montage10000BreaksLongestFrame(benchmark::State& state) {
+    montageRun(state, std::string(10000, '\n') + "end");
+}
+void BM_FrameBudget(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(kBudget);
+}
+
+BENCHMARK(BM_MontageShippedLineLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Montage10000BreaksLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_LayoutWords)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutUnbroken)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypewriterLetter)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -119,7 +195,11 @@ int main(int argc, char** argv) {
         {{"text_layout_1000_per_char_vs_100", "BM_LayoutWords/1000", "BM_LayoutWords/100"},
          {"text_layout_10000_per_char_vs_100", "BM_LayoutWords/10000", "BM_LayoutWords/100"},
          {"text_layout_unbroken_10000_per_char_vs_100", "BM_LayoutUnbroken/10000", "BM_LayoutUnbroken/100"},
-         {"text_typewriter_letter_10000_vs_100", "BM_TypewriterLetter/10000", "BM_TypewriterLetter/100"}});
+         {"text_typewriter_letter_10000_vs_100", "BM_TypewriterLetter/10000", "BM_TypewriterLetter/100"},
+         {"montage_shipped_line_longest_frame_vs_budget",
+          "BM_MontageShippedLineLongestFrame/iterations:3/manual_time", "BM_FrameBudget/manual_time"},
+         {"montage_10000_breaks_longest_frame_vs_budget",
+          "BM_Montage10000BreaksLongestFrame/iterations:3/manual_time", "BM_FrameBudget/manual_time"}});
     platform::Font::reset();
     return result;
 }

@@ -128,6 +128,7 @@ double FeText::get_height() {
 }
 
 void FeText::drawFrame(bool Force) {
+    if (Force) _lookChanged = true;
     _regen = _regen || Force;
     FeSprite::drawFrame(_regen);
 }
@@ -166,6 +167,7 @@ void FeText::regenGraphic() {
     // clear, and drawing it over the text would change nothing at the cost of a second picture.
     const bool borderBuffer = _hasBorderAlpha && borderStyle != FeTextBorderStyle::NONE;
 
+    std::optional<std::pair<int, int>> band;
     if (!graphic || oldWidth != newWidth || oldHeight != newHeight) {
         height = newHeight;
         takePicture(static_cast<int>(newWidth), static_cast<int>(newHeight));
@@ -173,6 +175,10 @@ void FeText::regenGraphic() {
         frameHeight = static_cast<int>(height);
         textField->set_height(height * 1.2);
         _flashRect = platform::Rectangle(0, 0, newWidth, newHeight);
+    } else if ((band = changedRows(newHeight, borderBuffer))) {
+        graphic->bitmap->fillRect(
+            platform::Rectangle(0, band->first, graphic->bitmap->width, band->second - band->first),
+            0x00000000u);
     } else {
         const platform::Rectangle area = _flashRect;
         graphic->bitmap->fillRect(area, 0x00000000u);
@@ -186,18 +192,75 @@ void FeText::regenGraphic() {
         }
     }
 
-    if (!textField->get_text().empty()) {
+    const std::string& shownText = textField->get_text();
+    if (!shownText.empty()) {
         copyTextFormat(*_defaultFormat, *_formatAdjusted);
         _matrix.identity();
         applyBorderStyle();
         if (borderBuffer) applyBorderTransparency();
         applyFormats(*_formatAdjusted, false);
-        drawTextFieldTo(graphic->bitmap);
+        if (band)
+            drawTextFieldRows(*graphic->bitmap, band->first, band->second);
+        else
+            drawTextFieldTo(graphic->bitmap);
         ++_regenCount;
     }
+    _drawnText = shownText;
+    _drawnBottom = textBottom(newHeight);
+    _drawnBitmap = graphic->bitmap->serial();
 
     _regen = false;
+    _lookChanged = false;
     set_frame(frame);
+}
+
+double FeText::textBottom(double PictureHeight) {
+    const auto& lines = textField->lines();
+    if (lines.empty() || textField->get_text().empty()) return 0;
+    const auto& last = lines.back();
+    // One line more: a glyph may reach below its line's box.
+    const double tall = last.ascent + last.descent + last.leading;
+    return std::min(PictureHeight, last.y + 2 * tall + 1);
+}
+
+std::optional<std::pair<int, int>> FeText::changedRows(double PictureHeight, bool BorderBuffer) {
+    // Only a change of text alone leaves the lines before it as they were drawn; a change of look, a
+    // border or format ranges redraws the whole picture.
+    if (_lookChanged || BorderBuffer || borderStyle != FeTextBorderStyle::NONE || !_formatRanges.empty())
+        return std::nullopt;
+    if (!graphic || !graphic->bitmap || graphic->bitmap->serial() != _drawnBitmap) return std::nullopt;
+    const std::string& now = textField->get_text();
+    if (now.empty() || _drawnText.empty()) return std::nullopt;
+    const std::size_t common =
+        std::mismatch(now.begin(),
+                      now.begin() + static_cast<std::ptrdiff_t>(std::min(now.size(), _drawnText.size())),
+                      _drawnText.begin())
+            .first -
+        now.begin();
+    // Back to the start of the character the texts first differ in, counted in characters.
+    int changedChar = 0;
+    for (std::size_t i = 0; i < common; ++i)
+        changedChar += (static_cast<unsigned char>(now[i]) & 0xC0) != 0x80;
+    if (common < now.size() && (static_cast<unsigned char>(now[common]) & 0xC0) == 0x80) --changedChar;
+    const auto& lines = textField->lines();
+    if (lines.empty()) return std::nullopt;
+    auto at = std::upper_bound(lines.begin(), lines.end(), changedChar,
+                               [](int c, const platform::TextField::Line& line) { return c < line.begin; });
+    std::size_t changedLine = at == lines.begin() ? 0 : static_cast<std::size_t>(at - lines.begin()) - 1;
+    // The line before may have lost or taken a word at the change, and the one before that may reach into
+    // it with a glyph; from the top of that one down to the lower end of the old text or the new.
+    const std::size_t from = changedLine >= 2 ? changedLine - 2 : 0;
+    const int top = std::max(0, static_cast<int>(std::floor(lines[from].y)));
+    const int bottom = static_cast<int>(std::ceil(std::max(_drawnBottom, textBottom(PictureHeight))));
+    const int pictureBottom = graphic->bitmap->height;
+    return std::make_pair(std::min(top, pictureBottom),
+                          std::clamp(bottom, std::min(top, pictureBottom), pictureBottom));
+}
+
+void FeText::drawTextFieldRows(platform::BitmapData& Bitmap, int Top, int Bottom) {
+    if (Bottom <= Top || Bitmap.width <= 0) return;
+    std::uint32_t* rows = Bitmap.mutableRows(Top, Bottom) + static_cast<std::ptrdiff_t>(Top) * Bitmap.width;
+    textField->renderTo(rows, Bitmap.width, Bottom - Top, Bitmap.width, _matrix.tx, _matrix.ty - Top);
 }
 
 // A text often goes back and forth between two sizes (a score whose second digit wraps it onto a
@@ -350,7 +413,7 @@ FeText* FeText::addFormat(const std::shared_ptr<FeTextFormat>& Format, int Start
     _formatRanges.push_back(std::make_shared<FeTextFormatRange>(Format, Start, End));
     std::stable_sort(_formatRanges.begin(), _formatRanges.end(),
                      [](const auto& a, const auto& b) { return a->range.start < b->range.start; });
-    _regen = true;
+    _regen = _lookChanged = true;
     return this;
 }
 
@@ -361,7 +424,7 @@ FeText* FeText::removeFormat(const std::shared_ptr<FeTextFormat>& Format, std::o
         if (Start && End && (*Start > r->range.end || *End < r->range.start)) return false;
         return true;
     });
-    _regen = true;
+    _regen = _lookChanged = true;
     return this;
 }
 
@@ -386,7 +449,7 @@ void FeText::updateDefaultFormat() {
     if (!textField || !_defaultFormat) return;
     textField->set_defaultTextFormat(*_defaultFormat);
     textField->setTextFormat(*_defaultFormat);
-    _regen = true;
+    _regen = _lookChanged = true;
 }
 
 FeText* FeText::setFormat(std::optional<std::string> Font, int Size, std::uint32_t Color,
@@ -447,7 +510,7 @@ double FeText::set_fieldWidth(double Width) {
         textField->set_wordWrap(true);
         textField->set_width(Width);
     }
-    _regen = true;
+    _regen = _lookChanged = true;
     return Width;
 }
 
@@ -459,7 +522,7 @@ bool FeText::set_autoSize(bool AutoSize) {
     if (textField) {
         textField->set_autoSize(AutoSize ? platform::TextFieldAutoSize::LEFT
                                          : platform::TextFieldAutoSize::NONE);
-        _regen = true;
+        _regen = _lookChanged = true;
     }
     return AutoSize;
 }
@@ -549,7 +612,7 @@ bool FeText::get_wordWrap() {
 bool FeText::set_wordWrap(bool Value) {
     if (textField && textField->get_wordWrap() != Value) {
         textField->set_wordWrap(Value);
-        _regen = true;
+        _regen = _lookChanged = true;
     }
     return Value;
 }
@@ -588,27 +651,27 @@ void FeText::updateColorTransform() {
 }
 
 FeTextBorderStyle FeText::set_borderStyle(FeTextBorderStyle Style) {
-    if (Style != borderStyle) _regen = true;
+    if (Style != borderStyle) _regen = _lookChanged = true;
     borderStyle = Style;
     return Style;
 }
 
 std::uint32_t FeText::set_borderColor(std::uint32_t Color) {
-    if (borderColor != Color && borderStyle != FeTextBorderStyle::NONE) _regen = true;
+    if (borderColor != Color && borderStyle != FeTextBorderStyle::NONE) _regen = _lookChanged = true;
     _hasBorderAlpha = ((Color >> 24) & 0xFF) / 255.0 < 1;
     borderColor = Color;
     return Color;
 }
 
 double FeText::set_borderSize(double Value) {
-    if (Value != borderSize && borderStyle != FeTextBorderStyle::NONE) _regen = true;
+    if (Value != borderSize && borderStyle != FeTextBorderStyle::NONE) _regen = _lookChanged = true;
     borderSize = Value;
     return Value;
 }
 
 double FeText::set_borderQuality(double Value) {
     Value = std::clamp(Value, 0.0, 1.0);
-    if (Value != borderQuality && borderStyle != FeTextBorderStyle::NONE) _regen = true;
+    if (Value != borderQuality && borderStyle != FeTextBorderStyle::NONE) _regen = _lookChanged = true;
     borderQuality = Value;
     return Value;
 }

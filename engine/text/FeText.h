@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -143,12 +144,27 @@ private:
     // The part of `Text` the field is given: all of it, or its first MAX_SHOWN_CHARACTERS characters.
     static std::string shownPart(const std::string& Text, bool& Cut);
 
+    // The lowest row the shown text's glyphs may reach, within a picture of the given height.
+    double textBottom(double PictureHeight);
+    // The rows of the picture that a change of the text alone has changed since it was last drawn, or
+    // nothing when the whole picture must be drawn again.
+    std::optional<std::pair<int, int>> changedRows(double PictureHeight, bool BorderBuffer);
+    // Draws the text field into rows [Top, Bottom) of the picture, leaving the other rows as they are.
+    void drawTextFieldRows(platform::BitmapData& Bitmap, int Top, int Bottom);
+
     // Shows a cleared picture of the given size: the spare when it has that size, else a new one. The
     // picture shown before is kept as the spare when small.
     void takePicture(int Width, int Height);
     void releaseSparePicture();
 
     int _regenCount = 0;
+    // Something other than the text changed since the last rebuild.
+    bool _lookChanged = true;
+    // What the last rebuild drew, and into which bitmap: a later change of the text alone redraws only
+    // the rows it reaches, so typing into a tall picture costs a line, not the picture.
+    std::string _drawnText;
+    double _drawnBottom = 0;
+    std::uint64_t _drawnBitmap = 0;
     bool _pictureCut = false;
     // The picture this text made or took last, told apart from one it was given (an atlas's).
     std::weak_ptr<FeGraphic> _ownPicture;

@@ -193,7 +193,7 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t color) {
     uint32_t c = normalize(color);
     for (int y = y0; y < y1; ++y)
         std::fill_n(_pixels.begin() + static_cast<ptrdiff_t>(y) * width + x0, x1 - x0, c);
-    markChanged();
+    markRowsChanged(y0, y1);
 }
 
 BitmapData::Area BitmapData::clipArea(const Rectangle& r) const {
@@ -539,8 +539,19 @@ SDL_Texture* BitmapData::textureFor(SDL_Renderer* renderer) {
         _texturedHead = this;
     }
     if (_textureVersion != _version) {
-        SDL_UpdateTexture(_texture, nullptr, _pixels.data(), width * 4);
+        // A texture that holds the pixels of an earlier version takes only the rows changed since: a
+        // tall picture changed in a few rows (a typed letter) costs those rows, not the whole picture.
+        const bool fresh = _textureVersion == 0;
+        const int top = fresh ? 0 : _changedTop;
+        const int bottom = fresh ? height : _changedBottom;
+        if (bottom > top) {
+            const SDL_Rect rows{0, top, width, bottom - top};
+            SDL_UpdateTexture(_texture, &rows, _pixels.data() + static_cast<size_t>(top) * width, width * 4);
+            _uploadedPixels += static_cast<uint64_t>(width) * static_cast<uint64_t>(bottom - top);
+        }
         _textureVersion = _version;
+        _changedTop = height;
+        _changedBottom = 0;
     }
     return _texture;
 }

@@ -5,6 +5,7 @@
 #include "platform/drawing/BlendMode.h"
 #include "platform/drawing/ColorTransform.h"
 #include "platform/files/ByteArray.h"
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -82,10 +83,23 @@ public:
         markChanged();
         return _pixels.data();
     }
+    // The pixels of rows [top, bottom) only, for a writer that changes nothing outside them: the next
+    // upload then sends those rows rather than the whole picture.
+    uint32_t* mutableRows(int top, int bottom) {
+        markRowsChanged(top, bottom);
+        return _pixels.data();
+    }
     uint64_t version() const { return _version; }
     // Different for every bitmap the program makes, unlike its address, which a later bitmap may reuse.
     uint64_t serial() const { return _serial; }
-    void markChanged() { ++_version; }
+    void markChanged() { markRowsChanged(0, height); }
+    void markRowsChanged(int top, int bottom) {
+        ++_version;
+        _changedTop = std::min(_changedTop, std::max(0, top));
+        _changedBottom = std::max(_changedBottom, std::min(height, bottom));
+    }
+    // Pixels sent to textures by every bitmap since the program started.
+    static uint64_t uploadedPixels() { return _uploadedPixels; }
 
     // The texture for `renderer`, uploaded when the pixels changed since the last upload.
     SDL_Texture* textureFor(SDL_Renderer* renderer);
@@ -121,6 +135,10 @@ private:
     SDL_Texture* _texture = nullptr;
     SDL_Renderer* _textureRenderer = nullptr;
     uint64_t _textureVersion = 0;
+    // The rows changed since the texture was last uploaded; empty when top >= bottom.
+    int _changedTop = 0;
+    int _changedBottom = 0;
+    static inline uint64_t _uploadedPixels = 0;
     // The bitmaps holding a texture, so that a renderer can free them all before it goes away, linked
     // through themselves: a bitmap's first texture, made in the middle of play, adds nothing to the heap.
     static inline BitmapData* _texturedHead = nullptr;

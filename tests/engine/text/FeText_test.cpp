@@ -434,6 +434,33 @@ TEST_F(FeTextTest, BackAndForthBetweenTwoSizesTakesTheEarlierPictureAgain) {
     ASSERT_GT(inkOf(fresh), 0);
 }
 
+// A change of the text alone redraws only the rows it reaches; whatever it changes, the picture is the
+// one a whole redraw makes: a letter added or taken away, a word that wraps to the next line or back,
+// a first line changed, a break removed.
+TEST_F(FeTextTest, AChangedTextIsDrawnAsAWholeRedrawDrawsIt) {
+    const std::vector<std::string> texts{
+        "one\ntwo\nthree four five\nsix\n",    "one\ntwo\nthree four fivex\nsix\n",
+        "one\ntwo\nthree four fivexyz\nsix\n", "one\ntwo\nthree four fi\nsix\n",
+        "ONE\ntwo\nthree four fi\nsix\n",      "ONE\ntwo three four fi\nsix\n\n",
+        "ONE\ntwo three four fi\nsix\nseven",  "ONE\ntwo three four fi\nsix\nseve",
+    };
+    auto t = make(120, texts[0]);
+    t->setFormat(std::string("Geomanist Ultra"), 16, 0xFFFFFFFFu, std::string("center"));
+    t->get_height();
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+        t->set_text(texts[i]);
+        t->get_height();
+        const auto& bitmap = *t->graphic->bitmap;
+        const std::vector<std::uint32_t> changed(bitmap.pixels(),
+                                                 bitmap.pixels() + bitmap.width * bitmap.height);
+        t->drawFrame(true);
+        t->get_height();
+        ASSERT_EQ(t->graphic->bitmap->width * t->graphic->bitmap->height, static_cast<int>(changed.size()));
+        EXPECT_TRUE(std::equal(changed.begin(), changed.end(), t->graphic->bitmap->pixels())) << texts[i];
+    }
+    ASSERT_GT(inkOf(t), 0);
+}
+
 // A text keeps aside only its own picture: one drawn from an atlas stays the atlas's.
 TEST_F(FeTextTest, AnAtlasPictureIsNotKeptAsideWhenTheSizeChanges) {
     auto t = make(0, "12");

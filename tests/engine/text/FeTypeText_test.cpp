@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -291,6 +292,37 @@ TEST_F(FeTypeTextTest, AStoryOfManyLinesIsTypedIntoOnePicture) {
     EXPECT_EQ(t->graphic, picture) << "the whole story fits the first picture";
     EXPECT_EQ(t->graphic->bitmap->height,
               static_cast<int>(t->textField->get_textHeight()) + FeText::VERTICAL_GUTTER);
+}
+
+// Typing a letter changes a line of the picture: only the rows around it are drawn and sent to the
+// renderer, however many lines the story has, and the picture is the one a whole redraw makes.
+TEST_F(FeTypeTextTest, ATypedLetterUploadsItsLinesNotThePicture) {
+    std::string story;
+    for (int i = 0; i < 60; ++i)
+        story += "line " + std::to_string(i) + "\n";
+    auto t = make(400, story);
+    FeG::get_state()->add(t);
+    t->start(0.01, true);
+    harness->step(20);
+    const auto picture = t->graphic;
+    ASSERT_NE(picture, nullptr);
+    const std::uint64_t whole = static_cast<std::uint64_t>(picture->bitmap->width) * picture->bitmap->height;
+    const auto& firstLine = t->textField->lines().front();
+    const double lineHeight = firstLine.ascent + firstLine.descent + firstLine.leading;
+    const std::string before = t->text;
+    for (int frame = 0; frame < 20; ++frame) {
+        const std::uint64_t uploaded = platform::BitmapData::uploadedPixels();
+        harness->step();
+        EXPECT_LE(platform::BitmapData::uploadedPixels() - uploaded, 6 * lineHeight * picture->bitmap->width)
+            << "frame " << frame << " of a picture of " << whole << " pixels";
+    }
+    EXPECT_GT(t->text.size(), before.size() + 10);
+    EXPECT_EQ(t->graphic, picture);
+    const std::vector<std::uint32_t> typed(picture->bitmap->pixels(), picture->bitmap->pixels() + whole);
+    t->drawFrame(true);
+    t->get_height();
+    ASSERT_EQ(t->graphic, picture);
+    EXPECT_TRUE(std::equal(typed.begin(), typed.end(), picture->bitmap->pixels()));
 }
 
 TEST_F(FeTypeTextTest, ResetTextStopsEverything) {
