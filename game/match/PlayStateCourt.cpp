@@ -130,9 +130,23 @@ void PlayState::generateLevel() {
     feather::LineStyle line;
     line.color = outlineColour;
     line.thickness = 4.0;
-    feather::FeSpriteUtil::drawRect(*outline, map->x + blockSize, map->y + blockSize,
-                                    map->width - 2.0 * blockSize, map->height - 2.0 * blockSize, 0x00FFFFFFu,
-                                    &line);
+    // Drawn a side at a time, each clipped to the strip it covers: one draw of the whole rectangle goes
+    // over every pixel of the screen-sized picture on the frame the court opens. The strips meet without
+    // overlapping, so no pixel is blended twice.
+    const double ox = map->x + blockSize, oy = map->y + blockSize;
+    const double ow = map->width - 2.0 * blockSize, oh = map->height - 2.0 * blockSize;
+    const double pad = 2 * *line.thickness + 1;
+    const platform::Rectangle strips[] = {
+        {ox - pad, oy - pad, ow + 2 * pad, 2 * pad},
+        {ox - pad, oy + oh - pad, ow + 2 * pad, 2 * pad},
+        {ox - pad, oy + pad, 2 * pad, oh - 2 * pad},
+        {ox + ow - pad, oy + pad, 2 * pad, oh - 2 * pad},
+    };
+    for (const platform::Rectangle& strip : strips) {
+        feather::DrawStyle clipped;
+        clipped.clipRect = strip;
+        feather::FeSpriteUtil::drawRect(*outline, ox, oy, ow, oh, 0x00FFFFFFu, &line, &clipped);
+    }
     add(outline);
 
     score1Text = std::make_shared<feather::FeText>(W * 0.5 - 40 - 25, map->y - 44, 50, std::string("0"));
