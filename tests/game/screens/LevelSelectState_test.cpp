@@ -229,17 +229,22 @@ TEST_F(CourtScreenTest, PicturesNearestTheCursorArriveFirst) {
         addCourt("court" + std::to_string(i) + ".png");
     auto screen = openCourts(90, false);
     const std::size_t cached = FeG::bitmap->_cache->size();
-    const auto& near = *screen->boxes[90];
-    const auto& far = *screen->boxes[0];
-    for (int frame = 0; frame < 3; ++frame) {
+    // The frame in which each of these boxes got its picture: how many pictures a frame hands over
+    // depends on the machine's speed, the order they come in does not.
+    const std::vector<std::size_t> watched{90, 87, 0};
+    std::vector<int> arrived(watched.size(), -1);
+    for (int frame = 0; frame < 60 && arrived.back() < 0; ++frame) {
         platform::PictureLoad::waitForAll();
         h->step();
+        for (std::size_t i = 0; i < watched.size(); ++i)
+            if (arrived[i] < 0 && screen->boxes[watched[i]]->bitmapData != nullptr) arrived[i] = frame;
     }
-    EXPECT_NE(near.bitmapData, nullptr);
-    EXPECT_NE(screen->boxes[87]->bitmapData, nullptr) << "the row above the cursor";
-    EXPECT_EQ(far.bitmapData, nullptr);
+    ASSERT_GE(arrived[0], 0) << "the box at the cursor";
+    ASSERT_GE(arrived[1], 0) << "the row above the cursor";
+    ASSERT_GE(arrived[2], 0) << "every picture arrives in the end";
+    EXPECT_LT(arrived[0], arrived[2]);
+    EXPECT_LT(arrived[1], arrived[2]);
     h->settlePictures();
-    EXPECT_NE(far.bitmapData, nullptr) << "every picture arrives in the end";
     // Every graphic the cache holds is walked to find a picture's key there: the pictures stay out of it.
     EXPECT_LT(FeG::bitmap->_cache->size(), cached + 10);
     EXPECT_EQ(game::PreviewLoader::pending(), 0u);
