@@ -600,8 +600,10 @@ bool RectangleCopies::copyTilePart(AcceleratorHost& host, const TilePart& part) 
         !host.softwareRenderer())
         return false;
     const auto& bitmap = part.sheet.get_bitmap();
-    if (!bitmap) return true;
-    if (!host.textureOf(*bitmap)) return true;
+    // The copies read the bitmap's own pixels: its texture is made only if a quad goes to SDL after all.
+    // On the software renderer a texture is a second copy of the pixels, and making one for a screen-sized
+    // picture zeroes and fills 8 MB on the frame it first shows.
+    if (!bitmap || bitmap->isDisposed() || bitmap->width == 0 || bitmap->height == 0) return true;
     if (_partsTarget == PartsTarget::UNREAD) {
         _partsTarget = beginQuads(host.sdl(), target) ? PartsTarget::READ : PartsTarget::REFUSED;
         if (_partsTarget == PartsTarget::REFUSED) return false;

@@ -329,6 +329,47 @@ TEST_P(SoftwareFrameTargets, TileRecordsCopiedStraightGiveSdlsBytes) {
     }
 }
 
+// A picture copied straight onto the surface is read from its own pixels: it gets no texture, which on the
+// software renderer would be a second copy of every pixel made on the frame the picture first shows. A
+// quad that has to go to SDL (a turned one) still gets its texture, and both frames give SDL's bytes.
+TEST_P(SoftwareFrameTargets, PicturesCopiedStraightAreNeverUploaded) {
+    std::mt19937 rng(31);
+    const auto sheet = std::make_shared<Tilesheet>(softwareFramePicture(40, 30, rng));
+    const int flags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
+    {
+        Renderer fast(sdl[0], true), plain(sdl[1], true);
+        fast.setSoftwareTarget(surface[0]);
+        for (const bool turned : {false, true}) {
+            // A fill first, so that the picture is not the frame's first draw.
+            auto canvas = std::make_shared<Sprite>();
+            canvas->graphics->beginFill(0x808080, 1);
+            canvas->graphics->drawRect(3, 4, 8, 8);
+            canvas->graphics->endFill();
+            canvas->graphics->drawTiles(sheet,
+                                        {20.25, 10.5, 0, 0, 40, 30, turned ? 0.8 : 1.0, turned ? 0.6 : 0.0,
+                                         turned ? -0.6 : 0.0, turned ? 0.8 : 1.0, 0.7},
+                                        false, flags);
+            const std::uint64_t uploaded = BitmapData::uploadedPixels();
+            fast.beginFrame(0x203040);
+            fast.renderTree(*canvas, Matrix(), ColorTransform());
+            fast.endFrame();
+            SDL_RenderFlush(sdl[0]);
+            const std::uint64_t fastUploads = BitmapData::uploadedPixels() - uploaded;
+            sheet->get_bitmap()->releaseTexture();
+            plain.beginFrame(0x203040);
+            plain.renderTree(*canvas, Matrix(), ColorTransform());
+            plain.endFrame();
+            SDL_RenderFlush(sdl[1]);
+            sheet->get_bitmap()->releaseTexture();
+            EXPECT_EQ(rowsDiffering(), 0) << (turned ? "turned" : "upright");
+            if (turned)
+                EXPECT_EQ(fastUploads, 40u * 30u);
+            else
+                EXPECT_EQ(fastUploads, 0u);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, SoftwareFrameTargets,
                          ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888),
                                            Uint32(SDL_PIXELFORMAT_XRGB8888)),
