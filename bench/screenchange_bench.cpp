@@ -34,6 +34,7 @@
 #include "game/screens/MainMenuState.h"
 #include "game/screens/TeamSelectState.h"
 #include "platform/window/Application.h"
+#include "shell/ApplicationMain.h"
 #include "tests/support/EngineHarness.h"
 
 namespace {
@@ -254,6 +255,8 @@ BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // The process as the game's own start makes it: its heap set up for frame-sized pictures.
+    game::ApplicationMain::prepareProcess();
     // "--smoke" (the test suite's run, last on the line): each change once, which keeps the walk working.
     const bool smoke = argc > 1 && std::strcmp(argv[argc - 1], "--smoke") == 0;
     if (smoke) --argc;
