@@ -1,6 +1,8 @@
 #include "game/screens/MainMenuState.h"
 
 #include "engine/core/base/FeG.h"
+#include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "game/core/Reg.h"
@@ -39,6 +41,15 @@ void MainMenuState::create() {
     loadmenu();
     menu->set(gametype == GameType::Campaign ? 1 : gametype == GameType::Training ? 2 : 0);
     add(menu);
+    keepOpeningPictures();
+}
+
+void MainMenuState::keepOpeningPictures() {
+    // Every screen leads back here, and the logo alone is a 16 MB picture: decoded and uploaded again on
+    // each return it freezes the frame the title comes back on. Kept through every state switch instead.
+    if (!FeG::bitmap) return;
+    for (const std::string& id : openingPictures())
+        if (auto graphic = FeG::bitmap->get(id)) graphic->persist = true;
 }
 
 void MainMenuState::destroy() {

@@ -52,6 +52,8 @@ public:
     virtual void quit();
 
 private:
+    // Marks the opening pictures to stay in the graphic cache for the rest of the run.
+    void keepOpeningPictures();
     std::shared_ptr<feather::FeSprite> menuPicture(const char* assetId, double centreX) const;
     std::weak_ptr<MainMenuState> weakSelf();
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/animation/FeAnimation.h"
 #include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/input/FeKey.h"
@@ -17,6 +19,7 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/TeamSelectState.h"
 #include "game/screens/TextMenuItem.h"
+#include "platform/drawing/BitmapData.h"
 #include "platform/files/SharedObject.h"
 #include "platform/window/Application.h"
 #include "tests/support/ScreenHarness.h"
@@ -192,6 +195,32 @@ TEST_F(TitleTest, VersusAndCareerLeadToTheirTeamSelections) {
     h->tapKey(FeKey::X);
     h->step();
     EXPECT_NE(current<game::CampaignTeamSelectState>(), nullptr);
+}
+
+// Every screen leads back to the title: its pictures are decoded once and the same ones show on every
+// return, while a picture of another screen goes with its screen.
+TEST_F(TitleTest, TheTitlesPicturesAreKeptForEveryReturn) {
+    openTitle();
+    std::vector<std::shared_ptr<platform::BitmapData>> shown;
+    for (const std::string& id : MainMenuState::openingPictures()) {
+        auto graphic = FeG::bitmap->get(id);
+        ASSERT_NE(graphic, nullptr) << id;
+        shown.push_back(graphic->bitmap);
+    }
+    title->menu->set(2);
+    h->tapKey(FeKey::ENTER);
+    h->step();
+    ASSERT_NE(current<game::CreditsState>(), nullptr);
+    h->step();
+    ASSERT_TRUE(FeG::bitmap->checkCache(game::CreditsState::PICTURE));
+    openTitle();
+    const auto ids = MainMenuState::openingPictures();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        auto graphic = FeG::bitmap->get(ids[i]);
+        ASSERT_NE(graphic, nullptr) << ids[i];
+        EXPECT_EQ(graphic->bitmap, shown[i]) << ids[i];
+    }
+    EXPECT_FALSE(FeG::bitmap->checkCache(game::CreditsState::PICTURE));
 }
 
 TEST_F(TitleTest, QuitEndsTheProgramNormally) {
