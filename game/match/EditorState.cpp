@@ -52,7 +52,7 @@ void EditorState::create() {
     ballSpawnerAlwaysVisible = true;
     // Made before the court loads (the load may finish inside the match's create and draws the guide
     // lines into it) and added after, as the last member of set-up.
-    grid = std::make_shared<feather::FeSprite>();
+    grid = std::make_shared<feather::FeTypedGroup<feather::FeSprite>>();
     PlayState::create();
     add(grid);
 }
@@ -91,29 +91,15 @@ void EditorState::levelDataOnLoad(const std::shared_ptr<platform::BitmapData>& c
 
 void EditorState::drawGrid() {
     if (grid == nullptr || map == nullptr) return;
-    // A picture of its own: lines drawn into a shared cached rectangle would show on its other users.
-    grid->makeGraphic(FeG::width, FeG::height, Reg::transparent, true);
-    feather::LineStyle style;
-    style.color = 0xFF343533u;
-    style.thickness = 1;
-    // Each line is laid over the strip it covers alone: a draw left to the whole screen-sized picture
-    // goes over all its pixels, eight times over, on the frame the editor opens.
-    const auto line = [this, &style](double x0, double y0, double x1, double y1) {
-        const double pad = 2 * *style.thickness + 1;
-        feather::DrawStyle strip;
-        strip.clipRect = platform::Rectangle(std::min(x0, x1) - pad, std::min(y0, y1) - pad,
-                                             std::abs(x1 - x0) + 2 * pad, std::abs(y1 - y0) + 2 * pad);
-        feather::FeSpriteUtil::drawLine(*grid, x0, y0, x1, y1, &style, &strip);
-    };
+    // Each guide line is a one-pixel strip of its own: lines drawn into a transparent picture of the whole
+    // screen would make and upload 8 MB on the frame the editor opens.
+    grid->clear();
+    const uint32_t colour = 0xFF343533u;
     const double mx = map->x, my = map->y, mw = map->get_width(), mh = map->get_height();
-    for (int i = 1; i <= 3; ++i) {
-        const double y = my + mh * 0.25 * i;
-        line(mx, y, mx + mw, y);
-    }
-    for (int i = 1; i <= 5; ++i) {
-        const double x = mx + mw / 6 * i;
-        line(x, my, x, my + mh);
-    }
+    for (int i = 1; i <= 3; ++i)
+        grid->add(solidStrip(mx, my + mh * 0.25 * i - 0.5, mw, 1, colour));
+    for (int i = 1; i <= 5; ++i)
+        grid->add(solidStrip(mx + mw / 6 * i - 0.5, my, 1, mh, colour));
 }
 
 void EditorState::generateNonTileAreas() {

@@ -42,7 +42,8 @@ public:
     std::shared_ptr<feather::FeTypedGroup<Cursor>> cursors;
     bool firstLoad = false;
     std::shared_ptr<feather::FeText> headingText;
-    std::shared_ptr<feather::FeSprite> grid;
+    // The guide lines, one sprite each.
+    std::shared_ptr<feather::FeTypedGroup<feather::FeSprite>> grid;
 
     void update(double elapsed) override;
     void create() override;

@@ -146,6 +146,9 @@ public:
     static std::set<Controller> humanControllers();
     virtual void generateNonTileAreas();
     virtual void generateAIMap(const Grid& grid);
+    // A sprite of solid colour covering the rectangle, rounded to whole pixels.
+    static std::shared_ptr<feather::FeSprite> solidStrip(double x, double y, double width, double height,
+                                                         uint32_t colour);
     virtual void addAIBlockedAreas(Grid& grid);
     virtual std::vector<NeighbourTile> getNeighbourTiles(int32_t row, int32_t col, const Grid& grid);
     virtual bool isCollideable(int32_t tile);

@@ -10,6 +10,7 @@
 #include "game/match/Cursor.h"
 #include "game/match/EditorBrush.h"
 #include "game/match/MatchSound.h"
+#include "game/match/MemberAt.h"
 #include "game/match/Player.h"
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/Menu.h"
@@ -133,21 +134,24 @@ TEST_F(EditorStateTest, ShowsTheCourtWithGoalsAsTilesAndNoObjects) {
     EXPECT_EQ(editor->headingText->y, editor->map->y - 38);
     EXPECT_FALSE(editor->score1Text->visible);
     EXPECT_FALSE(editor->score2Text->visible);
-    // Guide lines split the whole map into 4 rows and 6 columns.
-    ASSERT_NE(editor->grid->graphic, nullptr);
-    EXPECT_EQ(editor->grid->frameWidth, FeG::width);
-    const auto* lines = editor->grid->graphic->bitmap.get();
-    const int lineY = static_cast<int>(editor->map->y + editor->map->get_height() * 0.25);
-    const int lineX = static_cast<int>(editor->map->x + editor->map->get_width() / 6);
-    // A one-pixel line may fall on either pixel beside its exact coordinate.
-    auto lineNear = [&](int x, int y, bool horizontal) {
-        for (int d = -1; d <= 1; ++d)
-            if (lines->getPixel32(horizontal ? x : x + d, horizontal ? y + d : y) == 0xFF343533u) return true;
-        return false;
-    };
-    EXPECT_TRUE(lineNear(static_cast<int>(editor->map->x) + 3, lineY, true));
-    EXPECT_TRUE(lineNear(lineX, static_cast<int>(editor->map->y) + 3, false));
-    EXPECT_EQ(lines->getPixel32(lineX + 3, lineY + 3), 0u);
+    // Guide lines split the whole map into 4 rows and 6 columns: one-pixel strips of the guide colour,
+    // none of them a picture larger than its line.
+    ASSERT_EQ(editor->grid->length, 8);
+    const double mx = editor->map->x, my = editor->map->y;
+    const double mw = editor->map->get_width(), mh = editor->map->get_height();
+    for (int32_t i = 0; i < editor->grid->length; ++i) {
+        auto line = memberAt(*editor->grid, i);
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(line->graphic, nullptr);
+        const bool horizontal = i < 3;
+        const double at = horizontal ? my + mh * 0.25 * (i + 1) : mx + mw / 6 * (i - 2);
+        // A one-pixel line may fall on either pixel beside its exact coordinate.
+        EXPECT_NEAR(horizontal ? line->y : line->x, at, 1.0) << i;
+        EXPECT_NEAR(horizontal ? line->x : line->y, horizontal ? mx : my, 1.0) << i;
+        EXPECT_NEAR(horizontal ? line->width : line->height, horizontal ? mw : mh, 1.0) << i;
+        EXPECT_EQ(horizontal ? line->height : line->width, 1) << i;
+        EXPECT_EQ(line->graphic->bitmap->getPixel32(0, 0), 0xFF343533u) << i;
+    }
     // Nothing painted over the picture: the loaded court stays as it was.
     EXPECT_EQ(editor->bitmapData->getPixel32(11, 10), Reg::darkBlue);
 }

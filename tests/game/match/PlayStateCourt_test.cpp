@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/base/FeG.h"
+#include "engine/core/base/FeTypedGroup.h"
+#include "engine/graphics/FeGraphic.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/text/FeText.h"
 #include "engine/tile/FeTile.h"
@@ -124,6 +126,38 @@ TEST_F(CourtBuilding, TheBorderRingIsSixAndTheMapSitsCentredAndLow) {
     EXPECT_DOUBLE_EQ(state().aiMap->x, map.x);
     EXPECT_DOUBLE_EQ(state().aiMap->y, map.y);
     EXPECT_EQ(state().aiMap->getTile(5, 1), map.getTile(5, 1));
+}
+
+TEST_F(CourtBuilding, TheOutlineIsAFourPixelBandAlongTheInnerEdgeOfNoLargerPictures) {
+    auto& s = state();
+    // Drawn right after the map.
+    std::shared_ptr<feather::FeTypedGroup<feather::FeSprite>> outline;
+    for (int32_t i = 0; i + 1 < s.length && !outline; ++i)
+        if (game::memberAt(s, i) == std::static_pointer_cast<feather::FeBasic>(s.map))
+            outline =
+                std::dynamic_pointer_cast<feather::FeTypedGroup<feather::FeSprite>>(game::memberAt(s, i + 1));
+    ASSERT_NE(outline, nullptr);
+    const double ox = s.map->x + 15, oy = s.map->y + 15;
+    const double ow = s.map->width - 30, oh = s.map->height - 30;
+    // A pixel's centre lies in the band, 2 pixels either side of the inner edge's rectangle, give or take
+    // the half pixel a fractional edge is rounded by.
+    auto inBand = [&](double x, double y) {
+        const bool insideOuter = x > ox - 2.5 && x < ox + ow + 2.5 && y > oy - 2.5 && y < oy + oh + 2.5;
+        const bool insideInner = x > ox + 2.5 && x < ox + ow - 2.5 && y > oy + 2.5 && y < oy + oh - 2.5;
+        return insideOuter && !insideInner;
+    };
+    double covered = 0;
+    for (int32_t i = 0; i < outline->length; ++i) {
+        auto side = game::memberAt(*outline, i);
+        ASSERT_NE(side, nullptr);
+        ASSERT_NE(side->graphic, nullptr);
+        EXPECT_EQ(side->graphic->bitmap->getPixel32(0, 0), s.outlineColour);
+        EXPECT_TRUE(inBand(side->x + 0.5, side->y + 0.5)) << i;
+        EXPECT_TRUE(inBand(side->x + side->width - 0.5, side->y + side->height - 0.5)) << i;
+        covered += side->width * side->height;
+    }
+    // The band's area, each pixel once: no side overlaps another.
+    EXPECT_NEAR(covered, (ow + 4) * (oh + 4) - (ow - 4) * (oh - 4), 4 * 4 * 2);
 }
 
 TEST_F(CourtBuilding, TheGoalRectangleIsFoundFromItsCornerAndPaintedOver) {
