@@ -204,7 +204,10 @@ void BM_WinningGoal(benchmark::State& state) {
         walk.steps(240);
         auto match = std::dynamic_pointer_cast<game::PlayState>(FeG::get_state());
         if (!match) return 1e9;
+        // The yellow side one goal from winning, as its fourth goal leaves it: its next ball comes out
+        // of the spawner's spin seconds later, a second of which passes here.
         match->score1 = 4;
+        walk.steps(60);
         return walk.measure<game::PlayState>([&walk, &match] {
             // A loose ball in the pink goal: the yellow side's fifth point, scored by the frame's overlaps.
             auto ball = game::memberAt(*match->balls, 0);

@@ -20,9 +20,20 @@ CrowdMember::CrowdMember(Build, double x, double y, Team team) : ExtendedSprite(
 }
 
 std::shared_ptr<CrowdMember> CrowdMember::create(double x, double y, Team team, double delay) {
-    auto member = std::make_shared<CrowdMember>(Build(), x, y, team);
+    auto member = make(x, y, team);
+    member->start(delay);
+    return member;
+}
+
+std::shared_ptr<CrowdMember> CrowdMember::make(double x, double y, Team team) {
+    return std::make_shared<CrowdMember>(Build(), x, y, team);
+}
+
+void CrowdMember::start(double delay) {
+    if (_started) return;
+    _started = true;
     // The timer may outlive the spectator: it holds it weakly, and ends when it is destroyed.
-    std::weak_ptr<CrowdMember> weak = member;
+    std::weak_ptr<CrowdMember> weak = std::static_pointer_cast<CrowdMember>(shared_from_this());
     std::make_shared<feather::FeTimer>()
         ->start(
             delay,
@@ -30,8 +41,7 @@ std::shared_ptr<CrowdMember> CrowdMember::create(double x, double y, Team team, 
                 if (auto self = weak.lock()) self->startMoving();
             },
             1)
-        ->bindTo(member);
-    return member;
+        ->bindTo(shared_from_this());
 }
 
 void CrowdMember::startMoving() {

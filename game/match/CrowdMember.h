@@ -20,6 +20,10 @@ public:
 
     // A spectator in the colours of `team` at (x, y) that starts moving `delay` seconds from now.
     static std::shared_ptr<CrowdMember> create(double x, double y, Team team, double delay);
+    // The same spectator made ahead of its win: it stands still until `start`.
+    static std::shared_ptr<CrowdMember> make(double x, double y, Team team);
+    // Starts the delay after which it moves; once.
+    void start(double delay);
 
     void update(double elapsed) override;
     virtual void playArmsAnim();
@@ -28,6 +32,7 @@ private:
     void startMoving();
 
     double _baseY = 0;
+    bool _started = false;
 };
 
 } // namespace game

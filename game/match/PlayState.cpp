@@ -80,6 +80,11 @@ void PlayState::destroy() {
              pongBlocks})
         if (g) g->destroy();
     if (aiMap) aiMap->destroy();
+    for (auto& side : _crowdAhead) {
+        for (const auto& member : side)
+            member->destroy();
+        side.clear();
+    }
     feather::FeState::destroy();
 }
 
@@ -204,6 +209,7 @@ void PlayState::update(double elapsed) {
     retireLayers();
     feather::FeTypedGroup<FeBasic>::update(elapsed);
     updateCrowdVolume();
+    prepareCrowd();
     collideAndOverlap();
     for (int32_t i = 0; i < players->length; ++i)
         if (auto p = memberAt(*players, i)) keepOnScreen(p);

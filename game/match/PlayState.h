@@ -206,6 +206,14 @@ public:
     virtual void quit(std::optional<Team> winner = std::nullopt);
     virtual void keepOnScreen(const std::shared_ptr<feather::FeObject>& object);
 
+    // The spectators made so far for the win of `team`, which is one goal away.
+    const std::vector<std::shared_ptr<CrowdMember>>& crowdAhead(Team team) const {
+        return _crowdAhead[team == Team::YELLOW ? 0 : 1];
+    }
+    // The win's spectators, spread evenly along the bottom edge from its left end to its right.
+    static constexpr int32_t CROWD_SIZE = 19;
+    static double crowdX(int32_t i);
+
 protected:
     // False when the match is already on its way out; every `quit`, overridden ones too, starts with it.
     bool beginQuit();
@@ -220,6 +228,8 @@ protected:
     // builds none of them; see prepareForBird in PlayStateEntry.cpp.
     void prepareForBird(Player& bird, uint32_t colour, bool pathFinding);
     void updateCrowdVolume();
+    // Makes, a spectator a frame, the crowd of each side one goal from winning; see PlayStateEnd.cpp.
+    void prepareCrowd();
     // Stocks the collision tree's pools for the match's overlap calls; see PlayState.cpp.
     void prepareOverlaps();
     void collideAndOverlap();
@@ -227,6 +237,8 @@ protected:
     void retireLayers();
 
     bool _quitting = false;
+    // The spectators made ahead for a side's win, by side (yellow, pink), in the order the win lines them up.
+    std::vector<std::shared_ptr<CrowdMember>> _crowdAhead[2];
     // Pause layers of a finished pause, removed at the start of the next frame.
     std::vector<std::shared_ptr<feather::FeBasic>> _retired;
 };

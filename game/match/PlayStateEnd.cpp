@@ -90,8 +90,16 @@ void PlayState::win(Team team) {
     if (ballSpawn) ballSpawn->kill();
     goals->kill();
 
-    for (int32_t i = 0; i <= 18; ++i)
-        crowd->add(CrowdMember::create(i * FeG::width / 18.0, FeG::height, team, 0.025 * (i - 1)));
+    auto& ahead = _crowdAhead[team == Team::YELLOW ? 0 : 1];
+    for (int32_t i = 0; i < CROWD_SIZE; ++i) {
+        auto member = static_cast<std::size_t>(i) < ahead.size()
+                          ? ahead[static_cast<std::size_t>(i)]
+                          : CrowdMember::make(crowdX(i), FeG::height, team);
+        member->start(0.025 * (i - 1));
+        crowd->add(member);
+    }
+    for (auto& side : _crowdAhead)
+        side.clear();
     add(crowd);
 
     if (MatchRandom::fraction() < 0.95) {
@@ -122,6 +130,25 @@ void PlayState::win(Team team) {
             },
             1)
         ->bindTo(shared_from_this());
+}
+
+void PlayState::prepareCrowd() {
+    // Each spectator is two copies of its sheet, its own and its silhouette: the nineteen made on the
+    // frame of the winning goal held it for several frames' time. A side one goal from winning gets them
+    // a frame at a time instead, while its next ball is still to come.
+    const int32_t scores[2] = {score1, score2};
+    for (int side = 0; side < 2; ++side) {
+        auto& ahead = _crowdAhead[side];
+        if (scores[side] < scoreToWin - 1 || scores[side] >= scoreToWin ||
+            ahead.size() >= static_cast<std::size_t>(CROWD_SIZE))
+            continue;
+        const Team team = side == 0 ? Team::YELLOW : Team::PINK;
+        ahead.push_back(CrowdMember::make(crowdX(static_cast<int32_t>(ahead.size())), FeG::height, team));
+    }
+}
+
+double PlayState::crowdX(int32_t i) {
+    return i * FeG::width / 18.0;
 }
 
 void PlayState::prepareEnding() {

@@ -210,6 +210,29 @@ TEST_F(Match, TheFifthGoalWinsClearsTheCourtAndBringsTheCrowdAndTheTrophy) {
     EXPECT_EQ(snakes, 0);
 }
 
+// The spectators of a side one goal from winning are made a frame at a time while its next ball is to
+// come, and the win lines up those very ones; a side further from winning gets none.
+TEST_F(Match, TheCrowdOfASideAtMatchPointIsMadeAheadAndLinedUpByTheWin) {
+    state->score1 = 4;
+    state->score2 = 3;
+    h.step(30);
+    ASSERT_EQ(state->crowd->length, 0);
+    const auto madeAhead = state->crowdAhead(game::Team::YELLOW);
+    ASSERT_EQ(madeAhead.size(), 19u);
+    EXPECT_TRUE(state->crowdAhead(game::Team::PINK).empty());
+    h.script({0.5});
+    state->scoreGoal(Reg::goalPink, ball(), goal(Reg::goalPink));
+    EXPECT_TRUE(state->crowdAhead(game::Team::YELLOW).empty());
+    ASSERT_EQ(state->crowd->length, 19);
+    for (int i = 0; i < 19; ++i)
+        EXPECT_EQ(game::memberAt(*state->crowd, i), madeAhead[static_cast<std::size_t>(i)]) << i;
+    // Each stood still until the win, and settles lower after its own delay, counted from the win.
+    const double standing = game::memberAt(*state->crowd, 18)->y;
+    EXPECT_DOUBLE_EQ(standing, 1080 - 200);
+    h.step(60);
+    EXPECT_GT(game::memberAt(*state->crowd, 18)->y, standing);
+}
+
 TEST_F(Match, TheWinsPicturesAndMusicAreDecodedWhileTheMatchIsPlayedAndReusedByTheWin) {
     const std::vector<std::string> pictures{"assets/images/crowd_yellow.png", "assets/images/crowd_pink.png",
                                             "assets/images/trophy.png", "assets/images/snake.png"};
