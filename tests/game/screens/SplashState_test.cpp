@@ -124,7 +124,8 @@ TEST_F(SplashTest, AfterThreeSecondsItFadesToTheTitleScreen) {
 }
 
 // The title's pictures are decoded while the splash plays, so that the title is drawn on the frame after
-// the splash ends rather than after the title has decoded them; they leave with the title.
+// the splash ends rather than after the title has decoded them; they stay when the title goes, for every
+// screen leads back to it.
 TEST_F(SplashTest, TheFrameAfterTheSplashEndsShowsTheTitleFromPicturesMadeWhileTheSplashPlayed) {
     const auto pictures = game::MainMenuState::openingPictures();
     auto allCached = [&pictures] {
@@ -152,8 +153,8 @@ TEST_F(SplashTest, TheFrameAfterTheSplashEndsShowsTheTitleFromPicturesMadeWhileT
 
     FeG::switchState(std::make_shared<game::CreditsState>());
     h->step();
-    for (const auto& id : pictures)
-        EXPECT_FALSE(FeG::bitmap->checkCache(id)) << id << " stayed after the title";
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(FeG::bitmap->get(pictures[i]), made[i]) << pictures[i] << " left with the title";
 }
 
 struct SplashPress {
