@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <ogg/ogg.h>
 #include <unistd.h>
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +29,7 @@
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/OggVorbisEncoder.h"
 
 namespace {
 
@@ -92,60 +92,14 @@ std::size_t residentBytes() {
 
 // One link of silence, `seconds` long at 44.1 kHz, its header relabelled as 384 kHz.
 std::vector<std::uint8_t> silentLink(double seconds) {
-    vorbis_info info;
-    vorbis_info_init(&info);
-    vorbis_encode_init_vbr(&info, 2, 44100, 0.0f);
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-    std::vector<std::uint8_t> out;
-    ogg_page page;
-    auto append = [&] {
-        out.insert(out.end(), page.header, page.header + page.header_len);
-        out.insert(out.end(), page.body, page.body + page.body_len);
-    };
-    ogg_packet id, comments, books;
-    vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &books);
-    ogg_stream_packetin(&stream, &id);
-    ogg_stream_packetin(&stream, &comments);
-    ogg_stream_packetin(&stream, &books);
-    while (ogg_stream_flush(&stream, &page) != 0)
-        append();
-    auto drain = [&] {
-        ogg_packet packet;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0)
-                    append();
-            }
-        }
-    };
-    const int frames = static_cast<int>(seconds * 44100);
-    for (int done = 0; done < frames; done += 4096) {
-        const int count = std::min(4096, frames - done);
-        float** buffer = vorbis_analysis_buffer(&dsp, count);
-        for (int c = 0; c < 2; ++c)
-            std::memset(buffer[c], 0, sizeof(float) * static_cast<std::size_t>(count));
-        vorbis_analysis_wrote(&dsp, count);
-        drain();
-    }
-    vorbis_analysis_wrote(&dsp, 0);
-    drain();
-    while (ogg_stream_flush(&stream, &page) != 0)
-        append();
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
+    qvtest::OggVorbisSettings settings;
+    settings.quality = 0.0f;
+    settings.serialNumber = 1;
+    std::vector<std::uint8_t> out = qvtest::encodeOggVorbis(
+        static_cast<int>(seconds * 44100), settings, [](float* const* channels, int, int count) {
+            for (int c = 0; c < 2; ++c)
+                std::memset(channels[c], 0, sizeof(float) * static_cast<std::size_t>(count));
+        });
     // The identification header opens the first page: type, "vorbis", version, channels, then the rate.
     const std::size_t header = 27 + out[26];
     const std::uint32_t rate = 384000;

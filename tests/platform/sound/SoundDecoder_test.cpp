@@ -14,7 +14,6 @@
 #include "platform/sound/SoundSamples.h"
 
 #include <ogg/ogg.h>
-#include <vorbis/vorbisenc.h>
 
 #include <cstring>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include <string>
 
 #include "tests/support/FifoAt.h"
+#include "tests/support/OggVorbisEncoder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
 
@@ -174,65 +174,19 @@ TEST(SoundDecoder, DroppingASoundStillBeingDecodedStopsItsThread) {
 
 // An Ogg Vorbis stream of `seconds` of a stereo tone at 44.1 kHz, encoded here.
 std::vector<std::uint8_t> encodeTone(double seconds) {
-    vorbis_info info;
-    vorbis_info_init(&info);
-    EXPECT_EQ(vorbis_encode_init_vbr(&info, 2, 44100, 0.1f), 0);
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 7);
-    std::vector<std::uint8_t> out;
-    ogg_page page;
-    auto append = [&] {
-        out.insert(out.end(), page.header, page.header + page.header_len);
-        out.insert(out.end(), page.body, page.body + page.body_len);
-    };
-    ogg_packet id, comments, books;
-    vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &books);
-    ogg_stream_packetin(&stream, &id);
-    ogg_stream_packetin(&stream, &comments);
-    ogg_stream_packetin(&stream, &books);
-    while (ogg_stream_flush(&stream, &page) != 0)
-        append();
-    auto drain = [&] {
-        ogg_packet packet;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
-                // A page a packet: the stream's length is then declared by its last page alone.
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_flush(&stream, &page) != 0)
-                    append();
+    qvtest::OggVorbisSettings settings;
+    settings.quality = 0.1f;
+    settings.serialNumber = 7;
+    // A page a packet: the stream's length is then declared by its last page alone.
+    settings.pagePerPacket = true;
+    return qvtest::encodeOggVorbis(
+        static_cast<int>(seconds * 44100), settings, [](float* const* channels, int first, int count) {
+            for (int i = 0; i < count; ++i) {
+                const double t = (first + i) / 44100.0;
+                channels[0][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 440 * t));
+                channels[1][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 660 * t));
             }
-        }
-    };
-    const int frames = static_cast<int>(seconds * 44100);
-    for (int done = 0; done < frames; done += 4096) {
-        const int count = std::min(4096, frames - done);
-        float** buffer = vorbis_analysis_buffer(&dsp, count);
-        for (int i = 0; i < count; ++i) {
-            const double t = (done + i) / 44100.0;
-            buffer[0][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 440 * t));
-            buffer[1][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 660 * t));
-        }
-        vorbis_analysis_wrote(&dsp, count);
-        drain();
-    }
-    vorbis_analysis_wrote(&dsp, 0);
-    drain();
-    while (ogg_stream_flush(&stream, &page) != 0)
-        append();
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+        });
 }
 
 // Rewrites the stream's header to declare `rate` frames a second and its last page to declare that the

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace qvtest {
+
+// How a stream made here is encoded. The defaults are those of a small stereo file at 44.1 kHz.
+struct OggVorbisSettings {
+    int channels = 2;
+    long rate = 44100;
+    float quality = 0.0f;
+    int serialNumber = 1;
+    // Each audio packet flushed to a page of its own, so that the last page alone declares the stream's
+    // length (a file can then be damaged there and nowhere else); otherwise pages are cut as libogg
+    // cuts them, as an ordinary encoder's are.
+    bool pagePerPacket = false;
+};
+
+// Fills one block of the stream: `count` frames from frame `first` on, one buffer for each channel.
+using VorbisBlockFill = std::function<void(float* const* channels, int first, int count)>;
+
+// An Ogg Vorbis stream of `frames` frames, encoded here, its samples written block by block by `fill`.
+// The same settings and samples always give the same bytes. Throws std::invalid_argument when the
+// encoder refuses the settings.
+std::vector<std::uint8_t> encodeOggVorbis(int frames, const OggVorbisSettings& settings,
+                                          const VorbisBlockFill& fill);
+
+} // namespace qvtest
