@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
+#include "bench/support/FrameBudget.h"
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/FeStateClass.h"
 #include "engine/core/loop/FeGame.h"
@@ -30,7 +31,9 @@ using namespace feather;
 
 namespace {
 
-constexpr double kFrameBudget = 1.0 / 60;
+using qvbench::BM_FrameBudget;
+using qvbench::kFrameBudget;
+
 // The full-size courts (level 1 among them) are the largest: 120 x 64 tiles inside the border.
 const char* const kLargestCourt = "assets/levels/level1.png";
 
@@ -68,11 +71,6 @@ Match& match() {
 std::shared_ptr<game::AIPlayer> bot(double x, double y, bool yellow) {
     return match().state->addBot(FePoint(x, y), yellow ? game::Team::YELLOW : game::Team::PINK,
                                  yellow ? game::Reg::yellow : game::Reg::pink, 0);
-}
-
-void BM_FrameBudget(benchmark::State& state) {
-    for (auto _ : state)
-        state.SetIterationTime(kFrameBudget);
 }
 
 void BM_ShotPrediction(benchmark::State& state) {

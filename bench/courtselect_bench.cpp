@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "bench/support/BenchRatio.h"
+#include "bench/support/FrameBudget.h"
 #include "engine/core/base/FeG.h"
 #include "game/core/Reg.h"
 #include "game/match/EditorState.h"
@@ -36,8 +37,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr double kBudget = 1.0 / 60.0;
 
 enum class Screen { COURTS, CAREER };
 
@@ -71,7 +70,6 @@ public:
         options.title = "bench";
         options.flags = 0;
         _harness = qvtest::EngineHarness::bootGame(options);
-        _app = &_harness->app();
         // After the boot, whose reset of the process's statics puts both folders back.
         game::EditorState::customLevelsFolder = (_folder / "courts").string() + "/";
         if (bigPortraits)
@@ -93,14 +91,7 @@ public:
     }
     // One frame, then a wait for the rest of its sixtieth of a second, as a display would make; the
     // frame's own time in seconds.
-    double step() {
-        _harness->advanceClock(16);
-        const auto start = std::chrono::steady_clock::now();
-        _app->stepFrame();
-        const auto end = std::chrono::steady_clock::now();
-        std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
-        return std::chrono::duration<double>(end - start).count();
-    }
+    double step() { return qvbench::pacedFrame(*_harness); }
     // Opens the screen and steps until every picture has arrived; the longest frame in seconds.
     double enter(Screen which) {
         if (which == Screen::CAREER)
@@ -140,7 +131,6 @@ public:
 private:
     fs::path _folder;
     std::unique_ptr<qvtest::EngineHarness> _harness;
-    platform::Application* _app = nullptr;
     std::shared_ptr<game::LevelSelectState> _screen;
 };
 
@@ -198,10 +188,7 @@ BENCHMARK(BM_CourtSelect10000CourtsLongestFrame)
     ->Iterations(2);
 
 // The baseline: the frame budget itself.
-void BM_FrameBudget(benchmark::State& state) {
-    for (auto _ : state)
-        state.SetIterationTime(kBudget);
-}
+using qvbench::BM_FrameBudget;
 BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,6 +24,7 @@
 
 #include "bench/support/BenchRatio.h"
 #include "bench/support/ComputerMatch.h"
+#include "bench/support/FrameBudget.h"
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/math/FePoint.h"
@@ -44,7 +45,6 @@
 
 namespace {
 
-constexpr double kBudget = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 600;
 // Past the warm-up, frames until every bird is on the court and a ball is in play, at most.
 constexpr int kMaxSettleFrames = 3000;
@@ -271,10 +271,7 @@ void BM_CareerFrame(benchmark::State& state) {
 BENCHMARK(BM_CareerFrame)->Arg(game::CampaignPlayState::MAX_BOTS)->Unit(benchmark::kMillisecond);
 
 // The baseline: the frame budget itself.
-void BM_FrameBudget(benchmark::State& state) {
-    for (auto _ : state)
-        state.SetIterationTime(kBudget);
-}
+using qvbench::BM_FrameBudget;
 BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "bench/support/BenchRatio.h"
+#include "bench/support/FrameBudget.h"
 #include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
 #include "game/core/Reg.h"
@@ -43,7 +44,6 @@ namespace fs = std::filesystem;
 using feather::FeG;
 using feather::FeKey;
 
-constexpr double kBudget = 1.0 / 60.0;
 // What counts as the new screen settled: half a second of it.
 constexpr int kSteadyFrames = 30;
 
@@ -62,7 +62,6 @@ public:
         options.title = "bench";
         options.flags = 0;
         _harness = qvtest::EngineHarness::bootGame(options);
-        _app = &_harness->app();
     }
     ~Walk() {
         _harness.reset();
@@ -75,12 +74,7 @@ public:
     // One frame, then a wait for the rest of its sixtieth of a second, as a display would make; the
     // frame's own time in seconds.
     double step() {
-        _harness->advanceClock(16);
-        const auto start = std::chrono::steady_clock::now();
-        _app->stepFrame();
-        const auto end = std::chrono::steady_clock::now();
-        std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
-        const double seconds = std::chrono::duration<double>(end - start).count();
+        const double seconds = qvbench::pacedFrame(*_harness);
         _longest = std::max(_longest, seconds);
         return seconds;
     }
@@ -150,7 +144,6 @@ public:
 private:
     fs::path _folder;
     std::unique_ptr<qvtest::EngineHarness> _harness;
-    platform::Application* _app = nullptr;
     double _longest = 0;
 };
 
@@ -249,10 +242,7 @@ void BM_BackToTitle(benchmark::State& state) {
 }
 
 // The baseline: the frame budget itself.
-void BM_FrameBudget(benchmark::State& state) {
-    for (auto _ : state)
-        state.SetIterationTime(kBudget);
-}
+using qvbench::BM_FrameBudget;
 BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

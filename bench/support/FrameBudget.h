@@ -1,0 +1,33 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/window/Application.h"
+#include "tests/support/EngineHarness.h"
+
+namespace qvbench {
+
+// One frame at 60 frames a second: the baseline of every "..._vs_budget" line.
+constexpr double kFrameBudget = 1.0 / 60.0;
+
+// The baseline itself: every iteration takes exactly one frame's budget. Registered by each bench under
+// this name (`BENCHMARK(BM_FrameBudget)->UseManualTime()`), its ratios name "BM_FrameBudget/manual_time".
+inline void BM_FrameBudget(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(kFrameBudget);
+}
+
+// One frame of the booted game with its clock moved 16 ms, then a wait for the rest of its sixtieth of a
+// second, as a display would make; the frame's own time in seconds.
+inline double pacedFrame(qvtest::EngineHarness& harness) {
+    harness.advanceClock(16);
+    const auto start = std::chrono::steady_clock::now();
+    harness.app().stepFrame();
+    const auto end = std::chrono::steady_clock::now();
+    std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+    return std::chrono::duration<double>(end - start).count();
+}
+
+} // namespace qvbench
