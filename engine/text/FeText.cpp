@@ -9,6 +9,7 @@
 #include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
+#include "engine/objects/FeCamera.h"
 #include "engine/text/FeTextAlign.h"
 #include "engine/text/FeTextMarkup.h"
 #include "platform/drawing/BitmapData.h"
@@ -113,8 +114,17 @@ void FeText::destroy() {
 // ---- regeneration -------------------------------------------------------------------------------
 
 void FeText::draw() {
+    if (windowLeftBehind()) _regen = _lookChanged = true;
     regenGraphic();
+    if (_pictureTop == 0 || !offset) {
+        FeSprite::draw();
+        return;
+    }
+    // The picture's first row is a row further down the whole picture: it is drawn that much lower.
+    const double placed = offset->y;
+    offset->y = placed - _pictureTop;
     FeSprite::draw();
+    offset->y = placed;
 }
 
 double FeText::get_width() {
@@ -143,13 +153,16 @@ void FeText::calcFrame(bool RunOnCpu) {
 void FeText::regenGraphic() {
     if (!textField || !_regen) return;
     const double oldWidth = graphic ? graphic->bitmap->width : 0.0;
-    const double oldHeight = graphic ? graphic->bitmap->height : static_cast<double>(VERTICAL_GUTTER);
+    const double oldHeight = graphic ? graphic->bitmap->height : 0.0;
+    const double oldFullHeight = !graphic      ? static_cast<double>(VERTICAL_GUTTER)
+                                 : _windowRows ? _fullHeight
+                                               : oldHeight;
 
     const double fullWidth = textField->get_width();
     const double textHeight = textField->get_textHeight();
     // An emptied text keeps its bitmap height, so a text that is cleared and refilled does not jump.
     const double fullHeight =
-        std::max(textHeight == 0.0 ? oldHeight : textHeight + VERTICAL_GUTTER, _pictureHeightFloor);
+        std::max(textHeight == 0.0 ? oldFullHeight : textHeight + VERTICAL_GUTTER, _pictureHeightFloor);
     // A picture larger than a few screens is cut to its top left: the rest could never be seen whole,
     // and its pixels would cost more memory than the game has.
     const double side = maxPictureSide();
@@ -167,14 +180,44 @@ void FeText::regenGraphic() {
     // clear, and drawing it over the text would change nothing at the cost of a second picture.
     const bool borderBuffer = _hasBorderAlpha && borderStyle != FeTextBorderStyle::NONE;
 
+    // Only a text that no view could show whole gets a picture of the rows that show: any other keeps
+    // its whole picture wherever it stands, so that moving it in or out of view never makes a picture.
+    std::optional<std::pair<double, double>> window;
+    double pictureTop = 0;
+    double pictureHeight = newHeight;
+    double viewTop = 0;
+    double viewBottom = 0;
+    if (viewRows(viewTop, viewBottom)) {
+        // A little more than the view, so that a text or camera moving a little makes no new picture.
+        const double margin = std::ceil((viewBottom - viewTop) / 4);
+        if (newHeight > viewBottom - viewTop + 2 * margin) {
+            const double from = std::clamp(std::floor(viewTop - margin), 0.0, std::floor(newHeight));
+            const double to = std::clamp(std::ceil(viewBottom + margin), from, std::floor(newHeight));
+            window = std::make_pair(from, to);
+            auto ink = inkRows(from, to);
+            if (_inkRowsFloor)
+                ink = ink ? std::make_pair(std::min(ink->first, _inkRowsFloor->first),
+                                           std::max(ink->second, _inkRowsFloor->second))
+                          : *_inkRowsFloor;
+            // Rows that no glyph reaches are left out; with none at all, a row stands for the picture.
+            const double top = ink ? std::clamp(std::floor(ink->first), from, to) : from;
+            const double bottom = ink ? std::clamp(std::ceil(ink->second), top, to) : top;
+            pictureTop = top;
+            pictureHeight = std::max(1.0, bottom - top);
+        }
+    }
+    _windowRows = window;
+    _fullHeight = newHeight;
+    _pictureTop = static_cast<int>(pictureTop);
+
     std::optional<std::pair<int, int>> band;
-    if (!graphic || oldWidth != newWidth || oldHeight != newHeight) {
+    if (!graphic || oldWidth != newWidth || oldHeight != pictureHeight) {
         height = newHeight;
-        takePicture(static_cast<int>(newWidth), static_cast<int>(newHeight));
+        takePicture(static_cast<int>(newWidth), static_cast<int>(pictureHeight));
         _borderPixels = borderBuffer ? graphic->bitmap->clone() : nullptr;
-        frameHeight = static_cast<int>(height);
+        frameHeight = static_cast<int>(pictureHeight);
         textField->set_height(height * 1.2);
-        _flashRect = platform::Rectangle(0, 0, newWidth, newHeight);
+        _flashRect = platform::Rectangle(0, 0, newWidth, pictureHeight);
     } else if ((band = changedRows(newHeight, borderBuffer))) {
         graphic->bitmap->fillRect(
             platform::Rectangle(0, band->first, graphic->bitmap->width, band->second - band->first),
@@ -208,6 +251,9 @@ void FeText::regenGraphic() {
     _drawnText = shownText;
     _drawnBottom = textBottom(newHeight);
     _drawnBitmap = graphic->bitmap->serial();
+    _drawnTop = _pictureTop;
+    // The text measures its whole picture, whichever of its rows the picture holds.
+    if (window) height = newHeight;
 
     _regen = false;
     _lookChanged = false;
@@ -229,6 +275,8 @@ std::optional<std::pair<int, int>> FeText::changedRows(double PictureHeight, boo
     if (_lookChanged || BorderBuffer || borderStyle != FeTextBorderStyle::NONE || !_formatRanges.empty())
         return std::nullopt;
     if (!graphic || !graphic->bitmap || graphic->bitmap->serial() != _drawnBitmap) return std::nullopt;
+    // A picture that now holds other rows of the whole one holds none of what it showed.
+    if (_pictureTop != _drawnTop) return std::nullopt;
     const std::string& now = textField->get_text();
     if (now.empty() || _drawnText.empty()) return std::nullopt;
     const std::size_t common =
@@ -252,15 +300,78 @@ std::optional<std::pair<int, int>> FeText::changedRows(double PictureHeight, boo
     const std::size_t from = changedLine >= 2 ? changedLine - 2 : 0;
     const int top = std::max(0, static_cast<int>(std::floor(lines[from].y)));
     const int bottom = static_cast<int>(std::ceil(std::max(_drawnBottom, textBottom(PictureHeight))));
+    // In the picture's own rows, which start at _pictureTop of the whole picture.
     const int pictureBottom = graphic->bitmap->height;
-    return std::make_pair(std::min(top, pictureBottom),
-                          std::clamp(bottom, std::min(top, pictureBottom), pictureBottom));
+    const int first = std::clamp(top - _pictureTop, 0, pictureBottom);
+    return std::make_pair(first, std::clamp(bottom - _pictureTop, first, pictureBottom));
 }
 
 void FeText::drawTextFieldRows(platform::BitmapData& Bitmap, int Top, int Bottom) {
     if (Bottom <= Top || Bitmap.width <= 0) return;
     std::uint32_t* rows = Bitmap.mutableRows(Top, Bottom) + static_cast<std::ptrdiff_t>(Top) * Bitmap.width;
-    textField->renderTo(rows, Bitmap.width, Bottom - Top, Bitmap.width, _matrix.tx, _matrix.ty - Top);
+    textField->renderTo(rows, Bitmap.width, Bottom - Top, Bitmap.width, _matrix.tx,
+                        _matrix.ty - _pictureTop - Top);
+}
+
+bool FeText::viewRows(double& Top, double& Bottom) {
+    if (!offset || !scale || !scrollFactor || angle != 0 || scale->x != 1 || scale->y != 1 || checkFlipY())
+        return false;
+    const std::shared_ptr<FeCameraList> list = get_cameras();
+    if (list == nullptr) return false;
+    bool any = false;
+    for (const auto& camera : *list) {
+        if (camera == nullptr || !camera->visible || !camera->exists || camera->scroll == nullptr) continue;
+        // Where the picture's top stands on the camera, as isOnScreen places it.
+        const double pictureY = y - offset->y - camera->scroll->y * scrollFactor->y;
+        const double top = -pictureY;
+        const double bottom = camera->height - pictureY;
+        Top = any ? std::min(Top, top) : top;
+        Bottom = any ? std::max(Bottom, bottom) : bottom;
+        any = true;
+    }
+    return any && Bottom > Top;
+}
+
+bool FeText::windowLeftBehind() {
+    if (!_windowRows || !textField) return false;
+    double top = 0;
+    double bottom = 0;
+    if (!viewRows(top, bottom)) return true;
+    top = std::clamp(top, 0.0, _fullHeight);
+    bottom = std::clamp(bottom, 0.0, _fullHeight);
+    // Nothing of the text shows: no picture is needed until something does.
+    if (bottom <= top) return false;
+    return top < _windowRows->first || bottom > _windowRows->second;
+}
+
+std::optional<std::pair<double, double>> FeText::inkRows(double From, double To) {
+    if (!textField || textField->get_text().empty()) return std::nullopt;
+    const auto& lines = textField->lines();
+    // Copies for a border or a shadow stand up to this far from the glyphs, and glyphs reach a row past
+    // their rounded place.
+    const double pad =
+        1 + (borderStyle == FeTextBorderStyle::NONE
+                 ? 0.0
+                 : std::ceil(std::abs(borderSize) * (1 + (shadowOffset ? std::abs(shadowOffset->y) : 1.0))));
+    // As far below its top as a line's glyphs may reach, as textBottom counts it.
+    auto reach = [](const platform::TextField::Line& line) {
+        const double tall = line.ascent + line.descent;
+        return 2 * std::max(tall, tall + line.leading) + 1;
+    };
+    auto at = std::partition_point(lines.begin(), lines.end(),
+                                   [From](const platform::TextField::Line& line) { return line.y < From; });
+    // Lines just above may reach down into the rows.
+    while (at != lines.begin() && std::prev(at)->y + reach(*std::prev(at)) + pad > From)
+        --at;
+    std::optional<std::pair<double, double>> rows;
+    for (; at != lines.end() && at->y - pad < To; ++at) {
+        if (at->end <= at->begin) continue;
+        const double top = std::floor(at->y) - pad;
+        const double bottom = std::ceil(at->y + reach(*at)) + pad;
+        rows = rows ? std::make_pair(std::min(rows->first, top), std::max(rows->second, bottom))
+                    : std::make_pair(top, bottom);
+    }
+    return rows;
 }
 
 // A text often goes back and forth between two sizes (a score whose second digit wraps it onto a
@@ -306,7 +417,7 @@ void FeText::drawTextFieldTo(const std::shared_ptr<platform::BitmapData>& Bitmap
     // The drawing matrix only ever moves the text (border copies), so the field renders its glyphs
     // straight into the pixels at the matrix's offset.
     textField->renderTo(Bitmap->mutablePixels(), Bitmap->width, Bitmap->height, Bitmap->width, _matrix.tx,
-                        _matrix.ty);
+                        _matrix.ty - _pictureTop);
 }
 
 // ---- borders ------------------------------------------------------------------------------------
@@ -693,7 +804,8 @@ std::shared_ptr<FeFramesCollection> FeText::set_frames(const std::shared_ptr<FeF
 
 bool FeText::stampOnAtlas(FeAtlas& atlas) {
     regenGraphic();
-    if (!graphic) return false;
+    // A picture of only the rows that show now could not show others later.
+    if (!graphic || _windowRows) return false;
     auto node = atlas.addNode(graphic->bitmap, graphic->key);
     if (!node) return false;
     set_frames(node->getImageFrame());

@@ -131,6 +131,12 @@ protected:
     // The least height the picture takes, for a text that grows to a height known beforehand (the
     // typewriter's): it is then made once rather than again for every line the text grows by.
     double _pictureHeightFloor = 0;
+    // The rows of the whole picture that such a text's glyphs will reach once it has grown, so that a
+    // picture holding only the rows that show is made once for them too.
+    std::optional<std::pair<double, double>> _inkRowsFloor;
+    // The rows [first, second) of the whole picture that the glyphs of the lines meeting rows [From, To)
+    // may reach, borders included; nothing when none of those lines has a character.
+    std::optional<std::pair<double, double>> inkRows(double From, double To);
     std::shared_ptr<platform::TextFormat> _defaultFormat;
     std::shared_ptr<platform::TextFormat> _formatAdjusted;
     std::vector<std::shared_ptr<FeTextFormatRange>> _formatRanges;
@@ -151,6 +157,11 @@ private:
     std::optional<std::pair<int, int>> changedRows(double PictureHeight, bool BorderBuffer);
     // Draws the text field into rows [Top, Bottom) of the picture, leaving the other rows as they are.
     void drawTextFieldRows(platform::BitmapData& Bitmap, int Top, int Bottom);
+    // The rows [Top, Bottom) of the whole picture that the cameras show, where it is drawn upright and
+    // unscaled; false when it is not, or no camera shows anything.
+    bool viewRows(double& Top, double& Bottom);
+    // Whether the picture was made for rows of the whole picture that no longer hold what can show.
+    bool windowLeftBehind();
 
     // Shows a cleared picture of the given size: the spare when it has that size, else a new one. The
     // picture shown before is kept as the spare when small.
@@ -166,6 +177,15 @@ private:
     double _drawnBottom = 0;
     std::uint64_t _drawnBitmap = 0;
     bool _pictureCut = false;
+    // A text far taller than the view has a picture of only the rows that can show, found on the
+    // cameras with a margin around them, and within those only the rows its glyphs reach: making and
+    // uploading the rest would cost a text of many lines its whole height for a screenful shown.
+    // The whole picture's height (what the text measures), the row the picture's first row shows, and
+    // the rows [from, to) it was made for (none when it holds the whole picture).
+    double _fullHeight = 0;
+    int _pictureTop = 0;
+    std::optional<std::pair<double, double>> _windowRows;
+    int _drawnTop = 0;
     // The picture this text made or took last, told apart from one it was given (an atlas's).
     std::weak_ptr<FeGraphic> _ownPicture;
     // The picture shown before the last change of size, held by one use of its own.

@@ -10,6 +10,7 @@
 #include "platform/text/Utf8.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace feather {
@@ -80,19 +81,23 @@ void FeTypeText::start(std::optional<double> Delay, bool ForceRestart, bool Auto
     if (SkipKeys) skipKeys = *SkipKeys;
     if (Callback) completeCallback = std::move(Callback);
     insertBreakLines();
-    // The picture is made as tall as the whole text at once: made afresh for each line typed, a story
-    // of many lines would make and upload a picture of several screens on every frame.
-    _pictureHeightFloor = finalPictureHeight();
+    // The picture is made for the whole text at once: made afresh for each line typed, a story of many
+    // lines would make and upload a picture of up to a screen on every frame.
+    measureFinalPicture();
     if (useDefaultSound) loadDefaultSound();
 }
 
-double FeTypeText::finalPictureHeight() {
-    if (!textField) return 0;
+void FeTypeText::measureFinalPicture() {
+    _pictureHeightFloor = 0;
+    _inkRowsFloor.reset();
+    if (!textField) return;
     const std::string shown = text;
     set_text(prefix + _finalText);
     const double height = textField->get_textHeight();
+    _pictureHeightFloor = height == 0.0 ? 0.0 : height + VERTICAL_GUTTER;
+    _inkRowsFloor =
+        inkRows(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
     set_text(shown);
-    return height == 0.0 ? 0.0 : height + VERTICAL_GUTTER;
 }
 
 void FeTypeText::insertBreakLines() {
@@ -157,6 +162,7 @@ void FeTypeText::erase(std::optional<double> Delay, bool ForceRestart,
 
 void FeTypeText::resetText(const std::string& Text) {
     _pictureHeightFloor = 0;
+    _inkRowsFloor.reset();
     set_text("");
     _finalText = Text;
     _typing = false;

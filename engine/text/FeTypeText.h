@@ -61,8 +61,9 @@ public:
     bool get_waiting() const { return _waiting; }
 
 protected:
-    // The height of the final text's picture, as the field lays it out now.
-    double finalPictureHeight();
+    // Takes the final text's picture height, and the rows its glyphs reach, as the least the picture is
+    // made for, as the field lays the final text out now.
+    void measureFinalPicture();
 
     std::string _finalText;
     double _timer = 0;

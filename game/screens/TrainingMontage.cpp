@@ -169,9 +169,7 @@ void TrainingMontage::nextDialogue() {
         std::min(dialogueText->textField ? dialogueText->textField->get_textWidth() : 0, pictureSide);
     const double textHeight =
         std::min(dialogueText->textField ? dialogueText->textField->get_textHeight() : 0, pictureSide);
-    dialogueBg->setGraphicSize(montageRoundHalfUp(textWidth) + 160, montageRoundHalfUp(textHeight) + 80);
-    dialogueBg->set_x(dialoguePos->x - dialogueBg->width / 2);
-    dialogueBg->set_y(dialoguePos->y - dialogueBg->height / 2);
+    placeBubble(montageRoundHalfUp(textWidth) + 160, montageRoundHalfUp(textHeight) + 80);
     dialogueText->set_y(dialoguePos->y - textHeight / 2);
 
     std::weak_ptr<TrainingMontage> weak = std::static_pointer_cast<TrainingMontage>(shared_from_this());
@@ -180,6 +178,29 @@ void TrainingMontage::nextDialogue() {
         if (auto self = weak.lock()) self->canSkip = true;
     });
     if (timer) timer->reset(LINE_SECONDS);
+}
+
+void TrainingMontage::placeBubble(int Width, int Height) {
+    const double left = dialoguePos->x - Width / 2.0;
+    const double top = dialoguePos->y - Height / 2.0;
+    const double W = FeG::width, H = FeG::height;
+    if (left >= 0 && top >= 0 && left + Width <= W && top + Height <= H) {
+        dialogueBg->setGraphicSize(Width, Height);
+        dialogueBg->set_x(dialoguePos->x - dialogueBg->width / 2);
+        dialogueBg->set_y(dialoguePos->y - dialogueBg->height / 2);
+        return;
+    }
+    // The bubble is one colour all over: cut to the screen it shows the same, and a bubble of a line of
+    // many lines costs a screen to draw rather than a picture of several screens scaled past its edges.
+    const double cutLeft = std::clamp(left, 0.0, W - 1);
+    const double cutTop = std::clamp(top, 0.0, H - 1);
+    const double cutRight = std::clamp(left + Width, cutLeft + 1, W);
+    const double cutBottom = std::clamp(top + Height, cutTop + 1, H);
+    dialogueBg->setGraphicSize(static_cast<int>(std::lround(cutRight - cutLeft)),
+                               static_cast<int>(std::lround(cutBottom - cutTop)));
+    // Scaled about its middle, as the bubble of a line that fits the screen.
+    dialogueBg->set_x(0.5 * (cutLeft + cutRight) - dialogueBg->width / 2);
+    dialogueBg->set_y(0.5 * (cutTop + cutBottom) - dialogueBg->height / 2);
 }
 
 void TrainingMontage::skipLine() {

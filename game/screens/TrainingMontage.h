@@ -77,6 +77,8 @@ public:
     static std::deque<std::string> storyLines(const nlohmann::ordered_json& botsData);
 
 private:
+    // Sizes and places the bubble, `Width` by `Height` around the bubble's spot.
+    void placeBubble(int Width, int Height);
     void skipLine();
     void leave();
 };

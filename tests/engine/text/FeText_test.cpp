@@ -335,7 +335,10 @@ TEST_F(FeTextTest, TenThousandLinesMakeAPictureNoTallerThanAFewScreens) {
     ASSERT_TRUE(t->graphic);
     EXPECT_LE(t->graphic->bitmap->height, FeText::maxPictureSide());
     EXPECT_LE(FeText::maxPictureSide(), FeText::MAX_PICTURE_SCREENS * std::max(FeG::width, FeG::height));
-    EXPECT_DOUBLE_EQ(height, t->graphic->bitmap->height);
+    // The text measures the cut picture; what it makes of it is no more than the view can show, with a
+    // margin of a quarter of the view on either side.
+    EXPECT_DOUBLE_EQ(height, FeText::maxPictureSide());
+    EXPECT_LE(t->graphic->bitmap->height, FeG::height * 3 / 2);
     EXPECT_EQ(t->graphic->bitmap->width, 600);
     // The lines that fit are drawn: the first at the top, and one near the bottom of the picture.
     auto inkInRows = [&](int from, int to) {
@@ -354,6 +357,62 @@ TEST_F(FeTextTest, TenThousandLinesMakeAPictureNoTallerThanAFewScreens) {
     t->set_text(lines + "y");
     t->get_height();
     EXPECT_EQ(trace.messages.size(), 1u);
+}
+
+// A text far taller than the view keeps a picture of only the rows that can show, drawn where those rows
+// stand: the screen shows what the whole picture shows there, wherever the text stands or moves to.
+TEST_F(FeTextTest, ATallTextShowsOnScreenWhatItsWholePictureShows) {
+    struct Case {
+        const char* name;
+        double firstY;
+        double thenY;
+    };
+    const std::vector<Case> cases{
+        {"its top in view", 0, 0},
+        {"its middle in view", -1200, -1200},
+        {"its bottom in view", -2200, -2200},
+        {"moved up by more than a screen", -200, -900},
+        {"moved down into view from above", -5000, -300},
+    };
+    std::string story;
+    for (int i = 0; i < 150; ++i)
+        story += "row " + std::to_string(i) + (i % 7 == 3 ? "\n\n\n" : "\n");
+    constexpr int kWidth = 300;
+    for (const Case& c : cases) {
+        auto t = make(kWidth, story);
+        t->set_y(c.firstY);
+        FeG::get_state()->add(t);
+        harness->step();
+        t->set_y(c.thenY);
+        harness->step();
+        const int whole = static_cast<int>(t->get_height());
+        ASSERT_GT(whole, 4 * FeG::height) << c.name;
+        // The view and a margin of a quarter of it on either side, at most.
+        EXPECT_LE(t->graphic->bitmap->height, FeG::height * 3 / 2) << c.name;
+        const auto shown = harness->frame()->clone();
+        // The whole picture, drawn by a plain sprite at the same place.
+        auto reference = std::make_shared<FeSprite>(0, c.thenY);
+        reference->makeGraphic(kWidth, whole, 0x00000000u, true);
+        t->textField->renderTo(reference->graphic->bitmap->mutablePixels(), kWidth, whole, kWidth);
+        t->set_visible(false);
+        FeG::get_state()->add(reference);
+        harness->step();
+        const auto expectedFrame = harness->frame();
+        const auto& expected = *expectedFrame;
+        int differing = 0;
+        int ink = 0;
+        for (int y = 0; y < expected.height; ++y)
+            for (int x = 0; x < expected.width; ++x) {
+                differing += expected.getPixel32(x, y) != shown->getPixel32(x, y);
+                ink += expected.getPixel32(x, y) != expected.getPixel32(0, 0);
+            }
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_GT(ink, 0) << c.name;
+        FeG::get_state()->remove(reference);
+        FeG::get_state()->remove(t);
+        t->destroy();
+        reference->destroy();
+    }
 }
 
 TEST_F(FeTextTest, ATextLongerThanAnyScreenShowsIsCutAndLogged) {

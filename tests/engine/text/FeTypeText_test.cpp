@@ -271,8 +271,8 @@ TEST_F(FeTypeTextTest, InsertBreakLinesMeasuresInProportionToTheStory) {
     EXPECT_LT(longStory, 1.5 * shortStory);
 }
 
-// A story of many lines grows by a line on every frame it types a break: its picture is made once, as
-// tall as the whole story, rather than made and uploaded again for every line.
+// A story of many lines grows by a line on every frame it types a break: its picture is made once, for
+// the whole story, rather than made and uploaded again for every line.
 TEST_F(FeTypeTextTest, AStoryOfManyLinesIsTypedIntoOnePicture) {
     auto t = make(400, std::string(60, '\n') + "end");
     t->start(0.01, true);
@@ -290,8 +290,30 @@ TEST_F(FeTypeTextTest, AStoryOfManyLinesIsTypedIntoOnePicture) {
     EXPECT_EQ(t->text, std::string(60, '\n') + "end");
     t->get_height();
     EXPECT_EQ(t->graphic, picture) << "the whole story fits the first picture";
-    EXPECT_EQ(t->graphic->bitmap->height,
-              static_cast<int>(t->textField->get_textHeight()) + FeText::VERTICAL_GUTTER);
+    // The text measures the whole story; its picture holds no more than the rows the view can show, with
+    // a margin of a quarter of the view on either side.
+    EXPECT_DOUBLE_EQ(t->get_height(), t->textField->get_textHeight() + FeText::VERTICAL_GUTTER);
+    EXPECT_LE(t->graphic->bitmap->height, FeG::height * 3 / 2);
+}
+
+// A story of ten thousand line breaks, placed as the montage places it with a screenful of it in view:
+// what is made and sent to the renderer is bounded by the view, on the first frame and after, while
+// the text still measures its whole picture.
+TEST_F(FeTypeTextTest, AStoryOfManyBreaksMakesAPictureOfWhatCanShow) {
+    constexpr int kWidth = 400;
+    auto t = make(kWidth, std::string(10000, '\n') + "end");
+    t->set_y(-1000);
+    FeG::get_state()->add(t);
+    t->start(0.01, true);
+    const std::uint64_t uploaded = platform::BitmapData::uploadedPixels();
+    harness->step(30);
+    EXPECT_EQ(t->text, std::string(t->get_length(), '\n'));
+    EXPECT_GE(t->get_length(), 20);
+    ASSERT_NE(t->graphic, nullptr);
+    const std::uint64_t view = static_cast<std::uint64_t>(kWidth) * FeG::height;
+    EXPECT_LE(static_cast<std::uint64_t>(t->graphic->bitmap->width) * t->graphic->bitmap->height, view);
+    EXPECT_LE(platform::BitmapData::uploadedPixels() - uploaded, view);
+    EXPECT_DOUBLE_EQ(t->get_height(), FeText::maxPictureSide());
 }
 
 // Typing a letter changes a line of the picture: only the rows around it are drawn and sent to the

@@ -77,15 +77,23 @@ TEST_F(MontageTest, LinesFollowTheClockAndTheBubbleFitsEachLine) {
     EXPECT_EQ(montage->dialogueText->get_finalText(), "Second line");
 }
 
-// A story line of ten thousand line breaks measures hundreds of thousands of pixels; the bubble stays the
-// size of the text's bounded picture instead of covering the screen many times over.
-TEST_F(MontageTest, ABubbleIsNoLargerThanTheTextsPicture) {
+// A story line of ten thousand line breaks measures hundreds of thousands of pixels; its bubble covers
+// the screen from top to bottom, as it reaches past both edges, and no more of it is drawn than that.
+TEST_F(MontageTest, ABubbleIsNoLargerThanTheScreen) {
     openMontage(2, Json::array({std::string(10000, '\n') + "end"}));
     runFor(12);
     const auto& bubble = *montage->dialogueBg;
+    // Scaled about the middle of its plain picture.
+    const double drawnWidth = bubble.scale->x * bubble.frameWidth;
     const double drawnHeight = bubble.scale->y * bubble.frameHeight;
-    EXPECT_GT(drawnHeight, FeG::height);
-    EXPECT_LE(drawnHeight, feather::FeText::maxPictureSide() + 80);
+    const double middleX = bubble.x + bubble.frameWidth / 2.0;
+    const double middleY = bubble.y + bubble.frameHeight / 2.0;
+    // Far taller than the screen, it is cut to the screen's top and bottom; its width fits the line.
+    EXPECT_DOUBLE_EQ(middleY - drawnHeight / 2, 0);
+    EXPECT_DOUBLE_EQ(drawnHeight, FeG::height);
+    EXPECT_DOUBLE_EQ(middleX, montage->dialoguePos->x);
+    EXPECT_GT(drawnWidth, 160);
+    EXPECT_LT(drawnWidth, FeG::width);
 }
 
 TEST_F(MontageTest, KeysSkipOnlyAFullyTypedLine) {
