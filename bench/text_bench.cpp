@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
+#include "bench/support/FrameBudget.h"
 #include "engine/core/base/FeG.h"
 #include "engine/text/FeTypeText.h"
 #include "game/screens/TrainingMontage.h"
@@ -23,6 +24,7 @@
 #include "platform/text/Font.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
+#include "shell/ApplicationMain.h"
 #include "tests/support/EngineHarness.h"
 
 namespace {
@@ -118,8 +120,6 @@ void BM_TypewriterLetter(benchmark::State& state) {
     }
 }
 
-constexpr double kBudget = 1.0 / 60.0;
-
 // The first opponent's first story line, as the game ships it.
 std::string shippedLine() {
     std::ifstream in(platform::FileSystem::executableDirectory() + "assets/campaign/1/data.json");
@@ -137,15 +137,7 @@ void montageRun(benchmark::State& state, const std::string& line) {
     options.title = "bench";
     options.flags = 0;
     auto harness = qvtest::EngineHarness::bootGame(options);
-    auto* app = &harness->app();
-    auto step = [&] {
-        harness->advanceClock(16);
-        const auto start = std::chrono::steady_clock::now();
-        app->stepFrame();
-        const auto end = std::chrono::steady_clock::now();
-        std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
-        return std::chrono::duration<double>(end - start).count();
-    };
+    auto step = [&] { return qvbench::pacedFrame(*harness); };
     step();
     double worst = 0;
     for (auto _ : state) {
@@ -174,10 +166,7 @@ void BM_MontageShippedLineLongestFrame(benchmark::State& state) {
 void BM_Montage10000BreaksLongestFrame(benchmark::State& state) {
     montageRun(state, std::string(10000, '\n') + "end");
 }
-void BM_FrameBudget(benchmark::State& state) {
-    for (auto _ : state)
-        state.SetIterationTime(kBudget);
-}
+using qvbench::BM_FrameBudget;
 
 BENCHMARK(BM_MontageShippedLineLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Montage10000BreaksLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -190,6 +179,8 @@ BENCHMARK(BM_TypewriterLetter)->Arg(100)->Arg(10000)->Unit(benchmark::kMicroseco
 } // namespace
 
 int main(int argc, char** argv) {
+    // The process as the game's own start makes it: its heap set up for frame-sized pictures.
+    game::ApplicationMain::prepareProcess();
     const int result = qvbench::runWithRatios(
         argc, argv,
         {{"text_layout_1000_per_char_vs_100", "BM_LayoutWords/1000", "BM_LayoutWords/100"},
