@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/base/FeG.h"
+#include "engine/graphics/FeGraphic.h"
 #include "engine/math/FeAngle.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRandom.h"
@@ -28,6 +29,8 @@
 #include "game/match/Snake.h"
 #include "game/match/Trophy.h"
 #include "game/screens/NextScreenAssets.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/window/Application.h"
 
 namespace game {
 
@@ -143,7 +146,12 @@ void PlayState::prepareCrowd() {
             ahead.size() >= static_cast<std::size_t>(CROWD_SIZE))
             continue;
         const Team team = side == 0 ? Team::YELLOW : Team::PINK;
-        ahead.push_back(CrowdMember::make(crowdX(static_cast<int32_t>(ahead.size())), FeG::height, team));
+        auto member = CrowdMember::make(crowdX(static_cast<int32_t>(ahead.size())), FeG::height, team);
+        // Drawn scaled and smoothed, each spectator is drawn from a texture of its own sheet: made now too,
+        // nineteen of them would otherwise be made on the frame the crowd first shows.
+        if (auto* app = platform::Application::current(); app && member->graphic && member->graphic->bitmap)
+            app->prepareTexture(*member->graphic->bitmap);
+        ahead.push_back(member);
     }
 }
 

@@ -95,6 +95,11 @@ public:
     // From now on every picture is smoothed, whatever its own setting (the smoothing BitmapData::draw is
     // given); off again by retarget.
     void setSmoothPictures(bool on) { _smoothPictures = on; }
+    // Makes the texture the bitmap will be drawn from (when textures live in the bitmaps), ahead of the
+    // frame that first draws it.
+    void prepareTexture(BitmapData& bitmap) {
+        if (_cacheInBitmaps) texture(bitmap);
+    }
 
 private:
     using Blend = PendingDraw::Blend;

@@ -556,6 +556,10 @@ bool Application::saveFrame(const std::string& path) const {
     return frame && frame->savePNG(path);
 }
 
+void Application::prepareTexture(BitmapData& bitmap) {
+    if (_renderer) _renderer->prepareTexture(bitmap);
+}
+
 std::string Application::rendererName() const {
     SDL_RendererInfo info;
     if (_native->renderer && SDL_GetRendererInfo(_native->renderer, &info) == 0 && info.name)

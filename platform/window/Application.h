@@ -95,6 +95,9 @@ public:
     // Window backend: reads every frame back before it is shown, for readFrame (tests, screenshots).
     void keepFrames(bool keep);
     int maxTextureSize() const;
+    // Makes the texture a bitmap will be drawn from now, on a frame with time to spare, rather than on the
+    // frame that first shows it: on the software renderer a texture is a second copy of every pixel.
+    void prepareTexture(BitmapData& bitmap);
     // The name of the renderer's driver as SDL gives it ("opengl", "opengles2", "software", ...).
     std::string rendererName() const;
     // Whether `renderer` is the one that draws this application's frames.

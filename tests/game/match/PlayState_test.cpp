@@ -221,7 +221,14 @@ TEST_F(Match, TheCrowdOfASideAtMatchPointIsMadeAheadAndLinedUpByTheWin) {
     ASSERT_EQ(madeAhead.size(), 19u);
     EXPECT_TRUE(state->crowdAhead(game::Team::PINK).empty());
     h.script({0.5});
+    const auto* sheet = madeAhead[0]->graphic->bitmap.get();
+    const std::uint64_t crowdPixels = 19ull * static_cast<std::uint64_t>(sheet->width * sheet->height);
+    const std::uint64_t uploadedBefore = platform::BitmapData::uploadedPixels();
     state->scoreGoal(Reg::goalPink, ball(), goal(Reg::goalPink));
+    h.step(1);
+    // Their textures were made with them: the frame that first shows them uploads the banner and the
+    // trophy, not nineteen sheets.
+    EXPECT_LT(platform::BitmapData::uploadedPixels() - uploadedBefore, crowdPixels / 2);
     EXPECT_TRUE(state->crowdAhead(game::Team::YELLOW).empty());
     ASSERT_EQ(state->crowd->length, 19);
     for (int i = 0; i < 19; ++i)
