@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include "tests/support/CommandRun.h"
+
 #include <string>
 #include <sys/wait.h>
 
@@ -18,12 +18,10 @@ struct GameRun {
 GameRun runGame(const std::string& videoDriver) {
     GameRun run;
     const std::string command = "SDL_VIDEODRIVER=" + videoDriver + " ./quillvantage 2>&1";
-    FILE* child = ::popen(command.c_str(), "r");
-    if (child == nullptr) return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), child) != nullptr)
-        run.output += buffer.data();
-    const int status = ::pclose(child);
+    const qvtest::CommandRun child = qvtest::runCommand(command);
+    if (!child.started) return run;
+    run.output = child.output;
+    const int status = child.status;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }

@@ -4,7 +4,6 @@
 // skipped elsewhere.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +31,7 @@
 #include "game/screens/MainMenuState.h"
 #include "game/screens/SplashState.h"
 #include "platform/drawing/BitmapData.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -417,14 +417,7 @@ std::string readAll(const std::string& path) {
 }
 
 std::string commandOutput(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 256> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
-        out += buffer.data();
-    ::pclose(pipe);
-    return out;
+    return qvtest::runCommand(command).output;
 }
 
 // The game's window as shown, the last one of that name (going full screen may replace the first);

@@ -4,9 +4,9 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/input/PadDatabase.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/FifoAt.h"
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,13 +37,10 @@ TEST(StartupUnderX, AFifoInPlaceOfThePadDatabaseIsSkippedAndTheFirstFrameComes) 
     // Drawn without OpenGL, whose driver under Xvfb leaves blocks the leak checker would report.
     const std::string command = "QV_EXIT_AFTER_FIRST_FRAME=1 SDL_RENDER_DRIVER=software "
                                 "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ./quillvantage 2>&1";
-    FILE* child = ::popen(command.c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), child) != nullptr)
-        output += buffer.data();
-    const int status = ::pclose(child);
+    const qvtest::CommandRun run = qvtest::runCommand(command);
+    ASSERT_TRUE(run.started);
+    const std::string& output = run.output;
+    const int status = run.status;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_EQ(occurrences(output, "first frame presented at"), 1u) << output;
     EXPECT_EQ(occurrences(output, "Skipped the pad database \"" + path + "\": it is not a regular file"), 1u)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CommandRun.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -40,13 +42,10 @@ TEST(LeakCheck, ALeakedSurfaceIsReported) {
     ASSERT_GT(length, 0);
     const std::string command = "'" + std::string(self.data(), static_cast<std::size_t>(length)) +
                                 "' --gtest_filter=LeakProbe.DropASurface 2>&1";
-    FILE* child = ::popen(command.c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), child) != nullptr)
-        output += buffer.data();
-    const int status = ::pclose(child);
+    const qvtest::CommandRun run = qvtest::runCommand(command);
+    ASSERT_TRUE(run.started);
+    const std::string& output = run.output;
+    const int status = run.status;
     ::unsetenv(kLeakProbe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << output;
     EXPECT_NE(output.find("LeakSanitizer: detected memory leaks"), std::string::npos) << output;
