@@ -136,9 +136,17 @@ void DefaultAssetLibrary::lookForTopFolder(const std::string& manifestPath,
 
 void DefaultAssetLibrary::loadManifest() {
     try {
-        auto text = platform::FileSystem::readFile(manifestPath());
+        platform::FileSystem::Refusal refusal = platform::FileSystem::Refusal::NONE;
+        auto text = platform::FileSystem::readFile(manifestPath(), SIZE_MAX, &refusal);
         if (!text) {
-            warn("Warning: Could not load asset manifest (bytes was null)");
+            // A missing manifest needs no more; anything else in its place says what it is.
+            std::string what;
+            if (refusal == platform::FileSystem::Refusal::NOT_A_FILE)
+                what = ": \"" + manifestPath() + "\" is " + platform::FileSystem::whatIsAt(manifestPath()) +
+                       ", not a file";
+            else if (refusal == platform::FileSystem::Refusal::UNREADABLE)
+                what = ": \"" + manifestPath() + "\" cannot be read";
+            warn("Warning: Could not load asset manifest (bytes was null)" + what);
             return;
         }
         if (text->empty()) return;

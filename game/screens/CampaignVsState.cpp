@@ -16,6 +16,7 @@
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/AssetType.h"
 #include "platform/files/Assets.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/PictureLoad.h"
 #include "platform/process/Trace.h"
 
@@ -55,6 +56,33 @@ std::shared_ptr<feather::FeSprite> CampaignVsState::opponentPortrait(const std::
     return bird;
 }
 
+namespace {
+
+// Why a portrait's file gave no picture, as a player looking at the file would put it.
+std::string failureText(platform::BitmapData::LoadFailure failure, const std::string& file) {
+    using Failure = platform::BitmapData::LoadFailure;
+    const std::string named = "\"" + file + "\"";
+    switch (failure) {
+    case Failure::NONE:
+        return {};
+    case Failure::MISSING:
+        return named + " is missing";
+    case Failure::NOT_A_FILE:
+        return named + " is " + platform::FileSystem::whatIsAt(file) + "; only a regular file is read";
+    case Failure::UNREADABLE:
+        return named + " cannot be read";
+    case Failure::NOT_A_PICTURE:
+        return named + " is no PNG picture, or a damaged one";
+    case Failure::TOO_LARGE:
+        return named + " declares more pixels than any picture may have";
+    case Failure::INFLATES_PAST_ITS_HEADER:
+        return "the image data of \"" + file + "\" inflates far past the size its header declares";
+    }
+    return {};
+}
+
+} // namespace
+
 void CampaignVsState::receivePortrait() {
     if (_portraitFile.empty()) return;
     // Started by the first update, so the portrait arrives in a later frame than the screen's first.
@@ -69,6 +97,8 @@ void CampaignVsState::receivePortrait() {
         platform::Trace::trace("The portrait " + _portraitId + " is larger than " +
                                std::to_string(CampaignLevelSelectState::MAX_PORTRAIT_SIDE) +
                                " pixels a side and is not shown");
+    else if (const std::string why = failureText(_portraitLoad->failure(), _portraitFile); !why.empty())
+        platform::Trace::trace("The portrait " + _portraitId + " is not shown: " + why);
     _portraitFile.clear();
     _portraitLoad = nullptr;
     if (!picture || !birdRight) return;

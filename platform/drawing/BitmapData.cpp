@@ -82,22 +82,40 @@ namespace {
 // so a few bytes of a file can never ask for gigabytes.
 constexpr uint32_t kMaxPictureSide = 16384;
 constexpr uint64_t kMaxPicturePixels = 32ull << 20;
+// Image data may inflate to twice what the header's rows hold and this much more before it is refused.
+constexpr uint64_t kImageDataSlack = 64ull << 10;
 
 // Decodes the PNG where its bytes lie, without a copy of them.
-std::shared_ptr<BitmapData> decodePNG(const uint8_t* data, size_t size) {
+std::shared_ptr<BitmapData> decodePNG(const uint8_t* data, size_t size, BitmapData::LoadFailure& failure) {
+    using Failure = BitmapData::LoadFailure;
+    failure = Failure::NOT_A_PICTURE;
     if (data == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) return nullptr;
     // The decoder underneath would take any format it knows; only PNG is a picture here.
     const auto declared = PngHeader::size(data, size);
     if (!declared) return nullptr;
     const auto [declaredWidth, declaredHeight] = *declared;
     // A picture of no pixels is a failed load, not an empty bitmap.
-    if (declaredWidth == 0 || declaredHeight == 0 || declaredWidth > kMaxPictureSide ||
-        declaredHeight > kMaxPictureSide || uint64_t(declaredWidth) * declaredHeight > kMaxPicturePixels)
+    if (declaredWidth == 0 || declaredHeight == 0) return nullptr;
+    if (declaredWidth > kMaxPictureSide || declaredHeight > kMaxPictureSide ||
+        uint64_t(declaredWidth) * declaredHeight > kMaxPicturePixels) {
+        failure = Failure::TOO_LARGE;
         return nullptr;
+    }
     // The decoder underneath learns how far the image data inflates only by inflating it, growing its
-    // buffer as it goes: data that inflates past what the header declares is refused before it starts.
-    const auto inflated = PngImageData::declaredSize(data, size);
-    if (!inflated || !PngImageData::inflatesWithin(data, size, *inflated)) return nullptr;
+    // buffer as it goes: data that inflates far past what the header declares is refused before it
+    // starts. Encoders in the wild leave a little trailing data, which the decoder takes on purpose, so
+    // only a bomb is refused: the slack costs no more than the picture's own rows.
+    const auto declaredData = PngImageData::declaredSize(data, size);
+    if (!declaredData) return nullptr;
+    switch (PngImageData::inflate(data, size, 2 * *declaredData + kImageDataSlack)) {
+    case PngImageData::Inflation::WITHIN:
+        break;
+    case PngImageData::Inflation::PAST_THE_BOUND:
+        failure = Failure::INFLATES_PAST_ITS_HEADER;
+        return nullptr;
+    case PngImageData::Inflation::BROKEN:
+        return nullptr;
+    }
     int w = 0, h = 0, n = 0;
     unsigned char* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
     if (!rgba) return nullptr;
@@ -112,19 +130,33 @@ std::shared_ptr<BitmapData> decodePNG(const uint8_t* data, size_t size) {
         pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
     }
     stbi_image_free(rgba);
+    failure = Failure::NONE;
     return bmp;
 }
 
 } // namespace
 
-std::shared_ptr<BitmapData> BitmapData::fromPNG(const std::vector<uint8_t>& bytes) {
-    return decodePNG(bytes.data(), bytes.size());
+std::shared_ptr<BitmapData> BitmapData::fromPNG(const std::vector<uint8_t>& bytes, LoadFailure* failure) {
+    LoadFailure why = LoadFailure::NONE;
+    auto picture = decodePNG(bytes.data(), bytes.size(), why);
+    if (failure != nullptr) *failure = why;
+    return picture;
 }
 
-std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {
-    auto bytes = FileSystem::readFile(path);
-    if (!bytes) return nullptr;
-    return decodePNG(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, LoadFailure* failure) {
+    FileSystem::Refusal refusal = FileSystem::Refusal::NONE;
+    auto bytes = FileSystem::readFile(path, SIZE_MAX, &refusal);
+    LoadFailure why = LoadFailure::NONE;
+    std::shared_ptr<BitmapData> picture;
+    if (!bytes) {
+        why = refusal == FileSystem::Refusal::MISSING      ? LoadFailure::MISSING
+              : refusal == FileSystem::Refusal::NOT_A_FILE ? LoadFailure::NOT_A_FILE
+                                                           : LoadFailure::UNREADABLE;
+    } else {
+        picture = decodePNG(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), why);
+    }
+    if (failure != nullptr) *failure = why;
+    return picture;
 }
 
 std::vector<uint8_t> BitmapData::encodePNG() const {

@@ -29,9 +29,22 @@ public:
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;
 
-    // Decoding failures give null.
-    static std::shared_ptr<BitmapData> fromPNG(const std::vector<uint8_t>& bytes);
-    static std::shared_ptr<BitmapData> load(const std::string& path);
+    // Why a picture gave null: its file (missing, no regular file, unreadable), or its bytes (no PNG, or
+    // one that does not decode; more pixels than any picture may have; image data that inflates far past
+    // what the header declares).
+    enum class LoadFailure : uint8_t {
+        NONE,
+        MISSING,
+        NOT_A_FILE,
+        UNREADABLE,
+        NOT_A_PICTURE,
+        TOO_LARGE,
+        INFLATES_PAST_ITS_HEADER
+    };
+    // Decoding failures give null, and their reason in `failure` when one is given.
+    static std::shared_ptr<BitmapData> fromPNG(const std::vector<uint8_t>& bytes,
+                                               LoadFailure* failure = nullptr);
+    static std::shared_ptr<BitmapData> load(const std::string& path, LoadFailure* failure = nullptr);
     std::vector<uint8_t> encodePNG() const;
     bool savePNG(const std::string& path) const;
 

@@ -100,6 +100,28 @@ bool FileSystem::existsOrLink(const std::string& path) {
     return fs::exists(status) || fs::is_symlink(status);
 }
 
+namespace {
+
+const char* kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return "a regular file";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no file";
+}
+
+} // namespace
+
+std::string FileSystem::whatIsAt(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "nothing" : "something that cannot be looked at";
+    if (!S_ISLNK(info.st_mode)) return kindOf(info.st_mode);
+    if (::stat(path.c_str(), &info) != 0) return "a link that leads nowhere";
+    return std::string("a link to ") + kindOf(info.st_mode);
+}
+
 std::FILE* FileSystem::openRegularFile(const std::string& path, Refusal* refusal) {
     const auto refuse = [refusal](Refusal why) -> std::FILE* {
         if (refusal != nullptr) *refusal = why;

@@ -24,6 +24,10 @@ public:
     static bool isRegularFile(const std::string& path);
     // Something is there, a dangling symbolic link included.
     static bool existsOrLink(const std::string& path);
+    // What lies at `path`, for a line that says why it was not read: "a regular file", "a folder", "a
+    // named pipe", "a device", "a socket", "nothing" (or "something that cannot be looked at"); a link is "a
+    // link to " what it leads to, or "a link that leads nowhere".
+    static std::string whatIsAt(const std::string& path);
     // Why a file was not opened for reading.
     enum class Refusal : std::uint8_t { NONE, MISSING, NOT_A_FILE, TOO_LARGE, UNREADABLE };
     // Opens a regular file (links followed) for reading. A FIFO, a device or a folder is never opened,

@@ -124,11 +124,14 @@ bool PictureLoad::fits(std::uint32_t width, std::uint32_t height) const {
 
 void PictureLoad::run() {
     State outcome = State::FAILED;
+    _failure = FileSystem::existsOrLink(file) ? BitmapData::LoadFailure::NOT_A_FILE
+                                              : BitmapData::LoadFailure::MISSING;
     if (FileSystem::isRegularFile(file)) {
+        _failure = BitmapData::LoadFailure::NOT_A_PICTURE;
         if (const auto declared = PngHeader::read(file)) {
             if (!fits(declared->width, declared->height)) {
                 outcome = State::TOO_LARGE;
-            } else if (auto bitmap = BitmapData::load(file)) {
+            } else if (auto bitmap = BitmapData::load(file, &_failure)) {
                 // The file may have been replaced since its header was read.
                 const auto width = static_cast<std::uint32_t>(bitmap->width);
                 if (fits(width, static_cast<std::uint32_t>(bitmap->height))) {

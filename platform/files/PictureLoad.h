@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-namespace platform {
+#include "platform/drawing/BitmapData.h"
 
-class BitmapData;
+namespace platform {
 
 // A picture read from a file on a thread of its own, so that no frame waits for a decode. The file's
 // header is read first: a picture larger than the load's bound is refused without being decoded.
@@ -46,6 +46,10 @@ public:
     bool done() const { return state() != State::WAITING; }
     // The picture once the state is LOADED, else nothing.
     std::shared_ptr<BitmapData> picture() const;
+    // Why the picture did not arrive once the state is FAILED: a link counts as NOT_A_FILE.
+    BitmapData::LoadFailure failure() const {
+        return state() == State::FAILED ? _failure : BitmapData::LoadFailure::NONE;
+    }
 
 private:
     bool fits(std::uint32_t width, std::uint32_t height) const;
@@ -55,6 +59,8 @@ private:
 
     std::atomic<State> _state{State::WAITING};
     std::shared_ptr<BitmapData> _picture;
+    // Written before the state, read after it.
+    BitmapData::LoadFailure _failure = BitmapData::LoadFailure::NONE;
 };
 
 } // namespace platform

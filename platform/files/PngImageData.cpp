@@ -97,20 +97,21 @@ std::optional<std::uint64_t> PngImageData::declaredSize(const std::uint8_t* byte
     return total;
 }
 
-bool PngImageData::inflatesWithin(const std::uint8_t* bytes, std::size_t count, std::uint64_t bound) {
-    if (!PngHeader::size(bytes, count)) return false;
+PngImageData::Inflation PngImageData::inflate(const std::uint8_t* bytes, std::size_t count,
+                                              std::uint64_t bound) {
+    if (!PngHeader::size(bytes, count)) return Inflation::BROKEN;
     ImageChunks chunks(bytes, count);
     const std::uint8_t* data = nullptr;
     std::uint32_t length = 0;
-    if (!chunks.next(data, length)) return false;
+    if (!chunks.next(data, length)) return Inflation::BROKEN;
     z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) return false;
+    if (inflateInit(&stream) != Z_OK) return Inflation::BROKEN;
     // The decoder underneath does not check the stream's checksum; neither does this, so that no picture
     // it took before is refused for that.
     inflateValidate(&stream, 0);
     std::array<std::uint8_t, 16384> scratch;
     std::uint64_t inflated = 0;
-    bool within = false;
+    Inflation outcome = Inflation::BROKEN;
     for (bool more = true; more;) {
         stream.next_in = const_cast<std::uint8_t*>(data);
         stream.avail_in = length;
@@ -118,22 +119,26 @@ bool PngImageData::inflatesWithin(const std::uint8_t* bytes, std::size_t count, 
         while (result == Z_OK && (stream.avail_in > 0 || stream.avail_out == 0)) {
             stream.next_out = scratch.data();
             stream.avail_out = static_cast<uInt>(scratch.size());
-            result = inflate(&stream, Z_NO_FLUSH);
+            result = ::inflate(&stream, Z_NO_FLUSH);
             inflated += scratch.size() - stream.avail_out;
-            if (inflated > bound) result = Z_DATA_ERROR;
+            if (inflated > bound) {
+                outcome = Inflation::PAST_THE_BOUND;
+                result = Z_DATA_ERROR;
+            }
         }
+        if (outcome == Inflation::PAST_THE_BOUND) break;
         if (result == Z_STREAM_END) {
-            within = true;
+            outcome = Inflation::WITHIN;
             break;
         }
         // Z_BUF_ERROR only says that this chunk's part gave all it had.
         if (result != Z_OK && result != Z_BUF_ERROR) break;
         more = chunks.next(data, length);
         // A stream cut short leaves the decoder short of rows, which it refuses itself.
-        if (!more) within = !chunks.broken();
+        if (!more && !chunks.broken()) outcome = Inflation::WITHIN;
     }
     inflateEnd(&stream);
-    return within;
+    return outcome;
 }
 
 } // namespace platform

@@ -97,6 +97,37 @@ RecordReading readRecord(const std::string& path, std::string& text) {
     return result;
 }
 
+// Where a chain of links ends, not followed past its last link: the path the record is read from and
+// written to. Nothing when the chain loops or runs longer than the system would follow; `blocked` is
+// set when a step of it cannot even be looked at.
+std::optional<fs::path> linkEnd(const fs::path& link, bool& blocked) {
+    fs::path at = link;
+    // As many links as the system itself follows in one path.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0) {
+            if (errno != ENOENT && errno != ENOTDIR) blocked = true;
+            return at;
+        }
+        if (!S_ISLNK(info.st_mode)) return at;
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) {
+            blocked = true;
+            return std::nullopt;
+        }
+        // Left as it is: the system resolves each step of it, through any links on the way.
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return std::nullopt;
+}
+
+// The line that says, once, that the record is kept as it was: nothing this run changes will be saved.
+void sayKept(const std::string& what, const std::string& path, const std::string& why) {
+    std::cout << what << ": " << path << (why.empty() ? std::string() : ": " + why)
+              << "; it is kept as it was and this run's progress is not saved" << std::endl;
+}
+
 } // namespace
 
 void SharedObject::setCodec(Encoder encoder, Decoder decoder) {
@@ -155,18 +186,31 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
     object->_path = *path;
     object->_target = *path;
     object->data = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
-    bool kept = false;
+    const auto keep = [&object](const std::string& what, const std::string& why) {
+        sayKept(what, object->_path, why);
+        object->_kept = true;
+        return object;
+    };
     if (link) {
-        std::error_code ec;
-        const fs::path target = fs::canonical(*path, ec);
-        if (!ec) {
-            object->_target = target.string();
-        } else if (ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory &&
-                   ec != std::errc::too_many_symbolic_link_levels) {
-            // Something is at the end of the link that this run cannot even reach.
-            kept = true;
+        // Progress kept elsewhere, perhaps in a synced folder: read and written at the link's end, so the
+        // link stays. A link that loops holds no record; the first save puts one in its place.
+        bool blocked = false;
+        const auto end = linkEnd(*path, blocked);
+        // Something on the way to the link's end that this run cannot even look at.
+        if (blocked) return keep("Could not read SharedObject", "");
+        if (end) {
+            std::error_code ec;
+            const fs::path folder = end->parent_path();
+            if (!fs::is_directory(folder, ec)) {
+                // A synced folder not mounted yet: its record may be there later, so the link is not
+                // replaced, and nothing is written where the folder should be.
+                return keep("Could not read SharedObject",
+                            "its link leads into " + folder.string() +
+                                (fs::exists(folder, ec) ? ", which is not a folder" : ", which is missing"));
+            }
+            const fs::path real = fs::canonical(folder, ec);
+            object->_target = ((ec ? folder : real) / end->filename()).string();
         }
-        // A link that leads to no file holds no record: the first save replaces it, as a missing file.
     }
     const bool linked = object->_target != object->_path;
     // A save killed mid-write leaves its temporary behind; nothing else will ever remove it.
@@ -174,18 +218,13 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
     if (linked) FileSystem::removeStaleTemporaries(object->_target);
 
     std::string text;
-    const RecordReading reading = kept ? RecordReading::UNREADABLE : readRecord(object->_target, text);
-    if (reading == RecordReading::UNREADABLE || reading == RecordReading::TOO_LARGE) {
-        // The player's record may still be in it: this run keeps an empty record and never writes over
-        // the file.
-        std::cout << "Could not read SharedObject, it is kept as it is: " << *path
-                  << (reading == RecordReading::TOO_LARGE
-                          ? ": larger than " + std::to_string(MAX_FILE_SIZE >> 20) + " MB"
-                          : std::string())
-                  << std::endl;
-        object->_kept = true;
-        return object;
-    }
+    const RecordReading reading = readRecord(object->_target, text);
+    // The player's record may still be in it: this run keeps an empty record and never writes over the
+    // file.
+    if (reading == RecordReading::UNREADABLE) return keep("Could not read SharedObject", "");
+    if (reading == RecordReading::TOO_LARGE)
+        return keep("Could not read SharedObject",
+                    "larger than " + std::to_string(MAX_FILE_SIZE >> 20) + " MB");
     if (!text.empty()) {
         try {
             auto value = decode(text);
@@ -196,14 +235,11 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
             }
         } catch (const std::exception& error) {
             const auto* platformError = dynamic_cast<const PlatformError*>(&error);
-            std::cout << "Could not unserialize SharedObject: "
-                      << (platformError != nullptr ? platformError->text() : std::string(error.what()))
-                      << std::endl;
-            if (linked) {
-                // A link's target is not the game's to move aside, nor to write over.
-                object->_kept = true;
-                return object;
-            }
+            const std::string reason =
+                platformError != nullptr ? platformError->text() : std::string(error.what());
+            // A link's target is not the game's to move aside, nor to write over.
+            if (linked) return keep("Could not unserialize SharedObject", reason);
+            std::cout << "Could not unserialize SharedObject: " << reason << std::endl;
             // Keep the unreadable file for the player to recover; the next flush writes a fresh one.
             std::string aside = *path + ".bad";
             for (int n = 1; FileSystem::exists(aside); ++n)
@@ -217,14 +253,32 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
 SharedObjectFlushStatus SharedObject::flush(int) {
     if (!data || !data->is_object())
         data = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
-    if (_kept)
-        throw PlatformError("Could not write SharedObject: " + _path +
-                            ": it could not be read, so it is kept as it is");
+    _refusalSaid = false;
+    if (_kept) {
+        // Said once, when the record was opened.
+        _refusalSaid = true;
+        throw PlatformError("Could not write SharedObject: " + _path + ": it is kept as it was");
+    }
+    const std::string text = encode(*data);
+    if (text.size() > MAX_FILE_SIZE) {
+        // What is written must be read back: the reader takes no more than this, and a record read
+        // within it may still grow past it when written (its texts' reserved characters take three
+        // bytes each). The file keeps the last record that fitted.
+        const std::string reason = "the record would be larger than " + std::to_string(MAX_FILE_SIZE >> 20) +
+                                   " MB, more than is read back";
+        if (!_tooLargeSaid)
+            std::cout << "Could not write SharedObject: " << _path << ": " << reason
+                      << "; the file is kept as it was" << std::endl;
+        _tooLargeSaid = true;
+        _refusalSaid = true;
+        throw PlatformError("Could not write SharedObject: " + _path + ": " + reason);
+    }
     std::string failure;
     // Through a link, the temporary lies beside the target and is renamed onto it: the link stays.
-    if (!FileSystem::writeFile(_target, encode(*data), &failure)) {
+    if (!FileSystem::writeFile(_target, text, &failure)) {
         throw PlatformError("Could not write SharedObject: " + _path + ": " + failure);
     }
+    _tooLargeSaid = false;
     return SharedObjectFlushStatus::FLUSHED;
 }
 

@@ -36,12 +36,15 @@ public:
     // an unreadable one gives an empty record, is renamed aside with ".bad" so the next flush cannot
     // destroy it, and the line "Could not unserialize SharedObject: <error>" goes to standard output.
     // A file that is there but cannot be read at all, or is larger than MAX_FILE_SIZE, gives an empty
-    // record that never writes over it (flush throws, clear leaves it), and says so on standard output.
-    // The file may be a symbolic link that leads anywhere: a regular file at its end is read and
-    // written through it, and the link stays; anything else there is kept as a file that cannot be
-    // read, text that does not unserialize included, since a link's target is not ours to move aside.
-    // A link that leads to no file is replaced at the first flush. Temporaries that earlier writes of
-    // this record left behind, beside the record and beside a link's target, are removed.
+    // record that never writes over it (flush throws, clear leaves it), and one line on standard output
+    // says that it is kept as it was and this run's progress is not saved.
+    // The file may be a symbolic link that leads anywhere: the record is read and written at the link's
+    // end, a file made there if none is, and the link stays. Where the link leads into a folder that is
+    // not there (a synced folder not mounted yet), the link is kept as it was, as a file that cannot be
+    // read; so is anything at its end that is not a regular file, or text that does not unserialize,
+    // since a link's target is not ours to move aside. A link that loops holds no record and is replaced
+    // at the first flush. Temporaries that earlier writes of this record left behind, beside the record
+    // and beside a link's target, are removed.
     // Throws PlatformError for a name that is empty or would leave the storage folder.
     static std::shared_ptr<SharedObject> getLocal(const std::string& name, const std::string& localPath = "",
                                                   bool secure = false);
@@ -50,8 +53,14 @@ public:
     std::shared_ptr<nlohmann::ordered_json> data;
 
     // Writes the whole record (temporary file, then rename). The minimum size is accepted and ignored.
-    // Throws PlatformError, whose text names the file and the reason, when the file cannot be written.
+    // Throws PlatformError, whose text names the file and the reason, when the file cannot be written:
+    // a record kept as it was; a record whose text would be larger than MAX_FILE_SIZE, which the next
+    // start would not read (the file keeps the last record that fitted, and one line on standard output
+    // says so, once until a flush succeeds again); a write that fails.
     SharedObjectFlushStatus flush(int minDiskSpace = 0);
+    // The last flush was refused for a reason this store has said on standard output itself (a record
+    // kept as it was, or one too large to be read back): its callers need say no more.
+    bool refusalSaid() const { return _refusalSaid; }
     // Deletes the file; the record in memory is kept.
     void clear();
     // The number of bytes the record takes when written.
@@ -64,6 +73,9 @@ private:
     std::string _target;
     // The file could not be read: it is left exactly as it is.
     bool _kept = false;
+    bool _refusalSaid = false;
+    // The line that the record is too large to write has been given since the last write.
+    bool _tooLargeSaid = false;
 };
 
 } // namespace platform

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FifoAt.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnreadableFolder.h"
 
@@ -67,6 +68,35 @@ TEST_F(DefaultAssetLibraryTest, WithoutManifestKnowsExactlyTheBuiltinsAndWarns) 
     EXPECT_EQ(library->list(std::nullopt), builtinIds());
     EXPECT_EQ(library->list(std::nullopt).size(), 15u);
     EXPECT_FALSE(library->getPath("feather/sounds/beep.ogg").has_value());
+}
+
+// A named pipe or a folder in the manifest's place is never opened (a pipe would hold the start until
+// a writer came), and the one line says what lies there. The line is looked for on both streams.
+TEST_F(DefaultAssetLibraryTest, AManifestThatIsNoFileIsNamedForWhatItIs) {
+    const std::string manifest = (dir / "manifest").string();
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "named pipe" : "folder");
+        std::unique_ptr<qvtest::FifoAt> fifo;
+        if (pipe) {
+            fifo = std::make_unique<qvtest::FifoAt>(manifest);
+            ASSERT_TRUE(fifo->made());
+        } else {
+            ASSERT_TRUE(std::filesystem::create_directory(manifest));
+        }
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        auto library = std::make_unique<DefaultAssetLibrary>(dir.string());
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out + err, "Warning: Could not load asset manifest (bytes was null): \"" + manifest +
+                                 "\" is " + (pipe ? "a named pipe" : "a folder") + ", not a file\n");
+        EXPECT_EQ(library->list(std::nullopt).size(), 15u);
+        if (pipe) {
+            EXPECT_FALSE(fifo->readerCame());
+        }
+        fifo = nullptr;
+        std::filesystem::remove(manifest);
+    }
 }
 
 TEST_F(DefaultAssetLibraryTest, EmptyManifestIsSilent) {

@@ -56,10 +56,13 @@ bool FeSave::flush(int MinFileSize, std::function<void(bool)> OnComplete) {
     try {
         result = _sharedObject->flush();
     } catch (const platform::PlatformError& error) {
-        // Every writer of the record comes through here, so this is the one place that says so.
         _unwritten = true;
-        platform::Trace::trace("Could not write the saved record \"" + name.value_or("") +
-                               "\", it is kept to be written at the next save and at exit: " + error.what());
+        // Every writer of the record comes through here, so this is the one place that says so, unless
+        // the store has said why itself: a record kept as it was is said once, when it is opened.
+        if (!_sharedObject->refusalSaid())
+            platform::Trace::trace(
+                "Could not write the saved record \"" + name.value_or("") +
+                "\", it is kept to be written at the next save and at exit: " + error.what());
         return onDone(FeSaveStatus::ERROR);
     }
     if (result == platform::SharedObjectFlushStatus::FLUSHED) _unwritten = false;

@@ -33,7 +33,9 @@ public:
     virtual bool bind(const std::string& Name);
     virtual bool close(int MinFileSize = 0, std::function<void(bool)> OnComplete = {});
     // A write that fails is logged as one line, and the record keeps what it holds: every flush writes
-    // it whole, so the next one that succeeds carries what the failed one could not.
+    // it whole, so the next one that succeeds carries what the failed one could not. A write the store
+    // refuses and says why itself (a record kept as it was, or one too large to be read back) adds no
+    // line of its own.
     virtual bool flush(int MinFileSize = 0, std::function<void(bool)> OnComplete = {});
     virtual bool erase();
     virtual bool onDone(FeSaveStatus Result);

@@ -17,6 +17,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/PictureLoad.h"
 #include "shell/DefaultAssetLibrary.h"
+#include "tests/support/FifoAt.h"
 #include "tests/support/OneColourPng.h"
 #include "tests/support/ScreenHarness.h"
 #include "tests/support/TempDir.h"
@@ -119,11 +120,20 @@ INSTANTIATE_TEST_SUITE_P(Career, VersusIntroPad,
 
 // ---- An opponent's portrait as a player may put it where the game reads it
 
+constexpr const char* kTooLarge = "is larger than 2048 pixels a side and is not shown";
+
+// What lies in the portrait's place.
+enum class PortraitFile { Picture, NamedPipe, DataInflatingToTenMegabytes };
+
 struct PortraitCase {
     const char* name;
     std::uint32_t width;
     std::uint32_t height;
     bool shown;
+    PortraitFile file = PortraitFile::Picture;
+    // The one line the intro gives, after "The portrait <id> " ("{file}" stands for the file's path);
+    // none when empty.
+    const char* told = "";
 };
 
 class VersusIntroPortrait : public VersusIntroTest, public ::testing::WithParamInterface<PortraitCase> {
@@ -134,14 +144,30 @@ protected:
     void SetUp() override {
         dir = std::make_unique<qvtest::TempDir>("versusPortrait");
         const std::string file = (*dir / "portrait.png").string();
-        qvtest::writeOneColourPng(file, GetParam().width, GetParam().height, kColour);
+        switch (GetParam().file) {
+        case PortraitFile::Picture:
+            qvtest::writeOneColourPng(file, GetParam().width, GetParam().height, kColour);
+            break;
+        case PortraitFile::NamedPipe:
+            fifo = std::make_unique<qvtest::FifoAt>(file);
+            ASSERT_TRUE(fifo->made());
+            break;
+        case PortraitFile::DataInflatingToTenMegabytes: {
+            const auto png =
+                qvtest::oneColourPngInflatingTo(GetParam().width, GetParam().height, kColour, 10u << 20);
+            ASSERT_TRUE(platform::FileSystem::writeFile(file, std::string(png.begin(), png.end())));
+            break;
+        }
+        }
         // Listed by the game's own library, its path taken from the executable's folder as the
         // manifest's paths are.
         library =
             std::dynamic_pointer_cast<game::DefaultAssetLibrary>(platform::Assets::getLibrary("default"));
         ASSERT_NE(library, nullptr);
-        library->path[id()] =
+        const std::string relative =
             std::filesystem::relative(file, platform::FileSystem::executableDirectory()).string();
+        onDisk = platform::FileSystem::executableDirectory() + relative;
+        library->path[id()] = relative;
         library->type[id()] = platform::AssetType::IMAGE;
         trace = std::make_unique<qvtest::TraceLines>();
         intro = h->open(std::make_shared<CampaignVsState>(kOpponent, 3));
@@ -152,6 +178,10 @@ protected:
         library->path.erase(id());
         library->type.erase(id());
         library = nullptr;
+        if (fifo) {
+            EXPECT_FALSE(fifo->readerCame());
+        }
+        fifo = nullptr;
         dir = nullptr;
     }
     static std::string id() { return std::string(kOpponent) + "portrait.png"; }
@@ -162,13 +192,17 @@ protected:
     }
 
     std::unique_ptr<qvtest::TempDir> dir;
+    std::unique_ptr<qvtest::FifoAt> fifo;
+    // The portrait's file as the intro names it.
+    std::string onDisk;
     std::shared_ptr<game::DefaultAssetLibrary> library;
     std::unique_ptr<qvtest::TraceLines> trace;
 };
 
 // The first frame shows the portrait's place, clear over the black area; the file is read on the
-// loading thread and shown in a later frame, and one larger than 2048 a side is never decoded: it shows
-// no portrait and says so once.
+// loading thread and shown in a later frame, and one larger than 2048 a side is never decoded. One that
+// cannot be shown (too large, a named pipe, data that inflates far past its header) says so once, in a
+// line that says what the file is.
 TEST_P(VersusIntroPortrait, ArrivesFromTheLoadingThreadWithinTheBound) {
     const PortraitCase& c = GetParam();
     EXPECT_DOUBLE_EQ(intro->birdRight->x, 1305);
@@ -182,17 +216,27 @@ TEST_P(VersusIntroPortrait, ArrivesFromTheLoadingThreadWithinTheBound) {
     EXPECT_DOUBLE_EQ(intro->birdRight->x, 1305);
     EXPECT_DOUBLE_EQ(intro->birdRight->y, 367.5);
     h->step(10);
-    const std::vector<std::string> told{"The portrait assets/campaign/outsider/portrait.png is larger than "
-                                        "2048 pixels a side and is not shown"};
-    EXPECT_EQ(trace->lines, c.shown ? std::vector<std::string>{} : told);
+    std::vector<std::string> told;
+    if (*c.told != '\0') {
+        std::string line = std::string("The portrait ") + id() + " " + c.told;
+        if (const auto at = line.find("{file}"); at != std::string::npos) line.replace(at, 6, onDisk);
+        told.push_back(line);
+    }
+    EXPECT_EQ(trace->lines, told);
 }
 
-INSTANTIATE_TEST_SUITE_P(Career, VersusIntroPortrait,
-                         ::testing::Values(PortraitCase{"Shipped", 345, 345, true},
-                                           PortraitCase{"AtTheBound", 2048, 400, true},
-                                           PortraitCase{"Square4096", 4096, 4096, false},
-                                           PortraitCase{"OnePixelTooTall", 345, 2049, false},
-                                           PortraitCase{"Wide8192", 8192, 4096, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Career, VersusIntroPortrait,
+    ::testing::Values(PortraitCase{"Shipped", 345, 345, true}, PortraitCase{"AtTheBound", 2048, 400, true},
+                      PortraitCase{"Square4096", 4096, 4096, false, PortraitFile::Picture, kTooLarge},
+                      PortraitCase{"OnePixelTooTall", 345, 2049, false, PortraitFile::Picture, kTooLarge},
+                      PortraitCase{"Wide8192", 8192, 4096, false, PortraitFile::Picture, kTooLarge},
+                      PortraitCase{"NamedPipe", 345, 345, false, PortraitFile::NamedPipe,
+                                   "is not shown: \"{file}\" is a named pipe; only a regular file is read"},
+                      PortraitCase{"DataInflatingFarPastItsHeader", 345, 345, false,
+                                   PortraitFile::DataInflatingToTenMegabytes,
+                                   "is not shown: the image data of \"{file}\" inflates far past the "
+                                   "size its header declares"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/drawing/BitmapDataChannel.h"
+#include "platform/files/PngImageData.h"
 #include <gtest/gtest.h>
 
 #include "tests/support/HeapBytes.h"
@@ -358,14 +359,45 @@ INSTANTIATE_TEST_SUITE_P(
                     {0xFF0000FF, 0xFFFF0000, 0xFF0000FF}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Image data that inflates past what the header declares (rows and their filter bytes, over the passes
-// of an interlaced picture) is refused, even by a single byte.
-TEST(BitmapData, ImageDataPastTheDeclaredRowsIsRefused) {
-    for (bool interlaced : {false, true}) {
-        qvtest::PngSamples picture{3, 3, 8, 6, interlaced, std::vector<uint16_t>(36, 200)};
-        ASSERT_NE(BitmapData::fromPNG(qvtest::pngOfSamples(picture)), nullptr) << interlaced;
-        picture.extraBytes = 1;
-        EXPECT_EQ(BitmapData::fromPNG(qvtest::pngOfSamples(picture)), nullptr) << interlaced;
+// Image data a little past what the header declares (rows and their filter bytes, over the passes of
+// an interlaced picture), as encoders in the wild leave it, is decoded as the decoder underneath takes
+// it; only data far past it, more than twice the declared size and 64 KB, is refused.
+TEST(BitmapData, ImageDataALittlePastTheDeclaredRowsLoadsAndFarPastIsRefused) {
+    const std::vector<uint32_t> pixels{0xFF0A141E, 0x80283C50, 0x00000000, 0xFFFFFFFF,
+                                       0xC8C8C8C8, 0x01020304, 0x7F7F7F7F, 0xFF000000,
+                                       0x10203040, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    std::vector<uint16_t> samples;
+    for (const uint32_t p : pixels)
+        for (const int shift : {16, 8, 0, 24})
+            samples.push_back(static_cast<uint16_t>((p >> shift) & 0xFF));
+    for (const bool interlaced : {false, true}) {
+        qvtest::PngSamples picture{4, 3, 8, 6, interlaced, samples};
+        const auto whole = qvtest::pngOfSamples(picture);
+        // A filter byte and 16 bytes a row, over the passes when interlaced.
+        const uint64_t declared = *platform::PngImageData::declaredSize(whole.data(), whole.size());
+        ASSERT_EQ(declared, interlaced ? 54u : 51u);
+        const uint64_t bound = 2 * declared + (64u << 10);
+        for (const auto& [extra, loads] : {std::pair<uint64_t, bool>{0, true},
+                                           {16, true},
+                                           {declared + (64u << 10), true},
+                                           {declared + (64u << 10) + 1, false}}) {
+            SCOPED_TRACE(testing::Message() << (interlaced ? "interlaced, " : "") << extra << " extra bytes");
+            picture.extraBytes = extra;
+            BitmapData::LoadFailure failure = BitmapData::LoadFailure::NONE;
+            auto bitmap = BitmapData::fromPNG(qvtest::pngOfSamples(picture), &failure);
+            ASSERT_EQ(bitmap != nullptr, loads) << "bound " << bound;
+            if (!loads) {
+                EXPECT_EQ(failure, BitmapData::LoadFailure::INFLATES_PAST_ITS_HEADER);
+                continue;
+            }
+            EXPECT_EQ(failure, BitmapData::LoadFailure::NONE);
+            ASSERT_EQ(bitmap->width, 4);
+            ASSERT_EQ(bitmap->height, 3);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 4; ++x)
+                    EXPECT_EQ(bitmap->getPixel32(x, y), pixels[static_cast<size_t>(y * 4 + x)])
+                        << x << ", " << y;
+        }
     }
 }
 
@@ -377,8 +409,10 @@ TEST(BitmapData, AFewKilobytesInflatingToMegabytesAreRefusedWithoutAskingForThem
     ASSERT_NE(BitmapData::fromPNG(qvtest::oneColourPng(120, 64, 0x336699)), nullptr);
     if (!qvtest::HeapBytes::available()) GTEST_SKIP() << "no allocation hooks without the address sanitizer";
     qvtest::HeapBytes heap;
-    EXPECT_EQ(BitmapData::fromPNG(png), nullptr);
+    BitmapData::LoadFailure failure = BitmapData::LoadFailure::NONE;
+    EXPECT_EQ(BitmapData::fromPNG(png, &failure), nullptr);
     EXPECT_LT(heap.total(), 1u << 20);
+    EXPECT_EQ(failure, BitmapData::LoadFailure::INFLATES_PAST_ITS_HEADER);
 }
 
 TEST(BitmapDataAdoptPixels, TakesTheOtherBitmapsSizeAndPixelsAndLeavesItDisposed) {

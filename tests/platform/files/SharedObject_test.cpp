@@ -21,6 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How the line that a record is kept as it was ends.
+const std::string kKept = "; it is kept as it was and this run's progress is not saved\n";
+
 class SharedObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -155,7 +158,7 @@ TEST_F(SharedObjectTest, ARecordThatCannotBeReadIsNeverWrittenOver) {
     ::testing::internal::CaptureStdout();
     auto so = SharedObject::getLocal("feather");
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "Could not read SharedObject, it is kept as it is: " + path + "\n");
+    EXPECT_EQ(out, "Could not read SharedObject: " + path + kKept);
     EXPECT_TRUE(so->data->empty());
     (*so->data)["volume"] = 0.5;
     EXPECT_THROW(so->flush(), PlatformError);
@@ -255,8 +258,9 @@ TEST_F(SharedObjectTest, ALinkToARegularFileElsewhereIsReadAndWrittenThrough) {
 
 struct NoFileCase {
     const char* name;
-    // Where the link in the record's place leads, given the storage folder and another one.
-    fs::path (*leadsTo)(const fs::path& storage, const fs::path& elsewhere);
+    // Makes the link in the record's place, given the storage folder and another one; gives the file
+    // the record is to be written to.
+    fs::path (*make)(const fs::path& link, const fs::path& elsewhere);
 };
 
 void PrintTo(const NoFileCase& c, std::ostream* os) {
@@ -265,40 +269,99 @@ void PrintTo(const NoFileCase& c, std::ostream* os) {
 
 class SharedObjectNoFileLink : public SharedObjectTest, public ::testing::WithParamInterface<NoFileCase> {};
 
-// A link that leads to no file holds no record to keep: the first save puts the record in its place.
-TEST_P(SharedObjectNoFileLink, IsReplacedByTheRecordAtTheFirstSave) {
+// A link whose file is missing, in a folder that is there, holds no record yet: the first save makes the
+// file at the link's end, and the link stays to lead to it.
+TEST_P(SharedObjectNoFileLink, IsWrittenThroughAtTheFirstSave) {
     qvtest::TempDir elsewhere("qv_so_gone");
     const fs::path link = dir / "feather.sol";
-    fs::create_symlink(GetParam().leadsTo(dir, elsewhere.path()), link);
-    const auto elsewhereBefore = *FileSystem::listDirectory(elsewhere.string());
+    const fs::path target = GetParam().make(link, elsewhere.path());
+    const fs::path leadsTo = fs::read_symlink(link);
     ::testing::internal::CaptureStdout();
     auto so = SharedObject::getLocal("feather");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(so->data->empty());
     (*so->data)["a"] = 1;
     EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(link)));
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), leadsTo);
+    EXPECT_EQ(*FileSystem::readFile(target.string()), "oy1:ai1g");
     EXPECT_EQ(*FileSystem::readFile(link.string()), "oy1:ai1g");
-    EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
-    EXPECT_EQ(*FileSystem::listDirectory(elsewhere.string()), elsewhereBefore);
+    EXPECT_EQ(*FileSystem::listDirectory(target.parent_path().string()),
+              std::vector<std::string>{target.filename().string()});
+    EXPECT_EQ((*SharedObject::getLocal("feather")->data)["a"], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, SharedObjectNoFileLink,
                          ::testing::Values(NoFileCase{"Dangling",
-                                                      [](const fs::path&, const fs::path& elsewhere) {
+                                                      [](const fs::path& link, const fs::path& elsewhere) {
+                                                          fs::create_symlink(elsewhere / "gone.sol", link);
                                                           return elsewhere / "gone.sol";
                                                       }},
-                                           NoFileCase{"ThroughAFile",
-                                                      [](const fs::path&, const fs::path& elsewhere) {
-                                                          FileSystem::writeFile((elsewhere / "file").string(),
-                                                                                "x");
-                                                          return elsewhere / "file" / "gone.sol";
+                                           NoFileCase{"Relative",
+                                                      [](const fs::path& link, const fs::path&) {
+                                                          fs::create_directory(link.parent_path() / "synced");
+                                                          fs::create_symlink("synced/progress.sol", link);
+                                                          return link.parent_path() / "synced" /
+                                                                 "progress.sol";
                                                       }},
-                                           NoFileCase{"ToItself",
-                                                      [](const fs::path& storage, const fs::path&) {
-                                                          return storage / "feather.sol";
+                                           NoFileCase{"ThroughASecondLink",
+                                                      [](const fs::path& link, const fs::path& elsewhere) {
+                                                          fs::create_directory(elsewhere / "end");
+                                                          fs::create_symlink(elsewhere / "end" /
+                                                                                 "progress.sol",
+                                                                             elsewhere / "second");
+                                                          fs::create_symlink(elsewhere / "second", link);
+                                                          return elsewhere / "end" / "progress.sol";
                                                       }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A link into a folder that is not there (a synced folder not mounted yet): its record may be there at
+// a later start, so the link is kept as it was and nothing is made where the folder should be. One line
+// says so when the record is opened; every save is refused.
+TEST_F(SharedObjectTest, ALinkIntoAFolderThatIsNotThereIsKeptAsItWas) {
+    qvtest::TempDir elsewhere("qv_so_unmounted");
+    ASSERT_TRUE(FileSystem::writeFile((elsewhere / "file").string(), "x"));
+    const fs::path link = dir / "feather.sol";
+    for (const auto& [leadsTo, why] :
+         {std::pair{elsewhere / "unmounted" / "progress.sol",
+                    (elsewhere / "unmounted").string() + ", which is missing"},
+          std::pair{elsewhere / "file" / "progress.sol",
+                    (elsewhere / "file").string() + ", which is not a folder"}}) {
+        SCOPED_TRACE(leadsTo);
+        fs::create_symlink(leadsTo, link);
+        ::testing::internal::CaptureStdout();
+        auto so = SharedObject::getLocal("feather");
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  "Could not read SharedObject: " + link.string() + ": its link leads into " + why + kKept);
+        (*so->data)["a"] = 1;
+        ::testing::internal::CaptureStdout();
+        EXPECT_THROW(so->flush(), PlatformError);
+        EXPECT_TRUE(so->refusalSaid());
+        EXPECT_THROW(so->flush(), PlatformError);
+        so->clear();
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        ASSERT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), leadsTo);
+        EXPECT_EQ(*FileSystem::listDirectory(elsewhere.string()), std::vector<std::string>{"file"});
+        EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
+        fs::remove(link);
+    }
+}
+
+// A link that leads back to itself holds no record, nor a folder to wait for: the first save puts the
+// record in its place.
+TEST_F(SharedObjectTest, ALinkThatLoopsIsReplacedByTheRecordAtTheFirstSave) {
+    const fs::path link = dir / "feather.sol";
+    fs::create_symlink(link, link);
+    ::testing::internal::CaptureStdout();
+    auto so = SharedObject::getLocal("feather");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    (*so->data)["a"] = 1;
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(link)));
+    EXPECT_EQ(*FileSystem::readFile(link.string()), "oy1:ai1g");
+    EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
+}
 
 // A record far larger than any this game writes is not read at all, whatever it holds (here a valid
 // record followed by zeros, which the reader would take): it is kept as it is and never saved over.
@@ -313,9 +376,7 @@ TEST_F(SharedObjectTest, ARecordLargerThanTheBoundIsKeptAsItIs) {
         ::testing::internal::CaptureStdout();
         auto so = SharedObject::getLocal("feather");
         EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-                  tooLarge
-                      ? "Could not read SharedObject, it is kept as it is: " + path + ": larger than 16 MB\n"
-                      : "");
+                  tooLarge ? "Could not read SharedObject: " + path + ": larger than 16 MB" + kKept : "");
         EXPECT_EQ(*so->data,
                   tooLarge ? nlohmann::ordered_json::object() : nlohmann::ordered_json({{"a", 1}}));
         if (tooLarge) {
@@ -326,6 +387,57 @@ TEST_F(SharedObjectTest, ARecordLargerThanTheBoundIsKeptAsItIs) {
             EXPECT_EQ(FileSystem::readFile(path)->substr(0, 8), "oy1:ai1g");
             EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
         }
+    }
+}
+
+// Whatever is written is read back. A record read within the bound can grow past it when written, since
+// a text's reserved characters are escaped as three bytes each: 6,000,000 "#" read raw in 6 MB are
+// written as 18 MB. Such a save keeps the file as it was and says so once; the next start reads it.
+TEST_F(SharedObjectTest, ASaveLargerThanTheReaderTakesKeepsTheFileAsItWas) {
+    const std::string path = (dir / "feather.sol").string();
+    const std::string record = "oy1:ay6000000:" + std::string(6'000'000, '#') + "g";
+    ASSERT_TRUE(FileSystem::writeFile(path, record));
+    auto so = SharedObject::getLocal("feather");
+    ASSERT_EQ((*so->data)["a"].get_ref<const std::string&>().size(), 6'000'000u);
+    (*so->data)["campaignLocked"] = {false, true};
+    ::testing::internal::CaptureStdout();
+    EXPECT_THROW(so->flush(), PlatformError);
+    EXPECT_TRUE(so->refusalSaid());
+    EXPECT_THROW(so->flush(), PlatformError);
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStdout(),
+        "Could not write SharedObject: " + path +
+            ": the record would be larger than 16 MB, more than is read back; the file is kept as it was\n");
+    EXPECT_EQ(*FileSystem::readFile(path), record);
+    EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
+
+    // Once it fits again it is written, and a later save too large says so again.
+    (*so->data)["a"] = "short";
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_FALSE(so->refusalSaid());
+    EXPECT_EQ(*SharedObject::getLocal("feather")->data, *so->data);
+}
+
+// The bound holds to the byte: a record written at exactly the bound is read back.
+TEST_F(SharedObjectTest, ARecordOfExactlyTheBoundIsWrittenAndReadBack) {
+    const std::string framing = "oy1:ay" + std::to_string(SharedObject::MAX_FILE_SIZE) + ":g";
+    for (const std::size_t extra : {std::size_t{0}, std::size_t{1}}) {
+        SCOPED_TRACE(extra);
+        // The text's length takes as many digits as the bound's.
+        const std::size_t length = SharedObject::MAX_FILE_SIZE - framing.size() + extra;
+        auto so = SharedObject::getLocal("feather");
+        (*so->data)["a"] = std::string(length, 'x');
+        ::testing::internal::CaptureStdout();
+        if (extra == 0) {
+            EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+            EXPECT_EQ(fs::file_size(dir / "feather.sol"), SharedObject::MAX_FILE_SIZE);
+            EXPECT_EQ((*SharedObject::getLocal("feather")->data)["a"].get_ref<const std::string&>().size(),
+                      length);
+        } else {
+            EXPECT_THROW(so->flush(), PlatformError);
+            EXPECT_EQ(fs::file_size(dir / "feather.sol"), SharedObject::MAX_FILE_SIZE);
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStdout().empty(), extra == 0);
     }
 }
 

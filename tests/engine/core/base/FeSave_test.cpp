@@ -268,9 +268,10 @@ TEST_F(FeSaveTest, NothingIsWrittenAgainUnlessAWriteFailed) {
 
 struct RecordLinkCase {
     const char* name;
-    // Makes what the link leads to, in a folder of its own; the line binding says.
+    // Makes what the link leads to, in a folder of its own.
     std::filesystem::path (*make)(const std::filesystem::path& elsewhere);
-    bool readAsText;
+    // What the one line says after "Could not ...: <link>", up to what every such line ends with.
+    const char* told;
 };
 
 void PrintTo(const RecordLinkCase& c, std::ostream* os) {
@@ -279,10 +280,11 @@ void PrintTo(const RecordLinkCase& c, std::ostream* os) {
 
 class FeSaveLinkTest : public FeSaveTest, public ::testing::WithParamInterface<RecordLinkCase> {};
 
-// The record is a link to something that does not read as a record. What it leads to is the player's,
-// not the game's: it is neither moved aside nor saved over, and the run keeps an empty record whose
-// saves say that they are refused.
-TEST_P(FeSaveLinkTest, ALinkToWhatIsNoRecordIsKeptAndNeverSavedOver) {
+// The record is a link to something that does not read as a record, or into a folder that is not there
+// (a synced folder not mounted yet). What it leads to is the player's, not the game's: it is neither
+// moved aside nor saved over, and the run keeps an empty record. One line says so when the record is
+// opened, and the saves that cannot happen say nothing more.
+TEST_P(FeSaveLinkTest, ALinkToWhatIsNoRecordIsKeptAndSaidOnce) {
     qvtest::TempDir elsewhere("qv_fesave_link");
     const std::filesystem::path target = GetParam().make(elsewhere.path());
     const std::filesystem::path link = dir / "feather.sol";
@@ -294,23 +296,23 @@ TEST_P(FeSaveLinkTest, ALinkToWhatIsNoRecordIsKeptAndNeverSavedOver) {
     FeSave save;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(save.bind("feather"));
+    std::string told = GetParam().told;
+    if (const auto at = told.find("{elsewhere}"); at != std::string::npos)
+        told.replace(at, 11, elsewhere.string());
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              GetParam().readAsText
-                  ? "Could not unserialize SharedObject: Invalid char { at position 0\n"
-                  : "Could not read SharedObject, it is kept as it is: " + link.string() + "\n");
+              told.substr(0, told.find("{link}")) + link.string() + told.substr(told.find("{link}") + 6) +
+                  "; it is kept as it was and this run's progress is not saved\n");
     ASSERT_NE(save.data, nullptr);
     EXPECT_TRUE(save.data->empty());
 
     (*save.data)["mute"] = true;
     qvtest::TraceLines trace;
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(save.flush());
     EXPECT_FALSE(save.flush());
-    const std::string refused =
-        "Could not write the saved record \"feather\", it is kept to be written at the "
-        "next save and at exit: Could not write SharedObject: " +
-        link.string() + ": it could not be read, so it is kept as it is";
-    EXPECT_EQ(trace.lines, std::vector<std::string>(2, refused));
-    EXPECT_TRUE(save.unwritten());
+    EXPECT_FALSE(save.flushUnwritten());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(trace.lines.empty());
     EXPECT_EQ((*save.data)["mute"], true);
 
     ASSERT_TRUE(std::filesystem::is_symlink(link));
@@ -329,20 +331,57 @@ INSTANTIATE_TEST_SUITE_P(
                            std::filesystem::create_directories(elsewhere / "progress" / "kept");
                            return elsewhere / "progress";
                        },
-                       false},
+                       "Could not read SharedObject: {link}"},
         RecordLinkCase{"DevNull",
                        [](const std::filesystem::path&) { return std::filesystem::path("/dev/null"); },
-                       false},
+                       "Could not read SharedObject: {link}"},
         RecordLinkCase{"DevZero",
                        [](const std::filesystem::path&) { return std::filesystem::path("/dev/zero"); },
-                       false},
+                       "Could not read SharedObject: {link}"},
         RecordLinkCase{"FileOfOtherText",
                        [](const std::filesystem::path& elsewhere) {
                            std::ofstream(elsewhere / "notes.txt") << "{not a record";
                            return elsewhere / "notes.txt";
                        },
-                       true}),
+                       "Could not unserialize SharedObject: {link}: Invalid char { at position 0"},
+        RecordLinkCase{
+            "IntoAFolderNotMounted",
+            [](const std::filesystem::path& elsewhere) { return elsewhere / "Sync" / "feather.sol"; },
+            "Could not read SharedObject: {link}: its link leads into {elsewhere}/Sync, which is missing"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A record read within the bound whose texts grow past it when written (every "#" is written as "%23"):
+// the save keeps the file as it was and says so once, on standard output beside the store's other
+// lines; the next start reads the record as before, so nothing that was saved is lost.
+TEST_F(FeSaveTest, ARecordThatWouldBeWrittenPastWhatIsReadBackKeepsItsFile) {
+    const std::filesystem::path file = dir / "feather.sol";
+    const std::string record =
+        "oy1:ay6000000:" + std::string(6'000'000, '#') + "y14:campaignLockedaftth" + "g";
+    ASSERT_TRUE(platform::FileSystem::writeFile(file.string(), record));
+    FeSave save;
+    ASSERT_TRUE(save.bind("feather"));
+    ASSERT_EQ((*save.data)["a"].get_ref<const std::string&>(), std::string(6'000'000, '#'));
+
+    (*save.data)["campaignLocked"][1] = false;
+    qvtest::TraceLines trace;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(save.flush());
+    EXPECT_FALSE(save.flush());
+    EXPECT_FALSE(save.flushUnwritten());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Could not write SharedObject: " + file.string() +
+                  ": the record would be larger than 16 MB, more than is read back; the file is kept as it "
+                  "was\n");
+    EXPECT_TRUE(trace.lines.empty());
+    EXPECT_EQ(*platform::FileSystem::readFile(file.string()), record);
+
+    FeSave again;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(again.bind("feather"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ((*again.data)["campaignLocked"], nlohmann::ordered_json({false, true, true}));
+    EXPECT_EQ((*again.data)["a"].get_ref<const std::string&>().size(), 6'000'000u);
+}
 
 TEST_F(FeSaveTest, DestroyMayRunTwice) {
     FeSave save;
