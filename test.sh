@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the address, leak and undefined-behaviour
-# sanitizers, makes the assets and runs every test through CTest.
+# Installs what is missing, checks that the optimised game builds without a warning, builds everything
+# with the address, leak and undefined-behaviour sanitizers, makes the assets and runs every test
+# through CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
 # The wall time of the whole run and of the test run alone, printed however the run ends: CI's time
@@ -31,6 +32,11 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}" CCACHE_NOHASHDIR=1
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 fi
+# The optimised build that ./play.sh makes, in its folder, with warnings as errors: optimising finds
+# warnings (values that may be used uninitialised, say) that the unoptimised test build never sees. Only
+# what play.sh compiles is built here, not the tests or the benchmarks.
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_WERROR=ON "${launcher[@]}" >/dev/null
+cmake --build build/release --parallel "$(nproc)" --target quillvantage assetgen
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON -DQV_TESTS=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"

@@ -380,10 +380,10 @@ private:
 // Drawing into a bitmap goes through the same renderer as the screen, on a software renderer whose target
 // is this bitmap's own pixels within the clip: SDL's own clip would shift the pixels of a stretched picture
 // that it cuts. A blend other than normal draws the source onto a cleared layer first, as a group, and
-// BlendCompositor lays that layer over the pixels. `reach`: the pixels the source can cover, when known.
+// BlendCompositor lays that layer over the pixels. `reach`: the pixels the source can cover.
 template <class Draw>
 void BitmapData::rasterise(const Matrix& m, const std::optional<Rectangle>& clipRect, BlendMode blend,
-                           bool smoothing, const std::optional<Area>& reach, Draw&& draw) {
+                           bool smoothing, const Area& reach, Draw&& draw) {
     const bool blended = blend != BlendMode::NORMAL && blend != BlendMode::LAYER;
     Area area{0, 0, width, height};
     if (clipRect) {
@@ -393,9 +393,9 @@ void BitmapData::rasterise(const Matrix& m, const std::optional<Rectangle>& clip
                     static_cast<int>(std::min<int64_t>(height, int64_t(y) + toPixel(clipRect->height)))};
     }
     // A layer covers no more than the source can reach, unless the mode changes pixels nothing is drawn on.
-    if (blended && reach && BlendCompositor::keepsWhereNothingIsDrawn(blend))
-        area = Area{std::max(area.x0, reach->x0), std::max(area.y0, reach->y0), std::min(area.x1, reach->x1),
-                    std::min(area.y1, reach->y1)};
+    if (blended && BlendCompositor::keepsWhereNothingIsDrawn(blend))
+        area = Area{std::max(area.x0, reach.x0), std::max(area.y0, reach.y0), std::min(area.x1, reach.x1),
+                    std::min(area.y1, reach.y1)};
     if (area.x1 <= area.x0 || area.y1 <= area.y0) return;
     const int w = area.x1 - area.x0, h = area.y1 - area.y0;
     uint32_t* const corner = _pixels.data() + static_cast<size_t>(area.y0) * width + area.x0;
@@ -473,11 +473,10 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const std::opti
         right = std::max(right, p.x);
         bottom = std::max(bottom, p.y);
     }
-    const std::optional<Area> reach =
-        std::isfinite(left + top + right + bottom)
-            ? std::optional<Area>(Area{toPixel(std::floor(left)), toPixel(std::floor(top)),
-                                       toPixel(std::ceil(right)), toPixel(std::ceil(bottom))})
-            : std::nullopt;
+    const Area reach = std::isfinite(left + top + right + bottom)
+                           ? Area{toPixel(std::floor(left)), toPixel(std::floor(top)),
+                                  toPixel(std::ceil(right)), toPixel(std::ceil(bottom))}
+                           : kEverywhere;
     rasterise(m, clipRect, blend, smoothing, reach, [&](Renderer& renderer, const Matrix& at) {
         // Any blend but normal is the layer's: the picture is drawn into it as it is.
         renderer.drawBitmap(*src, at, ct, smoothing, BlendMode::NORMAL);
@@ -491,7 +490,7 @@ void BitmapData::draw(const std::shared_ptr<DisplayObject>& source, const std::o
     if (!source || _disposed || width == 0 || height == 0) return;
     const ColorTransform ct = colorTransform.value_or(ColorTransform());
     rasterise(matrix.value_or(Matrix()), clipRect, blendMode.value_or(BlendMode::NORMAL), smoothing,
-              std::nullopt,
+              kEverywhere,
               [&](Renderer& renderer, const Matrix& at) { renderer.renderContent(*source, at, ct); });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/drawing/ColorTransform.h"
 #include "platform/files/ByteArray.h"
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -128,6 +129,8 @@ private:
     struct Area {
         int x0, y0, x1, y1;
     };
+    // Every pixel: the reach of a source that can cover any of them.
+    static constexpr Area kEverywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
     Area clipArea(const Rectangle& r) const;
     std::optional<Span> clipCopy(const BitmapData& source, const Rectangle& sourceRect,
                                  const Point& destPoint) const;
@@ -138,7 +141,7 @@ private:
     uint32_t normalize(uint32_t color) const { return transparent ? color : (color | 0xFF000000u); }
     template <class Draw>
     void rasterise(const Matrix& m, const std::optional<Rectangle>& clipRect, BlendMode blend, bool smoothing,
-                   const std::optional<Area>& reach, Draw&& draw);
+                   const Area& reach, Draw&& draw);
 
     std::vector<uint32_t> _pixels;
     uint64_t _version = 1;

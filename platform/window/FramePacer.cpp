@@ -28,12 +28,14 @@ void FramePacer::framePresented(double frameRate) {
         _origin = now;
         _frames = 0;
     }
-    std::uint64_t next = deadline(_frames + 1);
-    // Shown more than a frame length after its own deadline: the frames missed meanwhile are dropped.
+    const std::uint64_t next = deadline(_frames + 1);
+    // Shown after the next frame was due: that frame starts at once and the deadlines count again from
+    // it. Waiting a whole frame length here would show a frame of 17 ms as one of 34, and starting the
+    // missed frames back to back would only bunch them up.
     if (now > next) {
         _origin = now;
         _frames = 0;
-        next = deadline(1);
+        return;
     }
     ++_frames;
     if (now < next) _clock.waitUntil(next);

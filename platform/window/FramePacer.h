@@ -8,9 +8,9 @@ namespace platform {
 // Holds the frames to the stage's frame rate by a high-resolution counter. Each frame's deadline is a
 // starting frame's time plus whole frame lengths in the counter's own ticks, so nothing is rounded
 // from frame to frame: 60 frames a second come 16.67 ms apart on average, not 16 ms, and a wait that
-// oversleeps is taken back from the next frame's. A frame that ends more than a frame length after its
-// deadline starts the deadlines again from itself: the frames it missed are dropped, not run back to
-// back to catch up.
+// oversleeps is taken back from the next frame's. A frame that ends after the next one was due is
+// followed at once, and the deadlines count again from there: the frames it missed are dropped, not
+// run back to back to catch up.
 class FramePacer {
 public:
     // What the pacing reads and how it waits; tests give a counter that moves when told.

@@ -17,8 +17,8 @@ TEST_F(TraceChannel, WritesEachMessageWithItsPlaceAndFurtherValuesOnTheErrorStre
     const int line = __LINE__ + 1;
     platform::Trace::trace("plain", {"2", "three"});
     const std::string out = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(out.find("Trace_test.cpp:" + std::to_string(line) + ": plain, 2, three\n"), std::string::npos)
-        << out;
+    // The place is named from the project's root, not from wherever the tree was built.
+    EXPECT_EQ(out, "tests/platform/process/Trace_test.cpp:" + std::to_string(line) + ": plain, 2, three\n");
 }
 
 TEST_F(TraceChannel, EitherKindOfFunctionTakesTheMessagesOverAndCanBePutBack) {

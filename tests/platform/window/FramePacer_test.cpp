@@ -77,17 +77,41 @@ TEST_P(FramePacerRateTest, NoFrameIsShownBeforeItsDeadlineAndTheyComeAFrameLengt
 INSTANTIATE_TEST_SUITE_P(StageRates, FramePacerRateTest, ::testing::Values(60, 50, 30, 120, 144, 10),
                          [](const auto& info) { return std::to_string(info.param) + "PerSecond"; });
 
-// A frame that ends more than a frame length late is followed a frame length after it, and so on: the
-// frames it missed are not run back to back.
+// A frame that ends more than a frame length late is followed at once, and the frames after it a frame
+// length apart from there: the frames it missed are not run back to back.
 TEST(FramePacer, AFrameLateByMoreThanAFrameStartsTheDeadlinesAgainFromIt) {
     PacedFrames frames(60, [](int frame) { return frame == 10 ? 50 * kMillisecond : 4 * kMillisecond; });
     frames.platform.step(40);
     ASSERT_EQ(frames.presents.size(), 40u);
     EXPECT_TRUE(frames.dueAfter(1, 60));
     EXPECT_GT(frames.presents[10] - frames.presents[9], 50 * kMillisecond);
-    EXPECT_TRUE(frames.dueAfter(10, 60));
+    EXPECT_EQ(frames.presents[11] - frames.presents[10], 4 * kMillisecond);
+    EXPECT_TRUE(frames.dueAfter(11, 60));
     const double meanMs = static_cast<double>(frames.presents[39] - frames.presents[11]) / 28 / 1e6;
     EXPECT_NEAR(meanMs, 1000.0 / 60, 0.1);
+}
+
+// Frames whose work takes a little longer than a frame each run back to back at nearly the full rate,
+// rather than each waiting out a second frame length.
+TEST(FramePacer, FramesSlightlyLongerThanAFrameFollowEachOtherAtOnce) {
+    const std::uint64_t work = 17 * kMillisecond;
+    PacedFrames frames(60, [work](int) { return work; });
+    frames.platform.step(62);
+    ASSERT_EQ(frames.presents.size(), 62u);
+    const std::uint64_t slack = kMillisecond + 50'000;
+    for (std::size_t i = 3; i < frames.presents.size(); ++i)
+        EXPECT_LE(frames.presents[i] - frames.presents[i - 1], work + slack) << "frame " << i;
+    const double perSecond = 59.0 * 1e9 / static_cast<double>(frames.presents[61] - frames.presents[2]);
+    EXPECT_GE(perSecond, 58.0);
+}
+
+// One slow frame among quick ones is followed by a frame as quick as the rest, not by a frame's wait.
+TEST(FramePacer, AFrameJustPastItsSuccessorsDeadlineIsFollowedAtOnce) {
+    PacedFrames frames(60, [](int frame) { return frame == 20 ? 21 * kMillisecond : 10 * kMillisecond; });
+    frames.platform.step(40);
+    ASSERT_EQ(frames.presents.size(), 40u);
+    EXPECT_EQ(frames.presents[21] - frames.presents[20], 10 * kMillisecond);
+    EXPECT_TRUE(frames.dueAfter(21, 60));
 }
 
 // The game without focus lowers the stage's rate: frames are then a tenth of a second apart.
