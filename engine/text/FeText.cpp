@@ -6,6 +6,7 @@
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/atlas/FeAtlas.h"
 #include "engine/graphics/atlas/FeNode.h"
+#include "engine/graphics/frames/FeFrame.h"
 #include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
@@ -114,7 +115,16 @@ void FeText::destroy() {
 
 void FeText::draw() {
     regenGraphic();
+    // A picture in which nothing was drawn leaves every pixel it covers as it was: a story of many line
+    // breaks would otherwise copy a screenful of clear pixels on every frame.
+    if (showsNothing()) return;
     FeSprite::draw();
+}
+
+bool FeText::showsNothing() const {
+    return _clearVersion != 0 && graphic != nullptr && graphic == _ownPicture.lock() &&
+           graphic->bitmap != nullptr && graphic->bitmap->version() == _clearVersion && frame != nullptr &&
+           frame->parent == graphic.get() && !blend && shader == nullptr && !colorTransform.hasOffsets();
 }
 
 double FeText::get_width() {
@@ -235,6 +245,12 @@ void FeText::regenGraphic() {
     _drawnBitmap = graphic->bitmap->serial();
     _drawnFieldWidth = fullWidth;
     _drawnVersion = graphic->bitmap->version();
+    // No line holds a character: the picture is clear all over, as long as nobody draws into it.
+    const auto& lines = textField->lines();
+    const bool clear = shownText.empty() || std::all_of(lines.begin(), lines.end(), [](const auto& line) {
+                           return line.end <= line.begin;
+                       });
+    _clearVersion = clear ? _drawnVersion : 0;
 
     _regen = false;
     _lookChanged = false;
@@ -382,6 +398,7 @@ void FeText::fitPicture() {
     if (_drawnBitmap == buffer->bitmap->serial() && _drawnVersion == buffer->bitmap->version()) {
         _drawnBitmap = fitted->serial();
         _drawnVersion = fitted->version();
+        if (_clearVersion != 0) _clearVersion = _drawnVersion;
     }
 }
 

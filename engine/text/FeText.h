@@ -168,6 +168,8 @@ private:
     void showTopLeft(int Width, int Height);
     // Makes the picture shown a bitmap of its own size, when it is the top left of a larger one.
     void fitPicture();
+    // Whether drawing the picture would change no pixel it covers: its own, clear, drawn plainly.
+    bool showsNothing() const;
     void releaseSparePicture();
 
     int _regenCount = 0;
@@ -180,6 +182,8 @@ private:
     std::uint64_t _drawnBitmap = 0;
     double _drawnFieldWidth = 0;
     std::uint64_t _drawnVersion = 0;
+    // The version of the picture's pixels when the last rebuild left them clear, else 0.
+    std::uint64_t _clearVersion = 0;
     bool _pictureCut = false;
     // The picture this text made or took last, told apart from one it was given (an atlas's), whether
     // it was made with room to grow, and the frame of its top left shown last when smaller than it.

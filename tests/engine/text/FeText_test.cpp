@@ -445,6 +445,37 @@ TEST_F(FeTextTest, ATallTextIsStampedOnAnAtlasWhole) {
     atlas->destroy();
 }
 
+// A text of nothing but line breaks leaves the screen as it was, whole or half transparent; what is
+// stamped onto it shows.
+TEST_F(FeTextTest, AClearTextShowsNothingButWhatIsStampedOnIt) {
+    auto backdrop = std::make_shared<FeSprite>(0, 0);
+    backdrop->makeGraphic(FeG::width, FeG::height, 0xFF336699u);
+    FeG::get_state()->add(backdrop);
+    harness->step();
+    const auto without = harness->frame()->clone();
+    for (const double alpha : {1.0, 0.5}) {
+        auto t = make(300, std::string(200, '\n'));
+        t->set_x(20);
+        t->set_y(-100);
+        t->set_alpha(alpha);
+        FeG::get_state()->add(t);
+        harness->step();
+        const auto shown = harness->frame();
+        ASSERT_EQ(shown->width, without->width);
+        EXPECT_TRUE(std::equal(without->pixels(), without->pixels() + without->width * without->height,
+                               shown->pixels()))
+            << alpha;
+        auto brush = std::make_shared<FeSprite>();
+        brush->makeGraphic(10, 10, 0xFFFF0000u);
+        t->stamp(*brush, 10, 200);
+        harness->step();
+        EXPECT_NE(harness->frame()->getPixel32(35, 105), without->getPixel32(35, 105)) << alpha;
+        FeG::get_state()->remove(t);
+        t->destroy();
+    }
+    FeG::get_state()->remove(backdrop);
+}
+
 TEST_F(FeTextTest, ATextLongerThanAnyScreenShowsIsCutAndLogged) {
     TraceRecorder trace;
     const std::string longName(FeText::MAX_SHOWN_CHARACTERS + 5000, 'n');
