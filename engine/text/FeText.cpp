@@ -6,10 +6,10 @@
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/atlas/FeAtlas.h"
 #include "engine/graphics/atlas/FeNode.h"
+#include "engine/graphics/frames/FeFrame.h"
 #include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
-#include "engine/objects/FeCamera.h"
 #include "engine/text/FeTextAlign.h"
 #include "engine/text/FeTextMarkup.h"
 #include "platform/drawing/BitmapData.h"
@@ -114,17 +114,17 @@ void FeText::destroy() {
 // ---- regeneration -------------------------------------------------------------------------------
 
 void FeText::draw() {
-    if (windowLeftBehind()) _regen = _lookChanged = true;
     regenGraphic();
-    if (_pictureTop == 0 || !offset) {
-        FeSprite::draw();
-        return;
-    }
-    // The picture's first row is a row further down the whole picture: it is drawn that much lower.
-    const double placed = offset->y;
-    offset->y = placed - _pictureTop;
+    // A picture in which nothing was drawn leaves every pixel it covers as it was: a story of many line
+    // breaks would otherwise copy a screenful of clear pixels on every frame.
+    if (showsNothing()) return;
     FeSprite::draw();
-    offset->y = placed;
+}
+
+bool FeText::showsNothing() const {
+    return _clearVersion != 0 && graphic != nullptr && graphic == _ownPicture.lock() &&
+           graphic->bitmap != nullptr && graphic->bitmap->version() == _clearVersion && frame != nullptr &&
+           frame->parent == graphic.get() && !blend && shader == nullptr && !colorTransform.hasOffsets();
 }
 
 double FeText::get_width() {
@@ -152,17 +152,18 @@ void FeText::calcFrame(bool RunOnCpu) {
 
 void FeText::regenGraphic() {
     if (!textField || !_regen) return;
-    const double oldWidth = graphic ? graphic->bitmap->width : 0.0;
-    const double oldHeight = graphic ? graphic->bitmap->height : 0.0;
-    const double oldFullHeight = !graphic      ? static_cast<double>(VERTICAL_GUTTER)
-                                 : _windowRows ? _fullHeight
-                                               : oldHeight;
+    // The picture shown: the top left of the text's own pixels as large as its frame, or a picture it was
+    // given from outside (an atlas's), whole.
+    const bool own = graphic != nullptr && graphic == _ownPicture.lock();
+    const double oldWidth = !graphic ? 0.0 : own ? frameWidth : graphic->bitmap->width;
+    const double oldHeight = !graphic ? static_cast<double>(VERTICAL_GUTTER)
+                             : own    ? frameHeight
+                                      : graphic->bitmap->height;
 
     const double fullWidth = textField->get_width();
     const double textHeight = textField->get_textHeight();
     // An emptied text keeps its bitmap height, so a text that is cleared and refilled does not jump.
-    const double fullHeight =
-        std::max(textHeight == 0.0 ? oldFullHeight : textHeight + VERTICAL_GUTTER, _pictureHeightFloor);
+    const double fullHeight = textHeight == 0.0 ? oldHeight : textHeight + VERTICAL_GUTTER;
     // A picture larger than a few screens is cut to its top left: the rest could never be seen whole,
     // and its pixels would cost more memory than the game has.
     const double side = maxPictureSide();
@@ -180,48 +181,39 @@ void FeText::regenGraphic() {
     // clear, and drawing it over the text would change nothing at the cost of a second picture.
     const bool borderBuffer = _hasBorderAlpha && borderStyle != FeTextBorderStyle::NONE;
 
-    // Only a text that no view could show whole gets a picture of the rows that show: any other keeps
-    // its whole picture wherever it stands, so that moving it in or out of view never makes a picture.
-    std::optional<std::pair<double, double>> window;
-    double pictureTop = 0;
-    double pictureHeight = newHeight;
-    double viewTop = 0;
-    double viewBottom = 0;
-    if (viewRows(viewTop, viewBottom)) {
-        // A little more than the view, so that a text or camera moving a little makes no new picture.
-        const double margin = std::ceil((viewBottom - viewTop) / 4);
-        if (newHeight > viewBottom - viewTop + 2 * margin) {
-            const double from = std::clamp(std::floor(viewTop - margin), 0.0, std::floor(newHeight));
-            const double to = std::clamp(std::ceil(viewBottom + margin), from, std::floor(newHeight));
-            window = std::make_pair(from, to);
-            auto ink = inkRows(from, to);
-            if (_inkRowsFloor)
-                ink = ink ? std::make_pair(std::min(ink->first, _inkRowsFloor->first),
-                                           std::max(ink->second, _inkRowsFloor->second))
-                          : *_inkRowsFloor;
-            // Rows that no glyph reaches are left out; with none at all, a row stands for the picture.
-            const double top = ink ? std::clamp(std::floor(ink->first), from, to) : from;
-            const double bottom = ink ? std::clamp(std::ceil(ink->second), top, to) : top;
-            pictureTop = top;
-            pictureHeight = std::max(1.0, bottom - top);
-        }
-    }
-    _windowRows = window;
-    _fullHeight = newHeight;
-    _pictureTop = static_cast<int>(pictureTop);
-
     std::optional<std::pair<int, int>> band;
-    if (!graphic || oldWidth != newWidth || oldHeight != pictureHeight) {
+    if (!graphic || oldWidth != newWidth || oldHeight != newHeight) {
         height = newHeight;
-        takePicture(static_cast<int>(newWidth), static_cast<int>(pictureHeight));
-        _borderPixels = borderBuffer ? graphic->bitmap->clone() : nullptr;
-        frameHeight = static_cast<int>(pictureHeight);
+        const int pictureWidth = static_cast<int>(newWidth);
+        const int pictureHeight = static_cast<int>(newHeight);
+        if (takePicture(pictureWidth, pictureHeight)) {
+            // The same pixels, in a frame of another size: what the text changed is drawn again, and
+            // whatever the frame gave up is cleared, so that the pixels around the picture stay clear.
+            const int oldW = static_cast<int>(oldWidth);
+            const int oldH = static_cast<int>(oldHeight);
+            band = changedRows(oldW, borderBuffer);
+            auto& pixels = *graphic->bitmap;
+            if (band) {
+                pixels.fillRect(platform::Rectangle(0, band->first, pictureWidth, band->second - band->first),
+                                0x00000000u);
+                if (oldH > pictureHeight)
+                    pixels.fillRect(platform::Rectangle(0, pictureHeight, oldW, oldH - pictureHeight),
+                                    0x00000000u);
+            } else {
+                pixels.fillRect(
+                    platform::Rectangle(0, 0, std::max(oldW, pictureWidth), std::max(oldH, pictureHeight)),
+                    0x00000000u);
+            }
+        }
+        _borderPixels = borderBuffer ? std::make_shared<platform::BitmapData>(pictureWidth, pictureHeight,
+                                                                              true, 0x00000000u)
+                                     : nullptr;
+        frameHeight = static_cast<int>(height);
         textField->set_height(height * 1.2);
-        _flashRect = platform::Rectangle(0, 0, newWidth, pictureHeight);
-    } else if ((band = changedRows(newHeight, borderBuffer))) {
-        graphic->bitmap->fillRect(
-            platform::Rectangle(0, band->first, graphic->bitmap->width, band->second - band->first),
-            0x00000000u);
+        _flashRect = platform::Rectangle(0, 0, newWidth, newHeight);
+    } else if ((band = changedRows(frameWidth, borderBuffer))) {
+        graphic->bitmap->fillRect(platform::Rectangle(0, band->first, frameWidth, band->second - band->first),
+                                  0x00000000u);
     } else {
         const platform::Rectangle area = _flashRect;
         graphic->bitmap->fillRect(area, 0x00000000u);
@@ -251,9 +243,14 @@ void FeText::regenGraphic() {
     _drawnText = shownText;
     _drawnBottom = textBottom(newHeight);
     _drawnBitmap = graphic->bitmap->serial();
-    _drawnTop = _pictureTop;
-    // The text measures its whole picture, whichever of its rows the picture holds.
-    if (window) height = newHeight;
+    _drawnFieldWidth = fullWidth;
+    _drawnVersion = graphic->bitmap->version();
+    // No line holds a character: the picture is clear all over, as long as nobody draws into it.
+    const auto& lines = textField->lines();
+    const bool clear = shownText.empty() || std::all_of(lines.begin(), lines.end(), [](const auto& line) {
+                           return line.end <= line.begin;
+                       });
+    _clearVersion = clear ? _drawnVersion : 0;
 
     _regen = false;
     _lookChanged = false;
@@ -269,14 +266,17 @@ double FeText::textBottom(double PictureHeight) {
     return std::min(PictureHeight, last.y + 2 * tall + 1);
 }
 
-std::optional<std::pair<int, int>> FeText::changedRows(double PictureHeight, bool BorderBuffer) {
+std::optional<std::pair<int, int>> FeText::changedRows(int DrawnWidth, bool BorderBuffer) {
     // Only a change of text alone leaves the lines before it as they were drawn; a change of look, a
     // border or format ranges redraws the whole picture.
     if (_lookChanged || BorderBuffer || borderStyle != FeTextBorderStyle::NONE || !_formatRanges.empty())
         return std::nullopt;
-    if (!graphic || !graphic->bitmap || graphic->bitmap->serial() != _drawnBitmap) return std::nullopt;
-    // A picture that now holds other rows of the whole one holds none of what it showed.
-    if (_pictureTop != _drawnTop) return std::nullopt;
+    // Drawn into since, from outside, the picture holds more than the text drew.
+    if (!graphic || !graphic->bitmap || graphic->bitmap->serial() != _drawnBitmap ||
+        graphic->bitmap->version() != _drawnVersion)
+        return std::nullopt;
+    // In a picture or a field of another width the lines stand elsewhere.
+    if (DrawnWidth != frameWidth || textField->get_width() != _drawnFieldWidth) return std::nullopt;
     const std::string& now = textField->get_text();
     if (now.empty() || _drawnText.empty()) return std::nullopt;
     const std::size_t common =
@@ -296,106 +296,60 @@ std::optional<std::pair<int, int>> FeText::changedRows(double PictureHeight, boo
                                [](int c, const platform::TextField::Line& line) { return c < line.begin; });
     std::size_t changedLine = at == lines.begin() ? 0 : static_cast<std::size_t>(at - lines.begin()) - 1;
     // The line before may have lost or taken a word at the change, and the one before that may reach into
-    // it with a glyph; from the top of that one down to the lower end of the old text or the new.
+    // it with a glyph; from the top of that one down to the lower end of the old text or the new. A frame
+    // grown since is drawn to its new bottom: the rows it gained were clear, and the lines above them were
+    // cut at the old bottom.
     const std::size_t from = changedLine >= 2 ? changedLine - 2 : 0;
     const int top = std::max(0, static_cast<int>(std::floor(lines[from].y)));
-    const int bottom = static_cast<int>(std::ceil(std::max(_drawnBottom, textBottom(PictureHeight))));
-    // In the picture's own rows, which start at _pictureTop of the whole picture.
-    const int pictureBottom = graphic->bitmap->height;
-    const int first = std::clamp(top - _pictureTop, 0, pictureBottom);
-    return std::make_pair(first, std::clamp(bottom - _pictureTop, first, pictureBottom));
+    const int bottom = static_cast<int>(std::ceil(std::max(_drawnBottom, textBottom(frameHeight))));
+    const int first = std::min(top, frameHeight);
+    return std::make_pair(first, std::clamp(bottom, first, frameHeight));
 }
 
 void FeText::drawTextFieldRows(platform::BitmapData& Bitmap, int Top, int Bottom) {
-    if (Bottom <= Top || Bitmap.width <= 0) return;
+    const int width = std::min(Bitmap.width, frameWidth);
+    if (Bottom <= Top || width <= 0) return;
     std::uint32_t* rows = Bitmap.mutableRows(Top, Bottom) + static_cast<std::ptrdiff_t>(Top) * Bitmap.width;
-    textField->renderTo(rows, Bitmap.width, Bottom - Top, Bitmap.width, _matrix.tx,
-                        _matrix.ty - _pictureTop - Top);
-}
-
-bool FeText::viewRows(double& Top, double& Bottom) {
-    if (!offset || !scale || !scrollFactor || angle != 0 || scale->x != 1 || scale->y != 1 || checkFlipY())
-        return false;
-    const std::shared_ptr<FeCameraList> list = get_cameras();
-    if (list == nullptr) return false;
-    bool any = false;
-    for (const auto& camera : *list) {
-        if (camera == nullptr || !camera->visible || !camera->exists || camera->scroll == nullptr) continue;
-        // Where the picture's top stands on the camera, as isOnScreen places it.
-        const double pictureY = y - offset->y - camera->scroll->y * scrollFactor->y;
-        const double top = -pictureY;
-        const double bottom = camera->height - pictureY;
-        Top = any ? std::min(Top, top) : top;
-        Bottom = any ? std::max(Bottom, bottom) : bottom;
-        any = true;
-    }
-    return any && Bottom > Top;
-}
-
-bool FeText::windowLeftBehind() {
-    if (!_windowRows || !textField) return false;
-    double top = 0;
-    double bottom = 0;
-    if (!viewRows(top, bottom)) return true;
-    top = std::clamp(top, 0.0, _fullHeight);
-    bottom = std::clamp(bottom, 0.0, _fullHeight);
-    // Nothing of the text shows: no picture is needed until something does.
-    if (bottom <= top) return false;
-    return top < _windowRows->first || bottom > _windowRows->second;
-}
-
-std::optional<std::pair<double, double>> FeText::inkRows(double From, double To) {
-    if (!textField || textField->get_text().empty()) return std::nullopt;
-    const auto& lines = textField->lines();
-    // Copies for a border or a shadow stand up to this far from the glyphs, and glyphs reach a row past
-    // their rounded place.
-    const double pad =
-        1 + (borderStyle == FeTextBorderStyle::NONE
-                 ? 0.0
-                 : std::ceil(std::abs(borderSize) * (1 + (shadowOffset ? std::abs(shadowOffset->y) : 1.0))));
-    // As far below its top as a line's glyphs may reach, as textBottom counts it.
-    auto reach = [](const platform::TextField::Line& line) {
-        const double tall = line.ascent + line.descent;
-        return 2 * std::max(tall, tall + line.leading) + 1;
-    };
-    auto at = std::partition_point(lines.begin(), lines.end(),
-                                   [From](const platform::TextField::Line& line) { return line.y < From; });
-    // Lines just above may reach down into the rows.
-    while (at != lines.begin() && std::prev(at)->y + reach(*std::prev(at)) + pad > From)
-        --at;
-    std::optional<std::pair<double, double>> rows;
-    for (; at != lines.end() && at->y - pad < To; ++at) {
-        if (at->end <= at->begin) continue;
-        const double top = std::floor(at->y) - pad;
-        const double bottom = std::ceil(at->y + reach(*at)) + pad;
-        rows = rows ? std::make_pair(std::min(rows->first, top), std::max(rows->second, bottom))
-                    : std::make_pair(top, bottom);
-    }
-    return rows;
+    textField->renderTo(rows, width, Bottom - Top, Bitmap.width, _matrix.tx, _matrix.ty - Top);
 }
 
 // A text often goes back and forth between two sizes (a score whose second digit wraps it onto a
 // second line and the next that fits on one, a label between two words): the picture of the size before
 // is kept aside, and taking it again builds nothing.
-void FeText::takePicture(int Width, int Height) {
+bool FeText::takePicture(int Width, int Height) {
     std::shared_ptr<FeGraphic> previous =
         graphic != nullptr && graphic == _ownPicture.lock() ? graphic : nullptr;
+    // Pixels made with room to grow hold every picture up to their size; a picture of no pixels is made
+    // as it is.
+    const bool some = Width > 0 && Height > 0;
+    if (some && previous != nullptr && _ownPictureHasRoom && !previous->isDestroyed() &&
+        previous->bitmap != nullptr && !previous->bitmap->isDisposed() && previous->bitmap->width >= Width &&
+        previous->bitmap->height >= Height) {
+        showTopLeft(Width, Height);
+        return true;
+    }
+    const bool room = some && _roomWidth > 0 && _roomHeight > 0;
+    const int madeWidth = room ? std::max(Width, _roomWidth) : Width;
+    const int madeHeight = room ? std::max(Height, _roomHeight) : Height;
     // Held by a use of its own, so that the cache keeps it when the sprite lets go of it below.
     if (previous != nullptr) previous->set_useCount(previous->get_useCount() + 1);
     std::shared_ptr<FeGraphic> spare = std::move(_sparePicture);
     _sparePicture = nullptr;
     if (spare != nullptr && !spare->isDestroyed() && spare->bitmap != nullptr &&
-        !spare->bitmap->isDisposed() && spare->bitmap->width == Width && spare->bitmap->height == Height) {
+        !spare->bitmap->isDisposed() && spare->bitmap->width == madeWidth &&
+        spare->bitmap->height == madeHeight) {
         spare->bitmap->fillRect(spare->bitmap->rect, 0x00000000u);
         set_frames(spare->get_imageFrame());
         spare->set_useCount(spare->get_useCount() - 1);
     } else {
         if (spare != nullptr) spare->set_useCount(spare->get_useCount() - 1);
         const std::string key = FeG::bitmap->getUniqueKey("text");
-        makeGraphic(Width, Height, 0x00000000u, false, key);
+        makeGraphic(madeWidth, madeHeight, 0x00000000u, false, key);
     }
     _ownPicture = graphic;
-    if (previous == nullptr) return;
+    _ownPictureHasRoom = room;
+    if (madeWidth != Width || madeHeight != Height) showTopLeft(Width, Height);
+    if (previous == nullptr) return false;
     const bool small = previous->bitmap != nullptr &&
                        static_cast<long long>(previous->bitmap->width) * previous->bitmap->height <=
                            MAX_SPARE_PICTURE_PIXELS;
@@ -403,6 +357,49 @@ void FeText::takePicture(int Width, int Height) {
         _sparePicture = std::move(previous);
     else
         previous->set_useCount(previous->get_useCount() - 1);
+    return false;
+}
+
+void FeText::showTopLeft(int Width, int Height) {
+    std::shared_ptr<FeGraphic> picture = graphic;
+    if (picture == nullptr) return;
+    std::shared_ptr<FeFramesCollection> before = _topLeftFrames.lock();
+    FeRect region(0, 0, Width, Height);
+    std::shared_ptr<FeImageFrame> shown = FeImageFrame::fromGraphic(picture, &region);
+    set_frames(shown);
+    _topLeftFrames = shown;
+    // Filed on the graphic like any frame cut from it, but shown by this text alone: the one shown before
+    // goes, so that a text growing line by line keeps one such frame rather than one a line.
+    if (before != nullptr && before != shown && before->parent == picture.get() &&
+        before != picture->get_imageFrame())
+        std::erase(picture->getFramesCollections({FeFrameCollectionType::IMAGE}), before);
+}
+
+void FeText::fitPicture() {
+    std::shared_ptr<FeGraphic> buffer = graphic;
+    if (buffer == nullptr || buffer != _ownPicture.lock() || buffer->bitmap == nullptr || frameWidth <= 0 ||
+        frameHeight <= 0 || (buffer->bitmap->width == frameWidth && buffer->bitmap->height == frameHeight))
+        return;
+    auto fitted = std::make_shared<platform::BitmapData>(frameWidth, frameHeight, true, 0x00000000u);
+    fitted->copyPixels(buffer->bitmap, platform::Rectangle(0, 0, frameWidth, frameHeight),
+                       platform::Point(0, 0));
+    std::shared_ptr<FeGraphic> picture = FeG::bitmap->add(fitted, false, FeG::bitmap->getUniqueKey("text"));
+    if (picture == nullptr) return;
+    // Taken as the frame the text shows, not as frames assigned from outside: a change still pending is
+    // made, and the clip rectangle and the animations stay.
+    std::shared_ptr<FeFramesCollection> whole = picture->get_imageFrame();
+    set_graphic(picture);
+    frames = whole;
+    set_frame(whole->frames[0]);
+    _ownPicture = picture;
+    _ownPictureHasRoom = false;
+    _topLeftFrames.reset();
+    // The same pixels as drawn: a change of the text alone still redraws only the rows it reaches.
+    if (_drawnBitmap == buffer->bitmap->serial() && _drawnVersion == buffer->bitmap->version()) {
+        _drawnBitmap = fitted->serial();
+        _drawnVersion = fitted->version();
+        if (_clearVersion != 0) _clearVersion = _drawnVersion;
+    }
 }
 
 void FeText::releaseSparePicture() {
@@ -414,10 +411,17 @@ void FeText::releaseSparePicture() {
 
 void FeText::drawTextFieldTo(const std::shared_ptr<platform::BitmapData>& Bitmap) {
     if (!Bitmap || !textField || Bitmap->width <= 0 || Bitmap->height <= 0) return;
+    // The picture is the top left of the pixels behind it: nothing is drawn past its edges.
+    int width = Bitmap->width;
+    int height = Bitmap->height;
+    if (graphic != nullptr && Bitmap == graphic->bitmap) {
+        width = std::min(width, frameWidth);
+        height = std::min(height, frameHeight);
+    }
+    if (width <= 0 || height <= 0) return;
     // The drawing matrix only ever moves the text (border copies), so the field renders its glyphs
     // straight into the pixels at the matrix's offset.
-    textField->renderTo(Bitmap->mutablePixels(), Bitmap->width, Bitmap->height, Bitmap->width, _matrix.tx,
-                        _matrix.ty - _pictureTop);
+    textField->renderTo(Bitmap->mutableRows(0, height), width, height, Bitmap->width, _matrix.tx, _matrix.ty);
 }
 
 // ---- borders ------------------------------------------------------------------------------------
@@ -802,10 +806,16 @@ std::shared_ptr<FeFramesCollection> FeText::set_frames(const std::shared_ptr<FeF
     return Frames;
 }
 
+std::shared_ptr<platform::BitmapData> FeText::get_pixels() {
+    fitPicture();
+    return FeSprite::get_pixels();
+}
+
 bool FeText::stampOnAtlas(FeAtlas& atlas) {
     regenGraphic();
-    // A picture of only the rows that show now could not show others later.
-    if (!graphic || _windowRows) return false;
+    if (!graphic) return false;
+    // The atlas takes the picture the text shows, not the room kept around it.
+    fitPicture();
     auto node = atlas.addNode(graphic->bitmap, graphic->key);
     if (!node) return false;
     set_frames(node->getImageFrame());

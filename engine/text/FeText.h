@@ -70,6 +70,10 @@ public:
     std::shared_ptr<FeFramesCollection>
     set_frames(const std::shared_ptr<FeFramesCollection>& Frames) override;
 
+    // The picture the text shows: its own pixels may be kept in a larger buffer (see _roomWidth), of which
+    // the picture is the top left; read here, the picture is made a bitmap of its own size first.
+    std::shared_ptr<platform::BitmapData> get_pixels() override;
+
     // Packs the current picture into a run-time atlas and draws from there; false when it does not fit.
     virtual bool stampOnAtlas(FeAtlas& atlas);
     virtual FeText* applyMarkup(const std::string& input,
@@ -128,15 +132,12 @@ public:
     const std::shared_ptr<platform::TextFormat>& get_defaultFormat() const { return _defaultFormat; }
 
 protected:
-    // The least height the picture takes, for a text that grows to a height known beforehand (the
-    // typewriter's): it is then made once rather than again for every line the text grows by.
-    double _pictureHeightFloor = 0;
-    // The rows of the whole picture that such a text's glyphs will reach once it has grown, so that a
-    // picture holding only the rows that show is made once for them too.
-    std::optional<std::pair<double, double>> _inkRowsFloor;
-    // The rows [first, second) of the whole picture that the glyphs of the lines meeting rows [From, To)
-    // may reach, borders included; nothing when none of those lines has a character.
-    std::optional<std::pair<double, double>> inkRows(double From, double To);
+    // The size a text is known to grow to (the typewriter's whole text), or 0 by 0. The pixels behind its
+    // picture are then made that large once, and each picture is their top left, as large as the text
+    // shown so far: making a picture again for every line the text grows by would make and upload up to
+    // a few screens of pixels on every frame that types a line.
+    int _roomWidth = 0;
+    int _roomHeight = 0;
     std::shared_ptr<platform::TextFormat> _defaultFormat;
     std::shared_ptr<platform::TextFormat> _formatAdjusted;
     std::vector<std::shared_ptr<FeTextFormatRange>> _formatRanges;
@@ -152,20 +153,23 @@ private:
 
     // The lowest row the shown text's glyphs may reach, within a picture of the given height.
     double textBottom(double PictureHeight);
-    // The rows of the picture that a change of the text alone has changed since it was last drawn, or
-    // nothing when the whole picture must be drawn again.
-    std::optional<std::pair<int, int>> changedRows(double PictureHeight, bool BorderBuffer);
+    // The rows of the picture that a change of the text alone has changed since it was drawn into the
+    // same pixels in a picture of the given width, or nothing when the whole picture must be drawn again.
+    std::optional<std::pair<int, int>> changedRows(int DrawnWidth, bool BorderBuffer);
     // Draws the text field into rows [Top, Bottom) of the picture, leaving the other rows as they are.
     void drawTextFieldRows(platform::BitmapData& Bitmap, int Top, int Bottom);
-    // The rows [Top, Bottom) of the whole picture that the cameras show, where it is drawn upright and
-    // unscaled; false when it is not, or no camera shows anything.
-    bool viewRows(double& Top, double& Bottom);
-    // Whether the picture was made for rows of the whole picture that no longer hold what can show.
-    bool windowLeftBehind();
 
-    // Shows a cleared picture of the given size: the spare when it has that size, else a new one. The
+    // Shows a picture of the given size. True: it is again the top left of the pixels shown before, which
+    // hold what was drawn into the picture before and are clear around it. False: a cleared picture, the
+    // spare when it has that size, else a new one (as large as the room, when the text has one); the
     // picture shown before is kept as the spare when small.
-    void takePicture(int Width, int Height);
+    bool takePicture(int Width, int Height);
+    // Shows the top left of the current graphic, of the given size, as the text's frame.
+    void showTopLeft(int Width, int Height);
+    // Makes the picture shown a bitmap of its own size, when it is the top left of a larger one.
+    void fitPicture();
+    // Whether drawing the picture would change no pixel it covers: its own, clear, drawn plainly.
+    bool showsNothing() const;
     void releaseSparePicture();
 
     int _regenCount = 0;
@@ -176,18 +180,16 @@ private:
     std::string _drawnText;
     double _drawnBottom = 0;
     std::uint64_t _drawnBitmap = 0;
+    double _drawnFieldWidth = 0;
+    std::uint64_t _drawnVersion = 0;
+    // The version of the picture's pixels when the last rebuild left them clear, else 0.
+    std::uint64_t _clearVersion = 0;
     bool _pictureCut = false;
-    // A text far taller than the view has a picture of only the rows that can show, found on the
-    // cameras with a margin around them, and within those only the rows its glyphs reach: making and
-    // uploading the rest would cost a text of many lines its whole height for a screenful shown.
-    // The whole picture's height (what the text measures), the row the picture's first row shows, and
-    // the rows [from, to) it was made for (none when it holds the whole picture).
-    double _fullHeight = 0;
-    int _pictureTop = 0;
-    std::optional<std::pair<double, double>> _windowRows;
-    int _drawnTop = 0;
-    // The picture this text made or took last, told apart from one it was given (an atlas's).
+    // The picture this text made or took last, told apart from one it was given (an atlas's), whether
+    // it was made with room to grow, and the frame of its top left shown last when smaller than it.
     std::weak_ptr<FeGraphic> _ownPicture;
+    bool _ownPictureHasRoom = false;
+    std::weak_ptr<FeFramesCollection> _topLeftFrames;
     // The picture shown before the last change of size, held by one use of its own.
     std::shared_ptr<FeGraphic> _sparePicture;
 };

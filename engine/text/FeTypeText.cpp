@@ -10,7 +10,6 @@
 #include "platform/text/Utf8.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace feather {
@@ -81,22 +80,24 @@ void FeTypeText::start(std::optional<double> Delay, bool ForceRestart, bool Auto
     if (SkipKeys) skipKeys = *SkipKeys;
     if (Callback) completeCallback = std::move(Callback);
     insertBreakLines();
-    // The picture is made for the whole text at once: made afresh for each line typed, a story of many
-    // lines would make and upload a picture of up to a screen on every frame.
+    // The pixels behind the picture are made for the whole text at once: made afresh for each line
+    // typed, a story of many lines would make and upload a picture of up to a few screens on every frame.
     measureFinalPicture();
     if (useDefaultSound) loadDefaultSound();
 }
 
 void FeTypeText::measureFinalPicture() {
-    _pictureHeightFloor = 0;
-    _inkRowsFloor.reset();
+    _roomWidth = 0;
+    _roomHeight = 0;
     if (!textField) return;
     const std::string shown = text;
     set_text(prefix + _finalText);
     const double height = textField->get_textHeight();
-    _pictureHeightFloor = height == 0.0 ? 0.0 : height + VERTICAL_GUTTER;
-    _inkRowsFloor =
-        inkRows(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
+    if (height != 0.0) {
+        const double side = maxPictureSide();
+        _roomWidth = static_cast<int>(std::min(textField->get_width(), side));
+        _roomHeight = static_cast<int>(std::min(height + VERTICAL_GUTTER, side));
+    }
     set_text(shown);
 }
 
@@ -161,8 +162,8 @@ void FeTypeText::erase(std::optional<double> Delay, bool ForceRestart,
 }
 
 void FeTypeText::resetText(const std::string& Text) {
-    _pictureHeightFloor = 0;
-    _inkRowsFloor.reset();
+    _roomWidth = 0;
+    _roomHeight = 0;
     set_text("");
     _finalText = Text;
     _typing = false;

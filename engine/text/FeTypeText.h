@@ -61,8 +61,8 @@ public:
     bool get_waiting() const { return _waiting; }
 
 protected:
-    // Takes the final text's picture height, and the rows its glyphs reach, as the least the picture is
-    // made for, as the field lays the final text out now.
+    // Takes the size of the final text's picture, as the field lays it out now, as the room the text's
+    // pixels are made with.
     void measureFinalPicture();
 
     std::string _finalText;

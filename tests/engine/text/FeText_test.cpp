@@ -335,21 +335,24 @@ TEST_F(FeTextTest, TenThousandLinesMakeAPictureNoTallerThanAFewScreens) {
     ASSERT_TRUE(t->graphic);
     EXPECT_LE(t->graphic->bitmap->height, FeText::maxPictureSide());
     EXPECT_LE(FeText::maxPictureSide(), FeText::MAX_PICTURE_SCREENS * std::max(FeG::width, FeG::height));
-    // The text measures the cut picture; what it makes of it is no more than the view can show, with a
-    // margin of a quarter of the view on either side.
+    // The text and its picture are the cut picture, the lines that fit drawn in it: the first at the top
+    // and one near the bottom.
     EXPECT_DOUBLE_EQ(height, FeText::maxPictureSide());
-    EXPECT_LE(t->graphic->bitmap->height, FeG::height * 3 / 2);
-    EXPECT_EQ(t->graphic->bitmap->width, 600);
-    // The lines that fit are drawn: the first at the top, and one near the bottom of the picture.
+    EXPECT_EQ(t->frameHeight, FeText::maxPictureSide());
+    EXPECT_EQ(t->frameWidth, 600);
+    const auto pixels = t->get_pixels();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->height, FeText::maxPictureSide());
+    EXPECT_EQ(pixels->width, 600);
     auto inkInRows = [&](int from, int to) {
         int ink = 0;
         for (int y = from; y < to; ++y)
-            for (int x = 0; x < t->graphic->bitmap->width; ++x)
-                ink += (t->graphic->bitmap->getPixel32(x, y) >> 24) > 128;
+            for (int x = 0; x < pixels->width; ++x)
+                ink += (pixels->getPixel32(x, y) >> 24) > 128;
         return ink;
     };
     EXPECT_GT(inkInRows(0, 30), 0);
-    EXPECT_GT(inkInRows(t->graphic->bitmap->height - 60, t->graphic->bitmap->height), 0);
+    EXPECT_GT(inkInRows(pixels->height - 60, pixels->height), 0);
     ASSERT_EQ(trace.messages.size(), 1u);
     EXPECT_NE(trace.messages[0].find("picture"), std::string::npos);
     EXPECT_NE(trace.messages[0].find("cut"), std::string::npos);
@@ -359,8 +362,8 @@ TEST_F(FeTextTest, TenThousandLinesMakeAPictureNoTallerThanAFewScreens) {
     EXPECT_EQ(trace.messages.size(), 1u);
 }
 
-// A text far taller than the view keeps a picture of only the rows that can show, drawn where those rows
-// stand: the screen shows what the whole picture shows there, wherever the text stands or moves to.
+// A text far taller than the view shows on screen what its whole picture shows there, wherever the text
+// stands or moves to.
 TEST_F(FeTextTest, ATallTextShowsOnScreenWhatItsWholePictureShows) {
     struct Case {
         const char* name;
@@ -387,8 +390,7 @@ TEST_F(FeTextTest, ATallTextShowsOnScreenWhatItsWholePictureShows) {
         harness->step();
         const int whole = static_cast<int>(t->get_height());
         ASSERT_GT(whole, 4 * FeG::height) << c.name;
-        // The view and a margin of a quarter of it on either side, at most.
-        EXPECT_LE(t->graphic->bitmap->height, FeG::height * 3 / 2) << c.name;
+        EXPECT_EQ(t->frameHeight, whole) << c.name;
         const auto shown = harness->frame()->clone();
         // The whole picture, drawn by a plain sprite at the same place.
         auto reference = std::make_shared<FeSprite>(0, c.thenY);
@@ -413,6 +415,65 @@ TEST_F(FeTextTest, ATallTextShowsOnScreenWhatItsWholePictureShows) {
         t->destroy();
         reference->destroy();
     }
+}
+
+// A text taller than the view is stamped on an atlas whole: the atlas takes the picture the text shows.
+TEST_F(FeTextTest, ATallTextIsStampedOnAnAtlasWhole) {
+    std::string story;
+    for (int i = 0; i < 150; ++i)
+        story += "row " + std::to_string(i) + "\n";
+    auto t = make(300, story);
+    t->set_y(-1200);
+    FeG::get_state()->add(t);
+    harness->step();
+    const int whole = static_cast<int>(t->get_height());
+    ASSERT_GT(whole, 2 * FeG::height);
+    ASSERT_EQ(t->frameHeight, whole);
+    const auto before = t->frame->paint();
+    FePoint most(4096, 4096);
+    auto atlas = std::make_shared<FeAtlas>("texts", false, 1, false, nullptr, &most);
+    ASSERT_TRUE(t->stampOnAtlas(*atlas));
+    EXPECT_EQ(t->graphic->bitmap, atlas->get_bitmapData());
+    EXPECT_EQ(t->frameHeight, whole);
+    EXPECT_EQ(t->frameWidth, 300);
+    const auto stamped = t->frame->paint();
+    ASSERT_EQ(stamped->width, before->width);
+    ASSERT_EQ(stamped->height, before->height);
+    EXPECT_TRUE(
+        std::equal(before->pixels(), before->pixels() + before->width * before->height, stamped->pixels()));
+    FeG::get_state()->remove(t);
+    atlas->destroy();
+}
+
+// A text of nothing but line breaks leaves the screen as it was, whole or half transparent; what is
+// stamped onto it shows.
+TEST_F(FeTextTest, AClearTextShowsNothingButWhatIsStampedOnIt) {
+    auto backdrop = std::make_shared<FeSprite>(0, 0);
+    backdrop->makeGraphic(FeG::width, FeG::height, 0xFF336699u);
+    FeG::get_state()->add(backdrop);
+    harness->step();
+    const auto without = harness->frame()->clone();
+    for (const double alpha : {1.0, 0.5}) {
+        auto t = make(300, std::string(200, '\n'));
+        t->set_x(20);
+        t->set_y(-100);
+        t->set_alpha(alpha);
+        FeG::get_state()->add(t);
+        harness->step();
+        const auto shown = harness->frame();
+        ASSERT_EQ(shown->width, without->width);
+        EXPECT_TRUE(std::equal(without->pixels(), without->pixels() + without->width * without->height,
+                               shown->pixels()))
+            << alpha;
+        auto brush = std::make_shared<FeSprite>();
+        brush->makeGraphic(10, 10, 0xFFFF0000u);
+        t->stamp(*brush, 10, 200);
+        harness->step();
+        EXPECT_NE(harness->frame()->getPixel32(35, 105), without->getPixel32(35, 105)) << alpha;
+        FeG::get_state()->remove(t);
+        t->destroy();
+    }
+    FeG::get_state()->remove(backdrop);
 }
 
 TEST_F(FeTextTest, ATextLongerThanAnyScreenShowsIsCutAndLogged) {

@@ -1,6 +1,10 @@
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
 #include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/atlas/FeAtlas.h"
+#include "engine/graphics/frames/FeFrame.h"
+#include "engine/math/FePoint.h"
+#include "engine/objects/FeSprite.h"
 #include "engine/text/FeTypeText.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/FileSystem.h"
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -271,49 +276,194 @@ TEST_F(FeTypeTextTest, InsertBreakLinesMeasuresInProportionToTheStory) {
     EXPECT_LT(longStory, 1.5 * shortStory);
 }
 
-// A story of many lines grows by a line on every frame it types a break: its picture is made once, for
-// the whole story, rather than made and uploaded again for every line.
-TEST_F(FeTypeTextTest, AStoryOfManyLinesIsTypedIntoOnePicture) {
-    auto t = make(400, std::string(60, '\n') + "end");
-    t->start(0.01, true);
-    t->update(kFrame);
-    t->get_height();
-    const auto picture = t->graphic;
-    ASSERT_NE(picture, nullptr);
-    for (int frame = 0; frame < 30; ++frame) {
+// What a text shows, read as a caller reads it: its size, its frame's size and the pixels of its frame.
+struct Shown {
+    double width = 0;
+    double height = 0;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+Shown shownBy(FeText& t) {
+    Shown s;
+    s.width = t.get_width();
+    s.height = t.get_height();
+    s.frameWidth = t.frameWidth;
+    s.frameHeight = t.frameHeight;
+    const auto painted = t.frame->paint();
+    s.pixels.assign(painted->pixels(), painted->pixels() + painted->width * painted->height);
+    EXPECT_EQ(painted->width, s.frameWidth);
+    EXPECT_EQ(painted->height, s.frameHeight);
+    return s;
+}
+
+// The picture a text of the typewriter's current text gets when made afresh in the same look: the
+// picture the text sprite makes for the text it shows, line for line.
+Shown shownByAFreshText(FeTypeText& t, int width, int size) {
+    auto fresh = std::make_shared<FeText>(0, 0, width, t.text, size);
+    fresh->setFormat(std::string("Geomanist Ultra"), size, 0xFFFFFFFFu, std::string("center"));
+    return shownBy(*fresh);
+}
+
+void expectSame(const Shown& shown, const Shown& expected, const std::string& where) {
+    EXPECT_DOUBLE_EQ(shown.width, expected.width) << where;
+    EXPECT_DOUBLE_EQ(shown.height, expected.height) << where;
+    EXPECT_EQ(shown.frameWidth, expected.frameWidth) << where;
+    EXPECT_EQ(shown.frameHeight, expected.frameHeight) << where;
+    EXPECT_TRUE(shown.pixels == expected.pixels) << where;
+}
+
+// While a text is typed its picture is that of the text typed so far: as tall as the text's height and
+// the gutter, drawn as a text made with it is drawn, on every frame and once the whole text shows. The
+// pixels behind it are made once for the whole text rather than again for every line it grows by.
+TEST_F(FeTypeTextTest, ATypedTextHasThePictureOfTheTextTypedSoFar) {
+    struct Case {
+        const char* name;
+        int width;
+        int size;
+        std::string text;
+        int frames;
+    };
+    const std::vector<Case> cases{
+        {"a line that wraps to four lines", 300, 30,
+         "The flock rose over the court, and every bird of the yellow side called out for the ball", 30},
+        {"a story of many lines", 400, 20, std::string(60, '\n') + "end", 40},
+        {"a field that sizes itself", 0, 20, "Up and over\nthe wall and round the goal", 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = std::make_shared<FeTypeText>(0, 0, c.width, c.text, c.size);
+        t->setFormat(std::string("Geomanist Ultra"), c.size, 0xFFFFFFFFu, std::string("center"));
+        t->start(0.01, true);
+        t->update(kFrame);
         t->update(kFrame);
         t->get_height();
-        EXPECT_EQ(t->graphic, picture) << "frame " << frame;
+        const auto buffer = t->graphic;
+        for (int frame = 3; frame <= c.frames; ++frame) {
+            t->update(kFrame);
+            const std::string where = "frame " + std::to_string(frame);
+            EXPECT_DOUBLE_EQ(t->get_height(),
+                             std::floor(t->textField->get_textHeight() + FeText::VERTICAL_GUTTER))
+                << where;
+            expectSame(shownBy(*t), shownByAFreshText(*t, c.width, c.size), where);
+            EXPECT_EQ(t->graphic, buffer) << where;
+        }
+        t->skip();
+        t->update(kFrame);
+        ASSERT_EQ(t->text, t->get_finalText());
+        expectSame(shownBy(*t), shownByAFreshText(*t, c.width, c.size), "the whole text");
+        EXPECT_EQ(t->graphic, buffer);
     }
+}
+
+// The line of the issue that found this: after ten of its 88 characters the text is one line high, where
+// the whole line is four.
+TEST_F(FeTypeTextTest, TenCharactersOfALongLineAreOneLineHigh) {
+    const std::string line =
+        "The flock rose over the court, and every bird of the yellow side called out for the ball";
+    ASSERT_EQ(line.size(), 88u);
+    auto t = std::make_shared<FeTypeText>(0, 0, 300, line, 30);
+    t->setFormat(std::string("Geomanist Ultra"), 30, 0xFFFFFFFFu, std::string("center"));
+    t->start(0.01, true);
+    for (int frame = 0; frame < 10; ++frame)
+        t->update(kFrame);
+    ASSERT_EQ(t->get_length(), 10);
+    ASSERT_EQ(t->textField->get_numLines(), 1);
+    const double oneLine = std::floor(t->textField->get_textHeight() + FeText::VERTICAL_GUTTER);
+    EXPECT_DOUBLE_EQ(t->get_height(), oneLine);
+    EXPECT_EQ(t->frameHeight, static_cast<int>(oneLine));
     t->skip();
     t->update(kFrame);
-    EXPECT_EQ(t->text, std::string(60, '\n') + "end");
+    EXPECT_EQ(t->textField->get_numLines(), 4);
+    EXPECT_GT(t->get_height(), 3 * oneLine);
+}
+
+// Half way through a story, its picture read through `pixels` and stamped on an atlas is the picture of
+// the text typed so far; typed on, the text makes its picture again.
+TEST_F(FeTypeTextTest, PixelsAndAnAtlasTakeThePictureOfTheTextTypedSoFar) {
+    std::string story;
+    for (int i = 0; i < 40; ++i)
+        story += "line " + std::to_string(i) + "\n";
+    auto t = make(400, story);
+    t->start(0.01, true);
+    for (int frame = 0; frame < 100; ++frame)
+        t->update(kFrame);
+    ASSERT_LT(t->get_length(), static_cast<int>(story.size()) / 2);
+    const Shown typed = shownBy(*t);
+    const auto pixels = t->get_pixels();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->width, typed.frameWidth);
+    EXPECT_EQ(pixels->height, typed.frameHeight);
+    EXPECT_TRUE(std::equal(typed.pixels.begin(), typed.pixels.end(), pixels->pixels()));
+    expectSame(shownBy(*t), typed, "after reading the pixels");
+
+    FePoint most(4096, 4096);
+    auto atlas = std::make_shared<FeAtlas>("texts", false, 1, false, nullptr, &most);
+    ASSERT_TRUE(t->stampOnAtlas(*atlas));
+    EXPECT_EQ(t->graphic->bitmap, atlas->get_bitmapData());
+    expectSame(shownBy(*t), typed, "drawn from the atlas");
+
+    for (int frame = 0; frame < 30; ++frame)
+        t->update(kFrame);
+    expectSame(shownBy(*t), shownByAFreshText(*t, 400, 20), "typed on");
+    atlas->destroy();
+}
+
+// What is stamped onto a text while it is typed shows until the text is drawn again, and is gone from
+// the picture it makes next, far from the lines the typing changes as well as among them.
+TEST_F(FeTypeTextTest, AStampOnATypedTextIsGoneOnceTheTextIsDrawnAgain) {
+    std::string story;
+    for (int i = 0; i < 40; ++i)
+        story += "line " + std::to_string(i) + "\n";
+    auto t = make(400, story);
+    t->start(0.01, true);
+    for (int frame = 0; frame < 60; ++frame)
+        t->update(kFrame);
     t->get_height();
-    EXPECT_EQ(t->graphic, picture) << "the whole story fits the first picture";
-    // The text measures the whole story; its picture holds no more than the rows the view can show, with
-    // a margin of a quarter of the view on either side.
-    EXPECT_DOUBLE_EQ(t->get_height(), t->textField->get_textHeight() + FeText::VERTICAL_GUTTER);
-    EXPECT_LE(t->graphic->bitmap->height, FeG::height * 3 / 2);
+    auto brush = std::make_shared<FeSprite>();
+    brush->makeGraphic(40, 40, 0xFFFF0000u);
+    const int edge = t->frameHeight;
+    t->stamp(*brush, 100, 0);
+    t->stamp(*brush, 100, edge - 20);
+    const auto stamped = t->frame->paint();
+    EXPECT_EQ(stamped->getPixel32(120, 20), 0xFFFF0000u);
+    EXPECT_EQ(stamped->getPixel32(120, edge - 5), 0xFFFF0000u);
+    for (int frame = 0; frame < 20; ++frame)
+        t->update(kFrame);
+    ASSERT_GT(t->get_height(), edge + 20);
+    expectSame(shownBy(*t), shownByAFreshText(*t, 400, 20), "typed on");
 }
 
 // A story of ten thousand line breaks, placed as the montage places it with a screenful of it in view:
-// what is made and sent to the renderer is bounded by the view, on the first frame and after, while
-// the text still measures its whole picture.
-TEST_F(FeTypeTextTest, AStoryOfManyBreaksMakesAPictureOfWhatCanShow) {
+// on every frame its picture is as tall as the breaks typed so far, and the whole story's picture is cut
+// at the largest a picture may be. The pixels behind it are made and sent to the renderer once.
+TEST_F(FeTypeTextTest, AStoryOfManyBreaksHasThePictureOfTheBreaksTypedSoFar) {
     constexpr int kWidth = 400;
     auto t = make(kWidth, std::string(10000, '\n') + "end");
     t->set_y(-1000);
     FeG::get_state()->add(t);
     t->start(0.01, true);
+    harness->step(3);
+    const auto buffer = t->graphic;
     const std::uint64_t uploaded = platform::BitmapData::uploadedPixels();
-    harness->step(30);
+    for (int frame = 0; frame < 30; ++frame) {
+        harness->step();
+        EXPECT_EQ(t->frameHeight, static_cast<int>(t->textField->get_textHeight() + FeText::VERTICAL_GUTTER))
+            << "frame " << frame;
+        EXPECT_EQ(t->graphic, buffer) << "frame " << frame;
+    }
     EXPECT_EQ(t->text, std::string(t->get_length(), '\n'));
-    EXPECT_GE(t->get_length(), 20);
-    ASSERT_NE(t->graphic, nullptr);
-    const std::uint64_t view = static_cast<std::uint64_t>(kWidth) * FeG::height;
-    EXPECT_LE(static_cast<std::uint64_t>(t->graphic->bitmap->width) * t->graphic->bitmap->height, view);
-    EXPECT_LE(platform::BitmapData::uploadedPixels() - uploaded, view);
-    EXPECT_DOUBLE_EQ(t->get_height(), FeText::maxPictureSide());
+    EXPECT_GE(t->get_length(), 30);
+    EXPECT_DOUBLE_EQ(t->get_height(), t->frameHeight);
+    t->skip();
+    harness->step();
+    const int side = FeText::maxPictureSide();
+    EXPECT_DOUBLE_EQ(t->get_height(), side);
+    EXPECT_EQ(t->frameHeight, side);
+    EXPECT_EQ(t->frameWidth, kWidth);
+    EXPECT_EQ(t->graphic, buffer);
+    EXPECT_LE(platform::BitmapData::uploadedPixels() - uploaded, static_cast<std::uint64_t>(kWidth) * side);
 }
 
 // Typing a letter changes a line of the picture: only the rows around it are drawn and sent to the
