@@ -19,9 +19,10 @@ using platform::AssetType;
 
 namespace {
 
-// Warnings are single lines on the standard error stream, where the game's other warnings go.
+// The library's warnings are single lines on standard output, written straight there as the shared
+// object's are: the engine's trace goes to the standard error stream, and its log keeps nothing.
 void warn(const std::string& text) {
-    std::cerr << text << std::endl;
+    std::cout << text << std::endl;
 }
 
 // What the game is left without when the manifest or a folder it names is not there.

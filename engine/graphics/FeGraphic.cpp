@@ -69,17 +69,21 @@ std::shared_ptr<FeGraphic> FeGraphic::fromAssetKey(const std::string& Source, bo
     }
     std::string key = graphicCache().generateKey(Source, Key, Unique);
     if (auto found = graphicCache().get(key)) return found;
-    // A unique copy is cut from the picture the cache already holds of the asset, when it holds one:
-    // reading the file again for every copy would decode it once per sprite.
+    // A unique copy is cut from the picture the cache already holds of the asset while that picture is
+    // still the file's own: reading the file again for every copy would decode it once per sprite. One
+    // drawn on, or showing a flash's silhouette, is no longer the asset, which is then read again.
     std::shared_ptr<platform::BitmapData> bitmap;
     if (Unique)
         if (auto shared = graphicCache().get(Source);
             shared && !shared->unique && !shared->isDumped && shared->assetsKey == Source)
-            bitmap = shared->bitmap;
+            bitmap = shared->untouchedAssetBitmap();
     if (bitmap == nullptr) bitmap = loadAsset(Source);
     if (bitmap == nullptr) return nullptr;
     auto graphic = createGraphic(bitmap, key, Unique);
-    graphic->assetsKey = Source;
+    if (Unique)
+        graphic->assetsKey = Source;
+    else
+        graphic->setLoadedFromAsset(Source);
     return graphic;
 }
 
@@ -172,8 +176,27 @@ void FeGraphic::dump() {
 
 void FeGraphic::undump() {
     std::shared_ptr<platform::BitmapData> fresh = getBitmapFromSystem();
-    if (fresh != nullptr) set_bitmap(fresh);
+    if (fresh != nullptr) {
+        set_bitmap(fresh);
+        if (!unique && !assetsClass && !assetsKey.empty()) rememberLoadedBitmap();
+    }
     isDumped = false;
+}
+
+void FeGraphic::setLoadedFromAsset(const std::string& id) {
+    assetsKey = id;
+    rememberLoadedBitmap();
+}
+
+void FeGraphic::rememberLoadedBitmap() {
+    _loadedSerial = bitmap != nullptr ? bitmap->serial() : 0;
+    _loadedVersion = bitmap != nullptr ? bitmap->version() : 0;
+}
+
+std::shared_ptr<platform::BitmapData> FeGraphic::untouchedAssetBitmap() const {
+    if (bitmap == nullptr || _loadedSerial == 0 || bitmap->isDisposed()) return nullptr;
+    if (bitmap->serial() != _loadedSerial || bitmap->version() != _loadedVersion) return nullptr;
+    return bitmap;
 }
 
 void FeGraphic::onContext() {
@@ -234,6 +257,7 @@ void FeGraphic::destroy() {
     key.clear();
     assetsKey.clear();
     assetsClass = FeBitmapClass{};
+    _loadedSerial = 0;
     _imageFrame = nullptr;
     destroyCollections();
     _destroyed = true;

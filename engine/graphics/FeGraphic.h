@@ -97,6 +97,13 @@ public:
 
     bool isDestroyed() const { return _destroyed; }
 
+    // The asset `id` is where the pixels come from (`assetsKey`), and the bitmap now held is that asset's
+    // picture as it was loaded.
+    void setLoadedFromAsset(const std::string& id);
+    // The bitmap while it is still the asset's picture as loaded: neither drawn on nor swapped for
+    // another (a flash's silhouette). Null once it is either.
+    std::shared_ptr<platform::BitmapData> untouchedAssetBitmap() const;
+
 protected:
     std::shared_ptr<FeImageFrame> _imageFrame;
     std::shared_ptr<platform::Tilesheet> _tilesheet;
@@ -109,9 +116,13 @@ protected:
     int32_t _useCount = 0;
     bool _destroyOnNoUse = true;
     bool _destroyed = false;
+    // Which bitmap held the asset's pixels as loaded, and at which of its changes; 0 for none.
+    uint64_t _loadedSerial = 0;
+    uint64_t _loadedVersion = 0;
 
 private:
     void destroyCollections();
+    void rememberLoadedBitmap();
     // A reload may bring a smaller picture; frames cut from the old one must not read past the new edges.
     void fitFramesToBitmap();
 };

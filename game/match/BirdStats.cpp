@@ -49,10 +49,16 @@ std::optional<double> ranged(const Json& data, const char* key, const std::strin
     return v;
 }
 
-// Its range keeps a rating well inside a 32-bit number.
+// Its range keeps a rating within a 32-bit number, whose ends are whole; a fraction within it is said as
+// the range is, once.
 int32_t rating(const Json& data, const char* key, const std::string& source) {
     const std::optional<double> v = ranged(data, key, source);
-    return v ? static_cast<int32_t>(std::trunc(*v)) : 0;
+    if (!v) return 0;
+    const double whole = std::trunc(*v);
+    if (whole != *v)
+        MatchLog::warn("The bird description " + (source.empty() ? std::string() : source + " ") + "gives " +
+                       key + " " + numberText(*v) + ", not a whole number; using " + numberText(whole));
+    return static_cast<int32_t>(whole);
 }
 
 } // namespace

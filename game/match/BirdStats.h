@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <iosfwd>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,11 +34,11 @@ struct BirdStats {
     double chanceToShoot = 0.8;
     double aggression = 10;
 
-    // A description read once, member by member: a member that is missing or not a number reads as 0
-    // (the ratings truncated to whole numbers), a missing or unknown special as none, and missing turn
-    // limits as absent. Anything but an object reads as a description without members. A number outside
-    // its range in BIRD_STAT_RANGES is logged, naming the description by `source`, and the nearer end of
-    // the range is used (for a rating, before it is truncated).
+    // A description read once, member by member: a member that is missing or not a number reads as 0, a
+    // missing or unknown special as none, and missing turn limits as absent. Anything but an object reads
+    // as a description without members. A number outside its range in BIRD_STAT_RANGES is logged, naming
+    // the description by `source`, and the nearer end of the range is used. A rating is a 32-bit whole
+    // number: one written with a fraction is truncated towards zero, and that is logged too.
     static BirdStats fromJson(const nlohmann::ordered_json& description, const std::string& source = "");
 
     bool operator==(const BirdStats&) const = default;
@@ -51,19 +52,22 @@ inline constexpr BirdStats DEFAULT_BIRD{};
 // flies, while a thrust of 1e308, or a turning limit of -1e308, would make it not a number within a few
 // frames. Accuracy is held to its scale, 0 (wild) to 1 (perfect), beyond which the aim of a computer
 // bird's shot leaves the finite numbers. The ratings are only ever compared, a tackler's attack against
-// the tackled bird's defence, yet a rating below zero or in the billions is a slip of the pen rather than
-// a stronger bird, so they are held to 0 to 1000 (the shipped birds' lie between 3 and 8). The chance to
-// shoot and the aggression are read by nothing but a comparison either, and keep any value.
+// the tackled bird's defence, so any 32-bit whole number serves, below zero included; only a value past
+// that range has to give way to its nearer end. The chance to shoot and the aggression are read by
+// nothing but a comparison either, and keep any value.
 struct BirdStatRange {
     std::string_view key;
     double min;
     double max;
 };
+inline constexpr double RATING_MIN = std::numeric_limits<int32_t>::min();
+inline constexpr double RATING_MAX = std::numeric_limits<int32_t>::max();
 inline constexpr BirdStatRange BIRD_STAT_RANGES[] = {
-    {"carrySpeed", 0, 10000},    {"flySpeed", 0, 10000},       {"thrustPower", 0, 100000},
-    {"angularSpeed", 0, 100000}, {"maxTackleSpeed", 0, 20000}, {"maxTurnSpeedWhileFlapping", 0, 10000},
-    {"maxTurnSpeed", 0, 10000},  {"accuracy", 0, 1},           {"attack", 0, 1000},
-    {"defense", 0, 1000},
+    {"carrySpeed", 0, 10000},           {"flySpeed", 0, 10000},
+    {"thrustPower", 0, 100000},         {"angularSpeed", 0, 100000},
+    {"maxTackleSpeed", 0, 20000},       {"maxTurnSpeedWhileFlapping", 0, 10000},
+    {"maxTurnSpeed", 0, 10000},         {"accuracy", 0, 1},
+    {"attack", RATING_MIN, RATING_MAX}, {"defense", RATING_MIN, RATING_MAX},
 };
 
 // The description's names of the special moves: "boost", "duckBoost", "teleport", "shout", "burst".

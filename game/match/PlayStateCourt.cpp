@@ -9,6 +9,7 @@
 #include "engine/core/base/FeTypedGroup.h"
 #include "engine/graphics/FeSpriteUtil.h"
 #include "engine/graphics/frames/FeTileFrames.h"
+#include "engine/math/FeMath.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/text/FeText.h"
@@ -316,16 +317,27 @@ void PlayState::ballTouchBreakable(const std::shared_ptr<feather::FeObject>& til
     // A shot prediction's ball runs against the real court and must leave it as it is.
     if (auto item = std::dynamic_pointer_cast<Item>(ball); item && item->simulated) return;
     auto t = std::dynamic_pointer_cast<feather::FeTile>(tile);
-    if (!t || !map || map->widthInTiles <= 0) return;
-    // The window is taken from the touched cell itself, not from its place on screen, so it holds the
-    // touched tile whatever the court's size and offset: three columns left to two right, two rows up
-    // to three down.
-    const int32_t col = t->mapIndex % map->widthInTiles;
-    const int32_t row = t->mapIndex / map->widthInTiles;
-    for (int32_t i = col - 3; i <= col + 2; ++i) {
-        for (int32_t j = row - 2; j <= row + 3; ++j) {
+    if (!t || !map || map->widthInTiles <= 0 || blockSize <= 0) return;
+    const int64_t col = t->mapIndex % map->widthInTiles;
+    const int64_t row = t->mapIndex / map->widthInTiles;
+    // The window is six by six cells counted from the tile's place on screen, three columns left of it
+    // to two right and six rows up to one up: on a court of 120 by 64 that is the touched cell's column
+    // to five right of it, and two rows above it to three below.
+    const int64_t c = feather::FeMath::toInt(t->x / blockSize);
+    const int64_t r = feather::FeMath::toInt(t->y / blockSize);
+    int64_t left = c - 3, top = r - 6;
+    // Other sizes place the court elsewhere on screen, and there the window may miss the touched cell
+    // altogether (the courts of 104 by 58): it is then laid over the cell as a court of 120 by 64 lays it,
+    // so the ball still breaks what it touched.
+    if (col < left || col > left + 5 || row < top || row > top + 5) {
+        left = col;
+        top = row - 2;
+    }
+    for (int64_t i = left; i <= left + 5; ++i) {
+        for (int64_t j = top; j <= top + 5; ++j) {
             if (i < 0 || j < 0 || i >= map->widthInTiles || j >= map->heightInTiles) continue;
-            if (map->getTile(i, j) == BREAKABLE_TILE) map->setTile(i, j, 0, true);
+            const auto x = static_cast<int32_t>(i), y = static_cast<int32_t>(j);
+            if (map->getTile(x, y) == BREAKABLE_TILE) map->setTile(x, y, 0, true);
         }
     }
 }

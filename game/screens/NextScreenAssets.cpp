@@ -50,7 +50,7 @@ void NextScreenAssets::arrived(const std::string& id, const std::shared_ptr<plat
     // Under the asset id, as the next screen's sprites look it up when they load the picture by its id.
     auto graphic = FeG::bitmap->add(bitmap, false, id);
     if (!graphic) return;
-    graphic->assetsKey = id;
+    graphic->setLoadedFromAsset(id);
     // Kept through the state switch that clears every graphic not marked so.
     graphic->persist = true;
     _kept.push_back(graphic);

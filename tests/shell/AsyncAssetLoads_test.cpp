@@ -47,9 +47,9 @@ protected:
     }
 
     std::unique_ptr<DefaultAssetLibrary> make() {
-        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
         auto library = std::make_unique<DefaultAssetLibrary>(dir.string());
-        ::testing::internal::GetCapturedStderr();
+        ::testing::internal::GetCapturedStdout();
         return library;
     }
 
@@ -107,20 +107,20 @@ TEST_F(AsyncAssetLoadsTest, AnAssetThatCannotBeReadIsNamedOnceWhenItsLoadsComeBa
     auto library = make();
     int empty = 0;
     const auto count = [&](std::shared_ptr<platform::BitmapData> b) { empty += b == nullptr; };
-    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     library->loadBitmapData("broken", count);
     library->loadBitmapData("unknown", count);
     library->loadBitmapData("broken", count);
     const bool delivered = pollUntilDelivered(*library);
-    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string said = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(delivered);
     EXPECT_EQ(empty, 3);
     EXPECT_EQ(said,
               "Warning: Cannot read the picture \"broken\" from \"assets/story.txt\"; it is not drawn\n");
     // Said already, whichever way it was asked for.
-    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     EXPECT_EQ(library->getBitmapData("broken"), nullptr);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(AsyncAssetLoadsTest, PollingWithNothingAskedStartsNoThread) {

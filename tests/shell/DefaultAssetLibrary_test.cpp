@@ -43,11 +43,14 @@ protected:
         return {{"id", id}, {"path", path}, {"type", type}};
     }
 
-    // Builds a library and returns what it wrote to the standard error stream.
+    // Builds a library and returns what it wrote to standard output, where its warnings go; nothing of
+    // it goes to the standard error stream.
     std::string build(std::unique_ptr<DefaultAssetLibrary>& library, std::vector<std::string> args = {}) {
+        ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
         library = std::make_unique<DefaultAssetLibrary>(dir.string(), std::move(args));
-        return ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        return ::testing::internal::GetCapturedStdout();
     }
     std::string damagedManifestLine(const std::string& reason) const {
         return "Warning: Could not load asset manifest (" + reason + ")\n";

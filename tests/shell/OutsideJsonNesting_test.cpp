@@ -133,9 +133,9 @@ const Reader kReaders[] = {
      [](int depth) {
          OutsideFiles files;
          files.write("manifest", nestedSerialized(depth));
-         ::testing::internal::CaptureStderr();
+         ::testing::internal::CaptureStdout();
          game::DefaultAssetLibrary library(files.dir.string());
-         std::string said = ::testing::internal::GetCapturedStderr();
+         std::string said = ::testing::internal::GetCapturedStdout();
          const std::string folder = files.dir.string();
          if (auto at = said.find(folder); at != std::string::npos) said.replace(at, folder.size(), "<dir>");
          return said;

@@ -36,6 +36,10 @@ struct Request {
     const char* id;
 };
 
+// Who says it: the asset library, on standard output, or the game itself (the court selection reading
+// its pictures by path), on the standard error stream.
+enum class Sayer { Library, Game };
+
 struct UnreadableCase {
     const char* name;
     // Relative to the copy.
@@ -44,6 +48,7 @@ struct UnreadableCase {
     std::vector<Request> asked;
     // Word for word; "{dir}" stands for the copy's folder. Empty: nothing is said.
     std::string line;
+    Sayer sayer = Sayer::Library;
 };
 
 void PrintTo(const UnreadableCase& c, std::ostream* os) {
@@ -153,8 +158,9 @@ TEST_P(UnreadableAssetTest, SaysOnceWhatCannotBeRead) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(err, c.line.empty() ? std::string() : withDir(c.line, temp.string()) + "\n");
-    EXPECT_EQ(out, "");
+    const std::string said = c.line.empty() ? std::string() : withDir(c.line, temp.string()) + "\n";
+    EXPECT_EQ(out, c.sayer == Sayer::Library ? said : std::string());
+    EXPECT_EQ(err, c.sayer == Sayer::Game ? said : std::string());
 }
 
 const std::vector<UnreadableCase>& unreadableCases() {
@@ -178,7 +184,8 @@ const std::vector<UnreadableCase>& unreadableCases() {
          "assets/images/pencil.png",
          Spoil::Remove,
          {{Ask::Preview, "assets/images/pencil.png"}},
-         "Warning: Cannot read the picture \"{dir}/assets/images/pencil.png\"; it is not drawn"},
+         "Warning: Cannot read the picture \"{dir}/assets/images/pencil.png\"; it is not drawn",
+         Sayer::Game},
         {"Font",
          "builtin/assets/fonts/Geomanist-Black.otf",
          Spoil::Remove,

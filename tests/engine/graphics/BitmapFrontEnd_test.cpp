@@ -159,6 +159,80 @@ TEST_F(BitmapFrontEndTest, UniqueCopiesOfACachedPictureAreCutFromItWithoutReadin
     EXPECT_EQ(library->loads, 2);
 }
 
+// What happens to the shared picture of an asset before a unique copy of it is asked for.
+enum class SharedPicture { Untouched, DrawnOn, ShowingAnother, BackToItsOwn };
+
+struct UniqueCopyCase {
+    const char* name;
+    SharedPicture before;
+    // Whether the copy is cut from the shared picture rather than read from the asset.
+    bool cut;
+};
+
+void PrintTo(const UniqueCopyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UniqueCopyOfAnAsset : public GraphicsTest, public ::testing::WithParamInterface<UniqueCopyCase> {};
+
+// A unique copy is the asset's own pixels, whatever was drawn on the shared picture or swapped into it;
+// the shared picture is only the quicker way to them while it still holds them as loaded.
+TEST_P(UniqueCopyOfAnAsset, HoldsTheAssetsOwnPixels) {
+    const UniqueCopyCase& c = GetParam();
+    auto shared = cache().add(std::string("assets/images/ball.png"));
+    ASSERT_TRUE(shared);
+    const auto own = shared->bitmap;
+    const auto other = std::make_shared<platform::BitmapData>(8, 8, true, 0xFFFFFFFFu);
+    switch (c.before) {
+    case SharedPicture::Untouched:
+        break;
+    case SharedPicture::DrawnOn:
+        own->fillRect(platform::Rectangle(0, 0, 4, 4), 0xFF00FF00u);
+        break;
+    case SharedPicture::ShowingAnother:
+        shared->set_bitmap(other);
+        break;
+    case SharedPicture::BackToItsOwn:
+        shared->set_bitmap(other);
+        shared->set_bitmap(own);
+        break;
+    }
+    const int loadsBefore = library->loads;
+    auto copy = cache().add(std::string("assets/images/ball.png"), true);
+    ASSERT_TRUE(copy && copy->bitmap);
+    EXPECT_NE(copy->bitmap, shared->bitmap);
+    EXPECT_EQ(copy->assetsKey, "assets/images/ball.png");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(copy->bitmap->getPixel32(x, y), 0xFFFF0000u) << x << "," << y;
+    EXPECT_EQ(library->loads - loadsBefore, c.cut ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, UniqueCopyOfAnAsset,
+                         ::testing::Values(UniqueCopyCase{"Untouched", SharedPicture::Untouched, true},
+                                           UniqueCopyCase{"DrawnOn", SharedPicture::DrawnOn, false},
+                                           UniqueCopyCase{"ShowingAnother", SharedPicture::ShowingAnother,
+                                                          false},
+                                           UniqueCopyCase{"BackToItsOwn", SharedPicture::BackToItsOwn, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A picture read ahead (as the next screen's are) and entered under its asset's id is the asset as loaded.
+TEST_F(BitmapFrontEndTest, APictureReadAheadGivesItsCopiesWithoutReadingTheAssetAgain) {
+    auto ahead =
+        cache().add(library->getBitmapData("assets/images/ball.png"), false, "assets/images/ball.png");
+    ahead->setLoadedFromAsset("assets/images/ball.png");
+    const int loadsBefore = library->loads;
+    auto copy = cache().add(std::string("assets/images/ball.png"), true);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(library->loads, loadsBefore);
+    EXPECT_EQ(copy->bitmap->getPixel32(3, 3), 0xFFFF0000u);
+    // Once drawn on, it is no longer.
+    ahead->bitmap->setPixel32(3, 3, 0xFF0000FFu);
+    auto second = cache().add(std::string("assets/images/ball.png"), true);
+    EXPECT_EQ(library->loads, loadsBefore + 1);
+    EXPECT_EQ(second->bitmap->getPixel32(3, 3), 0xFFFF0000u);
+}
+
 TEST_F(BitmapFrontEndTest, BitmapOfACachedGraphicFindsThatGraphic) {
     auto ball = cache().add(std::string("assets/images/ball.png"));
     EXPECT_EQ(cache().add(ball->bitmap), ball);

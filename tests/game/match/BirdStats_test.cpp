@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -76,9 +77,9 @@ protected:
     void SetUp() override { feather::FeG::teardown(); }
 };
 
-// The attack and defence ratings are held to 0 to 1000 like the bird's other numbers, each value outside
-// said once.
-TEST_P(BirdRatings, AreHeldToTheirRangeAndAValueOutsideIsSaid) {
+// The attack and defence ratings are 32-bit whole numbers, read as written: only a value past that range
+// is held to its nearer end, and a value with a fraction is truncated towards zero; either is said once.
+TEST_P(BirdRatings, AreReadAsThirtyTwoBitWholeNumbers) {
     const RatingCase& c = GetParam();
     for (const char* key : {"attack", "defense"}) {
         game::MatchLog::clear();
@@ -89,22 +90,33 @@ TEST_P(BirdRatings, AreHeldToTheirRangeAndAValueOutsideIsSaid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BirdRatings,
-                         ::testing::Values(RatingCase{"MinusOne", -1, 0, true},
-                                           RatingCase{"LowestInt32", -2147483648LL, 0, true},
-                                           RatingCase{"FarBelow", -1e30, 0, true},
-                                           RatingCase{"FarAbove", 1e30, 1000, true},
+                         ::testing::Values(RatingCase{"MinusFive", -5, -5, false},
                                            RatingCase{"Zero", 0, 0, false}, RatingCase{"Within", 7, 7, false},
-                                           RatingCase{"AtTheBound", 1000, 1000, false},
-                                           RatingCase{"PastTheBound", 1001, 1000, true}),
+                                           RatingCase{"PastAThousand", 1500, 1500, false},
+                                           RatingCase{"LowestInt32", -2147483648LL, INT32_MIN, false},
+                                           RatingCase{"HighestInt32", 2147483647LL, INT32_MAX, false},
+                                           RatingCase{"JustPastTheTop", 2147483648LL, INT32_MAX, true},
+                                           RatingCase{"JustPastTheBottom", -2147483649LL, INT32_MIN, true},
+                                           RatingCase{"FarAbove", 1e30, INT32_MAX, true},
+                                           RatingCase{"FarBelow", -1e30, INT32_MIN, true},
+                                           RatingCase{"AFraction", 2.5, 2, true},
+                                           RatingCase{"ANegativeFraction", -2.5, -2, true},
+                                           RatingCase{"NearlyAThousand", 999.99, 999, true},
+                                           RatingCase{"AWholeNumberWrittenAsReal", 3.0, 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BirdRating, TheLineSaysAWholeRatingAsWritten) {
+TEST(BirdRating, TheLineSaysTheRatingAsWrittenAndWhatIsUsed) {
     feather::FeG::teardown();
-    BirdStats::fromJson(Json{{"attack", -2147483648LL}}, "of bot 1 in \"assets/campaign/3/data.json\"");
-    ASSERT_EQ(game::MatchLog::lines().size(), 1u);
-    EXPECT_EQ(game::MatchLog::lines().back(),
-              "The bird description of bot 1 in \"assets/campaign/3/data.json\" gives attack -2147483648, "
-              "outside 0 to 1000; using 0");
+    BirdStats::fromJson(Json{{"attack", 3000000000LL}, {"defense", 2.5}},
+                        "of bot 1 in \"assets/campaign/3/data.json\"");
+    ASSERT_EQ(game::MatchLog::lines().size(), 2u);
+    EXPECT_EQ(game::MatchLog::lines()[0],
+              "The bird description of bot 1 in \"assets/campaign/3/data.json\" gives attack 3000000000, "
+              "outside -2147483648 to 2147483647; using 2147483647");
+    EXPECT_EQ(
+        game::MatchLog::lines()[1],
+        "The bird description of bot 1 in \"assets/campaign/3/data.json\" gives defense 2.5, not a whole "
+        "number; using 2");
 }
 
 TEST(BirdStatRange, TheLineNamesTheDescriptionTheValueAndWhatIsUsed) {

@@ -53,7 +53,7 @@ TEST(CampaignData, WronglyTypedBotValuesReadAsMissingAndOddEntriesAsNoDescriptio
     std::string error;
     const Json data = CampaignPlayState::readCampaignData(
         std::string(R"({"name": "N", "bots": [{"birdGraphic": "b.png", "accuracy": "high", "attack": 2,
-                       "defense": 2.5, "aggression": 3.5, "special": 7}, 12]})"),
+                       "defense": "3", "aggression": 3.5, "special": 7}, 12]})"),
         "f/", error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(data["name"], "N");
@@ -73,6 +73,54 @@ TEST(CampaignData, WronglyTypedBotValuesReadAsMissingAndOddEntriesAsNoDescriptio
     EXPECT_EQ(bots[1].data, DEFAULT_BIRD);
     EXPECT_EQ(bots[1].birdGraphic, "null");
 }
+
+struct BotRatingCase {
+    const char* name;
+    Json value;
+    int32_t read;
+    // What the line says after the bot and the field; empty when nothing is said.
+    std::string said;
+};
+
+void PrintTo(const BotRatingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BotRating : public ::testing::TestWithParam<BotRatingCase> {};
+
+// A bot entry is its bird's description: its ratings are read as a bird's data.json gives them, whole
+// numbers of 32 bits, and a value written with a fraction or past that range is said in one line that
+// names the bot and the field.
+TEST_P(BotRating, IsReadAsABirdDescriptionReadsIt) {
+    const BotRatingCase& c = GetParam();
+    for (const char* key : {"attack", "defense"}) {
+        MatchLog::clear();
+        Json data = Json::parse(R"({"bots": [{"birdGraphic": "a.png"}, {"birdGraphic": "b.png"}]})");
+        data["bots"][1][key] = c.value;
+        const std::vector<CampaignBot> bots = CampaignPlayState::readBots(data, "assets/campaign/9/");
+        const std::vector<std::string> said = MatchLog::lines();
+        ASSERT_EQ(bots.size(), 2u);
+        EXPECT_EQ(std::string(key) == "attack" ? bots[1].data.attack : bots[1].data.defense, c.read) << key;
+        EXPECT_EQ(bots[1].data, BirdStats::fromJson(data["bots"][1])) << key;
+        if (c.said.empty()) {
+            EXPECT_TRUE(said.empty()) << key;
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1u) << key;
+        EXPECT_EQ(said[0], "The bird description of bot 2 in \"assets/campaign/9/data.json\" gives " +
+                               std::string(key) + " " + c.said);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BotRating,
+    ::testing::Values(BotRatingCase{"Whole", 7, 7, ""}, BotRatingCase{"BelowZero", -5, -5, ""},
+                      BotRatingCase{"PastAThousand", 1500, 1500, ""},
+                      BotRatingCase{"AFraction", 2.5, 2, "2.5, not a whole number; using 2"},
+                      BotRatingCase{"NearlyAThousand", 999.99, 999, "999.99, not a whole number; using 999"},
+                      BotRatingCase{"PastThirtyTwoBits", 1e30, 2147483647,
+                                    "1e+30, outside -2147483648 to 2147483647; using 2147483647"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Records the entries instead of building birds, with the time each came.
 class RecordingCampaign : public CampaignPlayState {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/base/FeG.h"
+#include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTimerManager.h"
 #include "platform/drawing/BitmapData.h"
+#include "platform/files/Assets.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/MatchHarness.h"
 
@@ -81,6 +86,26 @@ TEST_F(ExtendedSpriteTest, SpritesSharingAPictureFlashTogether) {
     ASSERT_EQ(a->graphic, b->graphic);
     a->flash();
     EXPECT_EQ(b->graphic->bitmap, a->whiteBitmap);
+}
+
+// A flash swaps the silhouette into the picture every sprite of the asset shares; a unique copy of the
+// asset asked for meanwhile (a bird entering) is still the asset's own picture.
+TEST_F(ExtendedSpriteTest, AUniqueCopyAskedForDuringAFlashIsTheAssetsOwnPicture) {
+    const std::string id = "assets/images/ball.png";
+    auto sprite = std::make_shared<game::ExtendedSprite>();
+    sprite->loadGraphic(id);
+    ASSERT_TRUE(sprite->graphic && sprite->whiteBitmap);
+    sprite->flash();
+    ASSERT_EQ(sprite->graphic->bitmap, sprite->whiteBitmap);
+    auto copy = feather::FeG::bitmap->add(id, true);
+    auto file = platform::Assets::getBitmapData(id, false);
+    ASSERT_TRUE(copy && copy->bitmap && file);
+    ASSERT_EQ(copy->bitmap->width, file->width);
+    ASSERT_EQ(copy->bitmap->height, file->height);
+    const std::size_t n = static_cast<std::size_t>(file->width) * static_cast<std::size_t>(file->height);
+    EXPECT_TRUE(std::equal(file->pixels(), file->pixels() + n, copy->bitmap->pixels()));
+    // The flash goes on for the sprites that share the picture.
+    EXPECT_EQ(sprite->graphic->bitmap, sprite->whiteBitmap);
 }
 
 // The flash's timer must not keep its sprite alive, nor touch it once it is gone (the address sanitizer

@@ -262,41 +262,60 @@ public:
 struct BrickCase {
     const char* name;
     int width, height;
+    // The first column and row cleared, from the touched cell: the window counted from the tile's place on
+    // screen where that window holds the cell, otherwise the one a court of 120 by 64 lays over it.
+    int left, top;
 };
+
+void PrintTo(const BrickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BreakableWindow : public ::testing::TestWithParam<BrickCase> {};
 
-// Whatever the court's size (and so its place on screen), a ball touching a brick clears the bricks
-// of the six by six cells around the touched one, that one included, and no other.
-TEST_P(BreakableWindow, IsTakenFromTheTouchedCell) {
+// A ball touching a brick clears the bricks of a window of six by six cells and no other: the window
+// counted from the tile's place on screen, three columns left of it to two right and six rows up to one
+// up, where that holds the touched cell.
+TEST_P(BreakableWindow, IsCountedFromTheTilesPlaceOnScreen) {
+    const BrickCase& c = GetParam();
     qvtest::MatchHarness h;
     qvtest::MatchHarness::slots({});
-    auto state =
-        h.enter(std::make_shared<PictureCourt>(brickCourt(GetParam().width, GetParam().height, 6, 5)));
+    auto state = h.enter(std::make_shared<PictureCourt>(brickCourt(c.width, c.height, 6, 5)));
     auto& map = *state->map;
-    // The brick at picture (10, 9) is grid cell (11, 10).
+    // The brick at picture (10, 9) is grid cell (11, 10); a ball of two pixels in its middle touches it
+    // alone, and the tile map hands over the tile at its place on screen.
     const int col = 11, row = 10;
-    auto tile = std::static_pointer_cast<feather::FeTile>(map.tileObjectFor(9)->shared_from_this());
-    tile->mapIndex = row * map.widthInTiles + col;
     auto ball = std::make_shared<game::Ball>();
-    state->ballTouchBreakable(tile, ball);
-    for (int r = 6; r <= 15; ++r) {
-        for (int c = 7; c <= 16; ++c) {
-            const bool inWindow = c >= col - 3 && c <= col + 2 && r >= row - 2 && r <= row + 3;
-            EXPECT_EQ(map.getTile(c, r), inWindow ? 0 : 9) << c << "," << r;
+    ball->set_width(2);
+    ball->set_height(2);
+    ball->x = map.x + col * 15 + 6.5;
+    ball->y = map.y + row * 15 + 6.5;
+    map.overlapsWithCallback(ball);
+    for (int r = 5; r <= 16; ++r) {
+        for (int cc = 6; cc <= 17; ++cc) {
+            const bool brick = cc >= 7 && cc <= 16 && r >= 6 && r <= 15;
+            const bool inWindow =
+                cc >= col + c.left && cc <= col + c.left + 5 && r >= row + c.top && r <= row + c.top + 5;
+            EXPECT_EQ(map.getTile(cc, r), brick && !inWindow ? 9 : 0) << cc << "," << r;
         }
     }
     // A shot prediction's ball breaks nothing.
     auto simulated = std::make_shared<game::Ball>();
     simulated->simulated = true;
+    auto tile = std::static_pointer_cast<feather::FeTile>(map.tileObjectFor(9)->shared_from_this());
     tile->mapIndex = 7 * map.widthInTiles + 15;
     state->ballTouchBreakable(tile, simulated);
     EXPECT_EQ(map.getTile(15, 7), 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Courts, BreakableWindow,
-                         ::testing::Values(BrickCase{"full", 120, 64}, BrickCase{"narrow", 30, 20},
-                                           BrickCase{"odd", 47, 33}),
+                         ::testing::Values(
+                             // At x = 45, y = 66.6 the tile's place gives column + 3 and row + 4.
+                             BrickCase{"standard", 120, 64, 0, -2},
+                             // At x = 37.5: column + 2.
+                             BrickCase{"oneColumnWider", 121, 64, -1, -2},
+                             // At x = 165, y = 111.6 the window would lie right of and below the cell.
+                             BrickCase{"career5", 104, 58, 0, -2}, BrickCase{"narrow", 30, 20, 0, -2}),
                          [](const ::testing::TestParamInfo<BrickCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -10,6 +10,7 @@
 #include "engine/tweens/FeTimerManager.h"
 #include "game/match/AttackEffect.h"
 #include "game/match/Ball.h"
+#include "game/match/BirdStats.h"
 #include "game/match/CrowdMember.h"
 #include "game/match/Goal.h"
 #include "game/match/MemberAt.h"
@@ -115,22 +116,32 @@ TEST_F(Touches, BirdsOfOneSideNeitherStealNorTackle) {
 
 struct StunCase {
     const char* name;
-    int attack, defense;
+    // As the birds' descriptions write them.
+    nlohmann::ordered_json attack, defense;
     bool stunned;
 };
 
+void PrintTo(const StunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TackleStun : public Touches, public ::testing::WithParamInterface<StunCase> {};
 
+// The ratings are compared as the descriptions give them, whatever their size or sign.
 TEST_P(TackleStun, OnlyAStrongerAttackStuns) {
-    yellow->attackRating = GetParam().attack;
-    pink->defenseRating = GetParam().defense;
+    yellow->attackRating = game::BirdStats::fromJson({{"attack", GetParam().attack}}).attack;
+    pink->defenseRating = game::BirdStats::fromJson({{"defense", GetParam().defense}}).defense;
     yellow->tackle->tackling = true;
     state->tackle(yellow, pink);
     EXPECT_EQ(pink->stunned, GetParam().stunned);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratings, TackleStun,
-                         ::testing::Values(StunCase{"stronger", 3, 2, true}, StunCase{"equal", 2, 2, false}),
+                         ::testing::Values(StunCase{"stronger", 3, 2, true}, StunCase{"equal", 2, 2, false},
+                                           StunCase{"pastAThousand", 1500, 1200, true},
+                                           StunCase{"belowZero", 0, -5, true},
+                                           StunCase{"bothPastTheTop", 1e30, 3000000000LL, false},
+                                           StunCase{"fractionsTruncated", 2.9, 2.1, false}),
                          [](const ::testing::TestParamInfo<StunCase>& info) {
                              return std::string(info.param.name);
                          });
