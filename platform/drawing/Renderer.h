@@ -66,6 +66,8 @@ public:
     int tileLayerCopies() const { return _tileLayers.copiesThisFrame(); }
     // Tile parts drawn since the frame began by copies planned straight from their records.
     int tilePartsCopiedStraight() const { return _rectangleCopies.tilePartsCopiedStraight(); }
+    // Upright copies since the renderer was made that passed by their picture's clear blocks.
+    uint64_t copiesPassingClearBlocks() const { return _rectangleCopies.copiesPassingClearBlocks(); }
     // Whether the frame's clear and first draws came from the layer kept of them (0 or 1).
     int firstDrawsLayerCopies() const { return _firstDraws.copiesThisFrame(); }
     // Plain colours drawn into pictures since the renderer was made or retargeted without going over

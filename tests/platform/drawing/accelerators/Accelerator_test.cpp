@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -46,14 +47,18 @@ std::shared_ptr<BitmapData> leftOutPicture(int w, int h, std::mt19937& rng, bool
 // The same pictures for each renderer, so that each keeps its own textures in them. In drawing order: a
 // backdrop over the whole frame (the frame's first draws), a still court of 384 tiles of clear and opaque
 // pixels (a tile layer), sprites of two sheets taking turns as tile parts (copies planned from their
-// records), upright and turned pictures (rectangle copies and triangles), and a translucent colour over
-// the whole frame split along the diagonal SDL does not take for a rectangle (cover strips).
+// records), upright and turned pictures (rectangle copies and triangles), a large picture mostly clear
+// (copies passing its clear blocks by), and a translucent colour over the whole frame split along the
+// diagonal SDL does not take for a rectangle (cover strips).
 struct LeftOutScene {
     std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
     std::shared_ptr<Sprite> crowd = std::make_shared<Sprite>();
     std::shared_ptr<Sprite> cover = std::make_shared<Sprite>();
     std::shared_ptr<Tilesheet> sheets[2];
     std::vector<std::shared_ptr<Bitmap>> pictures;
+    static constexpr int kSparseSide = 600;
+    std::shared_ptr<BitmapData> sparse;
+    std::shared_ptr<Bitmap> sparsePicture;
 
     LeftOutScene() {
         std::mt19937 rng(4242);
@@ -83,6 +88,18 @@ struct LeftOutScene {
             pictures.push_back(p);
         }
 
+        // A picture far larger than the frame and clear but for a few stretches of its rows, upright and
+        // untinted (a copy passing its clear blocks by).
+        sparse = std::make_shared<BitmapData>(kSparseSide, kSparseSide, true, 0x00FF00FFu);
+        for (int y = 0; y < kSparseSide; y += 1 + static_cast<int>(rng() % 3)) {
+            const int from = static_cast<int>(rng() % kSparseSide),
+                      length = 1 + static_cast<int>(rng() % 150);
+            for (int x = from; x < std::min(kSparseSide, from + length); ++x)
+                sparse->setPixel32(x, y, ((rng() % 2 ? 0xFFu : rng() & 0xFF) << 24) | (rng() & 0xFFFFFF));
+        }
+        sparsePicture = std::make_shared<Bitmap>(sparse);
+        root->addChild(sparsePicture);
+
         cover->graphics->beginFill(0x3366CC, 0.4);
         const double l = -1, t = -1, r = kLeftOutW + 1, b = kLeftOutH + 1;
         cover->graphics->drawTriangles({l, t, r, t, r, b, l, b}, {0, 1, 3, 1, 2, 3});
@@ -102,6 +119,10 @@ struct LeftOutScene {
             pictures[i]->alpha = 0.3 + 0.1 * static_cast<double>(i);
         }
         cover->visible = frame % 3 != 2;
+        sparsePicture->x = -150.0 - 3 * frame;
+        sparsePicture->y = -130.0 - 2 * frame;
+        // Changed once: its clear blocks are looked over again.
+        if (frame == 3) sparse->setPixel32(200, 150, 0xFF123456u);
     }
 };
 
@@ -119,6 +140,7 @@ TEST_P(AcceleratorsLeftOut, LeaveEveryFrameByteForByteAsThePlainPathDrawsIt) {
         ASSERT_NE(sdl[i], nullptr);
     }
     int tileLayers = 0, firstDraws = 0, partsCopied = 0;
+    uint64_t passing = 0;
     {
         Renderer accelerated(sdl[0], true), plain(sdl[1], true);
         accelerated.leaveOutAccelerator(leftOut);
@@ -149,12 +171,14 @@ TEST_P(AcceleratorsLeftOut, LeaveEveryFrameByteForByteAsThePlainPathDrawsIt) {
             firstDraws += accelerated.firstDrawsLayerCopies();
             partsCopied += accelerated.tilePartsCopiedStraight();
         }
+        passing = accelerated.copiesPassingClearBlocks();
     }
     // The scene gives each of the accelerators that count their work some to do, unless it was left out.
     const bool all = leftOut == Renderer::kAccelerators;
     EXPECT_EQ(tileLayers > 0, all || leftOut != 1);
     EXPECT_EQ(firstDraws > 0, all || leftOut != 2);
     EXPECT_EQ(partsCopied > 0, all || leftOut != 4);
+    EXPECT_EQ(passing > 0, all || leftOut != 4);
     for (int i = 0; i < 2; ++i) {
         SDL_DestroyRenderer(sdl[i]);
         SDL_FreeSurface(surface[i]);
