@@ -140,15 +140,14 @@ public:
     // by the screen that leads to it.
     static std::vector<std::string> openingPictures(bool editor);
     static std::vector<std::string> openingSounds();
+    // The outline's picture before the outline is drawn on it.
+    static constexpr uint32_t OUTLINE_BACKGROUND = 0x00FFFFFFu;
     virtual void generateLevel();
     virtual void instructionsOverlay();
     // The devices of the enabled human slots: what the how-to-play overlay explains.
     static std::set<Controller> humanControllers();
     virtual void generateNonTileAreas();
     virtual void generateAIMap(const Grid& grid);
-    // A sprite of solid colour covering the rectangle, rounded to whole pixels.
-    static std::shared_ptr<feather::FeSprite> solidStrip(double x, double y, double width, double height,
-                                                         uint32_t colour);
     virtual void addAIBlockedAreas(Grid& grid);
     virtual std::vector<NeighbourTile> getNeighbourTiles(int32_t row, int32_t col, const Grid& grid);
     virtual bool isCollideable(int32_t tile);
