@@ -158,13 +158,16 @@ std::shared_ptr<FeGraphic> FeGraphic::fromGraphic(const std::shared_ptr<FeGraphi
 
 std::shared_ptr<FeGraphic> FeGraphic::fromRectangle(int32_t Width, int32_t Height, uint32_t Color,
                                                     bool Unique, const std::string& Key) {
-    std::string systemKey = std::to_string(Width) + "x" + std::to_string(Height) + ":" +
-                            std::to_string(static_cast<int32_t>(Color));
-    std::string key = graphicCache().generateKey(systemKey, Key, Unique);
+    std::string key = graphicCache().generateKey(rectangleKey(Width, Height, Color), Key, Unique);
     if (auto found = graphicCache().get(key)) return found;
     auto bitmap =
         std::make_shared<platform::BitmapData>(std::max(Width, 0), std::max(Height, 0), true, Color);
     return createGraphic(bitmap, key);
+}
+
+std::string FeGraphic::rectangleKey(int32_t Width, int32_t Height, uint32_t Color) {
+    return std::to_string(Width) + "x" + std::to_string(Height) + ":" +
+           std::to_string(static_cast<int32_t>(Color));
 }
 
 void FeGraphic::dump() {

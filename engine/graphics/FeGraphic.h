@@ -68,6 +68,8 @@ public:
                                                   bool Unique = false, const std::string& Key = "");
     static std::shared_ptr<FeGraphic> fromRectangle(int32_t Width, int32_t Height, uint32_t Color,
                                                     bool Unique = false, const std::string& Key = "");
+    // The key a shared rectangle of that size and colour is cached under.
+    static std::string rectangleKey(int32_t Width, int32_t Height, uint32_t Color);
     static std::shared_ptr<FeGraphic> createGraphic(std::shared_ptr<platform::BitmapData> Bitmap,
                                                     const std::string& Key, bool Unique = false,
                                                     bool Cache = true);

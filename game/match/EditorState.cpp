@@ -52,7 +52,7 @@ void EditorState::create() {
     ballSpawnerAlwaysVisible = true;
     // Made before the court loads (the load may finish inside the match's create and draws the guide
     // lines into it) and added after, as the last member of set-up.
-    grid = std::make_shared<feather::FeTypedGroup<feather::FeSprite>>();
+    grid = std::make_shared<feather::FeSprite>();
     PlayState::create();
     add(grid);
 }
@@ -91,15 +91,19 @@ void EditorState::levelDataOnLoad(const std::shared_ptr<platform::BitmapData>& c
 
 void EditorState::drawGrid() {
     if (grid == nullptr || map == nullptr) return;
-    // Each guide line is a one-pixel strip of its own: lines drawn into a transparent picture of the whole
-    // screen would make and upload 8 MB on the frame the editor opens.
-    grid->clear();
-    const uint32_t colour = 0xFF343533u;
+    grid->makeGraphic(FeG::width, FeG::height, Reg::transparent);
+    feather::LineStyle style;
+    style.color = 0xFF343533u;
+    style.thickness = 1;
     const double mx = map->x, my = map->y, mw = map->get_width(), mh = map->get_height();
-    for (int i = 1; i <= 3; ++i)
-        grid->add(solidStrip(mx, my + mh * 0.25 * i - 0.5, mw, 1, colour));
-    for (int i = 1; i <= 5; ++i)
-        grid->add(solidStrip(mx + mw / 6 * i - 0.5, my, 1, mh, colour));
+    for (int i = 1; i <= 3; ++i) {
+        const double y = my + mh * 0.25 * i;
+        feather::FeSpriteUtil::drawLine(*grid, mx, y, mx + mw, y, &style);
+    }
+    for (int i = 1; i <= 5; ++i) {
+        const double x = mx + mw / 6 * i;
+        feather::FeSpriteUtil::drawLine(*grid, x, my, x, my + mh, &style);
+    }
 }
 
 void EditorState::generateNonTileAreas() {

@@ -42,8 +42,7 @@ public:
     std::shared_ptr<feather::FeTypedGroup<Cursor>> cursors;
     bool firstLoad = false;
     std::shared_ptr<feather::FeText> headingText;
-    // The guide lines, one sprite each.
-    std::shared_ptr<feather::FeTypedGroup<feather::FeSprite>> grid;
+    std::shared_ptr<feather::FeSprite> grid;
 
     void update(double elapsed) override;
     void create() override;

@@ -23,6 +23,7 @@
 #include "game/match/BallSpawner.h"
 #include "game/match/ChargeEffect.h"
 #include "game/match/CrowdMember.h"
+#include "game/match/EditorState.h"
 #include "game/match/Goal.h"
 #include "game/match/Item.h"
 #include "game/match/MatchSound.h"
@@ -109,6 +110,17 @@ std::vector<std::string> PlayState::openingPictures(bool editor) {
 
 std::vector<std::string> PlayState::openingSounds() {
     return {"crowdLoop"};
+}
+
+std::vector<NextScreenAssets::Blank> PlayState::openingBlankPictures(bool editor) {
+    std::vector<NextScreenAssets::Blank> blanks{{FeG::width, FeG::height, OUTLINE_BACKGROUND}};
+    if (editor) blanks.push_back({FeG::width, FeG::height, Reg::transparent});
+    return blanks;
+}
+
+std::vector<NextScreenAssets::Blank> PlayState::blankPicturesOf(const feather::FeState* next) {
+    if (dynamic_cast<const PlayState*>(next) == nullptr) return {};
+    return openingBlankPictures(dynamic_cast<const EditorState*>(next) != nullptr);
 }
 
 void PlayState::create() {

@@ -18,6 +18,7 @@
 #include "game/match/FieldTween.h"
 #include "game/match/StarEffect.h"
 #include "game/match/WallEffect.h"
+#include "game/screens/NextScreenAssets.h"
 
 namespace platform {
 class BitmapData;
@@ -46,7 +47,6 @@ class Goal;
 class Item;
 class Menu;
 struct MenuItemRecord;
-class NextScreenAssets;
 class Player;
 class PongPaddle;
 
@@ -140,15 +140,19 @@ public:
     // by the screen that leads to it.
     static std::vector<std::string> openingPictures(bool editor);
     static std::vector<std::string> openingSounds();
+    // The transparent pictures of the game area it draws its court's outline (and the editor its guide
+    // lines) into, made ahead by the screen that leads to it.
+    static std::vector<NextScreenAssets::Blank> openingBlankPictures(bool editor);
+    // Those of them the state `next` makes: none unless it is a match or the court editor.
+    static std::vector<NextScreenAssets::Blank> blankPicturesOf(const feather::FeState* next);
+    // The outline's picture before the outline is drawn on it.
+    static constexpr uint32_t OUTLINE_BACKGROUND = 0x00FFFFFFu;
     virtual void generateLevel();
     virtual void instructionsOverlay();
     // The devices of the enabled human slots: what the how-to-play overlay explains.
     static std::set<Controller> humanControllers();
     virtual void generateNonTileAreas();
     virtual void generateAIMap(const Grid& grid);
-    // A sprite of solid colour covering the rectangle, rounded to whole pixels.
-    static std::shared_ptr<feather::FeSprite> solidStrip(double x, double y, double width, double height,
-                                                         uint32_t colour);
     virtual void addAIBlockedAreas(Grid& grid);
     virtual std::vector<NeighbourTile> getNeighbourTiles(int32_t row, int32_t col, const Grid& grid);
     virtual bool isCollideable(int32_t tile);

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/core/base/FeG.h"
-#include "engine/core/base/FeTypedGroup.h"
 #include "engine/graphics/FeSpriteUtil.h"
 #include "engine/graphics/frames/FeTileFrames.h"
 #include "engine/math/FeMath.h"
@@ -127,17 +126,15 @@ void PlayState::generateLevel() {
     map->x = (W - map->width) * 0.5;
     map->y = (H - map->height) * 0.5 + H * 0.02;
 
-    // The 4-pixel line along the court's inner edge, centred on it, as four strips of solid colour:
-    // drawn into a transparent picture of the whole screen it would make and upload 8 MB on the frame
-    // the court opens, for a line that covers a few thousand pixels. Top and bottom span the corners.
-    const double thickness = 4.0, half = thickness / 2;
-    const double ox = map->x + blockSize, oy = map->y + blockSize;
-    const double ow = map->width - 2.0 * blockSize, oh = map->height - 2.0 * blockSize;
-    auto outline = std::make_shared<feather::FeTypedGroup<feather::FeSprite>>();
-    outline->add(solidStrip(ox - half, oy - half, ow + thickness, thickness, outlineColour));
-    outline->add(solidStrip(ox - half, oy + oh - half, ow + thickness, thickness, outlineColour));
-    outline->add(solidStrip(ox - half, oy + half, thickness, oh - thickness, outlineColour));
-    outline->add(solidStrip(ox + ow - half, oy + half, thickness, oh - thickness, outlineColour));
+    // The 4-pixel line along the court's inner edge, on a transparent picture of the whole game area.
+    auto outline = std::make_shared<feather::FeSprite>(0, 0);
+    outline->makeGraphic(FeG::width, FeG::height, OUTLINE_BACKGROUND);
+    feather::LineStyle line;
+    line.color = outlineColour;
+    line.thickness = 4.0;
+    feather::FeSpriteUtil::drawRect(*outline, map->x + blockSize, map->y + blockSize,
+                                    map->width - 2.0 * blockSize, map->height - 2.0 * blockSize,
+                                    OUTLINE_BACKGROUND, &line);
     add(outline);
 
     score1Text = std::make_shared<feather::FeText>(W * 0.5 - 40 - 25, map->y - 44, 50, std::string("0"));
@@ -163,17 +160,6 @@ void PlayState::generateLevel() {
 
     generateNonTileAreas();
     instructionsOverlay();
-}
-
-std::shared_ptr<feather::FeSprite> PlayState::solidStrip(double x, double y, double width, double height,
-                                                         uint32_t colour) {
-    // Whole pixels, as a line drawn on whole pixels covers them; the picture of a size and colour is
-    // shared by every strip that has them.
-    const double left = std::round(x), top = std::round(y);
-    auto strip = std::make_shared<feather::FeSprite>(left, top);
-    strip->makeGraphic(std::max(1, static_cast<int32_t>(std::round(x + width) - left)),
-                       std::max(1, static_cast<int32_t>(std::round(y + height) - top)), colour);
-    return strip;
 }
 
 void PlayState::generateAIMap(const Grid& grid) {

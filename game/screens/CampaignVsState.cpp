@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/base/FeG.h"
+#include "engine/core/loop/FeGame.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeCamera.h"
@@ -158,7 +159,8 @@ void CampaignVsState::create() {
     add(birdLeft);
     add(birdRight);
 
-    match = std::make_shared<NextScreenAssets>(PlayState::openingPictures(false), PlayState::openingSounds());
+    match = std::make_shared<NextScreenAssets>(PlayState::openingPictures(false), PlayState::openingSounds(),
+                                               PlayState::openingBlankPictures(false));
     match->start();
 }
 
@@ -195,7 +197,8 @@ void CampaignVsState::destroy() {
     // A portrait not read yet is then never read.
     _portraitLoad = nullptr;
     _portraitFile.clear();
-    if (match) match->release();
+    if (match)
+        match->release(PlayState::blankPicturesOf(FeG::game ? FeG::game->_requestedState.get() : nullptr));
     match = nullptr;
 }
 

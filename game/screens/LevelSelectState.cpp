@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/base/FeG.h"
+#include "engine/core/loop/FeGame.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/FeSound.h"
@@ -91,7 +92,8 @@ void LevelSelectState::create() {
     std::vector<std::string> pictures = PlayState::openingPictures(false);
     for (const std::string& id : PlayState::openingPictures(true))
         if (std::find(pictures.begin(), pictures.end(), id) == pictures.end()) pictures.push_back(id);
-    nextScreen = std::make_shared<NextScreenAssets>(std::move(pictures), PlayState::openingSounds());
+    nextScreen = std::make_shared<NextScreenAssets>(std::move(pictures), PlayState::openingSounds(),
+                                                    PlayState::openingBlankPictures(true));
     nextScreen->start();
 
     loadLevels();
@@ -173,7 +175,9 @@ void LevelSelectState::destroy() {
     subMenu = nullptr;
     headingText = nullptr;
     feather::FeState::destroy();
-    if (nextScreen) nextScreen->release();
+    if (nextScreen)
+        nextScreen->release(
+            PlayState::blankPicturesOf(FeG::game ? FeG::game->_requestedState.get() : nullptr));
     nextScreen = nullptr;
 }
 

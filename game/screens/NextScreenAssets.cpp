@@ -9,18 +9,22 @@
 #include "platform/files/AssetLibrary.h"
 #include "platform/files/AssetType.h"
 #include "platform/files/Assets.h"
+#include "platform/files/PictureLoad.h"
 #include "platform/sound/Sound.h"
 
 namespace game {
 
 using feather::FeG;
 
-NextScreenAssets::NextScreenAssets(std::vector<std::string> pictures, std::vector<std::string> sounds)
-    : _pictures(std::move(pictures)), _sounds(std::move(sounds)) {}
+NextScreenAssets::NextScreenAssets(std::vector<std::string> pictures, std::vector<std::string> sounds,
+                                   std::vector<Blank> blanks)
+    : _pictures(std::move(pictures)), _sounds(std::move(sounds)), _blanks(std::move(blanks)) {}
 
 void NextScreenAssets::start() {
     if (_started) return;
     _started = true;
+    for (const Blank& blank : _blanks)
+        _blankLoads.push_back(platform::PictureLoad::blank(blank.width, blank.height, blank.colour));
     std::weak_ptr<NextScreenAssets> weak = weak_from_this();
     // Found as the sound front end finds an id: a sound first, else music. Decoded on the worker too,
     // for a few seconds of music take longer to decode than several frames.
@@ -58,11 +62,28 @@ void NextScreenAssets::arrived(const std::string& id, const std::shared_ptr<plat
 
 bool NextScreenAssets::ready() const {
     if (!FeG::bitmap || _soundsArrived < _sounds.size()) return false;
+    if (_blankLoads.size() < _blanks.size()) return false;
+    for (const auto& load : _blankLoads)
+        if (!load->done()) return false;
     return std::all_of(_pictures.begin(), _pictures.end(),
                        [](const std::string& id) { return FeG::bitmap->checkCache(id); });
 }
 
-void NextScreenAssets::release() {
+void NextScreenAssets::release(const std::vector<Blank>& used) {
+    if (!_released && FeG::bitmap) {
+        for (std::size_t i = 0; i < _blankLoads.size(); ++i) {
+            const Blank& blank = _blanks[i];
+            if (std::none_of(used.begin(), used.end(), [&blank](const Blank& b) {
+                    return b.width == blank.width && b.height == blank.height && b.colour == blank.colour;
+                }))
+                continue;
+            const std::string key = feather::FeGraphic::rectangleKey(blank.width, blank.height, blank.colour);
+            // What makeGraphic would have made under that key: the bitmap as it is, shared.
+            if (auto picture = _blankLoads[i]->picture(); picture && !FeG::bitmap->checkCache(key))
+                FeG::bitmap->add(picture, false, key);
+        }
+    }
+    _blankLoads.clear();
     _released = true;
     for (const auto& graphic : _kept)
         graphic->persist = feather::FeGraphic::defaultPersist;

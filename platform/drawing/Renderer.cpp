@@ -389,13 +389,17 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend, Made made, con
     draw.clear();
 }
 
-void Renderer::useWhiteTexture(SDL_Texture*& tex) {
+SDL_Texture* Renderer::whiteTexture() {
     if (!_white) {
         _white = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
         const uint32_t white = 0xFFFFFFFFu;
         if (_white) SDL_UpdateTexture(_white, nullptr, &white, 4);
     }
-    if (!_white) return;
+    return _white;
+}
+
+void Renderer::useWhiteTexture(SDL_Texture*& tex) {
+    if (!whiteTexture()) return;
     tex = _white;
     for (auto& v : _vertices)
         v.tex_coord = SDL_FPoint{0.5f, 0.5f};

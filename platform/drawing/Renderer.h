@@ -11,6 +11,7 @@
 #include "platform/drawing/accelerators/AcceleratorHost.h"
 #include "platform/drawing/accelerators/CoverStrips.h"
 #include "platform/drawing/accelerators/FirstDrawsLayer.h"
+#include "platform/drawing/accelerators/PlainColoursInPictures.h"
 #include "platform/drawing/accelerators/RectangleCopies.h"
 #include "platform/drawing/accelerators/SoftwareClear.h"
 #include "platform/drawing/accelerators/SoftwareTriangles.h"
@@ -65,12 +66,18 @@ public:
     int tileLayerCopies() const { return _tileLayers.copiesThisFrame(); }
     // Tile parts drawn since the frame began by copies planned straight from their records.
     int tilePartsCopiedStraight() const { return _rectangleCopies.tilePartsCopiedStraight(); }
+    // Upright copies since the renderer was made that passed by their picture's clear blocks.
+    uint64_t copiesPassingClearBlocks() const { return _rectangleCopies.copiesPassingClearBlocks(); }
     // Whether the frame's clear and first draws came from the layer kept of them (0 or 1).
     int firstDrawsLayerCopies() const { return _firstDraws.copiesThisFrame(); }
+    // Plain colours drawn into pictures since the renderer was made or retargeted without going over
+    // the area they cover twice.
+    uint64_t plainColoursTakenInPictures() const { return _plainColours.taken(); }
     // The accelerators it asks, in this order: the software clear, the tile layers, the first draws'
-    // layer, the cover strips, the rectangle copies and the software triangles. Leaving one out before
-    // drawing changes what frames cost, never their pixels: tests and measurements leave them out.
-    static constexpr size_t kAccelerators = 6;
+    // layer, the cover strips, the rectangle copies, the software triangles and the plain colours in
+    // pictures. Leaving one out before drawing changes what frames cost, never their pixels: tests and
+    // measurements leave them out.
+    static constexpr size_t kAccelerators = 7;
     void leaveOutAccelerator(size_t at);
     // Draws the object with its own transform, alpha and scroll rectangle under `parent`.
     void renderTree(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor);
@@ -108,6 +115,7 @@ private:
     // What the accelerators read and ask of the renderer.
     SDL_Surface* softwareTarget() const override { return _softwareTarget; }
     SDL_Texture* textureOf(BitmapData& bitmap) override { return texture(bitmap); }
+    SDL_Texture* whiteTexture() override;
     bool texturesKeptInBitmaps() const override { return _cacheInBitmaps; }
     bool drawingIntoUnpremultiplied() const override { return _unpremultiplied != nullptr; }
     bool cutToPolygon() const override { return !_clipPolygon.empty(); }
@@ -194,10 +202,12 @@ private:
     CoverStrips _coverStrips;
     RectangleCopies _rectangleCopies;
     SoftwareTriangles _softwareTriangles;
+    PlainColoursInPictures _plainColours;
     Accelerator _leftOut; // declines everything
     // Asked in this order at every step of a draw; each answers only at the steps it serves.
     std::array<Accelerator*, kAccelerators> _accelerators{
-        &_softwareClear, &_tileLayers, &_firstDraws, &_coverStrips, &_rectangleCopies, &_softwareTriangles};
+        &_softwareClear,   &_tileLayers,        &_firstDraws,  &_coverStrips,
+        &_rectangleCopies, &_softwareTriangles, &_plainColours};
 };
 
 } // namespace platform

@@ -38,6 +38,10 @@ struct PictureLoadQueue {
     }
 };
 
+// The largest blank picture made: the largest a decoded one may be.
+constexpr int kMaxBlankSide = 16384;
+constexpr std::int64_t kMaxBlankPixels = std::int64_t{32} << 20;
+
 PictureLoadQueue& pictureLoads() {
     static PictureLoadQueue queue;
     return queue;
@@ -98,6 +102,18 @@ PictureLoad::PictureLoad(std::string File, std::uint32_t MaxWidth, std::uint32_t
 std::shared_ptr<PictureLoad> PictureLoad::start(const std::string& file, std::uint32_t maxWidth,
                                                 std::uint32_t maxHeight, Reduction reduction) {
     auto load = std::make_shared<PictureLoad>(file, maxWidth, maxHeight, reduction);
+    enqueue(load);
+    return load;
+}
+
+std::shared_ptr<PictureLoad> PictureLoad::blank(int width, int height, std::uint32_t colour) {
+    auto load = std::make_shared<PictureLoad>(std::string(), 0, 0);
+    load->_blank = Blank{width, height, colour};
+    enqueue(load);
+    return load;
+}
+
+void PictureLoad::enqueue(const std::shared_ptr<PictureLoad>& load) {
     PictureLoadQueue& queue = pictureLoads();
     {
         std::lock_guard<std::mutex> lock(queue.mutex);
@@ -105,7 +121,6 @@ std::shared_ptr<PictureLoad> PictureLoad::start(const std::string& file, std::ui
         if (!queue.thread.joinable()) queue.thread = std::thread(&PictureLoad::serve);
     }
     queue.wake.notify_one();
-    return load;
 }
 
 void PictureLoad::waitForAll() {
@@ -124,6 +139,16 @@ bool PictureLoad::fits(std::uint32_t width, std::uint32_t height) const {
 
 void PictureLoad::run() {
     State outcome = State::FAILED;
+    if (_blank) {
+        const Blank b = *_blank;
+        if (b.width > 0 && b.height > 0 && b.width <= kMaxBlankSide && b.height <= kMaxBlankSide &&
+            static_cast<std::int64_t>(b.width) * b.height <= kMaxBlankPixels) {
+            _picture = std::make_shared<BitmapData>(b.width, b.height, true, b.colour);
+            outcome = State::LOADED;
+        }
+        _state.store(outcome, std::memory_order_release);
+        return;
+    }
     _failure = FileSystem::existsOrLink(file) ? BitmapData::LoadFailure::NOT_A_FILE
                                               : BitmapData::LoadFailure::MISSING;
     if (FileSystem::isRegularFile(file)) {

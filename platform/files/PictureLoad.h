@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/drawing/BitmapData.h"
@@ -12,7 +13,8 @@ namespace platform {
 // A picture read from a file on a thread of its own, so that no frame waits for a decode. The file's
 // header is read first: a picture larger than the load's bound is refused without being decoded.
 // Loads are carried out one at a time, in the order they were started; a load whose last holder lets
-// go of it before its turn is never read.
+// go of it before its turn is never read. The same thread also makes pictures of one colour ahead of the
+// frame that needs them (blank), where filling fresh memory with a large one would hold that frame.
 class PictureLoad {
 public:
     enum class State : std::uint8_t { WAITING, LOADED, FAILED, TOO_LARGE };
@@ -30,6 +32,9 @@ public:
     // A side of 0 in the bound leaves that side to the limits every picture has.
     static std::shared_ptr<PictureLoad> start(const std::string& file, std::uint32_t maxWidth = 0,
                                               std::uint32_t maxHeight = 0, Reduction reduction = {});
+    // A transparent-capable picture of `width` by `height` pixels, all `colour`, as BitmapData makes it;
+    // a size no picture may have fails.
+    static std::shared_ptr<PictureLoad> blank(int width, int height, std::uint32_t colour);
     // Waits until every load started so far is done or dropped.
     static void waitForAll();
 
@@ -61,6 +66,14 @@ private:
     std::shared_ptr<BitmapData> _picture;
     // Written before the state, read after it.
     BitmapData::LoadFailure _failure = BitmapData::LoadFailure::NONE;
+    // A blank picture's, made in place of reading `file`.
+    struct Blank {
+        int width, height;
+        std::uint32_t colour;
+    };
+    std::optional<Blank> _blank;
+    // Queues the load for the loading thread.
+    static void enqueue(const std::shared_ptr<PictureLoad>& load);
 };
 
 } // namespace platform

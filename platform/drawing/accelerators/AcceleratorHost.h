@@ -19,6 +19,9 @@ public:
     virtual bool texturesKeptInBitmaps() const = 0;
     // The texture a bitmap is drawn from, brought up to date with its pixels (none: it draws nothing).
     virtual SDL_Texture* textureOf(BitmapData& bitmap) = 0;
+    // The 1 by 1 white texture that blended plain colours are drawn through, made on first use (none: it
+    // could not be made).
+    virtual SDL_Texture* whiteTexture() = 0;
     // Whether the target is a transparent bitmap's own pixels, kept premultiplied while drawn into.
     virtual bool drawingIntoUnpremultiplied() const = 0;
     // Whether drawing is cut to the polygon of a turned scroll rectangle.

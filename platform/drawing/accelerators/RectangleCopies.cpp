@@ -380,6 +380,9 @@ bool RectangleCopies::ready(const Target& t, const Source& source, const Copy& c
     r.color = copy.color;
     r.blend = blend;
     r.targetAlpha = t.targetAlpha;
+    r.sx = copy.from.x;
+    r.sy = copy.from.y;
+    r.clear = nullptr;
     if (copy.way == Way::STRETCHED) {
         r.to = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(copy.toY) * target->pitch) + copy.toX;
         r.from = source.pixels + static_cast<size_t>(copy.from.y) * source.width + copy.from.x;
@@ -408,8 +411,43 @@ bool RectangleCopies::ready(const Target& t, const Source& source, const Copy& c
     r.from = source.pixels + static_cast<size_t>(sy) * source.width + sx;
     r.w = w;
     r.h = h;
+    r.sx = sx;
+    r.sy = sy;
     r.stretchedFrom = SDL_Rect{0, 0, 0, 0};
     return true;
+}
+
+void RectangleCopies::findClearBlocks(const Source& source, Ready& r) {
+    const SDL_Color c = r.color;
+    if (r.blend && r.stretchedFrom.w == 0 && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)
+        r.clear =
+            _clearBlocks.find(source.serial, source.version, source.pixels, source.width, source.height);
+}
+
+void RectangleCopies::copyPassingClearBlocks(const Ready& r) {
+    ++_passing;
+    constexpr int kBlock = ClearBlocks::kBlock;
+    const int first = r.sx / kBlock, last = (r.sx + r.w - 1) / kBlock;
+    for (int row = 0; row < r.h; ++row) {
+        uint32_t* to = r.to + static_cast<size_t>(row) * r.pitch;
+        const uint32_t* from = r.from + static_cast<size_t>(row) * r.sourceWidth;
+        for (int b = first; b <= last; ++b) {
+            if (!r.clear->any(r.sy + row, b)) continue;
+            int e = b;
+            while (e < last && r.clear->any(r.sy + row, e + 1))
+                ++e;
+            // The run's pixels within the copy, as the whole row would blend them.
+            const int begin = std::max(r.sx, b * kBlock) - r.sx;
+            const int end = std::min(r.sx + r.w, (e + 1) * kBlock) - r.sx;
+#if defined(QV_COPY_AVX512)
+            if (_widest && copyAvx512)
+                pixelAlphaWide(to + begin, 0, from + begin, 0, end - begin, 1);
+            else
+#endif
+                pixelAlphaRow(to + begin, from + begin, end - begin);
+            b = e;
+        }
+    }
 }
 
 bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture,
@@ -487,6 +525,7 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
         }
         Ready r;
         if (!ready(t, source, copy, blend == SDL_BLENDMODE_BLEND, r)) continue;
+        findClearBlocks(source, r);
         // What SDL still holds lands before the first copy made here.
         if (_held.empty()) SDL_RenderFlush(renderer);
         _held.push_back(r);
@@ -518,6 +557,7 @@ RectangleCopies::Quad RectangleCopies::holdQuad(const Source& source, const SDL_
     if (copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(_quads, copy))) return Quad::REFUSED;
     Ready r;
     if (!ready(_quads, source, copy, blend == SDL_BLENDMODE_BLEND, r)) return Quad::NOTHING;
+    findClearBlocks(source, r);
     // What SDL still holds lands before the first copy made here.
     if (_held.empty()) SDL_RenderFlush(_quads.renderer);
     _held.push_back(r);
@@ -561,6 +601,10 @@ void RectangleCopies::make(const Ready& r) {
         return;
     }
     if (r.blend && !modulateColor && !modulateAlpha) {
+        if (r.clear != nullptr) {
+            copyPassingClearBlocks(r);
+            return;
+        }
 #if defined(QV_COPY_AVX512)
         if (_widest && copyAvx512) {
             pixelAlphaWide(r.to, r.pitch, r.from, r.sourceWidth, r.w, r.h);
@@ -608,7 +652,7 @@ bool RectangleCopies::copyTilePart(AcceleratorHost& host, const TilePart& part) 
         _partsTarget = beginQuads(host.sdl(), target) ? PartsTarget::READ : PartsTarget::REFUSED;
         if (_partsTarget == PartsTarget::REFUSED) return false;
     }
-    const Source source{bitmap->pixels(), bitmap->width, bitmap->height};
+    const Source source{bitmap->pixels(), bitmap->width, bitmap->height, bitmap->serial(), bitmap->version()};
     const SDL_BlendMode mode = add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const SDL_ScaleMode scaleMode = part.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     const double bw = bitmap->width, bh = bitmap->height;
@@ -640,8 +684,9 @@ bool RectangleCopies::drawPending(AcceleratorHost& host, PendingDraw& draw) {
     if (onOwnSurface && (draw.mode == SDL_BLENDMODE_BLEND || draw.mode == SDL_BLENDMODE_ADD) &&
         host.softwareRenderer() &&
         this->draw(host.sdl(), target, draw.texture,
-                   {draw.source->pixels(), draw.source->width, draw.source->height}, draw.vertices.data(),
-                   static_cast<int>(draw.vertices.size()),
+                   {draw.source->pixels(), draw.source->width, draw.source->height, draw.source->serial(),
+                    draw.source->version()},
+                   draw.vertices.data(), static_cast<int>(draw.vertices.size()),
                    draw.indices.empty() ? nullptr : draw.indices.data(),
                    static_cast<int>(draw.indices.size()), draw.mode,
                    draw.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest, draw.inTileRun))

@@ -1,7 +1,10 @@
 #pragma once
 // Internal to the platform: includes SDL.
-// Serves sprites_one_graphic_*_vs_copyex and sprites_two_graphics_*_vs_copyex (sprite_bench).
+// Serves sprites_one_graphic_*_vs_copyex and sprites_two_graphics_*_vs_copyex (sprite_bench); passing
+// the clear blocks of large pictures by serves editor_overlay_frame_vs_budget (match_bench) and the software
+// windows of bench/match_window.sh, whose court outline and guide lines are pictures of the whole screen.
 #include "platform/drawing/accelerators/Accelerator.h"
+#include "platform/drawing/accelerators/ClearBlocks.h"
 #include <SDL.h>
 #include <cstdint>
 #include <vector>
@@ -18,25 +21,33 @@ namespace platform {
 // stretches, mirrored pictures, fills) go to SDL in their turn, so the order of drawing stays as asked.
 //
 // As the renderer's accelerator it copies upright pictures and tiles onto the software renderer's own
-// surface, and holds back the copies of a run of tile parts until something else draws.
+// surface, and holds back the copies of a run of tile parts until something else draws. A plain blended
+// copy of a large picture drawn unchanged frame after frame passes its clear blocks by (ClearBlocks): SDL's
+// blitter leaves the target alone under every clear pixel.
 class RectangleCopies final : public Accelerator {
 public:
     // `widest`: rows go through the widest vectors the processor has; else through SSE2 (the same bytes).
     explicit RectangleCopies(bool widest = true) : _widest(widest) {}
 
-    void beginFrame(AcceleratorHost& host, uint64_t frame) override { _partsCopiedStraight = 0; }
+    void beginFrame(AcceleratorHost& host, uint64_t frame) override {
+        _partsCopiedStraight = 0;
+        _clearBlocks.beginFrame(frame);
+    }
     // Holds the copies of a tile part's quads planned straight from its records (holdQuad), when drawing
     // them through the renderer would do just that: the same copies, in the same order.
     bool drawTilePart(AcceleratorHost& host, const TilePart& part) override;
     bool drawPending(AcceleratorHost& host, PendingDraw& draw) override;
     void landHeld() override;
+    void release() override { _clearBlocks.release(); }
     // Tile parts drawn since the frame began by copies planned straight from their records.
     int tilePartsCopiedStraight() const { return _partsCopiedStraight; }
 
-    // What SDL would copy from: the texture's pixels (ARGB8888, `width` to a row).
+    // What SDL would copy from: the texture's pixels (ARGB8888, `width` to a row), and the bitmap they are
+    // (BitmapData::serial and version; 0: not known), whose clear blocks a blended copy may then pass by.
     struct Source {
         const uint32_t* pixels = nullptr;
         int width = 0, height = 0;
+        uint64_t serial = 0, version = 0;
     };
 
     // Draws the triangles (indices, or the vertices three by three when `indexCount` is 0) with `texture`
@@ -80,6 +91,8 @@ public:
 
     // Rectangles copied here so far (the rest went to SDL or drew nothing); held ones count once made.
     uint64_t copiesDrawn() const { return _drawn; }
+    // Of them, those that passed by their picture's clear blocks.
+    uint64_t copiesPassingClearBlocks() const { return _passing; }
 
 private:
     enum class Way : uint8_t { OURS, STRETCHED, SDL, NONE };
@@ -107,7 +120,13 @@ private:
         SDL_Color color;
         bool blend; // else added
         bool targetAlpha;
+        int sx, sy;                    // the source pixel `from` points at (a plain copy's)
+        const ClearBlocks::Map* clear; // a plain blended copy's source's clear blocks, when known
     };
+    // The source's clear blocks, for a copy `make` passes them by in.
+    void findClearBlocks(const Source& source, Ready& r);
+    // A plain blended copy that passes by the source's clear blocks.
+    void copyPassingClearBlocks(const Ready& r);
     void make(const Ready& copy);
     void prefetch(const Ready& copy) const;
     // One rectangle as SDL's search finds it: the six corners of its two triangles, and for a copy made
@@ -135,8 +154,10 @@ private:
 
     std::vector<Copy> _copies; // keeps its room from call to call
     std::vector<Ready> _held;  // likewise
-    Target _quads;             // of beginQuads; no renderer: not begun, or not reproduced
+    ClearBlocks _clearBlocks;
+    Target _quads; // of beginQuads; no renderer: not begun, or not reproduced
     uint64_t _drawn = 0;
+    uint64_t _passing = 0;
     bool _widest;
     // Whether the target's state was read for the tile parts of a drawing and is still good (nothing but
     // their copies drew since), or copies onto it are not made, which nothing in one drawing changes.

@@ -212,29 +212,8 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
     const SDL_Rect whole{0, 0, target->w, target->h};
     if (!SDL_IntersectRect(&clip, &whole, &clip)) return true;
 
-    // SDL's walk over the triangles: each is held until the next shows whether the two make an upright
-    // rectangle, which SDL copies as one; otherwise the held one is drawn as a triangle.
     auto walk = [&](const auto& onTriangle, const auto& onRectangle) {
-        int prev[3] = {-1, -1, -1};
-        for (int i = 0; i < count; i += 3) {
-            int k[3];
-            for (int j = 0; j < 3; ++j)
-                k[j] = indexCount > 0 ? indices[i + j] : SdlQuads::remap(vertices, prev, i + j);
-            if (prev[0] == -1) {
-                std::copy(k, k + 3, prev);
-                continue;
-            }
-            int a = 0, b = 0;
-            if (SdlQuads::formRectangle(vertices, prev, k, a, b)) {
-                const int pair[6] = {prev[0], prev[1], prev[2], k[0], k[1], k[2]};
-                onRectangle(pair);
-                prev[0] = -1;
-            } else {
-                onTriangle(prev);
-                std::copy(k, k + 3, prev);
-            }
-        }
-        if (prev[0] != -1) onTriangle(prev);
+        SdlQuads::walk(vertices, count, indices, indexCount, onTriangle, onRectangle);
     };
     auto ours = [&](const int* k, TriSetup& setup) {
         const SDL_Vertex* v[3] = {&vertices[k[0]], &vertices[k[1]], &vertices[k[2]]};

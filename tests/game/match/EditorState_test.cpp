@@ -1,8 +1,10 @@
 #include "game/match/EditorState.h"
 
 #include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/FeSpriteUtil.h"
 #include "engine/input/FeKey.h"
 #include "engine/math/FePoint.h"
+#include "engine/objects/FeSprite.h"
 #include "engine/text/FeText.h"
 #include "engine/tile/FeTilemap.h"
 #include "game/core/Reg.h"
@@ -10,7 +12,6 @@
 #include "game/match/Cursor.h"
 #include "game/match/EditorBrush.h"
 #include "game/match/MatchSound.h"
-#include "game/match/MemberAt.h"
 #include "game/match/Player.h"
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/Menu.h"
@@ -62,6 +63,23 @@ std::shared_ptr<platform::BitmapData> sampleCourt() {
     image->setPixel32(15, 3, Reg::verticalOrange);
     image->setPixel32(16, 3, Reg::verticalPink);
     return image;
+}
+
+// The guide lines as the editor's set-up gives them: a transparent picture of the game area on which the
+// engine's line drawing draws three rows and five columns of 0xFF343533 across the map.
+std::shared_ptr<platform::BitmapData> guideLinesAsDrawn(feather::FeTilemap& map) {
+    auto sprite = std::make_shared<feather::FeSprite>();
+    sprite->makeGraphic(FeG::width, FeG::height, Reg::transparent, true);
+    feather::LineStyle style;
+    style.color = 0xFF343533u;
+    style.thickness = 1;
+    const double mx = map.x, my = map.y, mw = map.get_width(), mh = map.get_height();
+    for (int i = 1; i <= 3; ++i)
+        feather::FeSpriteUtil::drawLine(*sprite, mx, my + mh * 0.25 * i, mx + mw, my + mh * 0.25 * i, &style);
+    for (int i = 1; i <= 5; ++i)
+        feather::FeSpriteUtil::drawLine(*sprite, mx + mw / 6 * i, my, mx + mw / 6 * i, my + mh, &style);
+    // A copy: the picture goes with the sprite's last use of it.
+    return sprite->get_pixels()->clone();
 }
 
 std::string fileBytes(const std::string& path) {
@@ -134,24 +152,27 @@ TEST_F(EditorStateTest, ShowsTheCourtWithGoalsAsTilesAndNoObjects) {
     EXPECT_EQ(editor->headingText->y, editor->map->y - 38);
     EXPECT_FALSE(editor->score1Text->visible);
     EXPECT_FALSE(editor->score2Text->visible);
-    // Guide lines split the whole map into 4 rows and 6 columns: one-pixel strips of the guide colour,
-    // none of them a picture larger than its line.
-    ASSERT_EQ(editor->grid->length, 8);
-    const double mx = editor->map->x, my = editor->map->y;
-    const double mw = editor->map->get_width(), mh = editor->map->get_height();
-    for (int32_t i = 0; i < editor->grid->length; ++i) {
-        auto line = memberAt(*editor->grid, i);
-        ASSERT_NE(line, nullptr);
-        ASSERT_NE(line->graphic, nullptr);
-        const bool horizontal = i < 3;
-        const double at = horizontal ? my + mh * 0.25 * (i + 1) : mx + mw / 6 * (i - 2);
-        // A one-pixel line may fall on either pixel beside its exact coordinate.
-        EXPECT_NEAR(horizontal ? line->y : line->x, at, 1.0) << i;
-        EXPECT_NEAR(horizontal ? line->x : line->y, horizontal ? mx : my, 1.0) << i;
-        EXPECT_NEAR(horizontal ? line->width : line->height, horizontal ? mw : mh, 1.0) << i;
-        EXPECT_EQ(horizontal ? line->height : line->width, 1) << i;
-        EXPECT_EQ(line->graphic->bitmap->getPixel32(0, 0), 0xFF343533u) << i;
-    }
+    // Guide lines split the whole map into 4 rows and 6 columns, drawn into one transparent picture of
+    // the game area at the top left, pixel for pixel as the engine's line drawing draws them there.
+    ASSERT_NE(editor->grid, nullptr);
+    ASSERT_NE(editor->grid->graphic, nullptr);
+    EXPECT_EQ(editor->grid->x, 0);
+    EXPECT_EQ(editor->grid->y, 0);
+    EXPECT_EQ(editor->grid->frameWidth, FeG::width);
+    EXPECT_EQ(editor->grid->frameHeight, FeG::height);
+    const auto& lines = *editor->grid->get_pixels();
+    const auto expected = guideLinesAsDrawn(*editor->map);
+    ASSERT_EQ(lines.width, expected->width);
+    ASSERT_EQ(lines.height, expected->height);
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < lines.height; ++y)
+        for (int x = 0; x < lines.width; ++x) {
+            differing += lines.getPixel32(x, y) != expected->getPixel32(x, y);
+            drawn += expected->getPixel32(x, y) == 0xFF343533u;
+        }
+    EXPECT_EQ(differing, 0);
+    // Three rows across the map and five columns down it.
+    EXPECT_GE(drawn, static_cast<int>(3 * editor->map->get_width() + 5 * editor->map->get_height()) - 8);
     // Nothing painted over the picture: the loaded court stays as it was.
     EXPECT_EQ(editor->bitmapData->getPixel32(11, 10), Reg::darkBlue);
 }

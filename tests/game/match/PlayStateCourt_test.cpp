@@ -1,11 +1,13 @@
 #include "game/match/PlayState.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "engine/core/base/FeG.h"
-#include "engine/core/base/FeTypedGroup.h"
 #include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/FeSpriteUtil.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/text/FeText.h"
 #include "engine/tile/FeTile.h"
@@ -128,36 +130,116 @@ TEST_F(CourtBuilding, TheBorderRingIsSixAndTheMapSitsCentredAndLow) {
     EXPECT_EQ(state().aiMap->getTile(5, 1), map.getTile(5, 1));
 }
 
-TEST_F(CourtBuilding, TheOutlineIsAFourPixelBandAlongTheInnerEdgeOfNoLargerPictures) {
+TEST_F(CourtBuilding, TheOutlineIsOnePictureOfTheGameAreaWithTheEnginesFourPixelRectangle) {
     auto& s = state();
     // Drawn right after the map.
-    std::shared_ptr<feather::FeTypedGroup<feather::FeSprite>> outline;
+    std::shared_ptr<feather::FeSprite> outline;
     for (int32_t i = 0; i + 1 < s.length && !outline; ++i)
         if (game::memberAt(s, i) == std::static_pointer_cast<feather::FeBasic>(s.map))
-            outline =
-                std::dynamic_pointer_cast<feather::FeTypedGroup<feather::FeSprite>>(game::memberAt(s, i + 1));
+            outline = std::dynamic_pointer_cast<feather::FeSprite>(game::memberAt(s, i + 1));
     ASSERT_NE(outline, nullptr);
-    const double ox = s.map->x + 15, oy = s.map->y + 15;
-    const double ow = s.map->width - 30, oh = s.map->height - 30;
-    // A pixel's centre lies in the band, 2 pixels either side of the inner edge's rectangle, give or take
-    // the half pixel a fractional edge is rounded by.
-    auto inBand = [&](double x, double y) {
-        const bool insideOuter = x > ox - 2.5 && x < ox + ow + 2.5 && y > oy - 2.5 && y < oy + oh + 2.5;
-        const bool insideInner = x > ox + 2.5 && x < ox + ow - 2.5 && y > oy + 2.5 && y < oy + oh - 2.5;
-        return insideOuter && !insideInner;
+    ASSERT_NE(outline->graphic, nullptr);
+    EXPECT_EQ(outline->x, 0);
+    EXPECT_EQ(outline->y, 0);
+    EXPECT_EQ(outline->frameWidth, feather::FeG::width);
+    EXPECT_EQ(outline->frameHeight, feather::FeG::height);
+    // A transparent picture of the game area on which the engine draws the rectangle along the court's
+    // inner edge, its fill clear and its line 4 pixels of the outline's colour.
+    auto expected = std::make_shared<feather::FeSprite>();
+    expected->makeGraphic(feather::FeG::width, feather::FeG::height, 0x00FFFFFFu, true);
+    feather::LineStyle line;
+    line.color = s.outlineColour;
+    line.thickness = 4.0;
+    feather::FeSpriteUtil::drawRect(*expected, s.map->x + 15, s.map->y + 15, s.map->width - 30.0,
+                                    s.map->height - 30.0, 0x00FFFFFFu, &line);
+    const auto& shown = *outline->get_pixels();
+    const auto& drawn = *expected->get_pixels();
+    ASSERT_EQ(shown.width, drawn.width);
+    ASSERT_EQ(shown.height, drawn.height);
+    int differing = 0, lined = 0;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) {
+            differing += shown.getPixel32(x, y) != drawn.getPixel32(x, y);
+            lined += drawn.getPixel32(x, y) == s.outlineColour;
+        }
+    EXPECT_EQ(differing, 0);
+    // Four pixels wide around the inner edge.
+    const double ow = s.map->width - 30.0, oh = s.map->height - 30.0;
+    EXPECT_NEAR(lined, (ow + 4) * (oh + 4) - (ow - 4) * (oh - 4), 4 * (ow + oh) * 0.25);
+}
+
+// The outline as a window of 1280 by 720 shows it, the game area drawn at two thirds of its size, on a
+// court of the shipped size with a goal at each end, one the other's mirror image.
+TEST(CourtOutlineOnScreen, AtTwoThirdsTheBandIsUnbrokenRoundTheCornersAndAlikeOnBothSides) {
+    qvtest::TempDir temp("qv_outline");
+    auto picture = std::make_shared<platform::BitmapData>(120, 64, true, Reg::solidBlack);
+    for (int y = 26; y < 38; ++y)
+        for (int x = 0; x < 2; ++x) {
+            picture->setPixel32(x, y, Reg::goalYellow);
+            picture->setPixel32(119 - x, y, Reg::goalPink);
+        }
+    const std::string file = (temp / "court.png").string();
+    ASSERT_TRUE(picture->savePNG(file));
+    qvtest::MatchHarness harness({true, 1280, 720, 1, true});
+    qvtest::MatchHarness::slots({});
+    auto court = harness.enter(std::make_shared<GeneratedCourt>(file));
+    ASSERT_NE(court->map, nullptr);
+    harness.step(2);
+    const auto frame = harness.frame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->width, 1280);
+    ASSERT_EQ(frame->height, 720);
+    // The outline's colour, give or take what smoothing the scaled picture mixes into it from beside.
+    auto lined = [&](int x, int y) {
+        const uint32_t pixel = frame->getPixel32(x, y);
+        for (int shift : {16, 8, 0})
+            if (std::abs(int((pixel >> shift) & 0xFF) - int((court->outlineColour >> shift) & 0xFF)) > 40)
+                return false;
+        return true;
     };
-    double covered = 0;
-    for (int32_t i = 0; i < outline->length; ++i) {
-        auto side = game::memberAt(*outline, i);
-        ASSERT_NE(side, nullptr);
-        ASSERT_NE(side->graphic, nullptr);
-        EXPECT_EQ(side->graphic->bitmap->getPixel32(0, 0), s.outlineColour);
-        EXPECT_TRUE(inBand(side->x + 0.5, side->y + 0.5)) << i;
-        EXPECT_TRUE(inBand(side->x + side->width - 0.5, side->y + side->height - 0.5)) << i;
-        covered += side->width * side->height;
-    }
-    // The band's area, each pixel once: no side overlaps another.
-    EXPECT_NEAR(covered, (ow + 4) * (oh + 4) - (ow - 4) * (oh - 4), 4 * 4 * 2);
+    // Where the band crosses the court's middle row and the screen's middle column.
+    const int middleRow = static_cast<int>((court->map->y + court->map->height * 0.5) * 2 / 3);
+    int left0 = -1, left1 = -1, right0 = -1, right1 = -1, top0 = -1, top1 = -1, bottom0 = -1, bottom1 = -1;
+    for (int x = 0; x < 1280; ++x)
+        if (lined(x, middleRow)) {
+            int& first = x < 640 ? left0 : right0;
+            if (first < 0) first = x;
+            (x < 640 ? left1 : right1) = x;
+        }
+    for (int y = 0; y < 720; ++y)
+        if (lined(640, y)) {
+            int& first = y < 360 ? top0 : bottom0;
+            if (first < 0) first = y;
+            (y < 360 ? top1 : bottom1) = y;
+        }
+    ASSERT_TRUE(left0 >= 0 && right0 >= 0 && top0 >= 0 && bottom0 >= 0);
+    EXPECT_EQ(left0, 1279 - right1);
+    EXPECT_EQ(left1, 1279 - right0);
+    // Nowhere broken, round the corners included: every row from the top band to the bottom one crosses
+    // both sides, and every column from the left side to the right one crosses both bands.
+    int broken = 0;
+    for (int y = top0; y <= bottom1; ++y)
+        for (auto [x0, x1] : {std::pair{left0, left1}, std::pair{right0, right1}}) {
+            bool seen = false;
+            for (int x = x0; x <= x1; ++x)
+                seen = seen || lined(x, y);
+            broken += !seen;
+        }
+    for (int x = left0; x <= right1; ++x)
+        for (auto [y0, y1] : {std::pair{top0, top1}, std::pair{bottom0, bottom1}}) {
+            bool seen = false;
+            for (int y = y0; y <= y1; ++y)
+                seen = seen || lined(x, y);
+            broken += !seen;
+        }
+    EXPECT_EQ(broken, 0);
+    // Along the sides, goal mouths included, each is the other's mirror image (the corners' round joins
+    // are drawn each its own way).
+    int unlike = 0;
+    for (int y = top1 + 3; y <= bottom0 - 3; ++y)
+        for (int x = left0 - 2; x <= left1 + 2; ++x)
+            unlike += lined(x, y) != lined(1279 - x, y);
+    EXPECT_EQ(unlike, 0);
 }
 
 TEST_F(CourtBuilding, TheGoalRectangleIsFoundFromItsCornerAndPaintedOver) {

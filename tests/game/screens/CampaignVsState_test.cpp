@@ -10,7 +10,9 @@
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeSprite.h"
+#include "engine/tile/FeTilemap.h"
 #include "game/match/CampaignPlayState.h"
+#include "game/match/MemberAt.h"
 #include "game/screens/NextScreenAssets.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/Assets.h"
@@ -75,7 +77,7 @@ TEST_F(VersusIntroTest, AKeyFadesOutOnceThenStartsTheMatch) {
     EXPECT_EQ(match->levelIndex, 1);
 }
 
-TEST_F(VersusIntroTest, TheMatchsPicturesAndSoundsAreDecodedWhileTheIntroShowsAndNotMadeAgain) {
+TEST_F(VersusIntroTest, TheMatchsPicturesAndSoundsAreMadeWhileTheIntroShowsAndNotMadeAgain) {
     const auto pictures = game::PlayState::openingPictures(false);
     auto decoded = [&] {
         for (const auto& id : pictures)
@@ -91,10 +93,23 @@ TEST_F(VersusIntroTest, TheMatchsPicturesAndSoundsAreDecodedWhileTheIntroShowsAn
     std::vector<std::shared_ptr<feather::FeGraphic>> made;
     for (const auto& id : pictures)
         made.push_back(FeG::bitmap->get(id));
+    // Every picture made from here on is newer than this one.
+    const std::uint64_t skippedAt = platform::BitmapData(1, 1).serial();
     h->tapKey(FeKey::SPACE);
     ASSERT_GT(h->framesUntil<game::CampaignPlayState>(60), 0);
     for (std::size_t i = 0; i < pictures.size(); ++i)
         EXPECT_EQ(FeG::bitmap->get(pictures[i]), made[i]) << pictures[i] << " was made again";
+    // The court's outline is drawn on a picture of the game area made while the intro showed.
+    auto match = qvtest::current<game::CampaignPlayState>();
+    for (int wait = 0; wait < 100 && match->map == nullptr; ++wait)
+        h->step();
+    ASSERT_NE(match->map, nullptr);
+    std::shared_ptr<feather::FeSprite> outline;
+    for (int32_t i = 0; i + 1 < match->length && !outline; ++i)
+        if (game::memberAt(*match, i) == std::static_pointer_cast<feather::FeBasic>(match->map))
+            outline = std::dynamic_pointer_cast<feather::FeSprite>(game::memberAt(*match, i + 1));
+    ASSERT_NE(outline, nullptr);
+    EXPECT_LT(outline->get_pixels()->serial(), skippedAt);
 }
 
 struct PadCase {

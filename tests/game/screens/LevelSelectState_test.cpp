@@ -15,8 +15,10 @@
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
+#include "engine/tile/FeTilemap.h"
 #include "game/core/Reg.h"
 #include "game/match/EditorState.h"
+#include "game/match/MemberAt.h"
 #include "game/match/PlayState.h"
 #include "game/screens/LevelPreview.h"
 #include "game/screens/LevelSelector.h"
@@ -353,7 +355,7 @@ struct OpeningCase {
 
 class CourtOpeningTest : public CourtScreenTest, public ::testing::WithParamInterface<OpeningCase> {};
 
-TEST_P(CourtOpeningTest, WhatTheNextScreenOpensWithIsDecodedWhileCourtsAreChosenAndNotMadeAgain) {
+TEST_P(CourtOpeningTest, WhatTheNextScreenOpensWithIsMadeWhileCourtsAreChosenAndNotMadeAgain) {
     const OpeningCase& c = GetParam();
     auto screen = openCourts(0);
     const auto pictures = game::PlayState::openingPictures(c.editor);
@@ -371,6 +373,8 @@ TEST_P(CourtOpeningTest, WhatTheNextScreenOpensWithIsDecodedWhileCourtsAreChosen
     std::vector<std::shared_ptr<feather::FeGraphic>> made;
     for (const auto& id : pictures)
         made.push_back(FeG::bitmap->get(id));
+    // Every picture made from here on is newer than this one.
+    const std::uint64_t chosen = platform::BitmapData(1, 1).serial();
 
     screen->selectedLevel = c.editor ? static_cast<std::int32_t>(screen->boxes.size()) - 1 : 0;
     screen->mainButtonPressed();
@@ -381,6 +385,27 @@ TEST_P(CourtOpeningTest, WhatTheNextScreenOpensWithIsDecodedWhileCourtsAreChosen
         ASSERT_TRUE(current<game::PlayState>());
     for (std::size_t i = 0; i < pictures.size(); ++i)
         EXPECT_EQ(FeG::bitmap->get(pictures[i]), made[i]) << pictures[i] << " was made again";
+    // The transparent pictures of the game area that the court's outline and the editor's guide lines
+    // are drawn on were made while courts were chosen, and only those the screen that opened draws on
+    // were kept.
+    auto court = std::dynamic_pointer_cast<game::PlayState>(FeG::get_state());
+    for (int wait = 0; wait < 100 && court->map == nullptr; ++wait)
+        h->step();
+    ASSERT_NE(court->map, nullptr);
+    std::shared_ptr<feather::FeSprite> outline;
+    for (int32_t i = 0; i + 1 < court->length && !outline; ++i)
+        if (game::memberAt(*court, i) == std::static_pointer_cast<feather::FeBasic>(court->map))
+            outline = std::dynamic_pointer_cast<feather::FeSprite>(game::memberAt(*court, i + 1));
+    ASSERT_NE(outline, nullptr);
+    EXPECT_LT(outline->get_pixels()->serial(), chosen);
+    const std::string gridKey =
+        feather::FeGraphic::rectangleKey(FeG::width, FeG::height, game::Reg::transparent);
+    if (auto editor = std::dynamic_pointer_cast<EditorState>(court)) {
+        ASSERT_NE(editor->grid->get_pixels(), nullptr);
+        EXPECT_LT(editor->grid->get_pixels()->serial(), chosen);
+    } else {
+        EXPECT_FALSE(FeG::bitmap->checkCache(gridKey));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(NextScreens, CourtOpeningTest,

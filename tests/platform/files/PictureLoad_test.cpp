@@ -1,5 +1,6 @@
 #include "platform/files/PictureLoad.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -14,6 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::BitmapData;
 using platform::PictureLoad;
 using platform::PngHeader;
 using State = PictureLoad::State;
@@ -176,5 +178,39 @@ TEST(PictureLoad, ALoadLetGoBeforeItsTurnIsDroppedAndTheOthersStillArrive) {
     for (std::size_t i = 1; i < loads.size(); i += 2)
         EXPECT_EQ(loads[i]->state(), State::LOADED) << i;
 }
+
+// A blank picture is made on the loading thread as BitmapData makes one; a size no picture may have fails.
+struct BlankCase {
+    const char* name;
+    int width, height;
+    uint32_t colour;
+    bool made;
+};
+
+class PictureLoadBlank : public ::testing::TestWithParam<BlankCase> {};
+
+TEST_P(PictureLoadBlank, IsAPictureOfOneColourOrFails) {
+    const BlankCase& c = GetParam();
+    auto load = PictureLoad::blank(c.width, c.height, c.colour);
+    PictureLoad::waitForAll();
+    ASSERT_EQ(load->state(), c.made ? State::LOADED : State::FAILED);
+    if (!c.made) return;
+    auto picture = load->picture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, c.width);
+    EXPECT_EQ(picture->height, c.height);
+    EXPECT_TRUE(picture->transparent);
+    const BitmapData expected(c.width, c.height, true, c.colour);
+    EXPECT_TRUE(
+        std::equal(picture->pixels(), picture->pixels() + size_t(c.width) * c.height, expected.pixels()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PictureLoadBlank,
+    ::testing::Values(BlankCase{"GameArea", 1920, 1080, 0x00FFFFFFu, true},
+                      BlankCase{"OnePixel", 1, 1, 0x80123456u, true}, BlankCase{"Empty", 0, 10, 0u, false},
+                      BlankCase{"Negative", -4, 10, 0u, false}, BlankCase{"TooWide", 16385, 1, 0u, false},
+                      BlankCase{"TooMany", 8192, 8192, 0u, false}),
+    [](const ::testing::TestParamInfo<BlankCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,12 +9,14 @@
 #include "platform/display/Sprite.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/drawing/ColorTransform.h"
+#include "platform/drawing/Graphics.h"
 #include "platform/drawing/Renderer.h"
 #include "platform/drawing/Tilesheet.h"
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -45,14 +47,18 @@ std::shared_ptr<BitmapData> leftOutPicture(int w, int h, std::mt19937& rng, bool
 // The same pictures for each renderer, so that each keeps its own textures in them. In drawing order: a
 // backdrop over the whole frame (the frame's first draws), a still court of 384 tiles of clear and opaque
 // pixels (a tile layer), sprites of two sheets taking turns as tile parts (copies planned from their
-// records), upright and turned pictures (rectangle copies and triangles), and a translucent colour over
-// the whole frame split along the diagonal SDL does not take for a rectangle (cover strips).
+// records), upright and turned pictures (rectangle copies and triangles), a large picture mostly clear
+// (copies passing its clear blocks by), and a translucent colour over the whole frame split along the
+// diagonal SDL does not take for a rectangle (cover strips).
 struct LeftOutScene {
     std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
     std::shared_ptr<Sprite> crowd = std::make_shared<Sprite>();
     std::shared_ptr<Sprite> cover = std::make_shared<Sprite>();
     std::shared_ptr<Tilesheet> sheets[2];
     std::vector<std::shared_ptr<Bitmap>> pictures;
+    static constexpr int kSparseSide = 600;
+    std::shared_ptr<BitmapData> sparse;
+    std::shared_ptr<Bitmap> sparsePicture;
 
     LeftOutScene() {
         std::mt19937 rng(4242);
@@ -82,6 +88,18 @@ struct LeftOutScene {
             pictures.push_back(p);
         }
 
+        // A picture far larger than the frame and clear but for a few stretches of its rows, upright and
+        // untinted (a copy passing its clear blocks by).
+        sparse = std::make_shared<BitmapData>(kSparseSide, kSparseSide, true, 0x00FF00FFu);
+        for (int y = 0; y < kSparseSide; y += 1 + static_cast<int>(rng() % 3)) {
+            const int from = static_cast<int>(rng() % kSparseSide),
+                      length = 1 + static_cast<int>(rng() % 150);
+            for (int x = from; x < std::min(kSparseSide, from + length); ++x)
+                sparse->setPixel32(x, y, ((rng() % 2 ? 0xFFu : rng() & 0xFF) << 24) | (rng() & 0xFFFFFF));
+        }
+        sparsePicture = std::make_shared<Bitmap>(sparse);
+        root->addChild(sparsePicture);
+
         cover->graphics->beginFill(0x3366CC, 0.4);
         const double l = -1, t = -1, r = kLeftOutW + 1, b = kLeftOutH + 1;
         cover->graphics->drawTriangles({l, t, r, t, r, b, l, b}, {0, 1, 3, 1, 2, 3});
@@ -101,6 +119,10 @@ struct LeftOutScene {
             pictures[i]->alpha = 0.3 + 0.1 * static_cast<double>(i);
         }
         cover->visible = frame % 3 != 2;
+        sparsePicture->x = -150.0 - 3 * frame;
+        sparsePicture->y = -130.0 - 2 * frame;
+        // Changed once: its clear blocks are looked over again.
+        if (frame == 3) sparse->setPixel32(200, 150, 0xFF123456u);
     }
 };
 
@@ -118,6 +140,7 @@ TEST_P(AcceleratorsLeftOut, LeaveEveryFrameByteForByteAsThePlainPathDrawsIt) {
         ASSERT_NE(sdl[i], nullptr);
     }
     int tileLayers = 0, firstDraws = 0, partsCopied = 0;
+    uint64_t passing = 0;
     {
         Renderer accelerated(sdl[0], true), plain(sdl[1], true);
         accelerated.leaveOutAccelerator(leftOut);
@@ -148,24 +171,29 @@ TEST_P(AcceleratorsLeftOut, LeaveEveryFrameByteForByteAsThePlainPathDrawsIt) {
             firstDraws += accelerated.firstDrawsLayerCopies();
             partsCopied += accelerated.tilePartsCopiedStraight();
         }
+        passing = accelerated.copiesPassingClearBlocks();
     }
     // The scene gives each of the accelerators that count their work some to do, unless it was left out.
     const bool all = leftOut == Renderer::kAccelerators;
     EXPECT_EQ(tileLayers > 0, all || leftOut != 1);
     EXPECT_EQ(firstDraws > 0, all || leftOut != 2);
     EXPECT_EQ(partsCopied > 0, all || leftOut != 4);
+    EXPECT_EQ(passing > 0, all || leftOut != 4);
     for (int i = 0; i < 2; ++i) {
         SDL_DestroyRenderer(sdl[i]);
         SDL_FreeSurface(surface[i]);
     }
 }
 
+// The renderer's accelerators in its order, and none.
+constexpr const char* kLeftOutNames[] = {
+    "SoftwareClear",   "TileLayers",        "FirstDrawsLayer",        "CoverStrips",
+    "RectangleCopies", "SoftwareTriangles", "PlainColoursInPictures", "NoneLeftOut"};
+static_assert(std::size(kLeftOutNames) == Renderer::kAccelerators + 1);
+
 std::string leftOutCaseName(const ::testing::TestParamInfo<std::tuple<size_t, Uint32>>& info) {
-    const char* names[] = {"SoftwareClear",   "TileLayers",        "FirstDrawsLayer", "CoverStrips",
-                           "RectangleCopies", "SoftwareTriangles", "NoneLeftOut"};
-    static_assert(std::size(names) == Renderer::kAccelerators + 1);
     const bool window = std::get<1>(info.param) == SDL_PIXELFORMAT_XRGB8888;
-    return std::string(names[std::get<0>(info.param)]) + (window ? "_Window" : "_Frame");
+    return std::string(kLeftOutNames[std::get<0>(info.param)]) + (window ? "_Window" : "_Frame");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAndNone, AcceleratorsLeftOut,
@@ -173,5 +201,98 @@ INSTANTIATE_TEST_SUITE_P(EachAndNone, AcceleratorsLeftOut,
                                             ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888),
                                                               Uint32(SDL_PIXELFORMAT_XRGB8888))),
                          leftOutCaseName);
+
+// Drawing into a picture's own pixels (BitmapData::draw): the outline of a rectangle around a clear fill
+// at fractional places, one-pixel lines, a clear circle, triangles of clear and opaque colours in an
+// order whose clear ones part an opaque rectangle, and a translucent fill over what came before, onto
+// pixels of every kind (clear ones of any colour, translucent, opaque).
+void drawPictureScene(Renderer& renderer, uint32_t* pixels, int w, int h) {
+    auto scene = std::make_shared<Sprite>();
+    // Each shape a drawing of its own: one draw each.
+    auto shape = [&scene]() -> Graphics& {
+        auto sprite = std::make_shared<Sprite>();
+        scene->addChild(sprite);
+        return *sprite->graphics;
+    };
+    Graphics& outline = shape();
+    outline.lineStyle(4.0, 0x00FFFF, 1.0);
+    outline.beginFill(0xFFFFFF, 0.0);
+    outline.drawRect(5.25, 4.6, w - 11.5, h - 9.2);
+    outline.endFill();
+    Graphics& lines = shape();
+    lines.lineStyle(1.0, 0x343533, 1.0);
+    for (int i = 1; i <= 3; ++i) {
+        lines.moveTo(2, 2 + (h - 4) * 0.25 * i);
+        lines.lineTo(w - 2, 2 + (h - 4) * 0.25 * i);
+    }
+    for (int i = 1; i <= 5; ++i) {
+        lines.moveTo(2 + (w - 4) / 6.0 * i, 2);
+        lines.lineTo(2 + (w - 4) / 6.0 * i, h - 2);
+    }
+    Graphics& circle = shape();
+    circle.beginFill(0xFF0000, 0.0);
+    circle.drawCircle(w * 0.5, h * 0.5, h * 0.3);
+    circle.endFill();
+    // The two halves of an opaque rectangle with a clear triangle between them, and another after.
+    const std::vector<double> corners = {10, 10, 30, 10, 30, 20, 10, 20, 40, 30, 50, 40, 40, 40};
+    const std::vector<int> order = {0, 1, 2, 4, 5, 6, 0, 2, 3, 4, 6, 5};
+    const int32_t green = static_cast<int32_t>(0xFF00FF00u), clearGreen = 0x0000FF00;
+    const std::vector<int32_t> colours = {green, green, green, green, clearGreen, clearGreen, clearGreen};
+    shape().drawTriangles(corners, order, {}, TriangleCulling::NONE, &colours);
+    Graphics& cover = shape();
+    cover.beginFill(0x3366CC, 0.5);
+    cover.drawRect(w * 0.3, 0, w * 0.2, h);
+    cover.endFill();
+    renderer.beginUnpremultipliedTarget(pixels, w, h, w);
+    renderer.renderContent(*scene, Matrix(), ColorTransform());
+    SDL_RenderFlush(renderer.sdl());
+    renderer.endUnpremultipliedTarget();
+}
+
+class AcceleratorsLeftOutInPictures : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(AcceleratorsLeftOutInPictures, LeaveThePictureByteForByteAsThePlainPathDrawsIt) {
+    const size_t leftOut = GetParam();
+    constexpr int w = 64, h = 48;
+    std::mt19937 rng(99);
+    std::vector<uint32_t> pixels[2];
+    pixels[0].resize(static_cast<size_t>(w) * h);
+    for (uint32_t& p : pixels[0]) {
+        const uint32_t kind = rng() % 3;
+        p = (kind == 0 ? 0u : kind == 1 ? 0xFF000000u : (rng() & 0xFF000000u)) | (rng() & 0xFFFFFF);
+    }
+    pixels[1] = pixels[0];
+    uint64_t taken = 0;
+    for (int i = 0; i < 2; ++i) {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels[i].data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(sdl, nullptr);
+        {
+            Renderer renderer(sdl, false);
+            for (size_t at = 0; at < Renderer::kAccelerators; ++at)
+                if (i == 1 || at == leftOut) renderer.leaveOutAccelerator(at);
+            drawPictureScene(renderer, pixels[i].data(), w, h);
+            if (i == 0) taken = renderer.plainColoursTakenInPictures();
+        }
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    int differing = 0;
+    for (size_t p = 0; p < pixels[0].size(); ++p)
+        differing += pixels[0][p] != pixels[1][p];
+    EXPECT_EQ(differing, 0);
+    // The outline with its clear fill, the lines (those ended, and the last, still open), the clear circle
+    // and the triangles.
+    EXPECT_EQ(taken, leftOut == 6 ? 0u : 5u);
+}
+
+std::string pictureCaseName(const ::testing::TestParamInfo<size_t>& info) {
+    return kLeftOutNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAndNone, AcceleratorsLeftOutInPictures,
+                         ::testing::Range(size_t{0}, Renderer::kAccelerators + 1), pictureCaseName);
 
 } // namespace

@@ -1,0 +1,59 @@
+#include "platform/drawing/accelerators/ClearBlocks.h"
+#include <algorithm>
+
+namespace platform {
+
+void ClearBlocks::beginFrame(uint64_t frame) {
+    _frame = frame;
+    std::erase_if(_maps, [frame](const std::unique_ptr<Map>& map) { return map->lastUsed + 1 < frame; });
+}
+
+const ClearBlocks::Map* ClearBlocks::find(uint64_t serial, uint64_t version, const uint32_t* pixels,
+                                          int width, int height) {
+    if (serial == 0 || pixels == nullptr || width <= 0 || height <= 0 ||
+        int64_t{width} * height < kLeastPixels)
+        return nullptr;
+    auto it = std::find_if(_maps.begin(), _maps.end(),
+                           [serial](const std::unique_ptr<Map>& m) { return m->serial == serial; });
+    if (it == _maps.end()) {
+        auto map = std::make_unique<Map>();
+        map->serial = serial;
+        map->version = version;
+        map->firstSeen = map->lastUsed = _frame;
+        _maps.push_back(std::move(map));
+        return nullptr;
+    }
+    Map& map = **it;
+    map.lastUsed = _frame;
+    if (map.version != version) {
+        map.version = version;
+        map.firstSeen = _frame;
+        map.looked = false;
+        return nullptr;
+    }
+    if (!map.looked) {
+        if (map.firstSeen == _frame) return nullptr;
+        lookOver(map, pixels, width, height);
+    }
+    return &map;
+}
+
+void ClearBlocks::lookOver(Map& map, const uint32_t* pixels, int width, int height) {
+    const int blocks = (width + kBlock - 1) / kBlock;
+    map.words = (blocks + 63) / 64;
+    map.bits.assign(static_cast<size_t>(map.words) * static_cast<size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
+        uint64_t* bits = map.bits.data() + static_cast<size_t>(y) * static_cast<size_t>(map.words);
+        for (int b = 0; b < blocks; ++b) {
+            const int from = b * kBlock, to = std::min(width, from + kBlock);
+            uint32_t seen = 0;
+            for (int x = from; x < to; ++x)
+                seen |= row[x];
+            if (seen >> 24) bits[b >> 6] |= uint64_t{1} << (b & 63);
+        }
+    }
+    map.looked = true;
+}
+
+} // namespace platform
