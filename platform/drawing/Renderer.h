@@ -65,6 +65,10 @@ public:
     int tileLayerCopies() const { return _tileLayers.copiesThisFrame(); }
     // Tile parts drawn since the frame began by copies planned straight from their records.
     int tilePartsCopiedStraight() const { return _rectangleCopies.tilePartsCopiedStraight(); }
+    // Smooth stretches of pictures made since the renderer was made (SDL's own, each kept while frames
+    // use it), and those kept now.
+    uint64_t smoothStretchesMade() const { return _rectangleCopies.stretchesMade(); }
+    size_t smoothStretchesKept() const { return _rectangleCopies.stretchesKept(); }
     // Whether the frame's clear and first draws came from the layer kept of them (0 or 1).
     int firstDrawsLayerCopies() const { return _firstDraws.copiesThisFrame(); }
     // The accelerators it asks, in this order: the software clear, the tile layers, the first draws'

@@ -328,7 +328,7 @@ bool RectangleCopies::takes(const Source& source) {
 
 RectangleCopies::Copy RectangleCopies::plan(const Target& target, const Source& source, const SDL_Vertex& va,
                                             const SDL_Vertex& vb, SDL_Color color, SDL_ScaleMode scale) {
-    Copy copy{{0, 0, 0, 0, 0, 0}, Way::SDL, color, {}, 0, 0, 0, 0};
+    Copy copy{{0, 0, 0, 0, 0, 0}, Way::SDL, color, {}, 0, 0, 0, 0, nullptr};
     const float texW = static_cast<float>(source.width), texH = static_cast<float>(source.height);
     // The rounding of SDL_SW_RenderGeometryRaw: float products truncated, the size measured from the
     // truncated corner.
@@ -362,6 +362,10 @@ RectangleCopies::Copy RectangleCopies::plan(const Target& target, const Source& 
                 copy.way = Way::OURS;
             else if (scale == SDL_ScaleModeNearest && copy.toW > 0 && copy.toH > 0)
                 copy.way = Way::STRETCHED;
+            else if (scale == SDL_ScaleModeLinear && copy.toW > 0 && copy.toH > 0 && copy.toW <= 65535 &&
+                     copy.toH <= 65535 &&
+                     static_cast<size_t>(copy.toW) * static_cast<size_t>(copy.toH) <= kLargestStretch)
+                copy.way = Way::SMOOTH;
         }
     }
     return copy;
@@ -370,6 +374,97 @@ RectangleCopies::Copy RectangleCopies::plan(const Target& target, const Source& 
 bool RectangleCopies::inside(const Target& t, const Copy& copy) {
     return t.visible && copy.toX >= t.clip.x && copy.toY >= t.clip.y &&
            copy.toX + copy.toW <= t.clip.x + t.clip.w && copy.toY + copy.toH <= t.clip.y + t.clip.h;
+}
+
+bool RectangleCopies::smoothTaken(const Target& t, const Copy& copy) {
+    const SDL_Surface* s = t.surface;
+    const bool pastSurface =
+        copy.toX < 0 || copy.toY < 0 || copy.toX + copy.toW > s->w || copy.toY + copy.toH > s->h;
+    return pastSurface || inside(t, copy);
+}
+
+size_t RectangleCopies::StretchHash::operator()(const StretchKey& k) const {
+    size_t h = std::hash<uint64_t>()(k.serial) ^ (std::hash<uint64_t>()(k.version) * 0x9E3779B97F4A7C15ull);
+    for (int v : {k.x, k.y, k.w, k.h, k.toW, k.toH})
+        h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+}
+
+bool RectangleCopies::stretch(const Source& source, Copy& copy) {
+    const size_t pixels = static_cast<size_t>(copy.toW) * static_cast<size_t>(copy.toH);
+    const StretchKey key{source.serial, source.version, copy.from.x, copy.from.y,
+                         copy.from.w,   copy.from.h,    copy.toW,    copy.toH};
+    if (source.serial != 0) {
+        auto found = _stretches.find(key);
+        if (found != _stretches.end()) {
+            found->second.usedInFrame = _frame;
+            copy.stretched = found->second.pixels.data();
+            return true;
+        }
+    }
+    std::vector<uint32_t> made(pixels);
+    // SDL's own stretch, as its blit makes it for the copy: the source cut to the picture, into a
+    // picture of the target's size.
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(source.pixels), source.width, source.height,
+                                           32, source.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(made.data(), copy.toW, copy.toH, 32, copy.toW * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    const bool stretched = from && to && SDL_SoftStretchLinear(from, &copy.from, to, nullptr) == 0;
+    SDL_FreeSurface(to);
+    SDL_FreeSurface(from);
+    if (!stretched) return false;
+    ++_stretchesMade;
+    if (source.serial != 0 && _keptPixels + pixels > kKeptStretchPixels) {
+        // Room first from what this frame has not used.
+        for (auto it = _stretches.begin(); it != _stretches.end();) {
+            if (it->second.usedInFrame != _frame) {
+                _keptPixels -= it->second.pixels.size();
+                it = _stretches.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (source.serial == 0 || _keptPixels + pixels > kKeptStretchPixels) {
+        _passing.push_back(std::move(made));
+        copy.stretched = _passing.back().data();
+        return true;
+    }
+    Stretch& kept = _stretches[key];
+    kept.pixels = std::move(made);
+    kept.usedInFrame = _frame;
+    _keptPixels += pixels;
+    copy.stretched = kept.pixels.data();
+    return true;
+}
+
+bool RectangleCopies::readySmooth(const Target& t, const Copy& copy, bool blend, Ready& r) {
+    Copy unscaled = copy;
+    unscaled.way = Way::OURS;
+    unscaled.from = SDL_Rect{0, 0, copy.toW, copy.toH};
+    return ready(t, Source{copy.stretched, copy.toW, copy.toH}, unscaled, blend, r);
+}
+
+void RectangleCopies::beginFrame(AcceleratorHost&, uint64_t frame) {
+    _partsCopiedStraight = 0;
+    _frame = frame;
+    for (auto it = _stretches.begin(); it != _stretches.end();) {
+        if (it->second.usedInFrame + 1 < frame) {
+            _keptPixels -= it->second.pixels.size();
+            it = _stretches.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RectangleCopies::release() {
+    // The stretches owe nothing to the SDL renderer; they go to free their memory, unless a copy still
+    // held reads one.
+    if (!_held.empty()) return;
+    _stretches.clear();
+    _keptPixels = 0;
 }
 
 bool RectangleCopies::ready(const Target& t, const Source& source, const Copy& copy, bool blend, Ready& r) {
@@ -453,11 +548,15 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
     }
     if (prev[0] != -1) return false;
 
+    for (Copy& copy : _copies)
+        if (copy.way == Way::SMOOTH && (!smoothTaken(t, copy) || !stretch(source, copy))) copy.way = Way::SDL;
     auto sdlCopies = [&](const Copy& copy) {
         return copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(t, copy));
     };
     if (hold && std::any_of(_copies.begin(), _copies.end(), sdlCopies)) hold = false;
     bool textureSet = false;
+    // The stretches made above outlive the copies made before an SDL one in between.
+    _drawing = true;
     for (const Copy& copy : _copies) {
         if (copy.way == Way::NONE) continue;
         if (sdlCopies(copy)) {
@@ -486,11 +585,15 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
             continue;
         }
         Ready r;
-        if (!ready(t, source, copy, blend == SDL_BLENDMODE_BLEND, r)) continue;
+        const bool blended = blend == SDL_BLENDMODE_BLEND;
+        if (!(copy.way == Way::SMOOTH ? readySmooth(t, copy, blended, r)
+                                      : ready(t, source, copy, blended, r)))
+            continue;
         // What SDL still holds lands before the first copy made here.
         if (_held.empty()) SDL_RenderFlush(renderer);
         _held.push_back(r);
     }
+    _drawing = false;
     if (!hold) flush();
     return true;
 }
@@ -513,11 +616,16 @@ RectangleCopies::Quad RectangleCopies::holdQuad(const Source& source, const SDL_
     static constexpr int first[3] = {0, 1, 2}, second[3] = {0, 2, 3};
     int a = 0, b = 0;
     if (!SdlQuads::formRectangle(corners, first, second, a, b)) return Quad::REFUSED;
-    const Copy copy = plan(_quads, source, corners[a], corners[b], corners[second[0]].color, scale);
+    Copy copy = plan(_quads, source, corners[a], corners[b], corners[second[0]].color, scale);
     if (copy.way == Way::NONE) return Quad::NOTHING;
-    if (copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(_quads, copy))) return Quad::REFUSED;
+    if (copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(_quads, copy)) ||
+        (copy.way == Way::SMOOTH && (!smoothTaken(_quads, copy) || !stretch(source, copy))))
+        return Quad::REFUSED;
     Ready r;
-    if (!ready(_quads, source, copy, blend == SDL_BLENDMODE_BLEND, r)) return Quad::NOTHING;
+    const bool blended = blend == SDL_BLENDMODE_BLEND;
+    if (!(copy.way == Way::SMOOTH ? readySmooth(_quads, copy, blended, r)
+                                  : ready(_quads, source, copy, blended, r)))
+        return Quad::NOTHING;
     // What SDL still holds lands before the first copy made here.
     if (_held.empty()) SDL_RenderFlush(_quads.renderer);
     _held.push_back(r);
@@ -549,6 +657,7 @@ void RectangleCopies::flush() {
         make(_held[i]);
     }
     _held.clear();
+    if (!_drawing) _passing.clear();
 }
 
 void RectangleCopies::make(const Ready& r) {
@@ -608,7 +717,7 @@ bool RectangleCopies::copyTilePart(AcceleratorHost& host, const TilePart& part) 
         _partsTarget = beginQuads(host.sdl(), target) ? PartsTarget::READ : PartsTarget::REFUSED;
         if (_partsTarget == PartsTarget::REFUSED) return false;
     }
-    const Source source{bitmap->pixels(), bitmap->width, bitmap->height};
+    const Source source{bitmap->pixels(), bitmap->width, bitmap->height, bitmap->serial(), bitmap->version()};
     const SDL_BlendMode mode = add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const SDL_ScaleMode scaleMode = part.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     const double bw = bitmap->width, bh = bitmap->height;
@@ -640,8 +749,9 @@ bool RectangleCopies::drawPending(AcceleratorHost& host, PendingDraw& draw) {
     if (onOwnSurface && (draw.mode == SDL_BLENDMODE_BLEND || draw.mode == SDL_BLENDMODE_ADD) &&
         host.softwareRenderer() &&
         this->draw(host.sdl(), target, draw.texture,
-                   {draw.source->pixels(), draw.source->width, draw.source->height}, draw.vertices.data(),
-                   static_cast<int>(draw.vertices.size()),
+                   {draw.source->pixels(), draw.source->width, draw.source->height, draw.source->serial(),
+                    draw.source->version()},
+                   draw.vertices.data(), static_cast<int>(draw.vertices.size()),
                    draw.indices.empty() ? nullptr : draw.indices.data(),
                    static_cast<int>(draw.indices.size()), draw.mode,
                    draw.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest, draw.inTileRun))
