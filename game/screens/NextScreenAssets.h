@@ -32,6 +32,9 @@ public:
     // Called by the preparing screen as it goes, after the state switch has cleared the graphic cache:
     // the pictures stay for the next screen and go with it, as pictures it had loaded itself do.
     void release();
+    // Called instead when the screen that follows is not the one they were read for: the pictures leave
+    // the graphic cache now, as the state switch drops every picture not kept for the whole run.
+    void drop();
 
 private:
     void arrived(const std::string& id, const std::shared_ptr<platform::BitmapData>& bitmap);
