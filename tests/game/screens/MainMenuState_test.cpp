@@ -235,7 +235,8 @@ TEST_F(TitleTest, TheCreditsOpenOnTheirPageMadeWhileTheTitleShowedOnEveryVisit) 
     auto pageMade = [] { return FeG::bitmap->checkCache(game::CreditsState::PICTURE); };
     // Read beside the frames, in real time: the game's clock stands still meanwhile.
     auto waitForPage = [&] {
-        for (int wait = 0; wait < 2000 && !pageMade(); ++wait) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!pageMade() && std::chrono::steady_clock::now() < deadline) {
             h->step(1, 0);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
