@@ -695,20 +695,30 @@ bool RectangleCopies::drawTilePart(AcceleratorHost& host, const TilePart& part) 
 
 bool RectangleCopies::copyTilePart(AcceleratorHost& host, const TilePart& part) {
     // What the renderer would hand to drawPending, with `hold`, with nothing else on the way: no colour
-    // offsets, a blend the copies make, no clear held back (nor first draws with it), no polygon to cut
-    // to, no layer for a batch this large, pixels the texture holds on the software target itself.
+    // offsets, a blend the copies make, no clear held back (nor first draws with it; but see below), no
+    // polygon to cut to, no layer for a batch this large, pixels the texture holds on the software target
+    // itself.
     const int flags = part.flags;
     const PendingDraw::Blend blend = PendingDraw::blendOf(flags);
     const bool normal = blend == PendingDraw::Blend::NORMAL, add = blend == PendingDraw::Blend::ADD;
     const size_t record = static_cast<size_t>(Tilesheet::recordLength(flags));
     SDL_Surface* target = host.softwareTarget();
+    const auto& bitmap = part.sheet.get_bitmap();
     if (!host.texturesKeptInBitmaps() || !target || host.drawingIntoUnpremultiplied() ||
-        host.cutToPolygon() || host.clearHeld() || part.ct.hasOffsets() ||
-        (flags & Tilesheet::TILE_COLOR_OFFSET) != 0 || (!normal && !add) ||
-        (normal && !part.smooth && part.count / record >= TileLayers::kLeastQuads) ||
+        host.cutToPolygon() || part.ct.hasOffsets() || (flags & Tilesheet::TILE_COLOR_OFFSET) != 0 ||
+        (!normal && !add) || (normal && !part.smooth && part.count / record >= TileLayers::kLeastQuads) ||
         !host.softwareRenderer())
         return false;
-    const auto& bitmap = part.sheet.get_bitmap();
+    if (host.clearHeld()) {
+        // Among the frame's first draws, which are kept as a layer drawn from their textures. A large
+        // picture without a texture is copied over the clear instead, as it is on every later frame:
+        // its texture would be a second copy of a screen's worth of pixels or more, zeroed and filled on
+        // the frame it first shows.
+        if (!bitmap || bitmap->hasTexture() ||
+            static_cast<size_t>(bitmap->width) * static_cast<size_t>(bitmap->height) < kLargePicture)
+            return false;
+        host.landClear();
+    }
     // The copies read the bitmap's own pixels: its texture is made only if a quad goes to SDL after all.
     // On the software renderer a texture is a second copy of the pixels, and making one for a screen-sized
     // picture zeroes and fills 8 MB on the frame it first shows.

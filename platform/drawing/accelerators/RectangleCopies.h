@@ -98,6 +98,9 @@ public:
 
     // The most pixels of smooth stretches kept from frame to frame: four screens of 1920 by 1080.
     static constexpr size_t kKeptStretchPixels = size_t{4} * 1920 * 1080;
+    // A picture of this many pixels or more among a frame's first draws is copied straight over the clear
+    // rather than given a texture: half a screen of 1920 by 1080.
+    static constexpr size_t kLargePicture = size_t{1920} * 1080 / 2;
     // A smooth stretch larger than this is left to SDL, which makes a picture of the same size for it.
     static constexpr size_t kLargestStretch = size_t{2} * 1920 * 1080;
 
