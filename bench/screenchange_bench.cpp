@@ -1,12 +1,14 @@
 // The frames a player waits through when the screen changes: the whole game booted headless at
 // 1920 x 1080 on the software renderer, driven with keys from the title as a player goes, frames paced
 // at 60 a second. For each change, the longest single frame from the key that starts it (for the
-// winning goal, the frame the ball crosses the line) until the new screen has run half a second, as a
-// share of the 16.7 ms a frame may take. Every change is the first of its run: each repetition boots the
-// game afresh, so nothing the change needs was read by an earlier one.
+// winning goal, the frame the ball crosses the line; for the changes the game makes itself, the moment
+// each names) until the new screen has run half a second, as a share of the 16.7 ms a frame may take. Every
+// change is the first of its run: each repetition boots the game afresh, so nothing the change needs was read
+// by an earlier one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -31,9 +33,11 @@
 #include "game/match/PlayState.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/CampaignVsState.h"
+#include "game/screens/CreditsState.h"
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/TeamSelectState.h"
+#include "game/screens/TrainingMontage.h"
 #include "platform/window/Application.h"
 #include "shell/ApplicationMain.h"
 #include "tests/support/EngineHarness.h"
@@ -123,6 +127,30 @@ public:
         until<game::LevelSelectState>(30);
         steps(60);
     }
+    // A loose ball in the pink goal: the yellow side's next point, scored by the frame's overlaps.
+    static void putBallInPinkGoal(game::PlayState& match) {
+        auto ball = game::memberAt(*match.balls, 0);
+        std::shared_ptr<game::Goal> goal;
+        for (int32_t i = 0; i < match.goals->length && !goal; ++i)
+            if (auto g = game::memberAt(*match.goals, i); g && g->goalColour == game::Reg::goalPink) goal = g;
+        if (!ball || !goal) return;
+        if (!ball->alive) ball->revive();
+        ball->owner.reset();
+        ball->setPosition(goal->x + goal->width / 2 - ball->width / 2,
+                          goal->y + goal->height / 2 - ball->height / 2);
+        ball->velocity->set(0, 0);
+    }
+    // A match begun: the how-to-play page goes, the birds come in and the first ball is spun out; then
+    // the yellow side one goal from winning, for a second, as its fourth goal leaves it.
+    std::shared_ptr<game::PlayState> toMatchPoint() {
+        tap(FeKey::SPACE);
+        steps(240);
+        auto match = std::dynamic_pointer_cast<game::PlayState>(FeG::get_state());
+        if (!match) return nullptr;
+        match->score1 = 4;
+        steps(60);
+        return match;
+    }
     // Career: the first opponent's intro.
     void toCareerIntro() {
         toTitle();
@@ -192,29 +220,11 @@ void BM_WinningGoal(benchmark::State& state) {
         walk.tap(FeKey::ENTER);
         walk.until<game::PlayState>(30);
         walk.steps(30);
-        // The how-to-play page goes, the birds come in and the first ball is spun out.
-        walk.tap(FeKey::SPACE);
-        walk.steps(240);
-        auto match = std::dynamic_pointer_cast<game::PlayState>(FeG::get_state());
+        // Its next ball comes out of the spawner's spin seconds later.
+        auto match = walk.toMatchPoint();
         if (!match) return 1e9;
-        // The yellow side one goal from winning, as its fourth goal leaves it: its next ball comes out
-        // of the spawner's spin seconds later, a second of which passes here.
-        match->score1 = 4;
-        walk.steps(60);
         return walk.measure<game::PlayState>([&walk, &match] {
-            // A loose ball in the pink goal: the yellow side's fifth point, scored by the frame's overlaps.
-            auto ball = game::memberAt(*match->balls, 0);
-            std::shared_ptr<game::Goal> goal;
-            for (int32_t i = 0; i < match->goals->length && !goal; ++i)
-                if (auto g = game::memberAt(*match->goals, i); g && g->goalColour == game::Reg::goalPink)
-                    goal = g;
-            if (ball && goal) {
-                if (!ball->alive) ball->revive();
-                ball->owner.reset();
-                ball->setPosition(goal->x + goal->width / 2 - ball->width / 2,
-                                  goal->y + goal->height / 2 - ball->height / 2);
-                ball->velocity->set(0, 0);
-            }
+            Walk::putBallInPinkGoal(*match);
             walk.step();
             // The crowd rising, the trophy flying and the music.
             walk.steps(60);
@@ -241,6 +251,86 @@ void BM_BackToTitle(benchmark::State& state) {
     });
 }
 
+// The splash's frames after its first (the game's first frame, which makes it), through its change to
+// the title.
+void BM_Splash(benchmark::State& state) {
+    report(state, [] {
+        Walk walk;
+        walk.step();
+        return walk.measure<game::MainMenuState>([] {}, 400);
+    });
+}
+
+// The credits opened from the title, twice in a run: every visit, not only the first.
+void BM_TitleToCredits(benchmark::State& state) {
+    report(state, [] {
+        Walk walk;
+        walk.toTitle();
+        double longest = 0;
+        for (int visit = 0; visit < 2; ++visit) {
+            // CREDITS lies below VERSUS, which the title highlights as it opens.
+            walk.tap(FeKey::DOWN);
+            walk.steps(5);
+            longest =
+                std::max(longest, walk.measure<game::CreditsState>([&walk] { walk.tap(FeKey::ENTER); }));
+            walk.tap(FeKey::SPACE);
+            walk.until<game::MainMenuState>(60);
+            walk.steps(30);
+        }
+        return longest;
+    });
+}
+
+// The career's first match won, its story told and left: from its winners' screen a second in, through
+// the fade, to the story montage's steady frames; then from the skip of its last line, through its fade,
+// to the opponent selection's. One walk gives both changes: each line takes the next walk made so far and
+// makes one when none is left, so that a run of both walks the career once a repetition.
+class CareerStory {
+public:
+    enum Change { WIN_TO_MONTAGE, MONTAGE_TO_OPPONENTS };
+    static double next(Change change) {
+        static std::vector<std::array<double, 2>> walks;
+        static std::array<std::size_t, 2> taken{0, 0};
+        if (taken[change] >= walks.size()) walks.push_back(walkOnce());
+        return walks[taken[change]++][change];
+    }
+
+private:
+    static std::array<double, 2> walkOnce() {
+        Walk walk;
+        walk.toCareerIntro();
+        walk.tap(FeKey::SPACE);
+        walk.until<game::CampaignPlayState>(60);
+        walk.steps(30);
+        auto match = walk.toMatchPoint();
+        if (!match) return {1e9, 1e9};
+        Walk::putBallInPinkGoal(*match);
+        walk.steps(60);
+        match = nullptr;
+        const double toMontage = walk.measure<game::TrainingMontage>([] {}, 600);
+        auto montage = std::dynamic_pointer_cast<game::TrainingMontage>(FeG::get_state());
+        if (!montage) return {toMontage, 1e9};
+        // Each line skipped as soon as it is typed, until the last is up.
+        for (int frame = 0; frame < 3000 && !(montage->canSkip && montage->dialogue.empty()); ++frame) {
+            if (montage->canSkip)
+                walk.tap(FeKey::SPACE);
+            else
+                walk.step();
+        }
+        walk.steps(10);
+        montage = nullptr;
+        return {toMontage, walk.measure<game::CampaignLevelSelectState>([&walk] { walk.tap(FeKey::SPACE); })};
+    }
+};
+
+void BM_CareerWinToMontage(benchmark::State& state) {
+    report(state, [] { return CareerStory::next(CareerStory::WIN_TO_MONTAGE); });
+}
+
+void BM_MontageToOpponents(benchmark::State& state) {
+    report(state, [] { return CareerStory::next(CareerStory::MONTAGE_TO_OPPONENTS); });
+}
+
 // The baseline: the frame budget itself.
 using qvbench::BM_FrameBudget;
 BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -264,7 +354,11 @@ int main(int argc, char** argv) {
                               {"winning_goal", "BM_WinningGoal", BM_WinningGoal},
                               {"court_to_match", "BM_CourtToMatch", BM_CourtToMatch},
                               {"career_intro_to_match", "BM_CareerIntroToMatch", BM_CareerIntroToMatch},
-                              {"back_to_title", "BM_BackToTitle", BM_BackToTitle}};
+                              {"back_to_title", "BM_BackToTitle", BM_BackToTitle},
+                              {"splash_after_first_frame", "BM_Splash", BM_Splash},
+                              {"title_to_credits", "BM_TitleToCredits", BM_TitleToCredits},
+                              {"career_win_to_montage", "BM_CareerWinToMontage", BM_CareerWinToMontage},
+                              {"montage_to_opponents", "BM_MontageToOpponents", BM_MontageToOpponents}};
     std::vector<qvbench::Ratio> ratios;
     for (const Change& change : changes) {
         benchmark::RegisterBenchmark(change.bench, change.run)

@@ -13,6 +13,7 @@
 #include "game/match/MatchExit.h"
 #include "game/match/StarEffect.h"
 #include "game/screens/CampaignLevelSelectState.h"
+#include "game/screens/NextScreenAssets.h"
 #include "game/screens/TrainingMontage.h"
 #include "platform/files/Assets.h"
 #include "platform/files/JsonReader.h"
@@ -158,6 +159,21 @@ void CampaignPlayState::update(double elapsed) {
         for (const auto& pad : FeG::gamepads->getActiveGamepads())
             if (pad && pad->anyJustPressed(leave)) pressed = true;
     if (pressed) quit();
+}
+
+void CampaignPlayState::destroy() {
+    PlayState::destroy();
+    if (_montage) _montage->release();
+    _montage = nullptr;
+}
+
+void CampaignPlayState::win(Team team) {
+    PlayState::win(team);
+    if (team != Team::YELLOW || _montage) return;
+    // Made on the story's first frame, its pictures and music held that frame for several frames' time.
+    _montage = std::make_shared<NextScreenAssets>(TrainingMontage::openingPictures(levelIndex),
+                                                  TrainingMontage::openingSounds());
+    _montage->start();
 }
 
 int32_t CampaignPlayState::addPlayers(double delay) {

@@ -17,6 +17,7 @@ class FeText;
 namespace game {
 
 class AIPlayer;
+class NextScreenAssets;
 
 // One computer bird of a career opponent, as its entry in the opponent's "bots" list describes it.
 struct CampaignBot {
@@ -62,7 +63,10 @@ public:
 
     void create() override;
     void update(double elapsed) override;
+    void destroy() override;
     int32_t addPlayers(double delay) override;
+    // A win of the players also starts reading what the story that follows opens with.
+    void win(Team team) override;
     void quit(std::optional<Team> winner = std::nullopt) override;
 
     virtual void parseCampaignData();
@@ -83,6 +87,8 @@ public:
 
 private:
     // A refused opponent: its reason on screen until a key or button, then back to the selection.
+    // The story's pictures and music, read while the winners' screen shows.
+    std::shared_ptr<NextScreenAssets> _montage;
     std::shared_ptr<feather::FeText> _refusal;
     double _refusalTime = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/screens/MainMenuState.h"
 
 #include "engine/core/base/FeG.h"
+#include "engine/core/loop/FeGame.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/animation/FeAnimationController.h"
@@ -10,6 +11,7 @@
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/CreditsState.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/NextScreenAssets.h"
 #include "game/screens/Screen.h"
 #include "game/screens/TeamSelectState.h"
 #include "platform/window/Lib.h"
@@ -42,6 +44,12 @@ void MainMenuState::create() {
     menu->set(gametype == GameType::Campaign ? 1 : gametype == GameType::Training ? 2 : 0);
     add(menu);
     keepOpeningPictures();
+
+    // The credits' page is a picture of two screens: decoded when the credits open, it held their first
+    // frame for several frames' time, on every visit.
+    credits = std::make_shared<NextScreenAssets>(std::vector<std::string>{CreditsState::PICTURE},
+                                                 std::vector<std::string>{});
+    credits->start();
 }
 
 void MainMenuState::keepOpeningPictures() {
@@ -55,6 +63,15 @@ void MainMenuState::keepOpeningPictures() {
 void MainMenuState::destroy() {
     feather::FeState::destroy();
     menu = nullptr;
+    if (credits) {
+        // Kept for the credits only: after any other change the cache holds what the next screen loads.
+        const auto& gameObject = FeG::game;
+        if (gameObject && std::dynamic_pointer_cast<CreditsState>(gameObject->_requestedState))
+            credits->release();
+        else
+            credits->drop();
+    }
+    credits = nullptr;
 }
 
 std::shared_ptr<feather::FeSprite> MainMenuState::menuPicture(const char* assetId, double centreX) const {

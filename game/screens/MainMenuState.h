@@ -12,6 +12,7 @@ class FeSprite;
 namespace game {
 
 class MainMenu;
+class NextScreenAssets;
 
 // The title screen: the animated logo above the title menu, two picture entries (VERSUS and CAREER)
 // over two text entries (CREDITS and QUIT). Choosing an entry changes the screen at once.
@@ -35,6 +36,8 @@ public:
 
     GameType gametype = GameType::Regular;
     std::shared_ptr<MainMenu> menu;
+    // The credits' page, read while the title shows.
+    std::shared_ptr<NextScreenAssets> credits;
 
     void create() override;
     void destroy() override;

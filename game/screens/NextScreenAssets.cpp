@@ -90,4 +90,12 @@ void NextScreenAssets::release(const std::vector<Blank>& used) {
     _kept.clear();
 }
 
+void NextScreenAssets::drop() {
+    const auto kept = _kept;
+    release();
+    if (!FeG::bitmap) return;
+    for (const auto& graphic : kept)
+        if (graphic->get_useCount() <= 0 && !graphic->persist) FeG::bitmap->remove(graphic);
+}
+
 } // namespace game

@@ -47,6 +47,9 @@ public:
     // the blank pictures those among `used` (what the screen that follows makes) that were made by then
     // enter the cache for it.
     void release(const std::vector<Blank>& used = {});
+    // Called instead when the screen that follows is not the one they were read for: the pictures leave
+    // the graphic cache now, as the state switch drops every picture not kept for the whole run.
+    void drop();
 
 private:
     void arrived(const std::string& id, const std::shared_ptr<platform::BitmapData>& bitmap);

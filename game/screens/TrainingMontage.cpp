@@ -36,6 +36,16 @@ int montageRoundHalfUp(double v) {
 TrainingMontage::TrainingMontage(std::int32_t LevelIndex, nlohmann::ordered_json BotsData)
     : levelIndex(LevelIndex), botsData(std::move(BotsData)) {}
 
+std::vector<std::string> TrainingMontage::openingPictures(std::int32_t levelIndex) {
+    std::vector<std::string> pictures{PAVEMENT, SKYLINE, BIRD, BIKE, TRIANGLE};
+    if (levelIndex == FINAL_LEVEL_INDEX) pictures.insert(pictures.begin(), END_PICTURE);
+    return pictures;
+}
+
+std::vector<std::string> TrainingMontage::openingSounds() {
+    return {MUSIC};
+}
+
 std::deque<std::string> TrainingMontage::storyLines(const nlohmann::ordered_json& data) {
     std::deque<std::string> lines;
     // Without a list there is no story to tell; the montage still leads on and unlocks the next opponent.

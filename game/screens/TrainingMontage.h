@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -72,6 +73,11 @@ public:
     virtual void playTrainingMontage();
     // Shows the next line, or fades out when none is left.
     virtual void nextDialogue();
+
+    // The pictures the montage after the opponent of `levelIndex` opens with (the end picture first after
+    // the last opponent), and the music it starts.
+    static std::vector<std::string> openingPictures(std::int32_t levelIndex);
+    static std::vector<std::string> openingSounds();
 
     // The story lines of an opponent's description, as text, in order; none when it has no list.
     static std::deque<std::string> storyLines(const nlohmann::ordered_json& botsData);

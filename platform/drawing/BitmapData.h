@@ -118,6 +118,8 @@ public:
     // The texture for `renderer`, uploaded when the pixels changed since the last upload.
     SDL_Texture* textureFor(SDL_Renderer* renderer);
     void releaseTexture();
+    // Whether a texture was made of the pixels (for any renderer, up to date or not).
+    bool hasTexture() const { return _texture != nullptr; }
     // Frees every bitmap's texture made for `renderer`, before that renderer goes away.
     static void releaseTexturesOf(SDL_Renderer* renderer);
 

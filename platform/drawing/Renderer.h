@@ -68,6 +68,10 @@ public:
     int tilePartsCopiedStraight() const { return _rectangleCopies.tilePartsCopiedStraight(); }
     // Upright copies since the renderer was made that passed by their picture's clear blocks.
     uint64_t copiesPassingClearBlocks() const { return _rectangleCopies.copiesPassingClearBlocks(); }
+    // Smooth stretches of pictures made since the renderer was made (SDL's own, each kept while frames
+    // use it), and those kept now.
+    uint64_t smoothStretchesMade() const { return _rectangleCopies.stretchesMade(); }
+    size_t smoothStretchesKept() const { return _rectangleCopies.stretchesKept(); }
     // Whether the frame's clear and first draws came from the layer kept of them (0 or 1).
     int firstDrawsLayerCopies() const { return _firstDraws.copiesThisFrame(); }
     // Plain colours drawn into pictures since the renderer was made or retargeted without going over

@@ -328,7 +328,7 @@ bool RectangleCopies::takes(const Source& source) {
 
 RectangleCopies::Copy RectangleCopies::plan(const Target& target, const Source& source, const SDL_Vertex& va,
                                             const SDL_Vertex& vb, SDL_Color color, SDL_ScaleMode scale) {
-    Copy copy{{0, 0, 0, 0, 0, 0}, Way::SDL, color, {}, 0, 0, 0, 0};
+    Copy copy{{0, 0, 0, 0, 0, 0}, Way::SDL, color, {}, 0, 0, 0, 0, nullptr};
     const float texW = static_cast<float>(source.width), texH = static_cast<float>(source.height);
     // The rounding of SDL_SW_RenderGeometryRaw: float products truncated, the size measured from the
     // truncated corner.
@@ -362,6 +362,10 @@ RectangleCopies::Copy RectangleCopies::plan(const Target& target, const Source& 
                 copy.way = Way::OURS;
             else if (scale == SDL_ScaleModeNearest && copy.toW > 0 && copy.toH > 0)
                 copy.way = Way::STRETCHED;
+            else if (scale == SDL_ScaleModeLinear && copy.toW > 0 && copy.toH > 0 && copy.toW <= 65535 &&
+                     copy.toH <= 65535 &&
+                     static_cast<size_t>(copy.toW) * static_cast<size_t>(copy.toH) <= kLargestStretch)
+                copy.way = Way::SMOOTH;
         }
     }
     return copy;
@@ -370,6 +374,98 @@ RectangleCopies::Copy RectangleCopies::plan(const Target& target, const Source& 
 bool RectangleCopies::inside(const Target& t, const Copy& copy) {
     return t.visible && copy.toX >= t.clip.x && copy.toY >= t.clip.y &&
            copy.toX + copy.toW <= t.clip.x + t.clip.w && copy.toY + copy.toH <= t.clip.y + t.clip.h;
+}
+
+bool RectangleCopies::smoothTaken(const Target& t, const Copy& copy) {
+    const SDL_Surface* s = t.surface;
+    const bool pastSurface =
+        copy.toX < 0 || copy.toY < 0 || copy.toX + copy.toW > s->w || copy.toY + copy.toH > s->h;
+    return pastSurface || inside(t, copy);
+}
+
+size_t RectangleCopies::StretchHash::operator()(const StretchKey& k) const {
+    size_t h = std::hash<uint64_t>()(k.serial) ^ (std::hash<uint64_t>()(k.version) * 0x9E3779B97F4A7C15ull);
+    for (int v : {k.x, k.y, k.w, k.h, k.toW, k.toH})
+        h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+}
+
+bool RectangleCopies::stretch(const Source& source, Copy& copy) {
+    const size_t pixels = static_cast<size_t>(copy.toW) * static_cast<size_t>(copy.toH);
+    const StretchKey key{source.serial, source.version, copy.from.x, copy.from.y,
+                         copy.from.w,   copy.from.h,    copy.toW,    copy.toH};
+    if (source.serial != 0) {
+        auto found = _stretches.find(key);
+        if (found != _stretches.end()) {
+            found->second.usedInFrame = _frame;
+            copy.stretched = found->second.pixels.data();
+            return true;
+        }
+    }
+    std::vector<uint32_t> made(pixels);
+    // SDL's own stretch, as its blit makes it for the copy: the source cut to the picture, into a
+    // picture of the target's size.
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(source.pixels), source.width, source.height,
+                                           32, source.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(made.data(), copy.toW, copy.toH, 32, copy.toW * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    const bool stretched = from && to && SDL_SoftStretchLinear(from, &copy.from, to, nullptr) == 0;
+    SDL_FreeSurface(to);
+    SDL_FreeSurface(from);
+    if (!stretched) return false;
+    ++_stretchesMade;
+    if (source.serial != 0 && _keptPixels + pixels > kKeptStretchPixels) {
+        // Room first from what this frame has not used.
+        for (auto it = _stretches.begin(); it != _stretches.end();) {
+            if (it->second.usedInFrame != _frame) {
+                _keptPixels -= it->second.pixels.size();
+                it = _stretches.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (source.serial == 0 || _keptPixels + pixels > kKeptStretchPixels) {
+        _passing.push_back(std::move(made));
+        copy.stretched = _passing.back().data();
+        return true;
+    }
+    Stretch& kept = _stretches[key];
+    kept.pixels = std::move(made);
+    kept.usedInFrame = _frame;
+    _keptPixels += pixels;
+    copy.stretched = kept.pixels.data();
+    return true;
+}
+
+bool RectangleCopies::readySmooth(const Target& t, const Copy& copy, bool blend, Ready& r) {
+    Copy unscaled = copy;
+    unscaled.way = Way::OURS;
+    unscaled.from = SDL_Rect{0, 0, copy.toW, copy.toH};
+    return ready(t, Source{copy.stretched, copy.toW, copy.toH}, unscaled, blend, r);
+}
+
+void RectangleCopies::beginFrame(AcceleratorHost&, uint64_t frame) {
+    _partsCopiedStraight = 0;
+    _clearBlocks.beginFrame(frame);
+    _frame = frame;
+    for (auto it = _stretches.begin(); it != _stretches.end();) {
+        if (it->second.usedInFrame + 1 < frame) {
+            _keptPixels -= it->second.pixels.size();
+            it = _stretches.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RectangleCopies::release() {
+    // The stretches owe nothing to the SDL renderer; they go to free their memory, unless a copy still
+    // held reads one.
+    if (!_held.empty()) return;
+    _stretches.clear();
+    _keptPixels = 0;
 }
 
 bool RectangleCopies::ready(const Target& t, const Source& source, const Copy& copy, bool blend, Ready& r) {
@@ -425,7 +521,7 @@ void RectangleCopies::findClearBlocks(const Source& source, Ready& r) {
 }
 
 void RectangleCopies::copyPassingClearBlocks(const Ready& r) {
-    ++_passing;
+    ++_passingClear;
     constexpr int kBlock = ClearBlocks::kBlock;
     const int first = r.sx / kBlock, last = (r.sx + r.w - 1) / kBlock;
     for (int row = 0; row < r.h; ++row) {
@@ -491,11 +587,15 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
     }
     if (prev[0] != -1) return false;
 
+    for (Copy& copy : _copies)
+        if (copy.way == Way::SMOOTH && (!smoothTaken(t, copy) || !stretch(source, copy))) copy.way = Way::SDL;
     auto sdlCopies = [&](const Copy& copy) {
         return copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(t, copy));
     };
     if (hold && std::any_of(_copies.begin(), _copies.end(), sdlCopies)) hold = false;
     bool textureSet = false;
+    // The stretches made above outlive the copies made before an SDL one in between.
+    _drawing = true;
     for (const Copy& copy : _copies) {
         if (copy.way == Way::NONE) continue;
         if (sdlCopies(copy)) {
@@ -524,12 +624,18 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
             continue;
         }
         Ready r;
-        if (!ready(t, source, copy, blend == SDL_BLENDMODE_BLEND, r)) continue;
-        findClearBlocks(source, r);
+        const bool blended = blend == SDL_BLENDMODE_BLEND;
+        if (copy.way == Way::SMOOTH) {
+            if (!readySmooth(t, copy, blended, r)) continue;
+        } else {
+            if (!ready(t, source, copy, blended, r)) continue;
+            findClearBlocks(source, r);
+        }
         // What SDL still holds lands before the first copy made here.
         if (_held.empty()) SDL_RenderFlush(renderer);
         _held.push_back(r);
     }
+    _drawing = false;
     if (!hold) flush();
     return true;
 }
@@ -552,12 +658,19 @@ RectangleCopies::Quad RectangleCopies::holdQuad(const Source& source, const SDL_
     static constexpr int first[3] = {0, 1, 2}, second[3] = {0, 2, 3};
     int a = 0, b = 0;
     if (!SdlQuads::formRectangle(corners, first, second, a, b)) return Quad::REFUSED;
-    const Copy copy = plan(_quads, source, corners[a], corners[b], corners[second[0]].color, scale);
+    Copy copy = plan(_quads, source, corners[a], corners[b], corners[second[0]].color, scale);
     if (copy.way == Way::NONE) return Quad::NOTHING;
-    if (copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(_quads, copy))) return Quad::REFUSED;
+    if (copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(_quads, copy)) ||
+        (copy.way == Way::SMOOTH && (!smoothTaken(_quads, copy) || !stretch(source, copy))))
+        return Quad::REFUSED;
     Ready r;
-    if (!ready(_quads, source, copy, blend == SDL_BLENDMODE_BLEND, r)) return Quad::NOTHING;
-    findClearBlocks(source, r);
+    const bool blended = blend == SDL_BLENDMODE_BLEND;
+    if (copy.way == Way::SMOOTH) {
+        if (!readySmooth(_quads, copy, blended, r)) return Quad::NOTHING;
+    } else {
+        if (!ready(_quads, source, copy, blended, r)) return Quad::NOTHING;
+        findClearBlocks(source, r);
+    }
     // What SDL still holds lands before the first copy made here.
     if (_held.empty()) SDL_RenderFlush(_quads.renderer);
     _held.push_back(r);
@@ -589,6 +702,7 @@ void RectangleCopies::flush() {
         make(_held[i]);
     }
     _held.clear();
+    if (!_drawing) _passing.clear();
 }
 
 void RectangleCopies::make(const Ready& r) {
@@ -630,20 +744,30 @@ bool RectangleCopies::drawTilePart(AcceleratorHost& host, const TilePart& part) 
 
 bool RectangleCopies::copyTilePart(AcceleratorHost& host, const TilePart& part) {
     // What the renderer would hand to drawPending, with `hold`, with nothing else on the way: no colour
-    // offsets, a blend the copies make, no clear held back (nor first draws with it), no polygon to cut
-    // to, no layer for a batch this large, pixels the texture holds on the software target itself.
+    // offsets, a blend the copies make, no clear held back (nor first draws with it; but see below), no
+    // polygon to cut to, no layer for a batch this large, pixels the texture holds on the software target
+    // itself.
     const int flags = part.flags;
     const PendingDraw::Blend blend = PendingDraw::blendOf(flags);
     const bool normal = blend == PendingDraw::Blend::NORMAL, add = blend == PendingDraw::Blend::ADD;
     const size_t record = static_cast<size_t>(Tilesheet::recordLength(flags));
     SDL_Surface* target = host.softwareTarget();
+    const auto& bitmap = part.sheet.get_bitmap();
     if (!host.texturesKeptInBitmaps() || !target || host.drawingIntoUnpremultiplied() ||
-        host.cutToPolygon() || host.clearHeld() || part.ct.hasOffsets() ||
-        (flags & Tilesheet::TILE_COLOR_OFFSET) != 0 || (!normal && !add) ||
-        (normal && !part.smooth && part.count / record >= TileLayers::kLeastQuads) ||
+        host.cutToPolygon() || part.ct.hasOffsets() || (flags & Tilesheet::TILE_COLOR_OFFSET) != 0 ||
+        (!normal && !add) || (normal && !part.smooth && part.count / record >= TileLayers::kLeastQuads) ||
         !host.softwareRenderer())
         return false;
-    const auto& bitmap = part.sheet.get_bitmap();
+    if (host.clearHeld()) {
+        // Among the frame's first draws, which are kept as a layer drawn from their textures. A large
+        // picture without a texture is copied over the clear instead, as it is on every later frame:
+        // its texture would be a second copy of a screen's worth of pixels or more, zeroed and filled on
+        // the frame it first shows.
+        if (!bitmap || bitmap->hasTexture() ||
+            static_cast<size_t>(bitmap->width) * static_cast<size_t>(bitmap->height) < kLargePicture)
+            return false;
+        host.landClear();
+    }
     // The copies read the bitmap's own pixels: its texture is made only if a quad goes to SDL after all.
     // On the software renderer a texture is a second copy of the pixels, and making one for a screen-sized
     // picture zeroes and fills 8 MB on the frame it first shows.

@@ -2,11 +2,14 @@
 // Internal to the platform: includes SDL.
 // Serves sprites_one_graphic_*_vs_copyex and sprites_two_graphics_*_vs_copyex (sprite_bench); passing
 // the clear blocks of large pictures by serves editor_overlay_frame_vs_budget (match_bench) and the software
-// windows of bench/match_window.sh, whose court outline and guide lines are pictures of the whole screen.
+// windows of bench/match_window.sh, whose court outline and guide lines are pictures of the whole screen;
+// its smooth stretches serve screen_change_splash_after_first_frame_longest_frame_vs_budget
+// (screenchange_bench) and montage_*_longest_frame_vs_budget (text_bench).
 #include "platform/drawing/accelerators/Accelerator.h"
 #include "platform/drawing/accelerators/ClearBlocks.h"
 #include <SDL.h>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -17,8 +20,13 @@ namespace platform {
 // and a target rectangle and copies it with SDL_RenderCopyF; an unscaled copy ends in SDL_BlitSurface and
 // the blitter SDL picks for ARGB8888 pixels, a nearest-neighbour stretch (a width that truncates a pixel
 // short is one) that needs no clipping in its scaling blitter. Each of those steps is reproduced here, the
-// blitters' arithmetic bit for bit, a row at a time. Copies this does not reproduce (smooth or clipped
-// stretches, mirrored pictures, fills) go to SDL in their turn, so the order of drawing stays as asked.
+// blitters' arithmetic bit for bit, a row at a time. A smooth stretch is SDL's own SDL_SoftStretchLinear
+// of the source into a picture of the target's size, copied unscaled as above: SDL makes such a picture
+// for every smooth copy that lies inside the clip or reaches past the surface, and here it is made once and
+// kept while the same copy comes back frame after frame (a repeated backdrop's tiles, each drawn a pixel
+// larger than its step). Copies this does not reproduce (nearest stretches over the clip's edge, smooth
+// ones cut by a clip inside the surface, mirrored pictures, fills) go to SDL in their turn, so the order of
+// drawing stays as asked.
 //
 // As the renderer's accelerator it copies upright pictures and tiles onto the software renderer's own
 // surface, and holds back the copies of a run of tile parts until something else draws. A plain blended
@@ -29,10 +37,8 @@ public:
     // `widest`: rows go through the widest vectors the processor has; else through SSE2 (the same bytes).
     explicit RectangleCopies(bool widest = true) : _widest(widest) {}
 
-    void beginFrame(AcceleratorHost& host, uint64_t frame) override {
-        _partsCopiedStraight = 0;
-        _clearBlocks.beginFrame(frame);
-    }
+    // Stretches no copy used in the last frame go.
+    void beginFrame(AcceleratorHost& host, uint64_t frame) override;
     // Holds the copies of a tile part's quads planned straight from its records (holdQuad), when drawing
     // them through the renderer would do just that: the same copies, in the same order.
     bool drawTilePart(AcceleratorHost& host, const TilePart& part) override;
@@ -47,6 +53,9 @@ public:
     struct Source {
         const uint32_t* pixels = nullptr;
         int width = 0, height = 0;
+        // Which picture, and which state of its pixels (BitmapData::serial and version): a smooth stretch
+        // of a known picture is kept for the frames after, as are the clear blocks of a large one. 0:
+        // unknown, its stretches live until flush().
         uint64_t serial = 0, version = 0;
     };
 
@@ -92,10 +101,25 @@ public:
     // Rectangles copied here so far (the rest went to SDL or drew nothing); held ones count once made.
     uint64_t copiesDrawn() const { return _drawn; }
     // Of them, those that passed by their picture's clear blocks.
-    uint64_t copiesPassingClearBlocks() const { return _passing; }
+    uint64_t copiesPassingClearBlocks() const { return _passingClear; }
+    // Smooth stretches made (SDL_SoftStretchLinear) so far, and those kept for later frames now.
+    uint64_t stretchesMade() const { return _stretchesMade; }
+    size_t stretchesKept() const { return _stretches.size(); }
+
+    // The most pixels of smooth stretches kept from frame to frame: four screens of 1920 by 1080.
+    static constexpr size_t kKeptStretchPixels = size_t{4} * 1920 * 1080;
+    // A picture of this many pixels or more among a frame's first draws is copied straight over the clear
+    // rather than given a texture: half a screen of 1920 by 1080.
+    static constexpr size_t kLargePicture = size_t{1920} * 1080 / 2;
+    // A smooth stretch larger than this is left to SDL, which makes a picture of the same size for it.
+    static constexpr size_t kLargestStretch = size_t{2} * 1920 * 1080;
+
+    void release() override;
 
 private:
-    enum class Way : uint8_t { OURS, STRETCHED, SDL, NONE };
+    // OURS: unscaled; STRETCHED: nearest-neighbour, scaled straight onto the target; SMOOTH: from a smooth
+    // stretch made ahead.
+    enum class Way : uint8_t { OURS, STRETCHED, SMOOTH, SDL, NONE };
     // What every copy onto the target depends on, read from the renderer as its software backend sets
     // the surface up for a draw.
     struct Target {
@@ -137,6 +161,8 @@ private:
         SDL_Color color;
         SDL_Rect from;
         int toX, toY, toW, toH;
+        // A smooth copy's stretch, toW by toH, once made.
+        const uint32_t* stretched = nullptr;
     };
     // The rectangle SDL copies for the corners `a` (top left) and `b` (bottom right) of a pair of
     // triangles, and whether it is made here, left to SDL or dropped (corners not filled in).
@@ -145,6 +171,14 @@ private:
     // A stretched copy is SDL's unless it lies wholly inside the clip: SDL then scales it straight onto
     // the surface without cutting it (stretchRows).
     static bool inside(const Target& target, const Copy& copy);
+    // A smooth stretch is SDL's own picture copied unscaled where it lies inside the clip, or reaches past
+    // the surface (the software renderer then stretches it whole and copies that); one cut only by a clip
+    // inside the surface is scaled in proportion to the cut, which is SDL's.
+    static bool smoothTaken(const Target& target, const Copy& copy);
+    // Finds or makes the copy's stretch; false leaves the copy to SDL.
+    bool stretch(const Source& source, Copy& copy);
+    // The copy of a smooth stretch as an unscaled copy of it.
+    bool readySmooth(const Target& target, const Copy& copy, bool blend, Ready& r);
     // The copy made here, cut to the clip as SDL_UpperBlit cuts the target, moving the source with it;
     // false when nothing of it is left.
     static bool ready(const Target& target, const Source& source, const Copy& copy, bool blend, Ready& r);
@@ -157,8 +191,30 @@ private:
     ClearBlocks _clearBlocks;
     Target _quads; // of beginQuads; no renderer: not begun, or not reproduced
     uint64_t _drawn = 0;
-    uint64_t _passing = 0;
+    uint64_t _passingClear = 0;
     bool _widest;
+
+    // Smooth stretches of known pictures, by what was stretched to what size; each kept while a frame
+    // uses it.
+    struct StretchKey {
+        uint64_t serial, version;
+        int x, y, w, h, toW, toH;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchHash {
+        size_t operator()(const StretchKey& k) const;
+    };
+    struct Stretch {
+        std::vector<uint32_t> pixels;
+        uint64_t usedInFrame = 0;
+    };
+    std::unordered_map<StretchKey, Stretch, StretchHash> _stretches;
+    size_t _keptPixels = 0;
+    // Stretches of unknown pictures, or beyond what is kept, for the copies held until flush().
+    std::vector<std::vector<uint32_t>> _passing;
+    bool _drawing = false;
+    uint64_t _frame = 0;
+    uint64_t _stretchesMade = 0;
     // Whether the target's state was read for the tile parts of a drawing and is still good (nothing but
     // their copies drew since), or copies onto it are not made, which nothing in one drawing changes.
     enum class PartsTarget : uint8_t { UNREAD, READ, REFUSED };

@@ -1,7 +1,10 @@
 #include "game/match/CampaignPlayState.h"
 
+#include "engine/graphics/BitmapFrontEnd.h"
+#include "engine/graphics/FeGraphic.h"
 #include "engine/input/FeKey.h"
 #include "engine/math/FePoint.h"
+#include "engine/objects/FeSprite.h"
 #include "game/core/Reg.h"
 #include "game/match/AIPlayer.h"
 #include "game/match/MatchLog.h"
@@ -12,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace game {
@@ -402,6 +407,46 @@ TEST(CampaignMontage, AWinCarriesTheOpponentsStoryToTheMontage) {
     EXPECT_EQ(montage->levelIndex, 0);
     EXPECT_EQ(montage->botsData["trainingDialogue"], match->botsData["trainingDialogue"]);
     EXPECT_TRUE(montage->botsData["trainingDialogue"].is_array());
+}
+
+// The story's pictures are read while the winners' screen shows, so that its first frame shows them
+// rather than decoding them; they stay for the story alone.
+TEST(CampaignMontage, TheStoryOpensOnPicturesReadWhileTheWinnersScreenShowed) {
+    qvtest::MatchHarness f(qvtest::MatchHarness::engineOnly(1920, 1080));
+    auto match = std::make_shared<CampaignPlayState>("assets/campaign/1/", 0);
+    ASSERT_EQ(match->dataError, "");
+    feather::FeG::switchState(match);
+    f.step();
+    const std::vector<std::string> pictures = TrainingMontage::openingPictures(0);
+    auto allMade = [&pictures] {
+        return std::all_of(pictures.begin(), pictures.end(),
+                           [](const std::string& id) { return feather::FeG::bitmap->checkCache(id); });
+    };
+    ASSERT_FALSE(allMade());
+    match->win(Team::YELLOW);
+    // Read beside the frames, in real time: the game's clock stands still meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!allMade() && std::chrono::steady_clock::now() < deadline) {
+        f.step(1, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(allMade()) << "the story's pictures were not made while the winners' screen showed";
+    auto made = [](const char* id) { return feather::FeG::bitmap->get(id); };
+    const auto bird = made(TrainingMontage::BIRD), bike = made(TrainingMontage::BIKE),
+               triangle = made(TrainingMontage::TRIANGLE);
+
+    match->quit(Team::YELLOW);
+    std::shared_ptr<TrainingMontage> montage;
+    for (int i = 0; i < 40 && !montage; ++i) {
+        f.step();
+        montage = std::dynamic_pointer_cast<TrainingMontage>(feather::FeG::get_state());
+    }
+    ASSERT_NE(montage, nullptr);
+    EXPECT_EQ(montage->bird->graphic, bird);
+    EXPECT_EQ(montage->bike->graphic, bike);
+    EXPECT_EQ(montage->triangle->graphic, triangle);
+    for (const std::string& id : pictures)
+        EXPECT_FALSE(made(id.c_str())->persist) << id << " is kept past the story";
 }
 
 TEST(CampaignRefusal, AnOpponentWithoutDataIsNotPlayedAndAKeyGoesBack) {

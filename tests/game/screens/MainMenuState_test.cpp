@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/animation/FeAnimation.h"
@@ -212,7 +215,8 @@ TEST_F(TitleTest, TheTitlesPicturesAreKeptForEveryReturn) {
     h->step();
     ASSERT_NE(current<game::CreditsState>(), nullptr);
     h->step();
-    ASSERT_TRUE(FeG::bitmap->checkCache(game::CreditsState::PICTURE));
+    auto page = FeG::bitmap->get(game::CreditsState::PICTURE);
+    ASSERT_NE(page, nullptr);
     openTitle();
     const auto ids = MainMenuState::openingPictures();
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -220,7 +224,47 @@ TEST_F(TitleTest, TheTitlesPicturesAreKeptForEveryReturn) {
         ASSERT_NE(graphic, nullptr) << ids[i];
         EXPECT_EQ(graphic->bitmap, shown[i]) << ids[i];
     }
-    EXPECT_FALSE(FeG::bitmap->checkCache(game::CreditsState::PICTURE));
+    // The title reads the page again for the next visit; the one shown went with the credits.
+    EXPECT_NE(FeG::bitmap->get(game::CreditsState::PICTURE), page);
+}
+
+// The credits' page is read while the title shows, on every visit, so that the credits open on it in
+// the frame after the choice rather than after decoding a picture of two screens; when the title leads
+// elsewhere, the page leaves the graphic cache with the change.
+TEST_F(TitleTest, TheCreditsOpenOnTheirPageMadeWhileTheTitleShowedOnEveryVisit) {
+    auto pageMade = [] { return FeG::bitmap->checkCache(game::CreditsState::PICTURE); };
+    // Read beside the frames, in real time: the game's clock stands still meanwhile.
+    auto waitForPage = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!pageMade() && std::chrono::steady_clock::now() < deadline) {
+            h->step(1, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return pageMade();
+    };
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit == 0 ? "first visit" : "second visit");
+        openTitle();
+        ASSERT_TRUE(waitForPage()) << "the credits' page was not made while the title showed";
+        auto made = FeG::bitmap->get(game::CreditsState::PICTURE);
+        title->menu->set(2);
+        h->tapKey(FeKey::ENTER);
+        h->step();
+        auto credits = current<game::CreditsState>();
+        ASSERT_NE(credits, nullptr);
+        auto page = std::dynamic_pointer_cast<feather::FeSprite>((*credits->members)[0]);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->graphic, made) << "the page was made again";
+        EXPECT_FALSE(made->persist) << "the page is kept past the credits";
+    }
+
+    openTitle();
+    ASSERT_TRUE(waitForPage());
+    title->menu->set(0);
+    h->tapKey(FeKey::ENTER);
+    h->step();
+    ASSERT_NE(current<game::TeamSelectState>(), nullptr);
+    EXPECT_FALSE(pageMade()) << "the page stayed after the title led elsewhere";
 }
 
 TEST_F(TitleTest, QuitEndsTheProgramNormally) {

@@ -370,6 +370,97 @@ TEST_P(SoftwareFrameTargets, PicturesCopiedStraightAreNeverUploaded) {
     }
 }
 
+// The first draws of a frame are kept as a layer made from their textures, while they repeat. A picture
+// of half a screen or more that has no texture is copied over the clear instead, frame after frame, with
+// SDL's bytes: its texture would be a second copy of all its pixels made on the frame it first shows. A
+// small one among the first draws still goes to the layer.
+TEST_P(SoftwareFrameTargets, ALargePictureAmongTheFirstDrawsGetsNoTexture) {
+    {
+        Renderer fast(sdl[0], true), plain(sdl[1], true);
+        fast.setSoftwareTarget(surface[0]);
+        for (const bool big : {true, false}) {
+            // The same picture for each renderer, so that each keeps its own texture in its own.
+            std::shared_ptr<Tilesheet> sheets[2];
+            for (auto& sheet : sheets) {
+                std::mt19937 rng(91);
+                sheet = std::make_shared<Tilesheet>(big ? softwareFramePicture(1440, 720, rng)
+                                                        : softwareFramePicture(40, 30, rng));
+            }
+            std::uint64_t fastUploads = 0;
+            int layerCopies = 0;
+            // Two parts of the picture taking turns, as the frames of the credits' page do.
+            for (int frame = 0; frame < 6; ++frame) {
+                for (int i = 0; i < 2; ++i) {
+                    auto canvas = std::make_shared<Sprite>();
+                    canvas->graphics->drawTiles(sheets[i], {-3, 2, frame < 3 ? 0.0 : 4.0, 5, 36, 25}, true,
+                                                Tilesheet::TILE_RECT);
+                    Renderer& r = i == 0 ? fast : plain;
+                    const std::uint64_t uploaded = BitmapData::uploadedPixels();
+                    r.beginFrame(0x203040);
+                    r.renderTree(*canvas, Matrix(), ColorTransform());
+                    r.endFrame();
+                    SDL_RenderFlush(sdl[i]);
+                    if (i == 0) {
+                        fastUploads += BitmapData::uploadedPixels() - uploaded;
+                        layerCopies += fast.firstDrawsLayerCopies();
+                    }
+                }
+                EXPECT_EQ(rowsDiffering(), 0) << (big ? "large" : "small") << ", frame " << frame;
+            }
+            if (big) {
+                EXPECT_EQ(fastUploads, 0u) << "the large picture was given a texture";
+                EXPECT_EQ(layerCopies, 0);
+            } else {
+                EXPECT_GT(layerCopies, 0) << "the small picture's repeated draws came from the layer";
+            }
+        }
+    }
+}
+
+// A picture repeated across the frame and drawn smoothly a pixel larger than its step, as a scrolling
+// backdrop hides its seams: SDL stretches each copy afresh, every frame. Stretched once per picture and
+// kept, the copies still give SDL's bytes, whether they lie inside the frame or reach past its edges, and
+// where a clip inside the frame cuts them they are left to SDL. A change of the picture's pixels makes
+// the stretch again, and a stretch no frame draws goes.
+TEST_P(SoftwareFrameTargets, ABackdropDrawnStretchedIsStretchedOnceAndGivesSdlsBytes) {
+    std::mt19937 rng(57);
+    const auto sheet = std::make_shared<Tilesheet>(softwareFramePicture(16, 8, rng));
+    const int flags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2;
+    // A step of 16 by 8 drawn 17 by 9: scales a float holds exactly.
+    const double a = 17.0 / 16.0, d = 9.0 / 8.0;
+    auto canvas = std::make_shared<Sprite>();
+    {
+        Renderer fast(sdl[0], true), plain(sdl[1], true);
+        fast.setSoftwareTarget(surface[0]);
+        for (int frame = 0; frame < 10; ++frame) {
+            canvas->graphics->clear();
+            if (frame < 8) {
+                // Scrolled down two pixels a frame, across half pixels now and then.
+                const double top = -8 + (2 * frame) % 8 + (frame % 3 == 2 ? 0.5 : 0), left = -5;
+                std::vector<double> records;
+                for (double y = top; y < kFrameH; y += 8)
+                    for (double x = left; x < kFrameW; x += 16)
+                        records.insert(records.end(), {x, y, 0, 0, 16, 8, a, 0, 0, d});
+                canvas->graphics->drawTiles(sheet, records, true, flags);
+            }
+            if (frame == 5) sheet->get_bitmap()->setPixel32(3, 3, 0x80FF0000u);
+            const SDL_Rect clip{10, 6, 60, 40};
+            for (int i = 0; i < 2; ++i) {
+                SDL_RenderSetClipRect(sdl[i], frame == 3 ? &clip : nullptr);
+                Renderer& r = i == 0 ? fast : plain;
+                r.beginFrame(0x203040);
+                r.renderTree(*canvas, Matrix(), ColorTransform());
+                r.endFrame();
+                SDL_RenderFlush(sdl[i]);
+            }
+            EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame;
+        }
+        EXPECT_EQ(fast.smoothStretchesMade(), 2u) << "one stretch for each state of the picture";
+        EXPECT_EQ(plain.smoothStretchesMade(), 0u);
+        EXPECT_EQ(fast.smoothStretchesKept(), 0u) << "kept after no frame drew it";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, SoftwareFrameTargets,
                          ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888),
                                            Uint32(SDL_PIXELFORMAT_XRGB8888)),
