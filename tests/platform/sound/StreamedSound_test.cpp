@@ -191,7 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingServerCase{"NeverAnswers", LoopbackHttpServer::Answer::HELD, false, false,
                                         "the server stopped answering"},
                       FailingServerCase{"NotOgg", LoopbackHttpServer::Answer::WHOLE, false, true,
-                                        "it is not Ogg Vorbis"}),
+                                        "it is not Ogg Vorbis"},
+                      // libcurl's own bound on a response's headers, by the length of a line and in all.
+                      FailingServerCase{"LongHeader", LoopbackHttpServer::Answer::LONG_HEADER, false, false,
+                                        "the server's headers are too long"},
+                      FailingServerCase{"ManyHeaders", LoopbackHttpServer::Answer::MANY_HEADERS, false, false,
+                                        "the server's headers are too long"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A play dropped while it waits for a server that says nothing lets go at once: nothing waits for the
