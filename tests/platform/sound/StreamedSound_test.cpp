@@ -199,8 +199,9 @@ TEST_P(FailingServer, GivesOneLineAndSilence) {
                  c.answer);
     const std::string address =
         c.refused ? LoopbackHttpServer::refusedAddress() : server.address("/beep.ogg");
-    // The server that never answers is given up on soon.
-    HttpReader::setStallTimeoutMs(300);
+    // The server that never answers is given up on soon; the others keep the usual patience, which a
+    // slow machine may need for headers of hundreds of kilobytes.
+    if (c.answer == LoopbackHttpServer::Answer::HELD) HttpReader::setStallTimeoutMs(300);
     qvtest::TraceLines trace;
 
     Sound sound;
