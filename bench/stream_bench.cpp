@@ -4,10 +4,10 @@
 //   50 MB; their samples go back at once, the C library keeps their decoders' heap for later streams);
 // - opening an effect file of 60,000 Ogg pages that each begin a stream of another codec (what the asset
 //   library and a sound's streaming of a local file do), against the budget (the goal: at most 1);
-// - the longest stop of a web stream on the frame thread, against the budget (the goal: at most 1): a
-//   server sending such pages without end, one whose comment packet never ends, one that says nothing, an
-//   ordinary stream, and one whose reader takes seconds to let its connection go (as libcurl does while a
-//   host name is still being looked up);
+// - the longest stop of a web stream on the frame thread, each the middle of three, against the budget
+//   (the goal: at most 1): a server sending such pages without end, one whose comment packet never ends,
+//   one that says nothing, an ordinary stream, and one whose reader takes seconds to let its connection go
+//   (as libcurl does while a host name is still being looked up);
 // - the most resident memory while the first two of those servers are read, against an ordinary stream
 //   (the goal: within 4 MB);
 // - the most resident memory while a 22-minute track at 384 kHz plays a hundred times at once beside the
@@ -157,7 +157,9 @@ StopReport stops(bool smoke) {
                                      {"silent server", "/held.ogg", playMs}};
     ClockedMixer mixer;
     bool warm = false;
-    for (const Served& s : served) {
+    // A busy machine may take the frame thread away in the middle of any stop: each case is stopped three
+    // times and its middle time counts.
+    auto stopOnce = [&](const Served& s, std::size_t* growth) {
         const std::size_t before = residentBytes();
         std::size_t most = before;
         auto sound = std::make_shared<platform::Sound>();
@@ -170,38 +172,41 @@ StopReport stops(bool smoke) {
         sound.reset();
         mixer.pump();
         const double stop = seconds(Clock::now() - start);
+        waitForDecodingToEnd();
+        if (growth) *growth = most - before;
+        return stop;
+    };
+    auto middleOfThree = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    for (const Served& s : served) {
+        std::size_t growth = 0;
+        std::vector<double> times{stopOnce(s, &growth)};
+        for (int again = 0; again < 2; ++again)
+            times.push_back(stopOnce(s, nullptr));
+        const double stop = middleOfThree(times);
         if (stop > report.longestStop) {
             report.longestStop = stop;
             report.longestName = s.name;
         }
-        waitForDecodingToEnd();
-        const double growth = static_cast<double>(most - before);
         if (std::strcmp(s.name, "ordinary") == 0) {
-            if (warm) report.ordinaryGrowth = growth;
+            if (warm) report.ordinaryGrowth = static_cast<double>(growth);
             warm = true;
         } else if (s.path != "/held.ogg") {
-            report.hostileGrowth = std::max(report.hostileGrowth, growth);
+            report.hostileGrowth = std::max(report.hostileGrowth, static_cast<double>(growth));
         }
     }
     server.release();
     // A reader that takes seconds to let its connection go, as libcurl does while a host name is looked up.
     platform::HttpReader::setReleaseHook(
-        [smoke] { std::this_thread::sleep_for(std::chrono::seconds(smoke ? 1 : 5)); });
-    {
-        auto sound = std::make_shared<platform::Sound>();
-        sound->load(server.address("/menu.ogg"));
-        auto channel = sound->play();
-        mixer.run(playMs);
-        const Clock::time_point start = Clock::now();
-        if (channel) channel->stop();
-        channel.reset();
-        sound.reset();
-        mixer.pump();
-        const double stop = seconds(Clock::now() - start);
-        if (stop > report.longestStop) {
-            report.longestStop = stop;
-            report.longestName = "slow release";
-        }
+        [smoke] { std::this_thread::sleep_for(std::chrono::seconds(smoke ? 1 : 3)); });
+    std::vector<double> times;
+    for (int i = 0; i < 3; ++i)
+        times.push_back(stopOnce(Served{"slow release", "/menu.ogg", playMs}, nullptr));
+    if (const double stop = middleOfThree(times); stop > report.longestStop) {
+        report.longestStop = stop;
+        report.longestName = "slow release";
     }
     waitForDecodingToEnd();
     platform::HttpReader::setReleaseHook(nullptr);
@@ -215,7 +220,8 @@ double residentWithLongPlays(const std::string& longTrack, int plays, int ms) {
     ClockedMixer mixer;
     std::size_t most = residentBytes();
     {
-        auto music = platform::Sound::fromFile("assets/music/menu.ogg");
+        auto music =
+            platform::Sound::fromFile(platform::FileSystem::executableDirectory() + "assets/music/menu.ogg");
         auto track = platform::Sound::fromFile(longTrack);
         if (!music || !track) return -1.0;
         std::vector<std::shared_ptr<platform::SoundChannel>> channels{music->play()};

@@ -25,7 +25,7 @@ public:
     // A shorter wait lets tests show a server that never answers; 0 or less puts the default back.
     static void setStallTimeoutMs(int ms);
     static constexpr int DEFAULT_STALL_TIMEOUT_MS = 15000;
-    static constexpr std::size_t MOST_HELD = std::size_t{64} << 10;
+    static constexpr std::size_t MOST_HELD = std::size_t{16} << 10;
     // Runs on the thread that lets a reader go, just before its connection goes: tests hold it there to
     // show that nothing else waits for it. Null runs nothing.
     static void setReleaseHook(std::function<void()> hook);

@@ -13,7 +13,7 @@ constexpr std::size_t kHeaderBytes = 27;
 constexpr std::uint8_t kContinued = 0x01;
 constexpr std::uint8_t kBeginning = 0x02;
 constexpr std::uint8_t kEnd = 0x04;
-constexpr std::size_t kPullBytes = std::size_t{16} << 10;
+constexpr std::size_t kPullBytes = std::size_t{4} << 10;
 
 // A comment packet with no vendor and no comments: its type, "vorbis", the vendor's length, the count
 // of comments and the framing bit.

@@ -150,7 +150,7 @@ struct BackgroundDecode {
     // Hands runs of decoded frames, interleaved and within full scale, to `take` until `limit` frames
     // have come, the stream ends or decoding is cancelled. Returns the frames decoded.
     template <class Take> std::size_t decode(std::size_t limit, Take&& take) {
-        constexpr int kRun = 4096;
+        constexpr int kRun = 1024;
         std::vector<float> run(static_cast<std::size_t>(kRun) * 2);
         std::size_t done = 0;
         int section = 0;
