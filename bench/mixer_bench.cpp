@@ -9,7 +9,6 @@
 // menu music, each played for the same 20 seconds from its file (the goal: the long track within 50 MB
 // of the shipped music; a stream holds a few seconds ahead of what plays, whatever its length and rate).
 #include <benchmark/benchmark.h>
-#include <ogg/ogg.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,11 +24,11 @@
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
+#include "bench/support/LongTrack.h"
 #include "platform/sound/AudioMixer.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/OggVorbisEncoder.h"
 
 namespace {
 
@@ -90,49 +89,6 @@ std::size_t residentBytes() {
     return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-// One link of silence, `seconds` long at 44.1 kHz, its header relabelled as 384 kHz.
-std::vector<std::uint8_t> silentLink(double seconds) {
-    qvtest::OggVorbisSettings settings;
-    settings.quality = 0.0f;
-    settings.serialNumber = 1;
-    std::vector<std::uint8_t> out = qvtest::encodeOggVorbis(
-        static_cast<int>(seconds * 44100), settings, [](float* const* channels, int, int count) {
-            for (int c = 0; c < 2; ++c)
-                std::memset(channels[c], 0, sizeof(float) * static_cast<std::size_t>(count));
-        });
-    // The identification header opens the first page: type, "vorbis", version, channels, then the rate.
-    const std::size_t header = 27 + out[26];
-    const std::uint32_t rate = 384000;
-    std::memcpy(&out[header + 12], &rate, 4);
-    ogg_page first{&out[0], static_cast<long>(header), &out[header], static_cast<long>(out[27])};
-    ogg_page_checksum_set(&first);
-    return out;
-}
-
-// `links` copies of the link one after another, each a logical stream of its own serial number: a chained
-// file that plays them in turn.
-std::vector<std::uint8_t> chained(const std::vector<std::uint8_t>& link, int links) {
-    std::vector<std::uint8_t> out;
-    out.reserve(link.size() * static_cast<std::size_t>(links));
-    for (int n = 0; n < links; ++n) {
-        const std::size_t start = out.size();
-        out.insert(out.end(), link.begin(), link.end());
-        for (std::size_t at = start; at + 27 <= out.size();) {
-            const std::size_t segments = out[at + 26];
-            std::size_t body = 0;
-            for (std::size_t i = 0; i < segments; ++i)
-                body += out[at + 27 + i];
-            const auto serial = static_cast<std::uint32_t>(n + 1);
-            std::memcpy(&out[at + 14], &serial, 4);
-            ogg_page page{&out[at], static_cast<long>(27 + segments), &out[at + 27 + segments],
-                          static_cast<long>(body)};
-            ogg_page_checksum_set(&page);
-            at += 27 + segments + body;
-        }
-    }
-    return out;
-}
-
 // The most resident memory while `seconds` of the file play, streamed, and `settleSeconds` after.
 double residentWhilePlaying(const std::string& path, double seconds, int settleSeconds) {
     auto& mixer = platform::AudioMixer::instance();
@@ -162,17 +118,9 @@ double residentWhilePlaying(const std::string& path, double seconds, int settleS
 }
 
 void reportLongStream(bool smoke) {
-    constexpr double kLinkSeconds = 240.0;
-    // 22 minutes at 384 kHz, in links of four minutes at 44.1 kHz relabelled (each about 27.6 seconds).
-    const double linkPlays = kLinkSeconds * 44100.0 / 384000.0;
-    const int links = smoke ? 3 : static_cast<int>(std::ceil(22.0 * 60.0 / linkPlays));
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("qv_mixer_bench_long_" + std::to_string(getpid()) + ".ogg");
-    {
-        const std::vector<std::uint8_t> bytes = chained(silentLink(kLinkSeconds), links);
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    qvbench::writeLongTrack(file.string(), smoke);
     const double playSeconds = smoke ? 2.0 : 20.0;
     const int settle = smoke ? 0 : 3;
     // Run from bin/, beside the game's assets (bench/run.sh). A first play warms the decoder's code and

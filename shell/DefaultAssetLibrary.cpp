@@ -104,7 +104,7 @@ std::string DefaultAssetLibrary::builtinFile(const BuiltinAsset& asset) const {
 }
 
 void DefaultAssetLibrary::sayUnreadable(const std::string& id, const std::string& kind,
-                                        const std::string& outcome) {
+                                        const std::string& outcome, const std::string& why) {
     auto p = path.find(id);
     if (p == path.end()) {
         if (_builtinFolderMissing && BuiltinAssets::find(id) != nullptr) return;
@@ -116,6 +116,7 @@ void DefaultAssetLibrary::sayUnreadable(const std::string& id, const std::string
     std::string line = "Warning: Cannot read the " + kind + " \"" + id + "\"";
     // A sound's id is a name of its own; the file then tells the player what to look for.
     if (p != path.end() && p->second != id) line += " from \"" + p->second + "\"";
+    if (!why.empty()) line += " (" + why + ")";
     warn(line + "; " + outcome);
 }
 
@@ -235,8 +236,10 @@ std::shared_ptr<platform::Font> DefaultAssetLibrary::getFont(const std::string& 
 std::shared_ptr<platform::Sound> DefaultAssetLibrary::getSound(const std::string& id) {
     auto file = fileFor(id, AssetType::SOUND, "a sound");
     if (!file) return nullptr;
-    auto sound = platform::Sound::fromFile(*file);
-    if (!sound) sayUnreadable(id, soundKind(id), SILENT);
+    // The reason, when the platform knows one, goes into this one line rather than a line of its own.
+    std::string why;
+    auto sound = platform::Sound::fromFile(*file, &why);
+    if (!sound) sayUnreadable(id, soundKind(id), SILENT, why);
     return sound;
 }
 

@@ -98,7 +98,8 @@ private:
     void enterType(const std::string& id, platform::AssetType t);
     std::string builtinFile(const BuiltinAsset& asset) const;
     // The line for an asset the library knows and could not read: `kind` and `outcome` in words.
-    void sayUnreadable(const std::string& id, const std::string& kind, const std::string& outcome);
+    void sayUnreadable(const std::string& id, const std::string& kind, const std::string& outcome,
+                       const std::string& why = {});
     // "sound" or "music", as the manifest lists the id.
     std::string soundKind(const std::string& id) const;
     // A load's handler that first says so when the load of `file` brings nothing back.

@@ -24,6 +24,7 @@ struct Curl {
     decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
     decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_easy_pause) easy_pause = nullptr;
     decltype(&curl_multi_init) multi_init = nullptr;
     decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
     decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
@@ -55,6 +56,7 @@ const Curl& curl() {
                    find(library, "curl_easy_getinfo", c.easy_getinfo) &&
                    find(library, "curl_easy_cleanup", c.easy_cleanup) &&
                    find(library, "curl_easy_strerror", c.easy_strerror) &&
+                   find(library, "curl_easy_pause", c.easy_pause) &&
                    find(library, "curl_multi_init", c.multi_init) &&
                    find(library, "curl_multi_add_handle", c.multi_add_handle) &&
                    find(library, "curl_multi_remove_handle", c.multi_remove_handle) &&
@@ -70,12 +72,24 @@ const Curl& curl() {
 
 std::atomic<int> stallOverrideMs{0};
 
+std::mutex releaseHookLock;
+std::function<void()>& releaseHook() {
+    // Never destroyed: a reader may still be let go on its own thread while the program exits.
+    static auto* hook = new std::function<void()>();
+    return *hook;
+}
+
 // How long one wait for the network lasts before the reader looks at the clock again.
 constexpr int kPollMs = 100;
 
 using Clock = std::chrono::steady_clock;
 
-std::string why(CURLcode result, long status) {
+std::string why(CURLcode result, long status, bool headersCut, const char* detail) {
+    // libcurl bounds a response's headers: a line too long for it shows as running out of memory, too
+    // many of them as a failed read whose message names them.
+    if (headersCut && (result == CURLE_OUT_OF_MEMORY ||
+                       (result == CURLE_RECV_ERROR && std::strstr(detail, "header") != nullptr)))
+        return "the server's headers are too long";
     switch (result) {
     case CURLE_OK:
         return {};
@@ -102,6 +116,9 @@ struct HttpReader::Transfer {
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     Clock::time_point lastHeard = Clock::now();
+    // Whether the last response's headers began and have not ended: a failure then happened among them.
+    bool inHeaders = false;
+    char detail[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
         if (multi && easy) curl().multi_remove_handle(multi, easy);
@@ -149,6 +166,21 @@ HttpReader::HttpReader(std::string address) : _address(std::move(address)), _tra
     // The program reads no configuration from its environment, proxies included.
     c.easy_setopt(easy, CURLOPT_PROXY, "");
     c.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(stallTimeoutMs()));
+    c.easy_setopt(easy, CURLOPT_ERRORBUFFER, _transfer->detail);
+    c.easy_setopt(easy, CURLOPT_HEADERDATA, _transfer.get());
+    c.easy_setopt(
+        easy, CURLOPT_HEADERFUNCTION,
+        +[](char* line, std::size_t size, std::size_t count, void* self) -> std::size_t {
+            auto* transfer = static_cast<Transfer*>(self);
+            const std::size_t length = size * count;
+            // Each response, a redirection's included, begins with its status line and ends
+            // with an empty one.
+            if (length >= 5 && std::memcmp(line, "HTTP/", 5) == 0) transfer->inHeaders = true;
+            if (length <= 2 && (length == 0 || line[0] == '\r' || line[0] == '\n'))
+                transfer->inHeaders = false;
+            transfer->lastHeard = Clock::now();
+            return length;
+        });
     c.easy_setopt(easy, CURLOPT_WRITEDATA, this);
     c.easy_setopt(
         easy, CURLOPT_WRITEFUNCTION,
@@ -156,6 +188,11 @@ HttpReader::HttpReader(std::string address) : _address(std::move(address)), _tra
             auto* reader = static_cast<HttpReader*>(self);
             // Anything but the whole length makes libcurl end the transfer.
             if (reader->_cancelled.load(std::memory_order_relaxed)) return 0;
+            // libcurl keeps what it offered and offers it again once the transfer goes on.
+            if (reader->_pending.size() - reader->_taken >= MOST_HELD) {
+                reader->_paused = true;
+                return CURL_WRITEFUNC_PAUSE;
+            }
             reader->_pending.insert(reader->_pending.end(), bytes, bytes + size * count);
             reader->_transfer->lastHeard = Clock::now();
             return size * count;
@@ -163,7 +200,19 @@ HttpReader::HttpReader(std::string address) : _address(std::move(address)), _tra
     c.multi_add_handle(_transfer->multi, easy);
 }
 
-HttpReader::~HttpReader() = default;
+HttpReader::~HttpReader() {
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> guard(releaseHookLock);
+        hook = releaseHook();
+    }
+    if (hook) hook();
+}
+
+void HttpReader::setReleaseHook(std::function<void()> hook) {
+    std::lock_guard<std::mutex> guard(releaseHookLock);
+    releaseHook() = std::move(hook);
+}
 
 void HttpReader::cancel() {
     _cancelled.store(true);
@@ -171,10 +220,21 @@ void HttpReader::cancel() {
 }
 
 std::size_t HttpReader::read(void* into, std::size_t bytes) {
+    // What is held already is not handed out either: a reader told to stop must not go on working
+    // through it.
+    if (_cancelled.load(std::memory_order_relaxed)) return 0;
+    // Silence is counted while the reader waits, not while it was away (a decoder waiting for room).
+    if (_taken == _pending.size() && _transfer) _transfer->lastHeard = Clock::now();
     while (_taken == _pending.size()) {
         _pending.clear();
         _taken = 0;
         if (_done || _cancelled.load(std::memory_order_relaxed)) return 0;
+        if (_paused) {
+            _paused = false;
+            // May hand over what it held back at once, through the write callback.
+            curl().easy_pause(_transfer->easy, CURLPAUSE_CONT);
+            if (!_pending.empty()) break;
+        }
         pump();
     }
     const std::size_t count = std::min(bytes, _pending.size() - _taken);
@@ -192,10 +252,10 @@ void HttpReader::pump() {
         if (message->msg != CURLMSG_DONE) continue;
         long status = 0;
         c.easy_getinfo(_transfer->easy, CURLINFO_RESPONSE_CODE, &status);
-        _failure = why(message->data.result, status);
+        _failure = why(message->data.result, status, _transfer->inHeaders, _transfer->detail);
         _done = true;
     }
-    if (!_pending.empty() || _done) return;
+    if (!_pending.empty() || _done || _paused) return;
     // A connection is bounded by libcurl's own timeout; an open one that sends nothing, here.
     if (Clock::now() - _transfer->lastHeard > std::chrono::milliseconds(stallTimeoutMs())) {
         _failure = "the server stopped answering";

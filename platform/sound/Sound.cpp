@@ -9,9 +9,9 @@
 
 namespace platform {
 
-std::shared_ptr<Sound> Sound::fromFile(const std::string& path) {
+std::shared_ptr<Sound> Sound::fromFile(const std::string& path, std::string* whyNot) {
     auto sound = std::make_shared<Sound>();
-    if (!sound->load(path)) return nullptr;
+    if (!sound->load(path, whyNot)) return nullptr;
     return sound;
 }
 
@@ -36,14 +36,14 @@ bool Sound::loadCompressedDataFromByteArray(const std::uint8_t* bytes, std::size
     return _data != nullptr;
 }
 
-bool Sound::load(const std::string& path) {
+bool Sound::load(const std::string& path, std::string* whyNot) {
     _data.reset();
     dropStream();
     std::shared_ptr<SoundStream> stream;
     if (HttpReader::isAddress(path)) {
         stream = SoundDecoder::streamAddress(path);
     } else {
-        SoundDecoder::Loaded loaded = SoundDecoder::loadFile(path);
+        SoundDecoder::Loaded loaded = SoundDecoder::loadFile(path, whyNot);
         _data = std::move(loaded.whole);
         stream = std::move(loaded.stream);
     }

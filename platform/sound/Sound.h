@@ -23,8 +23,10 @@ public:
     ~Sound();
 
     // Nothing when the file is missing or cannot be decoded. Long Ogg Vorbis is streamed from the file
-    // at every play.
-    static std::shared_ptr<Sound> fromFile(const std::string& path);
+    // at every play. A file that is no regular file, or that gives too much without sound, is named in
+    // one line on the diagnostic channel; with `whyNot`, that reason is given there instead, for the
+    // caller's own line.
+    static std::shared_ptr<Sound> fromFile(const std::string& path, std::string* whyNot = nullptr);
     static std::shared_ptr<Sound> fromBytes(const std::vector<std::uint8_t>& bytes);
     // A sound of the given interleaved stereo samples at `rate` frames a second (generated sounds, tests).
     static std::shared_ptr<Sound> fromSamples(std::vector<float> stereoFrames,
@@ -36,7 +38,7 @@ public:
     // Reads a file; long Ogg Vorbis is read again at every play, as it plays. An http or https address
     // is only noted here: each play reads it on a thread of its own, and an address that gives no Ogg
     // Vorbis, or less than all of it, puts one line on the diagnostic channel and leaves the sound silent.
-    bool load(const std::string& path);
+    bool load(const std::string& path, std::string* whyNot = nullptr);
     void close();
 
     // Milliseconds; 0 without data, and for a web address, whose length is never known.

@@ -8,41 +8,64 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/HttpReader.h"
 #include "platform/process/Trace.h"
+#include "platform/sound/OggPageFilter.h"
 #include "platform/sound/Sound.h"
 
 namespace platform {
 
 namespace {
 
-// Where libvorbis reads the compressed stream from: bytes in memory, or a file read as decoding goes.
+// Where libvorbis reads the compressed stream from: bytes in memory, a file read as decoding goes, or a
+// web address. Its pages pass a filter that bounds what may be read without a sample coming of it.
 struct VorbisSource {
     std::vector<std::uint8_t> bytes;
     std::size_t offset = 0;
     std::FILE* file = nullptr;
     std::unique_ptr<HttpReader> http;
+    OggPageFilter filter;
+    // Once set, nothing more is read: a stopped play ends wherever its decoder is.
+    const std::atomic<bool>* cancel = nullptr;
 
+    explicit VorbisSource(OggPageFilter::Mode mode) : filter(mode) {}
     ~VorbisSource() {
         if (file) std::fclose(file);
     }
 
+    std::size_t readRaw(void* into, std::size_t want) {
+        if (file) return std::fread(into, 1, want, file);
+        if (http) return http->read(into, want);
+        const std::size_t got = std::min(want, bytes.size() - offset);
+        if (got == 0) return 0;
+        std::memcpy(into, bytes.data() + offset, got);
+        offset += got;
+        return got;
+    }
+
     static std::size_t read(void* into, std::size_t size, std::size_t count, void* self) {
         auto* s = static_cast<VorbisSource*>(self);
-        if (s->file) return std::fread(into, size, count, s->file);
-        if (s->http) return size == 0 ? 0 : s->http->read(into, size * count) / size;
+        if (size == 0 || (s->cancel && s->cancel->load(std::memory_order_relaxed)) ||
+            !s->filter.passed().empty())
+            return 0;
         const std::size_t want = size * count;
-        const std::size_t got = std::min(want, s->bytes.size() - s->offset);
-        std::memcpy(into, s->bytes.data() + s->offset, got);
-        s->offset += got;
-        return size == 0 ? 0 : got / size;
+        std::size_t got = 0;
+        if (s->filter.mode() == OggPageFilter::Mode::REWRITE) {
+            got = s->filter.read(into, want, [s](void* to, std::size_t n) { return s->readRaw(to, n); });
+        } else {
+            got = s->readRaw(into, want);
+            s->filter.watch(static_cast<const std::uint8_t*>(into), got);
+        }
+        return got / size;
     }
     static int seek(void* self, ogg_int64_t offset, int whence) {
         auto* s = static_cast<VorbisSource*>(self);
+        s->filter.sought();
         if (s->file) return std::fseek(s->file, static_cast<long>(offset), whence);
         ogg_int64_t base = 0;
         if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(s->offset);
@@ -61,48 +84,73 @@ struct VorbisSource {
 
 constexpr ov_callbacks kSeekable{&VorbisSource::read, &VorbisSource::seek, [](void*) { return 0; },
                                  &VorbisSource::tell};
-// A web stream is read once from its start: libvorbis then never looks for its end.
+// A stream read once from its start (a web stream, a file played from its beginning): libvorbis then
+// never looks for its end, nor holds the headers of every link it chains.
 constexpr ov_callbacks kUnseekable{&VorbisSource::read, nullptr, [](void*) { return 0; }, nullptr};
 
-std::size_t blockOf(std::size_t frame) {
-    return frame / SoundSamples::BLOCK_FRAMES;
-}
+// Decoding threads that have not ended yet, whatever they still hold.
+std::atomic<int> decodingThreads{0};
 
 } // namespace
 
-// One open Ogg Vorbis stream and, for a long one, the thread that decodes it.
+// One open Ogg Vorbis stream and, for a long one, the thread that decodes it. The thread holds the sound
+// it decodes into until it ends, and lets its reader and decoder go itself, so whoever drops the sound
+// never waits for the network or for the decoding.
 struct BackgroundDecode {
     std::unique_ptr<VorbisSource> source;
     OggVorbis_File file{};
     bool open = false;
     std::atomic<bool> cancel{false};
-    std::thread thread;
 
-    ~BackgroundDecode() {
-        stop();
-        if (thread.joinable()) thread.join();
-        if (open) ov_clear(&file);
-    }
+    ~BackgroundDecode() { release(); }
 
     void stop() {
         cancel.store(true);
         go.store(true);
         go.notify_all();
-        // Only the decoding thread replaces the source, and never after it was told to stop.
-        if (HttpReader* http = reader.load()) http->cancel();
+        std::lock_guard<std::mutex> guard(readerLock);
+        if (reader) reader->cancel();
+    }
+    // The decoder and the reader go, on the thread that calls this (the decoding thread, at its end).
+    void release() {
+        {
+            std::lock_guard<std::mutex> guard(readerLock);
+            reader = nullptr;
+        }
+        if (open) ov_clear(&file);
+        open = false;
+        source.reset();
     }
     // The web reader while one is open, for stop() from another thread.
-    std::atomic<HttpReader*> reader{nullptr};
+    std::mutex readerLock;
+    HttpReader* reader = nullptr;
     // A prepared play's thread waits for these; the sound it belongs to is told when it starts.
     std::atomic<bool> go{false};
     std::size_t first = 0;
     int loops = 0;
     std::weak_ptr<Sound> owner;
 
+    // Opens `source`, read once from its start or sought in; false when it gives no Vorbis.
+    bool openSource(std::unique_ptr<VorbisSource> from, bool seekable) {
+        if (open) ov_clear(&file);
+        open = false;
+        source = std::move(from);
+        source->cancel = &cancel;
+        open = ov_open_callbacks(source.get(), &file, nullptr, 0, seekable ? kSeekable : kUnseekable) == 0;
+        // The tags are never read: whatever they hold goes at once.
+        for (int link = 0; open && link < ov_streams(&file); ++link) {
+            if (vorbis_comment* comment = ov_comment(&file, link)) {
+                vorbis_comment_clear(comment);
+                vorbis_comment_init(comment);
+            }
+        }
+        return open;
+    }
+
     // Hands runs of decoded frames, interleaved and within full scale, to `take` until `limit` frames
     // have come, the stream ends or decoding is cancelled. Returns the frames decoded.
     template <class Take> std::size_t decode(std::size_t limit, Take&& take) {
-        constexpr int kRun = 4096;
+        constexpr int kRun = 1024;
         std::vector<float> run(static_cast<std::size_t>(kRun) * 2);
         std::size_t done = 0;
         int section = 0;
@@ -112,6 +160,7 @@ struct BackgroundDecode {
             const long got = ov_read_float(&file, &pcm, want, &section);
             if (got == OV_HOLE) continue;
             if (got <= 0) break;
+            source->filter.sampleCame();
             const vorbis_info* info = ov_info(&file, section);
             const int channels = info ? info->channels : 1;
             const float* left = pcm[0];
@@ -136,31 +185,41 @@ struct BackgroundDecode {
             ready += data.samples.append(frames, count);
             data.publish(ready);
         });
+        release();
         data.finish(std::min(done, ready));
+    }
+
+    // A new source for one pass of a play: the address asked again, or the file opened again (it was a
+    // regular one when it was loaded; one swapped for a FIFO since must not hold this thread for ever).
+    std::unique_ptr<VorbisSource> sourceFor(const SoundStream& stream, bool seekable) {
+        auto made = std::make_unique<VorbisSource>(seekable ? OggPageFilter::Mode::WATCH
+                                                            : OggPageFilter::Mode::REWRITE);
+        if (!stream.address.empty()) {
+            made->http = std::make_unique<HttpReader>(stream.address);
+            std::lock_guard<std::mutex> guard(readerLock);
+            reader = made->http.get();
+            // Told to stop before the reader was there to hear it.
+            if (cancel.load()) reader->cancel();
+        } else {
+            made->file = FileSystem::openRegularFile(stream.path);
+        }
+        return made;
     }
 
     // One play of a streamed sound: opens its file or address, reaches `first` and decodes into a window
     // that stays a few seconds ahead of its reader. A file plays `loops` more times from `first`, its
-    // passes one after another in the window.
+    // passes one after another in the window. A file played from its beginning is read once, in order,
+    // as an address is; one played from later is sought in.
     void play(SoundData& data, SoundStream& stream, std::size_t first, int loops) {
-        source = std::make_unique<VorbisSource>();
         const bool web = !stream.address.empty();
-        if (web) {
-            source->http = std::make_unique<HttpReader>(stream.address);
-            reader.store(source->http.get());
-            // Told to stop before the reader was there to hear it.
-            if (cancel.load()) source->http->cancel();
-        } else {
-            // The file was a regular one when it was loaded; one swapped for a FIFO since must not hold
-            // this thread for ever.
-            source->file = FileSystem::openRegularFile(stream.path);
-        }
-        const bool opened = (web || source->file) && ov_open_callbacks(source.get(), &file, nullptr, 0,
-                                                                       web ? kUnseekable : kSeekable) == 0;
-        open = opened;
+        const bool seekable = !web && first > 0;
+        std::unique_ptr<VorbisSource> opening = sourceFor(stream, seekable);
+        const bool readable = web || opening->file;
+        const bool opened = readable && openSource(std::move(opening), seekable);
         const vorbis_info* info = opened ? ov_info(&file, -1) : nullptr;
         if (!info || info->channels < 1 || info->rate <= 0 || info->rate > SoundDecoder::MAX_RATE) {
             fail(data, stream, "it is not Ogg Vorbis");
+            release();
             data.finish(first);
             return;
         }
@@ -170,13 +229,14 @@ struct BackgroundDecode {
             data.rate = rate;
             stream.rate.store(rate);
         }
-        const auto ahead = static_cast<std::size_t>(std::ceil(
-            SoundDecoder::STREAM_AHEAD_SECONDS * rate / static_cast<double>(SoundSamples::BLOCK_FRAMES)));
+        const auto ahead =
+            static_cast<std::size_t>(std::ceil(SoundDecoder::STREAM_AHEAD_SECONDS * rate /
+                                               static_cast<double>(SoundSamples::WINDOW_BLOCK_FRAMES)));
         data.samples.window(first, ahead + 1);
         std::size_t ready = first;
         auto take = [&](const float* frames, std::size_t count) {
             if (!data.waitForRoom(ready + count, cancel)) return;
-            ready += data.samples.append(frames, count);
+            ready += data.samples.append(frames, count, data.readerBlock());
             data.publish(ready);
         };
         if (web) {
@@ -184,51 +244,72 @@ struct BackgroundDecode {
             if (decode(first, [](const float*, std::size_t) {}) == first) decode(SIZE_MAX, take);
         } else {
             for (int pass = 0; pass <= loops && !cancel.load(); ++pass) {
-                if ((pass > 0 || first > 0) && ov_pcm_seek(&file, static_cast<ogg_int64_t>(first)) != 0)
+                if (pass > 0 && !seekable) {
+                    if (!openSource(sourceFor(stream, false), false)) break;
+                } else if ((pass > 0 || first > 0) &&
+                           ov_pcm_seek(&file, static_cast<ogg_int64_t>(first)) != 0) {
                     break;
+                }
                 decode(SIZE_MAX, take);
             }
         }
-        if (web && !cancel.load()) fail(data, stream, {});
+        fail(data, stream, {});
+        release();
         data.finish(ready);
     }
 
-    // Keeps the one line that says why the address gave no sound, or less of it than it has; a stream
-    // that ended as it should gives none.
+    // Keeps the one line that says why the stream gave no sound, or less of it than it has: an address
+    // that could not be read, or any stream that passed what it may read without sound. A stream that
+    // ended as it should, or was stopped, gives none.
     void fail(SoundData& data, SoundStream& stream, std::string reason) {
-        if (stream.address.empty() || cancel.load()) return;
-        if (source && source->http && !source->http->failure().empty()) reason = source->http->failure();
+        if (cancel.load()) return;
+        const bool web = !stream.address.empty();
+        if (source && !source->filter.passed().empty()) {
+            reason = source->filter.passed();
+        } else if (!web) {
+            return;
+        } else if (source && source->http && !source->http->failure().empty()) {
+            reason = source->http->failure();
+        }
         if (reason.empty()) return;
-        data.failure = "Could not stream the sound at " + stream.address + ": " + reason;
+        data.failure = web ? "Could not stream the sound at " + stream.address + ": " + reason
+                           : "Could not stream the sound file \"" + stream.path + "\": " + reason;
         stream.failed.store(true);
     }
 };
 
 SoundData::SoundData() = default;
+SoundData::~SoundData() = default;
 
-SoundData::~SoundData() {
-    if (decoder) {
-        decoder->stop();
-        _readerMoved.fetch_add(1, std::memory_order_release);
-        _readerMoved.notify_all();
-    }
-    decoder.reset();
+void SoundData::stopDecoding() const {
+    if (!decoder) return;
+    decoder->stop();
+    _readerMoved.fetch_add(1, std::memory_order_release);
+    _readerMoved.notify_all();
 }
 
 void SoundData::consume(std::size_t frame) const {
-    const std::size_t block = blockOf(frame);
+    // Windows only, whose blocks are all of one size: a play is told where it starts before its window
+    // is made.
+    const std::size_t block = frame / SoundSamples::WINDOW_BLOCK_FRAMES;
     if (_readerBlock.load(std::memory_order_relaxed) == block) return;
     _readerBlock.store(block, std::memory_order_release);
     _readerMoved.fetch_add(1, std::memory_order_release);
     _readerMoved.notify_all();
 }
 
+std::size_t SoundData::readerBlock() const {
+    return _readerBlock.load(std::memory_order_acquire);
+}
+
 bool SoundData::waitForRoom(std::size_t end, const std::atomic<bool>& stop) const {
     while (true) {
         const std::uint32_t seen = _readerMoved.load(std::memory_order_acquire);
         if (stop.load(std::memory_order_acquire)) return false;
-        if (end == 0 || blockOf(end - 1) < _readerBlock.load(std::memory_order_acquire) + samples.slots())
-            return true;
+        if (end == 0) return true;
+        const std::size_t last = (end - 1) / SoundSamples::WINDOW_BLOCK_FRAMES;
+        const std::size_t reader = _readerBlock.load(std::memory_order_acquire);
+        if (last < reader + samples.allowedBlocks() && samples.canTake(last, reader)) return true;
         _readerMoved.wait(seen, std::memory_order_acquire);
     }
 }
@@ -277,11 +358,46 @@ void SoundData::finish(std::size_t count) {
 
 namespace {
 
-std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> source) {
+// A handle on `data` for its readers. When the last of them lets go, its decoding is told to stop; the
+// decoding thread, which holds `data` as well, lets it go when it ends, so nothing waits for it here.
+std::shared_ptr<SoundData> handleOn(std::shared_ptr<SoundData> data) {
+    SoundData* raw = data.get();
+    return std::shared_ptr<SoundData>(raw, [held = std::move(data)](SoundData* released) mutable {
+        released->stopDecoding();
+        held.reset();
+    });
+}
+
+// Runs `work` on a thread of its own, which holds `data` until it ends.
+template <class Work> void startThread(std::shared_ptr<SoundData> data, Work work) {
+    decodingThreads.fetch_add(1);
+    try {
+        std::thread([data = std::move(data), work = std::move(work)]() mutable {
+            work(*data);
+            data.reset();
+            decodingThreads.fetch_sub(1);
+        }).detach();
+    } catch (...) {
+        decodingThreads.fetch_sub(1);
+        throw;
+    }
+}
+
+void skipped(const std::string& path, const std::string& reason, std::string* whyNot) {
+    if (whyNot)
+        *whyNot = reason;
+    else
+        Trace::trace("Skipped the sound file \"" + path + "\": " + reason);
+}
+
+// A sound held whole from a source it may seek in; `passed` learns why, when the source gave more than
+// may come without sound.
+std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> source, std::string* passed) {
     auto decode = std::make_unique<BackgroundDecode>();
-    decode->source = std::move(source);
-    if (ov_open_callbacks(decode->source.get(), &decode->file, nullptr, 0, kSeekable) != 0) return nullptr;
-    decode->open = true;
+    if (!decode->openSource(std::move(source), true)) {
+        if (passed) *passed = decode->source->filter.passed();
+        return nullptr;
+    }
     const vorbis_info* info = ov_info(&decode->file, -1);
     const ogg_int64_t declared = ov_pcm_total(&decode->file, -1);
     if (!info || info->channels < 1 || info->rate <= 0 || info->rate > SoundDecoder::MAX_RATE ||
@@ -307,11 +423,9 @@ std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> sour
     }
     data->samples.reserve(limit);
     data->expect(limit);
-    SoundData* target = data.get();
-    BackgroundDecode* work = decode.get();
     data->decoder = std::move(decode);
-    work->thread = std::thread([target, work, limit] { work->run(*target, limit); });
-    return data;
+    startThread(data, [limit](SoundData& target) { target.decoder->run(target, limit); });
+    return handleOn(std::move(data));
 }
 
 // Converts any SDL sample format and channel count to stereo floats at the same rate (SDL_AudioCVT).
@@ -365,25 +479,27 @@ std::shared_ptr<const SoundData> SoundDecoder::decode(const std::uint8_t* bytes,
     if (!bytes || length < 12 || length > static_cast<std::size_t>(INT32_MAX)) return nullptr;
     if (std::memcmp(bytes, "RIFF", 4) == 0) return decodeWav(bytes, length);
     if (std::memcmp(bytes, "OggS", 4) == 0) {
-        auto source = std::make_unique<VorbisSource>();
+        auto source = std::make_unique<VorbisSource>(OggPageFilter::Mode::WATCH);
         source->bytes.assign(bytes, bytes + length);
-        return decodeVorbis(std::move(source));
+        return decodeVorbis(std::move(source), nullptr);
     }
     return nullptr;
 }
 
-std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& path) {
+std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& path, std::string* whyNot) {
     FileSystem::Refusal refusal = FileSystem::Refusal::NONE;
     std::FILE* file = FileSystem::openRegularFile(path, &refusal);
-    if (refusal == FileSystem::Refusal::NOT_A_FILE)
-        Trace::trace("Skipped the sound file \"" + path + "\": it is not a regular file");
+    if (refusal == FileSystem::Refusal::NOT_A_FILE) skipped(path, "it is not a regular file", whyNot);
     if (!file) return nullptr;
     char magic[4] = {};
     const bool ogg = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "OggS", 4) == 0;
     if (ogg && std::fseek(file, 0, SEEK_SET) == 0) {
-        auto source = std::make_unique<VorbisSource>();
+        auto source = std::make_unique<VorbisSource>(OggPageFilter::Mode::WATCH);
         source->file = file;
-        return decodeVorbis(std::move(source));
+        std::string passed;
+        auto decoded = decodeVorbis(std::move(source), &passed);
+        if (!passed.empty()) skipped(path, passed, whyNot);
+        return decoded;
     }
     std::fclose(file);
     auto content = FileSystem::readFile(path);
@@ -391,13 +507,12 @@ std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& pat
     return decode(reinterpret_cast<const std::uint8_t*>(content->data()), content->size());
 }
 
-SoundDecoder::Loaded SoundDecoder::loadFile(const std::string& path) {
+SoundDecoder::Loaded SoundDecoder::loadFile(const std::string& path, std::string* whyNot) {
     FileSystem::Refusal refusal = FileSystem::Refusal::NONE;
     std::FILE* file = FileSystem::openRegularFile(path, &refusal);
-    if (refusal == FileSystem::Refusal::NOT_A_FILE)
-        Trace::trace("Skipped the sound file \"" + path + "\": it is not a regular file");
+    if (refusal == FileSystem::Refusal::NOT_A_FILE) skipped(path, "it is not a regular file", whyNot);
     if (!file) return {};
-    auto source = std::make_unique<VorbisSource>();
+    auto source = std::make_unique<VorbisSource>(OggPageFilter::Mode::WATCH);
     source->file = file;
     char magic[4] = {};
     OggVorbis_File vorbis{};
@@ -405,8 +520,13 @@ SoundDecoder::Loaded SoundDecoder::loadFile(const std::string& path) {
                      std::fseek(file, 0, SEEK_SET) == 0 &&
                      ov_open_callbacks(source.get(), &vorbis, nullptr, 0, kSeekable) == 0;
     if (!ogg) {
+        const std::string passed = source->filter.passed();
         source.reset();
-        return {decodeFile(path), nullptr};
+        if (!passed.empty()) {
+            skipped(path, passed, whyNot);
+            return {};
+        }
+        return {decodeFile(path, whyNot), nullptr};
     }
     const vorbis_info* info = ov_info(&vorbis, -1);
     const ogg_int64_t declared = ov_pcm_total(&vorbis, -1);
@@ -421,7 +541,7 @@ SoundDecoder::Loaded SoundDecoder::loadFile(const std::string& path) {
     }
     ov_clear(&vorbis);
     source.reset();
-    if (!streamed) return {decodeFile(path), nullptr};
+    if (!streamed) return {decodeFile(path, whyNot), nullptr};
     return {nullptr, std::move(stream)};
 }
 
@@ -433,19 +553,17 @@ std::shared_ptr<SoundStream> SoundDecoder::streamAddress(const std::string& addr
 
 std::shared_ptr<SoundData> SoundDecoder::prepare(const std::shared_ptr<SoundStream>& stream) {
     auto data = std::make_shared<SoundData>();
-    auto decode = std::make_unique<BackgroundDecode>();
-    SoundData* target = data.get();
-    BackgroundDecode* work = decode.get();
-    data->decoder = std::move(decode);
+    data->decoder = std::make_unique<BackgroundDecode>();
     // The thread holds the stream, which the sound may drop while it plays.
-    work->thread = std::thread([target, work, stream] {
-        work->go.wait(false);
-        if (work->cancel.load()) return;
+    startThread(data, [stream](SoundData& target) {
+        BackgroundDecode& work = *target.decoder;
+        work.go.wait(false);
+        if (work.cancel.load()) return;
         // The next play is made ready here, so that starting it later builds nothing on the frame thread.
-        if (std::shared_ptr<Sound> sound = work->owner.lock()) sound->prepareNext();
-        work->play(*target, *stream, work->first, work->loops);
+        if (std::shared_ptr<Sound> sound = work.owner.lock()) sound->prepareNext();
+        work.play(target, *stream, work.first, work.loops);
     });
-    return data;
+    return handleOn(std::move(data));
 }
 
 void SoundDecoder::start(SoundData& prepared, const SoundStream& stream, std::size_t startFrame, int loops,
@@ -467,6 +585,10 @@ void SoundDecoder::start(SoundData& prepared, const SoundStream& stream, std::si
     work.owner = std::move(owner);
     work.go.store(true, std::memory_order_release);
     work.go.notify_all();
+}
+
+int SoundDecoder::threadsRunning() {
+    return decodingThreads.load();
 }
 
 std::shared_ptr<const SoundData> SoundDecoder::play(const std::shared_ptr<SoundStream>& stream,

@@ -54,12 +54,18 @@ struct SoundData {
 
     // A window's reader stands at `frame`: the blocks before the one holding it may be taken over.
     void consume(std::size_t frame) const;
+    // The block a window's reader stands in.
+    std::size_t readerBlock() const;
     // The decoding thread's side of a window: waits until the frames before `end` fit without taking over
-    // a block that the reader has not left. False when woken to stop.
+    // a block that the reader has not left, within the window's share of what windows hold together.
+    // False when woken to stop.
     bool waitForRoom(std::size_t end, const std::atomic<bool>& stop) const;
 
-    // Stopped and joined before the samples go.
+    // The decoding of a sound decoded while it plays. Its thread holds the sound until it ends; the sound's
+    // readers hold it through a handle that tells the decoding to stop (stopDecoding) when the last of
+    // them lets go, and never wait for it.
     std::unique_ptr<BackgroundDecode> decoder;
+    void stopDecoding() const;
 
 private:
     // Readers take `_ready` before `_length`: a length cut short at the end comes with its last frames.
@@ -74,7 +80,8 @@ private:
 };
 
 // What a streamed sound reads again at every play: a file, or an http or https address. Each play has
-// a window and a decoding thread of its own, so any number play at once, each from where it started.
+// a window and a decoding thread of its own, so any number play at once, each from where it started;
+// together their windows hold little more than SoundSamples::WINDOWS_HELD_BYTES.
 struct SoundStream {
     std::string path;
     std::string address;
@@ -82,8 +89,8 @@ struct SoundStream {
     // first bytes (0 until then) and its length is never known.
     std::atomic<int> rate{0};
     std::size_t frames = 0;
-    // Set by the play that found the address unusable: later plays of the sound stay silent rather than
-    // asking the same server again.
+    // Set by the play that found the address unusable, or the stream past what may come without sound:
+    // later plays of the sound stay silent rather than asking the same server, or the file, again.
     std::atomic<bool> failed{false};
 };
 
@@ -99,13 +106,17 @@ public:
     static constexpr std::size_t MAX_HELD_BYTES = std::size_t{64} << 20;
     // Ogg Vorbis up to this long is decoded at once: effects are played many times, often together.
     static constexpr double DECODE_AT_ONCE_SECONDS = 5.0;
-    // A play of a streamed sound holds this much decoded ahead of what it plays, at least, and at most
-    // one block of samples more; whatever the sound's length and rate, it holds no more than that.
+    // A play of a streamed sound holds this much decoded ahead of what it plays, and one block of its
+    // window more, while few play at once (SoundSamples::WINDOWS_HELD_BYTES); whatever the sound's length
+    // and rate, it holds no more than that.
     static constexpr double STREAM_AHEAD_SECONDS = 2.0;
 
-    // A sound held whole.
+    // A sound held whole. A file that is no regular file, or that passes what may be read without sound
+    // (OggPageFilter), is named in one line on the diagnostic channel, or, when `whyNot` is given, says
+    // why there (the end of a sentence) and nowhere else.
     static std::shared_ptr<const SoundData> decode(const std::uint8_t* bytes, std::size_t length);
-    static std::shared_ptr<const SoundData> decodeFile(const std::string& path);
+    static std::shared_ptr<const SoundData> decodeFile(const std::string& path,
+                                                       std::string* whyNot = nullptr);
 
     // A file as it is played: short sounds and WAV held whole (`whole`), longer Ogg Vorbis streamed from
     // the file at each play (`stream`); neither when the file is no sound.
@@ -113,7 +124,7 @@ public:
         std::shared_ptr<const SoundData> whole;
         std::shared_ptr<SoundStream> stream;
     };
-    static Loaded loadFile(const std::string& path);
+    static Loaded loadFile(const std::string& path, std::string* whyNot = nullptr);
     // Nothing is read until the sound plays.
     static std::shared_ptr<SoundStream> streamAddress(const std::string& address);
     // One play of a streamed sound from `startFrame`, decoding on a thread of its own; its frames keep
@@ -125,6 +136,8 @@ public:
     static std::shared_ptr<SoundData> prepare(const std::shared_ptr<SoundStream>& stream);
     static void start(SoundData& prepared, const SoundStream& stream, std::size_t startFrame, int loops,
                       std::weak_ptr<Sound> owner);
+    // Decoding threads not ended yet: a sound let go is freed on its thread, a moment later.
+    static int threadsRunning();
 };
 
 } // namespace platform

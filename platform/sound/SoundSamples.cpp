@@ -6,12 +6,49 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
 namespace {
 constexpr std::size_t kOwnMappingBytes = std::size_t{1} << 20;
 std::atomic<std::size_t> heldBytes{0};
+// Windows that exist, whatever they hold, among which WINDOWS_HELD_BYTES is shared: each may always hold
+// its least blocks, and what they hold beyond those comes out of the rest.
+std::atomic<std::size_t> windowsOpen{0};
+std::atomic<std::size_t> beyondLeast{0};
+
+std::size_t roomBeyondLeast() {
+    const std::size_t least = windowsOpen.load(std::memory_order_relaxed) *
+                              SoundSamples::LEAST_WINDOW_BLOCKS * SoundSamples::WINDOW_BLOCK_BYTES;
+    return least < SoundSamples::WINDOWS_HELD_BYTES ? SoundSamples::WINDOWS_HELD_BYTES - least : 0;
+}
+
+// Takes one block beyond a window's least out of what every window shares; false when none is left.
+bool takeBeyondLeast() {
+    const std::size_t room = roomBeyondLeast();
+    std::size_t held = beyondLeast.load(std::memory_order_relaxed);
+    while (held + SoundSamples::WINDOW_BLOCK_BYTES <= room)
+        if (beyondLeast.compare_exchange_weak(held, held + SoundSamples::WINDOW_BLOCK_BYTES,
+                                              std::memory_order_relaxed))
+            return true;
+    return false;
+}
+
+// A window block is a mapping of its own, so it goes back to the system the moment it is given up,
+// whichever thread's heap would otherwise have kept it.
+float* mapWindowBlock() {
+    void* memory = ::mmap(nullptr, SoundSamples::WINDOW_BLOCK_BYTES, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    heldBytes.fetch_add(SoundSamples::WINDOW_BLOCK_BYTES, std::memory_order_relaxed);
+    return static_cast<float*>(memory);
+}
+
+void unmapWindowBlock(float* block) {
+    heldBytes.fetch_sub(SoundSamples::WINDOW_BLOCK_BYTES, std::memory_order_relaxed);
+    ::munmap(block, SoundSamples::WINDOW_BLOCK_BYTES);
+}
 } // namespace
 
 void* allocateSampleMemory(std::size_t bytes) {
@@ -39,7 +76,25 @@ std::size_t sampleMemoryHeld() {
     return heldBytes.load(std::memory_order_relaxed);
 }
 
+SoundSamples::~SoundSamples() {
+    dropWindow();
+}
+
+void SoundSamples::dropWindow() {
+    if (_slots == 0) return;
+    for (float* block : _ring)
+        if (block) unmapWindowBlock(block);
+    if (_held > LEAST_WINDOW_BLOCKS)
+        beyondLeast.fetch_sub((_held - LEAST_WINDOW_BLOCKS) * WINDOW_BLOCK_BYTES, std::memory_order_relaxed);
+    _ring.clear();
+    _ringBlock.clear();
+    _held = 0;
+    _slots = 0;
+    windowsOpen.fetch_sub(1, std::memory_order_relaxed);
+}
+
 void SoundSamples::assign(SampleBuffer interleaved) {
+    dropWindow();
     interleaved.resize(interleaved.size() / 2 * 2);
     _written = interleaved.size() / 2;
     _room = _written;
@@ -53,6 +108,7 @@ void SoundSamples::assign(SampleBuffer interleaved) {
 }
 
 void SoundSamples::reserve(std::size_t maxFrames) {
+    dropWindow();
     _blocks.clear();
     _blockFrames = BLOCK_FRAMES;
     _written = 0;
@@ -64,17 +120,70 @@ void SoundSamples::reserve(std::size_t maxFrames) {
 }
 
 void SoundSamples::window(std::size_t first, std::size_t slots) {
+    dropWindow();
     _blocks.clear();
-    _blockFrames = BLOCK_FRAMES;
+    _blockFrames = WINDOW_BLOCK_FRAMES;
     _written = first;
     _room = SIZE_MAX;
     _first = first;
-    _firstBlock = first / BLOCK_FRAMES;
-    _slots = std::max<std::size_t>(slots, 2);
-    _blocks.reserve(_slots);
+    _firstBlock = first / WINDOW_BLOCK_FRAMES;
+    _slots = std::max(slots, LEAST_WINDOW_BLOCKS);
+    _ring.assign(_slots, nullptr);
+    _ringBlock.assign(_slots, 0);
+    windowsOpen.fetch_add(1, std::memory_order_relaxed);
 }
 
-std::size_t SoundSamples::append(const float* interleaved, std::size_t count) {
+std::size_t SoundSamples::allowedBlocks() const {
+    if (_slots == 0) return SIZE_MAX;
+    const std::size_t open = std::max<std::size_t>(windowsOpen.load(std::memory_order_relaxed), 1);
+    const std::size_t share = WINDOWS_HELD_BYTES / (open * WINDOW_BLOCK_BYTES);
+    return std::clamp(share, LEAST_WINDOW_BLOCKS, _slots);
+}
+
+bool SoundSamples::leftBlock(std::size_t index, std::size_t readerBlock) const {
+    for (std::size_t slot = 0; slot < _slots; ++slot)
+        if (_ring[slot] != nullptr && (_ringBlock[slot] < readerBlock || _ringBlock[slot] == index))
+            return true;
+    return false;
+}
+
+bool SoundSamples::canTake(std::size_t index, std::size_t readerBlock) const {
+    if (_slots == 0 || index < _written / _blockFrames + (_written % _blockFrames != 0 ? 1 : 0)) return true;
+    if (_held < LEAST_WINDOW_BLOCKS || leftBlock(index, readerBlock)) return true;
+    return _held < allowedBlocks() &&
+           beyondLeast.load(std::memory_order_relaxed) + WINDOW_BLOCK_BYTES <= roomBeyondLeast();
+}
+
+void SoundSamples::giveBack(std::size_t slot) {
+    unmapWindowBlock(std::exchange(_ring[slot], nullptr));
+    if (_held > LEAST_WINDOW_BLOCKS) beyondLeast.fetch_sub(WINDOW_BLOCK_BYTES, std::memory_order_relaxed);
+    --_held;
+}
+
+void SoundSamples::takeSlot(std::size_t index, std::size_t readerBlock) {
+    const std::size_t slot = slotOf(index);
+    const std::size_t allowed = allowedBlocks();
+    // A block the reader has left serves this one; the others it left are given back while the window
+    // holds more than its share. A new block is taken only when the reader has left none.
+    for (std::size_t other = 0; other < _slots; ++other) {
+        if (other == slot || _ring[other] == nullptr || _ringBlock[other] >= readerBlock) continue;
+        if (_ring[slot] == nullptr)
+            _ring[slot] = std::exchange(_ring[other], nullptr);
+        else if (_held > allowed)
+            giveBack(other);
+    }
+    if (_ring[slot] == nullptr) {
+        // Past its least, out of what is shared; the decoding waited for that (canTake), unless another
+        // window took it meanwhile, and then this one block goes over.
+        if (_held >= LEAST_WINDOW_BLOCKS && !takeBeyondLeast())
+            beyondLeast.fetch_add(WINDOW_BLOCK_BYTES, std::memory_order_relaxed);
+        _ring[slot] = mapWindowBlock();
+        ++_held;
+    }
+    _ringBlock[slot] = index;
+}
+
+std::size_t SoundSamples::append(const float* interleaved, std::size_t count, std::size_t readerBlock) {
     count = std::min(count, _room - _written);
     std::size_t added = 0;
     while (added < count) {
@@ -82,16 +191,22 @@ std::size_t SoundSamples::append(const float* interleaved, std::size_t count) {
         const std::size_t index = _written / _blockFrames;
         // A window's first block may begin part of the way in.
         if (at == 0 || _written == _first) {
-            // One frame more than the block holds: the next block's first frame, repeated.
-            if (_blocks.size() <= slotOf(index)) _blocks.emplace_back((_blockFrames + 1) * 2);
+            // The block before repeats this block's first frame after its last.
             if (_written > _first && at == 0) {
-                float* tail = _blocks[slotOf(index - 1)].data() + _blockFrames * 2;
+                float* tail = const_cast<float*>(start(index - 1)) + _blockFrames * 2;
                 tail[0] = interleaved[added * 2];
                 tail[1] = interleaved[added * 2 + 1];
             }
+            if (_slots > 0) {
+                takeSlot(index, readerBlock);
+            } else if (_blocks.size() <= index) {
+                // One frame more than the block holds: the next block's first frame, repeated.
+                _blocks.emplace_back((_blockFrames + 1) * 2);
+            }
         }
         const std::size_t run = std::min(count - added, _blockFrames - at);
-        std::memcpy(_blocks[slotOf(index)].data() + at * 2, interleaved + added * 2, run * 2 * sizeof(float));
+        std::memcpy(const_cast<float*>(start(index)) + at * 2, interleaved + added * 2,
+                    run * 2 * sizeof(float));
         added += run;
         _written += run;
     }

@@ -37,11 +37,25 @@ using SampleBuffer = std::vector<float, UnsetSampleAllocator<float>>;
 // while it plays gains a block at a time as its frames come, so what it holds follows what its stream
 // gave rather than what the stream declared, and the mixer reads the frames already there meanwhile.
 // One writer appends; readers read only frames that the writer has published (SoundData's ready count).
+//
+// A play of a streamed sound is a window instead: small blocks, each a mapping of its own, taken in turn
+// as its frames come and given up once its one reader has left them. What windows hold together is
+// bounded: each may hold LEAST_WINDOW_BLOCKS, and what they hold beyond those comes out of the rest of
+// WINDOWS_HELD_BYTES, each window giving back what is over its even share as its reader moves on. None
+// is cut short: a window holding less than it wants only keeps its decoding closer behind its reader.
 class SoundSamples {
 public:
     // Frames in a block of a sound decoded while it plays: about three seconds at 44.1 kHz, and with the
     // frame it repeats just over a megabyte, so each block is a mapping of its own.
     static constexpr std::size_t BLOCK_FRAMES = std::size_t{1} << 17;
+    // Frames in a block of a window: with the frame it repeats, 64 KB, a fifth of a second at 44.1 kHz.
+    static constexpr std::size_t WINDOW_BLOCK_FRAMES = (std::size_t{64} << 10) / (2 * sizeof(float)) - 1;
+    static constexpr std::size_t WINDOW_BLOCK_BYTES = (WINDOW_BLOCK_FRAMES + 1) * 2 * sizeof(float);
+    // What every window holds together, at most, unless so many play that their least blocks alone come
+    // to more (over 128 at once).
+    static constexpr std::size_t WINDOWS_HELD_BYTES = std::size_t{16} << 20;
+    // The block its reader stands in and the one its decoding writes.
+    static constexpr std::size_t LEAST_WINDOW_BLOCKS = 2;
 
     // Frame f, for begin <= f < end, lies at frames + (f - begin) * 2. A block that another block follows
     // repeats that block's first frame after its own last, so the frame at `end` reads there as well:
@@ -53,6 +67,7 @@ public:
     };
 
     SoundSamples() = default;
+    ~SoundSamples();
     SoundSamples(const SoundSamples&) = delete;
     SoundSamples& operator=(const SoundSamples&) = delete;
 
@@ -61,34 +76,54 @@ public:
     // Room for the blocks of up to `maxFrames` frames to come through append; each block is taken only
     // when its first frame comes.
     void reserve(std::size_t maxFrames);
-    // A window of `slots` blocks onto a stream that begins at frame `first`, each slot taken in turn as
-    // the frames come: a block's slot is taken over by the block `slots` places after it, so what is held
-    // stays the same however long the stream runs. Whoever appends makes sure the reader has left a block
-    // before its slot is taken over (SoundData::waitForRoom).
+    // A window of at most `slots` blocks onto a stream that begins at frame `first`: a block's slot is
+    // taken over by the block `slots` places after it, so what is held stays the same however long the
+    // stream runs. Whoever appends makes sure the reader has left a block before its slot is taken over,
+    // and writes no further ahead of the reader than allowedBlocks() (SoundData::waitForRoom).
     void window(std::size_t first, std::size_t slots);
     // The blocks of a window; 0 when every block is kept.
     std::size_t slots() const { return _slots; }
-    // Adds frames after the last; those past the room reserved are dropped. Returns the frames added.
-    std::size_t append(const float* interleaved, std::size_t count);
+    std::size_t blockFrames() const { return _blockFrames; }
+    // How many blocks this window may hold now: its share of what every window holds together.
+    std::size_t allowedBlocks() const;
+    // Whether block `index` of a window can have memory now, its reader standing in `readerBlock`: a
+    // block the reader left, one of its least, or one out of what windows share while some is left.
+    bool canTake(std::size_t index, std::size_t readerBlock) const;
+    // Adds frames after the last; those past the room reserved are dropped. Returns the frames added. A
+    // window's blocks before `readerBlock` are left by its reader: their memory serves the blocks to come,
+    // or is given back when the window holds more than its share.
+    std::size_t append(const float* interleaved, std::size_t count, std::size_t readerBlock = 0);
 
     // The block holding `frame`, which must have been written (and, in a window, not yet taken over).
     Block block(std::size_t frame) const {
         const std::size_t index = frame / _blockFrames;
         const std::size_t begin = index * _blockFrames;
-        return Block{_blocks[slotOf(index)].data(), begin, begin + _blockFrames};
+        return Block{start(index), begin, begin + _blockFrames};
     }
     const float* frame(std::size_t frame) const {
-        return _blocks[slotOf(frame / _blockFrames)].data() + (frame % _blockFrames) * 2;
+        return start(frame / _blockFrames) + (frame % _blockFrames) * 2;
     }
 
 private:
     std::size_t slotOf(std::size_t index) const {
         return _slots == 0 ? index : (index - _firstBlock) % _slots;
     }
+    const float* start(std::size_t index) const {
+        return _slots == 0 ? _blocks[index].data() : _ring[slotOf(index)];
+    }
+    // Gives a window's slot for block `index` its memory, giving back what is over the window's share.
+    void takeSlot(std::size_t index, std::size_t readerBlock);
+    void giveBack(std::size_t slot);
+    bool leftBlock(std::size_t index, std::size_t readerBlock) const;
+    void dropWindow();
 
     // Reserved whole before the first block is added, so adding one never moves the others' entries
     // while a reader looks them up.
     std::vector<SampleBuffer, UnsetSampleAllocator<SampleBuffer>> _blocks;
+    // A window's slots: the memory of each, or null, and the block it holds.
+    std::vector<float*> _ring;
+    std::vector<std::size_t> _ringBlock;
+    std::size_t _held = 0;
     std::size_t _blockFrames = 1;
     std::size_t _written = 0;
     std::size_t _room = 0;

@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/EngineHarness.h"
+#include "tests/support/FifoAt.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // How a case spoils its file or folder in the copy of the generated assets.
-enum class Spoil { Remove, Garbage, CutShort };
+enum class Spoil { Remove, Garbage, CutShort, NamedPipe };
 
 // How the game asks for an asset: a picture or a font through the registry, a sound as FeSound loads it,
 // and the pencil as the court selection reads it, from its file.
@@ -148,6 +150,9 @@ TEST_P(UnreadableAssetTest, SaysOnceWhatCannotBeRead) {
     const UnreadableCase& c = GetParam();
     copyGeneratedAssets(temp.path());
     if (c.spoiled[0] != '\0') spoil(temp / c.spoiled, c.spoil);
+    // Anything that opened it would find a writer knocking rather than wait for ever.
+    std::unique_ptr<qvtest::FifoAt> pipe;
+    if (c.spoil == Spoil::NamedPipe) pipe = std::make_unique<qvtest::FifoAt>((temp / c.spoiled).string());
 
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -161,6 +166,9 @@ TEST_P(UnreadableAssetTest, SaysOnceWhatCannotBeRead) {
     const std::string said = c.line.empty() ? std::string() : withDir(c.line, temp.string()) + "\n";
     EXPECT_EQ(out, c.sayer == Sayer::Library ? said : std::string());
     EXPECT_EQ(err, c.sayer == Sayer::Game ? said : std::string());
+    if (pipe) {
+        EXPECT_FALSE(pipe->readerCame());
+    }
 }
 
 const std::vector<UnreadableCase>& unreadableCases() {
@@ -210,6 +218,14 @@ const std::vector<UnreadableCase>& unreadableCases() {
          Spoil::Remove,
          {{Ask::Sound, "music"}},
          "Warning: Cannot read the music \"music\" from \"assets/music/menu.ogg\"; it stays silent"},
+        // One line for the file, saying what it is; nothing opens it.
+        {"TitleMusicThatIsANamedPipe",
+         "assets/music/menu.ogg",
+         Spoil::NamedPipe,
+         {{Ask::Sound, "music"}},
+         "Warning: Cannot read the music \"music\" from \"assets/music/menu.ogg\" (it is not a regular "
+         "file); it "
+         "stays silent"},
         {"Effect",
          "assets/sounds/crowdCheer.ogg",
          Spoil::Remove,

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -33,10 +34,10 @@ int loopbackSocket(int* port) {
     return fd;
 }
 
-std::string header(int status, const char* reason, std::size_t length) {
+std::string header(int status, const char* reason, std::size_t length, const std::string& more = {}) {
     return "HTTP/1.1 " + std::to_string(status) + " " + reason +
-           "\r\nContent-Type: audio/ogg\r\nContent-Length: " + std::to_string(length) +
-           "\r\nConnection: close\r\n\r\n";
+           "\r\nContent-Type: audio/ogg\r\nContent-Length: " + std::to_string(length) + "\r\n" + more +
+           "Connection: close\r\n\r\n";
 }
 
 } // namespace
@@ -57,7 +58,12 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 
 void LoopbackHttpServer::serve(const std::string& path, std::vector<std::uint8_t> body, Answer answer) {
     std::lock_guard<std::mutex> guard(_mutex);
-    _routes[path] = Route{std::move(body), answer};
+    _routes[path] = Route{std::move(body), answer, {}};
+}
+
+void LoopbackHttpServer::serveEndless(const std::string& path, std::vector<std::uint8_t> body, Piece piece) {
+    std::lock_guard<std::mutex> guard(_mutex);
+    _routes[path] = Route{std::move(body), Answer::WHOLE, std::move(piece)};
 }
 
 std::string LoopbackHttpServer::address(const std::string& path) const {
@@ -89,7 +95,14 @@ bool LoopbackHttpServer::waitForRelease(int ms) {
 bool LoopbackHttpServer::sendAll(int client, const void* bytes, std::size_t length) {
     const auto* at = static_cast<const std::uint8_t*>(bytes);
     while (length > 0) {
-        const ssize_t sent = ::send(client, at, length, MSG_NOSIGNAL);
+        // A client that reads nothing more must not hold the server's end.
+        pollfd wait{client, POLLOUT, 0};
+        if (::poll(&wait, 1, kPollMs) <= 0) {
+            if (_stopping.load()) return false;
+            continue;
+        }
+        const ssize_t sent = ::send(client, at, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (sent <= 0) return false;
         at += sent;
         length -= static_cast<std::size_t>(sent);
@@ -135,6 +148,21 @@ void LoopbackHttpServer::answer(int client) {
         }
     }
     const std::vector<std::uint8_t>& body = route.body;
+    // What is sent of a body is counted, headers aside.
+    auto sendBody = [&](const std::uint8_t* bytes, std::size_t length) {
+        if (!sendAll(client, bytes, length)) return false;
+        _bytesSent += length;
+        return true;
+    };
+    if (route.piece) {
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: audio/ogg\r\nConnection: close\r\n\r\n";
+        if (!sendAll(client, head.data(), head.size()) || !sendBody(body.data(), body.size())) return;
+        for (std::size_t n = 0; !_stopping.load(); ++n) {
+            const std::vector<std::uint8_t> piece = route.piece(n);
+            if (piece.empty() || !sendBody(piece.data(), piece.size())) return;
+        }
+        return;
+    }
     switch (route.answer) {
     case Answer::NOT_FOUND: {
         const std::string text =
@@ -148,21 +176,35 @@ void LoopbackHttpServer::answer(int client) {
         [[fallthrough]];
     case Answer::WHOLE: {
         const std::string head = header(200, "OK", body.size());
-        if (sendAll(client, head.data(), head.size())) sendAll(client, body.data(), body.size());
+        if (sendAll(client, head.data(), head.size())) sendBody(body.data(), body.size());
+        return;
+    }
+    case Answer::LONG_HEADER:
+    case Answer::MANY_HEADERS: {
+        // libcurl keeps a line of up to 100 KB, and up to 300 KB of them.
+        std::string more;
+        if (route.answer == Answer::LONG_HEADER) {
+            more = "X-Long: " + std::string(200 << 10, 'a') + "\r\n";
+        } else {
+            for (int i = 0; i < 4000; ++i)
+                more += "X-Many-" + std::to_string(i) + ": " + std::string(100, 'b') + "\r\n";
+        }
+        const std::string head = header(200, "OK", body.size(), more);
+        if (sendAll(client, head.data(), head.size())) sendBody(body.data(), body.size());
         return;
     }
     case Answer::IN_PIECES: {
         const std::string head = header(200, "OK", body.size());
         if (!sendAll(client, head.data(), head.size())) return;
         for (std::size_t at = 0; at < body.size() && !_stopping.load(); at += 1024) {
-            if (!sendAll(client, body.data() + at, std::min<std::size_t>(1024, body.size() - at))) return;
+            if (!sendBody(body.data() + at, std::min<std::size_t>(1024, body.size() - at))) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return;
     }
     case Answer::CLOSED_HALFWAY: {
         const std::string head = header(200, "OK", body.size());
-        if (sendAll(client, head.data(), head.size())) sendAll(client, body.data(), body.size() / 2);
+        if (sendAll(client, head.data(), head.size())) sendBody(body.data(), body.size() / 2);
         return;
     }
     }

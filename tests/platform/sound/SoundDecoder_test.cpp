@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/files/FileSystem.h"
 #include "platform/sound/AudioMixer.h"
+#include "platform/sound/OggPageFilter.h"
+#include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
 #include "platform/sound/SoundSamples.h"
 
@@ -22,6 +26,7 @@
 #include <string>
 
 #include "tests/support/FifoAt.h"
+#include "tests/support/OggPages.h"
 #include "tests/support/OggVorbisEncoder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
@@ -38,6 +43,17 @@ std::shared_ptr<const SoundData> decodeFile(const std::string& relative) {
 
 bool waitUntilDecoded(const SoundData& data) {
     return data.waitForFrames(data.frames()) == data.frames();
+}
+
+// A sound let go is freed on its decoding thread, a moment later: whatever every decoding held is gone
+// once they have all ended.
+bool everyDecodingEnded() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (SoundDecoder::threadsRunning() > 0) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 // A FIFO or a folder where a sound file should be is skipped with a line, and the sound is silent. The
@@ -64,6 +80,37 @@ TEST(SoundDecoder, WhatIsNoRegularFileIsSkippedWithOneLine) {
                                                             "\": it is not a regular file"});
         }
     EXPECT_FALSE(fifo.readerCame());
+}
+
+// A file of 60,000 pages that each begin a stream of another codec (4 MB) is searched only up to the pages
+// that may come without sound, not through all of them (each such page is looked up among those before
+// it), and one line names it, whether it is read whole or loaded as a sound plays it. Asked for the
+// reason, a load gives it to its caller instead of saying it.
+TEST(SoundDecoder, AFileOfPagesWithoutSoundIsSkippedAtTheBoundWithOneLine) {
+    const qvtest::TempDir folder("qv_sound_pages");
+    const std::string path = (folder / "pages.ogg").string();
+    const std::vector<std::uint8_t> pages = qvtest::ogg::beginningsOfAnotherCodec(60000, 1);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pages.data()), static_cast<std::streamsize>(pages.size()));
+    const std::string reason =
+        std::to_string(OggPageFilter::MOST_PAGES_WITHOUT_SOUND) + " pages came without sound";
+    const std::vector<std::function<bool()>> reads{
+        [&] { return SoundDecoder::decodeFile(path) == nullptr; },
+        [&] {
+            const SoundDecoder::Loaded loaded = SoundDecoder::loadFile(path);
+            return loaded.whole == nullptr && loaded.stream == nullptr;
+        }};
+    for (const auto& readsNothing : reads) {
+        qvtest::TraceLines trace;
+        EXPECT_TRUE(readsNothing());
+        EXPECT_EQ(trace.lines,
+                  std::vector<std::string>{"Skipped the sound file \"" + path + "\": " + reason});
+    }
+    qvtest::TraceLines trace;
+    std::string why;
+    EXPECT_EQ(Sound::fromFile(path, &why), nullptr);
+    EXPECT_EQ(why, reason);
+    EXPECT_TRUE(trace.lines.empty());
 }
 
 // The menu music is decoded while it plays: loading it knows its length and leaves the decoding to a
@@ -98,6 +145,7 @@ protected:
     void TearDown() override {
         AudioMixer::instance().stopAll();
         AudioMixer::instance().setMode(AudioMixer::Mode::DEVICE);
+        EXPECT_TRUE(everyDecodingEnded());
     }
     // Mixes `ms` of `data` offline from `fromFrame`: the samples, and the channel's position after.
     static std::pair<std::vector<float>, double> render(std::shared_ptr<const SoundData> data,
@@ -233,6 +281,7 @@ TEST_F(DamagedStream, HoldsWhatWasDecodedNotWhatItsHeaderDeclares) {
     declare(file, 384000, declared);
     EXPECT_LT(file.size(), 40000u);
 
+    ASSERT_TRUE(everyDecodingEnded());
     const std::size_t heldBefore = sampleMemoryHeld();
     auto sound = SoundDecoder::decode(file.data(), file.size());
     ASSERT_NE(sound, nullptr);
@@ -255,6 +304,7 @@ TEST_F(DamagedStream, HoldsWhatWasDecodedNotWhatItsHeaderDeclares) {
     // And gives it all back once nothing plays it.
     sound.reset();
     AudioMixer::instance().stopAll();
+    ASSERT_TRUE(everyDecodingEnded());
     EXPECT_EQ(sampleMemoryHeld(), heldBefore);
 }
 

@@ -4,19 +4,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/HttpReader.h"
 #include "platform/sound/AudioMixer.h"
+#include "platform/sound/OggPageFilter.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
 #include "platform/sound/SoundDecoder.h"
 #include "platform/sound/SoundSamples.h"
+#include "tests/support/HeapInUse.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/OggPages.h"
+#include "tests/support/OggVorbisEncoder.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
 
 using namespace platform;
@@ -30,6 +44,23 @@ std::vector<std::uint8_t> generated(const std::string& relative) {
     return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Waits up to `seconds` for `done`; whether it came.
+bool waitFor(const std::function<bool()>& done, double seconds) {
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (Clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Every decoding thread has ended, and freed what it held.
+bool decodingEnded() {
+    return waitFor([] { return SoundDecoder::threadsRunning() == 0; }, 30.0);
+}
+
 class StreamedSound : public ::testing::Test {
 protected:
     void SetUp() override { AudioMixer::instance().setMode(AudioMixer::Mode::MANUAL); }
@@ -37,6 +68,7 @@ protected:
         AudioMixer::instance().stopAll();
         AudioMixer::instance().setMode(AudioMixer::Mode::DEVICE);
         HttpReader::setStallTimeoutMs(0);
+        EXPECT_TRUE(decodingEnded());
     }
     // Mixes `ms` of the channel offline, in buffers of 50 ms as the device would, delivering completions.
     static std::vector<float> mix(int ms) {
@@ -73,8 +105,16 @@ protected:
 class StreamedFromTheWeb : public StreamedSound,
                            public ::testing::WithParamInterface<LoopbackHttpServer::Answer> {};
 
+// The most a play of a sound at `rate` holds: two seconds of stereo floats ahead of what plays, and up to
+// two blocks of 64 KB more, the one it plays from and the rest of the last.
+std::size_t aboutTwoSeconds(int rate) {
+    return static_cast<std::size_t>(SoundDecoder::STREAM_AHEAD_SECONDS * rate) * 2 * sizeof(float) +
+           2 * (std::size_t{64} << 10);
+}
+
 // Whether the server sends the file at once or a kilobyte at a time, what plays is the file's own sound,
-// sample for sample, across the seams of the few seconds held.
+// sample for sample, across the seams of the blocks held; and it holds about two seconds ahead of what
+// plays, as a stream from a file does.
 TEST_P(StreamedFromTheWeb, SoundsAsTheFileSampleForSample) {
     const std::vector<std::uint8_t> bytes = generated("assets/music/menu.ogg");
     if (bytes.empty()) GTEST_SKIP() << "no generated music beside the tests";
@@ -85,15 +125,23 @@ TEST_P(StreamedFromTheWeb, SoundsAsTheFileSampleForSample) {
     Sound sound;
     ASSERT_TRUE(sound.load(server.address("/menu.ogg")));
     EXPECT_DOUBLE_EQ(sound.get_length(), 0.0); // a web stream never says how long it is
+    const std::size_t heldBefore = sampleMemoryHeld();
+    std::size_t mostHeld = 0;
     auto channel = sound.play();
     ASSERT_NE(channel, nullptr);
-    const std::vector<float> heard = mix(7000);
+    std::vector<float> heard;
+    for (int i = 0; i < 140; ++i) {
+        const std::vector<float> more = mix(50);
+        heard.insert(heard.end(), more.begin(), more.end());
+        mostHeld = std::max(mostHeld, sampleMemoryHeld() - heldBefore);
+    }
     channel->stop();
 
     const std::vector<float> file = expected(bytes, 0.0, 7000);
     ASSERT_EQ(heard.size(), file.size());
     EXPECT_GT(loudest(file), 0.05f);
     EXPECT_EQ(heard, file);
+    EXPECT_LE(mostHeld, aboutTwoSeconds(44100));
     EXPECT_TRUE(trace.lines.empty());
     EXPECT_EQ(server.requests(), 1);
 }
@@ -151,8 +199,9 @@ TEST_P(FailingServer, GivesOneLineAndSilence) {
                  c.answer);
     const std::string address =
         c.refused ? LoopbackHttpServer::refusedAddress() : server.address("/beep.ogg");
-    // The server that never answers is given up on soon.
-    HttpReader::setStallTimeoutMs(300);
+    // The server that never answers is given up on soon; the others keep the usual patience, which a
+    // slow machine may need for headers of hundreds of kilobytes.
+    if (c.answer == LoopbackHttpServer::Answer::HELD) HttpReader::setStallTimeoutMs(300);
     qvtest::TraceLines trace;
 
     Sound sound;
@@ -191,7 +240,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingServerCase{"NeverAnswers", LoopbackHttpServer::Answer::HELD, false, false,
                                         "the server stopped answering"},
                       FailingServerCase{"NotOgg", LoopbackHttpServer::Answer::WHOLE, false, true,
-                                        "it is not Ogg Vorbis"}),
+                                        "it is not Ogg Vorbis"},
+                      // libcurl's own bound on a response's headers, by the length of a line and in all.
+                      FailingServerCase{"LongHeader", LoopbackHttpServer::Answer::LONG_HEADER, false, false,
+                                        "the server's headers are too long"},
+                      FailingServerCase{"ManyHeaders", LoopbackHttpServer::Answer::MANY_HEADERS, false, false,
+                                        "the server's headers are too long"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A play dropped while it waits for a server that says nothing lets go at once: nothing waits for the
@@ -214,9 +268,165 @@ TEST_F(StreamedSound, APlayStoppedWhileItsServerSaysNothingEndsQuietly) {
     EXPECT_TRUE(trace.lines.empty());
 }
 
+// Letting a stream's reader go may wait for the network: libcurl waits for a host name still being looked
+// up. That happens on the stream's own thread. Stopping the play and letting go of everything that refers
+// to it, as the end of the program does, returns while the reader's release is still held there.
+TEST_F(StreamedSound, StoppingAndLettingGoNeverWaitForTheReaderToBeReleased) {
+    const std::vector<std::uint8_t> beep = generated("builtin/feather/sounds/beep.ogg");
+    if (beep.empty()) GTEST_SKIP() << "no generated beep beside the tests";
+    LoopbackHttpServer server;
+    server.serve("/held.ogg", beep, LoopbackHttpServer::Answer::HELD);
+    struct Release {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool entered = false;
+        bool allowed = false;
+        bool left = false;
+        std::thread::id on;
+    };
+    // Held by the hook too, which may still run after a failed assertion ends the test.
+    auto release = std::make_shared<Release>();
+    HttpReader::setReleaseHook([release] {
+        std::unique_lock<std::mutex> lock(release->lock);
+        release->entered = true;
+        release->on = std::this_thread::get_id();
+        release->changed.notify_all();
+        release->changed.wait_for(lock, std::chrono::seconds(30), [&] { return release->allowed; });
+        release->left = true;
+    });
+    AudioMixer::instance().setMode(AudioMixer::Mode::CLOCK);
+    AudioMixer::instance().pumpEvents(0);
+    {
+        Sound sound;
+        sound.load(server.address("/held.ogg"));
+        auto channel = sound.play();
+        ASSERT_NE(channel, nullptr);
+        ASSERT_TRUE(waitFor([&] { return server.requests() == 1; }, 30.0));
+        channel->stop();
+    }
+    AudioMixer::instance().stopAll();
+    {
+        std::unique_lock<std::mutex> lock(release->lock);
+        release->changed.wait_for(lock, std::chrono::seconds(30), [&] { return release->entered; });
+        EXPECT_TRUE(release->entered);
+        EXPECT_FALSE(release->left);
+        EXPECT_NE(release->on, std::this_thread::get_id());
+        release->allowed = true;
+    }
+    release->changed.notify_all();
+    EXPECT_TRUE(decodingEnded());
+    HttpReader::setReleaseHook(nullptr);
+}
+
+// ---- Streams that never come to a sample ---------------------------------------------------------------
+
+// The identification page of the generated beep: the start of a Vorbis stream.
+const std::vector<std::uint8_t>& beepFirstPage() {
+    static const std::vector<std::uint8_t> page =
+        qvtest::ogg::firstPage(generated("builtin/feather/sounds/beep.ogg"));
+    return page;
+}
+
+std::uint32_t serialOf(const std::vector<std::uint8_t>& page) {
+    std::uint32_t serial = 0;
+    if (page.size() >= 27) std::memcpy(&serial, &page[14], 4);
+    return serial;
+}
+
+struct WithoutSoundCase {
+    const char* name;
+    // What the server sends first, then piece after piece for as long as it is read.
+    std::vector<std::uint8_t> (*start)();
+    LoopbackHttpServer::Piece piece;
+    const char* reason;
+};
+
+class StreamWithoutSound : public StreamedSound, public ::testing::WithParamInterface<WithoutSoundCase> {};
+
+// A server that never comes to a sample: stream after stream of another codec begins, or a Vorbis stream's
+// comment packet goes on for ever. The stream gives up at its bound with one line, and meanwhile the heap
+// holds no more than a few megabytes beyond what an ordinary stream holds; later plays stay silent
+// without asking the server again.
+TEST_P(StreamWithoutSound, EndsAtTheBoundWithOneLineAndHoldsLittle) {
+    const WithoutSoundCase& c = GetParam();
+    const std::vector<std::uint8_t> music = generated("assets/music/menu.ogg");
+    if (music.empty() || beepFirstPage().empty()) GTEST_SKIP() << "no generated sounds beside the tests";
+    LoopbackHttpServer server;
+    server.serve("/menu.ogg", music, LoopbackHttpServer::Answer::WHOLE);
+    server.serveEndless("/endless.ogg", c.start(), c.piece);
+    AudioMixer::instance().setMode(AudioMixer::Mode::CLOCK);
+    std::int64_t now = 0;
+    AudioMixer::instance().pumpEvents(now);
+    auto grown = [](std::size_t from) {
+        const std::size_t at = qvtest::heapInUse();
+        return at > from ? at - from : 0;
+    };
+
+    // What an ordinary stream holds on the heap as it starts and plays for a second.
+    std::size_t ordinary = 0;
+    {
+        const std::size_t before = qvtest::heapInUse();
+        Sound sound;
+        sound.load(server.address("/menu.ogg"));
+        auto channel = sound.play();
+        ASSERT_NE(channel, nullptr);
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            AudioMixer::instance().pumpEvents(now += 10);
+            ordinary = std::max(ordinary, grown(before));
+        }
+        channel->stop();
+    }
+    AudioMixer::instance().stopAll();
+    ASSERT_TRUE(decodingEnded());
+
+    qvtest::TraceLines trace;
+    const std::size_t before = qvtest::heapInUse();
+    std::size_t most = 0;
+    Sound sound;
+    const std::string address = server.address("/endless.ogg");
+    sound.load(address);
+    auto channel = sound.play();
+    ASSERT_NE(channel, nullptr);
+    bool completed = false;
+    channel->addEventListener(SoundChannel::SOUND_COMPLETE, [&](Event&) { completed = true; });
+    // Well past the bound, a stream still reading has no bound.
+    waitFor(
+        [&] {
+            AudioMixer::instance().pumpEvents(now += 5);
+            most = std::max(most, grown(before));
+            return completed || server.bytesSent() > 3 * OggPageFilter::MOST_BYTES_WITHOUT_SOUND;
+        },
+        60.0);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(trace.lines,
+              std::vector<std::string>{"Could not stream the sound at " + address + ": " + c.reason});
+    EXPECT_LT(most, ordinary + (4u << 20)) << "an ordinary stream: " << ordinary;
+
+    const int asked = server.requests();
+    EXPECT_EQ(sound.play(), nullptr);
+    EXPECT_EQ(server.requests(), asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, StreamWithoutSound,
+    ::testing::Values(WithoutSoundCase{"BeginningsOfAnotherCodec", [] { return std::vector<std::uint8_t>(); },
+                                       [](std::size_t n) {
+                                           return qvtest::ogg::beginningsOfAnotherCodec(
+                                               256, 1 + static_cast<std::uint32_t>(n) * 256);
+                                       },
+                                       "2048 pages came without sound"},
+                      WithoutSoundCase{"CommentWithoutEnd", [] { return beepFirstPage(); },
+                                       [](std::size_t n) {
+                                           return qvtest::ogg::commentGoingOn(
+                                               serialOf(beepFirstPage()), static_cast<std::uint32_t>(n) + 1);
+                                       },
+                                       "16 MB came without sound"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- From a file ---------------------------------------------------------------------------------------
 
-// Music streamed from its file holds a few seconds ahead of where it plays, however far it has played,
+// Music streamed from its file holds about two seconds ahead of where it plays, however far it has played,
 // and sounds as the whole file decoded at once, from the start and from a later position alike.
 TEST_F(StreamedSound, AFileStreamHoldsAFewSecondsAndSoundsAsTheWholeFile) {
     const std::string path = FileSystem::executableDirectory() + "assets/music/menu.ogg";
@@ -228,6 +438,7 @@ TEST_F(StreamedSound, AFileStreamHoldsAFewSecondsAndSoundsAsTheWholeFile) {
     ASSERT_GT(whole->frames(), 44100u * 15);
     EXPECT_NEAR(sound->get_length(), whole->frames() * 1000.0 / whole->rate, 1e-6);
     whole.reset();
+    ASSERT_TRUE(decodingEnded());
 
     const std::size_t heldBefore = sampleMemoryHeld();
     auto channel = sound->play();
@@ -240,10 +451,7 @@ TEST_F(StreamedSound, AFileStreamHoldsAFewSecondsAndSoundsAsTheWholeFile) {
         mostHeld = std::max(mostHeld, sampleMemoryHeld() - heldBefore);
     }
     channel->stop();
-    // Two seconds ahead, in whole blocks of samples, and one block more.
-    const double ahead = SoundDecoder::STREAM_AHEAD_SECONDS * 44100 / SoundSamples::BLOCK_FRAMES;
-    const std::size_t blockBytes = (SoundSamples::BLOCK_FRAMES + 1) * 2 * sizeof(float);
-    EXPECT_LE(mostHeld, (static_cast<std::size_t>(std::ceil(ahead)) + 1) * blockBytes + (64u << 10));
+    EXPECT_LE(mostHeld, aboutTwoSeconds(44100));
     EXPECT_EQ(heard, expected(bytes, 0.0, 12000));
 
     auto later = sound->play(9000.0);
@@ -251,6 +459,83 @@ TEST_F(StreamedSound, AFileStreamHoldsAFewSecondsAndSoundsAsTheWholeFile) {
     const std::vector<float> fromLater = mix(2000);
     later->stop();
     EXPECT_EQ(fromLater, expected(bytes, 9000.0, 2000));
+}
+
+// An Ogg Vorbis stream of `seconds` at 44.1 kHz, `fill` giving each frame's two samples, its header then
+// relabelled to declare `rate`.
+std::vector<std::uint8_t> encoded(double seconds, std::uint32_t rate,
+                                  float (*sample)(int frame, int channel)) {
+    qvtest::OggVorbisSettings settings;
+    settings.quality = 0.1f;
+    std::vector<std::uint8_t> out = qvtest::encodeOggVorbis(
+        static_cast<int>(seconds * 44100), settings, [sample](float* const* channels, int first, int count) {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < count; ++i)
+                    channels[c][i] = sample(first + i, c);
+        });
+    const std::size_t header = 27 + out[26];
+    std::memcpy(&out[header + 12], &rate, 4);
+    std::vector<std::uint8_t> first = qvtest::ogg::firstPage(out);
+    const std::vector<std::uint8_t> body(first.begin() + static_cast<long>(header), first.end());
+    const std::vector<std::uint8_t> lacing(first.begin() + 27, first.begin() + static_cast<long>(header));
+    std::uint32_t serial = 0;
+    std::memcpy(&serial, &out[14], 4);
+    const std::vector<std::uint8_t> sealed =
+        qvtest::ogg::page(serial, 0, qvtest::ogg::BEGINNING, 0, lacing, body);
+    std::copy(sealed.begin(), sealed.end(), out.begin());
+    return out;
+}
+
+std::string written(const qvtest::TempDir& folder, const std::string& name,
+                    const std::vector<std::uint8_t>& bytes) {
+    const std::string path = (folder / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+// Eight long streams that would each hold three megabytes alone (two seconds at 192 kHz), and a tone among
+// them: together they hold what every window shares and little more, and none is cut short or skips: the
+// tone sounds as its file, every frame. Once they end, what they held is given back.
+TEST_F(StreamedSound, ManyStreamsHoldTheirSharedBoundTogetherAndPlayEveryFrame) {
+    const qvtest::TempDir folder("qv_many_streams");
+    const std::string silent =
+        written(folder, "silent.ogg", encoded(24.0, 192000, [](int, int) { return 0.0f; }));
+    const std::vector<std::uint8_t> toneBytes = encoded(8.0, 44100, [](int frame, int channel) {
+        return static_cast<float>(0.5 * std::sin(2 * M_PI * (channel ? 660 : 440) * frame / 44100.0));
+    });
+    const std::string tonePath = written(folder, "tone.ogg", toneBytes);
+    auto loud = Sound::fromFile(tonePath);
+    ASSERT_NE(loud, nullptr);
+    std::vector<std::shared_ptr<Sound>> quiet;
+    const std::size_t heldBefore = sampleMemoryHeld();
+    std::vector<std::shared_ptr<SoundChannel>> playing;
+    for (int i = 0; i < 8; ++i) {
+        quiet.push_back(Sound::fromFile(silent));
+        ASSERT_NE(quiet.back(), nullptr);
+        playing.push_back(quiet.back()->play());
+    }
+    playing.push_back(loud->play());
+    std::vector<float> heard;
+    std::size_t mostHeld = 0;
+    for (int i = 0; i < 30; ++i) {
+        const std::vector<float> more = mix(50);
+        heard.insert(heard.end(), more.begin(), more.end());
+        mostHeld = std::max(mostHeld, sampleMemoryHeld() - heldBefore);
+    }
+    for (auto& channel : playing)
+        channel->stop();
+    playing.clear();
+    EXPECT_LE(mostHeld, SoundSamples::WINDOWS_HELD_BYTES + 9 * SoundSamples::WINDOW_BLOCK_BYTES);
+    EXPECT_GT(mostHeld, SoundSamples::WINDOWS_HELD_BYTES / 2);
+    EXPECT_EQ(heard, expected(toneBytes, 0.0, 1500));
+    EXPECT_GT(loudest(heard), 0.3f);
+
+    quiet.clear();
+    loud.reset();
+    AudioMixer::instance().stopAll();
+    ASSERT_TRUE(decodingEnded());
+    EXPECT_EQ(sampleMemoryHeld(), heldBefore);
 }
 
 } // namespace

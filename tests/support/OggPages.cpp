@@ -1,0 +1,60 @@
+#include "tests/support/OggPages.h"
+
+#include <ogg/ogg.h>
+
+#include <cstring>
+
+namespace qvtest::ogg {
+
+std::vector<std::uint8_t> page(std::uint32_t serial, std::uint32_t sequence, std::uint8_t flags,
+                               std::int64_t granule, const std::vector<std::uint8_t>& lacing,
+                               const std::vector<std::uint8_t>& body) {
+    std::vector<std::uint8_t> out(27, 0);
+    std::memcpy(out.data(), "OggS", 4);
+    out[5] = flags;
+    std::memcpy(&out[6], &granule, 8);
+    std::memcpy(&out[14], &serial, 4);
+    std::memcpy(&out[18], &sequence, 4);
+    out[26] = static_cast<std::uint8_t>(lacing.size());
+    out.insert(out.end(), lacing.begin(), lacing.end());
+    const std::size_t headerLength = out.size();
+    out.insert(out.end(), body.begin(), body.end());
+    ogg_page view{out.data(), static_cast<long>(headerLength), out.data() + headerLength,
+                  static_cast<long>(body.size())};
+    ogg_page_checksum_set(&view);
+    return out;
+}
+
+std::vector<std::uint8_t> beginningsOfAnotherCodec(std::size_t count, std::uint32_t firstSerial) {
+    // The start of a Theora identification header, as another codec's first packet would read.
+    std::vector<std::uint8_t> body{0x80, 't', 'h', 'e', 'o', 'r', 'a', 3, 2, 1};
+    body.resize(30, 0);
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto made = page(firstSerial + static_cast<std::uint32_t>(i), 0, BEGINNING, 0,
+                               {static_cast<std::uint8_t>(body.size())}, body);
+        out.insert(out.end(), made.begin(), made.end());
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> firstPage(const std::vector<std::uint8_t>& stream) {
+    if (stream.size() < 27) return {};
+    std::size_t length = 27 + stream[26];
+    for (std::size_t i = 0; i < stream[26]; ++i)
+        length += stream[27 + i];
+    return std::vector<std::uint8_t>(stream.begin(), stream.begin() + static_cast<long>(length));
+}
+
+std::vector<std::uint8_t> commentGoingOn(std::uint32_t serial, std::uint32_t sequence) {
+    std::vector<std::uint8_t> body(255 * 255, 'x');
+    if (sequence == 1) {
+        // The comment header's type and "vorbis", then a vendor length far larger than any page.
+        const std::uint8_t start[] = {3, 'v', 'o', 'r', 'b', 'i', 's', 0xff, 0xff, 0xff, 0x7f};
+        std::memcpy(body.data(), start, sizeof(start));
+    }
+    return page(serial, sequence, sequence == 1 ? 0 : CONTINUED, -1, std::vector<std::uint8_t>(255, 255),
+                body);
+}
+
+} // namespace qvtest::ogg
