@@ -46,6 +46,9 @@ void Main::init() {
     Reg::initPlayers();
     setupGame();
     loadMusic();
+    // Every sound the screens play is read on the asset library's worker from the start, the music's
+    // first, so that none is read on a frame the first time it plays.
+    FeG::sound->cacheAll();
 }
 
 Main::Fit Main::fitToStage(std::int32_t sw, std::int32_t sh, std::int32_t gw, std::int32_t gh, double zoom) {

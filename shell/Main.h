@@ -12,7 +12,7 @@ class FeGame;
 namespace game {
 
 // The game's root sprite: fits the game area to the stage, makes the game object, overrides a few
-// engine settings and starts the menu music.
+// engine settings, starts the menu music and has every sound read on the asset library's worker.
 class Main : public platform::Sprite {
 public:
     Main();

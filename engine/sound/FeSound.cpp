@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/base/FeG.h"
 #include "engine/math/FeStringUtil.h"
@@ -69,6 +70,9 @@ void FeSound::reset() {
 }
 
 void FeSound::destroy() {
+    // A sound still coming is no longer waited for.
+    _loading = 0;
+    _startWhenLoaded.reset();
     _transform.reset();
     exists = false;
     active = false;
@@ -108,12 +112,39 @@ FeSound* FeSound::loadEmbedded(const FeSoundSource& EmbeddedSound, bool Looped, 
         _sound = made->create();
     } else if (auto* id = std::get_if<std::string>(&EmbeddedSound)) {
         if (platform::Assets::exists(*id, platform::AssetType::SOUND)) {
-            _sound = platform::Assets::getSound(*id);
+            takeSoundOf(*id, platform::AssetType::SOUND);
         } else if (platform::Assets::exists(*id, platform::AssetType::MUSIC)) {
-            _sound = platform::Assets::getMusic(*id);
+            takeSoundOf(*id, platform::AssetType::MUSIC);
         }
     }
     return init(Looped, AutoDestroy, std::move(OnComplete));
+}
+
+void FeSound::takeSoundOf(const std::string& id, platform::AssetType type) {
+    bool coming = false;
+    _sound = platform::Assets::getLoadedSound(id, type, nullptr, &coming);
+    if (!coming) return;
+    static std::uint64_t loads = 0;
+    const std::uint64_t load = ++loads;
+    _loading = load;
+    // Weak: a sound dropped while its file is read is not kept for it.
+    std::weak_ptr<FeBasic> weak = weak_from_this();
+    platform::Assets::getLoadedSound(id, type, [weak, load](std::shared_ptr<platform::Sound> sound) {
+        if (std::shared_ptr<FeBasic> self = weak.lock())
+            static_cast<FeSound*>(self.get())->soundArrived(load, std::move(sound));
+    });
+}
+
+void FeSound::soundArrived(std::uint64_t load, std::shared_ptr<platform::Sound> sound) {
+    if (load != _loading) return;
+    _loading = 0;
+    const std::optional<double> start = std::exchange(_startWhenLoaded, std::nullopt);
+    if (!sound) return;
+    _sound = std::move(sound);
+    _length = _sound->get_length();
+    // What init would have set, had the sound been there; a play asked for since has set its own.
+    if (!start && endTime == 0.0) endTime = _length;
+    if (start) startSound(*start);
 }
 
 FeSound* FeSound::loadStream(const std::string& SoundURL, bool Looped, bool AutoDestroy,
@@ -175,6 +206,13 @@ FeSound* FeSound::resume() {
 }
 
 FeSound* FeSound::pause() {
+    // A play still waiting for its sound pauses at its start.
+    if (!_channel && _startWhenLoaded) {
+        _time = *_startWhenLoaded;
+        _paused = true;
+        _startWhenLoaded.reset();
+        return this;
+    }
     if (!_channel) return this;
     _time = _channel->get_position();
     _paused = true;
@@ -200,7 +238,15 @@ void FeSound::updateTransform() {
 }
 
 void FeSound::startSound(double StartTime) {
-    if (!_sound) return;
+    if (!_sound) {
+        // Its file is still being read: the play starts when the sound comes.
+        if (_loading) {
+            _time = StartTime;
+            _paused = false;
+            _startWhenLoaded = StartTime;
+        }
+        return;
+    }
     // The listener below points at this sound, so no channel may be left holding one of its own.
     stopChannel();
     _time = StartTime;
@@ -244,6 +290,7 @@ void FeSound::cleanup(bool destroySound, bool resetPosition) {
         return;
     }
     stopChannel();
+    _startWhenLoaded.reset();
     active = false;
     if (resetPosition) {
         _time = 0.0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "engine/sound/FeSoundSource.h"
 #include "engine/tweens/FeTweenOptions.h"
 #include "platform/display/EventDispatcher.h"
+#include "platform/files/AssetType.h"
 #include "platform/sound/SoundTransform.h"
 
 namespace platform {
@@ -73,7 +75,10 @@ public:
 
     virtual void reset();
     // An asset id that the asset library knows neither as a sound nor as music loads nothing: the sound
-    // exists but stays silent. An empty source leaves the sound as it is.
+    // exists but stays silent. An empty source leaves the sound as it is. A sound whose file the asset
+    // library is still reading (the frame thread never reads one) is taken when it comes: until then the
+    // sound's length is 0, and a play asked for meanwhile starts, at its start position, when it comes.
+    // One whose file gives no sound stays silent.
     virtual FeSound* loadEmbedded(const FeSoundSource& EmbeddedSound, bool Looped = false,
                                   bool AutoDestroy = false, std::function<void()> OnComplete = nullptr);
     // A file path or an http or https address, read again at every play while it plays; nothing here
@@ -122,10 +127,17 @@ public:
 
 private:
     void startFade(double From, double To, double Duration, FeTweenCallback OnComplete);
+    // The sound of an asset id: taken at once when the asset library holds it, else when it comes.
+    void takeSoundOf(const std::string& id, platform::AssetType type);
+    void soundArrived(std::uint64_t load, std::shared_ptr<platform::Sound> sound);
     // Stops the playing channel, if any, and drops its completion listener.
     void stopChannel();
 
     platform::ListenerId _completeListener = 0;
+    // The load of the sound's asset that it waits for (0: none), and where a play asked for meanwhile
+    // starts when it comes.
+    std::uint64_t _loading = 0;
+    std::optional<double> _startWhenLoaded;
 };
 
 } // namespace feather

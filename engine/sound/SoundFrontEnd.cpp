@@ -19,10 +19,14 @@ namespace feather {
 
 namespace {
 
-// The platform sound of an asset id: as a sound, else as music, through the library's cache.
+// The platform sound of an asset id: as a sound, else as music, through the library's cache. The frame
+// thread never waits for a file: one not read yet is read on the library's own time and the sound is
+// silent until it has come.
 std::shared_ptr<platform::Sound> soundOfId(const std::string& id) {
-    if (platform::Assets::exists(id, platform::AssetType::SOUND)) return platform::Assets::getSound(id);
-    if (platform::Assets::exists(id, platform::AssetType::MUSIC)) return platform::Assets::getMusic(id);
+    if (platform::Assets::exists(id, platform::AssetType::SOUND))
+        return platform::Assets::getLoadedSound(id, platform::AssetType::SOUND);
+    if (platform::Assets::exists(id, platform::AssetType::MUSIC))
+        return platform::Assets::getLoadedSound(id, platform::AssetType::MUSIC);
     return nullptr;
 }
 

@@ -54,11 +54,14 @@ public:
                                           bool AutoDestroy = false, bool AutoPlay = false,
                                           std::optional<std::string> URL = std::nullopt,
                                           std::function<void()> OnComplete = nullptr);
-    // The platform sound of an asset id through the asset library's cache, or null.
+    // The platform sound of an asset id through the asset library's cache, or null. No file is read
+    // here: a sound not read yet is read on the library's own time (its worker), and null until then.
     virtual std::shared_ptr<platform::Sound> cache(const std::string& EmbeddedSound);
+    // Every sound the asset library lists enters its cache as its worker reads it.
     virtual void cacheAll();
     // A sound of the list, playing. An asset that names no sound gives a silent sound that does not
-    // exist, so it stays free for the next call rather than taking up the list.
+    // exist, so it stays free for the next call rather than taking up the list; so does an asset id whose
+    // file is still being read (see cache).
     virtual std::shared_ptr<FeSound> play(const FeSoundSource& EmbeddedSound, double Volume = 1.0,
                                           bool Looped = false, std::shared_ptr<FeSoundGroup> Group = nullptr,
                                           bool AutoDestroy = true,

@@ -23,9 +23,9 @@ std::shared_ptr<feather::FeSound> MatchSound::play(const std::string& id, double
 void MatchSound::preload(const std::string& id) {
     // As the sound front end finds a sound: a sound asset first, else music.
     if (platform::Assets::exists(id, platform::AssetType::SOUND))
-        platform::Assets::getSound(id);
+        platform::Assets::getLoadedSound(id, platform::AssetType::SOUND);
     else if (platform::Assets::exists(id, platform::AssetType::MUSIC))
-        platform::Assets::getMusic(id);
+        platform::Assets::getLoadedSound(id, platform::AssetType::MUSIC);
 }
 
 } // namespace game

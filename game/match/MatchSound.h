@@ -19,8 +19,8 @@ public:
     // given. Null when there is no sound front end.
     static std::shared_ptr<feather::FeSound> play(const std::string& id, double volume = -1);
 
-    // Reads and decodes the asset into the asset cache now, as `play` would the first time, so that its
-    // first play builds nothing. Nothing for an id that names no sound.
+    // Has the asset read and decoded into the asset cache on the asset library's worker, so that its
+    // first play finds it there and builds nothing. Nothing for an id that names no sound.
     static void preload(const std::string& id);
 
     static std::function<void(const std::string&)> onPlay;

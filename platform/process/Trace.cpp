@@ -1,6 +1,9 @@
 #include "platform/process/Trace.h"
 
 #include <iostream>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace platform {
 
@@ -8,6 +11,26 @@ namespace {
 Trace::FunctionWithParams& replaced() {
     static Trace::FunctionWithParams f;
     return f;
+}
+
+// Statics are made before main, on the main thread.
+const std::thread::id mainThread = std::this_thread::get_id();
+
+struct Deferred {
+    std::string message;
+    std::source_location where;
+    std::optional<Trace::Params> customParams;
+};
+
+// Never destroyed: a thread still decoding as the process ends may yet write a message.
+std::mutex& deferredLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+std::vector<Deferred>& deferred() {
+    static auto* messages = new std::vector<Deferred>;
+    return *messages;
 }
 
 void deliver(const std::string& message, const std::source_location& where,
@@ -23,14 +46,36 @@ void deliver(const std::string& message, const std::source_location& where,
             std::cerr << ", " << value;
     std::cerr << std::endl;
 }
+
+// The function is the main thread's: a test's may keep what it is given in a plain list, which another
+// thread must not write while it is read.
+bool defer(const std::string& message, const std::source_location& where, const Trace::Params* customParams) {
+    if (std::this_thread::get_id() == mainThread) return false;
+    std::lock_guard<std::mutex> guard(deferredLock());
+    deferred().push_back(
+        Deferred{message, where, customParams ? std::optional<Trace::Params>(*customParams) : std::nullopt});
+    return true;
+}
 } // namespace
 
 void Trace::trace(const std::string& message, const std::source_location& where) {
-    deliver(message, where, nullptr);
+    if (!defer(message, where, nullptr)) deliver(message, where, nullptr);
 }
 
 void Trace::trace(const std::string& message, const Params& customParams, const std::source_location& where) {
-    deliver(message, where, &customParams);
+    if (!defer(message, where, &customParams)) deliver(message, where, &customParams);
+}
+
+void Trace::deliverDeferred() {
+    if (std::this_thread::get_id() != mainThread) return;
+    std::vector<Deferred> waiting;
+    {
+        std::lock_guard<std::mutex> guard(deferredLock());
+        if (deferred().empty()) return;
+        waiting.swap(deferred());
+    }
+    for (const Deferred& d : waiting)
+        deliver(d.message, d.where, d.customParams ? &*d.customParams : nullptr);
 }
 
 void Trace::setFunction(Function function) {

@@ -9,7 +9,9 @@ namespace platform {
 // The program's one diagnostic channel: every message with the place it was written from, and the
 // further values it was written with, if any. By default a message goes to the standard error stream
 // as "file:line: message" (each further value after ", "); a test or a debugger replaces the function
-// to take them over.
+// to take them over. The function runs on the main thread only: a message written on another thread (a
+// file decoded on the asset worker, a sound decoded while it plays) waits for the main thread's next
+// deliverDeferred, which the platform calls as it polls its timers.
 class Trace {
 public:
     using Params = std::vector<std::string>;
@@ -30,6 +32,9 @@ public:
     static void setFunction(std::nullptr_t);
     // The function in place, to be put back later; null while the standard error stream is used.
     static FunctionWithParams getFunction();
+    // On the main thread: the messages written on other threads since the last call, in their order.
+    // Elsewhere it does nothing.
+    static void deliverDeferred();
 };
 
 } // namespace platform

@@ -22,11 +22,13 @@ public:
     Sound() = default;
     ~Sound();
 
-    // Nothing when the file is missing or cannot be decoded. Long Ogg Vorbis is streamed from the file
-    // at every play. A file that is no regular file, or that gives too much without sound, is named in
-    // one line on the diagnostic channel; with `whyNot`, that reason is given there instead, for the
-    // caller's own line.
+    // Nothing when the file is missing or cannot be decoded. Long Ogg Vorbis, and WAV too long to hold
+    // whole, is streamed from the file at every play. A file that is no regular file, or that gives too
+    // much without sound, is named in one line on the diagnostic channel; with `whyNot`, that reason is
+    // given there instead, for the caller's own line.
     static std::shared_ptr<Sound> fromFile(const std::string& path, std::string* whyNot = nullptr);
+    // Held whole: what is past the most a sound held whole keeps (SoundDecoder::MAX_HELD_BYTES) is cut,
+    // with a line on the diagnostic channel.
     static std::shared_ptr<Sound> fromBytes(const std::vector<std::uint8_t>& bytes);
     // A sound of the given interleaved stereo samples at `rate` frames a second (generated sounds, tests).
     static std::shared_ptr<Sound> fromSamples(std::vector<float> stereoFrames,
@@ -35,9 +37,10 @@ public:
     // Replaces the content; false (and silence) when the bytes are neither WAV nor Ogg Vorbis.
     bool loadCompressedDataFromByteArray(const std::uint8_t* bytes, std::size_t length,
                                          bool forcePlayAsMusic = false);
-    // Reads a file; long Ogg Vorbis is read again at every play, as it plays. An http or https address
-    // is only noted here: each play reads it on a thread of its own, and an address that gives no Ogg
-    // Vorbis, or less than all of it, puts one line on the diagnostic channel and leaves the sound silent.
+    // Reads a file; long Ogg Vorbis, and WAV too long to hold whole, is read again at every play, as it
+    // plays. An http or https address is only noted here: each play reads it on a thread of its own, and
+    // an address that gives no Ogg Vorbis, or less than all of it, puts one line on the diagnostic channel
+    // and leaves the sound silent.
     bool load(const std::string& path, std::string* whyNot = nullptr);
     void close();
 

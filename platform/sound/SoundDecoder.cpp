@@ -17,6 +17,7 @@
 #include "platform/process/Trace.h"
 #include "platform/sound/OggPageFilter.h"
 #include "platform/sound/Sound.h"
+#include "platform/sound/WavFile.h"
 
 namespace platform {
 
@@ -90,6 +91,21 @@ constexpr ov_callbacks kUnseekable{&VorbisSource::read, nullptr, [](void*) { ret
 
 // Decoding threads that have not ended yet, whatever they still hold.
 std::atomic<int> decodingThreads{0};
+
+// The frames a sound held whole keeps at most, at `rate`.
+std::size_t heldFrames(int rate) {
+    return std::min(static_cast<std::size_t>(SoundDecoder::LONGEST_SECONDS * static_cast<double>(rate)),
+                    SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float)));
+}
+
+// The line for a sound held whole that had more than it may keep. `what` names it: its file, or the bytes
+// it was made from.
+void sayCut(const std::string& what, std::size_t kept, int rate) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(kept) / rate);
+    Trace::trace(what + " is cut to its first " + seconds +
+                 " seconds: a sound held whole keeps at most ten minutes and 64 MB of samples");
+}
 
 } // namespace
 
@@ -178,15 +194,58 @@ struct BackgroundDecode {
     }
 
     // Decodes into `data`, which grows as the frames come; when the stream ends early its length becomes
-    // what it gave, so a damaged stream neither holds nor plays more than it has.
+    // what it gave, so a damaged stream neither holds nor plays more than it has. A stream that goes on
+    // past what a sound held whole keeps is cut there with a line naming `cutName`.
     void run(SoundData& data, std::size_t limit) {
         std::size_t ready = 0;
         const std::size_t done = decode(limit, [&](const float* frames, std::size_t count) {
             ready += data.samples.append(frames, count);
             data.publish(ready);
         });
+        // Said before the end is published, so whoever waits for the end finds the line there.
+        float** pcm = nullptr;
+        int section = 0;
+        if (done == limit && limit == heldFrames(data.rate) && !cancel.load() &&
+            ov_read_float(&file, &pcm, 1, &section) > 0)
+            sayCut(cutName, limit, data.rate);
         release();
         data.finish(std::min(done, ready));
+    }
+    std::string cutName;
+
+    // One play of a WAV file too long to hold whole, as play() plays an Ogg Vorbis file: a run of blocks
+    // at a time into a window a few seconds ahead of its reader.
+    void playWav(SoundData& data, SoundStream& stream, std::size_t first, int loops) {
+        source = std::make_unique<VorbisSource>(OggPageFilter::Mode::WATCH);
+        source->file = FileSystem::openRegularFile(stream.path);
+        const WavLayout& wav = *stream.wav;
+        if (!source->file) {
+            release();
+            data.finish(first);
+            return;
+        }
+        const auto ahead = static_cast<std::size_t>(std::ceil(SoundDecoder::STREAM_AHEAD_SECONDS * wav.rate /
+                                                              static_cast<double>(SoundSamples::WINDOW_BLOCK_FRAMES)));
+        data.samples.window(first, ahead + 1);
+        const std::size_t runBlocks = std::max<std::size_t>(1, WavFile::RUN_FRAMES / wav.blockFrames);
+        SampleBuffer frames;
+        std::size_t ready = first;
+        for (int pass = 0; pass <= loops && !cancel.load(); ++pass) {
+            std::size_t at = first;
+            while (at < wav.frames && !cancel.load()) {
+                const std::size_t block = at / wav.blockFrames;
+                const std::size_t skip = at - block * wav.blockFrames;
+                if (!WavFile::decodeBlocks(source->file, wav, block, runBlocks, frames)) break;
+                const std::size_t count = frames.size() / 2;
+                if (count <= skip) break;
+                if (!data.waitForRoom(ready + count - skip, cancel)) break;
+                ready += data.samples.append(frames.data() + skip * 2, count - skip, data.readerBlock());
+                data.publish(ready);
+                at += count - skip;
+            }
+        }
+        release();
+        data.finish(ready);
     }
 
     // A new source for one pass of a play: the address asked again, or the file opened again (it was a
@@ -390,10 +449,12 @@ void skipped(const std::string& path, const std::string& reason, std::string* wh
         Trace::trace("Skipped the sound file \"" + path + "\": " + reason);
 }
 
-// A sound held whole from a source it may seek in; `passed` learns why, when the source gave more than
-// may come without sound.
-std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> source, std::string* passed) {
+// A sound held whole from a source it may seek in, named `what` in the line that says it was cut; `passed`
+// learns why, when the source gave more than may come without sound.
+std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> source, const std::string& what,
+                                              std::string* passed) {
     auto decode = std::make_unique<BackgroundDecode>();
+    decode->cutName = what;
     if (!decode->openSource(std::move(source), true)) {
         if (passed) *passed = decode->source->filter.passed();
         return nullptr;
@@ -405,9 +466,7 @@ std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> sour
         return nullptr;
     // What the stream declares only bounds the decoding and stands for the length until the stream
     // ends; memory is taken as frames are decoded, so a damaged header claiming hours asks for nothing.
-    const auto longest =
-        std::min(static_cast<std::size_t>(SoundDecoder::LONGEST_SECONDS * static_cast<double>(info->rate)),
-                 SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float)));
+    const std::size_t longest = heldFrames(static_cast<int>(info->rate));
     const std::size_t limit = std::min(static_cast<std::size_t>(declared), longest);
     auto data = std::make_shared<SoundData>();
     data->rate = static_cast<int>(info->rate);
@@ -428,62 +487,94 @@ std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> sour
     return handleOn(std::move(data));
 }
 
-// Converts any SDL sample format and channel count to stereo floats at the same rate (SDL_AudioCVT).
+// Converts any SDL sample format and channel count to stereo floats at the same rate (SDL_AudioCVT). What
+// a sound held whole may keep: the frames past it are cut, with a line naming `what`, before they are
+// converted.
 std::shared_ptr<const SoundData> convert(SDL_AudioFormat format, int channels, int rate, const void* bytes,
-                                         int length) {
-    if (channels <= 0 || channels > 8 || rate <= 0 || rate > SoundDecoder::MAX_RATE || length <= 0)
+                                         std::size_t length, const std::string& what) {
+    if (channels <= 0 || channels > 8 || rate <= 0 || rate > SoundDecoder::MAX_RATE || length == 0)
         return nullptr;
-    // What a sound held whole may keep: the frames past it are left out before they are converted.
-    const int frameBytes = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
-    const std::size_t heldFrames = SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float));
-    if (frameBytes > 0 && static_cast<std::size_t>(length / frameBytes) > heldFrames)
-        length = static_cast<int>(heldFrames) * frameBytes;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, 2, rate) < 0) {
-        return nullptr;
+    const std::size_t frameBytes = static_cast<std::size_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+    const std::size_t kept = SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float));
+    if (frameBytes > 0 && length / frameBytes > kept) {
+        length = kept * frameBytes;
+        sayCut(what, kept, rate);
     }
-    // Converted in place in float storage (SDL wants len * len_mult bytes of room), so the result needs
-    // no second copy.
-    const std::size_t room = static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult) + 16;
-    SampleBuffer source((room + sizeof(float) - 1) / sizeof(float), 0.0f);
-    std::memcpy(source.data(), bytes, static_cast<std::size_t>(length));
-    cvt.len = length;
-    cvt.buf = reinterpret_cast<Uint8*>(source.data());
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
-    std::size_t outBytes =
-        cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : static_cast<std::size_t>(length);
-    std::size_t frames = outBytes / (2 * sizeof(float));
-    if (frames == 0) return nullptr;
-    source.resize(frames * 2);
+    SampleBuffer frames;
+    if (!WavFile::toStereo(format, channels, rate, bytes, length, frames) || frames.empty()) return nullptr;
     auto data = std::make_shared<SoundData>();
-    data->assign(std::move(source));
+    data->assign(std::move(frames));
     data->rate = rate;
     return data;
 }
 
-std::shared_ptr<const SoundData> decodeWav(const std::uint8_t* bytes, std::size_t length) {
+std::shared_ptr<const SoundData> decodeWav(const std::uint8_t* bytes, std::size_t length,
+                                           const std::string& what) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(length));
     if (!rw) return nullptr;
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 size = 0;
     if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &size)) return nullptr;
-    auto result = convert(spec.format, spec.channels, spec.freq, buffer, static_cast<int>(size));
+    auto result = convert(spec.format, spec.channels, spec.freq, buffer, size, what);
     SDL_FreeWAV(buffer);
     return result;
 }
 
 } // namespace
 
-std::shared_ptr<const SoundData> SoundDecoder::decode(const std::uint8_t* bytes, std::size_t length) {
+namespace {
+
+// `what` names the sound in the line that says it was cut.
+std::shared_ptr<const SoundData> decodeNamed(const std::uint8_t* bytes, std::size_t length,
+                                             const std::string& what) {
     if (!bytes || length < 12 || length > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-    if (std::memcmp(bytes, "RIFF", 4) == 0) return decodeWav(bytes, length);
+    if (std::memcmp(bytes, "RIFF", 4) == 0) return decodeWav(bytes, length, what);
     if (std::memcmp(bytes, "OggS", 4) == 0) {
         auto source = std::make_unique<VorbisSource>(OggPageFilter::Mode::WATCH);
         source->bytes.assign(bytes, bytes + length);
-        return decodeVorbis(std::move(source), nullptr);
+        return decodeVorbis(std::move(source), what, nullptr);
     }
     return nullptr;
+}
+
+std::string fileName(const std::string& path) {
+    return "The sound file \"" + path + "\"";
+}
+
+// A file that is no Ogg Vorbis: a WAV held whole, or streamed from the file as long Ogg Vorbis is when
+// its samples are more than a sound held whole keeps; nothing for a file that is no WAV either.
+SoundDecoder::Loaded loadWav(const std::string& path, std::string* whyNot) {
+    std::FILE* file = FileSystem::openRegularFile(path);
+    if (!file) return {};
+    char magic[4] = {};
+    if (std::fread(magic, 1, 4, file) != 4 || std::memcmp(magic, "RIFF", 4) != 0) {
+        std::fclose(file);
+        return {};
+    }
+    std::optional<WavLayout> layout = WavFile::readLayout(file);
+    bool streamed = false;
+    if (layout && layout->frames > SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float))) {
+        // Its first block decoding to the frames its header gives shows that SDL reads the file as it was
+        // read here.
+        SampleBuffer first;
+        streamed =
+            WavFile::decodeBlocks(file, *layout, 0, 1, first) && first.size() / 2 == layout->blockFrames;
+    }
+    std::fclose(file);
+    if (!streamed) return {SoundDecoder::decodeFile(path, whyNot), nullptr};
+    auto stream = std::make_shared<SoundStream>();
+    stream->path = path;
+    stream->rate.store(layout->rate);
+    stream->frames = layout->frames;
+    stream->wav = std::make_shared<const WavLayout>(std::move(*layout));
+    return {nullptr, std::move(stream)};
+}
+
+} // namespace
+
+std::shared_ptr<const SoundData> SoundDecoder::decode(const std::uint8_t* bytes, std::size_t length) {
+    return decodeNamed(bytes, length, "The sound made from " + std::to_string(length) + " bytes");
 }
 
 std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& path, std::string* whyNot) {
@@ -497,14 +588,15 @@ std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& pat
         auto source = std::make_unique<VorbisSource>(OggPageFilter::Mode::WATCH);
         source->file = file;
         std::string passed;
-        auto decoded = decodeVorbis(std::move(source), &passed);
+        auto decoded = decodeVorbis(std::move(source), fileName(path), &passed);
         if (!passed.empty()) skipped(path, passed, whyNot);
         return decoded;
     }
     std::fclose(file);
     auto content = FileSystem::readFile(path);
     if (!content) return nullptr;
-    return decode(reinterpret_cast<const std::uint8_t*>(content->data()), content->size());
+    return decodeNamed(reinterpret_cast<const std::uint8_t*>(content->data()), content->size(),
+                       fileName(path));
 }
 
 SoundDecoder::Loaded SoundDecoder::loadFile(const std::string& path, std::string* whyNot) {
@@ -526,7 +618,7 @@ SoundDecoder::Loaded SoundDecoder::loadFile(const std::string& path, std::string
             skipped(path, passed, whyNot);
             return {};
         }
-        return {decodeFile(path, whyNot), nullptr};
+        return loadWav(path, whyNot);
     }
     const vorbis_info* info = ov_info(&vorbis, -1);
     const ogg_int64_t declared = ov_pcm_total(&vorbis, -1);
@@ -561,7 +653,10 @@ std::shared_ptr<SoundData> SoundDecoder::prepare(const std::shared_ptr<SoundStre
         if (work.cancel.load()) return;
         // The next play is made ready here, so that starting it later builds nothing on the frame thread.
         if (std::shared_ptr<Sound> sound = work.owner.lock()) sound->prepareNext();
-        work.play(target, *stream, work.first, work.loops);
+        if (stream->wav)
+            work.playWav(target, *stream, work.first, work.loops);
+        else
+            work.play(target, *stream, work.first, work.loops);
     });
     return handleOn(std::move(data));
 }

@@ -11,6 +11,7 @@ namespace platform {
 
 struct BackgroundDecode;
 class Sound;
+struct WavLayout;
 
 // Interleaved stereo float samples at the sound's own rate (the mixer converts the rate as it plays);
 // immutable once decoded. A long Ogg Vorbis sound decoded from bytes is decoded while it plays: only the
@@ -85,6 +86,8 @@ private:
 struct SoundStream {
     std::string path;
     std::string address;
+    // A WAV file's layout; none for Ogg Vorbis.
+    std::shared_ptr<const WavLayout> wav;
     // A file's rate and declared length are read when it is loaded; an address's rate comes with its
     // first bytes (0 until then) and its length is never known.
     std::atomic<int> rate{0};
@@ -101,7 +104,9 @@ class SoundDecoder {
 public:
     static constexpr int MAX_RATE = 384000;
     // A sound held whole keeps its first ten minutes of decoded frames at most, whatever its stream
-    // declares, and never more than MAX_HELD_BYTES of them.
+    // declares, and never more than MAX_HELD_BYTES of them (2 min 54 s of stereo at 48 kHz, 3 min 10 s at
+    // 44.1 kHz): a file longer than that streams instead, and a sound made from bytes is cut there with a
+    // line on the diagnostic channel.
     static constexpr double LONGEST_SECONDS = 600.0;
     static constexpr std::size_t MAX_HELD_BYTES = std::size_t{64} << 20;
     // Ogg Vorbis up to this long is decoded at once: effects are played many times, often together.
@@ -118,8 +123,9 @@ public:
     static std::shared_ptr<const SoundData> decodeFile(const std::string& path,
                                                        std::string* whyNot = nullptr);
 
-    // A file as it is played: short sounds and WAV held whole (`whole`), longer Ogg Vorbis streamed from
-    // the file at each play (`stream`); neither when the file is no sound.
+    // A file as it is played: short sounds held whole (`whole`); Ogg Vorbis longer than
+    // DECODE_AT_ONCE_SECONDS, and WAV longer than a sound held whole keeps, streamed from the file at
+    // each play (`stream`); neither when the file is no sound.
     struct Loaded {
         std::shared_ptr<const SoundData> whole;
         std::shared_ptr<SoundStream> stream;

@@ -530,6 +530,8 @@ void Application::pollTimers() {
         guarded([&] { _pollers[i](); });
     // Sound events (a channel's "soundComplete") reach their listeners here, on the main thread.
     guarded([] { AudioMixer::instance().pumpEvents(); });
+    // So do the lines of work done on other threads (a sound decoded as it plays).
+    guarded([] { Trace::deliverDeferred(); });
 }
 
 void Application::keepFrames(bool keep) {

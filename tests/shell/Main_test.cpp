@@ -15,6 +15,7 @@
 #include "platform/files/Assets.h"
 #include "platform/window/Lib.h"
 #include "shell/DefaultAssetLibrary.h"
+#include "tests/support/AssetLoads.h"
 #include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +146,10 @@ TEST(MainMusic, TheMenuMusicPlaysLoopedAndCanRestartAtItsLoopPoint) {
     auto music = FeG::sound->music;
     ASSERT_TRUE(music);
     EXPECT_TRUE(music->looped);
+    // It starts once the asset library's worker has read its file, with every other sound.
+    ASSERT_TRUE(qvtest::settleAssetLoads());
     EXPECT_TRUE(music->get_playing());
+    EXPECT_NE(platform::Assets::getLoadedSound("pop", platform::AssetType::SOUND), nullptr);
     harness->step(3);
 
     auto main = rootSprite();

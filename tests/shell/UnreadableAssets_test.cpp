@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/AssetLoads.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/FifoAt.h"
+#include "tests/support/GeneratedAssets.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -63,21 +65,6 @@ std::string withDir(std::string text, const std::string& dir) {
     return text;
 }
 
-// The generated manifest, assets and built-in assets, linked where the file system allows it (a copy
-// is then free); a spoiled file is replaced, never written through, so the build's own stay whole.
-void copyGeneratedAssets(const fs::path& to) {
-    const fs::path bin = platform::FileSystem::executableDirectory();
-    for (const char* part : {"manifest", "assets", "builtin"}) {
-        std::error_code linked;
-        fs::copy(bin / part, to / part, fs::copy_options::recursive | fs::copy_options::create_hard_links,
-                 linked);
-        if (linked) {
-            fs::remove_all(to / part);
-            fs::copy(bin / part, to / part, fs::copy_options::recursive);
-        }
-    }
-}
-
 void spoil(const fs::path& file, Spoil how) {
     if (how == Spoil::CutShort) {
         std::ifstream in(file, std::ios::binary);
@@ -122,6 +109,8 @@ protected:
         case Ask::Sound: {
             auto sound = std::make_shared<feather::FeSound>();
             sound->loadEmbedded(std::string(r.id));
+            // Its file is read on the library's worker; what that finds is said as it is delivered.
+            EXPECT_TRUE(qvtest::settleAssetLoads());
             EXPECT_EQ(sound->get_length(), 0.0) << r.id;
             sound->play();
             EXPECT_FALSE(sound->get_playing()) << r.id;
@@ -148,7 +137,7 @@ protected:
 // folder or manifest that is not there is said once, in words, and what it held stays unsaid.
 TEST_P(UnreadableAssetTest, SaysOnceWhatCannotBeRead) {
     const UnreadableCase& c = GetParam();
-    copyGeneratedAssets(temp.path());
+    qvtest::copyGeneratedAssets(temp.path());
     if (c.spoiled[0] != '\0') spoil(temp / c.spoiled, c.spoil);
     // Anything that opened it would find a writer knocking rather than wait for ever.
     std::unique_ptr<qvtest::FifoAt> pipe;

@@ -15,10 +15,12 @@
 #include "engine/objects/FeObject.h"
 #include "engine/sound/FeSoundGroup.h"
 #include "engine/sound/SoundFrontEnd.h"
+#include "platform/files/Assets.h"
 #include "platform/sound/AudioMixer.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/HeldSoundLibrary.h"
 #include "tests/support/TempDir.h"
 
 using namespace feather;
@@ -509,6 +511,126 @@ TEST_F(FeSoundTest, PlaysAfterTheFirstAllocateNothing) {
     EXPECT_TRUE(looped->get_playing());
     // Both heard together, held at the limiter's level.
     EXPECT_NEAR(out[0], AudioMixer::LIMIT, 1e-6f);
+}
+
+// ---- A sound loaded by its asset id while the asset library's worker still reads its file ---------------
+
+class FeSoundAwaitingItsFile : public FeSoundTest {
+protected:
+    void SetUp() override {
+        FeSoundTest::SetUp();
+        platform::Assets::reset();
+        library = std::make_shared<qvtest::HeldSoundLibrary>();
+        library->sounds["effect"] = steadyClip();
+        library->sounds["broken"] = nullptr;
+        platform::Assets::registerLibrary("default", library);
+    }
+    void TearDown() override {
+        platform::Assets::reset();
+        FeSoundTest::TearDown();
+    }
+    std::shared_ptr<qvtest::HeldSoundLibrary> library;
+};
+
+struct AwaitCase {
+    const char* name;
+    // Done after the play is asked for and before the sound comes.
+    std::function<void(FeSound&)> meanwhile;
+    bool playingWhenItComes;
+    // Done after it came; then it plays.
+    std::function<void(FeSound&)> then;
+};
+
+void PrintTo(const AwaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FeSoundAwaitingItsFileCases : public FeSoundAwaitingItsFile,
+                                    public ::testing::WithParamInterface<AwaitCase> {};
+
+// The play asked for before the sound came starts when it comes, unless what came between says otherwise;
+// the file is read once.
+TEST_P(FeSoundAwaitingItsFileCases, APlayAskedForBeforeItsSoundCameStartsWhenItComes) {
+    const AwaitCase& c = GetParam();
+    auto sound = std::make_shared<FeSound>();
+    sound->loadEmbedded(std::string("effect"));
+    EXPECT_TRUE(sound->exists);
+    EXPECT_DOUBLE_EQ(sound->get_length(), 0.0);
+    sound->play();
+    EXPECT_FALSE(sound->get_playing());
+    EXPECT_FALSE(sound->active);
+    EXPECT_FLOAT_EQ(advance(10).back(), 0.0f);
+    if (c.meanwhile) c.meanwhile(*sound);
+    platform::Assets::poll(0);
+    EXPECT_EQ(sound->get_playing(), c.playingWhenItComes);
+    EXPECT_EQ(sound->active, c.playingWhenItComes);
+    EXPECT_DOUBLE_EQ(sound->get_length(), 100.0);
+    if (c.then) c.then(*sound);
+    ASSERT_TRUE(sound->get_playing());
+    EXPECT_NEAR(heardVolume(), 1.0, 1e-6);
+    EXPECT_EQ(library->loads["effect"], 1);
+    EXPECT_EQ(library->gets["effect"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meanwhile, FeSoundAwaitingItsFileCases,
+    ::testing::Values(AwaitCase{"Nothing", nullptr, true, nullptr},
+                      // A loss of focus pauses it at its start; the focus back starts it.
+                      AwaitCase{"FocusLost", [](FeSound& s) { s.onFocusLost(); }, false,
+                                [](FeSound& s) { s.onFocus(); }},
+                      AwaitCase{"Stopped", [](FeSound& s) { s.stop(); }, false, [](FeSound& s) { s.play(); }},
+                      AwaitCase{"PlayedAgain", [](FeSound& s) { s.play(true); }, true, nullptr}),
+    [](const ::testing::TestParamInfo<AwaitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FeSoundAwaitingItsFile, LoadedAgainOrDestroyedBeforeItCameItTakesNothingOfTheOldLoad) {
+    auto reloaded = std::make_shared<FeSound>();
+    reloaded->loadEmbedded(std::string("effect"));
+    reloaded->play();
+    reloaded->loadEmbedded(steadyClip(kSoundRate / 20));
+    auto destroyed = std::make_shared<FeSound>();
+    destroyed->loadEmbedded(std::string("effect"));
+    destroyed->play();
+    destroyed->destroy();
+    auto dropped = std::make_shared<FeSound>();
+    dropped->loadEmbedded(std::string("effect"));
+    dropped->play();
+    dropped.reset();
+    platform::Assets::poll(0);
+    EXPECT_FALSE(reloaded->get_playing());
+    EXPECT_DOUBLE_EQ(reloaded->get_length(), 50.0);
+    EXPECT_FALSE(destroyed->get_playing());
+    EXPECT_EQ(destroyed->_sound, nullptr);
+    EXPECT_EQ(mixer().playingCount(), 0);
+    EXPECT_EQ(library->loads["effect"], 1);
+}
+
+// A file that gives no sound leaves the sound silent, and is not read again by the next sound asking for it.
+TEST_F(FeSoundAwaitingItsFile, AFileThatGivesNoSoundStaysSilentAndIsReadOnce) {
+    auto first = std::make_shared<FeSound>();
+    first->loadEmbedded(std::string("broken"));
+    first->play();
+    platform::Assets::poll(0);
+    EXPECT_FALSE(first->get_playing());
+    EXPECT_TRUE(first->exists);
+    EXPECT_DOUBLE_EQ(first->get_length(), 0.0);
+    auto second = std::make_shared<FeSound>();
+    second->loadEmbedded(std::string("broken"));
+    second->play();
+    platform::Assets::poll(0);
+    EXPECT_FALSE(second->get_playing());
+    EXPECT_EQ(library->loads["broken"], 1);
+    EXPECT_EQ(library->gets["broken"], 0);
+}
+
+// Once its file has been read, a sound loaded by its id has it at once.
+TEST_F(FeSoundAwaitingItsFile, ASoundAlreadyReadIsTakenAtOnce) {
+    platform::Assets::loadSound("effect", nullptr);
+    platform::Assets::poll(0);
+    auto sound = std::make_shared<FeSound>();
+    sound->loadEmbedded(std::string("effect"), true);
+    EXPECT_DOUBLE_EQ(sound->get_length(), 100.0);
+    sound->play();
+    EXPECT_TRUE(sound->get_playing());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/files/Assets.h"
 #include "platform/sound/AudioMixer.h"
 #include "shell/ApplicationMain.h"
+#include "tests/support/AssetLoads.h"
 #include "tests/support/EngineHarness.h"
 
 namespace {
@@ -67,6 +68,8 @@ TEST_F(MenuMusicMix, MuteSilencesTheMusicWhileItPlaysOnOnlyLostFocusHoldsIt) {
     music->loadEmbedded("music", true);
     FeG::sound->music = music;
     music->play();
+    // It starts when the asset library's worker has read its file.
+    ASSERT_TRUE(qvtest::settleAssetLoads());
     ASSERT_TRUE(music->get_playing()) << "no generated music beside the tests";
 
     EXPECT_GT(listen(120), 0.05f);

@@ -20,13 +20,16 @@
 #include "engine/input/FeKeyboard.h"
 #include "engine/sound/FeSound.h"
 #include "engine/sound/FeSoundGroup.h"
+#include "platform/files/Assets.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/HttpReader.h"
 #include "platform/sound/AudioMixer.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
 #include "shell/ApplicationMain.h"
+#include "tests/support/AssetLoads.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/HeldSoundLibrary.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TraceLines.h"
 
@@ -387,18 +390,65 @@ TEST_F(SoundFrontEndTest, StreamPlaysAFileFromItsPath) {
     std::remove(path.c_str());
 }
 
-// With the game's assets: ids resolve as sounds or music through the library's cache.
+// With the game's assets: ids resolve as sounds or music through the library's cache, whose worker reads
+// their files; nothing is read here, so a sound not read yet is silent until it has come.
 TEST_F(SoundFrontEndTest, CacheResolvesIdsThroughTheAssetLibrary) {
     game::ApplicationMain::initAssets();
     SoundFrontEnd front;
+    EXPECT_EQ(front.cache("pop"), nullptr);
+    auto early = front.play("pop");
+    EXPECT_FALSE(early->exists);
+    EXPECT_FALSE(early->get_playing());
+    ASSERT_TRUE(qvtest::settleAssetLoads());
     auto pop = front.cache("pop");
     ASSERT_NE(pop, nullptr) << "no generated sounds beside the tests";
     EXPECT_EQ(front.cache("pop"), pop);
     EXPECT_EQ(front.cache("no such sound"), nullptr);
     front.cacheAll();
+    ASSERT_TRUE(qvtest::settleAssetLoads());
+    EXPECT_NE(front.cache("music"), nullptr);
     auto played = front.play("pop");
     EXPECT_EQ(played->_sound, pop);
     EXPECT_TRUE(played->get_playing());
+}
+
+// The frame thread never reads a sound's file: an effect played before the asset library's worker has
+// read it is silent that time, however often it is played meanwhile the file is read once, and a file
+// that gives no sound is not read again at the next plays.
+class SoundFrontEndHeldFiles : public SoundFrontEndTest {
+protected:
+    void SetUp() override {
+        SoundFrontEndTest::SetUp();
+        platform::Assets::reset();
+        library->sounds["hat1"] = frontClip();
+        library->sounds["broken"] = nullptr;
+        platform::Assets::registerLibrary("default", library);
+    }
+    void TearDown() override {
+        platform::Assets::reset();
+        SoundFrontEndTest::TearDown();
+    }
+    std::shared_ptr<qvtest::HeldSoundLibrary> library = std::make_shared<qvtest::HeldSoundLibrary>();
+};
+
+TEST_F(SoundFrontEndHeldFiles, AnEffectIsReadOnceOffTheFrameAndSilentUntilItCame) {
+    SoundFrontEnd front;
+    for (int move = 0; move < 50; ++move)
+        for (const char* id : {"hat1", "broken"}) {
+            auto sound = front.play(id);
+            EXPECT_FALSE(sound->exists) << id;
+            EXPECT_FALSE(sound->get_playing()) << id;
+        }
+    EXPECT_EQ(front.list->length, 1);
+    platform::Assets::poll(0);
+    for (int move = 0; move < 50; ++move) {
+        EXPECT_TRUE(front.play("hat1")->get_playing());
+        EXPECT_FALSE(front.play("broken")->get_playing());
+        mixFor(20);
+    }
+    EXPECT_EQ(library->loads["hat1"], 1);
+    EXPECT_EQ(library->loads["broken"], 1);
+    EXPECT_EQ(library->gets["hat1"] + library->gets["broken"], 0);
 }
 
 // ---- Streams from a web address, served on the loopback address by the test itself ----------------------

@@ -11,6 +11,7 @@
 #include "engine/input/FeKey.h"
 #include "engine/sound/FeSound.h"
 #include "platform/sound/AudioMixer.h"
+#include "tests/support/AssetLoads.h"
 #include "tests/support/MatchHarness.h"
 
 namespace qvtest {
@@ -48,6 +49,8 @@ TEST_F(MatchFocusSound, TheCrowdAndTheWingsPauseWithTheGameAndGoOnWhereTheyWere)
     match->crowdSound->loadEmbedded("crowdLoop", true);
     match->crowdSound->play();
     auto bird = addBird();
+    // Both are heard once the asset library's worker has read their files.
+    ASSERT_TRUE(settleAssetLoads());
     step();
     key(true, feather::FeKey::X); // flapping, held
     for (int i = 0; i < 10; ++i)

@@ -30,6 +30,7 @@
 #include "game/match/Tackle.h"
 #include "platform/files/Assets.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/AssetLoads.h"
 #include "tests/support/MatchHarness.h"
 
 namespace qvtest {
@@ -142,11 +143,13 @@ TEST(MatchFrameAllocation, GoalsOfEitherSideOnceEachHasScoredAllocateNothing) {
     EXPECT_EQ(allocations, 0);
 }
 
-// A sound is read and decoded the first time it plays: every sound that play starts is read as the match
-// starts, so the first of each in play finds it ready. Run alone, before any other match has played them.
+// A sound is read and decoded when it is first asked for, on the asset library's worker: every sound that
+// play starts is asked for as the match starts, so the first of each in play finds it ready. Run alone,
+// before any other match has played them.
 TEST(MatchFrameAllocation, EverySoundPlayStartsIsReadAsTheMatchStarts) {
     MatchHarness h;
     h.enter(std::make_shared<game::PlayState>(std::string("assets/levels/level4.png"), 3));
+    ASSERT_TRUE(settleAssetLoads());
     const std::vector<std::string> ids = {"crowdCheer", "pop",    "pass",   "chargeShot", "hat1",
                                           "boost",      "shout1", "shout2", "buzzer1",    "buzzer2"};
     for (const std::string& id : ids) {

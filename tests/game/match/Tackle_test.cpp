@@ -4,6 +4,7 @@
 #include "engine/input/FeKey.h"
 #include "engine/sound/FeSound.h"
 #include "game/match/WallEffect.h"
+#include "tests/support/AssetLoads.h"
 
 namespace qvtest {
 namespace {
@@ -295,6 +296,7 @@ TEST_F(PlayerFixture, CancelDropsTheChargeButLeavesADashRunning) {
 
 TEST_F(PlayerFixture, HitSoundsDoNotPileUp) {
     auto bird = addBird();
+    ASSERT_TRUE(settleAssetLoads());
     auto& tackle = *bird->tackle;
     tackle.playSound();
     int playing = 0;

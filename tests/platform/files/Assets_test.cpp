@@ -20,6 +20,8 @@ class DeferredSoundLibrary : public platform::AssetLibrary {
 public:
     int gets = 0;
     int loads = 0;
+    // A file that gives no sound.
+    bool givesNone = false;
     std::vector<std::function<void()>> waiting;
 
     bool exists(const std::string& id, std::optional<AssetType> type) override {
@@ -34,7 +36,7 @@ public:
     std::optional<std::string> getPath(const std::string&) override { return std::nullopt; }
     std::shared_ptr<Sound> getSound(const std::string&) override {
         ++gets;
-        return Sound::fromSamples(std::vector<float>(64, 0.25f));
+        return givesNone ? nullptr : Sound::fromSamples(std::vector<float>(64, 0.25f));
     }
     std::vector<std::string> list(std::optional<AssetType>) override { return {}; }
     void loadBitmapData(const std::string&, Handler<platform::BitmapData> handler) override {
@@ -47,7 +49,7 @@ public:
     }
     void loadSound(const std::string&, Handler<Sound> handler) override {
         ++loads;
-        auto sound = Sound::fromSamples(std::vector<float>(64, 0.5f));
+        auto sound = givesNone ? nullptr : Sound::fromSamples(std::vector<float>(64, 0.5f));
         waiting.push_back([handler, sound] { handler(sound); });
     }
     void loadText(const std::string&, TextHandler handler) override { handler(std::nullopt); }
@@ -136,5 +138,96 @@ TEST_F(AssetsLoadTest, AnUnknownIdOrTheWrongKindHandsOverNothingAtOnce) {
     EXPECT_EQ(arrived, nullptr);
     EXPECT_EQ(library->loads, 0);
 }
+
+// An id asked for again while it loads joins the one load: nothing is answered until it comes, and each
+// who waits is told once when it does.
+TEST_F(AssetsLoadTest, ASoundAskedForWhileItLoadsJoinsTheOneLoad) {
+    int told = 0;
+    bool coming = false;
+    auto tell = [&told](std::shared_ptr<Sound> sound) {
+        EXPECT_NE(sound, nullptr);
+        ++told;
+    };
+    EXPECT_EQ(platform::Assets::getLoadedSound("effect", AssetType::SOUND, tell, &coming), nullptr);
+    EXPECT_TRUE(coming);
+    EXPECT_EQ(platform::Assets::getLoadedSound("effect", AssetType::SOUND), nullptr);
+    platform::Assets::loadSound("effect", tell);
+    EXPECT_EQ(library->loads, 1);
+    EXPECT_EQ(told, 0);
+    platform::Assets::poll(0);
+    EXPECT_EQ(told, 2);
+    auto sound = platform::Assets::getLoadedSound(
+        "effect", AssetType::SOUND,
+        [](std::shared_ptr<Sound>) { ADD_FAILURE() << "told of an answer given at once"; }, &coming);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FALSE(coming);
+    EXPECT_EQ(platform::Assets::getSound("effect"), sound);
+    EXPECT_EQ(library->loads, 1);
+    EXPECT_EQ(library->gets, 0);
+    // Unknown ids and kinds are answered at once.
+    EXPECT_EQ(platform::Assets::getLoadedSound("missing", AssetType::SOUND, nullptr, &coming), nullptr);
+    EXPECT_FALSE(coming);
+}
+
+enum class Ask { LoadedSound, LoadSound, GetSound };
+
+class AssetsSoundGivingNone : public AssetsLoadTest, public ::testing::WithParamInterface<Ask> {};
+
+// A file that gave no sound is remembered as giving none, however it is asked for next, and not read
+// again until its library announces a change.
+TEST_P(AssetsSoundGivingNone, IsNotReadAgainUntilAChange) {
+    library->givesNone = true;
+    auto ask = [](Ask how) {
+        std::shared_ptr<Sound> got = Sound::fromSamples({0.f, 0.f});
+        bool answered = false;
+        switch (how) {
+        case Ask::LoadedSound: {
+            bool coming = true;
+            got = platform::Assets::getLoadedSound("effect", AssetType::SOUND, nullptr, &coming);
+            answered = !coming;
+            break;
+        }
+        case Ask::LoadSound:
+            platform::Assets::loadSound("effect", [&](std::shared_ptr<Sound> sound) {
+                got = std::move(sound);
+                answered = true;
+            });
+            break;
+        case Ask::GetSound:
+            got = platform::Assets::getSound("effect");
+            answered = true;
+            break;
+        }
+        return answered && got == nullptr;
+    };
+    platform::Assets::getLoadedSound("effect", AssetType::SOUND);
+    platform::Assets::poll(0);
+    ASSERT_EQ(library->loads, 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(ask(GetParam())) << "answered nothing at once, time " << i;
+    EXPECT_EQ(library->loads, 1);
+    EXPECT_EQ(library->gets, 0);
+    // A change (a live reload) forgets it: the file may be another now.
+    library->eventCallback(*library, "change");
+    library->givesNone = false;
+    platform::Assets::getLoadedSound("effect", AssetType::SOUND);
+    platform::Assets::poll(0);
+    EXPECT_EQ(library->loads, 1 + 1);
+    EXPECT_NE(platform::Assets::getLoadedSound("effect", AssetType::SOUND), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Asks, AssetsSoundGivingNone,
+                         ::testing::Values(Ask::LoadedSound, Ask::LoadSound, Ask::GetSound),
+                         [](const ::testing::TestParamInfo<Ask>& info) {
+                             switch (info.param) {
+                             case Ask::LoadedSound:
+                                 return std::string("LoadedSound");
+                             case Ask::LoadSound:
+                                 return std::string("LoadSound");
+                             case Ask::GetSound:
+                                 return std::string("GetSound");
+                             }
+                             return std::string();
+                         });
 
 } // namespace

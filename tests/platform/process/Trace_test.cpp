@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -40,6 +41,31 @@ TEST_F(TraceChannel, EitherKindOfFunctionTakesTheMessagesOverAndCanBePutBack) {
     EXPECT_EQ(full, (std::vector<std::string>{"two", "three+2"}));
     platform::Trace::setFunction(nullptr);
     EXPECT_FALSE(platform::Trace::getFunction());
+}
+
+// A message written on another thread (a file decoded on the asset worker) reaches the function on the
+// main thread, at its next delivery, in the order written and with its further values; a delivery asked
+// for on another thread delivers nothing.
+TEST_F(TraceChannel, AMessageFromAnotherThreadWaitsForTheMainThreadsDelivery) {
+    std::vector<std::string> heard;
+    const std::thread::id main = std::this_thread::get_id();
+    platform::Trace::setFunction(platform::Trace::FunctionWithParams(
+        [&](const std::string& message, const std::source_location&, const platform::Trace::Params* params) {
+            EXPECT_EQ(std::this_thread::get_id(), main);
+            heard.push_back(message + (params ? "+" + std::to_string(params->size()) : ""));
+        }));
+    std::thread([] {
+        platform::Trace::trace("first");
+        platform::Trace::trace("second", {"a", "b"});
+        platform::Trace::deliverDeferred();
+    }).join();
+    EXPECT_TRUE(heard.empty());
+    platform::Trace::trace("here");
+    EXPECT_EQ(heard, std::vector<std::string>{"here"});
+    platform::Trace::deliverDeferred();
+    EXPECT_EQ(heard, (std::vector<std::string>{"here", "first", "second+2"}));
+    platform::Trace::deliverDeferred();
+    EXPECT_EQ(heard.size(), 3u);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files/FileSystem.h"
+#include "platform/process/Trace.h"
 #include "platform/sound/AudioMixer.h"
 #include "platform/sound/OggPageFilter.h"
 #include "platform/sound/Sound.h"
@@ -314,6 +315,7 @@ TEST_F(DamagedStream, HoldsWhatWasDecodedNotWhatItsHeaderDeclares) {
 TEST_F(DamagedStream, KeepsItsFirstTenMinutesOfDecodedFrames) {
     std::vector<std::uint8_t> file = encodeTone(1.0);
     declare(file, 60, std::nullopt);
+    qvtest::TraceLines trace;
     auto sound = SoundDecoder::decode(file.data(), file.size());
     ASSERT_NE(sound, nullptr);
     ASSERT_TRUE(waitUntilDecoded(*sound));
@@ -328,6 +330,15 @@ TEST_F(DamagedStream, KeepsItsFirstTenMinutesOfDecodedFrames) {
     ASSERT_NE(fromFile, nullptr);
     ASSERT_TRUE(waitUntilDecoded(*fromFile));
     EXPECT_EQ(fromFile->copyFrames(), sound->copyFrames());
+
+    // Each says it was cut, naming what it was made from: said on its decoding thread, heard on this one.
+    Trace::deliverDeferred();
+    const std::string cut =
+        " is cut to its first 600.0 seconds: a sound held whole keeps at most ten minutes "
+        "and 64 MB of samples";
+    EXPECT_EQ(trace.lines,
+              (std::vector<std::string>{"The sound made from " + std::to_string(file.size()) + " bytes" + cut,
+                                        "The sound file \"" + (dir / "long.ogg").string() + "\"" + cut}));
 }
 
 // A sound decoded while it plays lies in blocks; mixed across the seam between two, at a rate that
@@ -353,6 +364,115 @@ TEST_F(DamagedStream, PlaysAcrossTheSeamOfTwoBlocksAsInOnePiece) {
     EXPECT_GT(expectedAt, static_cast<double>(SoundSamples::BLOCK_FRAMES) * 1000.0 / 44100);
     EXPECT_DOUBLE_EQ(heardAt, expectedAt);
     EXPECT_EQ(heard, expected);
+}
+
+// ---- WAV longer than a sound held whole keeps ---------------------------------------------------------
+
+// 200 seconds of 8-bit mono at 48 kHz, 9.6 MB: more frames than a sound held whole keeps (64 MB of stereo
+// floats is 174.8 seconds at 48 kHz), each frame's sample telling where it lies.
+constexpr int kLongRate = 48000;
+constexpr std::size_t kLongFrames = std::size_t{200} * kLongRate;
+
+std::uint8_t longSample(std::size_t frame) {
+    return static_cast<std::uint8_t>(28 + (frame * 7 + frame / kLongRate) % 200);
+}
+
+std::vector<std::uint8_t> longWav() {
+    std::vector<std::uint8_t> file(44 + kLongFrames);
+    auto put = [&file](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    std::memcpy(&file[0], "RIFF", 4);
+    put(4, static_cast<std::uint32_t>(file.size() - 8), 4);
+    std::memcpy(&file[8], "WAVEfmt ", 8);
+    put(16, 16, 4);
+    put(20, 1, 2); // plain samples
+    put(22, 1, 2);
+    put(24, kLongRate, 4);
+    put(28, kLongRate, 4);
+    put(32, 1, 2);
+    put(34, 8, 2);
+    std::memcpy(&file[36], "data", 4);
+    put(40, static_cast<std::uint32_t>(kLongFrames), 4);
+    for (std::size_t f = 0; f < kLongFrames; ++f)
+        file[44 + f] = longSample(f);
+    return file;
+}
+
+float longLevel(std::size_t frame) {
+    return (static_cast<float>(longSample(frame)) - 128.0f) / 128.0f;
+}
+
+class LongWav : public SoundDecoderMix {};
+
+// A file too long to hold whole streams from its file, as long Ogg Vorbis does, and plays to its very end
+// rather than stopping where a sound held whole would be cut.
+TEST_F(LongWav, StreamsFromItsFileAndPlaysToItsEnd) {
+    const qvtest::TempDir folder("qv_long_wav");
+    const std::string path = (folder / "long.wav").string();
+    const std::vector<std::uint8_t> bytes = longWav();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    const SoundDecoder::Loaded loaded = SoundDecoder::loadFile(path);
+    EXPECT_EQ(loaded.whole, nullptr);
+    ASSERT_NE(loaded.stream, nullptr);
+    EXPECT_EQ(loaded.stream->frames, kLongFrames);
+
+    qvtest::TraceLines trace;
+    const std::size_t heldBefore = sampleMemoryHeld();
+    auto sound = Sound::fromFile(path);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_DOUBLE_EQ(sound->get_length(), 200000.0);
+    AudioMixer::instance().setMode(AudioMixer::Mode::MANUAL);
+    const double fromMs = 199500.0;
+    auto channel = sound->play(fromMs);
+    ASSERT_NE(channel, nullptr);
+    const std::size_t first = static_cast<std::size_t>(fromMs * kLongRate / 1000.0);
+    const int frames = kLongRate; // a second: past the end by half
+    std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+    AudioMixer::instance().mix(out.data(), frames);
+    for (std::size_t i = 0; i < kLongFrames - first; i += 997) {
+        ASSERT_NEAR(out[i * 2], longLevel(first + i), 1e-6) << "frame " << first + i;
+        ASSERT_NEAR(out[i * 2 + 1], longLevel(first + i), 1e-6) << "frame " << first + i;
+    }
+    EXPECT_NEAR(out[(kLongFrames - first - 1) * 2], longLevel(kLongFrames - 1), 1e-6);
+    EXPECT_FLOAT_EQ(out[(kLongFrames - first) * 2], 0.0f);
+    EXPECT_DOUBLE_EQ(channel->get_position(), 200000.0);
+    EXPECT_TRUE(trace.lines.empty());
+    // Streamed, it holds a few seconds, never the whole.
+    EXPECT_LT(sampleMemoryHeld() - heldBefore, std::size_t{8} << 20);
+}
+
+// A file just within what a sound held whole keeps is still held whole.
+TEST(SoundDecoder, AWavThatFitsIsHeldWhole) {
+    const qvtest::TempDir folder("qv_fitting_wav");
+    const std::string path = (folder / "fits.wav").string();
+    std::vector<std::uint8_t> bytes = longWav();
+    const std::size_t kept = SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float));
+    bytes.resize(44 + kept);
+    const auto data = static_cast<std::uint32_t>(kept);
+    std::memcpy(&bytes[40], &data, 4);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const SoundDecoder::Loaded loaded = SoundDecoder::loadFile(path);
+    EXPECT_EQ(loaded.stream, nullptr);
+    ASSERT_NE(loaded.whole, nullptr);
+    EXPECT_EQ(loaded.whole->frames(), kept);
+}
+
+// The same samples as bytes in memory are held whole: what is past the bound is cut, and one line says so.
+TEST(SoundDecoder, BytesPastWhatASoundHeldWholeKeepsAreCutWithOneLine) {
+    const std::vector<std::uint8_t> bytes = longWav();
+    qvtest::TraceLines trace;
+    auto sound = Sound::fromBytes(bytes);
+    ASSERT_NE(sound, nullptr);
+    const std::size_t kept = SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float));
+    EXPECT_DOUBLE_EQ(sound->get_length(), static_cast<double>(kept) * 1000.0 / kLongRate);
+    EXPECT_EQ(trace.lines, std::vector<std::string>{"The sound made from " + std::to_string(bytes.size()) +
+                                                    " bytes is cut to its first 174.8 seconds: a sound held "
+                                                    "whole keeps at most ten minutes and 64 MB of samples"});
 }
 
 } // namespace

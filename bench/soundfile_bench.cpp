@@ -1,0 +1,215 @@
+// The frames a player waits through when a sound file is broken or large: the whole game booted headless
+// on the software renderer, its assets copied with the title menu's move sound ("hat1") put in the place
+// of one such file, and the title's menu moved thirty times, a move every ten frames paced at 60 a
+// second. For each file, the longest single frame from the first move to half a second after the last,
+// as a share of the 16.7 ms a frame may take. Every run boots the game afresh.
+#include <benchmark/benchmark.h>
+#include <ogg/ogg.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchRatio.h"
+#include "bench/support/FrameBudget.h"
+#include "engine/core/base/FeG.h"
+#include "engine/input/FeKey.h"
+#include "game/core/Reg.h"
+#include "game/screens/MainMenuState.h"
+#include "platform/files/FileSystem.h"
+#include "shell/ApplicationMain.h"
+#include "shell/DefaultAssetLibrary.h"
+#include "tests/support/EngineHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using feather::FeG;
+using feather::FeKey;
+
+constexpr int kMoves = 30;
+constexpr int kFramesAMove = 10;
+
+// The generated assets, linked where the file system allows it, so that a file can be put in the place
+// of one without touching the build's own.
+void copyAssets(const fs::path& to) {
+    const fs::path bin = platform::FileSystem::executableDirectory();
+    for (const char* part : {"manifest", "assets", "builtin"}) {
+        std::error_code linked;
+        fs::copy(bin / part, to / part, fs::copy_options::recursive | fs::copy_options::create_hard_links,
+                 linked);
+        if (linked) {
+            fs::remove_all(to / part);
+            fs::copy(bin / part, to / part, fs::copy_options::recursive);
+        }
+    }
+}
+
+// 60,000 Ogg pages, each beginning a stream of a codec other than Vorbis (3.5 MB): opening it, libvorbisfile
+// looked through every one for a Vorbis stream, a second and more of work.
+void writeOtherStreams(const fs::path& file) {
+    std::ofstream out(file, std::ios::binary);
+    for (int serial = 0; serial < 60000; ++serial) {
+        ogg_stream_state stream;
+        ogg_stream_init(&stream, serial);
+        unsigned char body[30] = "\x80not a vorbis stream at all.";
+        ogg_packet packet{};
+        packet.packet = body;
+        packet.bytes = static_cast<long>(sizeof body);
+        packet.b_o_s = 1;
+        ogg_stream_packetin(&stream, &packet);
+        ogg_page page;
+        while (ogg_stream_flush(&stream, &page) != 0) {
+            out.write(reinterpret_cast<const char*>(page.header), page.header_len);
+            out.write(reinterpret_cast<const char*>(page.body), page.body_len);
+        }
+        ogg_stream_clear(&stream);
+    }
+}
+
+// A WAV of 16-bit stereo at `rate` lasting `frames` frames, a quiet tone.
+void writeWav(const fs::path& file, int rate, std::uint32_t frames) {
+    std::vector<std::uint8_t> header(44);
+    auto put = [&header](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            header[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    std::memcpy(&header[0], "RIFF", 4);
+    put(4, 36 + frames * 4, 4);
+    std::memcpy(&header[8], "WAVEfmt ", 8);
+    put(16, 16, 4);
+    put(20, 1, 2);
+    put(22, 2, 2);
+    put(24, static_cast<std::uint32_t>(rate), 4);
+    put(28, static_cast<std::uint32_t>(rate) * 4, 4);
+    put(32, 4, 2);
+    put(34, 16, 2);
+    std::memcpy(&header[36], "data", 4);
+    put(40, frames * 4, 4);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    std::vector<std::int16_t> run(2 * 4096);
+    for (std::uint32_t done = 0; done < frames;) {
+        const std::uint32_t count = std::min<std::uint32_t>(4096, frames - done);
+        for (std::uint32_t i = 0; i < count; ++i)
+            run[i * 2] = run[i * 2 + 1] = static_cast<std::int16_t>(((done + i) % 100) * 40 - 2000);
+        out.write(reinterpret_cast<const char*>(run.data()), static_cast<std::streamsize>(count * 4));
+        done += count;
+    }
+}
+
+class TitleMoves {
+public:
+    explicit TitleMoves(const std::function<void(const fs::path&)>& putEffect) {
+        _folder = fs::temp_directory_path() / ("qv-soundfile-" + std::to_string(::getpid()));
+        fs::remove_all(_folder);
+        fs::create_directories(_folder);
+        copyAssets(_folder);
+        const fs::path effect = _folder / "assets" / "sounds" / "hat1.ogg";
+        fs::remove(effect);
+        putEffect(effect);
+        qvtest::EngineHarness::Options options;
+        options.title = "bench";
+        options.flags = 0;
+        options.libraries = {
+            {"default", std::make_shared<game::DefaultAssetLibrary>(
+                            _folder.string(), std::vector<std::string>{}, (_folder / "builtin").string())}};
+        _harness = qvtest::EngineHarness::bootGame(options);
+    }
+    ~TitleMoves() {
+        _harness.reset();
+        game::Reg::playersData.clear();
+        std::error_code ignored;
+        fs::remove_all(_folder, ignored);
+    }
+
+    // The longest frame of the moves, in seconds.
+    double run() {
+        for (int frame = 0; frame < 400 && !std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state());
+             ++frame)
+            step();
+        if (!std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state())) return 1e9;
+        for (int frame = 0; frame < 20; ++frame)
+            step();
+        _longest = 0;
+        for (int move = 0; move < kMoves; ++move) {
+            _harness->key(true, move % 2 == 0 ? FeKey::RIGHT : FeKey::LEFT);
+            step();
+            _harness->key(false, move % 2 == 0 ? FeKey::RIGHT : FeKey::LEFT);
+            for (int frame = 1; frame < kFramesAMove; ++frame)
+                step();
+        }
+        for (int frame = 0; frame < 30; ++frame)
+            step();
+        return _longest;
+    }
+
+private:
+    void step() { _longest = std::max(_longest, qvbench::pacedFrame(*_harness)); }
+
+    fs::path _folder;
+    std::unique_ptr<qvtest::EngineHarness> _harness;
+    double _longest = 0;
+};
+
+struct Effect {
+    const char* name;
+    const char* bench;
+    std::function<void(const fs::path&)> put;
+};
+
+const std::vector<Effect>& effects() {
+    static const std::vector<Effect> all = {
+        {"other_streams", "BM_OtherStreams", writeOtherStreams},
+        {"fifo", "BM_Fifo", [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); }},
+        // As many samples as a sound held whole keeps, 32 MB of file, decoded whole.
+        {"wav_64mb", "BM_Wav64Mb", [](const fs::path& at) { writeWav(at, 48000, 8388608); }},
+        // Four minutes at 44.1 kHz, 42 MB of file, more than a sound held whole keeps: streamed.
+        {"wav_240s", "BM_Wav240s", [](const fs::path& at) { writeWav(at, 44100, 240 * 44100); }},
+    };
+    return all;
+}
+
+void runEffect(benchmark::State& state, const Effect& effect) {
+    double worst = 0;
+    for (auto _ : state) {
+        TitleMoves moves(effect.put);
+        const double longest = moves.run();
+        worst = std::max(worst, longest);
+        state.SetIterationTime(longest);
+    }
+    state.counters["worst_ms"] = worst * 1000;
+}
+
+using qvbench::BM_FrameBudget;
+BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    game::ApplicationMain::prepareProcess();
+    // "--smoke" (the test suite's run, last on the line): each file once.
+    const bool smoke = argc > 1 && std::strcmp(argv[argc - 1], "--smoke") == 0;
+    if (smoke) --argc;
+    const int runs = smoke ? 1 : 3;
+    std::vector<qvbench::Ratio> ratios;
+    for (const Effect& effect : effects()) {
+        benchmark::RegisterBenchmark(effect.bench,
+                                     [&effect](benchmark::State& state) { runEffect(state, effect); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(runs);
+        ratios.push_back({std::string("title_moves_") + effect.name + "_effect_longest_frame_vs_budget",
+                          std::string(effect.bench) + "/iterations:" + std::to_string(runs) + "/manual_time",
+                          "BM_FrameBudget/manual_time"});
+    }
+    return qvbench::runWithRatios(argc, argv, ratios);
+}

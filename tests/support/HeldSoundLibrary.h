@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/files/AssetLibrary.h"
+#include "platform/sound/Sound.h"
+
+namespace qvtest {
+
+// An asset library of sounds alone whose asynchronous loads arrive at the registry's next poll, as a
+// library with a worker delivers them, and whose loads and gets are counted by id. An id listed with no
+// sound stands for a file that gives none.
+class HeldSoundLibrary : public platform::AssetLibrary {
+public:
+    std::map<std::string, std::shared_ptr<platform::Sound>> sounds;
+    std::map<std::string, int> loads;
+    std::map<std::string, int> gets;
+
+    bool exists(const std::string& id, std::optional<platform::AssetType> type) override {
+        const bool sound = !type || *type == platform::AssetType::SOUND ||
+                           *type == platform::AssetType::MUSIC || *type == platform::AssetType::BINARY;
+        return sound && sounds.count(id) > 0;
+    }
+    std::shared_ptr<platform::BitmapData> getBitmapData(const std::string&) override { return nullptr; }
+    std::shared_ptr<platform::AssetBytes> getBytes(const std::string&) override { return nullptr; }
+    std::shared_ptr<platform::Font> getFont(const std::string&) override { return nullptr; }
+    std::shared_ptr<platform::Sound> getMusic(const std::string& id) override { return getSound(id); }
+    std::optional<std::string> getPath(const std::string&) override { return std::nullopt; }
+    std::shared_ptr<platform::Sound> getSound(const std::string& id) override {
+        ++gets[id];
+        return sounds[id];
+    }
+    std::vector<std::string> list(std::optional<platform::AssetType>) override {
+        std::vector<std::string> ids;
+        for (const auto& [id, sound] : sounds)
+            ids.push_back(id);
+        return ids;
+    }
+    void loadBitmapData(const std::string&, Handler<platform::BitmapData> handler) override {
+        if (handler) handler(nullptr);
+    }
+    void loadBytes(const std::string&, Handler<platform::AssetBytes> handler) override {
+        if (handler) handler(nullptr);
+    }
+    void loadFont(const std::string&, Handler<platform::Font> handler) override {
+        if (handler) handler(nullptr);
+    }
+    void loadMusic(const std::string& id, Handler<platform::Sound> handler) override {
+        loadSound(id, std::move(handler));
+    }
+    void loadSound(const std::string& id, Handler<platform::Sound> handler) override {
+        ++loads[id];
+        _waiting.emplace_back(id, std::move(handler));
+    }
+    void loadText(const std::string&, TextHandler handler) override {
+        if (handler) handler(std::nullopt);
+    }
+    void poll(std::int64_t) override {
+        auto due = std::move(_waiting);
+        _waiting.clear();
+        for (auto& [id, handler] : due)
+            if (handler) handler(sounds[id]);
+    }
+
+private:
+    std::vector<std::pair<std::string, Handler<platform::Sound>>> _waiting;
+};
+
+} // namespace qvtest
