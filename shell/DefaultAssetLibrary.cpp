@@ -273,8 +273,16 @@ template <class T> std::shared_ptr<T> same(std::shared_ptr<T> value) {
     return value;
 }
 
-std::shared_ptr<platform::Sound> decodeSound(const std::string& file) {
-    return platform::Sound::fromFile(file);
+// A sound read on the worker, or why there is none when the platform knows it.
+struct DecodedSound {
+    std::shared_ptr<platform::Sound> sound;
+    std::string why;
+};
+
+std::shared_ptr<DecodedSound> decodeSound(const std::string& file) {
+    auto decoded = std::make_shared<DecodedSound>();
+    decoded->sound = platform::Sound::fromFile(file, &decoded->why);
+    return decoded;
 }
 
 std::shared_ptr<platform::BitmapData> decodeBitmap(const std::string& file) {
@@ -339,9 +347,15 @@ void DefaultAssetLibrary::loadMusic(const std::string& id, Handler<platform::Sou
 
 void DefaultAssetLibrary::loadSound(const std::string& id, Handler<platform::Sound> handler) {
     auto file = fileFor(id, AssetType::SOUND, "a sound");
-    auto said = sayingWhenEmpty(file, id, soundKind(id), SILENT, std::move(handler));
-    startLoad(std::make_unique<TypedAssetLoad<platform::Sound>>(std::move(file), &decodeSound,
-                                                                &same<platform::Sound>, std::move(said)));
+    // The reason, when the platform knows one, goes into the one line said for the id, as for a get.
+    auto finish = [this, id, kind = soundKind(id),
+                   named = file.has_value()](std::shared_ptr<DecodedSound> decoded) {
+        std::shared_ptr<platform::Sound> sound = decoded ? decoded->sound : nullptr;
+        if (!sound && named) sayUnreadable(id, kind, SILENT, decoded ? decoded->why : std::string());
+        return sound;
+    };
+    startLoad(std::make_unique<TypedAssetLoad<platform::Sound, DecodedSound>>(
+        std::move(file), &decodeSound, std::move(finish), std::move(handler)));
 }
 
 void DefaultAssetLibrary::loadText(const std::string& id, TextHandler handler) {
