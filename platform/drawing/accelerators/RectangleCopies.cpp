@@ -394,7 +394,8 @@ bool RectangleCopies::stretch(const Source& source, Copy& copy) {
     const size_t pixels = static_cast<size_t>(copy.toW) * static_cast<size_t>(copy.toH);
     const StretchKey key{source.serial, source.version, copy.from.x, copy.from.y,
                          copy.from.w,   copy.from.h,    copy.toW,    copy.toH};
-    if (source.serial != 0) {
+    const bool small = pixels < kSmallStretch;
+    if (source.serial != 0 && !small) {
         auto found = _stretches.find(key);
         if (found != _stretches.end()) {
             found->second.usedInFrame = _frame;
@@ -402,19 +403,24 @@ bool RectangleCopies::stretch(const Source& source, Copy& copy) {
             return true;
         }
     }
-    std::vector<uint32_t> made(pixels);
+    std::vector<uint32_t> made;
+    uint32_t* into = small ? scratch(pixels) : (made.resize(pixels), made.data());
     // SDL's own stretch, as its blit makes it for the copy: the source cut to the picture, into a
     // picture of the target's size.
     SDL_Surface* from =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(source.pixels), source.width, source.height,
                                            32, source.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(made.data(), copy.toW, copy.toH, 32, copy.toW * 4,
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(into, copy.toW, copy.toH, 32, copy.toW * 4,
                                                          SDL_PIXELFORMAT_ARGB8888);
     const bool stretched = from && to && SDL_SoftStretchLinear(from, &copy.from, to, nullptr) == 0;
     SDL_FreeSurface(to);
     SDL_FreeSurface(from);
     if (!stretched) return false;
     ++_stretchesMade;
+    if (small) {
+        copy.stretched = into;
+        return true;
+    }
     if (source.serial != 0 && _keptPixels + pixels > kKeptStretchPixels) {
         // Room first from what this frame has not used.
         for (auto it = _stretches.begin(); it != _stretches.end();) {
@@ -439,6 +445,23 @@ bool RectangleCopies::stretch(const Source& source, Copy& copy) {
     return true;
 }
 
+uint32_t* RectangleCopies::scratch(size_t pixels) {
+    while (_scratchChunk < _scratch.size()) {
+        std::vector<uint32_t>& chunk = _scratch[_scratchChunk];
+        if (chunk.size() - _scratchUsed >= pixels) {
+            uint32_t* at = chunk.data() + _scratchUsed;
+            _scratchUsed += pixels;
+            return at;
+        }
+        ++_scratchChunk;
+        _scratchUsed = 0;
+    }
+    // More than any flush has needed so far; the chunks before stay where they are, for the copies held.
+    _scratch.emplace_back(std::max(kScratchChunk, pixels));
+    _scratchUsed = pixels;
+    return _scratch.back().data();
+}
+
 bool RectangleCopies::readySmooth(const Target& t, const Copy& copy, bool blend, Ready& r) {
     Copy unscaled = copy;
     unscaled.way = Way::OURS;
@@ -461,10 +484,13 @@ void RectangleCopies::beginFrame(AcceleratorHost&, uint64_t frame) {
 }
 
 void RectangleCopies::release() {
-    // The stretches owe nothing to the SDL renderer; they go to free their memory, unless a copy still
-    // held reads one.
+    // The stretches and clear blocks owe nothing to the SDL renderer; they go to free their memory, unless
+    // a copy still held reads one.
     if (!_held.empty()) return;
+    _clearBlocks.release();
     _stretches.clear();
+    _scratch.clear();
+    _scratchChunk = _scratchUsed = 0;
     _keptPixels = 0;
 }
 
@@ -568,6 +594,9 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
     // SDL's walk: each triangle is held until the next shows whether the two make a rectangle; one that
     // does not is drawn as a triangle, which this leaves to others.
     _copies.clear();
+    // Room for the rectangles of most draws from the first: a burst of a hundred sprites in one draw, the
+    // first of its size, must not cost the frame it comes in an allocation.
+    if (_copies.capacity() < kCopiesRoom) _copies.reserve(kCopiesRoom);
     int prev[3] = {-1, -1, -1};
     for (int i = 0; i < count; i += 3) {
         int k[3];
@@ -702,7 +731,18 @@ void RectangleCopies::flush() {
         make(_held[i]);
     }
     _held.clear();
-    if (!_drawing) _passing.clear();
+    if (!_drawing) {
+        _passing.clear();
+        if (_scratch.size() > 1) {
+            // This flush needed more room than any before: one piece with room to spare serves the next.
+            size_t total = 0;
+            for (const auto& chunk : _scratch)
+                total += chunk.size();
+            _scratch.clear();
+            _scratch.emplace_back(total + total / 2);
+        }
+        _scratchChunk = _scratchUsed = 0;
+    }
 }
 
 void RectangleCopies::make(const Ready& r) {

@@ -44,7 +44,6 @@ public:
     bool drawTilePart(AcceleratorHost& host, const TilePart& part) override;
     bool drawPending(AcceleratorHost& host, PendingDraw& draw) override;
     void landHeld() override;
-    void release() override { _clearBlocks.release(); }
     // Tile parts drawn since the frame began by copies planned straight from their records.
     int tilePartsCopiedStraight() const { return _partsCopiedStraight; }
 
@@ -187,7 +186,8 @@ private:
     bool copyTilePart(AcceleratorHost& host, const TilePart& part);
 
     std::vector<Copy> _copies; // keeps its room from call to call
-    std::vector<Ready> _held;  // likewise
+    static constexpr size_t kCopiesRoom = 1024;
+    std::vector<Ready> _held; // likewise
     ClearBlocks _clearBlocks;
     Target _quads; // of beginQuads; no renderer: not begun, or not reproduced
     uint64_t _drawn = 0;
@@ -212,6 +212,14 @@ private:
     size_t _keptPixels = 0;
     // Stretches of unknown pictures, or beyond what is kept, for the copies held until flush().
     std::vector<std::vector<uint32_t>> _passing;
+    // Small stretches are made afresh at every copy, into room reused from flush to flush: a sprite whose
+    // scale moves frame after frame needs a new one every frame, which must not cost an allocation once
+    // the frames have come that draw the most of them.
+    static constexpr size_t kSmallStretch = 64 * 64;
+    static constexpr size_t kScratchChunk = size_t{256} << 10;
+    std::vector<std::vector<uint32_t>> _scratch;
+    size_t _scratchChunk = 0, _scratchUsed = 0;
+    uint32_t* scratch(size_t pixels);
     bool _drawing = false;
     uint64_t _frame = 0;
     uint64_t _stretchesMade = 0;

@@ -12,6 +12,7 @@
 #include "game/match/PlayState.h"
 #include "platform/drawing/BitmapData.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/AssetLoads.h"
 #include "tests/support/MatchHarness.h"
 
 namespace {
@@ -42,6 +43,8 @@ TEST(EffectPool, BurstsLaunchedAgainFlyWithoutAllocating) {
         burst();
         h.step(60);
     }
+    // The sounds the court asked for have come: their arrival is not a steady frame.
+    ASSERT_TRUE(qvtest::settleAssetLoads());
     // The sound device plays in real time on its own thread, so on a loaded machine a warm-up sound can
     // end inside a counted second and its ending be handled there; a burst that allocates does so every
     // time, so one clean second of three is what counts.

@@ -56,6 +56,8 @@ std::shared_ptr<game::PlayState> fourComputerBirdsAfterTheFirstDash(MatchHarness
     match->visible = false;
     feather::FeG::game->visible = false;
     h.step(600);
+    // The sounds the match asked for as it started have come: their arrival is not a steady frame.
+    EXPECT_TRUE(settleAssetLoads());
     match->visible = true;
     feather::FeG::game->visible = true;
     // Drawn play until a bird has dashed (a boost of speed).

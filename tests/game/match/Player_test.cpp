@@ -17,6 +17,7 @@
 #include "engine/tweens/FeTweenManager.h"
 #include "game/match/Tackle.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/AssetLoads.h"
 
 namespace qvtest {
 namespace {
@@ -652,6 +653,9 @@ TEST_F(PadBirdTest, BirdsFlyingUnderTheKeysAndAPadAllocateNothing) {
     step(40);
     ASSERT_TRUE(keys->flapping);
     ASSERT_TRUE(padded->flapping);
+    // The wing sounds' files, asked for at the first flaps, have come: their arrival is not a steady frame.
+    ASSERT_TRUE(settleAssetLoads());
+    step(5);
     long allocations = 0;
     {
         qvtest::AllocationCounter counter;

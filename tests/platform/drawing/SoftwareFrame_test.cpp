@@ -78,7 +78,7 @@ struct SoftwareFrameScene {
 // layer), the other through SDL alone; frame after frame, as pictures move, fade, change and stay, the
 // two surfaces must hold the same bytes, on the headless frame's ARGB8888 and on a window's XRGB8888.
 class SoftwareFrameTargets : public ::testing::TestWithParam<Uint32> {
-protected:
+public:
     void SetUp() override {
         for (int i = 0; i < 2; ++i) {
             surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, GetParam());
@@ -422,43 +422,57 @@ TEST_P(SoftwareFrameTargets, ALargePictureAmongTheFirstDrawsGetsNoTexture) {
 // kept, the copies still give SDL's bytes, whether they lie inside the frame or reach past its edges, and
 // where a clip inside the frame cuts them they are left to SDL. A change of the picture's pixels makes
 // the stretch again, and a stretch no frame draws goes.
-TEST_P(SoftwareFrameTargets, ABackdropDrawnStretchedIsStretchedOnceAndGivesSdlsBytes) {
+// Draws a backdrop of `tileW` by `tileH` tiles, each drawn 17/16 wide and 9/8 high (scales a float holds
+// exactly), smoothly, over ten frames of both renderers; the picture changes in frame 5 and a clip cuts
+// frame 3. Every frame must give SDL's bytes.
+void drawStretchedBackdrop(SoftwareFrameTargets& t, int tileW, int tileH, Renderer& fast, Renderer& plain) {
     std::mt19937 rng(57);
-    const auto sheet = std::make_shared<Tilesheet>(softwareFramePicture(16, 8, rng));
+    const auto sheet = std::make_shared<Tilesheet>(softwareFramePicture(tileW, tileH, rng));
     const int flags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2;
-    // A step of 16 by 8 drawn 17 by 9: scales a float holds exactly.
     const double a = 17.0 / 16.0, d = 9.0 / 8.0;
     auto canvas = std::make_shared<Sprite>();
-    {
-        Renderer fast(sdl[0], true), plain(sdl[1], true);
-        fast.setSoftwareTarget(surface[0]);
-        for (int frame = 0; frame < 10; ++frame) {
-            canvas->graphics->clear();
-            if (frame < 8) {
-                // Scrolled down two pixels a frame, across half pixels now and then.
-                const double top = -8 + (2 * frame) % 8 + (frame % 3 == 2 ? 0.5 : 0), left = -5;
-                std::vector<double> records;
-                for (double y = top; y < kFrameH; y += 8)
-                    for (double x = left; x < kFrameW; x += 16)
-                        records.insert(records.end(), {x, y, 0, 0, 16, 8, a, 0, 0, d});
-                canvas->graphics->drawTiles(sheet, records, true, flags);
-            }
-            if (frame == 5) sheet->get_bitmap()->setPixel32(3, 3, 0x80FF0000u);
-            const SDL_Rect clip{10, 6, 60, 40};
-            for (int i = 0; i < 2; ++i) {
-                SDL_RenderSetClipRect(sdl[i], frame == 3 ? &clip : nullptr);
-                Renderer& r = i == 0 ? fast : plain;
-                r.beginFrame(0x203040);
-                r.renderTree(*canvas, Matrix(), ColorTransform());
-                r.endFrame();
-                SDL_RenderFlush(sdl[i]);
-            }
-            EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame;
+    fast.setSoftwareTarget(t.surface[0]);
+    for (int frame = 0; frame < 10; ++frame) {
+        canvas->graphics->clear();
+        if (frame < 8) {
+            // Scrolled down two pixels a frame, across half pixels now and then.
+            const double top = -tileH + (2 * frame) % tileH + (frame % 3 == 2 ? 0.5 : 0), left = -5;
+            std::vector<double> records;
+            for (double y = top; y < kFrameH; y += tileH)
+                for (double x = left; x < kFrameW; x += tileW)
+                    records.insert(records.end(), {x, y, 0, 0, double(tileW), double(tileH), a, 0, 0, d});
+            canvas->graphics->drawTiles(sheet, records, true, flags);
         }
-        EXPECT_EQ(fast.smoothStretchesMade(), 2u) << "one stretch for each state of the picture";
-        EXPECT_EQ(plain.smoothStretchesMade(), 0u);
-        EXPECT_EQ(fast.smoothStretchesKept(), 0u) << "kept after no frame drew it";
+        if (frame == 5) sheet->get_bitmap()->setPixel32(3, 3, 0x80FF0000u);
+        const SDL_Rect clip{10, 6, 60, 40};
+        for (int i = 0; i < 2; ++i) {
+            SDL_RenderSetClipRect(t.sdl[i], frame == 3 ? &clip : nullptr);
+            Renderer& r = i == 0 ? fast : plain;
+            r.beginFrame(0x203040);
+            r.renderTree(*canvas, Matrix(), ColorTransform());
+            r.endFrame();
+            SDL_RenderFlush(t.sdl[i]);
+        }
+        EXPECT_EQ(t.rowsDiffering(), 0) << "rows differ in frame " << frame;
     }
+}
+
+// A large picture is stretched once for each state of its pixels and kept while frames draw it.
+TEST_P(SoftwareFrameTargets, ABackdropDrawnStretchedIsStretchedOnceAndGivesSdlsBytes) {
+    Renderer fast(sdl[0], true), plain(sdl[1], true);
+    drawStretchedBackdrop(*this, 64, 64, fast, plain);
+    EXPECT_EQ(fast.smoothStretchesMade(), 2u) << "one stretch for each state of the picture";
+    EXPECT_EQ(plain.smoothStretchesMade(), 0u);
+    EXPECT_EQ(fast.smoothStretchesKept(), 0u) << "kept after no frame drew it";
+}
+
+// A small one is stretched afresh at every copy, into room reused from frame to frame, and never kept.
+TEST_P(SoftwareFrameTargets, ASmallTiledBackdropDrawnStretchedGivesSdlsBytes) {
+    Renderer fast(sdl[0], true), plain(sdl[1], true);
+    drawStretchedBackdrop(*this, 16, 8, fast, plain);
+    EXPECT_GT(fast.smoothStretchesMade(), 8u);
+    EXPECT_EQ(plain.smoothStretchesMade(), 0u);
+    EXPECT_EQ(fast.smoothStretchesKept(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, SoftwareFrameTargets,
