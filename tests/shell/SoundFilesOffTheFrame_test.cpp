@@ -56,8 +56,8 @@ struct BrokenEffect {
     const char* name;
     // Puts something that gives no sound where the effect's file is; returns what must stay alive.
     std::function<std::shared_ptr<void>(const fs::path&)> make;
-    // The platform's own line for it, when it says one ("{file}" stands for the effect's file).
-    std::string traceLine;
+    // What the library's one line says the file is, when the platform knows why it gave no sound.
+    std::string reason;
 };
 
 void PrintTo(const BrokenEffect& c, std::ostream* os) {
@@ -142,19 +142,15 @@ TEST_P(SoundFilesOffTheFrame, ABrokenEffectIsNamedOnceAndReadOnce) {
     }
     const std::string said =
         ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-    const std::string warning =
-        "Warning: Cannot read the sound \"hat1\" from \"assets/sounds/hat1.ogg\"; it stays silent";
+    const std::string warning = "Warning: Cannot read the sound \"hat1\" from \"assets/sounds/hat1.ogg\"" +
+                                (c.reason.empty() ? std::string() : " (" + c.reason + ")") +
+                                "; it stays silent";
     std::size_t warnings = 0;
     for (std::size_t at = said.find(warning); at != std::string::npos; at = said.find(warning, at + 1))
         ++warnings;
     EXPECT_EQ(warnings, 1u) << said;
-    std::vector<std::string> expected;
-    if (!c.traceLine.empty()) {
-        std::string line = c.traceLine;
-        line.replace(line.find("{file}"), 6, effect.string());
-        expected.push_back(line);
-    }
-    EXPECT_EQ(traced, expected);
+    // The reason is said in that line, not in one of the platform's own beside it.
+    EXPECT_EQ(traced, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_TRUE(fifo->made());
                          return fifo;
                      },
-                     "Skipped the sound file \"{file}\": it is not a regular file"},
+                     "it is not a regular file"},
         // The Ogg streams of another codec that held each menu move for a second, fewer of them.
         BrokenEffect{"OtherStreams",
                      [](const fs::path& at) -> std::shared_ptr<void> {
