@@ -4,7 +4,6 @@
 // second. For each file, the longest single frame from the first move to half a second after the last,
 // as a share of the 16.7 ms a frame may take. Every run boots the game afresh.
 #include <benchmark/benchmark.h>
-#include <ogg/ogg.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +27,8 @@
 #include "shell/ApplicationMain.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/GeneratedAssets.h"
+#include "tests/support/OggPages.h"
 
 namespace {
 
@@ -38,41 +39,12 @@ using feather::FeKey;
 constexpr int kMoves = 30;
 constexpr int kFramesAMove = 10;
 
-// The generated assets, linked where the file system allows it, so that a file can be put in the place
-// of one without touching the build's own.
-void copyAssets(const fs::path& to) {
-    const fs::path bin = platform::FileSystem::executableDirectory();
-    for (const char* part : {"manifest", "assets", "builtin"}) {
-        std::error_code linked;
-        fs::copy(bin / part, to / part, fs::copy_options::recursive | fs::copy_options::create_hard_links,
-                 linked);
-        if (linked) {
-            fs::remove_all(to / part);
-            fs::copy(bin / part, to / part, fs::copy_options::recursive);
-        }
-    }
-}
-
 // 60,000 Ogg pages, each beginning a stream of a codec other than Vorbis (3.5 MB): opening it, libvorbisfile
 // looked through every one for a Vorbis stream, a second and more of work.
 void writeOtherStreams(const fs::path& file) {
-    std::ofstream out(file, std::ios::binary);
-    for (int serial = 0; serial < 60000; ++serial) {
-        ogg_stream_state stream;
-        ogg_stream_init(&stream, serial);
-        unsigned char body[30] = "\x80not a vorbis stream at all.";
-        ogg_packet packet{};
-        packet.packet = body;
-        packet.bytes = static_cast<long>(sizeof body);
-        packet.b_o_s = 1;
-        ogg_stream_packetin(&stream, &packet);
-        ogg_page page;
-        while (ogg_stream_flush(&stream, &page) != 0) {
-            out.write(reinterpret_cast<const char*>(page.header), page.header_len);
-            out.write(reinterpret_cast<const char*>(page.body), page.body_len);
-        }
-        ogg_stream_clear(&stream);
-    }
+    const std::vector<std::uint8_t> pages = qvtest::ogg::beginningsOfAnotherCodec(60000, 0);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pages.data()), static_cast<std::streamsize>(pages.size()));
 }
 
 // A WAV of 16-bit stereo at `rate` lasting `frames` frames, a quiet tone.
@@ -112,7 +84,7 @@ public:
         _folder = fs::temp_directory_path() / ("qv-soundfile-" + std::to_string(::getpid()));
         fs::remove_all(_folder);
         fs::create_directories(_folder);
-        copyAssets(_folder);
+        qvtest::copyGeneratedAssets(_folder);
         const fs::path effect = _folder / "assets" / "sounds" / "hat1.ogg";
         fs::remove(effect);
         putEffect(effect);

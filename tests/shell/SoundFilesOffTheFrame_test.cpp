@@ -3,8 +3,6 @@
 // names it once and reads it once.
 #include <gtest/gtest.h>
 
-#include <ogg/ogg.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +20,7 @@
 #include "tests/support/EngineHarness.h"
 #include "tests/support/FifoAt.h"
 #include "tests/support/GeneratedAssets.h"
+#include "tests/support/OggPages.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
 
@@ -33,23 +32,9 @@ using platform::AudioMixer;
 // `pages` Ogg pages, each beginning a stream of a codec that is not Vorbis: libvorbisfile looks through
 // every one of them for a Vorbis stream before it gives up.
 void writeOtherStreams(const fs::path& file, int pages) {
-    std::ofstream out(file, std::ios::binary);
-    for (int serial = 0; serial < pages; ++serial) {
-        ogg_stream_state stream;
-        ogg_stream_init(&stream, serial);
-        unsigned char body[] = "\x80not vorbis at all";
-        ogg_packet packet{};
-        packet.packet = body;
-        packet.bytes = static_cast<long>(sizeof body - 1);
-        packet.b_o_s = 1;
-        ogg_stream_packetin(&stream, &packet);
-        ogg_page page;
-        while (ogg_stream_flush(&stream, &page) != 0) {
-            out.write(reinterpret_cast<const char*>(page.header), page.header_len);
-            out.write(reinterpret_cast<const char*>(page.body), page.body_len);
-        }
-        ogg_stream_clear(&stream);
-    }
+    const std::vector<std::uint8_t> bytes = qvtest::ogg::beginningsOfAnotherCodec(pages, 0);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 struct BrokenEffect {
