@@ -32,6 +32,12 @@ public:
     [[gnu::always_inline]] double operator()(double t) const {
         return _plain != nullptr ? _plain(t) : (*_other)(t);
     }
+    // The curve's value at t, or t itself when there is no curve: a tween's frame asks once.
+    [[gnu::always_inline]] double orLinear(double t) const {
+        if (_plain != nullptr) [[likely]]
+            return _plain(t);
+        return _other != nullptr ? (*_other)(t) : t;
+    }
     explicit operator bool() const { return _plain != nullptr || _other != nullptr; }
 
 private:

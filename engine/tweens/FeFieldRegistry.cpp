@@ -55,10 +55,10 @@ void defineEngineFields() {
     // Objects: position and size through their setters, so subclasses see each change.
     R::define<FeObject>(
         "x", [](FeObject& o) -> std::optional<double> { return o.x; },
-        [](FeObject& o, double v) { o.set_x(v); });
+        [](FeObject& o, double v) { o.set_x(v); }, FeFieldRegistry::Setter::Known::OBJECT_X);
     R::define<FeObject>(
         "y", [](FeObject& o) -> std::optional<double> { return o.y; },
-        [](FeObject& o, double v) { o.set_y(v); });
+        [](FeObject& o, double v) { o.set_y(v); }, FeFieldRegistry::Setter::Known::OBJECT_Y);
     R::define<FeObject>(
         "width", [](FeObject& o) -> std::optional<double> { return o.get_width(); },
         [](FeObject& o, double v) { o.set_width(v); });

@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
@@ -29,6 +30,11 @@ public:
     // little state (a member pointer) keeps it inside, and a larger one (a std::function) once beside it.
     class Setter {
     public:
+        // The engine's own position setters, which a caller that writes every frame (a field tween) calls
+        // in place: the compiler then sees the setter and skips the object's table when the object keeps
+        // the engine's own. Any other setter is called through this one.
+        enum class Known : std::uint8_t { NONE, OBJECT_X, OBJECT_Y };
+
         Setter() = default;
         Setter(std::nullptr_t) {}
         // set is called as set(C&, double); a set that holds no function (nullptr, an empty
@@ -36,13 +42,17 @@ public:
         template <class C, class F> static Setter of(F set);
         void operator()(void* object, double value) const { _call(*this, object, value); }
         explicit operator bool() const { return _call != nullptr; }
+        Known known() const { return _known; }
+        // Said by the definition of the field whose setter this is, and only of one that calls it.
+        void markKnown(Known known) { _known = known; }
 
     private:
         using Call = void (*)(const Setter&, void*, double);
         static constexpr std::size_t kSmall = 16;
         template <class F>
-        static constexpr bool fitsInside = sizeof(F) <= kSmall && alignof(F) <= alignof(std::max_align_t) &&
-                                           std::is_trivially_copyable_v<F>;
+        static constexpr bool
+            fitsInside = sizeof(F) <= kSmall &&
+                         alignof(F) <= alignof(std::max_align_t) && std::is_trivially_copyable_v<F>;
         template <class F> const F& state() const {
             if constexpr (fitsInside<F>)
                 return *std::launder(reinterpret_cast<const F*>(_small));
@@ -50,6 +60,7 @@ public:
                 return *static_cast<const F*>(_large.get());
         }
         Call _call = nullptr;
+        Known _known = Known::NONE;
         alignas(std::max_align_t) unsigned char _small[kSmall] = {};
         std::shared_ptr<const void> _large;
     };
@@ -94,12 +105,14 @@ public:
 
     // Get is called as get(C&) -> std::optional<double>, Set as set(C&, double); a Set that tests false
     // (nullptr, an empty std::function) makes the field read-only.
-    template <class C, class Get, class Set> static void define(const std::string& name, Get get, Set set) {
+    template <class C, class Get, class Set>
+    static void define(const std::string& name, Get get, Set set, Setter::Known known = Setter::Known::NONE) {
         Getter g = [get = std::move(get)](void* p) -> std::optional<double> {
             return get(*static_cast<C*>(p));
         };
         Setter s;
         if constexpr (!std::is_same_v<Set, std::nullptr_t>) s = Setter::of<C>(std::move(set));
+        if (s) s.markKnown(known);
         defineErased(typeid(C), probeFor<C>(), name, std::move(g), std::move(s));
     }
     // A plain numeric member read and written directly.

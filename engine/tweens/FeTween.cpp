@@ -21,6 +21,7 @@ FeTween::FeTween(std::optional<FeTweenOptions> Options, const std::shared_ptr<Fe
 void FeTween::renew(std::optional<FeTweenOptions> Options, const std::shared_ptr<FeTweenManager>& Manager) {
     _bound = false;
     _boundHeld = false;
+    setOneFieldFrames(false);
     _boundRaw = nullptr;
     _boundObject.reset();
     active = false;
@@ -65,6 +66,7 @@ std::shared_ptr<FeTween> FeTween::bindTo(const std::shared_ptr<FeBasic>& Object)
     _boundRaw = Object.get();
     _bound = Object != nullptr;
     _boundHeld = false;
+    setOneFieldFrames(false);
     return shared_from_this();
 }
 

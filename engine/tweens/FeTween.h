@@ -78,10 +78,14 @@ private:
     bool _bound = false;
     bool _boundHeld = false;
 
+    // Whether the manager runs the tween's frames inline as a plain field tween's (VarTween) moving one
+    // field of the object it holds, which it needs to ask nothing else of: set by VarTween once its
+    // field is bound, and only while the tween holds its bound object (see oneFieldFrames). With them,
+    // which of the engine's own setters writes the field (a FeFieldRegistry::Setter::Known), else 0.
+    bool _oneFieldFrames = false;
+    std::uint8_t _oneFieldSetter = 0;
+
 public:
-    // Whether the tween is a plain field tween, which the manager updates without a call through its
-    // table: unknown (-1) until the manager first asks, as a type is known only once its object is made.
-    std::int8_t _plainFieldTween = -1;
     std::int32_t executions = 0;
     double duration = 0;
     double scale = 0;
@@ -110,6 +114,16 @@ public:
     std::shared_ptr<FeTween> bindTo(const std::shared_ptr<FeBasic>& Object);
     // Asked of every running tween each frame.
     bool boundObjectGone() const;
+    // Whether the tween is a plain field tween moving one field of the object it holds, whose frames
+    // the manager runs inline (VarTween::oneFieldFrame); its bound object is then never freed, and
+    // heldObjectDestroyed answers boundObjectGone.
+    bool oneFieldFrames() const { return _oneFieldFrames; }
+    // Whether the manager may run the tween's frame as a one-field frame going forwards: active, running,
+    // not backward, with one-field frames. Tested together, with one branch.
+    bool forwardOneField() const { return active & _running & !backward & _oneFieldFrames; }
+    // Which of the engine's own setters such a frame writes through (a FeFieldRegistry::Setter::Known).
+    std::uint8_t oneFieldSetter() const { return _oneFieldSetter; }
+    bool heldObjectDestroyed() const { return _boundRaw->isDestroyed(); }
     void destroy() override;
     virtual std::shared_ptr<FeTween> then(const std::shared_ptr<FeTween>& Tween);
     virtual std::shared_ptr<FeTween> wait(double Seconds);
@@ -174,7 +188,16 @@ public:
 
 protected:
     // Called by a kind that keeps the object it binds alive for as long as it stays bound to it.
-    void holdBoundObject(bool Held) { _boundHeld = Held && _bound; }
+    void holdBoundObject(bool Held) {
+        _boundHeld = Held && _bound;
+        if (!_boundHeld) setOneFieldFrames(false);
+    }
+    // Called by VarTween alone, once its fields are bound (or no longer are): on holds only while the
+    // tween holds its bound object, and until it binds another.
+    void setOneFieldFrames(bool On, std::uint8_t Setter = 0) {
+        _oneFieldFrames = On && _bound && _boundHeld;
+        _oneFieldSetter = _oneFieldFrames ? Setter : 0;
+    }
 
     // The base update, inline so that a tween kind's own update runs it without a call: turns the
     // clock into `scale` and calls the start and update functions when they are due.

@@ -1,7 +1,6 @@
 #include "engine/tweens/FeTweenManager.h"
 
 #include <limits>
-#include <typeinfo>
 
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/SignalFrontEnd.h"
@@ -44,6 +43,9 @@ namespace {
 // The list leads from one tween to the next through pointers the processor cannot guess: the walk asks
 // for the lines a frame reads of a tween a few places ahead while it works on this one.
 constexpr std::size_t kPrefetchAhead = 4;
+// A shorter list stays in the nearest caches from frame to frame, where asking ahead only costs its
+// instructions (tween_frame_100).
+constexpr std::size_t kPrefetchFrom = 256;
 void prefetchTween(const FeTween* tween) {
     if (tween == nullptr) return;
     const char* at = reinterpret_cast<const char*>(&tween->onUpdate);
@@ -51,6 +53,54 @@ void prefetchTween(const FeTween* tween) {
         __builtin_prefetch(at + line * 64);
 }
 } // namespace
+
+void FeTweenManager::endWithItsObject(std::size_t at) {
+    // The last tween moves into this place, and is walked next.
+    std::shared_ptr<FeTween> gone = _tweens[at];
+    remove(gone, true);
+}
+
+template <bool AskAhead> void FeTweenManager::walkTweens(double elapsed, std::vector<FeTween*>& ended) {
+    std::size_t i = 0;
+    // The length read anew before each step, as the place past the list's end.
+    while (_tweens.begin() + static_cast<std::ptrdiff_t>(i) < _tweens.end()) {
+        // Borrowed: a tween taken off the list during the walk waits in _released until it ends.
+        FeTween* tween = _tweens[i].get();
+        if (AskAhead && i + kPrefetchAhead < _tweens.size()) prefetchTween(_tweens[i + kPrefetchAhead].get());
+        if (tween == nullptr) {
+            ++i;
+            continue;
+        }
+        // Needed by tween_frame_100 and _1000.
+        // Nearly every tween is a plain field tween moving one field of the object it holds, running
+        // forwards: its flags say so at once, its frame runs here without a call through its table, and
+        // of its object only the destroyed flag is asked.
+        if (tween->forwardOneField()) [[likely]] {
+            if (tween->heldObjectDestroyed()) [[unlikely]] {
+                endWithItsObject(i);
+                continue;
+            }
+            static_cast<VarTween*>(tween)->forwardOneFieldFrame(elapsed, tween->oneFieldSetter());
+        } else {
+            if (!tween->active) {
+                ++i;
+                continue;
+            }
+            const bool oneField = tween->oneFieldFrames();
+            if (oneField ? tween->heldObjectDestroyed() : tween->boundObjectGone()) [[unlikely]] {
+                endWithItsObject(i);
+                continue;
+            }
+            if (oneField)
+                static_cast<VarTween*>(tween)->oneFieldFrame(elapsed);
+            else
+                tween->update(elapsed);
+        }
+        if (tween->finished) [[unlikely]]
+            ended.push_back(tween);
+        ++i;
+    }
+}
 
 void FeTweenManager::update(double elapsed) {
     // Ends the walk however the update leaves, a throwing tween included.
@@ -67,34 +117,10 @@ void FeTweenManager::update(double elapsed) {
     // lists take that room as soon as the list has grown, not in a later frame where more end at once.
     if (ended.capacity() < _tweens.capacity()) ended.reserve(_tweens.capacity());
     if (_released.capacity() < _tweens.capacity()) _released.reserve(_tweens.capacity());
-    std::size_t i = 0;
-    while (i < _tweens.size()) {
-        // Borrowed: a tween taken off the list during the walk waits in _released until it ends.
-        FeTween* tween = _tweens[i].get();
-        if (i + kPrefetchAhead < _tweens.size()) prefetchTween(_tweens[i + kPrefetchAhead].get());
-        if (tween != nullptr && tween->active) {
-            if (tween->boundObjectGone()) [[unlikely]] {
-                // The tween ends with its object; the last tween, moved into this place, is walked next.
-                std::shared_ptr<FeTween> gone = _tweens[i];
-                remove(gone, true);
-                continue;
-            }
-            // Needed by tween_frame_100 (3.04 without, 1.58 with).
-            // Nearly every tween is a plain field tween: its update runs here without a call through
-            // its table.
-            if (tween->_plainFieldTween > 0) [[likely]] {
-                static_cast<VarTween*>(tween)->VarTween::update(elapsed);
-            } else {
-                if (tween->_plainFieldTween < 0) tween->_plainFieldTween = typeid(*tween) == typeid(VarTween);
-                if (tween->_plainFieldTween > 0)
-                    static_cast<VarTween*>(tween)->VarTween::update(elapsed);
-                else
-                    tween->update(elapsed);
-            }
-            if (tween->finished) ended.push_back(tween);
-        }
-        ++i;
-    }
+    if (_tweens.size() >= kPrefetchFrom)
+        walkTweens<true>(elapsed, ended);
+    else
+        walkTweens<false>(elapsed, ended);
     for (std::size_t k = 0; k < ended.size(); ++k) {
         // A function that finished before may have destroyed this tween's object.
         if (ended[k]->boundObjectGone())

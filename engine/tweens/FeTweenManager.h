@@ -107,6 +107,10 @@ private:
     void stopListening();
     void unlist(const FeTween* Tween);
     void endWalk();
+    // Takes the tween at that place, whose object went, off the list and destroys it.
+    void endWithItsObject(std::size_t at);
+    // Updates the active tweens in list order, adding those whose run ended to `ended`.
+    template <bool AskAhead> void walkTweens(double elapsed, std::vector<FeTween*>& ended);
 };
 
 } // namespace feather

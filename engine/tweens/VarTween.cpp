@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/core/base/FeError.h"
 
@@ -17,6 +18,13 @@ void VarTween::destroy() {
     _object = {};
     _properties.reset();
     unbindFields();
+}
+
+void VarTween::update(double elapsed) {
+    if (_oneField)
+        oneFieldFrame(elapsed);
+    else
+        updateInFull(elapsed);
 }
 
 void VarTween::updateInFull(double elapsed) {
@@ -44,7 +52,7 @@ std::shared_ptr<VarTween> VarTween::tween(const FeFieldRegistry::Target& Object,
     _object = Object;
     bindTo(Object.basic());
     holdBoundObject(true); // _object keeps it
-    unbindFields(); // the records stay, the object they write to may change
+    unbindFields();        // the records stay, the object they write to may change
     _properties = Properties;
     duration = Duration;
     start();
@@ -66,6 +74,10 @@ void VarTween::bindFields() {
         ++_boundCount;
     }
     _fieldsBound = true;
+    _oneField = _boundCount == 1 && _firstBound.set != nullptr;
+    // A kind made from this one may update otherwise: the manager calls its own update.
+    setOneFieldFrames(_oneField && typeid(*this) == typeid(VarTween),
+                      _oneField ? static_cast<std::uint8_t>(_firstBound.set->known()) : 0);
 }
 
 void VarTween::unbindFields() {
@@ -73,6 +85,8 @@ void VarTween::unbindFields() {
     _moreBound.clear();
     _boundCount = 0;
     _fieldsBound = false;
+    _oneField = false;
+    setOneFieldFrames(false);
 }
 
 void VarTween::initializeVars() {

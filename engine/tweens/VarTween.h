@@ -1,9 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/objects/FeObject.h"
 #include "engine/tweens/FeFieldRegistry.h"
 #include "engine/tweens/FeTween.h"
 
@@ -32,6 +34,10 @@ private:
     // Whether the fields are bound for the object of the last tween(): each field's start and range then
     // stay as they are for the tween's life.
     bool _fieldsBound = false;
+    // Whether they are bound and are one field with a setter: a frame then makes that one write.
+    bool _oneField = false;
+    // The frame of such a tween; `Checked` when the manager has already found it running forwards.
+    template <bool Checked> void frameOfOneField(double elapsed, FeFieldRegistry::Setter::Known setter);
     std::vector<BoundField> _moreBound;
 
 public:
@@ -50,6 +56,12 @@ public:
 
     void destroy() override;
     void update(double elapsed) override;
+    // A frame of a tween whose fields are bound as one field with a setter, which the manager runs
+    // inline for a plain field tween (oneFieldFrames).
+    void oneFieldFrame(double elapsed);
+    // The same for a tween the manager found running forwards (FeTween::kForwardOneField), whose setter
+    // it read with the flags.
+    void forwardOneFieldFrame(double elapsed, std::uint8_t Setter);
     virtual std::shared_ptr<VarTween> tween(const FeFieldRegistry::Target& Object,
                                             const nlohmann::ordered_json& Properties, double Duration);
     virtual void initializeVars();
@@ -62,33 +74,49 @@ private:
 };
 
 // Inline: the tween manager runs it without a call for the plain field tweens that are nearly all it walks.
-[[gnu::always_inline]] inline void VarTween::update(double elapsed) {
-    // Nearly every frame of a field tween: started, past its delay before and after this frame, short of
-    // its end and with no update function. Such a frame only eases the new clock and writes the fields,
-    // which is all the full update below does for it; any other frame takes the full update.
-    double delay = startDelay;
-    if (executions > 0) [[unlikely]]
-        delay = loopDelay;
-    const double now = _secondsSinceStart + elapsed;
-    if (!(_fieldsBound && _running && _secondsSinceStart >= delay && now >= delay && now < delay + duration &&
-          !onUpdate)) [[unlikely]] {
+template <bool Checked>
+[[gnu::always_inline]] inline void VarTween::frameOfOneField(double elapsed,
+                                                             FeFieldRegistry::Setter::Known setter) {
+    // Nearly every frame of such a tween: started, past its delay before and after this frame, short of
+    // its end and with no update function. It only eases the new clock and writes the field, which is all
+    // the full update does for it; any other frame takes the full update. (A clock that is not a number
+    // fails the tests and takes it too.)
+    const double delay = executions > 0 ? loopDelay : startDelay;
+    const double sinceStart = _secondsSinceStart, now = sinceStart + elapsed, length = duration;
+    // Tested together, with one branch: the test costs less than the branches would.
+    const bool plain =
+        (Checked || _running) & !onUpdate & (std::min(sinceStart, now) >= delay) & (now < delay + length);
+    if (!plain) [[unlikely]] {
         updateInFull(elapsed);
         return;
     }
     _secondsSinceStart = now;
     // The full update's clock, max(now - delay, 0), without the max: now is past the delay here.
-    double eased = (now - delay) / duration;
-    if (ease) eased = ease(eased);
-    if (backward) [[unlikely]]
+    double eased = ease.orLinear((now - delay) / length);
+    if (!Checked && backward) [[unlikely]]
         eased = 1 - eased;
     scale = eased;
-    if (_boundCount == 1) [[likely]] {
-        _firstBound.write(eased);
-    } else if (_boundCount > 1) {
-        _firstBound.write(eased);
-        for (const BoundField& bound : _moreBound)
-            bound.write(scale);
+    const double value = _firstBound.startValue + _firstBound.range * eased;
+    // Needed by tween_frame_100: a position, which most field tweens move, is written through its setter
+    // in place rather than by a call through the registry's.
+    switch (setter) {
+    case FeFieldRegistry::Setter::Known::OBJECT_X:
+        static_cast<FeObject*>(_firstBound.object)->set_x(value);
+        break;
+    case FeFieldRegistry::Setter::Known::OBJECT_Y:
+        static_cast<FeObject*>(_firstBound.object)->set_y(value);
+        break;
+    default:
+        (*_firstBound.set)(_firstBound.object, value);
     }
+}
+
+[[gnu::always_inline]] inline void VarTween::oneFieldFrame(double elapsed) {
+    frameOfOneField<false>(elapsed, _firstBound.set->known());
+}
+
+[[gnu::always_inline]] inline void VarTween::forwardOneFieldFrame(double elapsed, std::uint8_t Setter) {
+    frameOfOneField<true>(elapsed, static_cast<FeFieldRegistry::Setter::Known>(Setter));
 }
 
 } // namespace feather

@@ -565,7 +565,16 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const Col
             // run ends, each target row asked for ahead of its copy.
             _inTileRun = true;
             const double* data = graphics.tileData().data() + part.first;
-            const TilePart tiles{*sheet, data, part.count, part.flags, part.smooth, m, ct, firstTilePart};
+            TilePart tiles{*sheet,
+                           data,
+                           part.count,
+                           part.flags,
+                           static_cast<size_t>(Tilesheet::recordLength(part.flags)),
+                           PendingDraw::blendOf(part.flags),
+                           part.smooth,
+                           m,
+                           ct,
+                           firstTilePart};
             firstTilePart = false;
             if (!std::any_of(_accelerators.begin(), _accelerators.end(),
                              [&](Accelerator* a) { return a->drawTilePart(*this, tiles); }))

@@ -52,8 +52,10 @@ struct TileRecord {
             tint.alphaOffset = r[k + 3];
             k += 4;
         }
-        tile = Matrix(a, b, c, d, r[0], r[1]);
-        tile.concat(m);
+        // Matrix::concat's arithmetic, in place: it runs for every tile of a batch.
+        const double tx = r[0], ty = r[1];
+        tile = Matrix(a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d,
+                      tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty);
         return true;
     }
 
@@ -69,10 +71,13 @@ struct TileRecord {
     [[gnu::always_inline]] inline void corners(SDL_Color color, double bw, double bh,
                                                SDL_Vertex out[4]) const {
         const double at[4][2] = {{0, 0}, {sw, 0}, {sw, sh}, {0, sh}};
+        // Each texture coordinate is shared by two corners.
+        const float u[2] = {float((sx + 0.0) / bw), float((sx + sw) / bw)};
+        const float v[2] = {float((sy + 0.0) / bh), float((sy + sh) / bh)};
         for (int i = 0; i < 4; ++i) {
             const double* p = at[i];
             out[i] = SDL_Vertex{VertexMath::map(tile, p[0], p[1]), color,
-                                SDL_FPoint{float((sx + p[0]) / bw), float((sy + p[1]) / bh)}};
+                                SDL_FPoint{u[i == 1 || i == 2], v[i >= 2]}};
         }
     }
 };

@@ -17,10 +17,16 @@ struct TilePart {
     const double* data;
     size_t count; // values in `data`
     int flags;
+    size_t record;            // values a tile, as the flags ask (Tilesheet::recordLength)
+    PendingDraw::Blend blend; // as the flags ask (PendingDraw::blendOf)
     bool smooth;
     const Matrix& m;
     const ColorTransform& ct;
     bool firstOfDrawing; // the first tile part of its drawing
+    // Set by an accelerator that keeps the part's vertices from frame to frame, to stand in for it once
+    // they come back unchanged: the part is then built into vertices, and the accelerators after it in
+    // the list leave it to be.
+    bool watched = false;
 };
 
 // A faster way to draw some of what the renderer's plain path draws, with the very same pixels. The
@@ -35,8 +41,8 @@ public:
     // The frame's held clear lands, to the colour `rgb` (0xRRGGBB): true when it was written here.
     virtual bool clear(AcceleratorHost& host, uint32_t rgb) { return false; }
     // A tile part, before the renderer builds its quads: true when it was drawn (or is held back, to land
-    // with landHeld), false leaves it to the renderer.
-    virtual bool drawTilePart(AcceleratorHost& host, const TilePart& part) { return false; }
+    // with landHeld), false leaves it to the renderer. One that watches the part marks it so.
+    virtual bool drawTilePart(AcceleratorHost& host, TilePart& part) { return false; }
     // The draw while the frame's clear may still be held back: true when it was held back, to land
     // beneath the clear's later draws, or drawn from a layer kept from earlier frames.
     virtual bool standIn(AcceleratorHost& host, PendingDraw& draw) { return false; }

@@ -1,14 +1,21 @@
 #include "platform/drawing/accelerators/FirstDrawsLayer.h"
 #include "platform/drawing/BitmapData.h"
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
 
-void FirstDrawsLayer::beginFrame(AcceleratorHost&, uint64_t) {
+void FirstDrawsLayer::beginFrame(AcceleratorHost&, uint64_t frame) {
     // A frame that ended without drawing has nothing held back.
     _held = 0;
     _open = true;
     _copies = 0;
+    _frame = frame;
+}
+
+bool FirstDrawsLayer::drawTilePart(AcceleratorHost& host, TilePart& part) {
+    if (_open && host.clearHeld() && !resting()) part.watched = true;
+    return false;
 }
 
 void FirstDrawsLayer::release() {
@@ -17,6 +24,8 @@ void FirstDrawsLayer::release() {
     _layerDraws = 0;
     _count = _held = 0;
     _open = false;
+    _changedInFrame = _restUntil = _rest = 0;
+    _changedAt = _restFrom = 0;
 }
 
 bool FirstDrawsLayer::standIn(AcceleratorHost& host, PendingDraw& draw) {
@@ -74,14 +83,32 @@ bool FirstDrawsLayer::hold(AcceleratorHost& host, PendingDraw& draw) {
                std::memcmp(d.indices.data(), indices.data(), indices.size() * sizeof(int)) == 0;
     };
     if (_held < _count && same(_draws[_held])) {
+        if (_held >= _restFrom) _rest = 0;
         ++_held;
         return true;
     }
     // Differs from the last frame's draw here: what was held back is drawn, and this draw takes its place
     // in the record (the layer stays good if it holds only draws before it).
     const size_t at = _held;
+    const bool resting = this->resting();
     settle(host);
-    if (at >= kFirstDraws) {
+    if (at >= kFirstDraws || resting) {
+        _open = false;
+        return false;
+    }
+    // Kept from the last frame and now different (not merely one more draw than before).
+    const bool changed = at < _count;
+    const bool again = changed && _changedInFrame != 0 && _changedInFrame + 1 == _frame && _changedAt == at;
+    if (changed) {
+        _changedInFrame = _frame;
+        _changedAt = at;
+    }
+    if (again) {
+        // Changed in the last frame too: copying the draw every frame to compare it costs more than the
+        // layer would save, so the draws from here on rest from being held back, longer each time.
+        _rest = std::clamp(2 * _rest, kFirstRest, kLongestRest);
+        _restUntil = _frame + _rest;
+        _restFrom = at;
         _open = false;
         return false;
     }

@@ -19,6 +19,10 @@ public:
     FirstDrawsLayer& operator=(const FirstDrawsLayer&) = delete;
 
     void beginFrame(AcceleratorHost& host, uint64_t frame) override;
+    // Watches a tile part that may be one of the frame's first draws, unless the first draws from its
+    // place on came back changed frame after frame of late: those rest a while from being compared (a
+    // crowd of moving sprites).
+    bool drawTilePart(AcceleratorHost& host, TilePart& part) override;
     // True: the draw was held back as one of the frame's first draws.
     bool standIn(AcceleratorHost& host, PendingDraw& draw) override;
     void landBeneathClear(AcceleratorHost& host) override;
@@ -52,6 +56,18 @@ private:
     int _layerWidth = 0, _layerHeight = 0;
     Uint32 _layerFormat = 0;
     int _copies = 0;
+    uint64_t _frame = 0;
+    // The last frame whose first draws differed from the ones kept, and the place of the first that
+    // differed. Draws from _restFrom on are not held back or compared before _restUntil; each rest after
+    // a frame that changed them lasts twice the one before, up to a limit.
+    uint64_t _changedInFrame = 0;
+    size_t _changedAt = 0;
+    size_t _restFrom = 0;
+    uint64_t _restUntil = 0;
+    uint64_t _rest = 0;
+    bool resting() const { return _restUntil > _frame && _held >= _restFrom; }
+    static constexpr uint64_t kFirstRest = 16;
+    static constexpr uint64_t kLongestRest = 32;
 };
 
 } // namespace platform

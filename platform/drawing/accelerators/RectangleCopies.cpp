@@ -273,6 +273,17 @@ void stretchRows(uint32_t* to, int pitch, const uint32_t* from, int width, const
     }
 }
 
+// SDL_IntersectRect of two rectangles, the second of them not empty, as the copies take it for each quad:
+// an empty first one, or nothing in common, gives false.
+inline bool intersectAsSdl(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& result) {
+    if (a.w <= 0 || a.h <= 0) return false;
+    result.x = std::max(a.x, b.x);
+    result.w = std::min(a.x + a.w, b.x + b.w) - result.x;
+    result.y = std::max(a.y, b.y);
+    result.h = std::min(a.y + a.h, b.y + b.h) - result.y;
+    return result.w > 0 && result.h > 0;
+}
+
 // A corner SDL takes: a texture coordinate inside the picture (SDL refuses the whole call otherwise), a
 // place it can round to whole pixels.
 inline bool copyableCorner(const SDL_Vertex& v) {
@@ -348,9 +359,8 @@ RectangleCopies::Copy RectangleCopies::plan(const Target& target, const Source& 
         // the software renderer's truncation of the target; an unscaled copy is a plain blit.
         const SDL_Rect picture{0, 0, source.width, source.height};
         SDL_Rect from;
-        if (!SDL_IntersectRect(&s, &picture, &from) ||
-            !copyMeetsViewport(d, static_cast<float>(target.viewport.w),
-                               static_cast<float>(target.viewport.h))) {
+        if (!intersectAsSdl(s, picture, from) || !copyMeetsViewport(d, static_cast<float>(target.viewport.w),
+                                                                    static_cast<float>(target.viewport.h))) {
             copy.way = Way::NONE;
         } else {
             copy.from = from;
@@ -774,7 +784,7 @@ void RectangleCopies::make(const Ready& r) {
                                                           mix);
 }
 
-bool RectangleCopies::drawTilePart(AcceleratorHost& host, const TilePart& part) {
+bool RectangleCopies::drawTilePart(AcceleratorHost& host, TilePart& part) {
     if (part.firstOfDrawing) _partsTarget = PartsTarget::UNREAD;
     if (_partsTarget != PartsTarget::REFUSED && copyTilePart(host, part)) return true;
     // The renderer draws it: the target's state is read again for the next part.
@@ -784,29 +794,27 @@ bool RectangleCopies::drawTilePart(AcceleratorHost& host, const TilePart& part) 
 
 bool RectangleCopies::copyTilePart(AcceleratorHost& host, const TilePart& part) {
     // What the renderer would hand to drawPending, with `hold`, with nothing else on the way: no colour
-    // offsets, a blend the copies make, no clear held back (nor first draws with it; but see below), no
-    // polygon to cut to, no layer for a batch this large, pixels the texture holds on the software target
-    // itself.
+    // offsets, a blend the copies make, no accelerator watching the part (a layer for a large batch, the
+    // frame's first draws; but see below), no polygon to cut to, pixels the texture holds on the software
+    // target itself.
     const int flags = part.flags;
-    const PendingDraw::Blend blend = PendingDraw::blendOf(flags);
-    const bool normal = blend == PendingDraw::Blend::NORMAL, add = blend == PendingDraw::Blend::ADD;
-    const size_t record = static_cast<size_t>(Tilesheet::recordLength(flags));
+    const bool normal = part.blend == PendingDraw::Blend::NORMAL, add = part.blend == PendingDraw::Blend::ADD;
+    const size_t record = part.record;
     SDL_Surface* target = host.softwareTarget();
     const auto& bitmap = part.sheet.get_bitmap();
     if (!host.texturesKeptInBitmaps() || !target || host.drawingIntoUnpremultiplied() ||
         host.cutToPolygon() || part.ct.hasOffsets() || (flags & Tilesheet::TILE_COLOR_OFFSET) != 0 ||
-        (!normal && !add) || (normal && !part.smooth && part.count / record >= TileLayers::kLeastQuads) ||
-        !host.softwareRenderer())
+        (!normal && !add) || !host.softwareRenderer())
         return false;
-    if (host.clearHeld()) {
-        // Among the frame's first draws, which are kept as a layer drawn from their textures. A large
-        // picture without a texture is copied over the clear instead, as it is on every later frame:
-        // its texture would be a second copy of a screen's worth of pixels or more, zeroed and filled on
-        // the frame it first shows.
-        if (!bitmap || bitmap->hasTexture() ||
+    if (part.watched) {
+        // Watched by the frame's first draws, which are kept as a layer drawn from their textures, and by
+        // no tile layer: a large picture without a texture is copied over the clear instead, as it is on
+        // every later frame. Its texture would be a second copy of a screen's worth of pixels or more,
+        // zeroed and filled on the frame it first shows.
+        const bool tileLayerBatch = normal && !part.smooth && part.count / record >= TileLayers::kLeastQuads;
+        if (tileLayerBatch || !host.clearHeld() || !bitmap || bitmap->hasTexture() ||
             static_cast<size_t>(bitmap->width) * static_cast<size_t>(bitmap->height) < kLargePicture)
             return false;
-        host.landClear();
     }
     // The copies read the bitmap's own pixels: its texture is made only if a quad goes to SDL after all.
     // On the software renderer a texture is a second copy of the pixels, and making one for a screen-sized
@@ -821,9 +829,16 @@ bool RectangleCopies::copyTilePart(AcceleratorHost& host, const TilePart& part) 
     const SDL_ScaleMode scaleMode = part.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     const double bw = bitmap->width, bh = bitmap->height;
     const size_t before = heldCount();
+    bool clearLanded = false;
     for (size_t at = 0; at + record <= part.count; at += record) {
         TileRecord t;
         if (!t.read(part.sheet, part.data + at, flags, part.m)) continue;
+        if (!clearLanded) {
+            // The renderer lands a clear still held back once the part has a quad to draw: so do the
+            // copies, now that no accelerator watches the part to hold it back beneath the clear.
+            if (host.clearHeld()) host.landClear();
+            clearLanded = true;
+        }
         SDL_Vertex quad[4];
         t.corners(t.color(part.ct), bw, bh, quad);
         if (holdQuad(source, quad, mode, scaleMode) == Quad::REFUSED) {

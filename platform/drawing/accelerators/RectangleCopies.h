@@ -40,8 +40,10 @@ public:
     // Stretches no copy used in the last frame go.
     void beginFrame(AcceleratorHost& host, uint64_t frame) override;
     // Holds the copies of a tile part's quads planned straight from its records (holdQuad), when drawing
-    // them through the renderer would do just that: the same copies, in the same order.
-    bool drawTilePart(AcceleratorHost& host, const TilePart& part) override;
+    // them through the renderer would do just that: the same copies, in the same order. A part that an
+    // accelerator before it watches is left to be built into vertices; a clear still held back lands
+    // first.
+    bool drawTilePart(AcceleratorHost& host, TilePart& part) override;
     bool drawPending(AcceleratorHost& host, PendingDraw& draw) override;
     void landHeld() override;
     // Tile parts drawn since the frame began by copies planned straight from their records.

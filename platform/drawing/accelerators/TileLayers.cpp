@@ -1,5 +1,6 @@
 #include "platform/drawing/accelerators/TileLayers.h"
 #include "platform/drawing/BitmapData.h"
+#include "platform/drawing/Tilesheet.h"
 #include <algorithm>
 #include <cstring>
 
@@ -20,6 +21,26 @@ void TileLayers::release() {
         if (l.layer) SDL_DestroyTexture(l.layer);
     _layers.clear();
     _frame = 0;
+}
+
+bool TileLayers::drawTilePart(AcceleratorHost& host, TilePart& part) {
+    // The batches standIn may take: large, of normal blend, unsmoothed, without colour offsets, drawn
+    // from the picture's own pixels on a target a layer can stand for.
+    if (part.count / part.record < kLeastQuads || part.watched || part.blend != PendingDraw::Blend::NORMAL ||
+        part.smooth || (part.flags & Tilesheet::TILE_COLOR_OFFSET) != 0 || part.ct.hasOffsets() ||
+        !host.texturesKeptInBitmaps() || host.drawingIntoUnpremultiplied() || host.cutToPolygon())
+        return false;
+    const std::shared_ptr<BitmapData>& bitmap = part.sheet.get_bitmap();
+    if (!bitmap) return false;
+    for (Layer& l : _layers) {
+        if (l.serial == bitmap->serial() && l.restUntil > _frame) {
+            // Kept while the batch keeps coming, to be compared again once the rest is over.
+            l.usedInFrame = _frame;
+            return false;
+        }
+    }
+    part.watched = true;
+    return false;
 }
 
 bool TileLayers::worthALayer(const PendingDraw& draw, int w, int h) {
@@ -86,6 +107,18 @@ bool TileLayers::standIn(AcceleratorHost& host, PendingDraw& draw) {
                 slot = &l;
                 break;
             }
+        if (slot != nullptr) {
+            const bool again = slot->changedInFrame != 0 && slot->changedInFrame + 1 == _frame;
+            slot->changedInFrame = _frame;
+            if (again) {
+                // Changed in the last frame too: copying the batch every frame to compare it costs more
+                // than the layer would save, so it rests from being watched, longer each time.
+                slot->rest = std::clamp(2 * slot->rest, kFirstRest, kLongestRest);
+                slot->restUntil = _frame + slot->rest;
+                slot->usedInFrame = _frame;
+                return false;
+            }
+        }
         if (slot == nullptr && _layers.size() < 4) slot = &_layers.emplace_back();
         if (slot != nullptr) {
             slot->serial = bitmap.serial();
@@ -97,6 +130,7 @@ bool TileLayers::standIn(AcceleratorHost& host, PendingDraw& draw) {
         return false;
     }
     found->usedInFrame = _frame;
+    found->rest = 0;
     if (found->version != bitmap.version() || !found->drawn) {
         found->version = bitmap.version();
         found->binaryAlpha =

@@ -21,6 +21,9 @@ public:
     TileLayers& operator=(const TileLayers&) = delete;
 
     void beginFrame(AcceleratorHost& host, uint64_t frame) override;
+    // Watches a tile batch it may stand in for, unless batches of its picture came back changed frame
+    // after frame of late: such a batch rests a while from being compared (a crowd of moving sprites).
+    bool drawTilePart(AcceleratorHost& host, TilePart& part) override;
     // Draws a tile batch by copying a layer it was drawn into before, when it is the same as a batch of
     // the last frame and the copy gives the same pixels.
     bool standIn(AcceleratorHost& host, PendingDraw& draw) override;
@@ -40,7 +43,15 @@ private:
         SDL_Texture* layer = nullptr;
         int width = 0, height = 0;
         uint64_t usedInFrame = 0;
+        // The last frame in which the batch differed from the one kept; it is not compared again before
+        // restUntil, and each rest after a frame that changed it lasts twice the one before, up to a limit.
+        uint64_t changedInFrame = 0;
+        uint64_t restUntil = 0;
+        uint64_t rest = 0;
     };
+    // A batch that changes in two frames in a row is left alone for this many frames, then more.
+    static constexpr uint64_t kFirstRest = 16;
+    static constexpr uint64_t kLongestRest = 32;
     // Whether drawing the quads would cost more than copying a layer of a `w` by `h` target.
     static bool worthALayer(const PendingDraw& draw, int w, int h);
 

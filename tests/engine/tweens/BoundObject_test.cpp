@@ -107,6 +107,22 @@ TEST_F(BoundObjectTest, FieldTweenBoundToAnotherObjectEndsWhenThatObjectIsFreed)
     EXPECT_DOUBLE_EQ(sprite->x, 0);
 }
 
+// The same once the tween has run: the manager no longer takes its object for one the tween keeps.
+TEST_F(BoundObjectTest, FieldTweenThatRanAndIsBoundToAnotherObjectEndsWhenThatObjectIsFreed) {
+    auto sprite = std::make_shared<FeSprite>(0, 0);
+    auto tween = FeTween::tween(sprite, {{"x", 100}}, 1);
+    tweens->update(0.25);
+    ASSERT_DOUBLE_EQ(sprite->x, 25);
+    {
+        auto other = std::make_shared<FeBasic>();
+        tween->bindTo(other);
+    }
+    tweens->update(0.25);
+    EXPECT_TRUE(qvtest::listed(*tweens).empty());
+    EXPECT_FALSE(tween->active);
+    EXPECT_DOUBLE_EQ(sprite->x, 25);
+}
+
 TEST_F(BoundObjectTest, FieldTweenRemovedByAnEarlierFinishIsNotCompletedOnceItsObjectIsFreed) {
     bool laterCompleted = false;
     FeTweenOptions remover;

@@ -20,14 +20,18 @@ namespace {
 // Derives from a listed class without being listed itself.
 class Unlisted : public FeObject {};
 
-// An object that records what its x setter receives and has a text field.
+// An object that records what its x and y setters receive and has a text field.
 class Probe : public FeObject {
 public:
-    std::vector<double> written;
+    std::vector<double> written, writtenY;
     std::string label = "wide";
     double set_x(double Value) override {
         written.push_back(Value);
         return FeObject::set_x(Value);
+    }
+    double set_y(double Value) override {
+        writtenY.push_back(Value);
+        return FeObject::set_y(Value);
     }
 };
 
@@ -57,12 +61,40 @@ protected:
     }
 };
 
+// The position's setters are called in place by the manager's frame: a class's own still hears every
+// value.
 TEST_F(VarTweenTest, MovesAFieldThroughItsSetterToExactlyTheTarget) {
     auto probe = std::make_shared<Probe>();
     FeTween::tween(probe, {{"x", 100}}, 1);
+    FeTween::tween(probe, {{"y", -40}}, 1);
     for (int i = 0; i < 4; ++i)
         tweens->update(0.25);
     EXPECT_EQ(probe->written, (std::vector<double>{25, 50, 75, 100}));
+    EXPECT_EQ(probe->writtenY, (std::vector<double>{-10, -20, -30, -40}));
+}
+
+// The manager runs a frame inline only for a plain tween of one field running forwards: each flag that
+// says otherwise, or a second field, sends the tween through its own update.
+TEST_F(VarTweenTest, OnlyAPlainOneFieldTweenRunningForwardsHasItsFrameRunInline) {
+    auto object = std::make_shared<FeObject>();
+    auto tween = FeTween::tween(object, {{"y", 10}}, 1);
+    EXPECT_FALSE(tween->forwardOneField()); // its field is bound on its first frame
+    tweens->update(0.25);
+    ASSERT_TRUE(tween->forwardOneField());
+    EXPECT_EQ(tween->oneFieldSetter(), static_cast<std::uint8_t>(FeFieldRegistry::Setter::Known::OBJECT_Y));
+    tween->backward = true;
+    EXPECT_FALSE(tween->forwardOneField());
+    tween->backward = false;
+    tween->_running = false;
+    EXPECT_FALSE(tween->forwardOneField());
+    tween->_running = true;
+    tween->active = false;
+    EXPECT_FALSE(tween->forwardOneField());
+    tween->active = true;
+    auto twoFields = FeTween::tween(object, {{"x", 1}, {"y", 2}}, 1);
+    tweens->update(0.25);
+    EXPECT_TRUE(twoFields->active);
+    EXPECT_FALSE(twoFields->forwardOneField());
 }
 
 TEST_F(VarTweenTest, ADerivedObjectHeldAsItsBaseStillFindsItsFields) {

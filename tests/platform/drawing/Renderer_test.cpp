@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,79 @@ INSTANTIATE_TEST_SUITE_P(
                                    1},
                       LayerUseCase{"OnePixelPicture", [] { return picture(1, 1); }, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// `count` upright 16-pixel quads inside the target, each `shift` pixels further right than in the
+// first frame: a crowd of sprites moving as one.
+std::vector<double> crowdQuads(int count, int shift) {
+    std::vector<double> data;
+    for (int i = 0; i < count; ++i)
+        data.insert(data.end(), {double((i * 37 + shift) % (LAYER_W - 16)), double((i * 53) % (LAYER_H - 16)),
+                                 16.0 * (i % 4), 0, 16, 16, 1, 0, 0, 1, 1.0});
+    return data;
+}
+
+// A large batch that changes in every frame (a crowd of moving sprites, the frame's first draw) is
+// compared with the last frame's only now and then: from its third change on it is drawn straight from
+// its records until its rest is over. Once it stays still it is drawn from its layer again, as soon as
+// the rest ends. Every frame has the pixels of the batch drawn as it is, through SDL.
+TEST(Renderer, ALargeBatchThatKeepsChangingRestsFromBeingComparedAndGetsItsLayerBackOnceStill) {
+    constexpr int kQuads = 400, kMovingFrames = 12, kFrames = 60;
+    SDL_Surface* surface[2] = {nullptr, nullptr};
+    SDL_Renderer* sdl[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, LAYER_W, LAYER_H, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface[i], nullptr);
+        sdl[i] = SDL_CreateSoftwareRenderer(surface[i]);
+        ASSERT_NE(sdl[i], nullptr);
+    }
+    int firstLayerFrame = -1;
+    {
+        Renderer accelerated(sdl[0], true), plain(sdl[1], true);
+        for (size_t at = 0; at < Renderer::kAccelerators; ++at)
+            plain.leaveOutAccelerator(at);
+        auto sheet = std::make_shared<Tilesheet>(layerSheet(0, 0xFF3A6B35u));
+        auto canvas = std::make_shared<Sprite>();
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const bool moving = frame < kMovingFrames;
+            canvas->graphics->clear();
+            canvas->graphics->drawTiles(sheet, crowdQuads(kQuads, moving ? 3 * frame : 3 * kMovingFrames),
+                                        false, LAYER_FLAGS);
+            for (int i = 0; i < 2; ++i) {
+                Renderer& r = i == 0 ? accelerated : plain;
+                r.setSoftwareTarget(surface[i]);
+                r.beginFrame(BACKGROUND);
+                r.renderTree(*canvas, Matrix(), ColorTransform());
+                r.endFrame();
+                SDL_RenderFlush(sdl[i]);
+            }
+            int rowsDiffering = 0;
+            for (int y = 0; y < LAYER_H; ++y)
+                rowsDiffering +=
+                    std::memcmp(static_cast<uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch,
+                                static_cast<uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch,
+                                LAYER_W * 4) != 0;
+            EXPECT_EQ(rowsDiffering, 0) << "frame " << frame;
+            if (moving) {
+                // Compared and kept in the first three frames; resting from then on.
+                EXPECT_EQ(accelerated.tilePartsCopiedStraight(), frame < 3 ? 0 : 1) << "frame " << frame;
+                EXPECT_EQ(accelerated.tileLayerCopies() + accelerated.firstDrawsLayerCopies(), 0)
+                    << "frame " << frame;
+            } else if (firstLayerFrame < 0 && accelerated.tileLayerCopies() == 1) {
+                firstLayerFrame = frame;
+            } else if (firstLayerFrame >= 0) {
+                EXPECT_EQ(accelerated.tileLayerCopies(), 1) << "frame " << frame;
+            }
+        }
+    }
+    // The rest that began with the third frame ends with the nineteenth; that frame keeps the still batch
+    // and the next draws it from its layer.
+    EXPECT_EQ(firstLayerFrame, 19);
+    for (int i = 0; i < 2; ++i) {
+        BitmapData::releaseTexturesOf(sdl[i]);
+        SDL_DestroyRenderer(sdl[i]);
+        SDL_FreeSurface(surface[i]);
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Renderer, UnchangedTileBatch,
                          ::testing::Values(LayerCase{"ClearBorders", 0x00000000u},
