@@ -9,6 +9,7 @@
 #include "platform/drawing/Graphics.h"
 #include "platform/drawing/PendingDraw.h"
 #include "platform/drawing/accelerators/AcceleratorHost.h"
+#include "platform/drawing/accelerators/ClearBlockQuads.h"
 #include "platform/drawing/accelerators/CoverStrips.h"
 #include "platform/drawing/accelerators/FirstDrawsLayer.h"
 #include "platform/drawing/accelerators/PlainColoursInPictures.h"
@@ -77,11 +78,14 @@ public:
     // Plain colours drawn into pictures since the renderer was made or retargeted without going over
     // the area they cover twice.
     uint64_t plainColoursTakenInPictures() const { return _plainColours.taken(); }
+    // Large pictures drawn on a renderer other than the software one as the quads of their blocks that
+    // hold a pixel, since the renderer was made.
+    uint64_t picturesDrawnByTheirBlocks() const { return _clearBlockQuads.taken(); }
     // The accelerators it asks, in this order: the software clear, the tile layers, the first draws'
-    // layer, the cover strips, the rectangle copies, the software triangles and the plain colours in
-    // pictures. Leaving one out before drawing changes what frames cost, never their pixels: tests and
-    // measurements leave them out.
-    static constexpr size_t kAccelerators = 7;
+    // layer, the cover strips, the rectangle copies, the software triangles, the plain colours in
+    // pictures and the clear blocks' quads. Leaving one out before drawing changes what frames cost, never
+    // their pixels: tests and measurements leave them out.
+    static constexpr size_t kAccelerators = 8;
     void leaveOutAccelerator(size_t at);
     // Draws the object with its own transform, alpha and scroll rectangle under `parent`.
     void renderTree(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor);
@@ -207,11 +211,12 @@ private:
     RectangleCopies _rectangleCopies;
     SoftwareTriangles _softwareTriangles;
     PlainColoursInPictures _plainColours;
+    ClearBlockQuads _clearBlockQuads;
     Accelerator _leftOut; // declines everything
     // Asked in this order at every step of a draw; each answers only at the steps it serves.
     std::array<Accelerator*, kAccelerators> _accelerators{
-        &_softwareClear,   &_tileLayers,        &_firstDraws,  &_coverStrips,
-        &_rectangleCopies, &_softwareTriangles, &_plainColours};
+        &_softwareClear,   &_tileLayers,        &_firstDraws,   &_coverStrips,
+        &_rectangleCopies, &_softwareTriangles, &_plainColours, &_clearBlockQuads};
 };
 
 } // namespace platform

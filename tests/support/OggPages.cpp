@@ -2,6 +2,7 @@
 
 #include <ogg/ogg.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace qvtest::ogg {
@@ -9,16 +10,18 @@ namespace qvtest::ogg {
 std::vector<std::uint8_t> page(std::uint32_t serial, std::uint32_t sequence, std::uint8_t flags,
                                std::int64_t granule, const std::vector<std::uint8_t>& lacing,
                                const std::vector<std::uint8_t>& body) {
-    std::vector<std::uint8_t> out(27, 0);
+    // Made at its whole size at once: the optimiser reads inserts onto the 27 bytes of the header as
+    // reaching past them, and warns.
+    const std::size_t headerLength = 27 + lacing.size();
+    std::vector<std::uint8_t> out(headerLength + body.size(), 0);
     std::memcpy(out.data(), "OggS", 4);
     out[5] = flags;
     std::memcpy(&out[6], &granule, 8);
     std::memcpy(&out[14], &serial, 4);
     std::memcpy(&out[18], &sequence, 4);
     out[26] = static_cast<std::uint8_t>(lacing.size());
-    out.insert(out.end(), lacing.begin(), lacing.end());
-    const std::size_t headerLength = out.size();
-    out.insert(out.end(), body.begin(), body.end());
+    std::copy(lacing.begin(), lacing.end(), out.begin() + 27);
+    std::copy(body.begin(), body.end(), out.begin() + static_cast<std::ptrdiff_t>(headerLength));
     ogg_page view{out.data(), static_cast<long>(headerLength), out.data() + headerLength,
                   static_cast<long>(body.size())};
     ogg_page_checksum_set(&view);

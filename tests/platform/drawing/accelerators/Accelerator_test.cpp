@@ -188,7 +188,8 @@ TEST_P(AcceleratorsLeftOut, LeaveEveryFrameByteForByteAsThePlainPathDrawsIt) {
 // The renderer's accelerators in its order, and none.
 constexpr const char* kLeftOutNames[] = {
     "SoftwareClear",   "TileLayers",        "FirstDrawsLayer",        "CoverStrips",
-    "RectangleCopies", "SoftwareTriangles", "PlainColoursInPictures", "NoneLeftOut"};
+    "RectangleCopies", "SoftwareTriangles", "PlainColoursInPictures", "ClearBlockQuads",
+    "NoneLeftOut"};
 static_assert(std::size(kLeftOutNames) == Renderer::kAccelerators + 1);
 
 std::string leftOutCaseName(const ::testing::TestParamInfo<std::tuple<size_t, Uint32>>& info) {
