@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -18,6 +16,7 @@
 #include "platform/drawing/GL.h"
 #include "platform/drawing/OpenGLView.h"
 #include "tests/engine/effects/postprocess/PostProcessFixture.h"
+#include "tests/support/MesaDriver.h"
 #include "tests/support/TempDir.h"
 
 namespace feather {
@@ -37,22 +36,13 @@ const char* const NOT_COMPILING = "void main() { gl_FragColor = notDeclaredAnywh
 const char* const NOT_LINKING = "varying vec2 vNeverWritten;\n"
                                 "void main() { gl_FragColor = vec4(vNeverWritten, 0.0, 1.0); }";
 
-// Mesa's driver keeps some allocations of its own start-up reachable only from its own data. Unloaded
-// when SDL closes the window's GL library, they would read as leaks; kept loaded, they read as what
-// they are. The driver under Xvfb is the software one.
-void keepMesaSoftwareDriverLoaded() {
-    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so",
-                             "/usr/lib/dri/swrast_dri.so"})
-        if (dlopen(path, RTLD_NOW | RTLD_NODELETE) != nullptr) return;
-}
-
 // Why a GL window cannot be had here, or empty when it can.
 std::string whyNoGLWindow() {
     if (std::getenv("DISPLAY") == nullptr) return "no display (run under xvfb-run)";
     // Left to itself, a window whose OpenGL is Mesa's software rasteriser draws with SDL's software
     // renderer instead; these tests are about OpenGL, so they ask for it by name, as a player can.
     setenv("SDL_RENDER_DRIVER", "opengl", 0);
-    keepMesaSoftwareDriverLoaded();
+    qvtest::keepMesaSoftwareDriverLoaded();
     try {
         qvtest::PostProcessHarness probe(platform::Backend::Window);
         if (!platform::OpenGLView::isSupported())

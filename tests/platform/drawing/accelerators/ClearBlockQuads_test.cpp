@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,19 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/MesaDriver.h"
+
 namespace platform {
 namespace {
 
 constexpr int kW = 640, kH = 480;
-
-// Mesa's driver keeps some allocations of its own start-up reachable only from its own data. Unloaded
-// when SDL closes the window's GL library, they would read as leaks; kept loaded, they read as what
-// they are. The driver under Xvfb is the software one.
-void keepMesaSoftwareDriverLoaded() {
-    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so",
-                             "/usr/lib/dri/swrast_dri.so"})
-        if (dlopen(path, RTLD_NOW | RTLD_NODELETE) != nullptr) return;
-}
 
 // One hidden window drawn with OpenGL, read back through SDL.
 struct GlWindow {
@@ -44,7 +36,7 @@ struct GlWindow {
             reason = "no display (run under xvfb-run)";
             return;
         }
-        keepMesaSoftwareDriverLoaded();
+        qvtest::keepMesaSoftwareDriverLoaded();
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         window = SDL_CreateWindow("qv-clear-blocks", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
