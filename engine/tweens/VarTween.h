@@ -59,7 +59,7 @@ public:
     // A frame of a tween whose fields are bound as one field with a setter, which the manager runs
     // inline for a plain field tween (oneFieldFrames).
     void oneFieldFrame(double elapsed);
-    // The same for a tween the manager found running forwards (FeTween::kForwardOneField), whose setter
+    // The same for a tween the manager found running forwards (FeTween::forwardOneField), whose setter
     // it read with the flags.
     void forwardOneFieldFrame(double elapsed, std::uint8_t Setter);
     virtual std::shared_ptr<VarTween> tween(const FeFieldRegistry::Target& Object,
