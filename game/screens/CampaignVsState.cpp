@@ -72,6 +72,9 @@ std::string failureText(platform::BitmapData::LoadFailure failure, const std::st
         return named + " is " + platform::FileSystem::whatIsAt(file) + "; only a regular file is read";
     case Failure::UNREADABLE:
         return named + " cannot be read";
+    case Failure::FILE_TOO_LARGE:
+        return named + " is larger than any picture's file may be (" +
+               std::to_string(platform::BitmapData::MAX_FILE_BYTES >> 20) + " MB)";
     case Failure::NOT_A_PICTURE:
         return named + " is no PNG picture, or a damaged one";
     case Failure::TOO_LARGE:

@@ -82,6 +82,7 @@ namespace {
 // so a few bytes of a file can never ask for gigabytes.
 constexpr uint32_t kMaxPictureSide = 16384;
 constexpr uint64_t kMaxPicturePixels = 32ull << 20;
+static_assert(BitmapData::MAX_FILE_BYTES == 2 * kMaxPicturePixels * 8);
 // Image data may inflate to twice what the header's rows hold and this much more before it is refused.
 constexpr uint64_t kImageDataSlack = 64ull << 10;
 
@@ -145,12 +146,13 @@ std::shared_ptr<BitmapData> BitmapData::fromPNG(const std::vector<uint8_t>& byte
 
 std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, LoadFailure* failure) {
     FileSystem::Refusal refusal = FileSystem::Refusal::NONE;
-    auto bytes = FileSystem::readFile(path, SIZE_MAX, &refusal);
+    auto bytes = FileSystem::readFile(path, MAX_FILE_BYTES, &refusal);
     LoadFailure why = LoadFailure::NONE;
     std::shared_ptr<BitmapData> picture;
     if (!bytes) {
         why = refusal == FileSystem::Refusal::MISSING      ? LoadFailure::MISSING
               : refusal == FileSystem::Refusal::NOT_A_FILE ? LoadFailure::NOT_A_FILE
+              : refusal == FileSystem::Refusal::TOO_LARGE  ? LoadFailure::FILE_TOO_LARGE
                                                            : LoadFailure::UNREADABLE;
     } else {
         picture = decodePNG(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), why);

@@ -30,18 +30,23 @@ public:
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;
 
-    // Why a picture gave null: its file (missing, no regular file, unreadable), or its bytes (no PNG, or
-    // one that does not decode; more pixels than any picture may have; image data that inflates far past
-    // what the header declares).
+    // Why a picture gave null: its file (missing, no regular file, unreadable, larger than MAX_FILE_BYTES),
+    // or its bytes (no PNG, or one that does not decode; more pixels than any picture may have; image data
+    // that inflates far past what the header declares).
     enum class LoadFailure : uint8_t {
         NONE,
         MISSING,
         NOT_A_FILE,
         UNREADABLE,
+        FILE_TOO_LARGE,
         NOT_A_PICTURE,
         TOO_LARGE,
         INFLATES_PAST_ITS_HEADER
     };
+    // The largest picture file load reads: twice the largest picture's pixels at 16 bits a channel, stored
+    // without compression. A larger file holds no picture that may be decoded, and reading it whole would
+    // take its size in memory first.
+    static constexpr uint64_t MAX_FILE_BYTES = 512ull << 20;
     // Decoding failures give null, and their reason in `failure` when one is given.
     static std::shared_ptr<BitmapData> fromPNG(const std::vector<uint8_t>& bytes,
                                                LoadFailure* failure = nullptr);

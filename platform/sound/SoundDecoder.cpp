@@ -593,8 +593,15 @@ std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& pat
         return decoded;
     }
     std::fclose(file);
-    auto content = FileSystem::readFile(path);
-    if (!content) return nullptr;
+    auto content = FileSystem::readFile(path, MAX_WHOLE_FILE_BYTES, &refusal);
+    if (!content) {
+        if (refusal == FileSystem::Refusal::TOO_LARGE)
+            skipped(path,
+                    "it is larger than " + std::to_string(MAX_WHOLE_FILE_BYTES >> 20) +
+                        " MB and is no sound that streams",
+                    whyNot);
+        return nullptr;
+    }
     return decodeNamed(reinterpret_cast<const std::uint8_t*>(content->data()), content->size(),
                        fileName(path));
 }

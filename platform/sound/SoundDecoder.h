@@ -109,6 +109,10 @@ public:
     // line on the diagnostic channel.
     static constexpr double LONGEST_SECONDS = 600.0;
     static constexpr std::size_t MAX_HELD_BYTES = std::size_t{64} << 20;
+    // A file that is neither Ogg Vorbis nor a WAV that streams is read whole to be decoded, and only up to
+    // this: eight channels of 32-bit samples for the frames a sound held whole keeps, and a megabyte of
+    // other chunks. A larger one is skipped with a line rather than taken into memory whole.
+    static constexpr std::size_t MAX_WHOLE_FILE_BYTES = 4 * MAX_HELD_BYTES + (std::size_t{1} << 20);
     // Ogg Vorbis up to this long is decoded at once: effects are played many times, often together.
     static constexpr double DECODE_AT_ONCE_SECONDS = 5.0;
     // A play of a streamed sound holds this much decoded ahead of what it plays, and one block of its
@@ -116,9 +120,10 @@ public:
     // and rate, it holds no more than that.
     static constexpr double STREAM_AHEAD_SECONDS = 2.0;
 
-    // A sound held whole. A file that is no regular file, or that passes what may be read without sound
-    // (OggPageFilter), is named in one line on the diagnostic channel, or, when `whyNot` is given, says
-    // why there (the end of a sentence) and nowhere else.
+    // A sound held whole. A file that is no regular file, that passes what may be read without sound
+    // (OggPageFilter), or that would be read whole past MAX_WHOLE_FILE_BYTES, is named in one line on the
+    // diagnostic channel, or, when `whyNot` is given, says why there (the end of a sentence) and nowhere
+    // else.
     static std::shared_ptr<const SoundData> decode(const std::uint8_t* bytes, std::size_t length);
     static std::shared_ptr<const SoundData> decodeFile(const std::string& path,
                                                        std::string* whyNot = nullptr);

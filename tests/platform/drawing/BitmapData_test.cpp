@@ -6,6 +6,11 @@
 
 #include "tests/support/HeapBytes.h"
 #include "tests/support/OneColourPng.h"
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -413,6 +418,32 @@ TEST(BitmapData, AFewKilobytesInflatingToMegabytesAreRefusedWithoutAskingForThem
     EXPECT_EQ(BitmapData::fromPNG(png, &failure), nullptr);
     EXPECT_LT(heap.total(), 1u << 20);
     EXPECT_EQ(failure, BitmapData::LoadFailure::INFLATES_PAST_ITS_HEADER);
+}
+
+// A file past the largest a picture's may be, here a picture of 120 x 64 followed by up to gigabytes of
+// nothing (a sparse file, so the test writes none of it), is refused by its size, not read into memory
+// first.
+TEST(BitmapData, AFileLargerThanAnyPicturesIsRefusedWithoutBeingRead) {
+    const qvtest::TempDir folder("qv_picture_file_size");
+    const auto png = qvtest::oneColourPng(120, 64, 0x336699);
+    const std::string path = (folder / "court.png").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    ASSERT_NE(BitmapData::load(path), nullptr);
+    for (const uint64_t size : {uint64_t{BitmapData::MAX_FILE_BYTES + 1}, uint64_t{4} << 30}) {
+        SCOPED_TRACE(size);
+        std::filesystem::resize_file(path, size);
+        std::optional<qvtest::HeapBytes> heap;
+        if (qvtest::HeapBytes::available()) heap.emplace();
+        BitmapData::LoadFailure failure = BitmapData::LoadFailure::NONE;
+        EXPECT_EQ(BitmapData::load(path, &failure), nullptr);
+        if (heap) {
+            EXPECT_LT(heap->total(), 1u << 20);
+        }
+        EXPECT_EQ(failure, BitmapData::LoadFailure::FILE_TOO_LARGE);
+    }
 }
 
 TEST(BitmapDataAdoptPixels, TakesTheOtherBitmapsSizeAndPixelsAndLeavesItDisposed) {

@@ -83,6 +83,32 @@ TEST(SoundDecoder, WhatIsNoRegularFileIsSkippedWithOneLine) {
     EXPECT_FALSE(fifo.readerCame());
 }
 
+// A file that would be read whole to be decoded (it is no Ogg Vorbis and no WAV that streams) is skipped
+// by its size with one line once past the bound, not taken into memory first. The file is sparse, so
+// the test writes none of its hundreds of megabytes.
+TEST(SoundDecoder, AFileTooLargeToReadWholeIsSkippedWithOneLine) {
+    const qvtest::TempDir folder("qv_sound_size");
+    const std::string path = (folder / "cheer.wav").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "RIFF\xff\xff\xff\xffWAVEjunk";
+    }
+    std::filesystem::resize_file(path, SoundDecoder::MAX_WHOLE_FILE_BYTES + 1);
+    const std::vector<std::function<bool(const std::string&)>> reads{
+        [](const std::string& path) { return SoundDecoder::decodeFile(path) == nullptr; },
+        [](const std::string& path) {
+            const SoundDecoder::Loaded loaded = SoundDecoder::loadFile(path);
+            return loaded.whole == nullptr && loaded.stream == nullptr;
+        }};
+    for (const auto& readsNothing : reads) {
+        qvtest::TraceLines trace;
+        EXPECT_TRUE(readsNothing(path));
+        EXPECT_EQ(trace.lines, std::vector<std::string>{"Skipped the sound file \"" + path +
+                                                        "\": it is larger than 257 MB and is no sound "
+                                                        "that streams"});
+    }
+}
+
 // A file of 60,000 pages that each begin a stream of another codec (4 MB) is searched only up to the pages
 // that may come without sound, not through all of them (each such page is looked up among those before
 // it), and one line names it, whether it is read whole or loaded as a sound plays it. Asked for the
