@@ -224,8 +224,9 @@ struct BackgroundDecode {
             data.finish(first);
             return;
         }
-        const auto ahead = static_cast<std::size_t>(std::ceil(SoundDecoder::STREAM_AHEAD_SECONDS * wav.rate /
-                                                              static_cast<double>(SoundSamples::WINDOW_BLOCK_FRAMES)));
+        const auto ahead =
+            static_cast<std::size_t>(std::ceil(SoundDecoder::STREAM_AHEAD_SECONDS * wav.rate /
+                                               static_cast<double>(SoundSamples::WINDOW_BLOCK_FRAMES)));
         data.samples.window(first, ahead + 1);
         const std::size_t runBlocks = std::max<std::size_t>(1, WavFile::RUN_FRAMES / wav.blockFrames);
         SampleBuffer frames;
