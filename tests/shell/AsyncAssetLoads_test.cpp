@@ -12,6 +12,7 @@
 #include "platform/text/Font.h"
 #include "platform/window/Application.h"
 #include "platform/window/Lib.h"
+#include "tests/support/AssetLoads.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -52,17 +53,6 @@ protected:
         ::testing::internal::GetCapturedStdout();
         return library;
     }
-
-    // Polls as the stage does between frames until every load asked for has been delivered.
-    static bool pollUntilDelivered(DefaultAssetLibrary& library) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (library.loaded < library.loading) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            library.poll(0);
-            if (library.loaded < library.loading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
 };
 
 TEST_F(AsyncAssetLoadsTest, HandlersRunOnTheMainThreadInRequestOrder) {
@@ -90,7 +80,7 @@ TEST_F(AsyncAssetLoadsTest, HandlersRunOnTheMainThreadInRequestOrder) {
     });
     EXPECT_TRUE(order.empty()); // nothing is delivered while asking
     EXPECT_EQ(library->loading, 6);
-    ASSERT_TRUE(pollUntilDelivered(*library));
+    ASSERT_TRUE(qvtest::settleAssetLoads(*library));
     EXPECT_EQ(order, (std::vector<std::string>{"pic", "Once upon a time", "nothing", "undecodable", "beep",
                                                "Monsterrat"}));
     EXPECT_TRUE(allOnMainThread);
@@ -111,7 +101,7 @@ TEST_F(AsyncAssetLoadsTest, AnAssetThatCannotBeReadIsNamedOnceWhenItsLoadsComeBa
     library->loadBitmapData("broken", count);
     library->loadBitmapData("unknown", count);
     library->loadBitmapData("broken", count);
-    const bool delivered = pollUntilDelivered(*library);
+    const bool delivered = qvtest::settleAssetLoads(*library);
     const std::string said = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(delivered);
     EXPECT_EQ(empty, 3);
@@ -138,12 +128,12 @@ TEST_F(AsyncAssetLoadsTest, AHandlerMayAskForTheNextLoadAndALaterLoadStartsANewW
         got.push_back(first.value_or(""));
         library->loadText("story", [&](std::optional<std::string> second) { got.push_back("again"); });
     });
-    ASSERT_TRUE(pollUntilDelivered(*library));
+    ASSERT_TRUE(qvtest::settleAssetLoads(*library));
     EXPECT_EQ(got, (std::vector<std::string>{"Once upon a time", "again"}));
     library->poll(0);
     EXPECT_FALSE(library->workerRunning());
     library->loadText("story", [&](std::optional<std::string>) { got.push_back("later"); });
-    ASSERT_TRUE(pollUntilDelivered(*library));
+    ASSERT_TRUE(qvtest::settleAssetLoads(*library));
     EXPECT_EQ(got.back(), "later");
     EXPECT_EQ(library->loaded, 3);
 }
