@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,17 +14,26 @@ namespace qvtest {
 
 // An asset library of sounds alone whose asynchronous loads arrive at the registry's next poll, as a
 // library with a worker delivers them, and whose loads and gets are counted by id. An id listed with no
-// sound stands for a file that gives none.
+// sound stands for a file that gives none; an id given a kind is that kind alone (a sound is no music).
 class HeldSoundLibrary : public platform::AssetLibrary {
 public:
     std::map<std::string, std::shared_ptr<platform::Sound>> sounds;
+    std::map<std::string, platform::AssetType> kinds;
+    // Every get and load decodes its file anew, as a library without a cache of its own would: each
+    // hands over a sound of its own, with no samples, so that a test sees which of them its caller keeps.
+    bool decodesAnew = false;
     std::map<std::string, int> loads;
     std::map<std::string, int> gets;
 
+    int allLoads() const { return sum(loads); }
+    int allGets() const { return sum(gets); }
+
     bool exists(const std::string& id, std::optional<platform::AssetType> type) override {
-        const bool sound = !type || *type == platform::AssetType::SOUND ||
-                           *type == platform::AssetType::MUSIC || *type == platform::AssetType::BINARY;
-        return sound && sounds.count(id) > 0;
+        if (sounds.count(id) == 0) return false;
+        auto kind = kinds.find(id);
+        if (kind != kinds.end()) return !type || *type == kind->second;
+        return !type || *type == platform::AssetType::SOUND || *type == platform::AssetType::MUSIC ||
+               *type == platform::AssetType::BINARY;
     }
     std::shared_ptr<platform::BitmapData> getBitmapData(const std::string&) override { return nullptr; }
     std::shared_ptr<platform::AssetBytes> getBytes(const std::string&) override { return nullptr; }
@@ -32,7 +42,7 @@ public:
     std::optional<std::string> getPath(const std::string&) override { return std::nullopt; }
     std::shared_ptr<platform::Sound> getSound(const std::string& id) override {
         ++gets[id];
-        return sounds[id];
+        return decoded(id);
     }
     std::vector<std::string> list(std::optional<platform::AssetType>) override {
         std::vector<std::string> ids;
@@ -63,10 +73,22 @@ public:
         auto due = std::move(_waiting);
         _waiting.clear();
         for (auto& [id, handler] : due)
-            if (handler) handler(sounds[id]);
+            if (handler) handler(decoded(id));
     }
 
 private:
+    static int sum(const std::map<std::string, int>& counts) {
+        int all = 0;
+        for (const auto& [id, count] : counts)
+            all += count;
+        return all;
+    }
+    std::shared_ptr<platform::Sound> decoded(const std::string& id) const {
+        auto held = sounds.find(id);
+        if (held == sounds.end() || held->second == nullptr) return nullptr;
+        return decodesAnew ? std::make_shared<platform::Sound>() : held->second;
+    }
+
     std::vector<std::pair<std::string, Handler<platform::Sound>>> _waiting;
 };
 
