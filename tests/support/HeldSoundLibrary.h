@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files/AssetLibrary.h"
+#include "platform/files/Assets.h"
 #include "platform/sound/Sound.h"
 
 namespace qvtest {
@@ -90,6 +91,23 @@ private:
     }
 
     std::vector<std::pair<std::string, Handler<platform::Sound>>> _waiting;
+};
+
+// A held sounds library with the given sounds as the registry's default library, on a registry emptied
+// for it; the registry is emptied again when this goes.
+class HeldSoundRegistration {
+public:
+    explicit HeldSoundRegistration(std::map<std::string, std::shared_ptr<platform::Sound>> sounds)
+        : library(std::make_shared<HeldSoundLibrary>()) {
+        platform::Assets::reset();
+        library->sounds = std::move(sounds);
+        platform::Assets::registerLibrary("default", library);
+    }
+    ~HeldSoundRegistration() { platform::Assets::reset(); }
+    HeldSoundRegistration(const HeldSoundRegistration&) = delete;
+    HeldSoundRegistration& operator=(const HeldSoundRegistration&) = delete;
+
+    const std::shared_ptr<HeldSoundLibrary> library;
 };
 
 } // namespace qvtest

@@ -517,19 +517,8 @@ TEST_F(FeSoundTest, PlaysAfterTheFirstAllocateNothing) {
 
 class FeSoundAwaitingItsFile : public FeSoundTest {
 protected:
-    void SetUp() override {
-        FeSoundTest::SetUp();
-        platform::Assets::reset();
-        library = std::make_shared<qvtest::HeldSoundLibrary>();
-        library->sounds["effect"] = steadyClip();
-        library->sounds["broken"] = nullptr;
-        platform::Assets::registerLibrary("default", library);
-    }
-    void TearDown() override {
-        platform::Assets::reset();
-        FeSoundTest::TearDown();
-    }
-    std::shared_ptr<qvtest::HeldSoundLibrary> library;
+    qvtest::HeldSoundRegistration held{{{"effect", steadyClip()}, {"broken", nullptr}}};
+    std::shared_ptr<qvtest::HeldSoundLibrary> library = held.library;
 };
 
 struct AwaitCase {

@@ -417,18 +417,8 @@ TEST_F(SoundFrontEndTest, CacheResolvesIdsThroughTheAssetLibrary) {
 // that gives no sound is not read again at the next plays.
 class SoundFrontEndHeldFiles : public SoundFrontEndTest {
 protected:
-    void SetUp() override {
-        SoundFrontEndTest::SetUp();
-        platform::Assets::reset();
-        library->sounds["hat1"] = frontClip();
-        library->sounds["broken"] = nullptr;
-        platform::Assets::registerLibrary("default", library);
-    }
-    void TearDown() override {
-        platform::Assets::reset();
-        SoundFrontEndTest::TearDown();
-    }
-    std::shared_ptr<qvtest::HeldSoundLibrary> library = std::make_shared<qvtest::HeldSoundLibrary>();
+    qvtest::HeldSoundRegistration held{{{"hat1", frontClip()}, {"broken", nullptr}}};
+    std::shared_ptr<qvtest::HeldSoundLibrary> library = held.library;
 };
 
 TEST_F(SoundFrontEndHeldFiles, AnEffectIsReadOnceOffTheFrameAndSilentUntilItCame) {

@@ -15,20 +15,16 @@ namespace {
 using platform::AssetType;
 using platform::Sound;
 
+// One sound and one piece of music, decoded anew at every ask.
 class AssetsLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Assets::reset();
-        // One sound and one piece of music, decoded anew at every ask.
-        library = std::make_shared<qvtest::HeldSoundLibrary>();
-        library->sounds = {{"effect", Sound::fromSamples(std::vector<float>(64, 0.5f))},
-                           {"tune", Sound::fromSamples(std::vector<float>(64, 0.5f))}};
         library->kinds = {{"effect", AssetType::SOUND}, {"tune", AssetType::MUSIC}};
         library->decodesAnew = true;
-        platform::Assets::registerLibrary("default", library);
     }
-    void TearDown() override { platform::Assets::reset(); }
-    std::shared_ptr<qvtest::HeldSoundLibrary> library;
+    qvtest::HeldSoundRegistration held{{{"effect", Sound::fromSamples(std::vector<float>(64, 0.5f))},
+                                        {"tune", Sound::fromSamples(std::vector<float>(64, 0.5f))}}};
+    std::shared_ptr<qvtest::HeldSoundLibrary> library = held.library;
 };
 
 struct LoadCase {
