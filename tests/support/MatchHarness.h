@@ -49,6 +49,9 @@ public:
     void update(double elapsed) override;
 };
 
+// The court's outline: the picture a match draws right after its map; none before the map is built.
+std::shared_ptr<feather::FeSprite> courtOutline(const game::PlayState& court);
+
 // A bird's description as its file would give it.
 nlohmann::ordered_json birdData(const std::string& special = "boost");
 game::BirdGraphics birdGraphics(bool yellow, int variant = 0);

@@ -12,7 +12,6 @@
 #include "engine/objects/FeSprite.h"
 #include "engine/tile/FeTilemap.h"
 #include "game/match/CampaignPlayState.h"
-#include "game/match/MemberAt.h"
 #include "game/screens/NextScreenAssets.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/Assets.h"
@@ -104,10 +103,7 @@ TEST_F(VersusIntroTest, TheMatchsPicturesAndSoundsAreMadeWhileTheIntroShowsAndNo
     for (int wait = 0; wait < 100 && match->map == nullptr; ++wait)
         h->step();
     ASSERT_NE(match->map, nullptr);
-    std::shared_ptr<feather::FeSprite> outline;
-    for (int32_t i = 0; i + 1 < match->length && !outline; ++i)
-        if (game::memberAt(*match, i) == std::static_pointer_cast<feather::FeBasic>(match->map))
-            outline = std::dynamic_pointer_cast<feather::FeSprite>(game::memberAt(*match, i + 1));
+    auto outline = qvtest::courtOutline(*match);
     ASSERT_NE(outline, nullptr);
     EXPECT_LT(outline->get_pixels()->serial(), skippedAt);
 }

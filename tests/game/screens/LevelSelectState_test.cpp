@@ -18,7 +18,6 @@
 #include "engine/tile/FeTilemap.h"
 #include "game/core/Reg.h"
 #include "game/match/EditorState.h"
-#include "game/match/MemberAt.h"
 #include "game/match/PlayState.h"
 #include "game/screens/LevelPreview.h"
 #include "game/screens/LevelSelector.h"
@@ -392,10 +391,7 @@ TEST_P(CourtOpeningTest, WhatTheNextScreenOpensWithIsMadeWhileCourtsAreChosenAnd
     for (int wait = 0; wait < 100 && court->map == nullptr; ++wait)
         h->step();
     ASSERT_NE(court->map, nullptr);
-    std::shared_ptr<feather::FeSprite> outline;
-    for (int32_t i = 0; i + 1 < court->length && !outline; ++i)
-        if (game::memberAt(*court, i) == std::static_pointer_cast<feather::FeBasic>(court->map))
-            outline = std::dynamic_pointer_cast<feather::FeSprite>(game::memberAt(*court, i + 1));
+    auto outline = qvtest::courtOutline(*court);
     ASSERT_NE(outline, nullptr);
     EXPECT_LT(outline->get_pixels()->serial(), chosen);
     const std::string gridKey =
