@@ -398,11 +398,8 @@ TEST(CampaignMontage, AWinCarriesTheOpponentsStoryToTheMontage) {
     feather::FeG::switchState(match);
     f.step();
     match->quit(Team::YELLOW);
-    std::shared_ptr<TrainingMontage> montage;
-    for (int i = 0; i < 40 && !montage; ++i) {
-        f.step();
-        montage = std::dynamic_pointer_cast<TrainingMontage>(feather::FeG::get_state());
-    }
+    f.framesUntil<TrainingMontage>(40);
+    auto montage = qvtest::current<TrainingMontage>();
     ASSERT_NE(montage, nullptr);
     EXPECT_EQ(montage->levelIndex, 0);
     EXPECT_EQ(montage->botsData["trainingDialogue"], match->botsData["trainingDialogue"]);
@@ -436,11 +433,8 @@ TEST(CampaignMontage, TheStoryOpensOnPicturesReadWhileTheWinnersScreenShowed) {
                triangle = made(TrainingMontage::TRIANGLE);
 
     match->quit(Team::YELLOW);
-    std::shared_ptr<TrainingMontage> montage;
-    for (int i = 0; i < 40 && !montage; ++i) {
-        f.step();
-        montage = std::dynamic_pointer_cast<TrainingMontage>(feather::FeG::get_state());
-    }
+    f.framesUntil<TrainingMontage>(40);
+    auto montage = qvtest::current<TrainingMontage>();
     ASSERT_NE(montage, nullptr);
     EXPECT_EQ(montage->bird->graphic, bird);
     EXPECT_EQ(montage->bike->graphic, bike);
@@ -460,11 +454,8 @@ TEST(CampaignRefusal, AnOpponentWithoutDataIsNotPlayedAndAKeyGoesBack) {
     EXPECT_EQ(match->map, nullptr);
     EXPECT_EQ(feather::FeG::get_state(), match);
     f.key(true, feather::FeKey::X);
-    std::shared_ptr<CampaignLevelSelectState> select;
-    for (int i = 0; i < 40 && !select; ++i) {
-        f.step();
-        select = std::dynamic_pointer_cast<CampaignLevelSelectState>(feather::FeG::get_state());
-    }
+    f.framesUntil<CampaignLevelSelectState>(40);
+    auto select = qvtest::current<CampaignLevelSelectState>();
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->selectedLevel, 4);
 }
