@@ -15,9 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace game {
@@ -422,11 +420,7 @@ TEST(CampaignMontage, TheStoryOpensOnPicturesReadWhileTheWinnersScreenShowed) {
     ASSERT_FALSE(allMade());
     match->win(Team::YELLOW);
     // Read beside the frames, in real time: the game's clock stands still meanwhile.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!allMade() && std::chrono::steady_clock::now() < deadline) {
-        f.step(1, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    f.stepUntilInRealTime(allMade);
     ASSERT_TRUE(allMade()) << "the story's pictures were not made while the winners' screen showed";
     auto made = [](const char* id) { return feather::FeG::bitmap->get(id); };
     const auto bird = made(TrainingMontage::BIRD), bike = made(TrainingMontage::BIKE),

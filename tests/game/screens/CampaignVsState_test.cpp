@@ -1,7 +1,5 @@
 #include "game/screens/CampaignVsState.h"
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "engine/core/base/FeG.h"
@@ -84,10 +82,7 @@ TEST_F(VersusIntroTest, TheMatchsPicturesAndSoundsAreMadeWhileTheIntroShowsAndNo
         return intro->match && intro->match->ready();
     };
     // Decoded on the asset worker, in real time: the game's clock stands still meanwhile.
-    for (int wait = 0; wait < 2000 && !decoded(); ++wait) {
-        h->step(1, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    h->stepUntilInRealTime(decoded);
     ASSERT_TRUE(decoded()) << "the match's pictures and sounds were not read while the intro showed";
     std::vector<std::shared_ptr<feather::FeGraphic>> made;
     for (const auto& id : pictures)

@@ -1,10 +1,8 @@
 #include "game/screens/LevelSelectState.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -364,10 +362,7 @@ TEST_P(CourtOpeningTest, WhatTheNextScreenOpensWithIsMadeWhileCourtsAreChosenAnd
         return screen->nextScreen && screen->nextScreen->ready();
     };
     // Decoded on the asset worker, in real time: the game's clock stands still meanwhile.
-    for (int wait = 0; wait < 2000 && !decoded(); ++wait) {
-        h->step(1, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    h->stepUntilInRealTime(decoded);
     ASSERT_TRUE(decoded()) << "the next screen's pictures and sounds were not read while courts were chosen";
     std::vector<std::shared_ptr<feather::FeGraphic>> made;
     for (const auto& id : pictures)
