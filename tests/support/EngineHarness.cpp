@@ -12,7 +12,9 @@
 #include "platform/window/WindowFlags.h"
 #include "shell/ApplicationMain.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace qvtest {
 
@@ -75,6 +77,15 @@ void EngineHarness::step(int frames, int msPerFrame) {
         _now += msPerFrame;
         _platform->step();
     }
+}
+
+bool EngineHarness::stepUntilInRealTime(const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        step(1, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
 }
 
 std::vector<std::shared_ptr<feather::FeTween>> EngineHarness::runningTweens() {

@@ -102,6 +102,10 @@ public:
     // Moves the clock by `msPerFrame`, then runs one platform frame; `frames` times.
     void step(int frames = 1, int msPerFrame = 16);
     void advanceClock(int ms) { _now += ms; }
+    // Runs frames with the clock standing still, resting briefly between them, until `done` holds or
+    // `seconds` of real time have passed: for work done beside the frames, on another thread. Whether
+    // `done` holds at the end.
+    bool stepUntilInRealTime(const std::function<bool()>& done, double seconds = 30);
 
     void key(bool down, int keyCode) { _platform->key(down, keyCode); }
     void focus(bool gained) { _platform->focus(gained); }

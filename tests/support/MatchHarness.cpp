@@ -3,8 +3,11 @@
 #include "engine/core/base/FeStateClass.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/objects/CameraFrontEnd.h"
+#include "engine/objects/FeSprite.h"
+#include "engine/tile/FeTilemap.h"
 #include "game/match/MatchRandom.h"
 #include "game/match/MatchSound.h"
+#include "game/match/MemberAt.h"
 #include "game/screens/HowToPlay.h"
 #include "shell/ApplicationMain.h"
 
@@ -45,6 +48,14 @@ void BareMatch::create() {
 
 void BareMatch::update(double elapsed) {
     feather::FeState::update(elapsed);
+}
+
+std::shared_ptr<feather::FeSprite> courtOutline(const game::PlayState& court) {
+    if (!court.map) return nullptr;
+    for (int32_t i = 0; i + 1 < court.length; ++i)
+        if (game::memberAt(court, i) == std::static_pointer_cast<feather::FeBasic>(court.map))
+            return std::dynamic_pointer_cast<feather::FeSprite>(game::memberAt(court, i + 1));
+    return nullptr;
 }
 
 nlohmann::ordered_json birdData(const std::string& special) {

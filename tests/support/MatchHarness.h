@@ -49,6 +49,14 @@ public:
     void update(double elapsed) override;
 };
 
+// The current state as a T; none when it is another.
+template <class T> std::shared_ptr<T> current() {
+    return std::dynamic_pointer_cast<T>(feather::FeG::get_state());
+}
+
+// The court's outline: the picture a match draws right after its map; none before the map is built.
+std::shared_ptr<feather::FeSprite> courtOutline(const game::PlayState& court);
+
 // A bird's description as its file would give it.
 nlohmann::ordered_json birdData(const std::string& special = "boost");
 game::BirdGraphics birdGraphics(bool yellow, int variant = 0);
@@ -137,6 +145,14 @@ public:
         step(1);
         skipHowToPlay();
         return next;
+    }
+    // Steps until the current state is a T; the number of frames it took, or -1 after `limit` frames.
+    template <class T> int framesUntil(int limit) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            step();
+            if (current<T>()) return frame;
+        }
+        return -1;
     }
     // A bare match as the current state, for a case that adds its own birds and balls.
     void startBareMatch();

@@ -34,11 +34,6 @@ public:
     int count(const std::string& id) const;
 };
 
-// The current screen as a T; none when it is another.
-template <class T> std::shared_ptr<T> current() {
-    return std::dynamic_pointer_cast<T>(feather::FeG::get_state());
-}
-
 class ScreenHarness : public MatchHarness {
 public:
     // The whole game on a stage of this size; the game area stays 1920 by 1080. No frame has run yet.
@@ -53,14 +48,6 @@ public:
         feather::FeG::switchState(screen);
         step();
         return screen;
-    }
-    // Steps until the current state is a T; the number of frames it took, or -1 after `limit` frames.
-    template <class T> int framesUntil(int limit) {
-        for (int frame = 1; frame <= limit; ++frame) {
-            step();
-            if (current<T>()) return frame;
-        }
-        return -1;
     }
     // Steps until every preview picture asked for has been handed to its preview or turned away.
     // Pictures are read on the platform's loading thread: each frame first waits for it, so the number

@@ -26,6 +26,9 @@ using namespace feather;
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+// A line of 88 characters that wraps to four lines at 30 points in a field 300 wide.
+constexpr const char* kLongLine =
+    "The flock rose over the court, and every bird of the yellow side called out for the ball";
 
 class FeTypeTextTest : public ::testing::Test {
 protected:
@@ -39,10 +42,17 @@ protected:
         harness.reset();
         platform::Font::reset();
     }
-    static std::shared_ptr<FeTypeText> make(int width, const std::string& text) {
-        auto t = std::make_shared<FeTypeText>(0, 0, width, text, 20);
-        t->setFormat(std::string("Geomanist Ultra"), 20, 0xFFFFFFFFu, std::string("center"));
+    static std::shared_ptr<FeTypeText> make(int width, const std::string& text, int size = 20) {
+        auto t = std::make_shared<FeTypeText>(0, 0, width, text, size);
+        t->setFormat(std::string("Geomanist Ultra"), size, 0xFFFFFFFFu, std::string("center"));
         return t;
+    }
+    // "line 0" to "line <count - 1>", each ending in a break.
+    static std::string numberedLines(int count) {
+        std::string story;
+        for (int i = 0; i < count; ++i)
+            story += "line " + std::to_string(i) + "\n";
+        return story;
     }
     // The frames (counted from 1) on which the shown text changed.
     static std::vector<int> changes(FeTypeText& t, int frames) {
@@ -326,15 +336,13 @@ TEST_F(FeTypeTextTest, ATypedTextHasThePictureOfTheTextTypedSoFar) {
         int frames;
     };
     const std::vector<Case> cases{
-        {"a line that wraps to four lines", 300, 30,
-         "The flock rose over the court, and every bird of the yellow side called out for the ball", 30},
+        {"a line that wraps to four lines", 300, 30, kLongLine, 30},
         {"a story of many lines", 400, 20, std::string(60, '\n') + "end", 40},
         {"a field that sizes itself", 0, 20, "Up and over\nthe wall and round the goal", 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto t = std::make_shared<FeTypeText>(0, 0, c.width, c.text, c.size);
-        t->setFormat(std::string("Geomanist Ultra"), c.size, 0xFFFFFFFFu, std::string("center"));
+        auto t = make(c.width, c.text, c.size);
         t->start(0.01, true);
         t->update(kFrame);
         t->update(kFrame);
@@ -357,14 +365,11 @@ TEST_F(FeTypeTextTest, ATypedTextHasThePictureOfTheTextTypedSoFar) {
     }
 }
 
-// The line of the issue that found this: after ten of its 88 characters the text is one line high, where
-// the whole line is four.
+// A line of 88 characters: after ten of them the text is one line high, where the whole line is four.
 TEST_F(FeTypeTextTest, TenCharactersOfALongLineAreOneLineHigh) {
-    const std::string line =
-        "The flock rose over the court, and every bird of the yellow side called out for the ball";
+    const std::string line = kLongLine;
     ASSERT_EQ(line.size(), 88u);
-    auto t = std::make_shared<FeTypeText>(0, 0, 300, line, 30);
-    t->setFormat(std::string("Geomanist Ultra"), 30, 0xFFFFFFFFu, std::string("center"));
+    auto t = make(300, line, 30);
     t->start(0.01, true);
     for (int frame = 0; frame < 10; ++frame)
         t->update(kFrame);
@@ -382,9 +387,7 @@ TEST_F(FeTypeTextTest, TenCharactersOfALongLineAreOneLineHigh) {
 // Half way through a story, its picture read through `pixels` and stamped on an atlas is the picture of
 // the text typed so far; typed on, the text makes its picture again.
 TEST_F(FeTypeTextTest, PixelsAndAnAtlasTakeThePictureOfTheTextTypedSoFar) {
-    std::string story;
-    for (int i = 0; i < 40; ++i)
-        story += "line " + std::to_string(i) + "\n";
+    const std::string story = numberedLines(40);
     auto t = make(400, story);
     t->start(0.01, true);
     for (int frame = 0; frame < 100; ++frame)
@@ -413,9 +416,7 @@ TEST_F(FeTypeTextTest, PixelsAndAnAtlasTakeThePictureOfTheTextTypedSoFar) {
 // What is stamped onto a text while it is typed shows until the text is drawn again, and is gone from
 // the picture it makes next, far from the lines the typing changes as well as among them.
 TEST_F(FeTypeTextTest, AStampOnATypedTextIsGoneOnceTheTextIsDrawnAgain) {
-    std::string story;
-    for (int i = 0; i < 40; ++i)
-        story += "line " + std::to_string(i) + "\n";
+    const std::string story = numberedLines(40);
     auto t = make(400, story);
     t->start(0.01, true);
     for (int frame = 0; frame < 60; ++frame)
@@ -469,9 +470,7 @@ TEST_F(FeTypeTextTest, AStoryOfManyBreaksHasThePictureOfTheBreaksTypedSoFar) {
 // Typing a letter changes a line of the picture: only the rows around it are drawn and sent to the
 // renderer, however many lines the story has, and the picture is the one a whole redraw makes.
 TEST_F(FeTypeTextTest, ATypedLetterUploadsItsLinesNotThePicture) {
-    std::string story;
-    for (int i = 0; i < 60; ++i)
-        story += "line " + std::to_string(i) + "\n";
+    const std::string story = numberedLines(60);
     auto t = make(400, story);
     FeG::get_state()->add(t);
     t->start(0.01, true);

@@ -15,9 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace game {
@@ -398,11 +396,8 @@ TEST(CampaignMontage, AWinCarriesTheOpponentsStoryToTheMontage) {
     feather::FeG::switchState(match);
     f.step();
     match->quit(Team::YELLOW);
-    std::shared_ptr<TrainingMontage> montage;
-    for (int i = 0; i < 40 && !montage; ++i) {
-        f.step();
-        montage = std::dynamic_pointer_cast<TrainingMontage>(feather::FeG::get_state());
-    }
+    f.framesUntil<TrainingMontage>(40);
+    auto montage = qvtest::current<TrainingMontage>();
     ASSERT_NE(montage, nullptr);
     EXPECT_EQ(montage->levelIndex, 0);
     EXPECT_EQ(montage->botsData["trainingDialogue"], match->botsData["trainingDialogue"]);
@@ -425,22 +420,15 @@ TEST(CampaignMontage, TheStoryOpensOnPicturesReadWhileTheWinnersScreenShowed) {
     ASSERT_FALSE(allMade());
     match->win(Team::YELLOW);
     // Read beside the frames, in real time: the game's clock stands still meanwhile.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!allMade() && std::chrono::steady_clock::now() < deadline) {
-        f.step(1, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    f.stepUntilInRealTime(allMade);
     ASSERT_TRUE(allMade()) << "the story's pictures were not made while the winners' screen showed";
     auto made = [](const char* id) { return feather::FeG::bitmap->get(id); };
     const auto bird = made(TrainingMontage::BIRD), bike = made(TrainingMontage::BIKE),
                triangle = made(TrainingMontage::TRIANGLE);
 
     match->quit(Team::YELLOW);
-    std::shared_ptr<TrainingMontage> montage;
-    for (int i = 0; i < 40 && !montage; ++i) {
-        f.step();
-        montage = std::dynamic_pointer_cast<TrainingMontage>(feather::FeG::get_state());
-    }
+    f.framesUntil<TrainingMontage>(40);
+    auto montage = qvtest::current<TrainingMontage>();
     ASSERT_NE(montage, nullptr);
     EXPECT_EQ(montage->bird->graphic, bird);
     EXPECT_EQ(montage->bike->graphic, bike);
@@ -460,11 +448,8 @@ TEST(CampaignRefusal, AnOpponentWithoutDataIsNotPlayedAndAKeyGoesBack) {
     EXPECT_EQ(match->map, nullptr);
     EXPECT_EQ(feather::FeG::get_state(), match);
     f.key(true, feather::FeKey::X);
-    std::shared_ptr<CampaignLevelSelectState> select;
-    for (int i = 0; i < 40 && !select; ++i) {
-        f.step();
-        select = std::dynamic_pointer_cast<CampaignLevelSelectState>(feather::FeG::get_state());
-    }
+    f.framesUntil<CampaignLevelSelectState>(40);
+    auto select = qvtest::current<CampaignLevelSelectState>();
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->selectedLevel, 4);
 }

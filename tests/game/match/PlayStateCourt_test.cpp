@@ -133,10 +133,7 @@ TEST_F(CourtBuilding, TheBorderRingIsSixAndTheMapSitsCentredAndLow) {
 TEST_F(CourtBuilding, TheOutlineIsOnePictureOfTheGameAreaWithTheEnginesFourPixelRectangle) {
     auto& s = state();
     // Drawn right after the map.
-    std::shared_ptr<feather::FeSprite> outline;
-    for (int32_t i = 0; i + 1 < s.length && !outline; ++i)
-        if (game::memberAt(s, i) == std::static_pointer_cast<feather::FeBasic>(s.map))
-            outline = std::dynamic_pointer_cast<feather::FeSprite>(game::memberAt(s, i + 1));
+    auto outline = qvtest::courtOutline(s);
     ASSERT_NE(outline, nullptr);
     ASSERT_NE(outline->graphic, nullptr);
     EXPECT_EQ(outline->x, 0);

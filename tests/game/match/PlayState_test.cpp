@@ -1,10 +1,8 @@
 #include "game/match/PlayState.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <thread>
 
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
@@ -249,10 +247,7 @@ TEST_F(Match, TheWinsPicturesAndMusicAreDecodedWhileTheMatchIsPlayedAndReusedByT
         return state->ending && state->ending->ready();
     };
     // Decoded on the asset worker, in real time: the match's clock stands still meanwhile.
-    for (int wait = 0; wait < 2000 && !decoded(); ++wait) {
-        h.step(1, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    h.stepUntilInRealTime(decoded);
     ASSERT_TRUE(decoded()) << "the win's pictures and music were not read while the match was played";
     auto trophyPicture = FeG::bitmap->get("assets/images/trophy.png");
     auto crowdPicture = FeG::bitmap->get("assets/images/crowd_yellow.png");

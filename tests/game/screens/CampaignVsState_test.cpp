@@ -1,7 +1,5 @@
 #include "game/screens/CampaignVsState.h"
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "engine/core/base/FeG.h"
@@ -12,7 +10,6 @@
 #include "engine/objects/FeSprite.h"
 #include "engine/tile/FeTilemap.h"
 #include "game/match/CampaignPlayState.h"
-#include "game/match/MemberAt.h"
 #include "game/screens/NextScreenAssets.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/Assets.h"
@@ -85,10 +82,7 @@ TEST_F(VersusIntroTest, TheMatchsPicturesAndSoundsAreMadeWhileTheIntroShowsAndNo
         return intro->match && intro->match->ready();
     };
     // Decoded on the asset worker, in real time: the game's clock stands still meanwhile.
-    for (int wait = 0; wait < 2000 && !decoded(); ++wait) {
-        h->step(1, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    h->stepUntilInRealTime(decoded);
     ASSERT_TRUE(decoded()) << "the match's pictures and sounds were not read while the intro showed";
     std::vector<std::shared_ptr<feather::FeGraphic>> made;
     for (const auto& id : pictures)
@@ -104,10 +98,7 @@ TEST_F(VersusIntroTest, TheMatchsPicturesAndSoundsAreMadeWhileTheIntroShowsAndNo
     for (int wait = 0; wait < 100 && match->map == nullptr; ++wait)
         h->step();
     ASSERT_NE(match->map, nullptr);
-    std::shared_ptr<feather::FeSprite> outline;
-    for (int32_t i = 0; i + 1 < match->length && !outline; ++i)
-        if (game::memberAt(*match, i) == std::static_pointer_cast<feather::FeBasic>(match->map))
-            outline = std::dynamic_pointer_cast<feather::FeSprite>(game::memberAt(*match, i + 1));
+    auto outline = qvtest::courtOutline(*match);
     ASSERT_NE(outline, nullptr);
     EXPECT_LT(outline->get_pixels()->serial(), skippedAt);
 }

@@ -1,10 +1,8 @@
 #include "game/screens/LevelSelectState.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +16,6 @@
 #include "engine/tile/FeTilemap.h"
 #include "game/core/Reg.h"
 #include "game/match/EditorState.h"
-#include "game/match/MemberAt.h"
 #include "game/match/PlayState.h"
 #include "game/screens/LevelPreview.h"
 #include "game/screens/LevelSelector.h"
@@ -365,10 +362,7 @@ TEST_P(CourtOpeningTest, WhatTheNextScreenOpensWithIsMadeWhileCourtsAreChosenAnd
         return screen->nextScreen && screen->nextScreen->ready();
     };
     // Decoded on the asset worker, in real time: the game's clock stands still meanwhile.
-    for (int wait = 0; wait < 2000 && !decoded(); ++wait) {
-        h->step(1, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    h->stepUntilInRealTime(decoded);
     ASSERT_TRUE(decoded()) << "the next screen's pictures and sounds were not read while courts were chosen";
     std::vector<std::shared_ptr<feather::FeGraphic>> made;
     for (const auto& id : pictures)
@@ -392,10 +386,7 @@ TEST_P(CourtOpeningTest, WhatTheNextScreenOpensWithIsMadeWhileCourtsAreChosenAnd
     for (int wait = 0; wait < 100 && court->map == nullptr; ++wait)
         h->step();
     ASSERT_NE(court->map, nullptr);
-    std::shared_ptr<feather::FeSprite> outline;
-    for (int32_t i = 0; i + 1 < court->length && !outline; ++i)
-        if (game::memberAt(*court, i) == std::static_pointer_cast<feather::FeBasic>(court->map))
-            outline = std::dynamic_pointer_cast<feather::FeSprite>(game::memberAt(*court, i + 1));
+    auto outline = qvtest::courtOutline(*court);
     ASSERT_NE(outline, nullptr);
     EXPECT_LT(outline->get_pixels()->serial(), chosen);
     const std::string gridKey =

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/animation/FeAnimation.h"
@@ -233,19 +230,12 @@ TEST_F(TitleTest, TheTitlesPicturesAreKeptForEveryReturn) {
 // elsewhere, the page leaves the graphic cache with the change.
 TEST_F(TitleTest, TheCreditsOpenOnTheirPageMadeWhileTheTitleShowedOnEveryVisit) {
     auto pageMade = [] { return FeG::bitmap->checkCache(game::CreditsState::PICTURE); };
-    // Read beside the frames, in real time: the game's clock stands still meanwhile.
-    auto waitForPage = [&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!pageMade() && std::chrono::steady_clock::now() < deadline) {
-            h->step(1, 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return pageMade();
-    };
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit == 0 ? "first visit" : "second visit");
         openTitle();
-        ASSERT_TRUE(waitForPage()) << "the credits' page was not made while the title showed";
+        // Read beside the frames, in real time: the game's clock stands still meanwhile.
+        h->stepUntilInRealTime(pageMade);
+        ASSERT_TRUE(pageMade()) << "the credits' page was not made while the title showed";
         auto made = FeG::bitmap->get(game::CreditsState::PICTURE);
         title->menu->set(2);
         h->tapKey(FeKey::ENTER);
@@ -259,7 +249,8 @@ TEST_F(TitleTest, TheCreditsOpenOnTheirPageMadeWhileTheTitleShowedOnEveryVisit) 
     }
 
     openTitle();
-    ASSERT_TRUE(waitForPage());
+    h->stepUntilInRealTime(pageMade);
+    ASSERT_TRUE(pageMade());
     title->menu->set(0);
     h->tapKey(FeKey::ENTER);
     h->step();

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/effects/FeBackdrop.h"
@@ -136,10 +134,7 @@ TEST_F(SplashTest, TheFrameAfterTheSplashEndsShowsTheTitleFromPicturesMadeWhileT
     h->step(180); // 2.88 s
     ASSERT_FALSE(splash->skipped);
     // They are decoded beside the frames, in real time: the game's clock stands still meanwhile.
-    for (int wait = 0; wait < 2000 && !allCached(); ++wait) {
-        h->step(1, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    h->stepUntilInRealTime(allCached);
     ASSERT_TRUE(allCached()) << "the title's pictures were not made while the splash played";
     std::vector<std::shared_ptr<feather::FeGraphic>> made;
     for (const auto& id : pictures)

@@ -78,7 +78,7 @@ struct SoftwareFrameScene {
 // layer), the other through SDL alone; frame after frame, as pictures move, fade, change and stay, the
 // two surfaces must hold the same bytes, on the headless frame's ARGB8888 and on a window's XRGB8888.
 class SoftwareFrameTargets : public ::testing::TestWithParam<Uint32> {
-public:
+protected:
     void SetUp() override {
         for (int i = 0; i < 2; ++i) {
             surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, GetParam());
@@ -102,6 +102,10 @@ public:
                                  kFrameW * 4) != 0;
         return wrong;
     }
+    // Draws a backdrop of `tileW` by `tileH` tiles, each drawn 17/16 wide and 9/8 high (scales a float
+    // holds exactly), smoothly, over ten frames of both renderers; the picture changes in frame 5 and a
+    // clip cuts frame 3. Every frame must give SDL's bytes.
+    void drawStretchedBackdrop(int tileW, int tileH, Renderer& fast, Renderer& plain);
 
     SDL_Surface* surface[2] = {nullptr, nullptr};
     SDL_Renderer* sdl[2] = {nullptr, nullptr};
@@ -417,21 +421,13 @@ TEST_P(SoftwareFrameTargets, ALargePictureAmongTheFirstDrawsGetsNoTexture) {
     }
 }
 
-// A picture repeated across the frame and drawn smoothly a pixel larger than its step, as a scrolling
-// backdrop hides its seams: SDL stretches each copy afresh, every frame. Stretched once per picture and
-// kept, the copies still give SDL's bytes, whether they lie inside the frame or reach past its edges, and
-// where a clip inside the frame cuts them they are left to SDL. A change of the picture's pixels makes
-// the stretch again, and a stretch no frame draws goes.
-// Draws a backdrop of `tileW` by `tileH` tiles, each drawn 17/16 wide and 9/8 high (scales a float holds
-// exactly), smoothly, over ten frames of both renderers; the picture changes in frame 5 and a clip cuts
-// frame 3. Every frame must give SDL's bytes.
-void drawStretchedBackdrop(SoftwareFrameTargets& t, int tileW, int tileH, Renderer& fast, Renderer& plain) {
+void SoftwareFrameTargets::drawStretchedBackdrop(int tileW, int tileH, Renderer& fast, Renderer& plain) {
     std::mt19937 rng(57);
     const auto sheet = std::make_shared<Tilesheet>(softwareFramePicture(tileW, tileH, rng));
     const int flags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2;
     const double a = 17.0 / 16.0, d = 9.0 / 8.0;
     auto canvas = std::make_shared<Sprite>();
-    fast.setSoftwareTarget(t.surface[0]);
+    fast.setSoftwareTarget(surface[0]);
     for (int frame = 0; frame < 10; ++frame) {
         canvas->graphics->clear();
         if (frame < 8) {
@@ -446,21 +442,27 @@ void drawStretchedBackdrop(SoftwareFrameTargets& t, int tileW, int tileH, Render
         if (frame == 5) sheet->get_bitmap()->setPixel32(3, 3, 0x80FF0000u);
         const SDL_Rect clip{10, 6, 60, 40};
         for (int i = 0; i < 2; ++i) {
-            SDL_RenderSetClipRect(t.sdl[i], frame == 3 ? &clip : nullptr);
+            SDL_RenderSetClipRect(sdl[i], frame == 3 ? &clip : nullptr);
             Renderer& r = i == 0 ? fast : plain;
             r.beginFrame(0x203040);
             r.renderTree(*canvas, Matrix(), ColorTransform());
             r.endFrame();
-            SDL_RenderFlush(t.sdl[i]);
+            SDL_RenderFlush(sdl[i]);
         }
-        EXPECT_EQ(t.rowsDiffering(), 0) << "rows differ in frame " << frame;
+        EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame;
     }
 }
+
+// A picture repeated across the frame and drawn smoothly a pixel larger than its step, as a scrolling
+// backdrop hides its seams: SDL stretches each copy afresh, every frame. Stretched once per picture and
+// kept, the copies still give SDL's bytes, whether they lie inside the frame or reach past its edges, and
+// where a clip inside the frame cuts them they are left to SDL. A change of the picture's pixels makes
+// the stretch again, and a stretch no frame draws goes.
 
 // A large picture is stretched once for each state of its pixels and kept while frames draw it.
 TEST_P(SoftwareFrameTargets, ABackdropDrawnStretchedIsStretchedOnceAndGivesSdlsBytes) {
     Renderer fast(sdl[0], true), plain(sdl[1], true);
-    drawStretchedBackdrop(*this, 64, 64, fast, plain);
+    drawStretchedBackdrop(64, 64, fast, plain);
     EXPECT_EQ(fast.smoothStretchesMade(), 2u) << "one stretch for each state of the picture";
     EXPECT_EQ(plain.smoothStretchesMade(), 0u);
     EXPECT_EQ(fast.smoothStretchesKept(), 0u) << "kept after no frame drew it";
@@ -469,7 +471,7 @@ TEST_P(SoftwareFrameTargets, ABackdropDrawnStretchedIsStretchedOnceAndGivesSdlsB
 // A small one is stretched afresh at every copy, into room reused from frame to frame, and never kept.
 TEST_P(SoftwareFrameTargets, ASmallTiledBackdropDrawnStretchedGivesSdlsBytes) {
     Renderer fast(sdl[0], true), plain(sdl[1], true);
-    drawStretchedBackdrop(*this, 16, 8, fast, plain);
+    drawStretchedBackdrop(16, 8, fast, plain);
     EXPECT_GT(fast.smoothStretchesMade(), 8u);
     EXPECT_EQ(plain.smoothStretchesMade(), 0u);
     EXPECT_EQ(fast.smoothStretchesKept(), 0u);
