@@ -31,6 +31,7 @@
 #include "tests/support/OggVorbisEncoder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
+#include "tests/support/WavBytes.h"
 
 using namespace platform;
 
@@ -404,26 +405,8 @@ std::uint8_t longSample(std::size_t frame) {
 }
 
 std::vector<std::uint8_t> longWav() {
-    std::vector<std::uint8_t> file(44 + kLongFrames);
-    auto put = [&file](std::size_t at, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-    };
-    std::memcpy(&file[0], "RIFF", 4);
-    put(4, static_cast<std::uint32_t>(file.size() - 8), 4);
-    std::memcpy(&file[8], "WAVEfmt ", 8);
-    put(16, 16, 4);
-    put(20, 1, 2); // plain samples
-    put(22, 1, 2);
-    put(24, kLongRate, 4);
-    put(28, kLongRate, 4);
-    put(32, 1, 2);
-    put(34, 8, 2);
-    std::memcpy(&file[36], "data", 4);
-    put(40, static_cast<std::uint32_t>(kLongFrames), 4);
-    for (std::size_t f = 0; f < kLongFrames; ++f)
-        file[44 + f] = longSample(f);
-    return file;
+    return qvtest::wav::pcm(kLongRate, 1, 8, kLongFrames,
+                            [](std::size_t frame, int) { return longSample(frame); });
 }
 
 float longLevel(std::size_t frame) {
