@@ -37,6 +37,7 @@
 #include "platform/sound/SoundDecoder.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/OggPages.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -91,12 +92,6 @@ struct ClockedMixer {
         run(ms, [] {});
     }
 };
-
-void waitForDecodingToEnd() {
-    const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
-    while (platform::SoundDecoder::threadsRunning() > 0 && Clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-}
 
 // The longest of a few opens of the file of 60,000 beginning pages.
 double openOfBeginningPages() {
@@ -172,7 +167,7 @@ StopReport stops(bool smoke) {
         sound.reset();
         mixer.pump();
         const double stop = seconds(Clock::now() - start);
-        waitForDecodingToEnd();
+        qvtest::everyDecodingEnded(60.0);
         if (growth) *growth = most - before;
         return stop;
     };
@@ -208,7 +203,7 @@ StopReport stops(bool smoke) {
         report.longestStop = stop;
         report.longestName = "slow release";
     }
-    waitForDecodingToEnd();
+    qvtest::everyDecodingEnded(60.0);
     platform::HttpReader::setReleaseHook(nullptr);
     platform::AudioMixer::instance().stopAll();
     return report;
@@ -240,7 +235,7 @@ double residentWithLongPlays(const std::string& longTrack, int plays, int ms) {
             if (channel) channel->stop();
     }
     platform::AudioMixer::instance().stopAll();
-    waitForDecodingToEnd();
+    qvtest::everyDecodingEnded(60.0);
     return static_cast<double>(most);
 }
 
@@ -265,7 +260,7 @@ std::pair<double, double> residentAroundWebStreams(bool smoke) {
         channels.clear();
         sounds.clear();
         platform::AudioMixer::instance().stopAll();
-        waitForDecodingToEnd();
+        qvtest::everyDecodingEnded(60.0);
     };
     // A first stream loads libcurl, which stays.
     playAll(1, 500);

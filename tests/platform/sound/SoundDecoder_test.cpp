@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +29,7 @@
 #include "tests/support/OggVorbisEncoder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/WavBytes.h"
 
 using namespace platform;
@@ -45,17 +44,6 @@ std::shared_ptr<const SoundData> decodeFile(const std::string& relative) {
 
 bool waitUntilDecoded(const SoundData& data) {
     return data.waitForFrames(data.frames()) == data.frames();
-}
-
-// A sound let go is freed on its decoding thread, a moment later: whatever every decoding held is gone
-// once they have all ended.
-bool everyDecodingEnded() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (SoundDecoder::threadsRunning() > 0) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
 }
 
 // A FIFO or a folder where a sound file should be is skipped with a line, and the sound is silent. The
@@ -173,7 +161,7 @@ protected:
     void TearDown() override {
         AudioMixer::instance().stopAll();
         AudioMixer::instance().setMode(AudioMixer::Mode::DEVICE);
-        EXPECT_TRUE(everyDecodingEnded());
+        EXPECT_TRUE(qvtest::everyDecodingEnded());
     }
     // Mixes `ms` of `data` offline from `fromFrame`: the samples, and the channel's position after.
     static std::pair<std::vector<float>, double> render(std::shared_ptr<const SoundData> data,
@@ -309,7 +297,7 @@ TEST_F(DamagedStream, HoldsWhatWasDecodedNotWhatItsHeaderDeclares) {
     declare(file, 384000, declared);
     EXPECT_LT(file.size(), 40000u);
 
-    ASSERT_TRUE(everyDecodingEnded());
+    ASSERT_TRUE(qvtest::everyDecodingEnded());
     const std::size_t heldBefore = sampleMemoryHeld();
     auto sound = SoundDecoder::decode(file.data(), file.size());
     ASSERT_NE(sound, nullptr);
@@ -332,7 +320,7 @@ TEST_F(DamagedStream, HoldsWhatWasDecodedNotWhatItsHeaderDeclares) {
     // And gives it all back once nothing plays it.
     sound.reset();
     AudioMixer::instance().stopAll();
-    ASSERT_TRUE(everyDecodingEnded());
+    ASSERT_TRUE(qvtest::everyDecodingEnded());
     EXPECT_EQ(sampleMemoryHeld(), heldBefore);
 }
 
