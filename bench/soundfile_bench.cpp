@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,14 +38,6 @@ using feather::FeKey;
 
 constexpr int kMoves = 30;
 constexpr int kFramesAMove = 10;
-
-// 60,000 Ogg pages, each beginning a stream of a codec other than Vorbis (3.5 MB): opening it, libvorbisfile
-// looked through every one for a Vorbis stream, a second and more of work.
-void writeOtherStreams(const fs::path& file) {
-    const std::vector<std::uint8_t> pages = qvtest::ogg::beginningsOfAnotherCodec(60000, 0);
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(pages.data()), static_cast<std::streamsize>(pages.size()));
-}
 
 // A WAV of 16-bit stereo at `rate` lasting `frames` frames, a quiet tone.
 void writeWav(const fs::path& file, int rate, std::size_t frames) {
@@ -118,7 +109,10 @@ struct Effect {
 
 const std::vector<Effect>& effects() {
     static const std::vector<Effect> all = {
-        {"other_streams", "BM_OtherStreams", writeOtherStreams},
+        // 60,000 Ogg pages, each beginning a stream of a codec other than Vorbis (3.5 MB): opening it,
+        // libvorbisfile looked through every one for a Vorbis stream, a second and more of work.
+        {"other_streams", "BM_OtherStreams",
+         [](const fs::path& at) { qvtest::ogg::writeBeginningsOfAnotherCodec(at.string(), 60000, 0); }},
         {"fifo", "BM_Fifo", [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); }},
         // As many samples as a sound held whole keeps, 32 MB of file, decoded whole.
         {"wav_64mb", "BM_Wav64Mb", [](const fs::path& at) { writeWav(at, 48000, 8388608); }},

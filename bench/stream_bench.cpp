@@ -98,9 +98,7 @@ double openOfBeginningPages() {
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("qv_stream_bench_pages_" + std::to_string(getpid()) + ".ogg"))
                                  .string();
-    const std::vector<std::uint8_t> pages = qvtest::ogg::beginningsOfAnotherCodec(60000, 1);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(pages.data()), static_cast<std::streamsize>(pages.size()));
+    qvtest::ogg::writeBeginningsOfAnotherCodec(path, 60000, 1);
     double longest = 0.0;
     for (int i = 0; i < 5; ++i) {
         std::string why;

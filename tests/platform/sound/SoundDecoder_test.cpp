@@ -105,9 +105,7 @@ TEST(SoundDecoder, AFileTooLargeToReadWholeIsSkippedWithOneLine) {
 TEST(SoundDecoder, AFileOfPagesWithoutSoundIsSkippedAtTheBoundWithOneLine) {
     const qvtest::TempDir folder("qv_sound_pages");
     const std::string path = (folder / "pages.ogg").string();
-    const std::vector<std::uint8_t> pages = qvtest::ogg::beginningsOfAnotherCodec(60000, 1);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(pages.data()), static_cast<std::streamsize>(pages.size()));
+    qvtest::ogg::writeBeginningsOfAnotherCodec(path, 60000, 1);
     const std::string reason =
         std::to_string(OggPageFilter::MOST_PAGES_WITHOUT_SOUND) + " pages came without sound";
     const std::vector<std::function<bool()>> reads{
