@@ -23,6 +23,7 @@
 #include "game/core/Reg.h"
 #include "game/screens/MainMenuState.h"
 #include "platform/files/FileSystem.h"
+#include "platform/sound/SoundDecoder.h"
 #include "shell/ApplicationMain.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "tests/support/EngineHarness.h"
@@ -115,7 +116,10 @@ const std::vector<Effect>& effects() {
          [](const fs::path& at) { qvtest::ogg::writeBeginningsOfAnotherCodec(at.string(), 60000, 0); }},
         {"fifo", "BM_Fifo", [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); }},
         // As many samples as a sound held whole keeps, 32 MB of file, decoded whole.
-        {"wav_64mb", "BM_Wav64Mb", [](const fs::path& at) { writeWav(at, 48000, 8388608); }},
+        {"wav_64mb", "BM_Wav64Mb",
+         [](const fs::path& at) {
+             writeWav(at, 48000, platform::SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float)));
+         }},
         // Four minutes at 44.1 kHz, 42 MB of file, more than a sound held whole keeps: streamed.
         {"wav_240s", "BM_Wav240s", [](const fs::path& at) { writeWav(at, 44100, 240 * 44100); }},
     };
