@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,11 +23,13 @@
 #include "game/core/Reg.h"
 #include "game/screens/MainMenuState.h"
 #include "platform/files/FileSystem.h"
+#include "platform/sound/SoundDecoder.h"
 #include "shell/ApplicationMain.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/GeneratedAssets.h"
 #include "tests/support/OggPages.h"
+#include "tests/support/WavBytes.h"
 
 namespace {
 
@@ -39,43 +40,12 @@ using feather::FeKey;
 constexpr int kMoves = 30;
 constexpr int kFramesAMove = 10;
 
-// 60,000 Ogg pages, each beginning a stream of a codec other than Vorbis (3.5 MB): opening it, libvorbisfile
-// looked through every one for a Vorbis stream, a second and more of work.
-void writeOtherStreams(const fs::path& file) {
-    const std::vector<std::uint8_t> pages = qvtest::ogg::beginningsOfAnotherCodec(60000, 0);
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(pages.data()), static_cast<std::streamsize>(pages.size()));
-}
-
 // A WAV of 16-bit stereo at `rate` lasting `frames` frames, a quiet tone.
-void writeWav(const fs::path& file, int rate, std::uint32_t frames) {
-    std::vector<std::uint8_t> header(44);
-    auto put = [&header](std::size_t at, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            header[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-    };
-    std::memcpy(&header[0], "RIFF", 4);
-    put(4, 36 + frames * 4, 4);
-    std::memcpy(&header[8], "WAVEfmt ", 8);
-    put(16, 16, 4);
-    put(20, 1, 2);
-    put(22, 2, 2);
-    put(24, static_cast<std::uint32_t>(rate), 4);
-    put(28, static_cast<std::uint32_t>(rate) * 4, 4);
-    put(32, 4, 2);
-    put(34, 16, 2);
-    std::memcpy(&header[36], "data", 4);
-    put(40, frames * 4, 4);
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
-    std::vector<std::int16_t> run(2 * 4096);
-    for (std::uint32_t done = 0; done < frames;) {
-        const std::uint32_t count = std::min<std::uint32_t>(4096, frames - done);
-        for (std::uint32_t i = 0; i < count; ++i)
-            run[i * 2] = run[i * 2 + 1] = static_cast<std::int16_t>(((done + i) % 100) * 40 - 2000);
-        out.write(reinterpret_cast<const char*>(run.data()), static_cast<std::streamsize>(count * 4));
-        done += count;
-    }
+void writeWav(const fs::path& file, int rate, std::size_t frames) {
+    const std::vector<std::uint8_t> bytes = qvtest::wav::pcm(rate, 2, 16, frames, [](std::size_t frame, int) {
+        return static_cast<std::int32_t>(frame % 100) * 40 - 2000;
+    });
+    platform::FileSystem::writeFile(file.string(), std::string(bytes.begin(), bytes.end()));
 }
 
 class TitleMoves {
@@ -140,10 +110,16 @@ struct Effect {
 
 const std::vector<Effect>& effects() {
     static const std::vector<Effect> all = {
-        {"other_streams", "BM_OtherStreams", writeOtherStreams},
+        // 60,000 Ogg pages, each beginning a stream of a codec other than Vorbis (3.5 MB): opening it,
+        // libvorbisfile looked through every one for a Vorbis stream, a second and more of work.
+        {"other_streams", "BM_OtherStreams",
+         [](const fs::path& at) { qvtest::ogg::writeBeginningsOfAnotherCodec(at.string(), 60000, 0); }},
         {"fifo", "BM_Fifo", [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); }},
         // As many samples as a sound held whole keeps, 32 MB of file, decoded whole.
-        {"wav_64mb", "BM_Wav64Mb", [](const fs::path& at) { writeWav(at, 48000, 8388608); }},
+        {"wav_64mb", "BM_Wav64Mb",
+         [](const fs::path& at) {
+             writeWav(at, 48000, platform::SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float)));
+         }},
         // Four minutes at 44.1 kHz, 42 MB of file, more than a sound held whole keeps: streamed.
         {"wav_240s", "BM_Wav240s", [](const fs::path& at) { writeWav(at, 44100, 240 * 44100); }},
     };

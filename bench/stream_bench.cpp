@@ -37,6 +37,7 @@
 #include "platform/sound/SoundDecoder.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/OggPages.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -92,20 +93,12 @@ struct ClockedMixer {
     }
 };
 
-void waitForDecodingToEnd() {
-    const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
-    while (platform::SoundDecoder::threadsRunning() > 0 && Clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-}
-
 // The longest of a few opens of the file of 60,000 beginning pages.
 double openOfBeginningPages() {
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("qv_stream_bench_pages_" + std::to_string(getpid()) + ".ogg"))
                                  .string();
-    const std::vector<std::uint8_t> pages = qvtest::ogg::beginningsOfAnotherCodec(60000, 1);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(pages.data()), static_cast<std::streamsize>(pages.size()));
+    qvtest::ogg::writeBeginningsOfAnotherCodec(path, 60000, 1);
     double longest = 0.0;
     for (int i = 0; i < 5; ++i) {
         std::string why;
@@ -172,7 +165,7 @@ StopReport stops(bool smoke) {
         sound.reset();
         mixer.pump();
         const double stop = seconds(Clock::now() - start);
-        waitForDecodingToEnd();
+        qvtest::everyDecodingEnded(60.0);
         if (growth) *growth = most - before;
         return stop;
     };
@@ -208,7 +201,7 @@ StopReport stops(bool smoke) {
         report.longestStop = stop;
         report.longestName = "slow release";
     }
-    waitForDecodingToEnd();
+    qvtest::everyDecodingEnded(60.0);
     platform::HttpReader::setReleaseHook(nullptr);
     platform::AudioMixer::instance().stopAll();
     return report;
@@ -240,7 +233,7 @@ double residentWithLongPlays(const std::string& longTrack, int plays, int ms) {
             if (channel) channel->stop();
     }
     platform::AudioMixer::instance().stopAll();
-    waitForDecodingToEnd();
+    qvtest::everyDecodingEnded(60.0);
     return static_cast<double>(most);
 }
 
@@ -265,7 +258,7 @@ std::pair<double, double> residentAroundWebStreams(bool smoke) {
         channels.clear();
         sounds.clear();
         platform::AudioMixer::instance().stopAll();
-        waitForDecodingToEnd();
+        qvtest::everyDecodingEnded(60.0);
     };
     // A first stream loads libcurl, which stays.
     playAll(1, 500);

@@ -29,14 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::AudioMixer;
 
-// `pages` Ogg pages, each beginning a stream of a codec that is not Vorbis: libvorbisfile looks through
-// every one of them for a Vorbis stream before it gives up.
-void writeOtherStreams(const fs::path& file, int pages) {
-    const std::vector<std::uint8_t> bytes = qvtest::ogg::beginningsOfAnotherCodec(pages, 0);
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 struct BrokenEffect {
     const char* name;
     // Puts something that gives no sound where the effect's file is; returns what must stay alive.
@@ -148,10 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                          return fifo;
                      },
                      "it is not a regular file"},
-        // The Ogg streams of another codec that held each menu move for a second, fewer of them.
+        // The Ogg streams of another codec that held each menu move for a second, fewer of them:
+        // libvorbisfile looks through every one of them for a Vorbis stream before it gives up.
         BrokenEffect{"OtherStreams",
                      [](const fs::path& at) -> std::shared_ptr<void> {
-                         writeOtherStreams(at, 2000);
+                         qvtest::ogg::writeBeginningsOfAnotherCodec(at.string(), 2000, 0);
                          return nullptr;
                      },
                      ""},

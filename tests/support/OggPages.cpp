@@ -2,6 +2,8 @@
 
 #include <ogg/ogg.h>
 
+#include "platform/files/FileSystem.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,6 +41,11 @@ std::vector<std::uint8_t> beginningsOfAnotherCodec(std::size_t count, std::uint3
         out.insert(out.end(), made.begin(), made.end());
     }
     return out;
+}
+
+bool writeBeginningsOfAnotherCodec(const std::string& path, std::size_t count, std::uint32_t firstSerial) {
+    const std::vector<std::uint8_t> pages = beginningsOfAnotherCodec(count, firstSerial);
+    return platform::FileSystem::writeFile(path, std::string(pages.begin(), pages.end()));
 }
 
 std::vector<std::uint8_t> firstPage(const std::vector<std::uint8_t>& stream) {

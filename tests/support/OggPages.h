@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace qvtest {
@@ -20,6 +21,10 @@ std::vector<std::uint8_t> page(std::uint32_t serial, std::uint32_t sequence, std
 // `count` pages that each begin a stream of another codec than Vorbis, serials from `firstSerial` on:
 // what a decoder looking for a Vorbis stream searches through.
 std::vector<std::uint8_t> beginningsOfAnotherCodec(std::size_t count, std::uint32_t firstSerial);
+
+// Those pages as the whole of a file at `path`, as a player's broken sound file would hold them; whether
+// it was written.
+bool writeBeginningsOfAnotherCodec(const std::string& path, std::size_t count, std::uint32_t firstSerial);
 
 // The first page of an encoded stream: its identification header.
 std::vector<std::uint8_t> firstPage(const std::vector<std::uint8_t>& stream);

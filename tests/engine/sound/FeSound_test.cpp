@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,12 +15,14 @@
 #include "engine/sound/FeSoundGroup.h"
 #include "engine/sound/SoundFrontEnd.h"
 #include "platform/files/Assets.h"
+#include "platform/files/FileSystem.h"
 #include "platform/sound/AudioMixer.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/HeldSoundLibrary.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WavBytes.h"
 
 using namespace feather;
 using platform::AudioMixer;
@@ -412,27 +413,10 @@ TEST_F(FeSoundTest, AGroupLeavesDestroyedAndFreedMembersAlone) {
 TEST_F(FeSoundTest, LoadStreamReadsTheFileAtThePath) {
     qvtest::TempDir temp{"qv_sound_stream"};
     const auto path = (temp.path() / "tone.wav").string();
-    {
-        // 16-bit mono at 24 kHz, 100 ms at a quarter of full scale.
-        const std::uint32_t frames = 2400, bytes = frames * 2;
-        std::ofstream out(path, std::ios::binary);
-        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        out.write("RIFF", 4);
-        u32(36 + bytes);
-        out.write("WAVEfmt ", 8);
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(24000);
-        u32(48000);
-        u16(2);
-        u16(16);
-        out.write("data", 4);
-        u32(bytes);
-        for (std::uint32_t i = 0; i < frames; ++i)
-            u16(8192);
-    }
+    // 16-bit mono at 24 kHz, 100 ms at a quarter of full scale.
+    const std::vector<std::uint8_t> bytes =
+        qvtest::wav::pcm(24000, 1, 16, 2400, [](std::size_t, int) { return 8192; });
+    platform::FileSystem::writeFile(path, std::string(bytes.begin(), bytes.end()));
     auto sound = std::make_shared<FeSound>();
     sound->loadStream(path, false, false);
     EXPECT_TRUE(sound->exists);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -32,6 +31,7 @@
 #include "tests/support/HeldSoundLibrary.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TraceLines.h"
+#include "tests/support/WavBytes.h"
 
 using namespace feather;
 using platform::AudioMixer;
@@ -359,25 +359,9 @@ TEST_F(SoundFrontEndTest, PauseAndResumeEverySound) {
 
 TEST_F(SoundFrontEndTest, StreamPlaysAFileFromItsPath) {
     const std::string path = ::testing::TempDir() + "qv_front_stream.wav";
-    {
-        std::ofstream out(path, std::ios::binary);
-        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        out.write("RIFF", 4);
-        u32(36 + 9600);
-        out.write("WAVEfmt ", 8);
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(48000);
-        u32(96000);
-        u16(2);
-        u16(16);
-        out.write("data", 4);
-        u32(9600);
-        for (int i = 0; i < 4800; ++i)
-            u16(16384);
-    }
+    const std::vector<std::uint8_t> bytes =
+        qvtest::wav::pcm(48000, 1, 16, 4800, [](std::size_t, int) { return 16384; });
+    platform::FileSystem::writeFile(path, std::string(bytes.begin(), bytes.end()));
     SoundFrontEnd front;
     auto sound = front.stream(path, 0.5);
     ASSERT_NE(sound, nullptr);

@@ -7,11 +7,11 @@
 #include "platform/drawing/Renderer.h"
 #include "platform/drawing/Tilesheet.h"
 #include "tests/support/HeadlessPlatform.h"
+#include "tests/support/SoftwareTargetPair.h"
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -410,17 +410,14 @@ std::vector<double> crowdQuads(int count, int shift) {
 // the rest ends. Every frame has the pixels of the batch drawn as it is, through SDL.
 TEST(Renderer, ALargeBatchThatKeepsChangingRestsFromBeingComparedAndGetsItsLayerBackOnceStill) {
     constexpr int kQuads = 400, kMovingFrames = 12, kFrames = 60;
-    SDL_Surface* surface[2] = {nullptr, nullptr};
-    SDL_Renderer* sdl[2] = {nullptr, nullptr};
+    qvtest::SoftwareTargetPair pair(LAYER_W, LAYER_H, std::vector<uint32_t>(size_t(LAYER_W) * LAYER_H));
     for (int i = 0; i < 2; ++i) {
-        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, LAYER_W, LAYER_H, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface[i], nullptr);
-        sdl[i] = SDL_CreateSoftwareRenderer(surface[i]);
-        ASSERT_NE(sdl[i], nullptr);
+        ASSERT_NE(pair.surface[i], nullptr);
+        ASSERT_NE(pair.renderer[i], nullptr);
     }
     int firstLayerFrame = -1;
     {
-        Renderer accelerated(sdl[0], true), plain(sdl[1], true);
+        Renderer accelerated(pair.renderer[0], true), plain(pair.renderer[1], true);
         for (size_t at = 0; at < Renderer::kAccelerators; ++at)
             plain.leaveOutAccelerator(at);
         auto sheet = std::make_shared<Tilesheet>(layerSheet(0, 0xFF3A6B35u));
@@ -432,19 +429,13 @@ TEST(Renderer, ALargeBatchThatKeepsChangingRestsFromBeingComparedAndGetsItsLayer
                                         false, LAYER_FLAGS);
             for (int i = 0; i < 2; ++i) {
                 Renderer& r = i == 0 ? accelerated : plain;
-                r.setSoftwareTarget(surface[i]);
+                r.setSoftwareTarget(pair.surface[i]);
                 r.beginFrame(BACKGROUND);
                 r.renderTree(*canvas, Matrix(), ColorTransform());
                 r.endFrame();
-                SDL_RenderFlush(sdl[i]);
+                SDL_RenderFlush(pair.renderer[i]);
             }
-            int rowsDiffering = 0;
-            for (int y = 0; y < LAYER_H; ++y)
-                rowsDiffering +=
-                    std::memcmp(static_cast<uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch,
-                                static_cast<uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch,
-                                LAYER_W * 4) != 0;
-            EXPECT_EQ(rowsDiffering, 0) << "frame " << frame;
+            EXPECT_EQ(pair.differences(), 0) << "frame " << frame;
             if (moving) {
                 // Compared and kept in the first three frames; resting from then on.
                 EXPECT_EQ(accelerated.tilePartsCopiedStraight(), frame < 3 ? 0 : 1) << "frame " << frame;
@@ -460,11 +451,8 @@ TEST(Renderer, ALargeBatchThatKeepsChangingRestsFromBeingComparedAndGetsItsLayer
     // The rest that began with the third frame ends with the nineteenth; that frame keeps the still batch
     // and the next draws it from its layer.
     EXPECT_EQ(firstLayerFrame, 19);
-    for (int i = 0; i < 2; ++i) {
-        BitmapData::releaseTexturesOf(sdl[i]);
-        SDL_DestroyRenderer(sdl[i]);
-        SDL_FreeSurface(surface[i]);
-    }
+    for (auto* sdl : pair.renderer)
+        BitmapData::releaseTexturesOf(sdl);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderer, UnchangedTileBatch,

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +29,8 @@
 #include "tests/support/OggVorbisEncoder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/WavBytes.h"
 
 using namespace platform;
 
@@ -44,17 +44,6 @@ std::shared_ptr<const SoundData> decodeFile(const std::string& relative) {
 
 bool waitUntilDecoded(const SoundData& data) {
     return data.waitForFrames(data.frames()) == data.frames();
-}
-
-// A sound let go is freed on its decoding thread, a moment later: whatever every decoding held is gone
-// once they have all ended.
-bool everyDecodingEnded() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (SoundDecoder::threadsRunning() > 0) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
 }
 
 // A FIFO or a folder where a sound file should be is skipped with a line, and the sound is silent. The
@@ -116,9 +105,7 @@ TEST(SoundDecoder, AFileTooLargeToReadWholeIsSkippedWithOneLine) {
 TEST(SoundDecoder, AFileOfPagesWithoutSoundIsSkippedAtTheBoundWithOneLine) {
     const qvtest::TempDir folder("qv_sound_pages");
     const std::string path = (folder / "pages.ogg").string();
-    const std::vector<std::uint8_t> pages = qvtest::ogg::beginningsOfAnotherCodec(60000, 1);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(pages.data()), static_cast<std::streamsize>(pages.size()));
+    qvtest::ogg::writeBeginningsOfAnotherCodec(path, 60000, 1);
     const std::string reason =
         std::to_string(OggPageFilter::MOST_PAGES_WITHOUT_SOUND) + " pages came without sound";
     const std::vector<std::function<bool()>> reads{
@@ -172,7 +159,7 @@ protected:
     void TearDown() override {
         AudioMixer::instance().stopAll();
         AudioMixer::instance().setMode(AudioMixer::Mode::DEVICE);
-        EXPECT_TRUE(everyDecodingEnded());
+        EXPECT_TRUE(qvtest::everyDecodingEnded());
     }
     // Mixes `ms` of `data` offline from `fromFrame`: the samples, and the channel's position after.
     static std::pair<std::vector<float>, double> render(std::shared_ptr<const SoundData> data,
@@ -308,7 +295,7 @@ TEST_F(DamagedStream, HoldsWhatWasDecodedNotWhatItsHeaderDeclares) {
     declare(file, 384000, declared);
     EXPECT_LT(file.size(), 40000u);
 
-    ASSERT_TRUE(everyDecodingEnded());
+    ASSERT_TRUE(qvtest::everyDecodingEnded());
     const std::size_t heldBefore = sampleMemoryHeld();
     auto sound = SoundDecoder::decode(file.data(), file.size());
     ASSERT_NE(sound, nullptr);
@@ -331,7 +318,7 @@ TEST_F(DamagedStream, HoldsWhatWasDecodedNotWhatItsHeaderDeclares) {
     // And gives it all back once nothing plays it.
     sound.reset();
     AudioMixer::instance().stopAll();
-    ASSERT_TRUE(everyDecodingEnded());
+    ASSERT_TRUE(qvtest::everyDecodingEnded());
     EXPECT_EQ(sampleMemoryHeld(), heldBefore);
 }
 
@@ -404,26 +391,8 @@ std::uint8_t longSample(std::size_t frame) {
 }
 
 std::vector<std::uint8_t> longWav() {
-    std::vector<std::uint8_t> file(44 + kLongFrames);
-    auto put = [&file](std::size_t at, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-    };
-    std::memcpy(&file[0], "RIFF", 4);
-    put(4, static_cast<std::uint32_t>(file.size() - 8), 4);
-    std::memcpy(&file[8], "WAVEfmt ", 8);
-    put(16, 16, 4);
-    put(20, 1, 2); // plain samples
-    put(22, 1, 2);
-    put(24, kLongRate, 4);
-    put(28, kLongRate, 4);
-    put(32, 1, 2);
-    put(34, 8, 2);
-    std::memcpy(&file[36], "data", 4);
-    put(40, static_cast<std::uint32_t>(kLongFrames), 4);
-    for (std::size_t f = 0; f < kLongFrames; ++f)
-        file[44 + f] = longSample(f);
-    return file;
+    return qvtest::wav::pcm(kLongRate, 1, 8, kLongFrames,
+                            [](std::size_t frame, int) { return longSample(frame); });
 }
 
 float longLevel(std::size_t frame) {

@@ -2,6 +2,7 @@
 #include "platform/sound/AudioMixer.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
+#include "tests/support/WavBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,44 +14,11 @@ using namespace platform;
 
 namespace {
 
-void put16(std::vector<std::uint8_t>& b, int v) {
-    b.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
-}
-void putTag(std::vector<std::uint8_t>& b, const char* tag) {
-    b.insert(b.end(), tag, tag + 4);
-}
-
 // A PCM WAV file holding `frames` frames of a constant half-scale value.
 std::vector<std::uint8_t> wav(int rate, int channels, int bits, int frames) {
-    int bytesPerSample = bits / 8;
-    std::uint32_t dataSize = static_cast<std::uint32_t>(frames * channels * bytesPerSample);
-    std::vector<std::uint8_t> b;
-    putTag(b, "RIFF");
-    put32(b, 36 + dataSize);
-    putTag(b, "WAVE");
-    putTag(b, "fmt ");
-    put32(b, 16);
-    put16(b, 1);
-    put16(b, channels);
-    put32(b, static_cast<std::uint32_t>(rate));
-    put32(b, static_cast<std::uint32_t>(rate * channels * bytesPerSample));
-    put16(b, channels * bytesPerSample);
-    put16(b, bits);
-    putTag(b, "data");
-    put32(b, dataSize);
-    for (int i = 0; i < frames * channels; ++i) {
-        if (bits == 8) {
-            b.push_back(192); // unsigned: 128 is silence
-        } else {
-            put16(b, 16384);
-        }
-    }
-    return b;
+    // Unsigned at 8 bits: 128 is silence.
+    return qvtest::wav::pcm(rate, channels, bits, static_cast<std::size_t>(frames),
+                            [bits](std::size_t, int) { return bits == 8 ? 192 : 16384; });
 }
 
 struct WavCase {

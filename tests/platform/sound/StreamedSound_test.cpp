@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +31,7 @@
 #include "tests/support/OggVorbisEncoder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
+#include "tests/support/WaitFor.h"
 
 using namespace platform;
 using qvtest::LoopbackHttpServer;
@@ -44,23 +44,6 @@ std::vector<std::uint8_t> generated(const std::string& relative) {
     return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
-using Clock = std::chrono::steady_clock;
-
-// Waits up to `seconds` for `done`; whether it came.
-bool waitFor(const std::function<bool()>& done, double seconds) {
-    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (Clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-// Every decoding thread has ended, and freed what it held.
-bool decodingEnded() {
-    return waitFor([] { return SoundDecoder::threadsRunning() == 0; }, 30.0);
-}
-
 class StreamedSound : public ::testing::Test {
 protected:
     void SetUp() override { AudioMixer::instance().setMode(AudioMixer::Mode::MANUAL); }
@@ -68,7 +51,7 @@ protected:
         AudioMixer::instance().stopAll();
         AudioMixer::instance().setMode(AudioMixer::Mode::DEVICE);
         HttpReader::setStallTimeoutMs(0);
-        EXPECT_TRUE(decodingEnded());
+        EXPECT_TRUE(qvtest::everyDecodingEnded());
     }
     // Mixes `ms` of the channel offline, in buffers of 50 ms as the device would, delivering completions.
     static std::vector<float> mix(int ms) {
@@ -301,7 +284,7 @@ TEST_F(StreamedSound, StoppingAndLettingGoNeverWaitForTheReaderToBeReleased) {
         sound.load(server.address("/held.ogg"));
         auto channel = sound.play();
         ASSERT_NE(channel, nullptr);
-        ASSERT_TRUE(waitFor([&] { return server.requests() == 1; }, 30.0));
+        ASSERT_TRUE(qvtest::waitFor([&] { return server.requests() == 1; }, 30.0));
         channel->stop();
     }
     AudioMixer::instance().stopAll();
@@ -314,7 +297,7 @@ TEST_F(StreamedSound, StoppingAndLettingGoNeverWaitForTheReaderToBeReleased) {
         release->allowed = true;
     }
     release->changed.notify_all();
-    EXPECT_TRUE(decodingEnded());
+    EXPECT_TRUE(qvtest::everyDecodingEnded());
     HttpReader::setReleaseHook(nullptr);
 }
 
@@ -378,7 +361,7 @@ TEST_P(StreamWithoutSound, EndsAtTheBoundWithOneLineAndHoldsLittle) {
         channel->stop();
     }
     AudioMixer::instance().stopAll();
-    ASSERT_TRUE(decodingEnded());
+    ASSERT_TRUE(qvtest::everyDecodingEnded());
 
     qvtest::TraceLines trace;
     const std::size_t before = qvtest::heapInUse();
@@ -391,7 +374,7 @@ TEST_P(StreamWithoutSound, EndsAtTheBoundWithOneLineAndHoldsLittle) {
     bool completed = false;
     channel->addEventListener(SoundChannel::SOUND_COMPLETE, [&](Event&) { completed = true; });
     // Well past the bound, a stream still reading has no bound.
-    waitFor(
+    qvtest::waitFor(
         [&] {
             AudioMixer::instance().pumpEvents(now += 5);
             most = std::max(most, grown(before));
@@ -438,7 +421,7 @@ TEST_F(StreamedSound, AFileStreamHoldsAFewSecondsAndSoundsAsTheWholeFile) {
     ASSERT_GT(whole->frames(), 44100u * 15);
     EXPECT_NEAR(sound->get_length(), whole->frames() * 1000.0 / whole->rate, 1e-6);
     whole.reset();
-    ASSERT_TRUE(decodingEnded());
+    ASSERT_TRUE(qvtest::everyDecodingEnded());
 
     const std::size_t heldBefore = sampleMemoryHeld();
     auto channel = sound->play();
@@ -534,7 +517,7 @@ TEST_F(StreamedSound, ManyStreamsHoldTheirSharedBoundTogetherAndPlayEveryFrame) 
     quiet.clear();
     loud.reset();
     AudioMixer::instance().stopAll();
-    ASSERT_TRUE(decodingEnded());
+    ASSERT_TRUE(qvtest::everyDecodingEnded());
     EXPECT_EQ(sampleMemoryHeld(), heldBefore);
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/sound/SoundDecoder.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WavBytes.h"
 
 using namespace platform;
 
@@ -36,35 +37,25 @@ void PrintTo(const WavCoding& c, std::ostream* os) {
     *os << c.name;
 }
 
-void appendU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void appendU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 // The MS ADPCM format chunk's extension: samples a block, then its seven standard coefficient pairs.
 std::vector<std::uint8_t> msAdpcmExtra(int samplesPerBlock) {
     std::vector<std::uint8_t> extra;
-    appendU16(extra, 32);
-    appendU16(extra, static_cast<std::uint16_t>(samplesPerBlock));
-    appendU16(extra, 7);
+    qvtest::wav::appendU16(extra, 32);
+    qvtest::wav::appendU16(extra, static_cast<std::uint16_t>(samplesPerBlock));
+    qvtest::wav::appendU16(extra, 7);
     const int coefficients[7][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
                                     {240, 0}, {460, -208}, {392, -232}};
     for (const auto& pair : coefficients) {
-        appendU16(extra, static_cast<std::uint16_t>(pair[0]));
-        appendU16(extra, static_cast<std::uint16_t>(pair[1]));
+        qvtest::wav::appendU16(extra, static_cast<std::uint16_t>(pair[0]));
+        qvtest::wav::appendU16(extra, static_cast<std::uint16_t>(pair[1]));
     }
     return extra;
 }
 
 std::vector<std::uint8_t> imaAdpcmExtra(int samplesPerBlock) {
     std::vector<std::uint8_t> extra;
-    appendU16(extra, 2);
-    appendU16(extra, static_cast<std::uint16_t>(samplesPerBlock));
+    qvtest::wav::appendU16(extra, 2);
+    qvtest::wav::appendU16(extra, static_cast<std::uint16_t>(samplesPerBlock));
     return extra;
 }
 
@@ -98,18 +89,14 @@ std::vector<std::uint8_t> wavFile(const WavCoding& c, int blocks) {
     }
     data.resize(data.size() + static_cast<std::size_t>(c.blockBytes / 2), 0x55);
 
-    std::vector<std::uint8_t> format;
-    appendU16(format, c.extensible ? 0xFFFE : c.tag);
-    appendU16(format, static_cast<std::uint16_t>(c.channels));
-    appendU32(format, static_cast<std::uint32_t>(c.rate));
-    appendU32(format, static_cast<std::uint32_t>(c.rate * c.blockBytes / c.blockFrames));
-    appendU16(format, static_cast<std::uint16_t>(c.blockBytes));
-    appendU16(format, static_cast<std::uint16_t>(c.bits));
+    std::vector<std::uint8_t> format = qvtest::wav::format(
+        c.extensible ? std::uint16_t{0xFFFE} : c.tag, c.channels, c.rate,
+        static_cast<std::uint32_t>(c.rate * c.blockBytes / c.blockFrames), c.blockBytes, c.bits);
     if (c.extensible) {
-        appendU16(format, 22);
-        appendU16(format, static_cast<std::uint16_t>(c.bits));
-        appendU32(format, c.channels == 2 ? 3u : 4u);
-        appendU16(format, c.tag);
+        qvtest::wav::appendU16(format, 22);
+        qvtest::wav::appendU16(format, static_cast<std::uint16_t>(c.bits));
+        qvtest::wav::appendU32(format, c.channels == 2 ? 3u : 4u);
+        qvtest::wav::appendU16(format, c.tag);
         const std::uint8_t guid[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         format.insert(format.end(), guid, guid + 14);
@@ -117,25 +104,13 @@ std::vector<std::uint8_t> wavFile(const WavCoding& c, int blocks) {
         format.insert(format.end(), c.extra.begin(), c.extra.end());
     }
 
-    std::vector<std::uint8_t> file;
-    for (char ch : std::string("RIFF"))
-        file.push_back(static_cast<std::uint8_t>(ch));
-    appendU32(file, 0);
-    for (char ch : std::string("WAVEfmt "))
-        file.push_back(static_cast<std::uint8_t>(ch));
-    appendU32(file, static_cast<std::uint32_t>(format.size()));
-    file.insert(file.end(), format.begin(), format.end());
     // A chunk of another kind on the way, of odd length, as editors leave them.
-    for (char ch : std::string("LIST"))
-        file.push_back(static_cast<std::uint8_t>(ch));
-    appendU32(file, 3);
-    file.insert(file.end(), {'a', 'b', 'c', 0});
-    for (char ch : std::string("data"))
-        file.push_back(static_cast<std::uint8_t>(ch));
-    appendU32(file, static_cast<std::uint32_t>(data.size()));
+    std::vector<std::uint8_t> list{'L', 'I', 'S', 'T'};
+    qvtest::wav::appendU32(list, 3);
+    list.insert(list.end(), {'a', 'b', 'c', 0});
+    std::vector<std::uint8_t> file =
+        qvtest::wav::header(format, static_cast<std::uint32_t>(data.size()), list);
     file.insert(file.end(), data.begin(), data.end());
-    const auto riff = static_cast<std::uint32_t>(file.size() - 8);
-    std::memcpy(&file[4], &riff, 4);
     return file;
 }
 
