@@ -102,6 +102,17 @@ protected:
                                  kFrameW * 4) != 0;
         return wrong;
     }
+    // One frame of `canvas` on both renderers, each cut to `clip` when one is given.
+    void drawBoth(Renderer& fast, Renderer& plain, DisplayObject& canvas, const SDL_Rect* clip = nullptr) {
+        for (int i = 0; i < 2; ++i) {
+            SDL_RenderSetClipRect(sdl[i], clip);
+            Renderer& r = i == 0 ? fast : plain;
+            r.beginFrame(0x203040);
+            r.renderTree(canvas, Matrix(), ColorTransform());
+            r.endFrame();
+            SDL_RenderFlush(sdl[i]);
+        }
+    }
     // Draws a backdrop of `tileW` by `tileH` tiles, each drawn 17/16 wide and 9/8 high (scales a float
     // holds exactly), smoothly, over ten frames of both renderers; the picture changes in frame 5 and a
     // clip cuts frame 3. Every frame must give SDL's bytes.
@@ -204,13 +215,7 @@ TEST_P(SoftwareFrameTargets, TilePartsOfChangingPicturesKeepTheirOrder) {
                 }
                 canvas->graphics->drawTiles(sheets[run % 2], quads, false, kFlags);
             }
-            for (int i = 0; i < 2; ++i) {
-                Renderer& r = i == 0 ? fast : plain;
-                r.beginFrame(0x203040);
-                r.renderTree(*canvas, Matrix(), ColorTransform());
-                r.endFrame();
-                SDL_RenderFlush(sdl[i]);
-            }
+            drawBoth(fast, plain, *canvas);
             EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame;
         }
     }
@@ -315,14 +320,7 @@ TEST_P(SoftwareFrameTargets, TileRecordsCopiedStraightGiveSdlsBytes) {
             // Cut at the target's edges and well inside them.
             const SDL_Rect clip{pick(-3, 20), pick(-3, 20), pick(30, kFrameW + 3), pick(20, kFrameH + 3)};
             const bool clipped = pick(0, 2) == 0;
-            for (int i = 0; i < 2; ++i) {
-                SDL_RenderSetClipRect(sdl[i], clipped ? &clip : nullptr);
-                Renderer& r = i == 0 ? fast : plain;
-                r.beginFrame(0x203040);
-                r.renderTree(*canvas, Matrix(), ColorTransform());
-                r.endFrame();
-                SDL_RenderFlush(sdl[i]);
-            }
+            drawBoth(fast, plain, *canvas, clipped ? &clip : nullptr);
             ASSERT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame << (clipped ? ", clipped" : "");
             EXPECT_EQ(plain.tilePartsCopiedStraight(), 0);
             straight += fast.tilePartsCopiedStraight();
@@ -441,14 +439,7 @@ void SoftwareFrameTargets::drawStretchedBackdrop(int tileW, int tileH, Renderer&
         }
         if (frame == 5) sheet->get_bitmap()->setPixel32(3, 3, 0x80FF0000u);
         const SDL_Rect clip{10, 6, 60, 40};
-        for (int i = 0; i < 2; ++i) {
-            SDL_RenderSetClipRect(sdl[i], frame == 3 ? &clip : nullptr);
-            Renderer& r = i == 0 ? fast : plain;
-            r.beginFrame(0x203040);
-            r.renderTree(*canvas, Matrix(), ColorTransform());
-            r.endFrame();
-            SDL_RenderFlush(sdl[i]);
-        }
+        drawBoth(fast, plain, *canvas, frame == 3 ? &clip : nullptr);
         EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame;
     }
 }
