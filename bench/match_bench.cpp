@@ -279,8 +279,7 @@ BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     // "--smoke" (the test suite's run, last on the line) leaves out the four further minutes, which take
     // too long under the sanitizers.
-    const bool smoke = argc > 1 && std::strcmp(argv[argc - 1], "--smoke") == 0;
-    if (smoke) --argc;
+    const bool smoke = qvbench::takeSmokeFlag(argc, argv);
     if (inWindow()) {
         const char* driver = std::getenv("SDL_RENDER_DRIVER");
         const std::string renderer = driver && *driver ? driver : "default";

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -141,8 +140,7 @@ void reportLongStream(bool smoke) {
 
 int main(int argc, char** argv) {
     // "--smoke" (the test suite's run, last on the line) streams a short track instead of the long one.
-    const bool smoke = argc > 1 && std::strcmp(argv[argc - 1], "--smoke") == 0;
-    if (smoke) --argc;
+    const bool smoke = qvbench::takeSmokeFlag(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     qvbench::RecordingReporter reporter;

@@ -341,8 +341,7 @@ int main(int argc, char** argv) {
     // The process as the game's own start makes it: its heap set up for frame-sized pictures.
     game::ApplicationMain::prepareProcess();
     // "--smoke" (the test suite's run, last on the line): each change once, which keeps the walk working.
-    const bool smoke = argc > 1 && std::strcmp(argv[argc - 1], "--smoke") == 0;
-    if (smoke) --argc;
+    const bool smoke = qvbench::takeSmokeFlag(argc, argv);
     const int runs = smoke ? 1 : 3;
     const std::string budget = "BM_FrameBudget/manual_time";
     struct Change {

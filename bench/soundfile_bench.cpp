@@ -145,8 +145,7 @@ BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     game::ApplicationMain::prepareProcess();
     // "--smoke" (the test suite's run, last on the line): each file once.
-    const bool smoke = argc > 1 && std::strcmp(argv[argc - 1], "--smoke") == 0;
-    if (smoke) --argc;
+    const bool smoke = qvbench::takeSmokeFlag(argc, argv);
     const int runs = smoke ? 1 : 3;
     std::vector<qvbench::Ratio> ratios;
     for (const Effect& effect : effects()) {

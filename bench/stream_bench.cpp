@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/BenchRatio.h"
 #include "bench/support/FrameBudget.h"
 #include "bench/support/LongTrack.h"
 #include "platform/files/FileSystem.h"
@@ -271,8 +272,7 @@ std::pair<double, double> residentAroundWebStreams(bool smoke) {
 
 int main(int argc, char** argv) {
     // "--smoke" (the test suite's run, last on the line) makes every measure short.
-    const bool smoke = argc > 1 && std::strcmp(argv[argc - 1], "--smoke") == 0;
-    if (smoke) --argc;
+    const bool smoke = qvbench::takeSmokeFlag(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // The heap set up as the game sets it up, so what it keeps and gives back is the game's.

@@ -33,6 +33,14 @@ public:
     }
 };
 
+// Whether the run is the test suite's smoke run ("--smoke", last on the line), which is then taken off the
+// arguments Google Benchmark reads.
+inline bool takeSmokeFlag(int& argc, char** argv) {
+    const bool smoke = argc > 1 && std::string(argv[argc - 1]) == "--smoke";
+    if (smoke) --argc;
+    return smoke;
+}
+
 inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
