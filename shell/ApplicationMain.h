@@ -39,7 +39,8 @@ public:
     // Ends the program once its first frame is presented, writing that moment (steady clock, ns) on
     // standard output: what bench/startup_bench times. Set by QV_EXIT_AFTER_FIRST_FRAME.
     static void exitAfterFirstFrame();
-    // Makes the default asset library and registers it, once per process.
+    // Makes the default asset library and registers it, unless one is registered already, and delivers its
+    // loads at the start of every frame of the application.
     static void initAssets();
 
     // The process entry's top-level guard: runs `body`, and for an error that escapes it shows the
