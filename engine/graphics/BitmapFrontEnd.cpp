@@ -170,6 +170,7 @@ void BitmapFrontEnd::removeIfNoUse(const std::shared_ptr<FeGraphic>& graphic) {
 }
 
 void BitmapFrontEnd::clearCache() {
+    _blanks.clear();
     if (_cache == nullptr) _cache = std::make_unique<std::map<std::string, std::shared_ptr<FeGraphic>>>();
     for (const std::string& key : snapshotKeys()) {
         std::shared_ptr<FeGraphic> graphic = get(key);
@@ -184,6 +185,30 @@ void BitmapFrontEnd::clearUnused() {
             graphic->get_destroyOnNoUse())
             removeByKey(key);
     }
+}
+
+void BitmapFrontEnd::stockBlank(int32_t Width, int32_t Height, uint32_t Color,
+                                const std::shared_ptr<platform::BitmapData>& Blank) {
+    if (Blank == nullptr || Blank->width != Width || Blank->height != Height) return;
+    _blanks.push_back({Width, Height, Color, Blank});
+}
+
+std::shared_ptr<platform::BitmapData> BitmapFrontEnd::takeBlank(int32_t Width, int32_t Height,
+                                                                uint32_t Color) {
+    for (auto it = _blanks.begin(); it != _blanks.end(); ++it) {
+        if (it->width != Width || it->height != Height || it->color != Color) continue;
+        std::shared_ptr<platform::BitmapData> blank = std::move(it->bitmap);
+        _blanks.erase(it);
+        return blank;
+    }
+    return nullptr;
+}
+
+std::size_t BitmapFrontEnd::stockedBlanks(int32_t Width, int32_t Height, uint32_t Color) const {
+    std::size_t n = 0;
+    for (const StockedBlank& blank : _blanks)
+        n += blank.width == Width && blank.height == Height && blank.color == Color ? 1 : 0;
+    return n;
 }
 
 int32_t BitmapFrontEnd::get_maxTextureSize() {

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/FeGraphicSource.h"
 
@@ -49,6 +51,16 @@ public:
     virtual void removeIfNoUse(const std::shared_ptr<FeGraphic>& graphic);
     virtual void clearCache();
     virtual void clearUnused();
+    // A picture of one colour made ahead, off the frame (while the screen before played), which the next
+    // picture of its size and colour that `create` makes, shared or unique, takes instead of filling as
+    // much fresh memory on a frame; each is taken once. The state switch drops what none took, with the
+    // graphics it does not keep.
+    virtual void stockBlank(int32_t Width, int32_t Height, uint32_t Color,
+                            const std::shared_ptr<platform::BitmapData>& Blank);
+    // Takes a stocked picture of that size and colour out of the stock; none when there is none.
+    virtual std::shared_ptr<platform::BitmapData> takeBlank(int32_t Width, int32_t Height, uint32_t Color);
+    // How many stocked pictures of that size and colour wait to be taken.
+    virtual std::size_t stockedBlanks(int32_t Width, int32_t Height, uint32_t Color) const;
     virtual int32_t get_maxTextureSize();
     virtual std::shared_ptr<FeFrame> get_whitePixel();
 
@@ -59,6 +71,12 @@ protected:
     std::shared_ptr<FeFrame> _whitePixel;
 
 private:
+    struct StockedBlank {
+        int32_t width, height;
+        uint32_t color;
+        std::shared_ptr<platform::BitmapData> bitmap;
+    };
+    std::vector<StockedBlank> _blanks;
     std::vector<std::string> snapshotKeys() const;
 };
 

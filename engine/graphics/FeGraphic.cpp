@@ -160,8 +160,10 @@ std::shared_ptr<FeGraphic> FeGraphic::fromRectangle(int32_t Width, int32_t Heigh
                                                     bool Unique, const std::string& Key) {
     std::string key = graphicCache().generateKey(rectangleKey(Width, Height, Color), Key, Unique);
     if (auto found = graphicCache().get(key)) return found;
-    auto bitmap =
-        std::make_shared<platform::BitmapData>(std::max(Width, 0), std::max(Height, 0), true, Color);
+    // One made ahead costs the frame nothing; a fresh one fills as much memory, all of it new at first.
+    auto bitmap = graphicCache().takeBlank(std::max(Width, 0), std::max(Height, 0), Color);
+    if (bitmap == nullptr)
+        bitmap = std::make_shared<platform::BitmapData>(std::max(Width, 0), std::max(Height, 0), true, Color);
     return createGraphic(bitmap, key);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/math/FePoint.h"
 #include "engine/math/FeRect.h"
+#include "platform/drawing/BitmapData.h"
 #include "tests/engine/graphics/GraphicsFixture.h"
 
 namespace {
@@ -108,6 +109,39 @@ TEST_F(BitmapFrontEndTest, ClearUnusedAndRemoveIfNoUseRespectTheirRules) {
     negative->set_useCount(-1);
     cache().removeIfNoUse(negative);
     EXPECT_EQ(cache().get("4x4:0"), negative);
+}
+
+// A picture of one colour made ahead is what the next rectangle of its size and colour is made of, shared
+// or unique, once each; another size or colour, or a rectangle already in the cache, leaves it in stock,
+// and the next clearing of the cache (a state switch) drops it.
+TEST_F(BitmapFrontEndTest, StockedBlanksAreTakenOnceEachByRectanglesOfTheirSizeAndColour) {
+    const uint32_t clear = 0x00FFFFFFu;
+    auto ahead = [] { return std::make_shared<platform::BitmapData>(8, 6, true, 0x00FFFFFFu); };
+    auto first = ahead(), second = ahead(), third = ahead();
+    cache().stockBlank(8, 6, clear, first);
+    cache().stockBlank(8, 6, clear, second);
+    cache().stockBlank(8, 6, clear, third);
+    // Not its size: refused.
+    cache().stockBlank(8, 7, clear, ahead());
+    EXPECT_EQ(cache().stockedBlanks(8, 6, clear), 3u);
+    EXPECT_EQ(cache().stockedBlanks(8, 7, clear), 0u);
+
+    EXPECT_NE(FeGraphic::fromRectangle(8, 6, 0x00000000u)->bitmap, first) << "another colour";
+    EXPECT_NE(FeGraphic::fromRectangle(6, 8, clear)->bitmap, first) << "another size";
+    auto shared = FeGraphic::fromRectangle(8, 6, clear);
+    EXPECT_EQ(shared->bitmap, first);
+    EXPECT_EQ(shared->key, "8x6:16777215");
+    EXPECT_EQ(FeGraphic::fromRectangle(8, 6, clear), shared) << "found in the cache, the stock untouched";
+    auto unique = FeGraphic::fromRectangle(8, 6, clear, true);
+    EXPECT_EQ(unique->bitmap, second);
+    EXPECT_EQ(unique->key, "8x6:167772150");
+    EXPECT_EQ(cache().stockedBlanks(8, 6, clear), 1u);
+
+    cache().clearCache();
+    EXPECT_EQ(cache().stockedBlanks(8, 6, clear), 0u);
+    auto fresh = FeGraphic::fromRectangle(8, 6, clear, true);
+    EXPECT_NE(fresh->bitmap, third);
+    EXPECT_EQ(fresh->bitmap->getPixel32(7, 5), third->getPixel32(7, 5));
 }
 
 TEST_F(BitmapFrontEndTest, WhitePixelIsMadeOnceAndSurvivesClearing) {
