@@ -1,7 +1,11 @@
 #include "platform/process/ProcessHeap.h"
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #include <sys/mman.h>
@@ -9,6 +13,68 @@
 #endif
 
 namespace platform {
+
+#ifdef __GLIBC__
+namespace {
+
+// Blocks larger than this are mapped apart from the heap and unmapped when freed (the threshold
+// reserveForLargePictures sets, less a margin): warming is done in blocks that stay in it.
+constexpr std::size_t kWarmBlock = std::size_t{16} << 20;
+
+struct HeapWarmer {
+    std::mutex mutex;
+    std::thread thread;
+    std::atomic<bool> busy{false};
+    ~HeapWarmer() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+HeapWarmer& heapWarmer() {
+    static HeapWarmer warmer;
+    return warmer;
+}
+
+} // namespace
+#endif
+
+void ProcessHeap::warm(std::size_t bytes) {
+#ifdef __GLIBC__
+    HeapWarmer& warmer = heapWarmer();
+    std::lock_guard<std::mutex> lock(warmer.mutex);
+    if (bytes == 0 || warmer.busy.load(std::memory_order_acquire)) return;
+    if (warmer.thread.joinable()) warmer.thread.join();
+    // Taken here, so that they come from the heap this thread's own blocks come from (each thread of the
+    // C library takes its blocks from a heap of its own); the pages are first touched over there.
+    std::vector<void*> blocks;
+    for (std::size_t left = bytes; left > 0;) {
+        const std::size_t size = left < kWarmBlock ? left : kWarmBlock;
+        void* block = std::malloc(size);
+        if (block == nullptr) break;
+        blocks.push_back(block);
+        left -= size;
+    }
+    if (blocks.empty()) return;
+    warmer.busy.store(true, std::memory_order_release);
+    warmer.thread = std::thread([blocks, bytes, &warmer] {
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        std::size_t left = bytes;
+        for (void* block : blocks) {
+            const std::size_t size = left < kWarmBlock ? left : kWarmBlock;
+            auto* at = static_cast<volatile unsigned char*>(block);
+            for (std::size_t offset = 0; offset < size; offset += page)
+                at[offset] = 0;
+            left -= size;
+        }
+        // Back to the heap they came from, whose later blocks find the pages given.
+        for (void* block : blocks)
+            std::free(block);
+        warmer.busy.store(false, std::memory_order_release);
+    });
+#else
+    (void)bytes;
+#endif
+}
 
 void ProcessHeap::reserveForLargePictures() {
 #ifdef __GLIBC__

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 namespace platform {
 
@@ -13,6 +14,13 @@ public:
     // in startup_first_frame_vs_100ms (startup_bench) and in the page faults of `startup_bench --phases`.
     // Call it once, first thing; where the C library offers no such settings it does nothing.
     static void reserveForLargePictures();
+
+    // Faults in, on a thread of its own, the next `bytes` of the heap that the calling thread's blocks come
+    // from, so that the frames that take them next (a screen's first frames: the layer of the frame's size,
+    // the copies made of large pictures) find pages the system has already given and zeroed, instead of
+    // stopping for each. The room stays in the heap once freed. A warming still under way makes a second
+    // call do nothing; where the C library offers no such heap it does nothing.
+    static void warm(std::size_t bytes);
 };
 
 } // namespace platform
