@@ -44,7 +44,7 @@ AIAim::AIAim(uint32_t teamColour_, PlayState* match)
       teamColour(teamColour_), playState(observe(match)) {
     registerAIAimFields();
     makeGraphic(FeG::width - 2 * static_cast<int32_t>(x), FeG::height - 2 * static_cast<int32_t>(y),
-                0x00FFFFFFu);
+                CANVAS_COLOUR);
     simBall = std::make_shared<Ball>(0, 0);
     // The prediction's ball plays no bump sounds and breaks no walls of the real court.
     simBall->simulated = true;

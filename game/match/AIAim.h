@@ -27,6 +27,8 @@ public:
     // The match, reached through the current state; the simulator never keeps it alive.
     std::weak_ptr<PlayState> playState;
     bool showDebug = false;
+    // The canvas: clear, over the court inside the match's margins, one shared by every simulator.
+    static constexpr uint32_t CANVAS_COLOUR = 0x00FFFFFFu;
 
     void destroy() override;
 

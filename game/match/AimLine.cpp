@@ -21,10 +21,10 @@ AimLine::AimLine(uint32_t teamColour_, PlayState* match)
     : feather::FeSprite(stateOr(match) != nullptr ? stateOr(match)->marginX : 0,
                         stateOr(match) != nullptr ? stateOr(match)->marginY : 0),
       teamColour(teamColour_) {
-    radius = static_cast<int32_t>(std::floor(feather::FeG::width * 0.25 + 0.5));
+    radius = radiusFor(feather::FeG::width);
     // Each line draws on a canvas of its own: with a shared one, two birds charging at once would each
     // show the other's dots and clear them.
-    makeGraphic(2 * radius, 2 * radius, 0x00FFFFFFu, true);
+    makeGraphic(2 * radius, 2 * radius, CANVAS_COLOUR, true);
     set_visible(false);
     lineStyle.color = teamColour;
     lineStyle.thickness = 3;
@@ -32,6 +32,10 @@ AimLine::AimLine(uint32_t teamColour_, PlayState* match)
 }
 
 AimLine::~AimLine() = default;
+
+int32_t AimLine::radiusFor(int32_t gameWidth) {
+    return static_cast<int32_t>(std::floor(gameWidth * 0.25 + 0.5));
+}
 
 void AimLine::enable() {
     set_visible(true);

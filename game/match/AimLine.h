@@ -22,6 +22,10 @@ public:
     feather::LineStyle lineStyle;
     std::shared_ptr<Ball> simBall;
     int32_t radius = 0;
+    // The canvas: a square of twice the radius, clear, made for each line alone.
+    static constexpr uint32_t CANVAS_COLOUR = 0x00FFFFFFu;
+    // A quarter of the game area's width, to the nearest pixel.
+    static int32_t radiusFor(int32_t gameWidth);
 
     virtual void disable();
     virtual void enable();

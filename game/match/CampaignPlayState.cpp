@@ -64,13 +64,17 @@ CampaignBot CampaignBot::fromJson(const Json& entry, const std::string& source) 
     Json checked = Json::object();
     for (auto it = entry.begin(); it != entry.end(); ++it)
         if (hasExpectedType(it.key(), it.value())) checked[it.key()] = it.value();
-    if (checked.contains("birdGraphic")) {
-        bot.birdGraphic = checked["birdGraphic"].get<std::string>();
-        bot.birdGraphicMissing.clear();
-    }
-    if (checked.contains("legGraphic")) bot.legGraphic = checked["legGraphic"].get<std::string>();
+    bot.birdGraphic = pictureName(checked, "birdGraphic");
+    if (checked.contains("birdGraphic")) bot.birdGraphicMissing.clear();
+    bot.legGraphic = pictureName(checked, "legGraphic");
     bot.data = BirdStats::fromJson(checked, source);
     return bot;
+}
+
+std::string CampaignBot::pictureName(const Json& entry, const char* key) {
+    if (!entry.is_object()) return "null";
+    const auto it = entry.find(key);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string("null");
 }
 
 CampaignPlayState::CampaignPlayState(std::optional<std::string> campaignPath_, int32_t levelIndex_)
@@ -192,12 +196,10 @@ int32_t CampaignPlayState::addPlayers(double delay) {
                     })
             ->bindTo(shared_from_this());
     }
-    // The file's own count, of which only the first MAX_BOTS were read.
-    const bool listed = botsData.is_object() && botsData.contains("bots") && botsData["bots"].is_array();
-    const std::size_t botCount = listed ? botsData["bots"].size() : bots.size();
+    const std::size_t botCount = botsInFile();
     // With two people or more every bot of the file enters twice, in the file's order each time.
     const std::size_t wanted = botCount * (h >= 2 ? 2 : 1);
-    const std::size_t entering = std::min<std::size_t>(wanted, MAX_BOTS);
+    const std::size_t entering = botsEntering(botCount, h);
     if (wanted > entering)
         warn("Career opponent \"" + campaignPath + "\": " + std::to_string(wanted - entering) +
              " computer birds ignored, a match takes at most " + std::to_string(MAX_BOTS));
@@ -216,14 +218,74 @@ int32_t CampaignPlayState::addPlayers(double delay) {
     return k;
 }
 
+std::size_t CampaignPlayState::botsInFile() const {
+    // The file's own count, of which only the first MAX_BOTS were read.
+    const bool listed = botsData.is_object() && botsData.contains("bots") && botsData["bots"].is_array();
+    return listed ? botsData["bots"].size() : bots.size();
+}
+
+std::size_t CampaignPlayState::botsEntering(std::size_t botCount, int32_t humans) {
+    return std::min<std::size_t>(botCount * (humans >= 2 ? 2 : 1), MAX_BOTS);
+}
+
+namespace {
+
+int32_t enabledSlots() {
+    int32_t n = 0;
+    for (const PlayerSlot& slot : Reg::playersData)
+        n += slot.enabled ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+std::vector<NextScreenAssets::Blank> CampaignPlayState::blankPicturesMadeAhead() const {
+    const int32_t humans = enabledSlots();
+    const std::size_t entering = botsEntering(botsInFile(), humans);
+    std::vector<NextScreenAssets::Blank> blanks = openingBlankPictures(false);
+    for (const auto& blank : entryBlankPictures(static_cast<std::size_t>(humans) + entering, entering > 0))
+        blanks.push_back(blank);
+    return blanks;
+}
+
+BirdGraphics CampaignPlayState::graphicsOf(const std::string& birdGraphic, const std::string& legGraphic) {
+    BirdGraphics graphics;
+    graphics.bird = "assets/campaignImages/" + birdGraphic;
+    graphics.leg = "assets/campaignImages/" + legGraphic;
+    graphics.trail = "assets/images/trail_pink0.png";
+    graphics.trailSmall = "assets/images/trail_small_pink0.png";
+    return graphics;
+}
+
+CampaignPlayState::Entry CampaignPlayState::entryAhead(const std::string& folder) {
+    Entry entry;
+    entry.pictures = entryPictures(false);
+    std::string error;
+    const Json data = readCampaignData(platform::Assets::getText(folder + "data.json"), folder, error);
+    std::size_t botCount = 0;
+    if (error.empty()) {
+        const Json& list = data["bots"];
+        botCount = list.size();
+        // Only the bots a match reads.
+        for (std::size_t i = 0; i < botCount && i < static_cast<std::size_t>(MAX_BOTS); ++i)
+            addPictures(graphicsOf(CampaignBot::pictureName(list[i], "birdGraphic"),
+                                   CampaignBot::pictureName(list[i], "legGraphic")),
+                        entry.pictures);
+    }
+    const int32_t humans = enabledSlots();
+    const std::size_t entering = botsEntering(botCount, humans);
+    const std::size_t birds = static_cast<std::size_t>(humans) + entering;
+    entry.blanks = openingBlankPictures(false);
+    for (const auto& blank : entryBlankPictures(birds, entering > 0))
+        entry.blanks.push_back(blank);
+    entry.heapBytes = openingHeapBytes(birds);
+    return entry;
+}
+
 std::shared_ptr<AIPlayer> CampaignPlayState::addCampaignBot(const feather::FePoint& position,
                                                             const CampaignBot& bot) {
     const double x = position.x, y = position.y;
-    BirdGraphics graphics;
-    graphics.bird = "assets/campaignImages/" + bot.birdGraphic;
-    graphics.leg = "assets/campaignImages/" + bot.legGraphic;
-    graphics.trail = "assets/images/trail_pink0.png";
-    graphics.trailSmall = "assets/images/trail_small_pink0.png";
+    BirdGraphics graphics = graphicsOf(bot.birdGraphic, bot.legGraphic);
     graphics.birdMissing = bot.birdGraphicMissing;
     auto bird = Player::create<AIPlayer>(x, y, Team::PINK, Reg::pink, graphics, this, bot.data);
     bird->map = aiMap;

@@ -32,6 +32,8 @@ struct CampaignBot {
     // Reads an entry once: a value of the wrong kind (text for a number, a fraction for a rating)
     // reads as missing. `source` names the entry where a value out of its range is logged.
     static CampaignBot fromJson(const nlohmann::ordered_json& entry, const std::string& source = "");
+    // The file name an entry gives under `key` ("birdGraphic", "legGraphic"): "null" where it gives no text.
+    static std::string pictureName(const nlohmann::ordered_json& entry, const char* key);
 };
 
 // The career match: the human players, all yellow, against the computer birds of one career opponent,
@@ -72,6 +74,24 @@ public:
     virtual void parseCampaignData();
     virtual std::shared_ptr<AIPlayer> addCampaignBot(const feather::FePoint& position,
                                                      const CampaignBot& bot);
+    std::vector<NextScreenAssets::Blank> blankPicturesMadeAhead() const override;
+
+    // The pictures a computer bird of the opponent loads, from the file names its entry gives.
+    static BirdGraphics graphicsOf(const std::string& birdGraphic, const std::string& legGraphic);
+    // How many computer birds enter for a file of `botCount` bots with `humans` players: each bot, twice
+    // with two players or more, MAX_BOTS at most.
+    static std::size_t botsEntering(std::size_t botCount, int32_t humans);
+    // What a match against the opponent in `folder` ("…/" at the end) reads and makes as its birds come in,
+    // with the player slots as they are now: read and made ahead by its versus intro.
+    struct Entry {
+        // The players' birds' and the opponent's, each once.
+        std::vector<std::string> pictures;
+        // With those the match makes as it opens.
+        std::vector<NextScreenAssets::Blank> blanks;
+        // Memory its first frames and its birds' entries take.
+        std::size_t heapBytes = 0;
+    };
+    static Entry entryAhead(const std::string& folder);
 
     // The description read from a career data file's text: an object with a "bots" list. On failure,
     // `error` says why, naming `folder`.
@@ -86,6 +106,8 @@ public:
     static std::optional<std::string> checkCampaignFolder(const std::string& folder);
 
 private:
+    // How many bots the description lists, read or not.
+    std::size_t botsInFile() const;
     // A refused opponent: its reason on screen until a key or button, then back to the selection.
     // The story's pictures and music, read while the winners' screen shows.
     std::shared_ptr<NextScreenAssets> _montage;

@@ -124,6 +124,13 @@ void EditorState::instructionsOverlay() {
                                     "How do I use the level editor?", self()));
 }
 
+std::vector<NextScreenAssets::Blank> EditorState::blankPicturesMadeAhead() const {
+    std::vector<NextScreenAssets::Blank> blanks = openingBlankPictures(true);
+    for (const auto& blank : slotsEntryBlankPictures())
+        blanks.push_back(blank);
+    return blanks;
+}
+
 std::shared_ptr<Player> EditorState::addPlayer(const PlayerSlot& slot, const feather::FePoint& point) {
     auto bird = PlayState::addPlayer(slot, point);
     if (bird == nullptr) return nullptr;

@@ -53,6 +53,7 @@ public:
     void instructionsOverlay() override;
     void generateNonTileAreas() override;
     std::shared_ptr<Player> addPlayer(const PlayerSlot& slot, const feather::FePoint& point) override;
+    std::vector<NextScreenAssets::Blank> blankPicturesMadeAhead() const override;
     void scoreGoal(uint32_t goalColour, const std::shared_ptr<Item>& item,
                    const std::shared_ptr<Goal>& goal) override;
     void pause() override;

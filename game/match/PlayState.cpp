@@ -119,8 +119,21 @@ std::vector<NextScreenAssets::Blank> PlayState::openingBlankPictures(bool editor
 }
 
 std::vector<NextScreenAssets::Blank> PlayState::blankPicturesOf(const feather::FeState* next) {
-    if (dynamic_cast<const PlayState*>(next) == nullptr) return {};
-    return openingBlankPictures(dynamic_cast<const EditorState*>(next) != nullptr);
+    const auto* match = dynamic_cast<const PlayState*>(next);
+    return match != nullptr ? match->blankPicturesMadeAhead() : std::vector<NextScreenAssets::Blank>{};
+}
+
+std::vector<NextScreenAssets::Blank> PlayState::blankPicturesMadeAhead() const {
+    std::vector<NextScreenAssets::Blank> blanks = openingBlankPictures(false);
+    for (const auto& blank : slotsEntryBlankPictures())
+        blanks.push_back(blank);
+    return blanks;
+}
+
+std::size_t PlayState::openingHeapBytes(std::size_t birds) {
+    const std::size_t frame = static_cast<std::size_t>(std::max(FeG::width, 0)) *
+                              static_cast<std::size_t>(std::max(FeG::height, 0)) * sizeof(std::uint32_t);
+    return 3 * frame + (birds << 20);
 }
 
 void PlayState::create() {

@@ -49,6 +49,7 @@ class Menu;
 struct MenuItemRecord;
 class Player;
 class PongPaddle;
+struct BirdGraphics;
 
 // The state in which a match is played: the court built from an image, the birds entering from the
 // player slots, the ball, goals and scoring, the win and the way out.
@@ -99,8 +100,9 @@ public:
     // The spawner's spins before a ball comes out, kept and run again after each goal; each calls back
     // into this match, so none outlives it.
     ReusedFieldTweens<BallSpawner> ballSpawnSpins;
-    int32_t marginX = 20;
-    int32_t marginY = 20;
+    static constexpr int32_t MARGIN = 20;
+    int32_t marginX = MARGIN;
+    int32_t marginY = MARGIN;
     int32_t headerHeight = 0;
     int32_t wallThickness = 50;
     std::string levelPath;
@@ -143,8 +145,31 @@ public:
     // The transparent pictures of the game area it draws its court's outline (and the editor its guide
     // lines) into, made ahead by the screen that leads to it.
     static std::vector<NextScreenAssets::Blank> openingBlankPictures(bool editor);
-    // Those of them the state `next` makes: none unless it is a match or the court editor.
+    // Those the state `next` makes, from its opening through its birds' entries: none unless it is a match
+    // or the court editor.
     static std::vector<NextScreenAssets::Blank> blankPicturesOf(const feather::FeState* next);
+    // What this match makes of them (blankPicturesOf).
+    virtual std::vector<NextScreenAssets::Blank> blankPicturesMadeAhead() const;
+    // The pictures of one colour its birds make as they come in: each bird's aim line its own canvas,
+    // and with computer birds among them the one canvas their shot predictions share.
+    static std::vector<NextScreenAssets::Blank> entryBlankPictures(std::size_t birds, bool computerBirds);
+    // Those of the birds of the enabled slots.
+    static std::vector<NextScreenAssets::Blank> slotsEntryBlankPictures();
+    // The pictures the birds of the enabled slots load as they come in: read ahead, and kept through the
+    // match, by the screen that leads to it. Without `computerSlots` every slot enters as a human bird,
+    // as the career's players do.
+    static std::vector<std::string> entryPictures(bool computerSlots = true);
+    // The pictures of a human bird of the type, side and variant, and of a computer bird of the side and
+    // number, as `addPlayer` and `addBot` load them.
+    static BirdGraphics playerGraphics(const std::string& birdType, Team team, int32_t assetID);
+    static BirdGraphics botGraphics(Team team, int32_t n);
+    // Adds the bird's pictures to `pictures`, each once.
+    static void addPictures(const BirdGraphics& graphics, std::vector<std::string>& pictures);
+    // The memory a match takes, from its first frames through the entry of `birds` birds, that the process
+    // may not have used yet: about three frames of the game area's size for the frame's layer and the
+    // copies its overlay and court are drawn through, and for each bird a megabyte for its trails, legs,
+    // pictures and the effects its entry makes.
+    static std::size_t openingHeapBytes(std::size_t birds);
     // The outline's picture before the outline is drawn on it.
     static constexpr uint32_t OUTLINE_BACKGROUND = 0x00FFFFFFu;
     virtual void generateLevel();

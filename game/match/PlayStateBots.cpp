@@ -9,13 +9,7 @@ namespace game {
 
 std::shared_ptr<AIPlayer> PlayState::addBot(const feather::FePoint& point, Team team, uint32_t colour,
                                             int32_t n, const BirdStats& data) {
-    const std::string side(toText(team));
-    const std::string number = std::to_string(n);
-    BirdGraphics graphics;
-    graphics.bird = "assets/images/bird" + side + number + ".png";
-    graphics.leg = "assets/images/leg" + side + number + ".png";
-    graphics.trail = "assets/images/trail_" + side + number + ".png";
-    graphics.trailSmall = "assets/images/trail_small_" + side + number + ".png";
+    const BirdGraphics graphics = botGraphics(team, n);
     auto bird = Player::create<AIPlayer>(point.x, point.y, team, colour, graphics, this, data);
     bird->map = aiMap;
     bird->preparePathFinding();

@@ -8,6 +8,8 @@
 #include "engine/core/base/FeG.h"
 #include "engine/math/FePoint.h"
 #include "engine/tweens/FeTimer.h"
+#include "game/match/AIAim.h"
+#include "game/match/AimLine.h"
 #include "game/match/Goal.h"
 #include "game/match/Item.h"
 #include "game/match/MatchLog.h"
@@ -105,24 +107,90 @@ void PlayState::prepareForBird(Player& bird, uint32_t colour, bool pathFinding) 
     }
 }
 
-std::shared_ptr<Player> PlayState::addPlayer(const PlayerSlot& slot, const feather::FePoint& point) {
-    std::string birdType = slot.birdType;
-    if (!isPlainName(birdType)) {
-        MatchLog::warn("The bird type \"" + birdType + "\" is no folder name under assets/birds/; using \"" +
-                       Reg::birdTypes.front() + "\" instead");
-        birdType = Reg::birdTypes.front();
-    }
-    const BirdStats data = parseBirdData("assets/birds/" + birdType + "/data.json");
-    const uint32_t colour = slot.teamColour.value_or(0);
-    const Team team = slot.teamColour && colour == Reg::yellow ? Team::YELLOW : Team::PINK;
-    const std::string side(toText(team));
-    const std::string variant = std::to_string(slot.assetID);
+namespace {
 
+// The slot's bird type, or the first when it names no plain folder.
+std::string birdTypeOf(const PlayerSlot& slot) {
+    return isPlainName(slot.birdType) ? slot.birdType : Reg::birdTypes.front();
+}
+
+Team teamOf(const PlayerSlot& slot) {
+    return slot.teamColour && *slot.teamColour == Reg::yellow ? Team::YELLOW : Team::PINK;
+}
+
+} // namespace
+
+BirdGraphics PlayState::playerGraphics(const std::string& birdType, Team team, int32_t assetID) {
+    const std::string side(toText(team));
+    const std::string variant = std::to_string(assetID);
     BirdGraphics graphics;
     graphics.bird = "assets/birds/" + birdType + "/bird" + side + variant + ".png";
     graphics.leg = "assets/birds/" + birdType + "/leg" + side + ".png";
     graphics.trail = "assets/images/trail_" + side + variant + ".png";
     graphics.trailSmall = "assets/images/trail_small_" + side + variant + ".png";
+    return graphics;
+}
+
+BirdGraphics PlayState::botGraphics(Team team, int32_t n) {
+    const std::string side(toText(team));
+    const std::string number = std::to_string(n);
+    BirdGraphics graphics;
+    graphics.bird = "assets/images/bird" + side + number + ".png";
+    graphics.leg = "assets/images/leg" + side + number + ".png";
+    graphics.trail = "assets/images/trail_" + side + number + ".png";
+    graphics.trailSmall = "assets/images/trail_small_" + side + number + ".png";
+    return graphics;
+}
+
+void PlayState::addPictures(const BirdGraphics& graphics, std::vector<std::string>& pictures) {
+    for (const std::string* id : {&graphics.bird, &graphics.leg, &graphics.trail, &graphics.trailSmall})
+        if (std::find(pictures.begin(), pictures.end(), *id) == pictures.end()) pictures.push_back(*id);
+}
+
+std::vector<std::string> PlayState::entryPictures(bool computerSlots) {
+    std::vector<std::string> pictures;
+    for (const PlayerSlot& slot : Reg::playersData) {
+        if (!slot.enabled) continue;
+        const bool yellow = slot.teamName == Team::YELLOW;
+        if (computerSlots && slot.controller == Controller::AI)
+            addPictures(botGraphics(yellow ? Team::YELLOW : Team::PINK, 0), pictures);
+        else
+            addPictures(playerGraphics(birdTypeOf(slot), teamOf(slot), slot.assetID), pictures);
+    }
+    return pictures;
+}
+
+std::vector<NextScreenAssets::Blank> PlayState::entryBlankPictures(std::size_t birds, bool computerBirds) {
+    std::vector<NextScreenAssets::Blank> blanks;
+    const int32_t side = 2 * AimLine::radiusFor(FeG::width);
+    for (std::size_t i = 0; i < birds; ++i)
+        blanks.push_back({side, side, AimLine::CANVAS_COLOUR, true});
+    if (computerBirds)
+        blanks.push_back({FeG::width - 2 * MARGIN, FeG::height - 2 * MARGIN, AIAim::CANVAS_COLOUR});
+    return blanks;
+}
+
+std::vector<NextScreenAssets::Blank> PlayState::slotsEntryBlankPictures() {
+    std::size_t birds = 0;
+    bool computerBirds = false;
+    for (const PlayerSlot& slot : Reg::playersData) {
+        if (!slot.enabled) continue;
+        ++birds;
+        computerBirds = computerBirds || slot.controller == Controller::AI;
+    }
+    return entryBlankPictures(birds, computerBirds);
+}
+
+std::shared_ptr<Player> PlayState::addPlayer(const PlayerSlot& slot, const feather::FePoint& point) {
+    if (!isPlainName(slot.birdType))
+        MatchLog::warn("The bird type \"" + slot.birdType +
+                       "\" is no folder name under assets/birds/; using \"" + Reg::birdTypes.front() +
+                       "\" instead");
+    const std::string birdType = birdTypeOf(slot);
+    const BirdStats data = parseBirdData("assets/birds/" + birdType + "/data.json");
+    const uint32_t colour = slot.teamColour.value_or(0);
+    const Team team = teamOf(slot);
+    const BirdGraphics graphics = playerGraphics(birdType, team, slot.assetID);
 
     auto bird = Player::create(point.x, point.y, team, colour, std::optional<Controller>(slot.controller),
                                graphics, this, data);

@@ -80,6 +80,9 @@ public:
     static nlohmann::ordered_json freshLocks(std::int32_t opponentCount);
     // An opponent's name from its description, or nothing when it cannot be read.
     static std::string opponentName(const std::string& folder);
+
+protected:
+    bool choosesCourts() const override { return false; }
 };
 
 } // namespace game

@@ -162,8 +162,11 @@ void CampaignVsState::create() {
     add(birdLeft);
     add(birdRight);
 
+    // With what its birds read and make as they come in, one after another from a second into play.
+    CampaignPlayState::Entry entry = CampaignPlayState::entryAhead(campaignPath);
     match = std::make_shared<NextScreenAssets>(PlayState::openingPictures(false), PlayState::openingSounds(),
-                                               PlayState::openingBlankPictures(false));
+                                               std::move(entry.blanks), std::move(entry.pictures),
+                                               entry.heapBytes);
     match->start();
 }
 

@@ -92,8 +92,19 @@ void LevelSelectState::create() {
     std::vector<std::string> pictures = PlayState::openingPictures(false);
     for (const std::string& id : PlayState::openingPictures(true))
         if (std::find(pictures.begin(), pictures.end(), id) == pictures.end()) pictures.push_back(id);
+    std::vector<NextScreenAssets::Blank> blanks = PlayState::openingBlankPictures(true);
+    std::vector<std::string> birdPictures;
+    std::size_t heapBytes = 0;
+    if (choosesCourts()) {
+        // The birds of the slots come in on either, each making its aim line's canvas, and the first
+        // frames take fresh memory the size of a few frames.
+        for (const auto& blank : PlayState::slotsEntryBlankPictures())
+            blanks.push_back(blank);
+        birdPictures = PlayState::entryPictures();
+        heapBytes = PlayState::openingHeapBytes(Reg::playersData.size());
+    }
     nextScreen = std::make_shared<NextScreenAssets>(std::move(pictures), PlayState::openingSounds(),
-                                                    PlayState::openingBlankPictures(true));
+                                                    std::move(blanks), std::move(birdPictures), heapBytes);
     nextScreen->start();
 
     loadLevels();

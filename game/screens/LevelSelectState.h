@@ -93,6 +93,9 @@ public:
     virtual std::pair<std::int32_t, std::int32_t> boxesInView() const;
 
 protected:
+    // Whether an entry chosen here opens a match or the court editor (the career's opponents open their
+    // versus intro first, which reads what its match needs).
+    virtual bool choosesCourts() const { return true; }
     // The court names of a folder, as it lists them.
     static std::vector<std::string> courtNames(const std::string& folder);
     // Appends a box to `boxes`; the boxes are drawn where the first of them was added.

@@ -10,6 +10,7 @@
 #include "platform/files/AssetType.h"
 #include "platform/files/Assets.h"
 #include "platform/files/PictureLoad.h"
+#include "platform/process/ProcessHeap.h"
 #include "platform/sound/Sound.h"
 
 namespace game {
@@ -17,12 +18,18 @@ namespace game {
 using feather::FeG;
 
 NextScreenAssets::NextScreenAssets(std::vector<std::string> pictures, std::vector<std::string> sounds,
-                                   std::vector<Blank> blanks)
-    : _pictures(std::move(pictures)), _sounds(std::move(sounds)), _blanks(std::move(blanks)) {}
+                                   std::vector<Blank> blanks, std::vector<std::string> keptPictures,
+                                   std::size_t heapBytes)
+    : _pictures(std::move(pictures)), _sounds(std::move(sounds)), _blanks(std::move(blanks)),
+      _keptPictures(std::move(keptPictures)), _heapBytes(heapBytes) {
+    for (const std::string& id : _keptPictures)
+        if (std::find(_pictures.begin(), _pictures.end(), id) == _pictures.end()) _pictures.push_back(id);
+}
 
 void NextScreenAssets::start() {
     if (_started) return;
     _started = true;
+    if (_heapBytes > 0) platform::ProcessHeap::warm(_heapBytes);
     for (const Blank& blank : _blanks)
         _blankLoads.push_back(platform::PictureLoad::blank(blank.width, blank.height, blank.colour));
     std::weak_ptr<NextScreenAssets> weak = weak_from_this();
@@ -42,7 +49,9 @@ void NextScreenAssets::start() {
     auto library = platform::Assets::getLibrary("default");
     if (!library) return;
     for (const std::string& id : _pictures) {
+        // One the library does not list would load nothing on the next screen either.
         if (!library->exists(id, platform::AssetType::IMAGE)) continue;
+        _asked.push_back(id);
         library->loadBitmapData(id, [weak, id](std::shared_ptr<platform::BitmapData> bitmap) {
             if (auto self = weak.lock()) self->arrived(id, bitmap);
         });
@@ -61,32 +70,44 @@ void NextScreenAssets::arrived(const std::string& id, const std::shared_ptr<plat
 }
 
 bool NextScreenAssets::ready() const {
-    if (!FeG::bitmap || _soundsArrived < _sounds.size()) return false;
+    if (!_started || !FeG::bitmap || _soundsArrived < _sounds.size()) return false;
     if (_blankLoads.size() < _blanks.size()) return false;
     for (const auto& load : _blankLoads)
         if (!load->done()) return false;
-    return std::all_of(_pictures.begin(), _pictures.end(),
+    return std::all_of(_asked.begin(), _asked.end(),
                        [](const std::string& id) { return FeG::bitmap->checkCache(id); });
 }
 
 void NextScreenAssets::release(const std::vector<Blank>& used) {
     if (!_released && FeG::bitmap) {
+        // Each one the next screen makes takes one made here.
+        std::vector<bool> taken(used.size(), false);
         for (std::size_t i = 0; i < _blankLoads.size(); ++i) {
             const Blank& blank = _blanks[i];
-            if (std::none_of(used.begin(), used.end(), [&blank](const Blank& b) {
-                    return b.width == blank.width && b.height == blank.height && b.colour == blank.colour;
-                }))
+            std::size_t u = 0;
+            while (u < used.size() && (taken[u] || !(used[u] == blank)))
+                ++u;
+            if (u == used.size()) continue;
+            taken[u] = true;
+            auto picture = _blankLoads[i]->picture();
+            if (!picture) continue;
+            if (blank.unique) {
+                FeG::bitmap->stockBlank(blank.width, blank.height, blank.colour, picture);
                 continue;
+            }
             const std::string key = feather::FeGraphic::rectangleKey(blank.width, blank.height, blank.colour);
             // What makeGraphic would have made under that key: the bitmap as it is, shared.
-            if (auto picture = _blankLoads[i]->picture(); picture && !FeG::bitmap->checkCache(key))
-                FeG::bitmap->add(picture, false, key);
+            if (!FeG::bitmap->checkCache(key)) FeG::bitmap->add(picture, false, key);
         }
     }
     _blankLoads.clear();
     _released = true;
-    for (const auto& graphic : _kept)
+    for (const auto& graphic : _kept) {
         graphic->persist = feather::FeGraphic::defaultPersist;
+        // Until the state switch after the next screen, used or not.
+        if (std::find(_keptPictures.begin(), _keptPictures.end(), graphic->key) != _keptPictures.end())
+            graphic->set_destroyOnNoUse(false);
+    }
     _kept.clear();
 }
 

@@ -20,32 +20,44 @@ namespace game {
 // on the asset library's worker and enter the graphic cache under their asset ids, kept through the one
 // state switch into the next screen; sounds (and music) are decoded there too and enter the asset
 // registry's cache, which state switches keep.
-// Pictures of one colour that the next screen makes (makeGraphic, shared) and then draws on are made on the
+// Pictures of one colour that the next screen makes (makeGraphic) and then draws on are made on the
 // picture loading thread: filling fresh memory with one the size of the screen would hold the frame the
-// next screen opens on. Each enters the graphic cache as that screen's own call would have made it, as the
-// state switch clears the cache, if it was made by then.
+// next screen opens on, or the frame a bird of it comes in on. A shared one enters the graphic cache as
+// that screen's own call would have made it, as the state switch clears the cache; a unique one waits in
+// the cache's stock for the call that makes one of its size and colour; each only if it was made by then.
+// The next screen's first frames also take memory the process has not used yet (the layer of the frame's
+// size, copies of large pictures): its pages are faulted in ahead, on a thread of their own.
 // Held by the screen that prepares; whatever arrives after that screen is gone is dropped.
 class NextScreenAssets : public std::enable_shared_from_this<NextScreenAssets> {
 public:
-    // A shared picture of one colour, as makeGraphic(width, height, colour) makes it.
+    // A picture of one colour, as makeGraphic(width, height, colour, unique) makes it.
     struct Blank {
         std::int32_t width, height;
         std::uint32_t colour;
+        bool unique = false;
+        bool operator==(const Blank&) const = default;
     };
 
+    // `keptPictures` are read as `pictures` are, and stay in the graphic cache through the whole next
+    // screen instead of leaving it when their last user lets go: what the next screen loads again and
+    // again as it goes (a bird's sheet, read first to measure it and then as the bird's own copy, for
+    // each bird that comes in). `heapBytes`: memory the next screen takes from its first frame on that the
+    // process may not have used yet, faulted in ahead.
     NextScreenAssets(std::vector<std::string> pictures, std::vector<std::string> sounds,
-                     std::vector<Blank> blanks = {});
+                     std::vector<Blank> blanks = {}, std::vector<std::string> keptPictures = {},
+                     std::size_t heapBytes = 0);
     NextScreenAssets(const NextScreenAssets&) = delete;
     NextScreenAssets& operator=(const NextScreenAssets&) = delete;
 
     // Asks for every picture, reads every sound and makes every blank picture; once.
     void start();
-    // Whether every picture is in the graphic cache, every blank picture made and every sound decoded.
+    // Whether every picture the asset library lists is in the graphic cache, every blank picture made and
+    // every sound decoded.
     bool ready() const;
     // Called by the preparing screen as it goes, after the state switch has cleared the graphic cache:
     // the pictures stay for the next screen and go with it, as pictures it had loaded itself do, and of
-    // the blank pictures those among `used` (what the screen that follows makes) that were made by then
-    // enter the cache for it.
+    // the blank pictures those among `used` (what the screen that follows makes, a unique one as often as
+    // it makes it) that were made by then enter the cache, or its stock, for it.
     void release(const std::vector<Blank>& used = {});
     // Called instead when the screen that follows is not the one they were read for: the pictures leave
     // the graphic cache now, as the state switch drops every picture not kept for the whole run.
@@ -57,6 +69,10 @@ private:
     std::vector<std::string> _pictures;
     std::vector<std::string> _sounds;
     std::vector<Blank> _blanks;
+    std::vector<std::string> _keptPictures;
+    // Those of `_pictures` the asset library lists.
+    std::vector<std::string> _asked;
+    std::size_t _heapBytes = 0;
     std::vector<std::shared_ptr<platform::PictureLoad>> _blankLoads;
     std::vector<std::shared_ptr<feather::FeGraphic>> _kept;
     std::size_t _soundsArrived = 0;

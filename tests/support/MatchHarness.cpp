@@ -1,14 +1,22 @@
 #include "tests/support/MatchHarness.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
 #include "engine/core/base/FeStateClass.h"
 #include "engine/core/loop/FeGame.h"
 #include "engine/objects/CameraFrontEnd.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/tile/FeTilemap.h"
+#include "game/match/AIAim.h"
+#include "game/match/AIPlayer.h"
+#include "game/match/AimLine.h"
 #include "game/match/MatchRandom.h"
 #include "game/match/MatchSound.h"
 #include "game/match/MemberAt.h"
 #include "game/screens/HowToPlay.h"
+#include "platform/drawing/BitmapData.h"
 #include "shell/ApplicationMain.h"
 
 namespace qvtest {
@@ -56,6 +64,46 @@ std::shared_ptr<feather::FeSprite> courtOutline(const game::PlayState& court) {
         if (game::memberAt(court, i) == std::static_pointer_cast<feather::FeBasic>(court.map))
             return std::dynamic_pointer_cast<feather::FeSprite>(game::memberAt(court, i + 1));
     return nullptr;
+}
+
+void expectBirdCanvasesMadeBefore(const game::PlayState& match, std::uint64_t before) {
+    // The pixel a canvas of the clear colour holds, as the bitmap keeps it.
+    const std::uint32_t clear = platform::BitmapData(1, 1, true, game::AimLine::CANVAS_COLOUR).pixels()[0];
+    auto expectCanvas = [&](const std::shared_ptr<platform::BitmapData>& canvas, int32_t width,
+                            int32_t height, const std::string& what) {
+        ASSERT_NE(canvas, nullptr) << what;
+        EXPECT_LT(canvas->serial(), before) << what << " was made as the bird came in";
+        EXPECT_EQ(canvas->width, width) << what;
+        EXPECT_EQ(canvas->height, height) << what;
+        const std::uint32_t* pixels = canvas->pixels();
+        EXPECT_TRUE(std::all_of(pixels, pixels + static_cast<std::size_t>(canvas->width) * canvas->height,
+                                [clear](std::uint32_t p) { return p == clear; }))
+            << what << " is not clear throughout";
+    };
+    const int32_t side = 2 * static_cast<int32_t>(std::floor(feather::FeG::width * 0.25 + 0.5));
+    std::set<const platform::BitmapData*> lines;
+    std::shared_ptr<platform::BitmapData> predictions;
+    for (int32_t i = 0; i < match.players->length; ++i) {
+        auto bird = game::memberAt(*match.players, i);
+        ASSERT_NE(bird, nullptr);
+        ASSERT_NE(bird->aimLine, nullptr);
+        const std::string name = "bird " + std::to_string(i) + "'s ";
+        auto line = bird->aimLine->get_pixels();
+        expectCanvas(line, side, side, name + "aim line");
+        EXPECT_FALSE(bird->aimLine->visible) << name << "aim line";
+        EXPECT_TRUE(lines.insert(line.get()).second) << name << "aim line shares its canvas";
+        auto computer = std::dynamic_pointer_cast<game::AIPlayer>(bird);
+        if (!computer) continue;
+        ASSERT_NE(computer->aiAim, nullptr);
+        auto prediction = computer->aiAim->get_pixels();
+        expectCanvas(prediction, feather::FeG::width - 2 * match.marginX,
+                     feather::FeG::height - 2 * match.marginY, name + "shot prediction");
+        EXPECT_FALSE(computer->aiAim->visible) << name << "shot prediction";
+        if (predictions) {
+            EXPECT_EQ(prediction, predictions) << name << "shot prediction has a canvas of its own";
+        }
+        predictions = prediction;
+    }
 }
 
 nlohmann::ordered_json birdData(const std::string& special) {

@@ -57,6 +57,11 @@ template <class T> std::shared_ptr<T> current() {
 // The court's outline: the picture a match draws right after its map; none before the map is built.
 std::shared_ptr<feather::FeSprite> courtOutline(const game::PlayState& court);
 
+// Expects every bird of `match` to draw its aim line, and every computer bird its shot prediction, on a
+// canvas as they make it: of its size, clear throughout, hidden until used, each line's its own and one
+// shared by the predictions; and each canvas made before the picture of serial `before`.
+void expectBirdCanvasesMadeBefore(const game::PlayState& match, std::uint64_t before);
+
 // A bird's description as its file would give it.
 nlohmann::ordered_json birdData(const std::string& special = "boost");
 game::BirdGraphics birdGraphics(bool yellow, int variant = 0);

@@ -1,5 +1,6 @@
 #include "game/screens/CampaignVsState.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/base/FeG.h"
@@ -9,7 +10,10 @@
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/tile/FeTilemap.h"
+#include "game/core/Reg.h"
 #include "game/match/CampaignPlayState.h"
+#include "game/match/MemberAt.h"
+#include "game/match/Player.h"
 #include "game/screens/NextScreenAssets.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/Assets.h"
@@ -101,6 +105,61 @@ TEST_F(VersusIntroTest, TheMatchsPicturesAndSoundsAreMadeWhileTheIntroShowsAndNo
     auto outline = qvtest::courtOutline(*match);
     ASSERT_NE(outline, nullptr);
     EXPECT_LT(outline->get_pixels()->serial(), skippedAt);
+}
+
+// The opponent's birds come in one after another from a second into play, each with its aim line's canvas
+// and a computer bird's shot prediction, and each reading its pictures: all of it is made and read while
+// the intro shows, and no bird's entry makes or reads any of it again.
+TEST_F(VersusIntroTest, WhatTheBirdsComeInWithIsMadeWhileTheIntroShowsAndNotMadeAgain) {
+    const auto slots = game::Reg::playersData;
+    qvtest::MatchHarness::slots({{"yellow", "keyboard"}});
+    // Two computer birds.
+    const std::string opponent = "assets/campaign/3/";
+    intro = h->open(std::make_shared<CampaignVsState>(opponent, 2));
+    const auto entry = game::CampaignPlayState::entryAhead(opponent);
+    ASSERT_EQ(entry.pictures.size(), 8u)
+        << "the player's bird, legs and trails; the two birds' own and their legs "
+           "and trails";
+    auto decoded = [&] {
+        for (const auto& id : entry.pictures)
+            if (!FeG::bitmap->checkCache(id)) return false;
+        return intro->match && intro->match->ready();
+    };
+    h->stepUntilInRealTime(decoded);
+    ASSERT_TRUE(decoded()) << "what the birds come in with was not made while the intro showed";
+    std::vector<std::shared_ptr<feather::FeGraphic>> read;
+    for (const auto& id : entry.pictures)
+        read.push_back(FeG::bitmap->get(id));
+    const std::uint64_t skippedAt = platform::BitmapData(1, 1).serial();
+    h->tapKey(FeKey::SPACE);
+    ASSERT_GT(h->framesUntil<game::CampaignPlayState>(60), 0);
+    auto match = qvtest::current<game::CampaignPlayState>();
+    for (int wait = 0; wait < 100 && match->map == nullptr; ++wait)
+        h->step();
+    ASSERT_TRUE(qvtest::MatchHarness::skipHowToPlay());
+    // The player, then each bird, half a second apart.
+    for (int frame = 0; frame < 200 && match->players->length < 3; ++frame)
+        h->step();
+    ASSERT_EQ(match->players->length, 3);
+
+    qvtest::expectBirdCanvasesMadeBefore(*match, skippedAt);
+    for (std::size_t i = 0; i < entry.pictures.size(); ++i)
+        EXPECT_EQ(FeG::bitmap->get(entry.pictures[i]), read[i]) << entry.pictures[i] << " was read again";
+    // Each bird shows its own copy of the sheet read ahead, pixel for pixel.
+    for (int32_t i = 1; i < match->players->length; ++i) {
+        auto bird = game::memberAt(*match->players, i);
+        const auto sheet = FeG::bitmap->get("assets/campaignImages/" +
+                                            match->bots[static_cast<std::size_t>(i - 1)].birdGraphic);
+        ASSERT_TRUE(bird && bird->graphic && sheet);
+        const platform::BitmapData& own = *bird->graphic->bitmap;
+        const platform::BitmapData& readAhead = *sheet->bitmap;
+        EXPECT_NE(&own, &readAhead);
+        ASSERT_EQ(own.width, readAhead.width);
+        ASSERT_EQ(own.height, readAhead.height);
+        EXPECT_TRUE(std::equal(own.pixels(), own.pixels() + static_cast<std::size_t>(own.width) * own.height,
+                               readAhead.pixels()));
+    }
+    game::Reg::playersData = slots;
 }
 
 struct PadCase {

@@ -405,6 +405,40 @@ INSTANTIATE_TEST_SUITE_P(NextScreens, CourtOpeningTest,
                              return std::string(info.param.name);
                          });
 
+// A player's bird and a computer bird come in a second into the match, each with its aim line's canvas,
+// the computer bird with its shot prediction's, each reading its pictures: all of it made and read while
+// the courts are chosen, and made or read again by neither entry.
+TEST_F(CourtScreenTest, WhatTheBirdsComeInWithIsMadeWhileCourtsAreChosenAndNotMadeAgain) {
+    qvtest::MatchHarness::slots({{"yellow", "keyboard"}, {"pink", "ai"}});
+    auto screen = openCourts(0);
+    const auto pictures = game::PlayState::entryPictures();
+    ASSERT_EQ(pictures.size(), 8u) << "each bird's sheet, legs and two trails";
+    auto decoded = [&] {
+        for (const auto& id : pictures)
+            if (!FeG::bitmap->checkCache(id)) return false;
+        return screen->nextScreen && screen->nextScreen->ready();
+    };
+    h->stepUntilInRealTime(decoded);
+    ASSERT_TRUE(decoded()) << "what the birds come in with was not made while courts were chosen";
+    std::vector<std::shared_ptr<feather::FeGraphic>> read;
+    for (const auto& id : pictures)
+        read.push_back(FeG::bitmap->get(id));
+    const std::uint64_t chosen = platform::BitmapData(1, 1).serial();
+    screen->mainButtonPressed();
+    h->step();
+    auto match = current<game::PlayState>();
+    ASSERT_TRUE(match);
+    for (int wait = 0; wait < 100 && match->map == nullptr; ++wait)
+        h->step();
+    ASSERT_TRUE(qvtest::MatchHarness::skipHowToPlay());
+    for (int frame = 0; frame < 100 && match->players->length < 2; ++frame)
+        h->step();
+    ASSERT_EQ(match->players->length, 2);
+    qvtest::expectBirdCanvasesMadeBefore(*match, chosen);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(FeG::bitmap->get(pictures[i]), read[i]) << pictures[i] << " was read again";
+}
+
 TEST_F(CourtScreenTest, TheFirstNewCourtInAnEmptyFolderIsLevelZero) {
     auto screen = openCourts(5);
     ASSERT_TRUE(screen->boxes[5]->isLevelEditor);
