@@ -288,8 +288,8 @@ std::optional<std::pair<double, double>> child(const std::vector<std::string>& a
     return std::make_pair(longest, busiest);
 }
 
-// The longest frame of `runs` fresh processes, each run's printed as it comes.
-void line(const std::string& name, const std::vector<std::string>& args, const std::vector<std::string>& env,
+// The longest frame of `runs` fresh processes, each run's printed as it comes; false when none ran.
+bool line(const std::string& name, const std::vector<std::string>& args, const std::vector<std::string>& env,
           int runs) {
     std::vector<std::optional<std::pair<double, double>>> measured;
     for (int i = 0; i < runs; ++i)
@@ -310,6 +310,7 @@ void line(const std::string& name, const std::vector<std::string>& args, const s
     else
         std::printf("%s_longest_frame_vs_budget: ratio n/a (not run)\n", name.c_str());
     std::fflush(stdout);
+    return longest.has_value();
 }
 
 } // namespace
@@ -317,23 +318,25 @@ void line(const std::string& name, const std::vector<std::string>& args, const s
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return runChild(argc, argv);
     // "--smoke" (the test suite's run): the walks once each, the career's with its smaller count of birds
-    // only, since sixteen birds' frames take minutes under the sanitizers.
+    // only: sixteen birds would double the walk, which is slow under the sanitizers.
     const bool smoke = qvbench::takeSmokeFlag(argc, argv);
     const char* runsText = std::getenv("QV_MATCHENTRY_RUNS");
     const int runs = smoke ? 1 : runsText != nullptr ? std::max(1, std::atoi(runsText)) : kDefaultRuns;
     const std::string self = platform::FileSystem::executableDirectory() + "/matchentry_bench";
     const std::vector<std::string> headless{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    bool ran = true;
     for (int birds : {8, 16}) {
         const std::string name = "career_entry_" + std::to_string(birds) + "_birds";
         if (smoke && birds > 8)
             std::printf("%s_longest_frame_vs_budget: ratio n/a (not in the smoke run)\n", name.c_str());
         else
-            line(name, {self, "--child", "career", std::to_string(birds)}, headless, runs);
+            ran = line(name, {self, "--child", "career", std::to_string(birds)}, headless, runs) && ran;
     }
     if (std::getenv("DISPLAY") != nullptr)
-        line("first_versus_match_window_software", {self, "--child", "versus"},
-             {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"}, runs);
+        ran = line("first_versus_match_window_software", {self, "--child", "versus"},
+                   {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"}, runs) &&
+              ran;
     else
         std::printf("first_versus_match_window_software_longest_frame_vs_budget: ratio n/a (no display)\n");
-    return 0;
+    return ran ? 0 : 1;
 }
