@@ -171,15 +171,9 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
     const fs::path joined = fs::path(root) / relative;
     struct stat info {};
     const bool link = ::lstat(joined.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-    std::optional<std::string> path;
-    if (!link) {
-        path = FileSystem::resolveInside(root, relative);
-    } else if (!fs::path(relative).has_parent_path() ||
-               FileSystem::resolveInside(root, fs::path(relative).parent_path().string())) {
-        // The record itself being a link is the player's choice (progress kept in a synced folder), so
-        // it may lead anywhere; only the folders on the way must stay ours.
-        path = joined.lexically_normal().string();
-    }
+    // Judged on the name as given: the record itself, or a folder on the way, may be a link the player
+    // made (progress kept in a synced folder, a data folder on another disk), which may lead anywhere.
+    const std::optional<std::string> path = FileSystem::resolveInside(root, relative);
     if (!path) throw PlatformError("Invalid SharedObject name: " + name);
 
     auto object = std::make_shared<SharedObject>();

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using game::DefaultAssetLibrary;
 using platform::AssetType;
@@ -156,6 +157,51 @@ TEST_F(DefaultAssetLibraryTest, PathsThatLeaveTheFolderAreSkipped) {
     EXPECT_FALSE(library->exists("up", std::nullopt));
     EXPECT_FALSE(library->exists("abs", std::nullopt));
     EXPECT_TRUE(library->exists("ok", AssetType::IMAGE));
+}
+
+// The assets, a folder of them or one of their files may be a link to another disk: what the manifest
+// lists under assets/ is read there, and only a path that climbs out or is absolute leaves the folder.
+TEST_F(DefaultAssetLibraryTest, AssetsBehindALinkAreRead) {
+    qvtest::TempDir elsewhere{"qv_assets_disk"};
+    const std::filesystem::path disk = elsewhere.path();
+    std::filesystem::create_directories(disk / "images");
+    std::ofstream(disk / "images" / "a.json", std::ios::binary) << "{\"a\":1}";
+    std::filesystem::remove(dir / "assets");
+    struct Case {
+        const char* name;
+        std::function<void()> link;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"the assets folder", [&] { std::filesystem::create_directory_symlink(disk, dir / "assets"); },
+         "assets/images/a.json"},
+        {"a folder in it",
+         [&] {
+             std::filesystem::create_directory(dir / "assets");
+             std::filesystem::create_directory_symlink(disk / "images", dir / "assets" / "images");
+         },
+         "assets/images/a.json"},
+        {"a file in it",
+         [&] {
+             std::filesystem::create_directory(dir / "assets");
+             std::filesystem::create_symlink(disk / "images" / "a.json", dir / "assets" / "b.json");
+         },
+         "assets/b.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "assets");
+        c.link();
+        writeManifest(
+            manifestOf({entry("data", c.path, "TEXT"), entry("up", "assets/../../x.json", "TEXT")}));
+        std::unique_ptr<DefaultAssetLibrary> library;
+        EXPECT_EQ(build(library),
+                  "Warning: Skipped asset \"up\": path \"assets/../../x.json\" leaves the asset folder\n");
+        EXPECT_TRUE(library->exists("data", AssetType::TEXT));
+        const auto bytes = library->getBytes("data");
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "{\"a\":1}");
+    }
 }
 
 // An assets folder that cannot be read is said once, as what it is, however many assets lie in it.
