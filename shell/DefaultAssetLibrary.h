@@ -46,6 +46,14 @@ public:
     std::optional<std::int64_t> timer;
     static constexpr std::int64_t LIVE_RELOAD_PERIOD_MS = 2000;
 
+    // What the manifest is read to, each far beyond the game's own (some 11 KB, 207 assets, ids and paths
+    // under 60 bytes): a larger file is not read at all, and of a longer list only the first entries are
+    // taken, since every entry costs the start its time; an id, path or type name longer than a path can
+    // be stops the reading there, so no line quotes more. Each is one line.
+    static constexpr std::size_t MAX_MANIFEST_BYTES = std::size_t{2} << 20;
+    static constexpr std::size_t MAX_MANIFEST_ENTRIES = 16384;
+    static constexpr std::size_t MAX_MANIFEST_FIELD_BYTES = 4096;
+
     // Asynchronous loads delivered and asked for so far; both only grow. Each library counts its own
     // and runs its own worker, so a library that goes away takes its loads and its thread with it.
     std::int32_t loaded = 0;

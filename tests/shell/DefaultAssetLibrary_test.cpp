@@ -159,6 +159,53 @@ TEST_F(DefaultAssetLibraryTest, PathsThatLeaveTheFolderAreSkipped) {
     EXPECT_TRUE(library->exists("ok", AssetType::IMAGE));
 }
 
+// The manifest is read to bounds far beyond any real one, each refusal one line: a larger file is not
+// read at all, and of a longer list the first entries are kept.
+TEST_F(DefaultAssetLibraryTest, AManifestPastItsBoundsIsRefusedInOneLine) {
+    const std::string manifest = (dir / "manifest").string();
+    writeManifest("a" + std::string(DefaultAssetLibrary::MAX_MANIFEST_BYTES, 'n') + "h");
+    std::unique_ptr<DefaultAssetLibrary> library;
+    EXPECT_EQ(build(library), "Warning: Could not load asset manifest (bytes was null): \"" + manifest +
+                                  "\" is larger than 2 MB\n");
+    EXPECT_EQ(library->list(std::nullopt).size(), 15u);
+
+    auto entries = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i <= DefaultAssetLibrary::MAX_MANIFEST_ENTRIES; ++i)
+        entries.push_back(entry("p" + std::to_string(i), "assets/p" + std::to_string(i) + ".png", "IMAGE"));
+    const std::string text = feather::FeSerializer::serialize(entries);
+    ASSERT_LE(text.size(), DefaultAssetLibrary::MAX_MANIFEST_BYTES);
+    writeManifest(text);
+    EXPECT_EQ(build(library),
+              damagedManifestLine("it lists 16385 assets, more than 16384; the rest are left out"));
+    EXPECT_EQ(library->list(std::nullopt).size(), 15u + 16384u);
+    EXPECT_TRUE(library->exists("p16383", AssetType::IMAGE));
+    EXPECT_FALSE(library->exists("p16384", std::nullopt));
+}
+
+// An id, path or type name longer than a path can be stops the reading there without being quoted; the
+// entries before it stay.
+TEST_F(DefaultAssetLibraryTest, AnOverlongFieldStopsTheManifestWithoutBeingQuoted) {
+    const std::string longest(DefaultAssetLibrary::MAX_MANIFEST_FIELD_BYTES, 'x');
+    const std::string tooLong = longest + "x";
+    struct Case {
+        const char* field;
+        nlohmann::ordered_json entry;
+    };
+    const Case cases[] = {{"id", entry(tooLong, "assets/b.png", "IMAGE")},
+                          {"path", entry("b", "assets/" + tooLong, "IMAGE")},
+                          {"type", entry("b", "assets/b.png", tooLong)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        writeManifest(manifestOf({entry(longest, "assets/" + longest.substr(7), "IMAGE"), c.entry,
+                                  entry("c", "assets/c.png", "IMAGE")}));
+        std::unique_ptr<DefaultAssetLibrary> library;
+        EXPECT_EQ(build(library), damagedManifestLine("the " + std::string(c.field) +
+                                                      " of entry 1 is longer than 4096 bytes"));
+        EXPECT_TRUE(library->exists(longest, AssetType::IMAGE));
+        EXPECT_FALSE(library->exists("c", std::nullopt));
+    }
+}
+
 // The assets, a folder of them or one of their files may be a link to another disk: what the manifest
 // lists under assets/ is read there, and only a path that climbs out or is absolute leaves the folder.
 TEST_F(DefaultAssetLibraryTest, AssetsBehindALinkAreRead) {
