@@ -7,6 +7,8 @@
 
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -30,7 +33,7 @@ protected:
         dir = temp.path();
         SharedObject::setStorageDirectory(dir.string());
         // The codec the engine hands in at start-up.
-        SharedObject::setCodec(&feather::FeSerializer::serialize, &feather::FeSerializer::unserialize);
+        SharedObject::setCodec(&feather::FeSerializer::serializeWithin, &feather::FeSerializer::unserialize);
     }
     void TearDown() override {
         SharedObject::setStorageDirectory("");
@@ -102,7 +105,8 @@ TEST_F(SharedObjectTest, NonRecordValueIsUnreadableToo) {
 }
 
 TEST_F(SharedObjectTest, InstalledCodecWritesAndReadsTheFile) {
-    SharedObject::setCodec([](const nlohmann::ordered_json& v) { return "X" + v.dump(); },
+    SharedObject::setCodec([](const nlohmann::ordered_json& v,
+                              std::size_t) -> std::optional<std::string> { return "X" + v.dump(); },
                            [](const std::string& text) {
                                if (text.empty() || text[0] != 'X') throw std::runtime_error("Invalid char");
                                return nlohmann::ordered_json::parse(text.substr(1));
@@ -144,6 +148,33 @@ TEST_F(SharedObjectTest, DefaultStorageFollowsXdgDataHome) {
     else
         ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(storage.rfind(dir.string(), 0), 0u) << storage;
+}
+
+// A data folder that cannot be made (here XDG_DATA_HOME names a file) keeps records beside the
+// executable, as before, and one line says so and why.
+TEST_F(SharedObjectTest, ADataFolderThatCannotBeMadeIsSaidAndRecordsGoBesideTheExecutable) {
+    SharedObject::setStorageDirectory("");
+    const std::string blocker = (dir / "a file").string();
+    ASSERT_TRUE(FileSystem::writeFile(blocker, "x"));
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", blocker.c_str(), 1);
+    ::testing::internal::CaptureStdout();
+    const std::string storage = SharedObject::storageDirectory();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(storage, FileSystem::executableDirectory());
+    const std::string start = "Could not make the folder for SharedObject: ";
+    const std::string end = "; records are kept beside the executable in " + storage + "\n";
+    ASSERT_GT(out.size(), start.size() + end.size()) << out;
+    EXPECT_EQ(out.substr(0, start.size()), start);
+    EXPECT_EQ(out.substr(out.size() - end.size()), end);
+    // SDL's own reason names the folder it could not make.
+    EXPECT_NE(out.find(blocker), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 } // namespace
@@ -392,7 +423,8 @@ TEST_F(SharedObjectTest, ARecordLargerThanTheBoundIsKeptAsItIs) {
 
 // Whatever is written is read back. A record read within the bound can grow past it when written, since
 // a text's reserved characters are escaped as three bytes each: 6,000,000 "#" read raw in 6 MB are
-// written as 18 MB. Such a save keeps the file as it was and says so once; the next start reads it.
+// written as 18 MB. Such a save (written apart, a large record) keeps the file as it was and says so
+// once; the next start reads it.
 TEST_F(SharedObjectTest, ASaveLargerThanTheReaderTakesKeepsTheFileAsItWas) {
     const std::string path = (dir / "feather.sol").string();
     const std::string record = "oy1:ay6000000:" + std::string(6'000'000, '#') + "g";
@@ -401,21 +433,54 @@ TEST_F(SharedObjectTest, ASaveLargerThanTheReaderTakesKeepsTheFileAsItWas) {
     ASSERT_EQ((*so->data)["a"].get_ref<const std::string&>().size(), 6'000'000u);
     (*so->data)["campaignLocked"] = {false, true};
     ::testing::internal::CaptureStdout();
-    EXPECT_THROW(so->flush(), PlatformError);
-    EXPECT_TRUE(so->refusalSaid());
-    EXPECT_THROW(so->flush(), PlatformError);
-    EXPECT_EQ(
-        ::testing::internal::GetCapturedStdout(),
-        "Could not write SharedObject: " + path +
-            ": the record would be larger than 16 MB, more than is read back; the file is kept as it was\n");
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
+    SharedObject::FinishedWrites finished = so->finishWrites();
+    EXPECT_EQ(finished.outcome, SharedObject::WritesApart::FAILED);
+    EXPECT_TRUE(finished.said);
+    const std::string refusal = "Could not write SharedObject: " + path +
+                                ": the record would be larger than 16 MB, more than is read back";
+    EXPECT_EQ(finished.failure, refusal);
+    // Tried again at the next save, and refused again without another line.
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
+    EXPECT_EQ(so->finishWrites().outcome, SharedObject::WritesApart::FAILED);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), refusal + "; the file is kept as it was\n");
     EXPECT_EQ(*FileSystem::readFile(path), record);
     EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
 
-    // Once it fits again it is written, and a later save too large says so again.
+    // Once it fits again it is written, and the record, small now, is written within the call again.
     (*so->data)["a"] = "short";
-    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
-    EXPECT_FALSE(so->refusalSaid());
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
+    EXPECT_EQ(so->finishWrites().outcome, SharedObject::WritesApart::WRITTEN);
     EXPECT_EQ(*SharedObject::getLocal("feather")->data, *so->data);
+    (*so->data)["b"] = 1;
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_EQ(*SharedObject::getLocal("feather")->data, *so->data);
+}
+
+// A save of a record past the bound is refused while it is written, before its text is whole: the
+// serializer stops where the text passes the bound.
+TEST_F(SharedObjectTest, ARecordPastTheBoundIsJudgedWithoutWritingItWhole) {
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["a"] = std::string(SharedObject::MAX_FILE_SIZE, 'x');
+    record["b"] = std::string(SharedObject::MAX_FILE_SIZE, '#');
+    std::size_t asked = 0;
+    SharedObject::setCodec(
+        [&asked](const nlohmann::ordered_json& value, std::size_t maxBytes) {
+            asked = maxBytes;
+            return feather::FeSerializer::serializeWithin(value, maxBytes);
+        },
+        &feather::FeSerializer::unserialize);
+    auto so = SharedObject::getLocal("feather");
+    *so->data = record;
+    ::testing::internal::CaptureStdout();
+    EXPECT_THROW(so->flush(), PlatformError);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(asked, SharedObject::MAX_FILE_SIZE);
+    EXPECT_TRUE(files().empty());
+    // The serializer's own bound, to the byte.
+    const std::string whole = feather::FeSerializer::serialize(record);
+    EXPECT_FALSE(feather::FeSerializer::serializeWithin(record, whole.size() - 1).has_value());
+    EXPECT_EQ(feather::FeSerializer::serializeWithin(record, whole.size()), whole);
 }
 
 // The bound holds to the byte: a record written at exactly the bound is read back.
@@ -428,17 +493,94 @@ TEST_F(SharedObjectTest, ARecordOfExactlyTheBoundIsWrittenAndReadBack) {
         auto so = SharedObject::getLocal("feather");
         (*so->data)["a"] = std::string(length, 'x');
         ::testing::internal::CaptureStdout();
+        // The second time round the record read is large, and is written apart.
+        const bool apart = extra == 1;
         if (extra == 0) {
             EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
             EXPECT_EQ(fs::file_size(dir / "feather.sol"), SharedObject::MAX_FILE_SIZE);
             EXPECT_EQ((*SharedObject::getLocal("feather")->data)["a"].get_ref<const std::string&>().size(),
                       length);
         } else {
-            EXPECT_THROW(so->flush(), PlatformError);
+            EXPECT_EQ(so->flush(),
+                      apart ? SharedObjectFlushStatus::PENDING : SharedObjectFlushStatus::FLUSHED);
+            EXPECT_EQ(so->finishWrites().outcome, SharedObject::WritesApart::FAILED);
             EXPECT_EQ(fs::file_size(dir / "feather.sol"), SharedObject::MAX_FILE_SIZE);
         }
         EXPECT_EQ(::testing::internal::GetCapturedStdout().empty(), extra == 0);
     }
+}
+
+// A large record is written off the frame: a save hands a copy of what changed to the record's own
+// thread and reports PENDING; a save that finds nothing changed, and the file as it was written, writes
+// nothing; a change, or a file gone, is written; dropping the store finishes a write in hand.
+TEST_F(SharedObjectTest, ALargeRecordIsWrittenApartAndOnlyWhenItChanged) {
+    const fs::path file = dir / "feather.sol";
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["junk"] = std::string(SharedObject::WRITE_APART_SIZE, 'j');
+    record["campaignLocked"] = {false, true, true};
+    ASSERT_TRUE(FileSystem::writeFile(file.string(), feather::FeSerializer::serialize(record)));
+    const auto before = fs::last_write_time(file) - std::chrono::hours(1);
+    fs::last_write_time(file, before);
+
+    auto so = SharedObject::getLocal("feather");
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_EQ(so->finishWrites().outcome, SharedObject::WritesApart::NONE);
+    EXPECT_EQ(fs::last_write_time(file), before);
+
+    (*so->data)["campaignLocked"][1] = false;
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
+    EXPECT_EQ(so->finishWrites().outcome, SharedObject::WritesApart::WRITTEN);
+    EXPECT_EQ(*SharedObject::getLocal("feather")->data, *so->data);
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+
+    fs::remove(file);
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
+    EXPECT_EQ(so->finishWrites().outcome, SharedObject::WritesApart::WRITTEN);
+    EXPECT_EQ(*SharedObject::getLocal("feather")->data, *so->data);
+
+    (*so->data)["campaignLocked"][2] = false;
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
+    const nlohmann::ordered_json handed = *so->data;
+    (*so->data)["campaignLocked"][0] = true; // changed after the save: not written
+    so = nullptr;
+    EXPECT_EQ(*SharedObject::getLocal("feather")->data, handed);
+    EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
+}
+
+// A write apart that fails is thrown at the next save, which hands the record to be written again, or
+// told by finishWrites (at the end of the program) when no save comes.
+TEST_F(SharedObjectTest, AFailedWriteApartIsToldAndWrittenAgain) {
+    const fs::path file = dir / "feather.sol";
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["junk"] = std::string(SharedObject::WRITE_APART_SIZE, 'j');
+    ASSERT_TRUE(FileSystem::writeFile(file.string(), feather::FeSerializer::serialize(record)));
+    auto so = SharedObject::getLocal("feather");
+    (*so->data)["campaignLocked"] = {false};
+    fs::remove(file);
+    fs::create_directories(file / "in the way");
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
+    std::string failure;
+    for (;;) {
+        try {
+            // Nothing changed, the write still in hand: PENDING, until its failure is known.
+            EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
+        } catch (const PlatformError& error) {
+            failure = error.what();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(failure.rfind("Could not write SharedObject: " + file.string() + ": ", 0), 0u) << failure;
+    EXPECT_FALSE(so->refusalSaid());
+    const SharedObject::FinishedWrites again = so->finishWrites();
+    EXPECT_EQ(again.outcome, SharedObject::WritesApart::FAILED);
+    EXPECT_EQ(again.failure, failure);
+    EXPECT_FALSE(again.said);
+
+    fs::remove_all(file);
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
+    EXPECT_EQ(so->finishWrites().outcome, SharedObject::WritesApart::WRITTEN);
+    EXPECT_EQ(*SharedObject::getLocal("feather")->data, *so->data);
 }
 
 } // namespace

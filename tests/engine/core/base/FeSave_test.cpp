@@ -392,4 +392,54 @@ TEST_F(FeSaveTest, DestroyMayRunTwice) {
     EXPECT_EQ(save.data, nullptr);
 }
 
+// A large record's save is written off the frame: flush reports it pending (false, and false to its
+// callback), and the end of the program waits for it, writing it again when it failed.
+TEST_F(FeSaveTest, ALargeRecordsSaveIsPendingAndTheEndWaitsForIt) {
+    const std::filesystem::path file = dir / "feather.sol";
+    {
+        FeSave first;
+        ASSERT_TRUE(first.bind("feather"));
+        (*first.data)["junk"] = std::string(platform::SharedObject::WRITE_APART_SIZE, 'j');
+        ASSERT_TRUE(first.flush());
+    }
+    for (const bool inTheWay : {false, true}) {
+        SCOPED_TRACE(inTheWay ? "a write that fails" : "a write that succeeds");
+        FeSave save;
+        ASSERT_TRUE(save.bind("feather"));
+        (*save.data)["campaignLocked"] = {false, inTheWay};
+        if (inTheWay) {
+            std::filesystem::remove(file);
+            std::filesystem::create_directories(file / "in the way");
+        }
+        int calls = 0;
+        bool result = true;
+        EXPECT_FALSE(save.flush(0, [&](bool ok) {
+            ++calls;
+            result = ok;
+        }));
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(result);
+        qvtest::TraceLines trace;
+        EXPECT_EQ(save.flushUnwritten(), !inTheWay);
+        EXPECT_EQ(save.unwritten(), inTheWay);
+        if (inTheWay) {
+            // Said at each of the end's two writes, the second one its last chance.
+            ASSERT_EQ(trace.lines.size(), 2u);
+            EXPECT_EQ(trace.lines[0].rfind(
+                          "Could not write the saved record \"feather\", it is kept to be written at "
+                          "the next save and at exit: Could not write SharedObject: ",
+                          0),
+                      0u)
+                << trace.lines[0];
+            std::filesystem::remove_all(file);
+            EXPECT_TRUE(save.flushUnwritten());
+        } else {
+            EXPECT_TRUE(trace.lines.empty());
+        }
+        FeSave next;
+        ASSERT_TRUE(next.bind("feather"));
+        EXPECT_EQ((*next.data)["campaignLocked"], nlohmann::ordered_json({false, inTheWay}));
+    }
+}
+
 } // namespace
