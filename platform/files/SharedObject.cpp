@@ -9,18 +9,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
-#include <mutex>
 #include <optional>
-#include <string_view>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -147,119 +142,6 @@ void sayKept(const std::string& what, const std::string& path, const std::string
 
 } // namespace
 
-// The writing thread of a large record. It takes the latest record handed to it (one handed while
-// another waits replaces it: every write is whole), encodes and writes it, and keeps the outcome for the
-// main thread to take.
-struct SharedObject::Writer {
-    struct Job {
-        Fields fields;
-        Encoder encoder;
-        std::string target;
-        std::uint64_t handed = 0;
-    };
-    struct Outcome {
-        std::uint64_t handed = 0;
-        std::optional<std::string> failure; // nothing: written
-        bool tooLarge = false;
-        std::size_t size = 0;
-    };
-
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable idle;
-    std::optional<Job> job;
-    bool busy = false;
-    bool stop = false;
-    std::optional<Outcome> outcome;
-    std::thread thread;
-
-    Writer() : thread([this] { run(); }) {}
-    ~Writer() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            stop = true;
-        }
-        wake.notify_all();
-        thread.join();
-    }
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
-
-    void hand(Job next) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            job = std::move(next);
-        }
-        wake.notify_all();
-    }
-
-    // Whether the record handed last is still waiting or being written.
-    bool inHand() {
-        const std::lock_guard<std::mutex> lock(mutex);
-        return job.has_value() || busy;
-    }
-
-    void waitIdle() {
-        std::unique_lock<std::mutex> lock(mutex);
-        idle.wait(lock, [this] { return !job && !busy; });
-    }
-
-    std::optional<Outcome> take(bool wait) {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (wait) idle.wait(lock, [this] { return !job && !busy; });
-        std::optional<Outcome> taken = std::move(outcome);
-        outcome.reset();
-        return taken;
-    }
-
-private:
-    void run() {
-        std::unique_lock<std::mutex> lock(mutex);
-        for (;;) {
-            // A record handed before the end is still written: stopping waits for it.
-            wake.wait(lock, [this] { return stop || job; });
-            if (!job) return;
-            Job current = std::move(*job);
-            job.reset();
-            busy = true;
-            lock.unlock();
-            Outcome done = write(current);
-            lock.lock();
-            busy = false;
-            outcome = std::move(done);
-            idle.notify_all();
-        }
-    }
-
-    static Outcome write(const Job& current) {
-        Outcome done;
-        done.handed = current.handed;
-        nlohmann::ordered_json record = nlohmann::ordered_json::object();
-        // Straight into the record's list of fields, whose keys are already distinct: a lookup per key
-        // would walk the list.
-        auto& entries = static_cast<std::vector<std::pair<const std::string, nlohmann::ordered_json>>&>(
-            record.get_ref<nlohmann::ordered_json::object_t&>());
-        entries.reserve(current.fields.size());
-        for (const auto& [key, value] : current.fields)
-            entries.emplace_back(key, *value);
-        const std::optional<std::string> text =
-            encodeWith(current.encoder, record, SharedObject::MAX_FILE_SIZE);
-        if (!text) {
-            done.tooLarge = true;
-            done.failure = tooLargeReason();
-            return done;
-        }
-        std::string failure;
-        if (!FileSystem::writeFile(current.target, *text, &failure))
-            done.failure = failure;
-        else
-            done.size = text->size();
-        return done;
-    }
-};
-
-SharedObject::~SharedObject() = default;
-
 void SharedObject::setCodec(Encoder encoder, Decoder decoder) {
     store().encoder = std::move(encoder);
     store().decoder = std::move(decoder);
@@ -362,13 +244,6 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
             auto value = decode(text);
             if (value.is_object()) {
                 *object->data = std::move(value);
-                object->_lastTextSize = text.size();
-                if (text.size() >= WRITE_APART_SIZE) {
-                    // Made now, at the start, so that the first save of a large record copies only what
-                    // changed: the file holds exactly this.
-                    object->_written = object->fieldsOf(*object->data);
-                    object->_onDisk = true;
-                }
             } else {
                 throw std::runtime_error("Not a record");
             }
@@ -398,14 +273,6 @@ SharedObjectFlushStatus SharedObject::flush(int) {
         _refusalSaid = true;
         throw PlatformError("Could not write SharedObject: " + _path + ": it is kept as it was");
     }
-    if (_lastTextSize >= WRITE_APART_SIZE) return flushApart();
-    // A write apart still in hand (the record was large) must not land after this one.
-    if (_writer) {
-        _writer->waitIdle();
-        _writer->take(false);
-    }
-    _written.clear();
-    _onDisk = false;
     // What is written must be read back: the reader takes no more than the bound, and a record read
     // within it may still grow past it when written (its texts' reserved characters take three bytes
     // each). The writing stops at the bound; the file keeps the last record that fitted.
@@ -420,7 +287,6 @@ SharedObjectFlushStatus SharedObject::flush(int) {
         throw PlatformError("Could not write SharedObject: " + _path + ": " + failure);
     }
     _tooLargeSaid = false;
-    _lastTextSize = text->size();
     return SharedObjectFlushStatus::FLUSHED;
 }
 
@@ -432,90 +298,8 @@ void SharedObject::sayTooLarge(const std::string& reason) {
     _refusalSaid = true;
 }
 
-SharedObject::Fields SharedObject::fieldsOf(const nlohmann::ordered_json& record) const {
-    // A field that equals the one last written is shared with it, not copied: the frame pays for a
-    // comparison, and a copy only of what changed.
-    std::unordered_map<std::string_view, const std::shared_ptr<const nlohmann::ordered_json>*> before;
-    before.reserve(_written.size());
-    for (const auto& [key, value] : _written)
-        before.emplace(key, &value);
-    Fields fields;
-    fields.reserve(record.size());
-    for (const auto& [key, value] : record.items()) {
-        const auto found = before.find(key);
-        if (found != before.end() && **found->second == value)
-            fields.emplace_back(key, *found->second);
-        else
-            fields.emplace_back(key, std::make_shared<const nlohmann::ordered_json>(value));
-    }
-    return fields;
-}
-
-SharedObject::FinishedWrites SharedObject::settle(bool wait) {
-    FinishedWrites finished;
-    if (!_writer) return finished;
-    const std::optional<Writer::Outcome> done = _writer->take(wait);
-    // An outcome of a record since handed again is no news: the later write stands for it.
-    if (!done || done->handed != _handed) return finished;
-    if (!done->failure) {
-        _onDisk = true;
-        _tooLargeSaid = false;
-        _lastTextSize = done->size;
-        finished.outcome = WritesApart::WRITTEN;
-        return finished;
-    }
-    if (done->tooLarge) sayTooLarge(*done->failure);
-    finished.outcome = WritesApart::FAILED;
-    finished.failure = "Could not write SharedObject: " + _path + ": " + *done->failure;
-    finished.said = done->tooLarge;
-    return finished;
-}
-
-SharedObjectFlushStatus SharedObject::flushApart() {
-    const FinishedWrites settled = settle(false);
-    const bool failed = settled.outcome == WritesApart::FAILED;
-    Fields next = fieldsOf(*data);
-    const bool same =
-        next.size() == _written.size() &&
-        std::equal(next.begin(), next.end(), _written.begin(),
-                   [](const auto& a, const auto& b) { return a.first == b.first && a.second == b.second; });
-    if (same && !failed) {
-        if (_writer && _writer->inHand()) return SharedObjectFlushStatus::PENDING;
-        // Nothing changed since the file was written, and the file is still what was written.
-        struct stat info {};
-        if (_onDisk && ::stat(_target.c_str(), &info) == 0 &&
-            static_cast<std::uintmax_t>(info.st_size) == _lastTextSize)
-            return SharedObjectFlushStatus::FLUSHED;
-    }
-    if (!_writer) _writer = std::make_unique<Writer>();
-    _written = std::move(next);
-    _onDisk = false;
-    ++_handed;
-    _writer->hand(Writer::Job{_written, store().encoder, _target, _handed});
-    // The failed write is written again by the one just handed; the caller hears of the failure.
-    if (failed) {
-        _refusalSaid = settled.said;
-        throw PlatformError(settled.failure);
-    }
-    return SharedObjectFlushStatus::PENDING;
-}
-
-SharedObject::FinishedWrites SharedObject::finishWrites() {
-    if (!_writer) return {};
-    FinishedWrites finished = settle(true);
-    // Its outcome taken by an earlier flush: the file holds the last record handed.
-    if (finished.outcome == WritesApart::NONE && _onDisk) finished.outcome = WritesApart::WRITTEN;
-    return finished;
-}
-
 void SharedObject::clear() {
     if (_kept) return;
-    if (_writer) {
-        _writer->waitIdle();
-        _writer->take(false);
-    }
-    _written.clear();
-    _onDisk = false;
     FileSystem::deleteFile(_path);
 }
 

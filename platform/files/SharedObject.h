@@ -1,12 +1,9 @@
 #pragma once
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -37,10 +34,6 @@ public:
     // A record's file is never read past this many bytes, far above what a record holds: a larger one
     // would only hold up the start and every save.
     static constexpr std::size_t MAX_FILE_SIZE = std::size_t{16} << 20;
-    // A record whose text was this large when last read or written is written by a thread of its own,
-    // off the frame: writing a record near MAX_FILE_SIZE takes from a tenth of a second to a second.
-    // Every real record is a few hundred bytes, and is written within the call.
-    static constexpr std::size_t WRITE_APART_SIZE = std::size_t{64} << 10;
 
     // Opens (reading the file) the record of that name. A missing or empty file gives an empty record;
     // an unreadable one gives an empty record, is renamed aside with ".bad" so the next flush cannot
@@ -62,37 +55,17 @@ public:
     // The record itself; never null, always an object. Holders may keep this pointer: flush writes it.
     std::shared_ptr<nlohmann::ordered_json> data;
 
-    SharedObject() = default;
-    // Finishes the write in hand, if any: a record handed to be written is never dropped.
-    ~SharedObject();
-    SharedObject(const SharedObject&) = delete;
-    SharedObject& operator=(const SharedObject&) = delete;
-
     // Writes the whole record (temporary file, then rename). The minimum size is accepted and ignored.
     // Throws PlatformError, whose text names the file and the reason, when the file cannot be written:
     // a record kept as it was; a record whose text would be larger than MAX_FILE_SIZE, which the next
     // start would not read (judged while it is written, so such a text is never made whole; the file
     // keeps the last record that fitted, and one line on standard output says so, once until a flush
     // succeeds again); a write that fails.
-    // A large record (see WRITE_APART_SIZE) is written apart: the call takes a copy of what changed
-    // since the last write (the rest is shared with it), hands it to the record's writing thread and
-    // reports PENDING; a flush that finds nothing changed and the file as it was written reports FLUSHED
-    // and writes nothing. A write apart that fails throws at the next flush, which writes again.
     SharedObjectFlushStatus flush(int minDiskSpace = 0);
-    // How the writes apart ended, once the one in hand (if any) is finished: waits for it.
-    enum class WritesApart : std::uint8_t { NONE, WRITTEN, FAILED };
-    struct FinishedWrites {
-        WritesApart outcome = WritesApart::NONE;
-        // For FAILED: the platform's error text, as flush would throw it, and whether the store has said
-        // it on standard output itself.
-        std::string failure;
-        bool said = false;
-    };
-    FinishedWrites finishWrites();
     // The last flush was refused for a reason this store has said on standard output itself (a record
     // kept as it was, or one too large to be read back): its callers need say no more.
     bool refusalSaid() const { return _refusalSaid; }
-    // Deletes the file (after any write in hand); the record in memory is kept.
+    // Deletes the file; the record in memory is kept.
     void clear();
     // The number of bytes the record takes when written.
     std::size_t get_size() const;
@@ -108,21 +81,6 @@ private:
     // The line that the record is too large to write has been given since the last write.
     bool _tooLargeSaid = false;
 
-    // The text's size at the last read or successful write: what tells a large record.
-    std::size_t _lastTextSize = 0;
-    // A large record as last handed to be written (or as read), field by field: a field that has not
-    // changed is shared with the next write rather than copied again. `_onDisk`: the file holds it.
-    using Fields = std::vector<std::pair<std::string, std::shared_ptr<const nlohmann::ordered_json>>>;
-    Fields _written;
-    bool _onDisk = false;
-    std::uint64_t _handed = 0;
-    struct Writer;
-    std::unique_ptr<Writer> _writer;
-
-    Fields fieldsOf(const nlohmann::ordered_json& record) const;
-    SharedObjectFlushStatus flushApart();
-    // Takes the outcome of the last write apart, once it has finished (waiting for it when asked).
-    FinishedWrites settle(bool wait);
     void sayTooLarge(const std::string& reason);
 };
 

@@ -68,20 +68,7 @@ bool FeSave::flush(int MinFileSize, std::function<void(bool)> OnComplete) {
 }
 
 bool FeSave::flushUnwritten() {
-    if (!checkBinding()) return !_unwritten;
-    // A large record is written apart from the frame: its last write is waited for here, and written
-    // once more when it failed.
-    for (int pass = 0; pass < 2; ++pass) {
-        const auto finished = _sharedObject->finishWrites();
-        if (finished.outcome == platform::SharedObject::WritesApart::WRITTEN) _unwritten = false;
-        if (finished.outcome == platform::SharedObject::WritesApart::FAILED) {
-            _unwritten = true;
-            if (!finished.said) sayUnwritten(finished.failure);
-        }
-        if (!_unwritten || pass == 1) break;
-        flush();
-    }
-    return !_unwritten;
+    return !_unwritten || flush();
 }
 
 void FeSave::sayUnwritten(const std::string& failure) const {

@@ -44,8 +44,7 @@ public:
     // The last write of the bound record failed and none has succeeded since.
     bool unwritten() const { return _unwritten; }
     // Writes the record again when its last write failed, as the end of the program does, so that a
-    // change made while the disk was full is not lost once there is room; a large record's write in
-    // hand (written off the frame, its flush PENDING) is waited for first. True when nothing is left
+    // change made while the disk was full is not lost once there is room. True when nothing is left
     // unwritten.
     bool flushUnwritten();
 

@@ -281,7 +281,9 @@ private:
     std::string _out;
     std::size_t _max;
     bool _over = false;
-    std::unordered_map<std::string, std::size_t> _table;
+    // Keyed by views of the record's own texts, which outlive the writing: a large record's texts are
+    // not copied a second time.
+    std::unordered_map<std::string_view, std::size_t> _table;
     // What the reader's budgets will have counted so far (see MAX_NULL_RUN, MAX_REFERENCED_TEXT).
     long long _nullsInRuns = 0;
     long long _referencedText = 0;
@@ -334,7 +336,7 @@ private:
     }
 
     void writeString(const std::string& s) {
-        auto found = _table.find(s);
+        auto found = _table.find(std::string_view(s));
         if (found != _table.end() &&
             _referencedText + static_cast<long long>(s.size()) <= FeSerializer::MAX_REFERENCED_TEXT) {
             _referencedText += static_cast<long long>(s.size());
@@ -344,7 +346,7 @@ private:
         }
         // Written in full: new, or past the budget of referenced text. Either way the reader adds it
         // to its table, so the numbering stays the same on both sides.
-        if (found == _table.end()) _table.emplace(s, _stringsWritten);
+        if (found == _table.end()) _table.emplace(std::string_view(s), _stringsWritten);
         ++_stringsWritten;
         const auto& plain = plainBytes();
         std::size_t escaped = 0;

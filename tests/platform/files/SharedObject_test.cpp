@@ -8,7 +8,6 @@
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -16,7 +15,6 @@
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -423,8 +421,7 @@ TEST_F(SharedObjectTest, ARecordLargerThanTheBoundIsKeptAsItIs) {
 
 // Whatever is written is read back. A record read within the bound can grow past it when written, since
 // a text's reserved characters are escaped as three bytes each: 6,000,000 "#" read raw in 6 MB are
-// written as 18 MB. Such a save (written apart, a large record) keeps the file as it was and says so
-// once; the next start reads it.
+// written as 18 MB. Such a save keeps the file as it was and says so once; the next start reads it.
 TEST_F(SharedObjectTest, ASaveLargerThanTheReaderTakesKeepsTheFileAsItWas) {
     const std::string path = (dir / "feather.sol").string();
     const std::string record = "oy1:ay6000000:" + std::string(6'000'000, '#') + "g";
@@ -433,27 +430,20 @@ TEST_F(SharedObjectTest, ASaveLargerThanTheReaderTakesKeepsTheFileAsItWas) {
     ASSERT_EQ((*so->data)["a"].get_ref<const std::string&>().size(), 6'000'000u);
     (*so->data)["campaignLocked"] = {false, true};
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
-    SharedObject::FinishedWrites finished = so->finishWrites();
-    EXPECT_EQ(finished.outcome, SharedObject::WritesApart::FAILED);
-    EXPECT_TRUE(finished.said);
-    const std::string refusal = "Could not write SharedObject: " + path +
-                                ": the record would be larger than 16 MB, more than is read back";
-    EXPECT_EQ(finished.failure, refusal);
-    // Tried again at the next save, and refused again without another line.
-    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
-    EXPECT_EQ(so->finishWrites().outcome, SharedObject::WritesApart::FAILED);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), refusal + "; the file is kept as it was\n");
+    EXPECT_THROW(so->flush(), PlatformError);
+    EXPECT_TRUE(so->refusalSaid());
+    EXPECT_THROW(so->flush(), PlatformError);
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStdout(),
+        "Could not write SharedObject: " + path +
+            ": the record would be larger than 16 MB, more than is read back; the file is kept as it was\n");
     EXPECT_EQ(*FileSystem::readFile(path), record);
     EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
 
-    // Once it fits again it is written, and the record, small now, is written within the call again.
+    // Once it fits again it is written, and a later save too large says so again.
     (*so->data)["a"] = "short";
-    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
-    EXPECT_EQ(so->finishWrites().outcome, SharedObject::WritesApart::WRITTEN);
-    EXPECT_EQ(*SharedObject::getLocal("feather")->data, *so->data);
-    (*so->data)["b"] = 1;
     EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_FALSE(so->refusalSaid());
     EXPECT_EQ(*SharedObject::getLocal("feather")->data, *so->data);
 }
 
@@ -493,94 +483,17 @@ TEST_F(SharedObjectTest, ARecordOfExactlyTheBoundIsWrittenAndReadBack) {
         auto so = SharedObject::getLocal("feather");
         (*so->data)["a"] = std::string(length, 'x');
         ::testing::internal::CaptureStdout();
-        // The second time round the record read is large, and is written apart.
-        const bool apart = extra == 1;
         if (extra == 0) {
             EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
             EXPECT_EQ(fs::file_size(dir / "feather.sol"), SharedObject::MAX_FILE_SIZE);
             EXPECT_EQ((*SharedObject::getLocal("feather")->data)["a"].get_ref<const std::string&>().size(),
                       length);
         } else {
-            EXPECT_EQ(so->flush(),
-                      apart ? SharedObjectFlushStatus::PENDING : SharedObjectFlushStatus::FLUSHED);
-            EXPECT_EQ(so->finishWrites().outcome, SharedObject::WritesApart::FAILED);
+            EXPECT_THROW(so->flush(), PlatformError);
             EXPECT_EQ(fs::file_size(dir / "feather.sol"), SharedObject::MAX_FILE_SIZE);
         }
         EXPECT_EQ(::testing::internal::GetCapturedStdout().empty(), extra == 0);
     }
-}
-
-// A large record is written off the frame: a save hands a copy of what changed to the record's own
-// thread and reports PENDING; a save that finds nothing changed, and the file as it was written, writes
-// nothing; a change, or a file gone, is written; dropping the store finishes a write in hand.
-TEST_F(SharedObjectTest, ALargeRecordIsWrittenApartAndOnlyWhenItChanged) {
-    const fs::path file = dir / "feather.sol";
-    nlohmann::ordered_json record = nlohmann::ordered_json::object();
-    record["junk"] = std::string(SharedObject::WRITE_APART_SIZE, 'j');
-    record["campaignLocked"] = {false, true, true};
-    ASSERT_TRUE(FileSystem::writeFile(file.string(), feather::FeSerializer::serialize(record)));
-    const auto before = fs::last_write_time(file) - std::chrono::hours(1);
-    fs::last_write_time(file, before);
-
-    auto so = SharedObject::getLocal("feather");
-    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
-    EXPECT_EQ(so->finishWrites().outcome, SharedObject::WritesApart::NONE);
-    EXPECT_EQ(fs::last_write_time(file), before);
-
-    (*so->data)["campaignLocked"][1] = false;
-    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
-    EXPECT_EQ(so->finishWrites().outcome, SharedObject::WritesApart::WRITTEN);
-    EXPECT_EQ(*SharedObject::getLocal("feather")->data, *so->data);
-    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
-
-    fs::remove(file);
-    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
-    EXPECT_EQ(so->finishWrites().outcome, SharedObject::WritesApart::WRITTEN);
-    EXPECT_EQ(*SharedObject::getLocal("feather")->data, *so->data);
-
-    (*so->data)["campaignLocked"][2] = false;
-    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
-    const nlohmann::ordered_json handed = *so->data;
-    (*so->data)["campaignLocked"][0] = true; // changed after the save: not written
-    so = nullptr;
-    EXPECT_EQ(*SharedObject::getLocal("feather")->data, handed);
-    EXPECT_EQ(files(), std::vector<std::string>{"feather.sol"});
-}
-
-// A write apart that fails is thrown at the next save, which hands the record to be written again, or
-// told by finishWrites (at the end of the program) when no save comes.
-TEST_F(SharedObjectTest, AFailedWriteApartIsToldAndWrittenAgain) {
-    const fs::path file = dir / "feather.sol";
-    nlohmann::ordered_json record = nlohmann::ordered_json::object();
-    record["junk"] = std::string(SharedObject::WRITE_APART_SIZE, 'j');
-    ASSERT_TRUE(FileSystem::writeFile(file.string(), feather::FeSerializer::serialize(record)));
-    auto so = SharedObject::getLocal("feather");
-    (*so->data)["campaignLocked"] = {false};
-    fs::remove(file);
-    fs::create_directories(file / "in the way");
-    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
-    std::string failure;
-    for (;;) {
-        try {
-            // Nothing changed, the write still in hand: PENDING, until its failure is known.
-            EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
-        } catch (const PlatformError& error) {
-            failure = error.what();
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(failure.rfind("Could not write SharedObject: " + file.string() + ": ", 0), 0u) << failure;
-    EXPECT_FALSE(so->refusalSaid());
-    const SharedObject::FinishedWrites again = so->finishWrites();
-    EXPECT_EQ(again.outcome, SharedObject::WritesApart::FAILED);
-    EXPECT_EQ(again.failure, failure);
-    EXPECT_FALSE(again.said);
-
-    fs::remove_all(file);
-    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
-    EXPECT_EQ(so->finishWrites().outcome, SharedObject::WritesApart::WRITTEN);
-    EXPECT_EQ(*SharedObject::getLocal("feather")->data, *so->data);
 }
 
 } // namespace
