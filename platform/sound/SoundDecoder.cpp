@@ -4,6 +4,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -49,19 +50,28 @@ struct VorbisSource {
         return got;
     }
 
+    // Stopped, or past what may come without sound: nothing more is read.
+    bool refusing() const {
+        return (cancel && cancel->load(std::memory_order_relaxed)) || !filter.passed().empty();
+    }
+
     static std::size_t read(void* into, std::size_t size, std::size_t count, void* self) {
         auto* s = static_cast<VorbisSource*>(self);
-        if (size == 0 || (s->cancel && s->cancel->load(std::memory_order_relaxed)) ||
-            !s->filter.passed().empty())
-            return 0;
-        const std::size_t want = size * count;
+        if (size == 0) return 0;
         std::size_t got = 0;
-        if (s->filter.mode() == OggPageFilter::Mode::REWRITE) {
-            got = s->filter.read(into, want, [s](void* to, std::size_t n) { return s->readRaw(to, n); });
-        } else {
-            got = s->readRaw(into, want);
-            s->filter.watch(static_cast<const std::uint8_t*>(into), got);
+        if (!s->refusing()) {
+            const std::size_t want = size * count;
+            if (s->filter.mode() == OggPageFilter::Mode::REWRITE) {
+                got = s->filter.read(into, want, [s](void* to, std::size_t n) { return s->readRaw(to, n); });
+            } else {
+                got = s->readRaw(into, want);
+                s->filter.watch(static_cast<const std::uint8_t*>(into), got);
+            }
         }
+        // A source that refuses says so as a failed read (errno set), not as its end: libvorbisfile,
+        // searching a file backwards for its last page, takes an end before the file's end for a stretch
+        // without pages and searches again, for ever; a failed read ends whatever it does.
+        if (got == 0 && s->refusing()) errno = EIO;
         return got / size;
     }
     static int seek(void* self, ogg_int64_t offset, int whence) {
@@ -456,7 +466,7 @@ std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> sour
                                               std::string* passed) {
     auto decode = std::make_unique<BackgroundDecode>();
     decode->cutName = what;
-    if (!decode->openSource(std::move(source), true)) {
+    if (!decode->openSource(std::move(source), true) || !decode->source->filter.passed().empty()) {
         if (passed) *passed = decode->source->filter.passed();
         return nullptr;
     }
@@ -476,7 +486,10 @@ std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> sour
         decode->decode(limit, [&](const float* frames, std::size_t count) {
             whole.insert(whole.end(), frames, frames + count * 2);
         });
-        if (whole.empty()) return nullptr;
+        if (whole.empty()) {
+            if (passed) *passed = decode->source->filter.passed();
+            return nullptr;
+        }
         whole.shrink_to_fit();
         data->assign(std::move(whole));
         return data;
@@ -619,8 +632,10 @@ SoundDecoder::Loaded SoundDecoder::loadFile(const std::string& path, std::string
     const bool ogg = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "OggS", 4) == 0 &&
                      std::fseek(file, 0, SEEK_SET) == 0 &&
                      ov_open_callbacks(source.get(), &vorbis, nullptr, 0, kSeekable) == 0;
-    if (!ogg) {
-        const std::string passed = source->filter.passed();
+    // A bound passed on the open's last read still leaves a source that gives nothing more.
+    const std::string passed = source->filter.passed();
+    if (!ogg || !passed.empty()) {
+        if (ogg) ov_clear(&vorbis);
         source.reset();
         if (!passed.empty()) {
             skipped(path, passed, whyNot);
