@@ -535,6 +535,23 @@ std::shared_ptr<const SoundData> decodeWav(const std::uint8_t* bytes, std::size_
     return result;
 }
 
+// A WAV file whose samples are more than a sound held whole keeps, held whole all the same (it does not
+// stream): only the blocks that give the frames it keeps are read and decoded, so what it takes follows
+// those frames rather than what the file holds. The rest is cut, with a line naming `what`.
+std::shared_ptr<const SoundData> decodeWavStart(std::FILE* file, const WavLayout& layout,
+                                                const std::string& what) {
+    const std::size_t kept = SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float));
+    SampleBuffer frames;
+    if (!WavFile::decodeBlocks(file, layout, 0, (kept + layout.blockFrames - 1) / layout.blockFrames, frames))
+        return nullptr;
+    if (frames.size() / 2 > kept) frames.resize(kept * 2);
+    sayCut(what, frames.size() / 2, layout.rate);
+    auto data = std::make_shared<SoundData>();
+    data->assign(std::move(frames));
+    data->rate = layout.rate;
+    return data;
+}
+
 } // namespace
 
 namespace {
@@ -605,6 +622,14 @@ std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& pat
         auto decoded = decodeVorbis(std::move(source), fileName(path), &passed);
         if (!passed.empty()) skipped(path, passed, whyNot);
         return decoded;
+    }
+    if (std::memcmp(magic, "RIFF", 4) == 0) {
+        std::optional<WavLayout> layout = WavFile::readLayout(file);
+        if (layout && layout->frames > MAX_HELD_BYTES / (2 * sizeof(float))) {
+            auto decoded = decodeWavStart(file, *layout, fileName(path));
+            std::fclose(file);
+            return decoded;
+        }
     }
     std::fclose(file);
     auto content = FileSystem::readFile(path, MAX_WHOLE_FILE_BYTES, &refusal);

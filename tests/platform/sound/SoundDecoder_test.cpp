@@ -25,6 +25,7 @@
 #include <string>
 
 #include "tests/support/FifoAt.h"
+#include "tests/support/HeapBytes.h"
 #include "tests/support/OggPages.h"
 #include "tests/support/OggVorbisEncoder.h"
 #include "tests/support/ReturnsWithin.h"
@@ -559,6 +560,94 @@ TEST(SoundDecoder, AWavThatFitsIsHeldWhole) {
     ASSERT_NE(loaded.whole, nullptr);
     EXPECT_EQ(loaded.whole->frames(), kept);
 }
+
+// ---- WAV that decodes to far more than its file holds --------------------------------------------------
+
+struct LongerThanItsFile {
+    const char* name;
+    // The format chunk's body, and the bytes of its data chunk (a sparse file: its blocks all zeros, which
+    // every one of these codings decodes).
+    std::vector<std::uint8_t> format;
+    std::uint32_t dataBytes;
+    std::size_t frames;
+};
+
+void PrintTo(const LongerThanItsFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<std::uint8_t> withExtra(std::vector<std::uint8_t> format, const std::vector<std::uint16_t>& words,
+                                    std::size_t padding) {
+    for (const std::uint16_t word : words)
+        qvtest::wav::appendU16(format, word);
+    format.resize(format.size() + padding, 0);
+    return format;
+}
+
+class WavLongerThanItsFile : public ::testing::TestWithParam<LongerThanItsFile> {};
+
+// 230 MB of IMA ADPCM decode to 909 MB of samples (2.6 hours at 48 kHz), 230 MB of 8-bit samples to 1.8 GB
+// of stereo floats: far more than a sound held whole keeps, in files under the bound on what is read whole.
+// Loaded as a sound plays it, each streams from its file, whatever the length of its format chunk, or when
+// its format gives no count of the samples a block holds; read whole, it is read and decoded only as far as
+// the frames it keeps, with one line that says it is cut, so what it takes follows the decoded bound, not
+// the file.
+TEST_P(WavLongerThanItsFile, StreamsAndIsReadWholeOnlyAsFarAsItKeeps) {
+    const LongerThanItsFile& c = GetParam();
+    const qvtest::TempDir folder("qv_wav_longer");
+    const std::string path = (folder / "long.wav").string();
+    const std::vector<std::uint8_t> header = qvtest::wav::header(c.format, c.dataBytes);
+    ASSERT_TRUE(FileSystem::writeFile(path, std::string(header.begin(), header.end())));
+    std::filesystem::resize_file(path, header.size() + c.dataBytes);
+
+    {
+        std::optional<qvtest::HeapBytes> heap;
+        if (qvtest::HeapBytes::available()) heap.emplace();
+        const SoundDecoder::Loaded loaded = SoundDecoder::loadFile(path);
+        EXPECT_EQ(loaded.whole, nullptr);
+        ASSERT_NE(loaded.stream, nullptr);
+        EXPECT_EQ(loaded.stream->frames, c.frames);
+        if (heap) {
+            EXPECT_LT(heap->total(), std::size_t{4} << 20);
+        }
+    }
+
+    if (!qvtest::HeapBytes::available()) GTEST_SKIP() << "no allocation hooks without the address sanitizer";
+    qvtest::TraceLines trace;
+    std::shared_ptr<const SoundData> whole;
+    std::size_t largest = 0;
+    std::uint64_t total = 0;
+    {
+        const qvtest::HeapBytes heap;
+        whole = SoundDecoder::decodeFile(path);
+        largest = heap.largest();
+        total = heap.total();
+    }
+    ASSERT_NE(whole, nullptr);
+    const std::size_t kept = SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float));
+    EXPECT_EQ(whole->frames(), kept);
+    EXPECT_EQ(whole->rate, 48000);
+    EXPECT_EQ(trace.lines,
+              std::vector<std::string>{"The sound file \"" + path +
+                                       "\" is cut to its first 174.8 seconds: a sound held whole keeps at "
+                                       "most ten minutes and 64 MB of samples"});
+    EXPECT_LT(largest, SoundDecoder::MAX_HELD_BYTES + (std::size_t{1} << 20));
+    EXPECT_LT(total, 2 * SoundDecoder::MAX_HELD_BYTES);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codings, WavLongerThanItsFile,
+    ::testing::Values(
+        // A format chunk of 4 KB; mono blocks of 256 bytes, 505 frames each.
+        LongerThanItsFile{"ImaAdpcmLongFormat",
+                          withExtra(qvtest::wav::format(0x0011, 1, 48000, 24334, 256, 4), {2, 505}, 4076),
+                          256u * 900000u, std::size_t{505} * 900000u},
+        LongerThanItsFile{"ImaAdpcmWithoutExtension", qvtest::wav::format(0x0011, 1, 48000, 24334, 256, 4),
+                          256u * 900000u, std::size_t{505} * 900000u},
+        LongerThanItsFile{"Pcm8LongFormat",
+                          withExtra(qvtest::wav::format(0x0001, 1, 48000, 48000, 1, 8), {0}, 4094),
+                          230000000u, std::size_t{230000000}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The same samples as bytes in memory are held whole: what is past the bound is cut, and one line says so.
 TEST(SoundDecoder, BytesPastWhatASoundHeldWholeKeepsAreCutWithOneLine) {
