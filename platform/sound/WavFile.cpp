@@ -146,12 +146,14 @@ bool WavFile::decodeBlocks(std::FILE* file, const WavLayout& layout, std::size_t
     if (blocks == 0 || bytes > static_cast<std::uint64_t>(INT32_MAX) - layout.format.size() - 20)
         return false;
     // A WAV of these blocks alone: its header, the file's own format chunk, then the blocks.
-    std::vector<std::uint8_t> wav(12 + layout.format.size() + 8 + bytes);
+    // A chunk of odd length is followed by a byte of padding, which SDL steps over.
+    const std::size_t formatBytes = layout.format.size() + (layout.format.size() & 1);
+    std::vector<std::uint8_t> wav(12 + formatBytes + 8 + bytes);
     std::memcpy(wav.data(), "RIFF", 4);
     putU32(wav.data() + 4, static_cast<std::uint32_t>(wav.size() - 8));
     std::memcpy(wav.data() + 8, "WAVE", 4);
     std::memcpy(wav.data() + 12, layout.format.data(), layout.format.size());
-    std::uint8_t* data = wav.data() + 12 + layout.format.size();
+    std::uint8_t* data = wav.data() + 12 + formatBytes;
     std::memcpy(data, "data", 4);
     putU32(data + 4, static_cast<std::uint32_t>(bytes));
     if (!readAt(file, layout.dataAt + static_cast<std::uint64_t>(first) * layout.blockBytes, data + 8,
