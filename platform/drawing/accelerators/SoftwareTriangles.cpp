@@ -1,5 +1,6 @@
 #include "platform/drawing/accelerators/SoftwareTriangles.h"
 #include "platform/drawing/BitmapData.h"
+#include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/accelerators/SdlQuads.h"
 #include <algorithm>
 #include <cmath>
@@ -220,15 +221,25 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
         return sameColor(v[0]->color, v[1]->color) && sameColor(v[1]->color, v[2]->color) &&
                triPrepare(v, source.width, source.height, setup);
     };
-    // A batch with nothing to rasterise here (upright pictures only) is SDL's in one call.
-    bool any = false;
+    // A batch with nothing to rasterise here (upright pictures only) is SDL's in one call, and so is one
+    // with a rectangle the renderer stretches smoothly itself (SmoothCopies).
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(texture, &scale);
+    bool any = false, stretched = false;
     walk(
         [&](const int* k) {
             TriSetup setup;
             any = any || ours(k, setup);
         },
-        [](const int*) {});
-    if (!any) return false;
+        [&](const int* pair) {
+            int a = 0, b = 0;
+            SmoothCopies::Stretched st;
+            stretched = stretched || (scale != SDL_ScaleModeNearest &&
+                                      SdlQuads::formRectangle(vertices, pair, pair + 3, a, b) &&
+                                      SmoothCopies::stretchedBySdl(vertices[a], vertices[b], source.width,
+                                                                   source.height, viewport, st));
+        });
+    if (!any || stretched) return false;
 
     // What SDL still holds lands first, so that the order of drawing stays as asked.
     SDL_RenderFlush(renderer);
