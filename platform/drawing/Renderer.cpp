@@ -196,13 +196,16 @@ SDL_Texture* Renderer::texture(BitmapData& bitmap) {
 }
 
 SDL_Texture* Renderer::transformedTexture(BitmapData& bitmap, const SDL_Rect& area, const ColorTransform& ct,
-                                          TexturePixels& pixels) {
+                                          bool smooth, TexturePixels& pixels) {
+    // The software renderer's smooth stretches read the pixels; elsewhere the texture is all there is, and
+    // keeping a copy would cost a frame that first shows a flash an allocation.
+    const bool keepPixels = (smooth || _smoothPictures) && softwareRenderer();
     if (area.w <= 0 || area.h <= 0 || bitmap.isDisposed()) return nullptr;
     TransformedTexture* reusable = nullptr;
     for (auto& t : _transformed) {
         if (t.serial == bitmap.serial() && t.area.x == area.x && t.area.y == area.y && t.area.w == area.w &&
             t.area.h == area.h && t.ct == ct) {
-            if (t.version != bitmap.version()) {
+            if (t.version != bitmap.version() || (keepPixels && t.pixels.empty())) {
                 reusable = &t;
                 break;
             }
@@ -228,8 +231,7 @@ SDL_Texture* Renderer::transformedTexture(BitmapData& bitmap, const SDL_Rect& ar
             if (!bitmap.transparent) c |= 0xFF000000u;
             _pixelScratch[static_cast<size_t>(y) * area.w + x] = ct.apply(c);
         }
-    // The software renderer's smooth stretches read the pixels; elsewhere the texture is all there is.
-    if (softwareRenderer())
+    if (keepPixels)
         reusable->pixels.assign(_pixelScratch.begin(), _pixelScratch.end());
     else
         std::vector<uint32_t>().swap(reusable->pixels);
@@ -409,7 +411,18 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend, Made made, con
     flushClear();
     if (!_clipPolygon.empty()) clipToPolygon();
     if (_vertices.empty()) return;
-    if (_unpremultiplied) premultiplyArea(pendingArea());
+    if (_unpremultiplied) {
+        // A picture drawn into itself is read as it was, as its texture holds it, not as the area below
+        // is about to be premultiplied in place.
+        const TexturePixels& p = draw.pixels;
+        const auto at = [](const uint32_t* q) { return reinterpret_cast<uintptr_t>(q); };
+        if (draw.smooth && p.pixels && at(_unpremultiplied) >= at(p.pixels) &&
+            at(_unpremultiplied) < at(p.pixels + static_cast<size_t>(p.width) * p.height)) {
+            _drawnIntoItself.assign(p.pixels, p.pixels + static_cast<size_t>(p.width) * p.height);
+            draw.pixels.pixels = _drawnIntoItself.data();
+        }
+        premultiplyArea(pendingArea());
+    }
     if (blend == Blend::SCREEN || (blend == Blend::SUBTRACT && !customBlends())) {
         landHeldDraws();
         const SDL_Rect area = pendingArea();
@@ -615,7 +628,7 @@ void Renderer::drawBitmap(BitmapData& bitmap, const Matrix& m, const ColorTransf
     SDL_Color color = WHITE;
     TexturePixels pixels = pixelsOf(bitmap);
     if (ct.hasOffsets()) {
-        tex = transformedTexture(bitmap, SDL_Rect{0, 0, bitmap.width, bitmap.height}, ct, pixels);
+        tex = transformedTexture(bitmap, SDL_Rect{0, 0, bitmap.width, bitmap.height}, ct, smooth, pixels);
     } else {
         tex = texture(bitmap);
         color = SDL_Color{VertexMath::unit(ct.redMultiplier), VertexMath::unit(ct.greenMultiplier),
@@ -750,7 +763,7 @@ void Renderer::drawTexturedTriangles(const Graphics& graphics, const Graphics::P
         const SDL_Rect whole{0, 0, bitmap.width, bitmap.height};
         SDL_IntersectRect(&area, &whole, &area);
         TexturePixels pixels;
-        SDL_Texture* baked = transformedTexture(bitmap, area, transform, pixels);
+        SDL_Texture* baked = transformedTexture(bitmap, area, transform, part.smooth, pixels);
         if (baked) {
             for (size_t i = run; i < stop; ++i) {
                 const auto& v = verts[i];
@@ -845,7 +858,7 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
             const SDL_Rect whole{0, 0, bitmap->width, bitmap->height};
             SDL_IntersectRect(&area, &whole, &area);
             TexturePixels pixels;
-            SDL_Texture* baked = transformedTexture(*bitmap, area, tint, pixels);
+            SDL_Texture* baked = transformedTexture(*bitmap, area, tint, smooth, pixels);
             if (!baked) continue;
             const double corners[4][2] = {{0, 0}, {sw, 0}, {sw, sh}, {0, sh}};
             for (auto& p : corners)

@@ -143,9 +143,9 @@ private:
     static TexturePixels pixelsOf(const BitmapData& bitmap);
     // A texture of `area` of the bitmap with the whole colour transform applied, offsets included, for
     // draws whose colour offsets vertex colours cannot give. Kept while used from frame to frame; `pixels`
-    // is given what it holds.
+    // is given what it holds where a `smooth` draw on the software renderer needs it.
     SDL_Texture* transformedTexture(BitmapData& bitmap, const SDL_Rect& area, const ColorTransform& ct,
-                                    TexturePixels& pixels);
+                                    bool smooth, TexturePixels& pixels);
     // Whether textures hold premultiplied pixels and are blended so: where the renderer has the blend
     // modes for it, which all but SDL's software one have. Filtering then never brings in the colour of a
     // clear pixel; on the software renderer smooth pictures are stretched so by SmoothCopies.
@@ -197,7 +197,8 @@ private:
     };
     std::vector<TransformedTexture> _transformed;
     std::vector<uint32_t> _pixelScratch;
-    std::vector<uint32_t> _uploadScratch; // pixels premultiplied on their way to a texture
+    std::vector<uint32_t> _uploadScratch;   // pixels premultiplied on their way to a texture
+    std::vector<uint32_t> _drawnIntoItself; // a picture's pixels as drawn into itself
     uint64_t _frame = 0;
     int _customBlends = -1;  // unknown until first asked
     int _premultiplied = -1; // likewise

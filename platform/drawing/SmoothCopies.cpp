@@ -60,14 +60,15 @@ void SmoothCopies::release() {
     _scratchWidth = _scratchHeight = 0;
     _stretch.release();
     _window = {};
-    _run = {};
 }
 
-void SmoothCopies::flushRun(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
-                            int vertexCount) {
-    if (_run.empty()) return;
-    SDL_RenderGeometry(renderer, texture, vertices, vertexCount, _run.data(), static_cast<int>(_run.size()));
-    _run.clear();
+void SmoothCopies::drawRun(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
+                           int vertexCount, const int* indices, int first, int end) {
+    if (end <= first) return;
+    if (indices)
+        SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices + first, end - first);
+    else
+        SDL_RenderGeometry(renderer, texture, vertices + first, end - first, nullptr, 0);
 }
 
 void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const TexturePixels& pixels,
@@ -109,21 +110,37 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
     const SDL_Rect surface{0, 0, targetW, targetH};
     visible = visible && SDL_IntersectRect(&clip, &surface, &clip) == SDL_TRUE;
 
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(texture, &blend);
-    _run.clear();
+    // Most calls (pictures at their own size, turned ones) have no rectangle SDL would stretch: those are
+    // SDL's in one call, as they come, with nothing gathered.
+    bool anyStretched = false;
     SdlQuads::walk(
-        vertices, count, indices, indices ? indexCount : 0,
-        [&](const int* k) { _run.insert(_run.end(), k, k + 3); },
+        vertices, count, indices, indices ? indexCount : 0, [](const int*) {},
         [&](const int* pair) {
             int a = 0, b = 0;
             Stretched st;
+            anyStretched =
+                anyStretched || (SdlQuads::formRectangle(vertices, pair, pair + 3, a, b) &&
+                                 stretchedBySdl(vertices[a], vertices[b], width, height, viewport, st));
+        });
+    if (!anyStretched) return allSdl();
+
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
+    // SDL walks the corners in order, a triangle or a pair at a time: the corners before a stretched
+    // rectangle, back to the one before, go to SDL as they are, in one call; SDL finds the same rectangles
+    // and triangles in them, as each such run starts where SDL holds no triangle.
+    int at = 0, runStart = 0;
+    SdlQuads::walk(
+        vertices, count, indices, indices ? indexCount : 0, [&](const int*) { at += 3; },
+        [&](const int* pair) {
+            int a = 0, b = 0;
+            Stretched st;
+            at += 6;
             if (!SdlQuads::formRectangle(vertices, pair, pair + 3, a, b) ||
-                !stretchedBySdl(vertices[a], vertices[b], width, height, viewport, st)) {
-                _run.insert(_run.end(), pair, pair + 6);
+                !stretchedBySdl(vertices[a], vertices[b], width, height, viewport, st))
                 return;
-            }
-            flushRun(renderer, texture, vertices, vertexCount);
+            drawRun(renderer, texture, vertices, vertexCount, indices, runStart, at - 6);
+            runStart = at;
             // SDL tints the texture with the rectangle's colour to copy it, which the triangles after it
             // find there.
             const SDL_Color c = vertices[pair[3]].color;
@@ -156,7 +173,7 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
             const SDL_Rect to{shown.x - viewport.x, shown.y - viewport.y, shown.w, shown.h};
             SDL_RenderCopy(renderer, _scratch, &stretched, &to);
         });
-    flushRun(renderer, texture, vertices, vertexCount);
+    drawRun(renderer, texture, vertices, vertexCount, indices, runStart, count);
 }
 
 } // namespace platform

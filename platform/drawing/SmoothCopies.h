@@ -46,12 +46,12 @@ public:
     void release();
 
 private:
-    // Hands the triangles gathered so far to SDL in one call.
-    void flushRun(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount);
+    // Hands the corners [first, end) of the call (through `indices` when there are any) to SDL in one call.
+    static void drawRun(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
+                        int vertexCount, const int* indices, int first, int end);
 
     SmoothStretch _stretch;
     std::vector<uint32_t> _window;
-    std::vector<int> _run;
     SDL_Texture* _scratch = nullptr;
     SDL_Renderer* _scratchRenderer = nullptr;
     int _scratchWidth = 0, _scratchHeight = 0;
