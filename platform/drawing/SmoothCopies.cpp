@@ -174,6 +174,11 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
             SDL_RenderCopy(renderer, _scratch, &stretched, &to);
         });
     drawRun(renderer, texture, vertices, vertexCount, indices, runStart, count);
+    // Not kept past the call: whoever draws through this may let the SDL renderer go before it.
+    if (_scratch) SDL_DestroyTexture(_scratch);
+    _scratch = nullptr;
+    _scratchRenderer = nullptr;
+    _scratchWidth = _scratchHeight = 0;
 }
 
 } // namespace platform

@@ -481,6 +481,7 @@ void RectangleCopies::beginFrame(AcceleratorHost&, uint64_t frame) {
 }
 
 void RectangleCopies::release() {
+    _plain.release();
     // The stretches and clear blocks owe nothing to the SDL renderer; they go to free their memory, unless
     // a copy still held reads one.
     if (!_held.empty()) return;
@@ -607,13 +608,6 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
         int a = 0, b = 0;
         if (!SdlQuads::formRectangle(vertices, prev, k, a, b)) return false;
         Copy copy = plan(t, source, vertices[a], vertices[b], vertices[k[0]].color, scale);
-        // A smooth stretch the renderer makes itself, which this does not (a mirrored one, or one larger
-        // than is kept), leaves the whole call to it.
-        SmoothCopies::Stretched stretched;
-        if (scale == SDL_ScaleModeLinear && copy.way == Way::SDL &&
-            SmoothCopies::stretchedBySdl(vertices[a], vertices[b], source.width, source.height, t.viewport,
-                                         stretched))
-            return false;
         const int corners[6] = {prev[0], prev[1], prev[2], k[0], k[1], k[2]};
         std::copy(corners, corners + 6, copy.corners);
         prev[0] = -1;
@@ -654,7 +648,12 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
                 }
                 local[i] = j;
             }
-            SDL_RenderGeometry(renderer, texture, own, owned, local, 6);
+            // Smooth, it goes the renderer's own way, which stretches it itself when SDL would.
+            if (scale == SDL_ScaleModeLinear)
+                _plain.draw(renderer, texture, {source.pixels, source.width, source.height}, own, owned,
+                            local, 6);
+            else
+                SDL_RenderGeometry(renderer, texture, own, owned, local, 6);
             continue;
         }
         Ready r;

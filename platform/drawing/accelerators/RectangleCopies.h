@@ -5,6 +5,7 @@
 // windows of bench/match_window.sh, whose court outline and guide lines are pictures of the whole screen;
 // its smooth stretches serve screen_change_splash_after_first_frame_longest_frame_vs_budget
 // (screenchange_bench) and montage_*_longest_frame_vs_budget (text_bench).
+#include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/SmoothStretch.h"
 #include "platform/drawing/accelerators/Accelerator.h"
 #include "platform/drawing/accelerators/ClearBlocks.h"
@@ -26,7 +27,7 @@ namespace platform {
 // above); here it is made whole, once, and kept while the same copy comes back frame after frame (a
 // repeated backdrop's tiles, each drawn a pixel larger than its step). Copies this does not reproduce
 // (nearest stretches over the clip's edge, mirrored pictures, fills) go to SDL in their turn, so the order
-// of drawing stays as asked; a call with a smooth stretch this does not make is left to the renderer whole.
+// of drawing stays as asked, smooth ones the renderer's own way (SmoothCopies).
 //
 // As the renderer's accelerator it copies upright pictures and tiles onto the software renderer's own
 // surface, and holds back the copies of a run of tile parts until something else draws. A plain blended
@@ -184,6 +185,7 @@ private:
     bool copyTilePart(AcceleratorHost& host, const TilePart& part);
 
     SmoothStretch _smooth;
+    SmoothCopies _plain;       // the renderer's way with a smooth copy this leaves to SDL
     std::vector<Copy> _copies; // keeps its room from call to call
     static constexpr size_t kCopiesRoom = 1024;
     std::vector<Ready> _held; // likewise

@@ -221,25 +221,17 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
         return sameColor(v[0]->color, v[1]->color) && sameColor(v[1]->color, v[2]->color) &&
                triPrepare(v, source.width, source.height, setup);
     };
-    // A batch with nothing to rasterise here (upright pictures only) is SDL's in one call, and so is one
-    // with a rectangle the renderer stretches smoothly itself (SmoothCopies).
+    // A batch with nothing to rasterise here (upright pictures only) is SDL's in one call.
     SDL_ScaleMode scale = SDL_ScaleModeNearest;
     SDL_GetTextureScaleMode(texture, &scale);
-    bool any = false, stretched = false;
+    bool any = false;
     walk(
         [&](const int* k) {
             TriSetup setup;
             any = any || ours(k, setup);
         },
-        [&](const int* pair) {
-            int a = 0, b = 0;
-            SmoothCopies::Stretched st;
-            stretched = stretched || (scale != SDL_ScaleModeNearest &&
-                                      SdlQuads::formRectangle(vertices, pair, pair + 3, a, b) &&
-                                      SmoothCopies::stretchedBySdl(vertices[a], vertices[b], source.width,
-                                                                   source.height, viewport, st));
-        });
-    if (!any || stretched) return false;
+        [](const int*) {});
+    if (!any) return false;
 
     // What SDL still holds lands first, so that the order of drawing stays as asked.
     SDL_RenderFlush(renderer);
@@ -259,7 +251,12 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
             }
             local[i] = j;
         }
-        SDL_RenderGeometry(renderer, texture, own, owned, local, n);
+        // Smooth, the renderer's own way, which stretches the rectangles SDL would stretch itself.
+        if (scale != SDL_ScaleModeNearest)
+            _plain.draw(renderer, texture, {source.pixels, source.width, source.height}, own, owned, local,
+                        n);
+        else
+            SDL_RenderGeometry(renderer, texture, own, owned, local, n);
         queued = true;
     };
     walk(
