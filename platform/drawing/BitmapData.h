@@ -120,8 +120,9 @@ public:
     // Pixels sent to textures by every bitmap since the program started.
     static uint64_t uploadedPixels() { return _uploadedPixels; }
 
-    // The texture for `renderer`, uploaded when the pixels changed since the last upload.
-    SDL_Texture* textureFor(SDL_Renderer* renderer);
+    // The texture for `renderer`, uploaded when the pixels changed since the last upload; with the pixels
+    // premultiplied where asked (the renderer blends them so), while these stay as they are.
+    SDL_Texture* textureFor(SDL_Renderer* renderer, bool premultiplied = false);
     void releaseTexture();
     // Whether a texture was made of the pixels (for any renderer, up to date or not).
     bool hasTexture() const { return _texture != nullptr; }
@@ -157,6 +158,7 @@ private:
     int _lockDepth = 0;
     SDL_Texture* _texture = nullptr;
     SDL_Renderer* _textureRenderer = nullptr;
+    bool _texturePremultiplied = false;
     uint64_t _textureVersion = 0;
     // The rows changed since the texture was last uploaded; empty when top >= bottom.
     int _changedTop = 0;
