@@ -216,6 +216,28 @@ void BitmapData::adoptPixels(BitmapData& other) {
     markChanged();
 }
 
+void BitmapData::adoptPixels(BitmapData& other, int w, int h, uint32_t fillColor) {
+    if (&other == this) return;
+    const bool sameRows = !other._disposed && other.width == std::max(0, w);
+    releaseTexture();
+    _pixels = std::move(other._pixels);
+    width = std::max(0, w);
+    height = std::max(0, h);
+    rect = Rectangle(0.0, 0.0, width, height);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (sameRows)
+        _pixels.resize(count, normalize(fillColor));
+    else
+        _pixels.assign(count, normalize(fillColor));
+    _disposed = false;
+    other.dispose();
+    markChanged();
+}
+
+void BitmapData::reservePixels(size_t count) {
+    if (!_disposed) _pixels.reserve(count);
+}
+
 void BitmapData::unlock() {
     if (_lockDepth > 0) --_lockDepth;
     markChanged();

@@ -65,6 +65,16 @@ public:
     // This bitmap takes the other one's size and pixels, as a picture decoded elsewhere becomes the
     // content of a bitmap made to receive it; the other is left disposed.
     void adoptPixels(BitmapData& other);
+    // As above, at a size of this bitmap's own: at the other's width its rows stay as they were and rows
+    // beyond them are `fillColor`; at another width every pixel is. The memory comes along, room kept
+    // beyond the pixels included, so a picture made again a few rows taller or shorter at a time (a text
+    // typed line by line) is written into memory made once.
+    void adoptPixels(BitmapData& other, int width, int height, uint32_t fillColor);
+    // Keeps memory for `count` pixels in all, of which the bitmap uses its own, so that a bitmap that
+    // takes these pixels at a larger size needs none more; reserved, not written, until it is used.
+    void reservePixels(size_t count);
+    // The pixels the bitmap's memory holds, its own and those kept beyond them.
+    size_t reservedPixels() const { return _pixels.capacity(); }
     bool isDisposed() const { return _disposed; }
     // Kept for the interface: pixels are already on the CPU.
     void dumpBits() {}
