@@ -1,9 +1,12 @@
 #include "shell/ApplicationMain.h"
 
+#include "engine/core/base/FeG.h"
+#include "engine/core/base/FeSave.h"
 #include "engine/core/base/FeStatics.h"
 #include "platform/display/Stage.h"
 #include "platform/files/Assets.h"
 #include "platform/process/MessageBox.h"
+#include "platform/process/ProcessExit.h"
 #include "platform/process/ProcessHeap.h"
 #include "platform/window/Application.h"
 #include "platform/window/Lib.h"
@@ -24,7 +27,22 @@ const feather::FeStatics::Entry argumentsReset{feather::FeStatics::Stage::Values
 void ApplicationMain::main() {
     prepareProcess();
     platform::Lib::setPackage(COMPANY, FILE_NAME, PACKAGE_ID, VERSION);
-    platform::Lib::create(windowLoaded, WIDTH, HEIGHT, FRAME_RATE, BACKGROUND, FLAGS, TITLE);
+    platform::Lib::create(
+        [] {
+            windowLoaded();
+            guardRun();
+        },
+        WIDTH, HEIGHT, FRAME_RATE, BACKGROUND, FLAGS, TITLE);
+}
+
+void ApplicationMain::guardRun() {
+    // Armed once the engine, its record and the asset library stand: the statics they made are then
+    // behind the guard too.
+    platform::ProcessExit::arm(&saveUnwritten);
+}
+
+void ApplicationMain::saveUnwritten() {
+    if (feather::FeG::save) feather::FeG::save->flushUnwritten();
 }
 
 void ApplicationMain::prepareProcess() {

@@ -42,6 +42,13 @@ public:
     // Makes the default asset library and registers it, unless one is registered already, and delivers its
     // loads at the start of every frame of the application.
     static void initAssets();
+    // Once the window has loaded, until the teardown: an exit that a library or another thread asks
+    // for (Xlib's when the display goes away) ends the process at once, without the destructors that
+    // would meet the running engine half destroyed, after writing a record whose last write failed.
+    static void guardRun();
+    // The last save of such an end: the record written again if its last write failed, as the normal
+    // end of the program does.
+    static void saveUnwritten();
 
     // The process entry's top-level guard: runs `body`, and for an error that escapes it shows the
     // text in a message box captioned "Error" (stderr without a display) and gives -1; else 0.

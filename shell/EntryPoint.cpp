@@ -1,4 +1,5 @@
 #include "engine/core/base/FeG.h"
+#include "platform/process/ProcessExit.h"
 #include "platform/window/Application.h"
 #include "shell/ApplicationMain.h"
 
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
         feather::FeG::staticInit();
         game::ApplicationMain::main();
     });
+    // The normal teardown: an exit from here on runs the destructors of statics as usual.
+    platform::ProcessExit::disarm();
     // Every way out, a failed start-up included: release the engine while every service it refers to
     // still exists, then the platform, rather than leaving both to the unordered destruction of statics.
     game::ApplicationMain::runGuarded([] {

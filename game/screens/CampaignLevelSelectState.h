@@ -12,6 +12,9 @@
 namespace feather {
 class FeText;
 }
+namespace platform {
+class PictureLoad;
+}
 
 namespace game {
 
@@ -83,6 +86,15 @@ public:
 
 protected:
     bool choosesCourts() const override { return false; }
+
+private:
+    // Starts reading the selected opponent's portrait for the versus intro when it is open and not read
+    // already: the intro shows it from its first frame, without decoding it on that frame.
+    void readPortraitAhead();
+
+    // The opponent whose portrait `_portraitAhead` reads.
+    std::string _portraitAheadOf;
+    std::shared_ptr<platform::PictureLoad> _portraitAhead;
 };
 
 } // namespace game

@@ -13,6 +13,7 @@
 #include "platform/process/Guard.h"
 #include "platform/process/Trace.h"
 #include "platform/sound/AudioMixer.h"
+#include "platform/window/DisplayLoss.h"
 #include "platform/window/FocusEvent.h"
 #include "platform/window/WindowFlags.h"
 #include "platform/window/WindowPlacement.h"
@@ -103,6 +104,8 @@ void Application::shutdown() {
 void Application::open() {
     int w = std::max(1, _settings.width), h = std::max(1, _settings.height);
     if (_backend == Backend::Window) {
+        // Before SDL's X driver starts, which hands the failed requests it does not expect on to it.
+        DisplayLoss::watch();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0)
             throw std::runtime_error(std::string("Cannot start video: ") + SDL_GetError());
         _native->sdlStarted = true;
@@ -203,6 +206,7 @@ void Application::close() {
     _native->window = nullptr;
     if (_native->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER);
     _native->sdlStarted = false;
+    if (_backend == Backend::Window) DisplayLoss::unwatch();
     _closeRequested = true;
 }
 

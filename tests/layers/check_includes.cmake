@@ -1,7 +1,7 @@
 # Fails when an include line crosses a layer: engine/ reaching up into game/ or shell/, game/ reaching
 # up into the shell that starts it, platform/ (one layer, all its folders) reaching up into anything of
-# ours, code outside platform/ (tools/, tests/ and bench/ excepted) including SDL or stb, or an engine
-# file including from an engine layer above its own (the order is engine/layers.cmake).
+# ours, code outside platform/ (tools/, tests/ and bench/ excepted) including SDL, stb or Xlib, or an
+# engine file including from an engine layer above its own (the order is engine/layers.cmake).
 # Run as: cmake -DROOT=<source tree> [-DLAYERS=<layer list>] [-DSTAMP=<file> touched when the layers
 # hold, for the build] -P check_includes.cmake
 if(NOT ROOT)
@@ -36,7 +36,7 @@ endfunction()
 set(upward "^[ \t]*#[ \t]*include[ \t]*[<\"](game|shell)/")
 set(into_shell "^[ \t]*#[ \t]*include[ \t]*[<\"]shell/")
 set(anything_ours "^[ \t]*#[ \t]*include[ \t]*[<\"](engine|game|shell)/")
-set(sdl_or_stb "^[ \t]*#[ \t]*include[ \t]*[<\"]([^\">]*/)?(SDL[^\">]*|stb[^\">]*|vorbis/[^\">]*|curl/[^\">]*)[\">]")
+set(sdl_or_stb "^[ \t]*#[ \t]*include[ \t]*[<\"]([^\">]*/)?(SDL[^\">]*|stb[^\">]*|vorbis/[^\">]*|curl/[^\">]*|X11/[^\">]*)[\">]")
 
 globs_in(engine engine_files)
 check_files("${engine_files}" "${upward}" "the engine never includes game or shell")
@@ -46,7 +46,7 @@ globs_in(platform platform_files)
 check_files("${platform_files}" "${anything_ours}" "the platform includes nothing above it")
 foreach(dir engine shell game)
   globs_in(${dir} files)
-  check_files("${files}" "${sdl_or_stb}" "only platform/ includes SDL, stb, vorbis or libcurl")
+  check_files("${files}" "${sdl_or_stb}" "only platform/ includes SDL, stb, vorbis, libcurl or Xlib")
 endforeach()
 
 # Inside the engine: every file lies in a folder of one layer (engine/layers.cmake, whose folders never

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -19,11 +18,6 @@
 #include <vector>
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
@@ -31,8 +25,9 @@
 #include "game/screens/MainMenuState.h"
 #include "game/screens/SplashState.h"
 #include "platform/drawing/BitmapData.h"
-#include "tests/support/CommandRun.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/GameWindow.h"
 #include "tests/support/TempDir.h"
 
 // Last, and in a compile unit of its own: Xlib's macros (None, Status, Bool, ...) must reach nothing else.
@@ -40,8 +35,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #endif
-
-extern char** environ;
 
 namespace {
 
@@ -344,119 +337,8 @@ TEST(ScreensUnderXvfb, TheSoftwareWindowShowsTheHeadlessFrameByteForByteOnEither
 
 // ---- the program itself ----
 
-struct GameRun {
-    pid_t pid = -1;
-    std::string log;
-    GameRun() = default;
-    GameRun(const GameRun&) = delete;
-    GameRun& operator=(const GameRun&) = delete;
-    GameRun(GameRun&& other) noexcept : pid(std::exchange(other.pid, -1)), log(std::move(other.log)) {}
-    // A test that fails before the program has ended leaves no game running behind it.
-    ~GameRun() {
-        if (pid <= 0) return;
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-};
-
-// Starts the game beside this test program, its output into a file.
-GameRun startGame(const qvtest::TempDir& dir) {
-    GameRun run;
-    run.log = (dir / "game.log").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, run.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    // Mesa's driver, unloaded at the program's exit, leaves blocks the leak checker would report (the
-    // game cannot keep it loaded as this test program does); leaks of the game itself are the headless
-    // tests' business. Every other sanitizer check stays on.
-    std::vector<std::string> variables;
-    bool asanOptions = false;
-    for (char** e = environ; *e != nullptr; ++e) {
-        std::string variable = *e;
-        if (variable.rfind("ASAN_OPTIONS=", 0) == 0) {
-            variable += ":detect_leaks=0";
-            asanOptions = true;
-        }
-        variables.push_back(variable);
-    }
-    if (!asanOptions) variables.push_back("ASAN_OPTIONS=detect_leaks=0");
-    std::vector<char*> envp;
-    for (auto& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    char program[] = "./quillvantage";
-    char* argv[] = {program, nullptr};
-    if (posix_spawn(&run.pid, program, &actions, nullptr, argv, envp.data()) != 0) run.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-}
-
-// The exit code, or -1 when the program is still running after `seconds` (it is then ended).
-int waitForExit(GameRun& run, int seconds, const std::function<void()>& meanwhile = nullptr) {
-    for (int tenth = 0; tenth < seconds * 10; ++tenth) {
-        int status = 0;
-        if (waitpid(run.pid, &status, WNOHANG) == run.pid) {
-            run.pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        if (meanwhile && tenth % 20 == 19) meanwhile();
-        pause(100);
-    }
-    kill(run.pid, SIGKILL);
-    waitpid(run.pid, nullptr, 0);
-    run.pid = -1;
-    return -1;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string commandOutput(const std::string& command) {
-    return qvtest::runCommand(command).output;
-}
-
-// The game's window as shown, the last one of that name (going full screen may replace the first);
-// 0 when there is none yet.
-unsigned long findWindow() {
-    const std::string id =
-        commandOutput("xdotool search --onlyvisible --name '^Quillvantage$' 2>/dev/null | tail -n 1");
-    return id.empty() ? 0 : std::stoul(id);
-}
-
-// The game's window once it is there, with the pointer over it so that keys reach it (no window manager
-// gives the focus under Xvfb).
-unsigned long waitForWindow() {
-    // A sanitized build starting on a busy machine can take a while.
-    for (int attempt = 0; attempt < 1800; ++attempt) {
-        if (const unsigned long window = findWindow()) {
-            std::system(("xdotool mousemove --window " + std::to_string(window) + " 200 200").c_str());
-            return window;
-        }
-        pause(100);
-    }
-    return 0;
-}
-
-// Each key held for a moment, as a person presses it: a press and a release that both fall between
-// two frames of a slow (sanitized) build would not be seen as a press.
-void keys(const std::string& names) {
-    std::stringstream list(names);
-    std::string name;
-    while (list >> name) {
-        std::system(("xdotool keydown " + name).c_str());
-        pause(150);
-        std::system(("xdotool keyup " + name).c_str());
-        pause(150);
-    }
-}
-
-void expectCleanEnd(int code, const GameRun& run) {
-    const std::string output = readAll(run.log);
+void expectCleanEnd(int code, const qvtest::GameProcess& game) {
+    const std::string output = game.output();
     EXPECT_EQ(code, 0) << output;
     EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
@@ -465,15 +347,15 @@ void expectCleanEnd(int code, const GameRun& run) {
 TEST(ScreensUnderXvfb, QuitOnTheTitleEndsTheProgramWithCodeZero) {
     if (!xvfbDisplay()) GTEST_SKIP() << "needs a display and xdotool";
     qvtest::TempDir dir("qv-quit");
-    GameRun run = startGame(dir);
-    ASSERT_GT(run.pid, 0);
-    ASSERT_NE(waitForWindow(), 0u) << readAll(run.log);
+    qvtest::GameProcess game(dir);
+    ASSERT_TRUE(game.started());
+    ASSERT_NE(qvtest::GameWindow::waitFor(), 0u) << game.output();
     pause(1500);
     // Any key leaves the splash; on the title DOWN past CREDITS reaches QUIT (further DOWNs are refused)
     // and X chooses it. Repeated until the program ends, in case a press lands during a fade; a missed
     // DOWN opens another screen, and ESCAPE (which the title ignores) leads back from it.
-    const int code = waitForExit(run, 240, [] { keys("Escape Down Down Down x"); });
-    expectCleanEnd(code, run);
+    const int code = game.waitForExit(240, [] { qvtest::GameWindow::press("Escape Down Down Down x"); });
+    expectCleanEnd(code, game);
 }
 
 struct CloseCase {
@@ -489,29 +371,29 @@ TEST_P(CloseButton, EndsTheProgramCleanlyFromEveryScreen) {
 #else
     if (!xvfbDisplay()) GTEST_SKIP() << "needs a display and xdotool";
     qvtest::TempDir dir("qv-close");
-    GameRun run = startGame(dir);
-    ASSERT_GT(run.pid, 0);
-    const unsigned long window = waitForWindow();
-    ASSERT_NE(window, 0u) << readAll(run.log);
+    qvtest::GameProcess game(dir);
+    ASSERT_TRUE(game.started());
+    const unsigned long window = qvtest::GameWindow::waitFor();
+    ASSERT_NE(window, 0u) << game.output();
     pause(1500);
     std::stringstream groups(GetParam().keys);
     std::string group;
     while (std::getline(groups, group, '|')) {
         if (group.empty()) continue;
-        keys(group);
+        qvtest::GameWindow::press(group);
         pause(2500);
     }
     // The window found first may have been replaced when it went full screen: ask again.
-    const unsigned long current = findWindow();
+    const unsigned long current = qvtest::GameWindow::find();
     ASSERT_TRUE(pressCloseButton(current != 0 ? current : window));
     // On a loaded machine the window can go full screen after it was looked up, and the press then went
     // to the one it replaced: the close button of whatever window is shown is pressed again meanwhile.
-    expectCleanEnd(waitForExit(run, 180,
-                               [window] {
-                                   const unsigned long shown = findWindow();
-                                   pressCloseButton(shown != 0 ? shown : window);
-                               }),
-                   run);
+    expectCleanEnd(game.waitForExit(180,
+                                    [window] {
+                                        const unsigned long shown = qvtest::GameWindow::find();
+                                        pressCloseButton(shown != 0 ? shown : window);
+                                    }),
+                   game);
 #endif
 }
 

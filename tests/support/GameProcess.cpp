@@ -1,0 +1,83 @@
+#include "tests/support/GameProcess.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace qvtest {
+
+GameProcess::GameProcess(const TempDir& dir, const std::vector<std::string>& environment)
+    : _log((dir / "game.log").string()) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, _log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<std::string> variables;
+    bool asanOptions = false;
+    const auto overridden = [&environment](const std::string& variable) {
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        for (const auto& setting : environment)
+            if (setting.rfind(name, 0) == 0) return true;
+        return false;
+    };
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string variable = *e;
+        if (overridden(variable)) continue;
+        if (variable.rfind("ASAN_OPTIONS=", 0) == 0) {
+            variable += ":detect_leaks=0";
+            asanOptions = true;
+        }
+        variables.push_back(variable);
+    }
+    if (!asanOptions) variables.push_back("ASAN_OPTIONS=detect_leaks=0");
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (auto& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    char program[] = "./quillvantage";
+    char* argv[] = {program, nullptr};
+    if (posix_spawn(&_pid, program, &actions, nullptr, argv, envp.data()) != 0) _pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+GameProcess::~GameProcess() {
+    if (_pid <= 0) return;
+    kill(_pid, SIGKILL);
+    waitpid(_pid, nullptr, 0);
+}
+
+int GameProcess::waitForExit(int seconds, const std::function<void()>& meanwhile) {
+    if (_pid <= 0) return -1;
+    for (int tenth = 0; tenth < seconds * 10; ++tenth) {
+        int status = 0;
+        if (waitpid(_pid, &status, WNOHANG) == _pid) {
+            _pid = -1;
+            _ended = true;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (meanwhile && tenth % 20 == 19) meanwhile();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(_pid, SIGKILL);
+    waitpid(_pid, nullptr, 0);
+    _pid = -1;
+    _ended = true;
+    return -1;
+}
+
+std::string GameProcess::output() const {
+    std::ifstream in(_log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace qvtest

@@ -1,0 +1,39 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "tests/support/TempDir.h"
+
+namespace qvtest {
+
+// The game's own executable (./quillvantage, from the test's working folder bin/) started beside the
+// test program, its standard output and error into one file in the test's folder. A test that fails
+// before the game has ended leaves no game running behind it.
+class GameProcess {
+public:
+    // `environment` holds NAME=value settings on top of this program's own. Mesa's driver, unloaded at
+    // the game's exit, leaves blocks the leak checker would report (the game cannot keep it loaded as a
+    // test program does), so leaks are not checked; leaks of the game itself are the headless tests'
+    // business, and every other sanitizer check stays on.
+    explicit GameProcess(const TempDir& dir, const std::vector<std::string>& environment = {});
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    bool started() const { return _pid > 0 || _ended; }
+    // The exit code (128 and the signal's number for a signal), or -1 when the game is still running
+    // after `seconds` (it is then ended). `meanwhile` runs every two seconds of the wait.
+    int waitForExit(int seconds, const std::function<void()>& meanwhile = nullptr);
+    // What the game has written so far.
+    std::string output() const;
+
+private:
+    pid_t _pid = -1;
+    bool _ended = false;
+    std::string _log;
+};
+
+} // namespace qvtest

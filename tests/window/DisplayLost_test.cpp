@@ -1,0 +1,139 @@
+// The program itself losing its display as it runs: its window destroyed from outside, and the X server
+// stopped under it (a logout, a dropped remote session). Either ends the game at once with one line and
+// a failure code, never with a crash in the teardown, and the saved record is whole.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/core/base/FeSerializer.h"
+#include "platform/window/DisplayLoss.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/GameWindow.h"
+#include "tests/support/PrivateXServer.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool displayAndXdotool() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && std::string(driver) == "dummy") return false;
+    return std::getenv("DISPLAY") != nullptr && std::system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+void waitMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++found;
+    return found;
+}
+
+// One line that says the display was lost, with `cause` after its beginning; no report of a sanitizer or
+// of Xlib's own handler, which would have ended the program through its destructors.
+void expectDisplayLostEnd(int code, const std::string& output, const std::string& cause) {
+    EXPECT_EQ(code, platform::DisplayLoss::EXIT_CODE) << output;
+    EXPECT_EQ(count(output, platform::DisplayLoss::LINE), 1u) << output;
+    EXPECT_EQ(count(output, platform::DisplayLoss::LINE + cause), 1u) << output;
+    EXPECT_EQ(output.find("X Error of failed request"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+}
+
+// The record's folder, as the game finds it under XDG_DATA_HOME.
+fs::path recordFolder(const qvtest::TempDir& dir) {
+    return dir / "data" / "Orbelmark" / "Quillvantage";
+}
+
+bool waitForFolder(const fs::path& folder, int seconds) {
+    for (int tenth = 0; tenth < seconds * 10; ++tenth) {
+        if (fs::is_directory(folder)) return true;
+        waitMs(100);
+    }
+    return false;
+}
+
+TEST(DisplayLostUnderX, TheWindowDestroyedFromOutsideEndsTheGameWithOneLine) {
+    if (!displayAndXdotool()) GTEST_SKIP() << "needs a display and xdotool";
+    qvtest::TempDir dir("qv-window-gone");
+    qvtest::GameProcess game(dir, {"XDG_DATA_HOME=" + (dir / "data").string()});
+    ASSERT_TRUE(game.started());
+    ASSERT_NE(qvtest::GameWindow::waitFor(), 0u) << game.output();
+    waitMs(1500);
+    // The window found may since have been replaced by the one the game draws in: whatever window is
+    // shown is destroyed again meanwhile.
+    const auto destroyShown = [] {
+        if (const unsigned long shown = qvtest::GameWindow::find())
+            std::system(
+                qvtest::GameWindow::xdotool("windowclose " + std::to_string(shown) + " 2>/dev/null").c_str());
+    };
+    destroyShown();
+    const int code = game.waitForExit(120, destroyShown);
+    expectDisplayLostEnd(code, game.output(), "X error ");
+}
+
+TEST(DisplayLostUnderX, TheXServerStoppedUnderTheGameEndsItWithOneLineAndTheRecordWritten) {
+    if (!displayAndXdotool() || !qvtest::PrivateXServer::available())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    qvtest::PrivateXServer server;
+    ASSERT_FALSE(server.display().empty());
+    qvtest::TempDir dir("qv-server-gone");
+    qvtest::GameProcess game(dir,
+                             {"DISPLAY=" + server.display(), "XDG_DATA_HOME=" + (dir / "data").string()});
+    ASSERT_TRUE(game.started());
+    ASSERT_NE(qvtest::GameWindow::waitFor(server.display()), 0u) << game.output();
+    const fs::path folder = recordFolder(dir);
+    ASSERT_TRUE(waitForFolder(folder, 60)) << game.output();
+
+    // Progress the game cannot write: a file where the record's folder was makes its save fail, and the
+    // game keeps the record to write later.
+    fs::remove_all(folder);
+    std::ofstream(folder.string()) << "in the way";
+    waitMs(1500);
+    // Any key leaves the splash, and ESCAPE leads back to the title from the screens after it (the title
+    // ignores it); there RIGHT and RETURN choose the career, LEFT puts the keyboard on the yellow side and
+    // RETURN leads to the opponents, whose first visit saves their locks. Repeated until the save has
+    // failed, in case a press lands during a fade or while the splash is still loading.
+    const std::string unsaved = "Could not write the saved record \"feather\"";
+    for (int round = 0; round < 20 && game.output().find(unsaved) == std::string::npos; ++round) {
+        for (const char* keys : {"Escape", "Right Return", "Left", "Return"}) {
+            qvtest::GameWindow::press(keys, server.display());
+            waitMs(2500);
+        }
+    }
+    ASSERT_NE(game.output().find(unsaved), std::string::npos) << game.output();
+
+    // The folder back, and then the display gone: the record is written on the way out.
+    fs::remove(folder);
+    fs::create_directories(folder);
+    server.stop();
+    const int code = game.waitForExit(120);
+    expectDisplayLostEnd(code, game.output(), "X connection to " + server.display() + " broken");
+
+    std::ifstream in(folder / "feather.sol", std::ios::binary);
+    ASSERT_TRUE(in.good()) << game.output();
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::ordered_json record = feather::FeSerializer::unserialize(text.str());
+    ASSERT_TRUE(record.contains("campaignLocked")) << text.str();
+    ASSERT_TRUE(record["campaignLocked"].is_array()) << text.str();
+    ASSERT_FALSE(record["campaignLocked"].empty()) << text.str();
+    EXPECT_EQ(record["campaignLocked"][0], false) << text.str();
+    // Nothing half-written beside it.
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+        ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+} // namespace
