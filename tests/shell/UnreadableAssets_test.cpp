@@ -162,26 +162,45 @@ TEST_P(UnreadableAssetTest, SaysOnceWhatCannotBeRead) {
 
 const std::vector<UnreadableCase>& unreadableCases() {
     static const std::vector<UnreadableCase> cases = {
+        // A picture's line says why, as a sound's does.
         {"BallPicture",
          "assets/images/ball.png",
          Spoil::Remove,
          {{Ask::Picture, "assets/images/ball.png"}},
-         "Warning: Cannot read the picture \"assets/images/ball.png\"; it is not drawn"},
+         "Warning: Cannot read the picture \"assets/images/ball.png\" (it is missing); it is not drawn"},
         {"DamagedBallPicture",
          "assets/images/ball.png",
          Spoil::Garbage,
          {{Ask::Picture, "assets/images/ball.png"}},
-         "Warning: Cannot read the picture \"assets/images/ball.png\"; it is not drawn"},
+         "Warning: Cannot read the picture \"assets/images/ball.png\" (it is no PNG picture, or a damaged "
+         "one); "
+         "it is not drawn"},
+        {"BallPictureThatIsANamedPipe",
+         "assets/images/ball.png",
+         Spoil::NamedPipe,
+         {{Ask::Picture, "assets/images/ball.png"}},
+         "Warning: Cannot read the picture \"assets/images/ball.png\" (it is a named pipe; only a regular "
+         "file "
+         "is read); it is not drawn"},
         {"TitleLogo",
          "assets/images/logoSprite.png",
          Spoil::Remove,
          {{Ask::Picture, "assets/images/logoSprite.png"}},
-         "Warning: Cannot read the picture \"assets/images/logoSprite.png\"; it is not drawn"},
+         "Warning: Cannot read the picture \"assets/images/logoSprite.png\" (it is missing); it is not "
+         "drawn"},
         {"Pencil",
          "assets/images/pencil.png",
          Spoil::Remove,
          {{Ask::Preview, "assets/images/pencil.png"}},
-         "Warning: Cannot read the picture \"{dir}/assets/images/pencil.png\"; it is not drawn",
+         "Warning: Cannot read the picture \"{dir}/assets/images/pencil.png\" (it is missing); it is not "
+         "drawn",
+         Sayer::Game},
+        {"DamagedPencil",
+         "assets/images/pencil.png",
+         Spoil::CutShort,
+         {{Ask::Preview, "assets/images/pencil.png"}},
+         "Warning: Cannot read the picture \"{dir}/assets/images/pencil.png\" (it is no PNG picture, or a "
+         "damaged one); it is not drawn",
          Sayer::Game},
         {"Font",
          "builtin/assets/fonts/Geomanist-Black.otf",
