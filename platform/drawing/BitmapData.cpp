@@ -173,14 +173,14 @@ std::string BitmapData::failureText(LoadFailure failure, const std::string& path
     case LoadFailure::UNREADABLE:
         return subject + " cannot be read";
     case LoadFailure::FILE_TOO_LARGE:
-        return subject + " is larger than any picture's file may be (" +
-               std::to_string(MAX_FILE_BYTES >> 20) + " MB)";
+        return subject + " is larger than " + std::to_string(MAX_FILE_BYTES >> 20) +
+               " MB, the most a picture's file may take";
     case LoadFailure::NOT_A_PICTURE:
         return subject + " is no PNG picture, or a damaged one";
     case LoadFailure::TOO_LARGE:
-        return subject + " declares more pixels than any picture may have (" +
-               std::to_string(kMaxPictureSide) + " a side, " + std::to_string(kMaxPicturePixels >> 20) +
-               " Mi in all)";
+        return subject + " declares more pixels than any picture may have, " +
+               std::to_string(kMaxPictureSide) + " a side and " + std::to_string(kMaxPicturePixels) +
+               " in all";
     case LoadFailure::INFLATES_PAST_ITS_HEADER:
         return (named ? "the image data of " + subject : std::string("its image data")) +
                " inflates far past the size its header declares";
