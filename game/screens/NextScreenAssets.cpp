@@ -42,9 +42,15 @@ void NextScreenAssets::start() {
     auto library = platform::Assets::getLibrary("default");
     if (!library) return;
     for (const std::string& id : _pictures) {
-        if (!library->exists(id, platform::AssetType::IMAGE)) continue;
+        // One in the cache already is not read again: it would be dropped as it came.
+        if (!library->exists(id, platform::AssetType::IMAGE) || (FeG::bitmap && FeG::bitmap->checkCache(id)))
+            continue;
+        ++_picturesAsked;
         library->loadBitmapData(id, [weak, id](std::shared_ptr<platform::BitmapData> bitmap) {
-            if (auto self = weak.lock()) self->arrived(id, bitmap);
+            if (auto self = weak.lock()) {
+                ++self->_picturesCome;
+                self->arrived(id, bitmap);
+            }
         });
     }
 }

@@ -42,6 +42,8 @@ public:
     void start();
     // Whether every picture is in the graphic cache, every blank picture made and every sound decoded.
     bool ready() const;
+    // Whether every picture asked for has come back from the asset library, made or not.
+    bool picturesCome() const { return _picturesCome == _picturesAsked; }
     // Called by the preparing screen as it goes, after the state switch has cleared the graphic cache:
     // the pictures stay for the next screen and go with it, as pictures it had loaded itself do, and of
     // the blank pictures those among `used` (what the screen that follows makes) that were made by then
@@ -60,6 +62,8 @@ private:
     std::vector<std::shared_ptr<platform::PictureLoad>> _blankLoads;
     std::vector<std::shared_ptr<feather::FeGraphic>> _kept;
     std::size_t _soundsArrived = 0;
+    std::size_t _picturesAsked = 0;
+    std::size_t _picturesCome = 0;
     bool _started = false;
     bool _released = false;
 };
