@@ -75,7 +75,8 @@ public:
 
     // The longest frame of the moves, in seconds.
     double run() {
-        for (int frame = 0; frame < 400 && !std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state());
+        // The title opens once its pictures are read, behind every sound the game reads at its start.
+        for (int frame = 0; frame < 3600 && !std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state());
              ++frame)
             step();
         if (!std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state())) return 1e9;

@@ -4,8 +4,9 @@
 // as the game at the montage's size; "unbroken" texts have no space at all, so every line is cut inside
 // one long word. The typewriter run shows one more letter of a text of the given length per iteration,
 // as the montage does once a frame, against the same at 100 letters. The montage runs time the story
-// montage's frames while it types one line, a shipped one or one of 10,000 line breaks, against the frame
-// budget.
+// montage's frames while it types one line, a shipped one, one of 10,000 line breaks or a letter with
+// 16,000 accents, against the frame budget; and the longest line a text shows, of letters each with the
+// 30 accents in a row a text shows, against one of words as long.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -18,12 +19,15 @@
 #include "bench/support/BenchRatio.h"
 #include "bench/support/FrameBudget.h"
 #include "engine/core/base/FeG.h"
+#include "engine/text/FeText.h"
 #include "engine/text/FeTypeText.h"
 #include "game/screens/TrainingMontage.h"
 #include "platform/files/FileSystem.h"
+#include "platform/text/CombiningMarks.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
+#include "platform/text/Utf8.h"
 #include "shell/ApplicationMain.h"
 #include "tests/support/EngineHarness.h"
 
@@ -166,10 +170,36 @@ void BM_MontageShippedLineLongestFrame(benchmark::State& state) {
 void BM_Montage10000BreaksLongestFrame(benchmark::State& state) {
     montageRun(state, std::string(10000, '\n') + "end");
 }
+// Letters each followed by `accents` accents, `characters` characters in all.
+std::string accented(int characters, int accents) {
+    std::string line;
+    for (int i = 0; i < characters; ++i)
+        platform::appendUtf8(line, i % (accents + 1) == 0 ? U'a' : U'\u0301');
+    return line;
+}
+void BM_Montage16000AccentsLongestFrame(benchmark::State& state) {
+    montageRun(state, accented(16001, 16000));
+}
+void BM_MontageLongestLineOfWordsLongestFrame(benchmark::State& state) {
+    montageRun(state, makeText(feather::FeText::MAX_SHOWN_CHARACTERS, true, 3));
+}
+void BM_MontageLongestLineOf30AccentsLongestFrame(benchmark::State& state) {
+    montageRun(state,
+               accented(feather::FeText::MAX_SHOWN_CHARACTERS, platform::CombiningMarks::MOST_IN_A_ROW));
+}
 using qvbench::BM_FrameBudget;
 
 BENCHMARK(BM_MontageShippedLineLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Montage10000BreaksLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Montage16000AccentsLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MontageLongestLineOfWordsLongestFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_MontageLongestLineOf30AccentsLongestFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_LayoutWords)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -190,7 +220,12 @@ int main(int argc, char** argv) {
          {"montage_shipped_line_longest_frame_vs_budget",
           "BM_MontageShippedLineLongestFrame/iterations:3/manual_time", "BM_FrameBudget/manual_time"},
          {"montage_10000_breaks_longest_frame_vs_budget",
-          "BM_Montage10000BreaksLongestFrame/iterations:3/manual_time", "BM_FrameBudget/manual_time"}});
+          "BM_Montage10000BreaksLongestFrame/iterations:3/manual_time", "BM_FrameBudget/manual_time"},
+         {"montage_16000_accents_longest_frame_vs_budget",
+          "BM_Montage16000AccentsLongestFrame/iterations:3/manual_time", "BM_FrameBudget/manual_time"},
+         {"montage_longest_line_of_30_accents_longest_frame_vs_of_words",
+          "BM_MontageLongestLineOf30AccentsLongestFrame/iterations:3/manual_time",
+          "BM_MontageLongestLineOfWordsLongestFrame/iterations:3/manual_time"}});
     platform::Font::reset();
     return result;
 }

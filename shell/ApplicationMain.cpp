@@ -50,10 +50,8 @@ void ApplicationMain::prepareProcess() {
 }
 
 void ApplicationMain::initAssets() {
-    // One registered before the start (assets of a test's or a bench's own) is the game's library as well,
-    // and its loads are delivered likewise.
-    if (!platform::Assets::getLibrary("default"))
-        platform::Assets::registerLibrary("default", std::make_shared<DefaultAssetLibrary>("", arguments));
+    if (platform::Assets::getLibrary("default")) return;
+    platform::Assets::registerLibrary("default", std::make_shared<DefaultAssetLibrary>("", arguments));
     if (auto* app = platform::Application::current())
         app->addPoller([] { platform::Assets::poll(platform::Lib::getTimer()); });
 }

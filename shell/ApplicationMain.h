@@ -39,8 +39,7 @@ public:
     // Ends the program once its first frame is presented, writing that moment (steady clock, ns) on
     // standard output: what bench/startup_bench times. Set by QV_EXIT_AFTER_FIRST_FRAME.
     static void exitAfterFirstFrame();
-    // Makes the default asset library and registers it, unless one is registered already, and delivers its
-    // loads at the start of every frame of the application.
+    // Makes the default asset library and registers it, once per process.
     static void initAssets();
     // Once the window has loaded, until the teardown: an exit that a library or another thread asks
     // for (Xlib's when the display goes away) ends the process at once, without the destructors that

@@ -227,9 +227,26 @@ std::optional<std::string> DefaultAssetLibrary::fileFor(const std::string& id, A
 std::shared_ptr<platform::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
     auto file = fileFor(id, AssetType::IMAGE, "a bitmap");
     if (!file) return nullptr;
-    auto picture = platform::BitmapData::load(*file);
-    if (!picture) sayUnreadable(id, "picture", NOT_DRAWN);
+    platform::BitmapData::LoadFailure failure = platform::BitmapData::LoadFailure::NONE;
+    auto picture = platform::BitmapData::load(*file, &failure);
+    pictureRead(id, *file, failure);
     return picture;
+}
+
+void DefaultAssetLibrary::pictureRead(const std::string& id, const std::string& file,
+                                      platform::BitmapData::LoadFailure failure) {
+    if (failure == platform::BitmapData::LoadFailure::NONE) {
+        _pictureFailures.erase(id);
+        return;
+    }
+    const std::string why = platform::BitmapData::failureText(failure, file);
+    _pictureFailures[id] = why;
+    sayUnreadable(id, "picture", NOT_DRAWN, why);
+}
+
+std::string DefaultAssetLibrary::whyNoBitmapData(const std::string& id) {
+    const auto failure = _pictureFailures.find(id);
+    return failure == _pictureFailures.end() ? std::string() : failure->second;
 }
 
 std::shared_ptr<platform::AssetBytes> DefaultAssetLibrary::getBytes(const std::string& id) {
@@ -303,8 +320,18 @@ std::shared_ptr<DecodedSound> decodeSound(const std::string& file) {
     return decoded;
 }
 
-std::shared_ptr<platform::BitmapData> decodeBitmap(const std::string& file) {
-    return platform::BitmapData::load(file);
+// A picture read on the worker, or why there is none.
+struct DecodedPicture {
+    std::shared_ptr<platform::BitmapData> picture;
+    std::string file;
+    platform::BitmapData::LoadFailure failure = platform::BitmapData::LoadFailure::NONE;
+};
+
+std::shared_ptr<DecodedPicture> decodePicture(const std::string& file) {
+    auto decoded = std::make_shared<DecodedPicture>();
+    decoded->file = file;
+    decoded->picture = platform::BitmapData::load(file, &decoded->failure);
+    return decoded;
 }
 
 } // namespace
@@ -324,9 +351,15 @@ DefaultAssetLibrary::sayingWhenEmpty(const std::optional<std::string>& file, con
 
 void DefaultAssetLibrary::loadBitmapData(const std::string& id, Handler<platform::BitmapData> handler) {
     auto file = fileFor(id, AssetType::IMAGE, "a bitmap");
-    auto said = sayingWhenEmpty(file, id, "picture", NOT_DRAWN, std::move(handler));
-    startLoad(std::make_unique<TypedAssetLoad<platform::BitmapData>>(
-        std::move(file), &decodeBitmap, &same<platform::BitmapData>, std::move(said)));
+    // Why there is no picture goes into the one line said for the id, as for a get.
+    auto finish = [this,
+                   id](std::shared_ptr<DecodedPicture> decoded) -> std::shared_ptr<platform::BitmapData> {
+        if (!decoded) return nullptr;
+        pictureRead(id, decoded->file, decoded->failure);
+        return decoded->picture;
+    };
+    startLoad(std::make_unique<TypedAssetLoad<platform::BitmapData, DecodedPicture>>(
+        std::move(file), &decodePicture, std::move(finish), std::move(handler)));
 }
 
 void DefaultAssetLibrary::loadBytes(const std::string& id, Handler<platform::AssetBytes> handler) {

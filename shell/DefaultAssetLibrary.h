@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/drawing/BitmapData.h"
 #include "platform/files/AssetLibrary.h"
 #include "shell/AssetLoad.h"
 #include "shell/MessageQueue.h"
@@ -61,6 +62,7 @@ public:
 
     bool exists(const std::string& id, std::optional<platform::AssetType> type) override;
     std::shared_ptr<platform::BitmapData> getBitmapData(const std::string& id) override;
+    std::string whyNoBitmapData(const std::string& id) override;
     std::shared_ptr<platform::AssetBytes> getBytes(const std::string& id) override;
     std::shared_ptr<platform::Font> getFont(const std::string& id) override;
     std::shared_ptr<platform::Sound> getMusic(const std::string& id) override;
@@ -92,6 +94,8 @@ private:
     // What has been said already: a player needs to hear of a missing file once, not at every frame
     // that asks for it, and not for each file of a folder said to be missing as a whole.
     std::set<std::string> _unreadableSaid;
+    // Why the last read of each picture that did not arrive gave nothing, for the game's own lines.
+    std::unordered_map<std::string, std::string> _pictureFailures;
     bool _builtinFolderMissing = false;
     std::set<std::string> _missingFolders;
 
@@ -109,6 +113,10 @@ private:
     // The line for an asset the library knows and could not read: `kind` and `outcome` in words.
     void sayUnreadable(const std::string& id, const std::string& kind, const std::string& outcome,
                        const std::string& why = {});
+    // Keeps why the picture of `id` read from `file` did not arrive, and says so once; forgets it when it
+    // did.
+    void pictureRead(const std::string& id, const std::string& file,
+                     platform::BitmapData::LoadFailure failure);
     // "sound" or "music", as the manifest lists the id.
     std::string soundKind(const std::string& id) const;
     // A load's handler that first says so when the load of `file` brings nothing back.

@@ -29,8 +29,8 @@ struct CampaignBot {
     // The default bird for an entry that is no object.
     BirdStats data;
 
-    // Reads an entry once: a value of the wrong kind (text for a number, a fraction for a rating)
-    // reads as missing. `source` names the entry where a value out of its range is logged.
+    // Reads an entry once: a value of the wrong kind (text for a number) reads as missing, and a rating
+    // with a fraction is truncated towards zero. `source` names the entry where either is logged.
     static CampaignBot fromJson(const nlohmann::ordered_json& entry, const std::string& source = "");
     // The file name an entry gives under `key` ("birdGraphic", "legGraphic"): "null" where it gives no text.
     static std::string pictureName(const nlohmann::ordered_json& entry, const char* key);

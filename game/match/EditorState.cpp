@@ -267,7 +267,10 @@ void EditorState::loadLevel() {
         PlayState::loadLevel();
         return;
     }
-    levelDataOnLoad(platform::BitmapData::load(*file));
+    platform::BitmapData::LoadFailure failure = platform::BitmapData::LoadFailure::NONE;
+    auto content = platform::BitmapData::load(*file, &failure);
+    courtUnreadable = platform::BitmapData::failureText(failure, *file);
+    levelDataOnLoad(content);
 }
 
 bool EditorState::save() {

@@ -131,8 +131,10 @@ public:
     void onFocus() override;
 
     virtual void loadLevel();
-    // The loaded court image; null when it could not be read.
+    // The loaded court image; null when it could not be read, and then `courtUnreadable` says why.
     virtual void levelDataOnLoad(const std::shared_ptr<platform::BitmapData>& content);
+    // Why loadLevel found no court image, as a clause about it for the line that says so.
+    std::string courtUnreadable;
     virtual int32_t addPlayers(double interval);
     virtual void startMatch();
     // Starts reading what the win shows and plays, whichever side wins; from the start of play.

@@ -69,10 +69,13 @@ std::optional<std::string> courtFile(const std::string& levelPath) {
 
 void PlayState::loadLevel() {
     std::shared_ptr<platform::BitmapData> content;
-    if (auto file = courtFile(levelPath))
-        content = platform::BitmapData::load(*file);
-    else
-        MatchLog::warn("The court path \"" + levelPath + "\" leaves the assets folder");
+    if (auto file = courtFile(levelPath)) {
+        platform::BitmapData::LoadFailure failure = platform::BitmapData::LoadFailure::NONE;
+        content = platform::BitmapData::load(*file, &failure);
+        courtUnreadable = platform::BitmapData::failureText(failure, *file);
+    } else {
+        courtUnreadable = "its path leaves the assets folder";
+    }
     levelDataOnLoad(content);
 }
 
@@ -82,7 +85,9 @@ bool PlayState::courtFits(const platform::BitmapData& picture) {
 
 void PlayState::levelDataOnLoad(const std::shared_ptr<platform::BitmapData>& content) {
     if (!content) {
-        MatchLog::warn("Cannot read the court image \"" + levelPath + "\"; back to the court selection");
+        MatchLog::warn("Cannot read the court image \"" + levelPath + "\"" +
+                       (courtUnreadable.empty() ? std::string() : " (" + courtUnreadable + ")") +
+                       "; back to the court selection");
         quit(std::nullopt);
         return;
     }

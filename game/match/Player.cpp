@@ -28,6 +28,7 @@
 #include "game/match/PlayState.h"
 #include "game/match/Tackle.h"
 #include "game/match/WallEffect.h"
+#include "platform/files/Assets.h"
 
 namespace game {
 
@@ -37,6 +38,12 @@ using feather::FeAngle;
 using feather::FePoint;
 using ID = feather::FeGamepadInputID;
 namespace Status = feather::FeInputStatus;
+
+// Why the picture of an asset id did not arrive, as the asset library found it, for the bird's own line.
+std::string whyNoBirdPicture(const std::string& id) {
+    const std::string why = platform::Assets::whyNoBitmapData(id);
+    return why.empty() ? std::string() : " (" + why + ")";
+}
 
 // Fields reached by name at run time find the bird's values.
 void registerPlayerFields() {
@@ -131,7 +138,8 @@ Player::Player(Build, double x, double y, Team teamName_, uint32_t teamColour_,
     }
 
     if (leg1->graphic == nullptr)
-        MatchLog::warn("Cannot read the leg picture \"" + graphics.leg + "\"; the legs are not drawn");
+        MatchLog::warn("Cannot read the leg picture \"" + graphics.leg + "\"" +
+                       whyNoBirdPicture(graphics.leg) + "; the legs are not drawn");
 
     if (teamColour == Reg::pink) setDirection(Direction::LEFT);
 
@@ -184,7 +192,8 @@ void Player::loadBirdGraphic(const std::string& path) {
     if (probe->graphic == nullptr)
         MatchLog::warn(path == _graphics.bird && !_graphics.birdMissing.empty()
                            ? _graphics.birdMissing
-                           : "Cannot read the bird picture \"" + path + "\"; the bird is not drawn");
+                           : "Cannot read the bird picture \"" + path + "\"" + whyNoBirdPicture(path) +
+                                 "; the bird is not drawn");
     const auto frameWidth = static_cast<int32_t>(probe->width * 0.25);
     const auto frameHeight = static_cast<int32_t>(probe->height);
     probe->destroy();

@@ -18,7 +18,6 @@
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/AssetType.h"
 #include "platform/files/Assets.h"
-#include "platform/files/FileSystem.h"
 #include "platform/files/PictureLoad.h"
 #include "platform/process/Trace.h"
 
@@ -44,32 +43,6 @@ std::shared_ptr<feather::FeSprite> CampaignVsState::portrait(const std::string& 
 }
 
 namespace {
-
-// Why a portrait's file gave no picture, as a player looking at the file would put it.
-std::string failureText(platform::BitmapData::LoadFailure failure, const std::string& file) {
-    using Failure = platform::BitmapData::LoadFailure;
-    const std::string named = "\"" + file + "\"";
-    switch (failure) {
-    case Failure::NONE:
-        return {};
-    case Failure::MISSING:
-        return named + " is missing";
-    case Failure::NOT_A_FILE:
-        return named + " is " + platform::FileSystem::whatIsAt(file) + "; only a regular file is read";
-    case Failure::UNREADABLE:
-        return named + " cannot be read";
-    case Failure::FILE_TOO_LARGE:
-        return named + " is larger than any picture's file may be (" +
-               std::to_string(platform::BitmapData::MAX_FILE_BYTES >> 20) + " MB)";
-    case Failure::NOT_A_PICTURE:
-        return named + " is no PNG picture, or a damaged one";
-    case Failure::TOO_LARGE:
-        return named + " declares more pixels than any picture may have";
-    case Failure::INFLATES_PAST_ITS_HEADER:
-        return "the image data of \"" + file + "\" inflates far past the size its header declares";
-    }
-    return {};
-}
 
 // The file the asset library reads for `assetId`, taken from the executable's folder as the library
 // takes the manifest's paths; none when the library does not list it as a picture.
@@ -115,7 +88,8 @@ std::shared_ptr<feather::FeSprite> CampaignVsState::opponentPortrait(const std::
             platform::Trace::trace("The portrait " + assetId + " is larger than " +
                                    std::to_string(CampaignLevelSelectState::MAX_PORTRAIT_SIDE) +
                                    " pixels a side and is not shown");
-        else if (const std::string why = failureText(read->failure(), *file); !why.empty())
+        else if (const std::string why = platform::BitmapData::failureText(read->failure(), *file, true);
+                 !why.empty())
             platform::Trace::trace("The portrait " + assetId + " is not shown: " + why);
     }
     place(*bird, false);

@@ -213,8 +213,12 @@ int PreviewLoader::pump(double budgetSeconds) {
         requests.pop_front();
         if (!picture) {
             if (next->preview != nullptr && next->preview->isLevelEditor &&
-                pencilsSaid().insert(next->path).second)
-                MatchLog::warn("Cannot read the picture \"" + next->path + "\"; it is not drawn");
+                pencilsSaid().insert(next->path).second) {
+                const std::string why =
+                    platform::BitmapData::failureText(next->load->failure(), next->load->file);
+                MatchLog::warn("Cannot read the picture \"" + next->path + "\"" +
+                               (why.empty() ? std::string() : " (" + why + ")") + "; it is not drawn");
+            }
             continue;
         }
         pixels += size;

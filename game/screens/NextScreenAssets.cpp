@@ -51,9 +51,15 @@ void NextScreenAssets::start() {
     for (const std::string& id : _pictures) {
         // One the library does not list would load nothing on the next screen either.
         if (!library->exists(id, platform::AssetType::IMAGE)) continue;
-        _asked.push_back(id);
+        _listed.push_back(id);
+        // One in the cache already is not read again: it would be dropped as it came.
+        if (FeG::bitmap && FeG::bitmap->checkCache(id)) continue;
+        ++_picturesAsked;
         library->loadBitmapData(id, [weak, id](std::shared_ptr<platform::BitmapData> bitmap) {
-            if (auto self = weak.lock()) self->arrived(id, bitmap);
+            if (auto self = weak.lock()) {
+                ++self->_picturesCome;
+                self->arrived(id, bitmap);
+            }
         });
     }
 }
@@ -74,7 +80,7 @@ bool NextScreenAssets::ready() const {
     if (_blankLoads.size() < _blanks.size()) return false;
     for (const auto& load : _blankLoads)
         if (!load->done()) return false;
-    return std::all_of(_asked.begin(), _asked.end(),
+    return std::all_of(_listed.begin(), _listed.end(),
                        [](const std::string& id) { return FeG::bitmap->checkCache(id); });
 }
 

@@ -54,6 +54,8 @@ public:
     // Whether every picture the asset library lists is in the graphic cache, every blank picture made and
     // every sound decoded.
     bool ready() const;
+    // Whether every picture asked for has come back from the asset library, made or not.
+    bool picturesCome() const { return _picturesCome == _picturesAsked; }
     // Called by the preparing screen as it goes, after the state switch has cleared the graphic cache:
     // the pictures stay for the next screen and go with it, as pictures it had loaded itself do, and of
     // the blank pictures those among `used` (what the screen that follows makes, a unique one as often as
@@ -71,11 +73,13 @@ private:
     std::vector<Blank> _blanks;
     std::vector<std::string> _keptPictures;
     // Those of `_pictures` the asset library lists.
-    std::vector<std::string> _asked;
+    std::vector<std::string> _listed;
     std::size_t _heapBytes = 0;
     std::vector<std::shared_ptr<platform::PictureLoad>> _blankLoads;
     std::vector<std::shared_ptr<feather::FeGraphic>> _kept;
     std::size_t _soundsArrived = 0;
+    std::size_t _picturesAsked = 0;
+    std::size_t _picturesCome = 0;
     bool _started = false;
     bool _released = false;
 };

@@ -48,6 +48,7 @@ void SplashState::create() {
 void SplashState::update(double elapsed) {
     // By frames, not by time, as the pattern has always moved.
     if (pattern) pattern->set_y(pattern->y + SCROLL_PER_FRAME);
+    if (_faded) openTitle();
     static const std::vector<int> skipButtons{FeGamepadInputID::A, FeGamepadInputID::X};
     if (Screen::padJustPressed(skipButtons)) {
         skip();
@@ -66,10 +67,20 @@ void SplashState::skip() {
         FeG::camera->fade(
             BACKGROUND, Screen::FADE_SECONDS, false,
             [weak] {
-                if (auto self = weak.lock())
-                    Screen::switchFrom(self.get(), std::make_shared<MainMenuState>());
+                if (auto self = weak.lock()) {
+                    self->_faded = true;
+                    self->openTitle();
+                }
             },
             true);
+}
+
+void SplashState::openTitle() {
+    // A picture the title finds missing it decodes on its own first frame: one that takes the worker
+    // longer than the splash (a logo of hundreds of megabytes) held that frame for seconds.
+    if (_opening || (title && !title->picturesCome())) return;
+    _opening = true;
+    Screen::switchFrom(this, std::make_shared<MainMenuState>());
 }
 
 void SplashState::destroy() {

@@ -14,7 +14,7 @@ namespace game {
 class NextScreenAssets;
 
 // The game's first state: a pattern scrolling down under an overlay picture, which gives way to the
-// title screen after three seconds or at the first key or pad press.
+// title screen after three seconds or at the first key or pad press, once the title's pictures are read.
 class SplashState : public feather::FeState {
 public:
     static constexpr std::uint32_t BACKGROUND = 0xFF0000FFu;
@@ -40,6 +40,13 @@ public:
     void destroy() override;
     // Begins the change to the title screen; a second call does nothing.
     virtual void skip();
+
+private:
+    // Opens the title once the fade has ended and the title's pictures have come from the asset worker.
+    void openTitle();
+
+    bool _faded = false;
+    bool _opening = false;
 };
 
 } // namespace game

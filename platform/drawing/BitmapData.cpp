@@ -161,6 +161,33 @@ std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, LoadFailur
     return picture;
 }
 
+std::string BitmapData::failureText(LoadFailure failure, const std::string& path, bool named) {
+    const std::string subject = named ? "\"" + path + "\"" : "it";
+    switch (failure) {
+    case LoadFailure::NONE:
+        return {};
+    case LoadFailure::MISSING:
+        return subject + " is missing";
+    case LoadFailure::NOT_A_FILE:
+        return subject + " is " + FileSystem::whatIsAt(path) + "; only a regular file is read";
+    case LoadFailure::UNREADABLE:
+        return subject + " cannot be read";
+    case LoadFailure::FILE_TOO_LARGE:
+        return subject + " is larger than " + std::to_string(MAX_FILE_BYTES >> 20) +
+               " MB, the most a picture's file may take";
+    case LoadFailure::NOT_A_PICTURE:
+        return subject + " is no PNG picture, or a damaged one";
+    case LoadFailure::TOO_LARGE:
+        return subject + " declares more pixels than any picture may have, " +
+               std::to_string(kMaxPictureSide) + " a side and " + std::to_string(kMaxPicturePixels) +
+               " in all";
+    case LoadFailure::INFLATES_PAST_ITS_HEADER:
+        return (named ? "the image data of " + subject : std::string("its image data")) +
+               " inflates far past the size its header declares";
+    }
+    return {};
+}
+
 std::vector<uint8_t> BitmapData::encodePNG() const {
     std::vector<uint8_t> out;
     if (width == 0 || height == 0) return out;

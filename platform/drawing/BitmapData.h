@@ -51,6 +51,9 @@ public:
     static std::shared_ptr<BitmapData> fromPNG(const std::vector<uint8_t>& bytes,
                                                LoadFailure* failure = nullptr);
     static std::shared_ptr<BitmapData> load(const std::string& path, LoadFailure* failure = nullptr);
+    // Why the picture file at `path` gave no picture, as a clause for the line that says so, about "it"
+    // or, when `named`, about the file by its path in quotes; empty for NONE.
+    static std::string failureText(LoadFailure failure, const std::string& path, bool named = false);
     std::vector<uint8_t> encodePNG() const;
     bool savePNG(const std::string& path) const;
 

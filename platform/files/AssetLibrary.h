@@ -31,6 +31,9 @@ public:
 
     virtual bool exists(const std::string& id, std::optional<AssetType> type) = 0;
     virtual std::shared_ptr<BitmapData> getBitmapData(const std::string& id) = 0;
+    // Why the last get or load of the picture `id` gave nothing, as a clause about it for a line that
+    // says so ("it is missing"); empty when it gave a picture, or the library does not know why.
+    virtual std::string whyNoBitmapData(const std::string&) { return {}; }
     virtual std::shared_ptr<AssetBytes> getBytes(const std::string& id) = 0;
     virtual std::shared_ptr<Font> getFont(const std::string& id) = 0;
     virtual std::shared_ptr<void> getMovieClip(const std::string&) { return nullptr; }

@@ -189,6 +189,12 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool us
                   [](AssetLibrary& l, const std::string& n) { return l.getBitmapData(n); });
 }
 
+std::string Assets::whyNoBitmapData(const std::string& id) {
+    auto [library, name] = split(id);
+    if (!library || !library->exists(name, AssetType::IMAGE)) return "the asset manifest does not list it";
+    return library->whyNoBitmapData(name);
+}
+
 void Assets::removeCachedBitmapData(const std::string& id) {
     registry().bitmaps.erase(id);
 }

@@ -28,6 +28,9 @@ public:
 
     // Each gives nothing for an id that its library does not know as that kind.
     static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
+    // Why a get or load of the picture `id` gave nothing, as a clause about it for a line that says so:
+    // what its library found, or that no library lists it.
+    static std::string whyNoBitmapData(const std::string& id);
     // The registry's cache entry of a bitmap, dropped so that the next get loads it again.
     static void removeCachedBitmapData(const std::string& id);
     static std::shared_ptr<AssetBytes> getBytes(const std::string& id);

@@ -3,6 +3,8 @@
 
 #include "platform/drawing/BitmapData.h"
 #include "platform/drawing/Renderer.h"
+#include "platform/process/Trace.h"
+#include "platform/text/CombiningMarks.h"
 #include "platform/text/FontFaces.h"
 
 #include <SDL.h>
@@ -273,6 +275,11 @@ void TextField::replaceText(int beginIndex, int endIndex, const std::string& new
 }
 
 void TextField::edited(int begin, int end) {
+    // Whether the marks right after the change are shown depends on the marks in a row before them.
+    for (int marks = 0; marks < CombiningMarks::MOST_IN_A_ROW && end < get_length() &&
+                        CombiningMarks::contains(_chars[static_cast<std::size_t>(end)].code);
+         ++marks)
+        ++end;
     const int tail = get_length() - end;
     if (_linesDirty) {
         _changedFrom = std::min(_changedFrom, begin);
@@ -412,24 +419,59 @@ const std::vector<TextField::Line>& TextField::lines() {
     return _lines;
 }
 
+int TextField::marksBefore(int index) const {
+    int marks = 0;
+    while (marks < CombiningMarks::MOST_IN_A_ROW && index - marks > 0 &&
+           CombiningMarks::contains(_chars[static_cast<std::size_t>(index - marks - 1)].code))
+        ++marks;
+    return marks;
+}
+
+bool TextField::takesPart(int index, int& marks) {
+    if (!CombiningMarks::contains(_chars[static_cast<std::size_t>(index)].code)) {
+        marks = 0;
+        return true;
+    }
+    if (++marks <= CombiningMarks::MOST_IN_A_ROW) return true;
+    if (!_marksCutSaid) {
+        _marksCutSaid = true;
+        int first = index;
+        while (first > 0 && CombiningMarks::contains(_chars[static_cast<std::size_t>(first - 1)].code))
+            --first;
+        int end = index;
+        while (end < get_length() && CombiningMarks::contains(_chars[static_cast<std::size_t>(end)].code))
+            ++end;
+        Trace::trace("A text's run of " + std::to_string(end - first) +
+                     " combining marks in a row is shown as its first " +
+                     std::to_string(CombiningMarks::MOST_IN_A_ROW));
+    }
+    return false;
+}
+
 // Width of characters [from, to) laid side by side, trailing spaces left out.
 double TextField::spanWidth(int from, int to) {
     while (to > from && isSpace(_chars[static_cast<std::size_t>(to - 1)].code))
         --to;
     double total = 0.0;
     int runStart = from;
+    int given = 0; // characters of the run handed to the font
+    int marks = marksBefore(from);
     _utf8.clear();
     for (int i = from; i <= to; ++i) {
         bool endRun = i == to || !sameRun(_chars[static_cast<std::size_t>(i)].format,
                                           _chars[static_cast<std::size_t>(runStart)].format);
         if (endRun && i > runStart) {
             const std::uint32_t id = _chars[static_cast<std::size_t>(runStart)].format;
-            total += measure(faceOf(id), _utf8, i - runStart, *_formats[id].letterSpacing);
-            _measuredCharacters += i - runStart;
+            total += measure(faceOf(id), _utf8, given, *_formats[id].letterSpacing);
+            _measuredCharacters += given;
             _utf8.clear();
+            given = 0;
             runStart = i;
         }
-        if (i < to) appendUtf8(_utf8, _chars[static_cast<std::size_t>(i)].code);
+        if (i < to && takesPart(i, marks)) {
+            appendUtf8(_utf8, _chars[static_cast<std::size_t>(i)].code);
+            ++given;
+        }
     }
     return total;
 }
@@ -717,6 +759,7 @@ void TextField::renderTo(std::uint32_t* pixels, int width, int height, int strid
         if (lineTop >= height || lineTop + 2 * tall + 1 < 0) continue;
         double penX = offsetX + line.x;
         int runStart = line.begin;
+        int marks = marksBefore(line.begin);
         for (int i = line.begin; i <= line.end; ++i) {
             bool split = i == line.end ||
                          !sameRun(_chars[static_cast<std::size_t>(i)].format,
@@ -732,11 +775,15 @@ void TextField::renderTo(std::uint32_t* pixels, int width, int height, int strid
             // Past the right edge nothing further along the line comes back into view.
             if (penX >= width && *f.letterSpacing >= 0.0) break;
             _utf8.clear();
-            for (int k = runStart; k < i; ++k)
+            int given = 0;
+            for (int k = runStart; k < i; ++k) {
+                if (!takesPart(k, marks)) continue;
                 appendUtf8(_utf8, _chars[static_cast<std::size_t>(k)].code);
+                ++given;
+            }
             TTF_Font* face = faceOf(id);
-            const double advance = measure(face, _utf8, i - runStart, *f.letterSpacing);
-            if (face && penX + advance + tall >= 0) {
+            const double advance = measure(face, _utf8, given, *f.letterSpacing);
+            if (face && given > 0 && penX + advance + tall >= 0) {
                 const char* shown = _utf8.c_str();
                 if (penX + advance > width) {
                     // A run that runs out of the picture is rendered only as far as the edge (and a

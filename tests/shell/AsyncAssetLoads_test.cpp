@@ -108,8 +108,10 @@ TEST_F(AsyncAssetLoadsTest, AnAssetThatCannotBeReadIsNamedOnceWhenItsLoadsComeBa
     const std::string said = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(delivered);
     EXPECT_EQ(empty, 3);
-    EXPECT_EQ(said,
-              "Warning: Cannot read the picture \"broken\" from \"assets/story.txt\"; it is not drawn\n");
+    EXPECT_EQ(
+        said,
+        "Warning: Cannot read the picture \"broken\" from \"assets/story.txt\" (it is no PNG picture, or a "
+        "damaged one); it is not drawn\n");
     // Said already, whichever way it was asked for.
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(library->getBitmapData("broken"), nullptr);

@@ -16,6 +16,7 @@
 #include "tests/support/EngineHarness.h"
 #include "tests/support/FifoAt.h"
 #include "tests/support/GeneratedAssets.h"
+#include "tests/support/OneColourPng.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -28,8 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How a case spoils its file or folder in the copy of the generated assets.
-enum class Spoil { Remove, Garbage, CutShort, NamedPipe };
+// How a case spoils its file or folder in the copy of the generated assets. The pictures made in its
+// place each ask for more than a reader may give: a side past the largest, image data that inflates to
+// 80 MB behind a header of 120 x 64, a file (sparse) a byte past the largest read.
+enum class Spoil { Remove, Garbage, CutShort, NamedPipe, PictureTooWide, PictureDataTooLong, FileTooLarge };
 
 // How the game asks for an asset: a picture or a font through the registry, a sound as FeSound loads it,
 // and the pencil as the court selection reads it, from its file.
@@ -77,6 +80,17 @@ void spoil(const fs::path& file, Spoil how) {
     }
     fs::remove_all(file);
     if (how == Spoil::Garbage) std::ofstream(file, std::ios::binary) << "This was a file of the game once.";
+    std::vector<std::uint8_t> png;
+    if (how == Spoil::PictureTooWide) png = qvtest::oneColourPng(16385, 1, 0xFF0000u);
+    if (how == Spoil::PictureDataTooLong)
+        png = qvtest::oneColourPngInflatingTo(120, 64, 0xFF0000u, 80u << 20);
+    if (!png.empty())
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (how == Spoil::FileTooLarge) {
+        std::ofstream(file, std::ios::binary).put('\0');
+        fs::resize_file(file, platform::BitmapData::MAX_FILE_BYTES + 1);
+    }
 }
 
 class UnreadableAssetTest : public ::testing::TestWithParam<UnreadableCase> {
@@ -162,26 +176,61 @@ TEST_P(UnreadableAssetTest, SaysOnceWhatCannotBeRead) {
 
 const std::vector<UnreadableCase>& unreadableCases() {
     static const std::vector<UnreadableCase> cases = {
+        // A picture's line says why, as a sound's does.
         {"BallPicture",
          "assets/images/ball.png",
          Spoil::Remove,
          {{Ask::Picture, "assets/images/ball.png"}},
-         "Warning: Cannot read the picture \"assets/images/ball.png\"; it is not drawn"},
+         "Warning: Cannot read the picture \"assets/images/ball.png\" (it is missing); it is not drawn"},
         {"DamagedBallPicture",
          "assets/images/ball.png",
          Spoil::Garbage,
          {{Ask::Picture, "assets/images/ball.png"}},
-         "Warning: Cannot read the picture \"assets/images/ball.png\"; it is not drawn"},
+         "Warning: Cannot read the picture \"assets/images/ball.png\" (it is no PNG picture, or a "
+         "damaged one); it is not drawn"},
+        {"BallPictureThatIsANamedPipe",
+         "assets/images/ball.png",
+         Spoil::NamedPipe,
+         {{Ask::Picture, "assets/images/ball.png"}},
+         "Warning: Cannot read the picture \"assets/images/ball.png\" (it is a named pipe; only a "
+         "regular file is read); it is not drawn"},
+        {"BallPictureTooWide",
+         "assets/images/ball.png",
+         Spoil::PictureTooWide,
+         {{Ask::Picture, "assets/images/ball.png"}},
+         "Warning: Cannot read the picture \"assets/images/ball.png\" (it declares more pixels than any "
+         "picture may have, 16384 a side and 33554432 in all); it is not drawn"},
+        {"BallPictureInflatingFarPastItsHeader",
+         "assets/images/ball.png",
+         Spoil::PictureDataTooLong,
+         {{Ask::Picture, "assets/images/ball.png"}},
+         "Warning: Cannot read the picture \"assets/images/ball.png\" (its image data inflates far past "
+         "the size its header declares); it is not drawn"},
+        {"BallPictureFileTooLarge",
+         "assets/images/ball.png",
+         Spoil::FileTooLarge,
+         {{Ask::Picture, "assets/images/ball.png"}},
+         "Warning: Cannot read the picture \"assets/images/ball.png\" (it is larger than 512 MB, the most "
+         "a picture's file may take); it is not drawn"},
         {"TitleLogo",
          "assets/images/logoSprite.png",
          Spoil::Remove,
          {{Ask::Picture, "assets/images/logoSprite.png"}},
-         "Warning: Cannot read the picture \"assets/images/logoSprite.png\"; it is not drawn"},
+         "Warning: Cannot read the picture \"assets/images/logoSprite.png\" (it is missing); it is not "
+         "drawn"},
         {"Pencil",
          "assets/images/pencil.png",
          Spoil::Remove,
          {{Ask::Preview, "assets/images/pencil.png"}},
-         "Warning: Cannot read the picture \"{dir}/assets/images/pencil.png\"; it is not drawn",
+         "Warning: Cannot read the picture \"{dir}/assets/images/pencil.png\" (it is missing); it is not "
+         "drawn",
+         Sayer::Game},
+        {"DamagedPencil",
+         "assets/images/pencil.png",
+         Spoil::CutShort,
+         {{Ask::Preview, "assets/images/pencil.png"}},
+         "Warning: Cannot read the picture \"{dir}/assets/images/pencil.png\" (it is no PNG picture, or a "
+         "damaged one); it is not drawn",
          Sayer::Game},
         {"Font",
          "builtin/assets/fonts/Geomanist-Black.otf",

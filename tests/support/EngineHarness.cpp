@@ -46,6 +46,10 @@ EngineHarness::EngineHarness(const Options& options, Mode mode, feather::FeState
         if (options.keepFrames) app->keepFrames(true);
         app->setClock([this] { return static_cast<int>(_now); });
         if (asGame) {
+            // The program polls the library it registers itself; one registered here in its place is
+            // polled the same way, or its worker's loads would never be delivered.
+            if (!options.libraries.empty())
+                app->addPoller([] { platform::Assets::poll(platform::Lib::getTimer()); });
             game::ApplicationMain::windowLoaded();
         } else if (mode == Mode::Engine) {
             auto gameObject = feather::FeGame::make(width, height, std::move(firstState), 1.0, 60,

@@ -25,6 +25,7 @@
 #include "game/screens/MainMenuState.h"
 #include "game/screens/SplashState.h"
 #include "platform/drawing/BitmapData.h"
+#include "tests/support/AssetLoads.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/GameWindow.h"
@@ -185,7 +186,8 @@ std::vector<Shot> playScript(platform::Backend backend) {
     // The splash, its pattern moving.
     harness->step(25);
     take();
-    // Skipped to the title, which settles.
+    // Skipped to the title, which settles; it opens once its pictures are read, in real time.
+    EXPECT_TRUE(qvtest::settleAssetLoads());
     tap(FeKey::SPACE);
     for (int i = 0; i < 60 && !std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state()); ++i)
         harness->step();
@@ -280,6 +282,8 @@ std::vector<Shot> splashAndTitle(platform::Backend backend, std::string* rendere
     };
     harness->step(25);
     take();
+    // The title opens once its pictures are read, in real time.
+    EXPECT_TRUE(qvtest::settleAssetLoads());
     harness->key(true, FeKey::SPACE);
     harness->step();
     harness->key(false, FeKey::SPACE);

@@ -652,10 +652,13 @@ TEST_F(AIPlayerMatch, MissingBirdAndLegPicturesAreSaid) {
                                                match.get(), game::DEFAULT_BIRD);
     ASSERT_NE(bird, nullptr);
     EXPECT_EQ(bird->graphic, nullptr);
-    EXPECT_EQ(game::MatchLog::lines(),
-              (std::vector<std::string>{
-                  "Cannot read the bird picture \"assets/campaignImages/null\"; the bird is not drawn",
-                  "Cannot read the leg picture \"assets/campaignImages/null\"; the legs are not drawn"}));
+    EXPECT_EQ(
+        game::MatchLog::lines(),
+        (std::vector<std::string>{
+            "Cannot read the bird picture \"assets/campaignImages/null\" (the asset manifest does not list "
+            "it); the bird is not drawn",
+            "Cannot read the leg picture \"assets/campaignImages/null\" (the asset manifest does not list "
+            "it); the legs are not drawn"}));
 
     // A bird whose pictures load says nothing.
     game::MatchLog::clear();

@@ -10,11 +10,16 @@
 #include "game/match/MatchLog.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/TrainingMontage.h"
+#include "platform/files/Assets.h"
+#include "platform/files/FileSystem.h"
+#include "shell/DefaultAssetLibrary.h"
 #include "tests/support/MatchHarness.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -323,19 +328,57 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SheetCase{"Missing", Json{{"legGraphic", "botLeg.png"}}, "null", {NO_SHEET}},
         SheetCase{"NotText", Json{{"birdGraphic", 7}, {"legGraphic", "botLeg.png"}}, "null", {NO_SHEET}},
-        SheetCase{
-            "NoObject",
-            Json(12),
-            "null",
-            {NO_SHEET, "Cannot read the leg picture \"assets/campaignImages/null\"; the legs are not drawn"}},
-        SheetCase{
-            "Unreadable",
-            Json{{"birdGraphic", "nothere.png"}, {"legGraphic", "botLeg.png"}},
-            "nothere.png",
-            {"Cannot read the bird picture \"assets/campaignImages/nothere.png\"; the bird is not drawn"}},
+        SheetCase{"NoObject",
+                  Json(12),
+                  "null",
+                  {NO_SHEET,
+                   "Cannot read the leg picture \"assets/campaignImages/null\" (the asset manifest does not "
+                   "list it); the legs are not drawn"}},
+        SheetCase{"Unreadable",
+                  Json{{"birdGraphic", "nothere.png"}, {"legGraphic", "botLeg.png"}},
+                  "nothere.png",
+                  {"Cannot read the bird picture \"assets/campaignImages/nothere.png\" (the asset manifest "
+                   "does not "
+                   "list it); the bird is not drawn"}},
         SheetCase{
             "Shipped", Json{{"birdGraphic", "bot1.png"}, {"legGraphic", "botLeg.png"}}, "bot1.png", {}}),
     [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
+
+// A sheet the manifest lists but whose file is no picture: the line says what the file is, as the asset
+// library found it.
+TEST_F(CampaignMatchTest, ASheetThatCannotBeReadIsSaidWithWhy) {
+    qvtest::MatchHarness::slots({});
+    auto match = enter(std::make_shared<CampaignPlayState>("assets/campaign/1/", 0));
+    ASSERT_NE(match->aiMap, nullptr);
+    auto library =
+        std::dynamic_pointer_cast<game::DefaultAssetLibrary>(platform::Assets::getLibrary("default"));
+    ASSERT_NE(library, nullptr);
+    qvtest::TempDir dir("damagedSheet");
+    const std::string file = (dir / "damaged.png").string();
+    ASSERT_TRUE(platform::FileSystem::writeFile(file, "no picture"));
+    const std::string id = "assets/campaignImages/damaged.png";
+    const std::string relative =
+        std::filesystem::relative(file, platform::FileSystem::executableDirectory()).string();
+    library->path[id] = relative;
+    library->type[id] = platform::AssetType::IMAGE;
+    MatchLog::clear();
+    ::testing::internal::CaptureStdout();
+    const CampaignBot bot =
+        CampaignBot::fromJson(Json{{"birdGraphic", "damaged.png"}, {"legGraphic", "botLeg.png"}},
+                              "of bot 2 in \"assets/campaign/1/data.json\"");
+    auto bird = match->addCampaignBot(feather::FePoint(feather::FeG::width * 0.75, 300), bot);
+    const std::string libraryLines = ::testing::internal::GetCapturedStdout();
+    library->path.erase(id);
+    library->type.erase(id);
+    ASSERT_NE(bird, nullptr);
+    EXPECT_EQ(bird->graphic, nullptr);
+    EXPECT_EQ(MatchLog::lines(),
+              std::vector<std::string>{
+                  "Cannot read the bird picture \"assets/campaignImages/damaged.png\" (it is no "
+                  "PNG picture, or a damaged one); the bird is not drawn"});
+    EXPECT_EQ(libraryLines, "Warning: Cannot read the picture \"assets/campaignImages/damaged.png\" from \"" +
+                                relative + "\" (it is no PNG picture, or a damaged one); it is not drawn\n");
+}
 
 TEST_F(CampaignMatchTest, WithNoBotsOnlyThePeopleEnter) {
     enable(0, "yellow");

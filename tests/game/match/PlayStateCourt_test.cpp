@@ -415,19 +415,23 @@ TEST(BreakableWindow, CellsOutsideTheGridAreSkipped) {
 struct PathCase {
     const char* name;
     const char* path;
+    // Why it cannot be read, as the one line says.
+    const char* why;
 };
 
 class CourtPath : public ::testing::TestWithParam<PathCase> {};
 
 // A court that cannot be read, or a path that leaves the assets folder, sends the players back to
-// the court selection with the reason logged, instead of ending the program.
+// the court selection with one line that says why, instead of ending the program.
 TEST_P(CourtPath, UnusableCourtsLeadBackToTheCourtSelection) {
     qvtest::MatchHarness h;
     qvtest::MatchHarness::slots({});
+    game::MatchLog::clear();
     auto state = h.enter(std::make_shared<game::PlayState>(std::string(GetParam().path), 2));
     EXPECT_FALSE(state->map);
-    ASSERT_FALSE(game::MatchLog::lines().empty());
-    EXPECT_NE(game::MatchLog::lines().back().find(GetParam().path), std::string::npos);
+    EXPECT_EQ(game::MatchLog::lines(),
+              std::vector<std::string>{"Cannot read the court image \"" + std::string(GetParam().path) +
+                                       "\" (" + GetParam().why + "); back to the court selection"});
     std::shared_ptr<game::LevelSelectState> selection;
     for (int i = 0; i < 40 && !selection; ++i) {
         h.step(1);
@@ -437,15 +441,16 @@ TEST_P(CourtPath, UnusableCourtsLeadBackToTheCourtSelection) {
     EXPECT_EQ(selection->selectedLevel, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, CourtPath,
-                         ::testing::Values(PathCase{"missing", "assets/levels/level99.png"},
-                                           PathCase{"notAPicture", "assets/birds/10player/data.json"},
-                                           PathCase{"climbsOut", "assets/../manifest"},
-                                           PathCase{"absolute", "/etc/passwd"},
-                                           PathCase{"outsideAssets", "manifest"}),
-                         [](const ::testing::TestParamInfo<PathCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, CourtPath,
+    ::testing::Values(PathCase{"missing", "assets/levels/level99.png", "it is missing"},
+                      PathCase{"notAPicture", "assets/birds/10player/data.json",
+                               "it is no PNG picture, or a damaged one"},
+                      PathCase{"folder", "assets/levels", "it is a folder; only a regular file is read"},
+                      PathCase{"climbsOut", "assets/../manifest", "its path leaves the assets folder"},
+                      PathCase{"absolute", "/etc/passwd", "its path leaves the assets folder"},
+                      PathCase{"outsideAssets", "manifest", "its path leaves the assets folder"}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 // A court made of a picture the test hands over, under a path of its own for the log.
 class NamedPictureCourt : public game::PlayState {

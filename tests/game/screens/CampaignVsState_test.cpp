@@ -13,6 +13,7 @@
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
+#include "engine/text/FeText.h"
 #include "engine/tile/FeTilemap.h"
 #include "game/core/Reg.h"
 #include "game/match/CampaignPlayState.h"
@@ -25,6 +26,8 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/PictureLoad.h"
 #include "platform/files/SharedObject.h"
+#include "platform/text/TextField.h"
+#include "platform/text/Utf8.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "tests/support/FifoAt.h"
 #include "tests/support/OneColourPng.h"
@@ -485,5 +488,93 @@ INSTANTIATE_TEST_SUITE_P(
                                 "[false,false]", 1},
                       WayInCase{"ChosenAfterAWin", WayIn::ChosenAfterAWin, "[false,true]", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- An opponent's name as a player may write it
+
+class VersusIntroName : public VersusIntroTest {
+protected:
+    // The intro of an opponent named `name`, listed by the game's own library.
+    std::shared_ptr<CampaignVsState> introOf(const std::string& folder, const std::string& name) {
+        const std::string file = (*dir / (folder + ".json")).string();
+        EXPECT_TRUE(platform::FileSystem::writeFile(file, nlohmann::ordered_json{{"name", name}}.dump()));
+        const std::string id = "assets/campaign/" + folder + "/data.json";
+        library->path[id] =
+            std::filesystem::relative(file, platform::FileSystem::executableDirectory()).string();
+        library->type[id] = platform::AssetType::TEXT;
+        ids.push_back(id);
+        auto opened = h->open(std::make_shared<CampaignVsState>("assets/campaign/" + folder + "/", 3));
+        h->step(3);
+        return opened;
+    }
+    static std::shared_ptr<feather::FeText> textShowing(const CampaignVsState& screen,
+                                                        const std::string& text) {
+        for (int i = 0; i < screen.length; ++i)
+            if (auto shown = std::dynamic_pointer_cast<feather::FeText>(
+                    (*screen.members)[static_cast<std::size_t>(i)]);
+                shown && shown->text == text)
+                return shown;
+        return nullptr;
+    }
+    void SetUp() override {
+        dir = std::make_unique<qvtest::TempDir>("versusName");
+        library =
+            std::dynamic_pointer_cast<game::DefaultAssetLibrary>(platform::Assets::getLibrary("default"));
+        ASSERT_NE(library, nullptr);
+    }
+    void TearDown() override {
+        VersusIntroTest::TearDown();
+        for (const std::string& id : ids) {
+            library->path.erase(id);
+            library->type.erase(id);
+        }
+        library = nullptr;
+        dir = nullptr;
+    }
+
+    std::unique_ptr<qvtest::TempDir> dir;
+    std::shared_ptr<game::DefaultAssetLibrary> library;
+    std::vector<std::string> ids;
+};
+
+// A letter with sixteen thousand accents took seconds a frame to shape: the name shows as the letter
+// with its first thirty, as a name of those alone would, and says so once.
+TEST_F(VersusIntroName, ALetterWithSixteenThousandAccentsShowsItsFirstThirty) {
+    auto accented = [](int accents) {
+        std::string name = "a";
+        for (int i = 0; i < accents; ++i)
+            platform::appendUtf8(name, U'\u0301');
+        return name;
+    };
+    std::vector<std::string> told;
+    std::shared_ptr<platform::BitmapData> thirty;
+    {
+        qvtest::TraceLines trace;
+        auto screen = introOf("thirtyAccents", accented(30));
+        auto name = textShowing(*screen, accented(30));
+        ASSERT_NE(name, nullptr);
+        // The screen takes its pictures with it.
+        thirty = name->get_pixels()->clone();
+        EXPECT_EQ(trace.lines, told);
+    }
+    qvtest::TraceLines trace;
+    auto screen = introOf("sixteenThousandAccents", accented(16000));
+    auto name = textShowing(*screen, accented(16000));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->textField->get_text(), accented(16000));
+    // The font is handed the letter and its thirty accents, never the whole run.
+    EXPECT_LT(name->textField->get_measuredCharacters(), 16000);
+    auto pixels = name->get_pixels();
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_NE(thirty, nullptr);
+    EXPECT_EQ(pixels->width, thirty->width);
+    EXPECT_EQ(pixels->height, thirty->height);
+    auto all = [](const platform::BitmapData& b) {
+        return std::vector<std::uint32_t>(b.pixels(),
+                                          b.pixels() + static_cast<std::size_t>(b.width) * b.height);
+    };
+    EXPECT_EQ(all(*pixels), all(*thirty));
+    told.push_back("A text's run of 16000 combining marks in a row is shown as its first 30");
+    EXPECT_EQ(trace.lines, told);
+}
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/screens/TeamSelectState.h"
 #include "game/screens/TrainingMontage.h"
 #include "platform/files/SharedObject.h"
+#include "tests/support/AssetLoads.h"
 #include "tests/support/ScreenHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -37,6 +38,8 @@ TEST(CareerWalkthrough, TitleToOpponentToIntroToMatchToStoryToTheNextOpponent) {
         const bool shots = std::getenv("QV_CAREER_SHOTS") != nullptr;
         auto h = std::make_unique<qvtest::ScreenHarness>(shots ? 1920 : 640, shots ? 1080 : 360);
         FeG::save->bind("feather");
+        // The title opens once its pictures are read, on the asset worker in real time.
+        ASSERT_TRUE(qvtest::settleAssetLoads());
         ASSERT_GT(h->framesUntil<game::MainMenuState>(400), 0);
         h->step(5);
         h->tapKey(FeKey::RIGHT);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@
 #include "game/screens/MainMenuState.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/Assets.h"
+#include "shell/DefaultAssetLibrary.h"
+#include "tests/support/AssetLoads.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/ScreenHarness.h"
 
 namespace {
@@ -35,6 +39,9 @@ protected:
         h->step();
         splash = current<game::SplashState>();
         ASSERT_NE(splash, nullptr);
+        // The title opens once its pictures are read, on the asset worker in real time: read here, the
+        // splash gives way to it on the frames the game's clock says.
+        ASSERT_TRUE(qvtest::settleAssetLoads());
     }
     void TearDown() override {
         splash = nullptr;
@@ -164,6 +171,7 @@ class SplashSkip : public qvtest::SharedScreenTest, public ::testing::WithParamI
 TEST_P(SplashSkip, AnyKeyOrPadAOrXSkipsButNotStart) {
     const auto& p = GetParam();
     auto splash = h->open(std::make_shared<game::SplashState>());
+    ASSERT_TRUE(qvtest::settleAssetLoads());
     if (p.pad)
         h->tapPad(0, p.code);
     else
@@ -234,6 +242,76 @@ TEST_F(SplashTest, AFadeEndingAfterTheScreenWasLeftDoesNotSwitchAgain) {
     }
     h->step(3);
     EXPECT_EQ(FeG::get_state(), other);
+}
+
+// The game's library, whose asynchronous picture loads wait until the test lets them go, and which
+// counts the pictures it is asked for on the calling thread (a frame's).
+class HeldPictureLibrary : public game::DefaultAssetLibrary {
+public:
+    std::map<std::string, int> gets;
+
+    std::shared_ptr<platform::BitmapData> getBitmapData(const std::string& id) override {
+        ++gets[id];
+        return DefaultAssetLibrary::getBitmapData(id);
+    }
+    void loadBitmapData(const std::string& id, Handler<platform::BitmapData> handler) override {
+        if (!_holding) {
+            DefaultAssetLibrary::loadBitmapData(id, std::move(handler));
+            return;
+        }
+        _held.emplace_back(id, std::move(handler));
+    }
+    std::size_t held() const { return _held.size(); }
+    // Hands every load held so far to the worker, and those asked for later at once.
+    void letGo() {
+        _holding = false;
+        for (auto& [id, handler] : _held)
+            DefaultAssetLibrary::loadBitmapData(id, std::move(handler));
+        _held.clear();
+    }
+
+private:
+    bool _holding = true;
+    std::vector<std::pair<std::string, Handler<platform::BitmapData>>> _held;
+};
+
+// A title picture that takes the asset worker longer than the splash (a logo of 16384 x 2048 pixels at 16
+// bits a channel, 268 MB, takes it seconds) is not decoded again on the title's first frame, which it held
+// for that long: the splash, faded, waits for it, and the title opens on the frame after it came.
+TEST(SplashWait, TheTitleOpensOncePicturesSlowerThanTheSplashHaveCome) {
+    auto library = std::make_shared<HeldPictureLibrary>();
+    qvtest::EngineHarness::Options options;
+    options.stageWidth = 640;
+    options.stageHeight = 360;
+    options.libraries = {{"default", library}};
+    auto h = qvtest::EngineHarness::bootGame(options);
+    h->step();
+    ASSERT_NE(current<game::SplashState>(), nullptr);
+    const auto pictures = game::MainMenuState::openingPictures();
+    EXPECT_EQ(library->held(), pictures.size());
+
+    // Its three seconds, its half-second fade and more than a second after: still the splash, faded to its
+    // colour.
+    h->step(5 * 60);
+    auto splash = current<game::SplashState>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->skipped);
+    EXPECT_EQ(h->pixel(320, 180), game::SplashState::BACKGROUND);
+
+    library->letGo();
+    ASSERT_TRUE(qvtest::settleAssetLoads(*library));
+    std::vector<std::shared_ptr<feather::FeGraphic>> made;
+    for (const auto& id : pictures)
+        made.push_back(FeG::bitmap->get(id));
+    h->step();
+    h->step();
+    ASSERT_NE(current<game::MainMenuState>(), nullptr);
+    EXPECT_EQ(h->pixel(0, 0), 0xFF292A28u);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_NE(made[i], nullptr) << pictures[i];
+        EXPECT_EQ(FeG::bitmap->get(pictures[i]), made[i]) << pictures[i] << " was made again";
+        EXPECT_EQ(library->gets[pictures[i]], 0) << pictures[i] << " was read on a frame";
+    }
 }
 
 } // namespace

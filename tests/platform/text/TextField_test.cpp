@@ -1,7 +1,9 @@
 #include "platform/drawing/BitmapData.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextField.h"
+#include "platform/text/Utf8.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TraceLines.h"
 
 #include <gtest/gtest.h>
 
@@ -660,6 +662,122 @@ TEST_F(TextFieldTest, ATextLargerThanItsPictureDrawsWhatAShortTextWould) {
     const auto drawn = draw(*longLine);
     EXPECT_EQ(drawn, draw(*shortLine));
     EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [](std::uint32_t p) { return p >> 24 != 0; }), 100);
+}
+
+// ---- Runs of combining marks
+
+// `base` followed by `count` marks, cycling through `marks`.
+std::string withMarks(const std::string& base, int count, const std::u32string& marks = U"\u0301") {
+    std::string out = base;
+    for (int i = 0; i < count; ++i)
+        appendUtf8(out, marks[static_cast<std::size_t>(i) % marks.size()]);
+    return out;
+}
+
+struct MarksCase {
+    const char* name;
+    std::string text;
+    // What the field shows of it: the same text with the marks past the thirtieth in a row left out.
+    std::string shown;
+    // The line said, or none.
+    const char* told;
+    double letterSpacing = 0.0;
+    double width = 0.0; // a wrapping field of this width, when not 0
+};
+
+void PrintTo(const MarksCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextFieldMarksTest : public TextFieldTest, public ::testing::WithParamInterface<MarksCase> {
+protected:
+    std::shared_ptr<TextField> marked(const std::string& text) {
+        auto f = field(text);
+        TextFormat spacing;
+        spacing.letterSpacing = GetParam().letterSpacing;
+        f->setTextFormat(spacing);
+        f->set_wordWrap(GetParam().width > 0.0);
+        f->set_width(GetParam().width > 0.0 ? GetParam().width : 100.0);
+        f->set_autoSize(TextFieldAutoSize::LEFT);
+        return f;
+    }
+    static std::vector<std::uint32_t> drawn(TextField& f) {
+        std::vector<std::uint32_t> pixels(400u * 300u, 0u);
+        f.renderTo(pixels.data(), 400, 300, 400);
+        return pixels;
+    }
+};
+
+// A base followed by thousands of accents is shaped and drawn with its first thirty, as a field given
+// only those would: shaping costs the square of a run's length. The field's text keeps every character,
+// so indices into it still hold; the cut is said once, however often the field lays out again.
+TEST_P(TextFieldMarksTest, MarksPastTheThirtiethInARowAreLeftOut) {
+    const MarksCase& c = GetParam();
+    qvtest::TraceLines trace;
+    auto f = marked(c.text);
+    auto expected = marked(c.shown);
+    EXPECT_EQ(f->get_text(), c.text);
+    EXPECT_EQ(f->get_length(), static_cast<int>(decodeUtf8(c.text).size()));
+    EXPECT_DOUBLE_EQ(f->get_textWidth(), expected->get_textWidth());
+    EXPECT_DOUBLE_EQ(f->get_textHeight(), expected->get_textHeight());
+    EXPECT_EQ(f->get_numLines(), expected->get_numLines());
+    const auto pixels = drawn(*f);
+    EXPECT_EQ(pixels, drawn(*expected));
+    EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >> 24 != 0; }), 20);
+    // The font sees little more of the text than it sees of the text shown alone: breaking a line in a
+    // long run looks at a few more places in it, never at the marks left out.
+    EXPECT_LE(f->get_measuredCharacters(), 4 * expected->get_measuredCharacters());
+
+    f->set_width(f->get_width() + 50.0);
+    f->appendText("x");
+    drawn(*f);
+    std::vector<std::string> told;
+    if (*c.told != '\0') told.push_back(c.told);
+    EXPECT_EQ(trace.lines, told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextFieldMarksTest,
+    ::testing::Values(
+        MarksCase{"SixteenThousandAccents", withMarks("a", 16000), withMarks("a", 30),
+                  "A text's run of 16000 combining marks in a row is shown as its first 30"},
+        MarksCase{"ThirtyAccents", withMarks("a", 30) + "b", withMarks("a", 30) + "b", ""},
+        MarksCase{"ThirtyOne", withMarks("a", 31) + "b", withMarks("a", 30) + "b",
+                  "A text's run of 31 combining marks in a row is shown as its first 30"},
+        // A letter ends a run: each base takes its own thirty.
+        MarksCase{"RunsOfThirtyOnEachLetter", withMarks(withMarks(withMarks("a", 30) + "b", 30) + "c", 30),
+                  withMarks(withMarks(withMarks("a", 30) + "b", 30) + "c", 30), ""},
+        // Marks of every kind count alike: nonspacing, spacing, enclosing and the other non-starters.
+        MarksCase{"MarksOfEveryKind", withMarks("ka ", 40, U"\u0301\u0903\u20DD\uFF9E\u05B4"),
+                  withMarks("ka ", 30, U"\u0301\u0903\u20DD\uFF9E\u05B4"),
+                  "A text's run of 40 combining marks in a row is shown as its first 30"},
+        // Each character is shaped alone when letters are spaced: a mark left out takes no space either.
+        MarksCase{"SpacedLetters", withMarks("ab", 100) + "cd", withMarks("ab", 30) + "cd",
+                  "A text's run of 100 combining marks in a row is shown as its first 30", 3.0},
+        MarksCase{"WrappedAmongWords", "one two " + withMarks("three", 5000) + " four five six",
+                  "one two " + withMarks("three", 30) + " four five six",
+                  "A text's run of 5000 combining marks in a row is shown as its first 30", 0.0, 90.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whether a mark is shown depends on the marks in a row before it, so an edit lays out again the lines
+// that start within the thirty marks after it; lines broken inside a run of wide marks show it.
+TEST_F(TextFieldTest, EditsInARunOfMarksLeaveTheLinesOfANewField) {
+    auto f = field(withMarks("a", 70, U"\u0903"));
+    f->set_wordWrap(true);
+    f->set_width(60.0);
+    ASSERT_GT(f->get_numLines(), 3) << "the marks take no room: no line starts inside the run";
+    const std::vector<std::function<void()>> edits = {
+        [&] { f->replaceText(5, 6, "b"); },
+        [&] { f->replaceText(5, 6, withMarks("", 1, U"\u0903")); },
+        [&] { f->replaceText(2, 2, withMarks("", 12, U"\u0903")); },
+        [&] { f->replaceText(3, 20, ""); },
+        [&] { f->setTextFormat(TextFormat(std::string(), 27.0), 4, 6); },
+        [&] { f->set_text("c" + f->get_text()); },
+    };
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        edits[i]();
+        ASSERT_TRUE(sameLayoutAsANewField(*f)) << "edit " << i;
+    }
 }
 
 TEST(FontTest, NamesAndStylesComeFromTheFontData) {

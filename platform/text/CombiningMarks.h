@@ -1,0 +1,19 @@
+#pragma once
+
+namespace platform {
+
+// The characters that attach to the one before them rather than stand on their own: the marks (Unicode's
+// general categories Mn, Mc and Me) and every other non-starter (a character whose canonical combining
+// class, or that of the first character it decomposes to, is not 0). Shaping a base followed by a run of
+// them costs the square of the run's length, so a text lays out and draws at most MOST_IN_A_ROW of them
+// in a row, as Unicode's stream-safe text format bounds them; the rest of such a run is left out.
+class CombiningMarks {
+public:
+    CombiningMarks() = delete;
+
+    static constexpr int MOST_IN_A_ROW = 30;
+
+    static bool contains(char32_t c);
+};
+
+} // namespace platform
