@@ -139,7 +139,7 @@ void DefaultAssetLibrary::lookForTopFolder(const std::string& manifestPath,
 void DefaultAssetLibrary::loadManifest() {
     try {
         platform::FileSystem::Refusal refusal = platform::FileSystem::Refusal::NONE;
-        auto text = platform::FileSystem::readFile(manifestPath(), SIZE_MAX, &refusal);
+        auto text = platform::FileSystem::readFile(manifestPath(), MAX_MANIFEST_BYTES, &refusal);
         if (!text) {
             // A missing manifest needs no more; anything else in its place says what it is.
             std::string what;
@@ -148,6 +148,9 @@ void DefaultAssetLibrary::loadManifest() {
                        ", not a file";
             else if (refusal == platform::FileSystem::Refusal::UNREADABLE)
                 what = ": \"" + manifestPath() + "\" cannot be read";
+            else if (refusal == platform::FileSystem::Refusal::TOO_LARGE)
+                what = ": \"" + manifestPath() + "\" is larger than " +
+                       std::to_string(MAX_MANIFEST_BYTES >> 20) + " MB";
             warn("Warning: Could not load asset manifest (bytes was null)" + what);
             return;
         }
@@ -157,12 +160,27 @@ void DefaultAssetLibrary::loadManifest() {
         std::set<std::string> unreadable; // each said once, whatever the number of its assets
         std::map<std::string, bool> looked;
         platform::InsideResolver inside(_folder);
+        // A text field as long as no real one is stops the reading like a damaged entry, unquoted.
+        const auto field = [](const nlohmann::ordered_json& entry, const char* name, std::size_t index) {
+            const auto& member = entry.at(name);
+            // Anything but text fails as the reader's conversion says.
+            if (!member.is_string()) return member.get<std::string>();
+            const std::string& text = member.get_ref<const std::string&>();
+            if (text.size() > MAX_MANIFEST_FIELD_BYTES)
+                throw std::runtime_error("the " + std::string(name) + " of entry " + std::to_string(index) +
+                                         " is longer than " + std::to_string(MAX_MANIFEST_FIELD_BYTES) +
+                                         " bytes");
+            return text;
+        };
         for (std::size_t i = 0; i < value.size(); ++i) {
+            if (i == MAX_MANIFEST_ENTRIES)
+                throw std::runtime_error("it lists " + std::to_string(value.size()) + " assets, more than " +
+                                         std::to_string(MAX_MANIFEST_ENTRIES) + "; the rest are left out");
             const auto& entry = value.at(i);
             if (!entry.is_object()) throw std::runtime_error("Invalid manifest entry " + std::to_string(i));
-            const std::string id = entry.at("id").get<std::string>();
+            const std::string id = field(entry, "id", i);
             if (className.count(id)) continue;
-            const std::string p = entry.at("path").get<std::string>();
+            const std::string p = field(entry, "path", i);
             // A manifest path is outside data: only a relative path that stays in our folder is used.
             std::string folder;
             if (!inside.resolve(p, &folder)) {
@@ -174,7 +192,7 @@ void DefaultAssetLibrary::loadManifest() {
             }
             lookForTopFolder(p, looked);
             path[id] = p;
-            const std::string typeName = entry.at("type").get<std::string>();
+            const std::string typeName = field(entry, "type", i);
             auto t = platform::assetTypeFromName(typeName);
             if (!t) throw std::runtime_error("Unknown asset type \"" + typeName + "\"");
             enterType(id, *t);

@@ -20,9 +20,10 @@ struct BuiltinAsset;
 
 // The program's only asset library: the built-in assets plus those that the manifest beside the
 // executable lists. Every path is resolved from the executable's folder; a manifest path that would
-// leave that folder is refused. What it cannot read it leaves out, as the game expects of a missing
-// asset, and says so on the standard error stream: a missing or damaged manifest or folder once, and
-// each asset it knows but cannot read once, by its id, however often it is asked for.
+// leave that folder (absolute, or climbing out through "..") is refused, while a link in the folder is
+// followed wherever it leads: the assets may lie on another disk. What it cannot read it leaves out, as the
+// game expects of a missing asset, and says so on the standard error stream: a missing or damaged manifest or
+// folder once, and each asset it knows but cannot read once, by its id, however often it is asked for.
 class DefaultAssetLibrary : public platform::AssetLibrary {
 public:
     // `folder`: where the manifest and the assets lie (the executable's folder when empty);
@@ -44,6 +45,14 @@ public:
     // Live reload: next tick time in ms, or none when live reload is off.
     std::optional<std::int64_t> timer;
     static constexpr std::int64_t LIVE_RELOAD_PERIOD_MS = 2000;
+
+    // What the manifest is read to, each far beyond the game's own (some 11 KB, 207 assets, ids and paths
+    // under 60 bytes): a larger file is not read at all, and of a longer list only the first entries are
+    // taken, since every entry costs the start its time; an id, path or type name longer than a path can
+    // be stops the reading there, so no line quotes more. Each is one line.
+    static constexpr std::size_t MAX_MANIFEST_BYTES = std::size_t{2} << 20;
+    static constexpr std::size_t MAX_MANIFEST_ENTRIES = 16384;
+    static constexpr std::size_t MAX_MANIFEST_FIELD_BYTES = 4096;
 
     // Asynchronous loads delivered and asked for so far; both only grow. Each library counts its own
     // and runs its own worker, so a library that goes away takes its loads and its thread with it.

@@ -9,7 +9,6 @@
 #include "engine/graphics/frames/FeFrame.h"
 #include "engine/graphics/frames/FeImageFrame.h"
 #include "engine/math/FePoint.h"
-#include "engine/math/FeRect.h"
 #include "engine/text/FeTextAlign.h"
 #include "engine/text/FeTextMarkup.h"
 #include "platform/drawing/BitmapData.h"
@@ -152,13 +151,8 @@ void FeText::calcFrame(bool RunOnCpu) {
 
 void FeText::regenGraphic() {
     if (!textField || !_regen) return;
-    // The picture shown: the top left of the text's own pixels as large as its frame, or a picture it was
-    // given from outside (an atlas's), whole.
-    const bool own = graphic != nullptr && graphic == _ownPicture.lock();
-    const double oldWidth = !graphic ? 0.0 : own ? frameWidth : graphic->bitmap->width;
-    const double oldHeight = !graphic ? static_cast<double>(VERTICAL_GUTTER)
-                             : own    ? frameHeight
-                                      : graphic->bitmap->height;
+    const double oldWidth = graphic ? graphic->bitmap->width : 0.0;
+    const double oldHeight = graphic ? graphic->bitmap->height : static_cast<double>(VERTICAL_GUTTER);
 
     const double fullWidth = textField->get_width();
     const double textHeight = textField->get_textHeight();
@@ -187,23 +181,14 @@ void FeText::regenGraphic() {
         const int pictureWidth = static_cast<int>(newWidth);
         const int pictureHeight = static_cast<int>(newHeight);
         if (takePicture(pictureWidth, pictureHeight)) {
-            // The same pixels, in a frame of another size: what the text changed is drawn again, and
-            // whatever the frame gave up is cleared, so that the pixels around the picture stay clear.
-            const int oldW = static_cast<int>(oldWidth);
-            const int oldH = static_cast<int>(oldHeight);
-            band = changedRows(oldW, borderBuffer);
+            // The rows drawn before, in a picture of another height: what the text changed is drawn again.
+            band = changedRows(static_cast<int>(oldWidth), borderBuffer);
             auto& pixels = *graphic->bitmap;
-            if (band) {
+            if (band)
                 pixels.fillRect(platform::Rectangle(0, band->first, pictureWidth, band->second - band->first),
                                 0x00000000u);
-                if (oldH > pictureHeight)
-                    pixels.fillRect(platform::Rectangle(0, pictureHeight, oldW, oldH - pictureHeight),
-                                    0x00000000u);
-            } else {
-                pixels.fillRect(
-                    platform::Rectangle(0, 0, std::max(oldW, pictureWidth), std::max(oldH, pictureHeight)),
-                    0x00000000u);
-            }
+            else
+                pixels.fillRect(pixels.rect, 0x00000000u);
         }
         _borderPixels = borderBuffer ? std::make_shared<platform::BitmapData>(pictureWidth, pictureHeight,
                                                                               true, 0x00000000u)
@@ -307,7 +292,7 @@ std::optional<std::pair<int, int>> FeText::changedRows(int DrawnWidth, bool Bord
 }
 
 void FeText::drawTextFieldRows(platform::BitmapData& Bitmap, int Top, int Bottom) {
-    const int width = std::min(Bitmap.width, frameWidth);
+    const int width = Bitmap.width;
     if (Bottom <= Top || width <= 0) return;
     std::uint32_t* rows = Bitmap.mutableRows(Top, Bottom) + static_cast<std::ptrdiff_t>(Top) * Bitmap.width;
     textField->renderTo(rows, width, Bottom - Top, Bitmap.width, _matrix.tx, _matrix.ty - Top);
@@ -319,40 +304,52 @@ void FeText::drawTextFieldRows(platform::BitmapData& Bitmap, int Top, int Bottom
 bool FeText::takePicture(int Width, int Height) {
     std::shared_ptr<FeGraphic> previous =
         graphic != nullptr && graphic == _ownPicture.lock() ? graphic : nullptr;
-    // Pixels made with room to grow hold every picture up to their size; a picture of no pixels is made
-    // as it is.
-    const bool some = Width > 0 && Height > 0;
-    if (some && previous != nullptr && _ownPictureHasRoom && !previous->isDestroyed() &&
-        previous->bitmap != nullptr && !previous->bitmap->isDisposed() && previous->bitmap->width >= Width &&
-        previous->bitmap->height >= Height) {
-        showTopLeft(Width, Height);
-        return true;
+    const bool room = Width > 0 && Height > 0 && _roomWidth > 0 && _roomHeight > 0;
+    // A text with room makes each picture in the memory of the one before, when nothing else shows that
+    // one: it would leave the cache with this text's next picture anyway, its pixels disposed.
+    if (room && previous != nullptr && previous->get_useCount() == 1 && !previous->persist &&
+        !previous->isDestroyed() && previous->bitmap != nullptr && !previous->bitmap->isDisposed()) {
+        platform::BitmapData& before = *previous->bitmap;
+        const bool sameRows = before.width == Width;
+        const bool drawnThere = _drawnBitmap == before.serial() && _drawnVersion == before.version();
+        before.reservePixels(roomPixels(Width, Height));
+        auto pixels = std::make_shared<platform::BitmapData>(0, 0, true, 0x00000000u);
+        pixels->adoptPixels(before, Width, Height, 0x00000000u);
+        std::shared_ptr<FeGraphic> picture =
+            FeG::bitmap->add(pixels, false, FeG::bitmap->getUniqueKey("text"));
+        if (picture != nullptr) {
+            set_frames(picture->get_imageFrame());
+            _ownPicture = graphic;
+            // The same rows as drawn: a change of the text alone still redraws only the rows it reaches.
+            if (sameRows && drawnThere) {
+                _drawnBitmap = pixels->serial();
+                _drawnVersion = pixels->version();
+            }
+            return sameRows;
+        }
     }
-    const bool room = some && _roomWidth > 0 && _roomHeight > 0;
-    const int madeWidth = room ? std::max(Width, _roomWidth) : Width;
-    const int madeHeight = room ? std::max(Height, _roomHeight) : Height;
     // Held by a use of its own, so that the cache keeps it when the sprite lets go of it below.
     if (previous != nullptr) previous->set_useCount(previous->get_useCount() + 1);
     std::shared_ptr<FeGraphic> spare = std::move(_sparePicture);
     _sparePicture = nullptr;
     if (spare != nullptr && !spare->isDestroyed() && spare->bitmap != nullptr &&
-        !spare->bitmap->isDisposed() && spare->bitmap->width == madeWidth &&
-        spare->bitmap->height == madeHeight) {
+        !spare->bitmap->isDisposed() && spare->bitmap->width == Width && spare->bitmap->height == Height) {
         spare->bitmap->fillRect(spare->bitmap->rect, 0x00000000u);
         set_frames(spare->get_imageFrame());
         spare->set_useCount(spare->get_useCount() - 1);
     } else {
         if (spare != nullptr) spare->set_useCount(spare->get_useCount() - 1);
         const std::string key = FeG::bitmap->getUniqueKey("text");
-        makeGraphic(madeWidth, madeHeight, 0x00000000u, false, key);
+        makeGraphic(Width, Height, 0x00000000u, false, key);
     }
     _ownPicture = graphic;
-    _ownPictureHasRoom = room;
-    if (madeWidth != Width || madeHeight != Height) showTopLeft(Width, Height);
+    // Memory for the largest picture the text will show, kept behind this one and every one after it.
+    if (room && graphic != nullptr && graphic->bitmap != nullptr)
+        graphic->bitmap->reservePixels(roomPixels(Width, Height));
     if (previous == nullptr) return false;
-    const bool small = previous->bitmap != nullptr &&
-                       static_cast<long long>(previous->bitmap->width) * previous->bitmap->height <=
-                           MAX_SPARE_PICTURE_PIXELS;
+    // Small in the memory it holds, room kept behind its pixels included.
+    const bool small = previous->bitmap != nullptr && previous->bitmap->reservedPixels() <=
+                                                          static_cast<std::size_t>(MAX_SPARE_PICTURE_PIXELS);
     if (small && !previous->isDestroyed() && previous != graphic)
         _sparePicture = std::move(previous);
     else
@@ -360,46 +357,9 @@ bool FeText::takePicture(int Width, int Height) {
     return false;
 }
 
-void FeText::showTopLeft(int Width, int Height) {
-    std::shared_ptr<FeGraphic> picture = graphic;
-    if (picture == nullptr) return;
-    std::shared_ptr<FeFramesCollection> before = _topLeftFrames.lock();
-    FeRect region(0, 0, Width, Height);
-    std::shared_ptr<FeImageFrame> shown = FeImageFrame::fromGraphic(picture, &region);
-    set_frames(shown);
-    _topLeftFrames = shown;
-    // Filed on the graphic like any frame cut from it, but shown by this text alone: the one shown before
-    // goes, so that a text growing line by line keeps one such frame rather than one a line.
-    if (before != nullptr && before != shown && before->parent == picture.get() &&
-        before != picture->get_imageFrame())
-        std::erase(picture->getFramesCollections({FeFrameCollectionType::IMAGE}), before);
-}
-
-void FeText::fitPicture() {
-    std::shared_ptr<FeGraphic> buffer = graphic;
-    if (buffer == nullptr || buffer != _ownPicture.lock() || buffer->bitmap == nullptr || frameWidth <= 0 ||
-        frameHeight <= 0 || (buffer->bitmap->width == frameWidth && buffer->bitmap->height == frameHeight))
-        return;
-    auto fitted = std::make_shared<platform::BitmapData>(frameWidth, frameHeight, true, 0x00000000u);
-    fitted->copyPixels(buffer->bitmap, platform::Rectangle(0, 0, frameWidth, frameHeight),
-                       platform::Point(0, 0));
-    std::shared_ptr<FeGraphic> picture = FeG::bitmap->add(fitted, false, FeG::bitmap->getUniqueKey("text"));
-    if (picture == nullptr) return;
-    // Taken as the frame the text shows, not as frames assigned from outside: a change still pending is
-    // made, and the clip rectangle and the animations stay.
-    std::shared_ptr<FeFramesCollection> whole = picture->get_imageFrame();
-    set_graphic(picture);
-    frames = whole;
-    set_frame(whole->frames[0]);
-    _ownPicture = picture;
-    _ownPictureHasRoom = false;
-    _topLeftFrames.reset();
-    // The same pixels as drawn: a change of the text alone still redraws only the rows it reaches.
-    if (_drawnBitmap == buffer->bitmap->serial() && _drawnVersion == buffer->bitmap->version()) {
-        _drawnBitmap = fitted->serial();
-        _drawnVersion = fitted->version();
-        if (_clearVersion != 0) _clearVersion = _drawnVersion;
-    }
+std::size_t FeText::roomPixels(int Width, int Height) const {
+    return static_cast<std::size_t>(std::max(Width, _roomWidth)) *
+           static_cast<std::size_t>(std::max(Height, _roomHeight));
 }
 
 void FeText::releaseSparePicture() {
@@ -411,14 +371,8 @@ void FeText::releaseSparePicture() {
 
 void FeText::drawTextFieldTo(const std::shared_ptr<platform::BitmapData>& Bitmap) {
     if (!Bitmap || !textField || Bitmap->width <= 0 || Bitmap->height <= 0) return;
-    // The picture is the top left of the pixels behind it: nothing is drawn past its edges.
-    int width = Bitmap->width;
-    int height = Bitmap->height;
-    if (graphic != nullptr && Bitmap == graphic->bitmap) {
-        width = std::min(width, frameWidth);
-        height = std::min(height, frameHeight);
-    }
-    if (width <= 0 || height <= 0) return;
+    const int width = Bitmap->width;
+    const int height = Bitmap->height;
     // The drawing matrix only ever moves the text (border copies), so the field renders its glyphs
     // straight into the pixels at the matrix's offset.
     textField->renderTo(Bitmap->mutableRows(0, height), width, height, Bitmap->width, _matrix.tx, _matrix.ty);
@@ -806,16 +760,9 @@ std::shared_ptr<FeFramesCollection> FeText::set_frames(const std::shared_ptr<FeF
     return Frames;
 }
 
-std::shared_ptr<platform::BitmapData> FeText::get_pixels() {
-    fitPicture();
-    return FeSprite::get_pixels();
-}
-
 bool FeText::stampOnAtlas(FeAtlas& atlas) {
     regenGraphic();
     if (!graphic) return false;
-    // The atlas takes the picture the text shows, not the room kept around it.
-    fitPicture();
     auto node = atlas.addNode(graphic->bitmap, graphic->key);
     if (!node) return false;
     set_frames(node->getImageFrame());

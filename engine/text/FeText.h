@@ -6,6 +6,7 @@
 #include "engine/text/FeTextFormatMarkerPair.h"
 #include "engine/text/FeTextFormatRange.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -70,10 +71,6 @@ public:
     std::shared_ptr<FeFramesCollection>
     set_frames(const std::shared_ptr<FeFramesCollection>& Frames) override;
 
-    // The picture the text shows: its own pixels may be kept in a larger buffer (see _roomWidth), of which
-    // the picture is the top left; read here, the picture is made a bitmap of its own size first.
-    std::shared_ptr<platform::BitmapData> get_pixels() override;
-
     // Packs the current picture into a run-time atlas and draws from there; false when it does not fit.
     virtual bool stampOnAtlas(FeAtlas& atlas);
     virtual FeText* applyMarkup(const std::string& input,
@@ -132,10 +129,10 @@ public:
     const std::shared_ptr<platform::TextFormat>& get_defaultFormat() const { return _defaultFormat; }
 
 protected:
-    // The size a text is known to grow to (the typewriter's whole text), or 0 by 0. The pixels behind its
-    // picture are then made that large once, and each picture is their top left, as large as the text
-    // shown so far: making a picture again for every line the text grows by would make and upload up to
-    // a few screens of pixels on every frame that types a line.
+    // The size a text is known to grow to (the typewriter's whole text), or 0 by 0. Each picture is as
+    // large as the text shown so far, but memory for one of this size is kept behind it, and the next
+    // picture takes that memory with the rows drawn in it: making a picture afresh for every line the text
+    // grows by would write and draw again up to a few screens of pixels on every frame that types a line.
     int _roomWidth = 0;
     int _roomHeight = 0;
     std::shared_ptr<platform::TextFormat> _defaultFormat;
@@ -159,15 +156,12 @@ private:
     // Draws the text field into rows [Top, Bottom) of the picture, leaving the other rows as they are.
     void drawTextFieldRows(platform::BitmapData& Bitmap, int Top, int Bottom);
 
-    // Shows a picture of the given size. True: it is again the top left of the pixels shown before, which
-    // hold what was drawn into the picture before and are clear around it. False: a cleared picture, the
-    // spare when it has that size, else a new one (as large as the room, when the text has one); the
-    // picture shown before is kept as the spare when small.
+    // Shows a picture of the given size, a new one (or the spare kept from the size before) as every
+    // change of size makes. True: in the memory of the picture shown before and of its width, its rows
+    // kept as drawn and the rows it gained clear. False: a cleared picture.
     bool takePicture(int Width, int Height);
-    // Shows the top left of the current graphic, of the given size, as the text's frame.
-    void showTopLeft(int Width, int Height);
-    // Makes the picture shown a bitmap of its own size, when it is the top left of a larger one.
-    void fitPicture();
+    // The pixels kept behind a picture of the given size: enough for it and for the room.
+    std::size_t roomPixels(int Width, int Height) const;
     // Whether drawing the picture would change no pixel it covers: its own, clear, drawn plainly.
     bool showsNothing() const;
     void releaseSparePicture();
@@ -185,11 +179,8 @@ private:
     // The version of the picture's pixels when the last rebuild left them clear, else 0.
     std::uint64_t _clearVersion = 0;
     bool _pictureCut = false;
-    // The picture this text made or took last, told apart from one it was given (an atlas's), whether
-    // it was made with room to grow, and the frame of its top left shown last when smaller than it.
+    // The picture this text made or took last, told apart from one it was given (an atlas's).
     std::weak_ptr<FeGraphic> _ownPicture;
-    bool _ownPictureHasRoom = false;
-    std::weak_ptr<FeFramesCollection> _topLeftFrames;
     // The picture shown before the last change of size, held by one use of its own.
     std::shared_ptr<FeGraphic> _sparePicture;
 };

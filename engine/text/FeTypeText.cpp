@@ -80,8 +80,8 @@ void FeTypeText::start(std::optional<double> Delay, bool ForceRestart, bool Auto
     if (SkipKeys) skipKeys = *SkipKeys;
     if (Callback) completeCallback = std::move(Callback);
     insertBreakLines();
-    // The pixels behind the picture are made for the whole text at once: made afresh for each line
-    // typed, a story of many lines would make and upload a picture of up to a few screens on every frame.
+    // Memory for the whole text's picture is kept from the start: each line typed makes a picture one
+    // line taller, which takes it over with the lines drawn so far instead of writing them all again.
     measureFinalPicture();
     if (useDefaultSound) loadDefaultSound();
 }

@@ -61,8 +61,8 @@ public:
     bool get_waiting() const { return _waiting; }
 
 protected:
-    // Takes the size of the final text's picture, as the field lays it out now, as the room the text's
-    // pixels are made with.
+    // Takes the size of the final text's picture, as the field lays it out now, as the room kept behind
+    // the text's pictures.
     void measureFinalPicture();
 
     std::string _finalText;

@@ -16,17 +16,43 @@ constexpr std::string_view SPECIALS[] = {"boost", "duckBoost", "teleport", "shou
 
 using Json = nlohmann::ordered_json;
 
-// A description is edited by hand: a member of the wrong kind reads as absent rather than failing.
-std::optional<double> number(const Json& data, const char* key) {
+// How much of a value of the wrong kind a line quotes: a description may hold a text of any length.
+constexpr std::size_t MAX_QUOTED_BYTES = 40;
+
+// A member as the description writes it, cut short (never inside a character) when it is long.
+std::string quoted(const Json& value) {
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() <= MAX_QUOTED_BYTES) return text;
+    std::size_t end = MAX_QUOTED_BYTES;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end) + "\u2026";
+}
+
+std::string described(const std::string& source) {
+    return "The bird description " + (source.empty() ? std::string() : source + " ");
+}
+
+// A description is edited by hand: a member of the wrong kind reads as absent rather than failing, and
+// is said once, with what stands in its place.
+std::optional<double> number(const Json& data, const char* key, const std::string& source,
+                             const char* instead = "0") {
     if (!data.is_object()) return std::nullopt;
     auto it = data.find(key);
-    if (it == data.end() || !it->is_number()) return std::nullopt;
+    if (it == data.end()) return std::nullopt;
+    if (!it->is_number()) {
+        MatchLog::warn(described(source) + "gives " + key + " " + quoted(*it) + ", not a number; using " +
+                       instead);
+        return std::nullopt;
+    }
     const double v = it->get<double>();
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
 
 std::string numberText(double value) {
+    // A zero is said without a sign: the truncation of -0.5, say, is no number a description would write.
+    if (value == 0) value = 0;
     // Enough digits that a whole number as large as a 32-bit one is said as written.
     std::ostringstream text;
     text << std::setprecision(15) << value;
@@ -34,16 +60,17 @@ std::string numberText(double value) {
 }
 
 // A number of the description held to its range, said once when it is not within it.
-std::optional<double> ranged(const Json& data, const char* key, const std::string& source) {
-    std::optional<double> v = number(data, key);
+std::optional<double> ranged(const Json& data, const char* key, const std::string& source,
+                             const char* instead = "0") {
+    std::optional<double> v = number(data, key, source, instead);
     if (!v) return v;
     for (const BirdStatRange& range : BIRD_STAT_RANGES) {
         if (range.key != key) continue;
         const double held = std::clamp(*v, range.min, range.max);
         if (held != *v)
-            MatchLog::warn("The bird description " + (source.empty() ? std::string() : source + " ") +
-                           "gives " + key + " " + numberText(*v) + ", outside " + numberText(range.min) +
-                           " to " + numberText(range.max) + "; using " + numberText(held));
+            MatchLog::warn(described(source) + "gives " + key + " " + numberText(*v) + ", outside " +
+                           numberText(range.min) + " to " + numberText(range.max) + "; using " +
+                           numberText(held));
         return held;
     }
     return v;
@@ -56,8 +83,8 @@ int32_t rating(const Json& data, const char* key, const std::string& source) {
     if (!v) return 0;
     const double whole = std::trunc(*v);
     if (whole != *v)
-        MatchLog::warn("The bird description " + (source.empty() ? std::string() : source + " ") + "gives " +
-                       key + " " + numberText(*v) + ", not a whole number; using " + numberText(whole));
+        MatchLog::warn(described(source) + "gives " + key + " " + numberText(*v) +
+                       ", not a whole number; using " + numberText(whole));
     return static_cast<int32_t>(whole);
 }
 
@@ -78,11 +105,12 @@ BirdStats BirdStats::fromJson(const Json& description, const std::string& source
         if (it != description.end() && it->is_string())
             stats.special = specialFromText(it->get<std::string>());
     }
-    stats.maxTurnSpeedWhileFlapping = ranged(description, "maxTurnSpeedWhileFlapping", source);
-    stats.maxTurnSpeed = ranged(description, "maxTurnSpeed", source);
+    stats.maxTurnSpeedWhileFlapping =
+        ranged(description, "maxTurnSpeedWhileFlapping", source, "the bird's own limit");
+    stats.maxTurnSpeed = ranged(description, "maxTurnSpeed", source, "the bird's own limit");
     stats.accuracy = ranged(description, "accuracy", source).value_or(0);
-    stats.chanceToShoot = number(description, "chanceToShoot").value_or(0);
-    stats.aggression = number(description, "aggression").value_or(0);
+    stats.chanceToShoot = number(description, "chanceToShoot", source).value_or(0);
+    stats.aggression = number(description, "aggression", source).value_or(0);
     return stats;
 }
 

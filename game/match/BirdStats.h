@@ -35,7 +35,8 @@ struct BirdStats {
     double aggression = 10;
 
     // A description read once, member by member: a member that is missing or not a number reads as 0, a
-    // missing or unknown special as none, and missing turn limits as absent. Anything but an object reads
+    // missing or unknown special as none, and missing turn limits as absent; a member there but not a
+    // number is logged, naming the description by `source`. Anything but an object reads
     // as a description without members. A number outside its range in BIRD_STAT_RANGES is logged, naming
     // the description by `source`, and the nearer end of the range is used. A rating is a 32-bit whole
     // number: one written with a fraction is truncated towards zero, and that is logged too.

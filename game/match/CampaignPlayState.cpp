@@ -34,16 +34,9 @@ std::string folderOf(const std::optional<std::string>& campaignPath) {
     return folder;
 }
 
-// Keys of a bot entry and the kind of value each must have; others are kept as they are. The ratings are
-// numbers like the rest: the bird's description reads them as whole numbers, and says so of one that is
-// not.
+// Keys of a bot entry that must be text; others are kept as they are. Its numbers are the bird's
+// description's, which reads one of another kind as absent and says so.
 bool hasExpectedType(const std::string& key, const Json& value) {
-    static const char* numbers[] = {"accuracy",     "chanceToShoot",  "aggression",
-                                    "carrySpeed",   "flySpeed",       "thrustPower",
-                                    "angularSpeed", "maxTackleSpeed", "maxTurnSpeedWhileFlapping",
-                                    "maxTurnSpeed", "attack",         "defense"};
-    for (const char* k : numbers)
-        if (key == k) return value.is_number();
     if (key == "birdGraphic" || key == "legGraphic" || key == "special") return value.is_string();
     return true;
 }

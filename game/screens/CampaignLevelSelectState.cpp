@@ -131,6 +131,8 @@ void CampaignLevelSelectState::create() {
 void CampaignLevelSelectState::destroy() {
     LevelSelectState::destroy();
     nameText = nullptr;
+    _portraitAhead = nullptr;
+    _portraitAheadOf.clear();
 }
 
 void CampaignLevelSelectState::loadLevels() {
@@ -181,6 +183,18 @@ void CampaignLevelSelectState::changePosition(std::optional<Direction> direction
     LevelSelectState::changePosition(direction);
     updateNameText();
     focusCamera();
+    readPortraitAhead();
+}
+
+void CampaignLevelSelectState::readPortraitAhead() {
+    // A locked opponent cannot be chosen: the read of the last open one selected is kept for a return.
+    if (selectedLevel < 0 || static_cast<std::size_t>(selectedLevel) >= boxes.size() ||
+        boxes[static_cast<std::size_t>(selectedLevel)]->locked)
+        return;
+    const std::string& path = levels[static_cast<std::size_t>(selectedLevel)];
+    if (path == _portraitAheadOf) return;
+    _portraitAheadOf = path;
+    _portraitAhead = CampaignVsState::readPortrait(path);
 }
 
 void CampaignLevelSelectState::updateNameText() {
@@ -210,8 +224,10 @@ void CampaignLevelSelectState::selectLevel() {
         return;
     }
     if (FeG::sound) FeG::sound->play(OPEN_SOUND);
-    FeG::switchState(
-        std::make_shared<CampaignVsState>(levels[static_cast<std::size_t>(selectedLevel)], selectedLevel));
+    const std::string& path = levels[static_cast<std::size_t>(selectedLevel)];
+    auto intro = std::make_shared<CampaignVsState>(path, selectedLevel);
+    if (path == _portraitAheadOf) intro->takePortrait(_portraitAhead);
+    FeG::switchState(intro);
 }
 
 void CampaignLevelSelectState::goBack() {

@@ -12,6 +12,9 @@
 namespace feather {
 class FeText;
 }
+namespace platform {
+class PictureLoad;
+}
 
 namespace game {
 
@@ -80,6 +83,15 @@ public:
     static nlohmann::ordered_json freshLocks(std::int32_t opponentCount);
     // An opponent's name from its description, or nothing when it cannot be read.
     static std::string opponentName(const std::string& folder);
+
+private:
+    // Starts reading the selected opponent's portrait for the versus intro when it is open and not read
+    // already: the intro shows it from its first frame, without decoding it on that frame.
+    void readPortraitAhead();
+
+    // The opponent whose portrait `_portraitAhead` reads.
+    std::string _portraitAheadOf;
+    std::shared_ptr<platform::PictureLoad> _portraitAhead;
 };
 
 } // namespace game

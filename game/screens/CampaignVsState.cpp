@@ -1,6 +1,7 @@
 #include "game/screens/CampaignVsState.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeGame.h"
@@ -42,21 +43,6 @@ std::shared_ptr<feather::FeSprite> CampaignVsState::portrait(const std::string& 
     return bird;
 }
 
-std::shared_ptr<feather::FeSprite> CampaignVsState::opponentPortrait(const std::string& assetId) {
-    // An id the library does not list loads nothing, and one already decoded costs nothing to show.
-    const auto file = platform::Assets::exists(assetId, platform::AssetType::IMAGE)
-                          ? platform::Assets::getPath(assetId)
-                          : std::nullopt;
-    if (!file || (FeG::bitmap && FeG::bitmap->checkCache(assetId))) return portrait(assetId, false);
-    auto bird = std::make_shared<feather::FeSprite>(0, 0);
-    bird->makeGraphic(PORTRAIT_SIZE, PORTRAIT_SIZE, 0x00000000u);
-    place(*bird, false);
-    _portraitId = assetId;
-    // The manifest's paths are taken from the executable's folder, as the asset library takes them.
-    _portraitFile = LevelSelectState::onDisk(*file);
-    return bird;
-}
-
 namespace {
 
 // Why a portrait's file gave no picture, as a player looking at the file would put it.
@@ -85,32 +71,55 @@ std::string failureText(platform::BitmapData::LoadFailure failure, const std::st
     return {};
 }
 
+// The file the asset library reads for `assetId`, taken from the executable's folder as the library
+// takes the manifest's paths; none when the library does not list it as a picture.
+std::optional<std::string> portraitFile(const std::string& assetId) {
+    if (!platform::Assets::exists(assetId, platform::AssetType::IMAGE)) return std::nullopt;
+    const auto file = platform::Assets::getPath(assetId);
+    if (!file) return std::nullopt;
+    return LevelSelectState::onDisk(*file);
+}
+
+// A portrait is read only up to this size a side, judged by its file's header.
+std::shared_ptr<platform::PictureLoad> boundedRead(const std::string& file, bool now) {
+    const auto side = static_cast<std::uint32_t>(CampaignLevelSelectState::MAX_PORTRAIT_SIDE);
+    return now ? platform::PictureLoad::readNow(file, side, side)
+               : platform::PictureLoad::start(file, side, side);
+}
+
 } // namespace
 
-void CampaignVsState::receivePortrait() {
-    if (_portraitFile.empty()) return;
-    // Started by the first update, so the portrait arrives in a later frame than the screen's first.
-    if (!_portraitLoad) {
-        const auto side = static_cast<std::uint32_t>(CampaignLevelSelectState::MAX_PORTRAIT_SIDE);
-        _portraitLoad = platform::PictureLoad::start(_portraitFile, side, side);
-        return;
+std::shared_ptr<platform::PictureLoad> CampaignVsState::readPortrait(const std::string& campaignPath) {
+    const auto file = portraitFile(campaignPath + "portrait.png");
+    return file ? boundedRead(*file, false) : nullptr;
+}
+
+void CampaignVsState::takePortrait(std::shared_ptr<platform::PictureLoad> read) {
+    _portraitAhead = std::move(read);
+}
+
+std::shared_ptr<feather::FeSprite> CampaignVsState::opponentPortrait(const std::string& assetId) {
+    // An id the library does not list loads nothing, and one already decoded costs nothing to show.
+    const auto file = portraitFile(assetId);
+    if (!file || (FeG::bitmap && FeG::bitmap->checkCache(assetId))) return portrait(assetId, false);
+    auto read = std::move(_portraitAhead);
+    // Read ahead for another file, or not read yet: then here, as nothing else shows it from the first
+    // frame. A read still waiting for the loading thread is dropped with the last hold on it.
+    if (!read || read->file != *file || !read->done()) read = boundedRead(*file, true);
+    auto bird = std::make_shared<feather::FeSprite>(0, 0);
+    if (const auto picture = read->picture()) {
+        bird->loadGraphic(picture, true, PORTRAIT_SIZE, PORTRAIT_SIZE, false, assetId);
+    } else {
+        bird->makeGraphic(PORTRAIT_SIZE, PORTRAIT_SIZE, 0x00000000u);
+        if (read->state() == platform::PictureLoad::State::TOO_LARGE)
+            platform::Trace::trace("The portrait " + assetId + " is larger than " +
+                                   std::to_string(CampaignLevelSelectState::MAX_PORTRAIT_SIDE) +
+                                   " pixels a side and is not shown");
+        else if (const std::string why = failureText(read->failure(), *file); !why.empty())
+            platform::Trace::trace("The portrait " + assetId + " is not shown: " + why);
     }
-    if (!_portraitLoad->done()) return;
-    const auto picture = _portraitLoad->picture();
-    if (_portraitLoad->state() == platform::PictureLoad::State::TOO_LARGE)
-        platform::Trace::trace("The portrait " + _portraitId + " is larger than " +
-                               std::to_string(CampaignLevelSelectState::MAX_PORTRAIT_SIDE) +
-                               " pixels a side and is not shown");
-    else if (const std::string why = failureText(_portraitLoad->failure(), _portraitFile); !why.empty())
-        platform::Trace::trace("The portrait " + _portraitId + " is not shown: " + why);
-    _portraitFile.clear();
-    _portraitLoad = nullptr;
-    if (!picture || !birdRight) return;
-    // Its place stays where the clear picture of a portrait's size put it.
-    const double x = birdRight->x, y = birdRight->y;
-    birdRight->loadGraphic(picture, true, PORTRAIT_SIZE, PORTRAIT_SIZE, false, _portraitId);
-    birdRight->set_x(x);
-    birdRight->set_y(y);
+    place(*bird, false);
+    return bird;
 }
 
 std::shared_ptr<feather::FeSprite> CampaignVsState::backing(const feather::FeSprite& bird, int grow,
@@ -168,7 +177,6 @@ void CampaignVsState::create() {
 }
 
 void CampaignVsState::update(double elapsed) {
-    receivePortrait();
     static const std::vector<int> skipButtons{feather::FeGamepadInputID::A, feather::FeGamepadInputID::X};
     if (Screen::padJustPressed(skipButtons)) {
         skip();
@@ -197,9 +205,7 @@ void CampaignVsState::skip() {
 void CampaignVsState::destroy() {
     feather::FeState::destroy();
     borderLeft = borderRight = fillLeft = fillRight = birdLeft = birdRight = nullptr;
-    // A portrait not read yet is then never read.
-    _portraitLoad = nullptr;
-    _portraitFile.clear();
+    _portraitAhead = nullptr;
     if (match)
         match->release(PlayState::blankPicturesOf(FeG::game ? FeG::game->_requestedState.get() : nullptr));
     match = nullptr;

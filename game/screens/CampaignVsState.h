@@ -9,9 +9,8 @@ namespace feather {
 class FeSprite;
 }
 namespace platform {
-class BitmapData;
 class PictureLoad;
-} // namespace platform
+}
 
 namespace game {
 
@@ -30,6 +29,11 @@ public:
     CampaignVsState(std::string campaignPath, std::int32_t levelIndex);
     ~CampaignVsState() override = default;
 
+    // Starts reading, on the platform's loading thread, the portrait the intro of the opponent in
+    // `campaignPath` shows; none when the asset library does not list it (the intro then shows what
+    // loading it by its id gives).
+    static std::shared_ptr<platform::PictureLoad> readPortrait(const std::string& campaignPath);
+
     bool skipped = false;
     std::string campaignPath;
     std::int32_t levelIndex = 0;
@@ -43,8 +47,11 @@ public:
     // What the match opens with, read while the intro shows.
     std::shared_ptr<NextScreenAssets> match;
 
+    // The opponent's portrait as the screen before read it ahead (readPortrait), for `create` to show on
+    // the first frame instead of reading the file on it.
+    void takePortrait(std::shared_ptr<platform::PictureLoad> read);
+
     void create() override;
-    // The opponent's portrait is handed over first, once it has been read.
     void update(double elapsed) override;
     void destroy() override;
     // Starts the way out once; later calls do nothing.
@@ -52,18 +59,15 @@ public:
 
 private:
     std::shared_ptr<feather::FeSprite> portrait(const std::string& assetId, bool left);
-    // The opponent's portrait: a clear picture of a portrait's size, its file read on the platform's
-    // loading thread, so no frame waits for a decode, however large the file.
+    // The opponent's portrait, shown from the first frame: the picture read ahead when it is done, else
+    // the file read now. One larger than a portrait may be is never decoded and leaves a clear picture of
+    // a portrait's size over the black area.
     std::shared_ptr<feather::FeSprite> opponentPortrait(const std::string& assetId);
-    void receivePortrait();
     void place(feather::FeSprite& bird, bool left) const;
     // A solid sprite of `colour` around (grow > 0) or under (grow = 0) a portrait.
     std::shared_ptr<feather::FeSprite> backing(const feather::FeSprite& bird, int grow, std::uint32_t colour);
 
-    std::string _portraitId;
-    // The file behind `_portraitId` while it is still to be read; empty once handed over or given up.
-    std::string _portraitFile;
-    std::shared_ptr<platform::PictureLoad> _portraitLoad;
+    std::shared_ptr<platform::PictureLoad> _portraitAhead;
 };
 
 } // namespace game

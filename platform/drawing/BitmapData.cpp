@@ -216,6 +216,28 @@ void BitmapData::adoptPixels(BitmapData& other) {
     markChanged();
 }
 
+void BitmapData::adoptPixels(BitmapData& other, int w, int h, uint32_t fillColor) {
+    if (&other == this) return;
+    const bool sameRows = !other._disposed && other.width == std::max(0, w);
+    releaseTexture();
+    _pixels = std::move(other._pixels);
+    width = std::max(0, w);
+    height = std::max(0, h);
+    rect = Rectangle(0.0, 0.0, width, height);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (sameRows)
+        _pixels.resize(count, normalize(fillColor));
+    else
+        _pixels.assign(count, normalize(fillColor));
+    _disposed = false;
+    other.dispose();
+    markChanged();
+}
+
+void BitmapData::reservePixels(size_t count) {
+    if (!_disposed) _pixels.reserve(count);
+}
+
 void BitmapData::unlock() {
     if (_lockDepth > 0) --_lockDepth;
     markChanged();
@@ -556,15 +578,17 @@ void BitmapData::copyChannel(const std::shared_ptr<BitmapData>& source, const Re
     markChanged();
 }
 
-SDL_Texture* BitmapData::textureFor(SDL_Renderer* renderer) {
+SDL_Texture* BitmapData::textureFor(SDL_Renderer* renderer, bool premultiplied) {
     if (_disposed || width == 0 || height == 0) return nullptr;
-    if (_texture && _textureRenderer != renderer) releaseTexture();
+    if (_texture && (_textureRenderer != renderer || _texturePremultiplied != premultiplied))
+        releaseTexture();
     if (!_texture) {
         _texture =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
         if (!_texture) return nullptr;
         SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
         _textureRenderer = renderer;
+        _texturePremultiplied = premultiplied;
         _textureVersion = 0;
         _texturedPrevious = nullptr;
         _texturedNext = _texturedHead;
@@ -579,7 +603,21 @@ SDL_Texture* BitmapData::textureFor(SDL_Renderer* renderer) {
         const int bottom = fresh ? height : _changedBottom;
         if (bottom > top) {
             const SDL_Rect rows{0, top, width, bottom - top};
-            SDL_UpdateTexture(_texture, &rows, _pixels.data() + static_cast<size_t>(top) * width, width * 4);
+            const uint32_t* from = _pixels.data() + static_cast<size_t>(top) * width;
+            if (premultiplied) {
+                // The caller's pixels stay as they are; the texture gets them premultiplied, which
+                // filtering needs to leave clear pixels' colours out.
+                thread_local std::vector<uint32_t> scratch;
+                scratch.resize(static_cast<size_t>(width) * (bottom - top));
+                std::transform(from, from + scratch.size(), scratch.begin(), [](uint32_t c) {
+                    const uint32_t a = c >> 24;
+                    if (a == 255) return c;
+                    auto ch = [&](int shift) { return ((((c >> shift) & 0xFF) * a + 127) / 255) << shift; };
+                    return (a << 24) | ch(16) | ch(8) | ch(0);
+                });
+                from = scratch.data();
+            }
+            SDL_UpdateTexture(_texture, &rows, from, width * 4);
             _uploadedPixels += static_cast<uint64_t>(width) * static_cast<uint64_t>(bottom - top);
         }
         _textureVersion = _version;

@@ -65,6 +65,16 @@ public:
     // This bitmap takes the other one's size and pixels, as a picture decoded elsewhere becomes the
     // content of a bitmap made to receive it; the other is left disposed.
     void adoptPixels(BitmapData& other);
+    // As above, at a size of this bitmap's own: at the other's width its rows stay as they were and rows
+    // beyond them are `fillColor`; at another width every pixel is. The memory comes along, room kept
+    // beyond the pixels included, so a picture made again a few rows taller or shorter at a time (a text
+    // typed line by line) is written into memory made once.
+    void adoptPixels(BitmapData& other, int width, int height, uint32_t fillColor);
+    // Keeps memory for `count` pixels in all, of which the bitmap uses its own, so that a bitmap that
+    // takes these pixels at a larger size needs none more; reserved, not written, until it is used.
+    void reservePixels(size_t count);
+    // The pixels the bitmap's memory holds, its own and those kept beyond them.
+    size_t reservedPixels() const { return _pixels.capacity(); }
     bool isDisposed() const { return _disposed; }
     // Kept for the interface: pixels are already on the CPU.
     void dumpBits() {}
@@ -120,8 +130,9 @@ public:
     // Pixels sent to textures by every bitmap since the program started.
     static uint64_t uploadedPixels() { return _uploadedPixels; }
 
-    // The texture for `renderer`, uploaded when the pixels changed since the last upload.
-    SDL_Texture* textureFor(SDL_Renderer* renderer);
+    // The texture for `renderer`, uploaded when the pixels changed since the last upload; with the pixels
+    // premultiplied where asked (the renderer blends them so), while these stay as they are.
+    SDL_Texture* textureFor(SDL_Renderer* renderer, bool premultiplied = false);
     void releaseTexture();
     // Whether a texture was made of the pixels (for any renderer, up to date or not).
     bool hasTexture() const { return _texture != nullptr; }
@@ -157,6 +168,7 @@ private:
     int _lockDepth = 0;
     SDL_Texture* _texture = nullptr;
     SDL_Renderer* _textureRenderer = nullptr;
+    bool _texturePremultiplied = false;
     uint64_t _textureVersion = 0;
     // The rows changed since the texture was last uploaded; empty when top >= bottom.
     int _changedTop = 0;

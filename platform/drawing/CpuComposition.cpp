@@ -33,8 +33,10 @@ void CpuComposition::release() {
     _layerWidth = _layerHeight = _composedWidth = _composedHeight = 0;
 }
 
-void CpuComposition::compose(SDL_Renderer* renderer, const SDL_Rect& area, std::vector<SDL_Vertex>& vertices,
-                             const std::vector<int>& indices, SDL_Texture* tex, bool smooth, Blend blend) {
+void CpuComposition::compose(AcceleratorHost& host, const SDL_Rect& area, std::vector<SDL_Vertex>& vertices,
+                             const std::vector<int>& indices, SDL_Texture* tex, const TexturePixels& texels,
+                             bool smooth, Blend blend, SDL_BlendMode layerBlend) {
+    SDL_Renderer* renderer = host.sdl();
     auto fit = [renderer](SDL_Texture*& t, int& tw, int& th, int w, int h, int access) {
         if (t && tw >= w && th >= h) return t != nullptr;
         if (t) SDL_DestroyTexture(t);
@@ -64,8 +66,8 @@ void CpuComposition::compose(SDL_Renderer* renderer, const SDL_Rect& area, std::
         v.position.y -= static_cast<float>(area.y);
     }
     SDL_SetTextureScaleMode(tex, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()),
+    SDL_SetTextureBlendMode(tex, layerBlend);
+    host.drawTriangles(tex, texels, smooth, vertices.data(), static_cast<int>(vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     const size_t pixels = static_cast<size_t>(area.w) * area.h;
     _layerPixels.resize(pixels);

@@ -1,5 +1,6 @@
 #pragma once
 // Internal to the platform: includes SDL.
+#include "platform/drawing/accelerators/AcceleratorHost.h"
 #include <SDL.h>
 #include <cstdint>
 #include <vector>
@@ -17,10 +18,13 @@ public:
     CpuComposition& operator=(const CpuComposition&) = delete;
 
     enum class Blend { SCREEN, SUBTRACT };
-    // Draws the triangles (with `texture`, which may be a white one for plain colours) within `area` of
-    // the target, which is not empty. The vertices are moved into the layer's place.
-    void compose(SDL_Renderer* renderer, const SDL_Rect& area, std::vector<SDL_Vertex>& vertices,
-                 const std::vector<int>& indices, SDL_Texture* texture, bool smooth, Blend blend);
+    // Draws the triangles (with `texture`, which may be a white one for plain colours, and holds
+    // `pixels`) within `area` of the renderer's target, which is not empty, blended onto the cleared layer
+    // with `layerBlend` (the normal blend of the texture's form) as the renderer draws triangles. The
+    // vertices are moved into the layer's place.
+    void compose(AcceleratorHost& host, const SDL_Rect& area, std::vector<SDL_Vertex>& vertices,
+                 const std::vector<int>& indices, SDL_Texture* texture, const TexturePixels& pixels,
+                 bool smooth, Blend blend, SDL_BlendMode layerBlend);
     // Frees the layers, made through a renderer about to change or go.
     void release();
 

@@ -1,5 +1,6 @@
 #pragma once
 // Internal to the platform: includes SDL.
+#include "platform/drawing/SmoothCopies.h"
 #include <SDL.h>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct PendingDraw {
     const BitmapData* source;
     // The pixels the triangles cover, overlaps counted twice, when their maker knew it (else negative).
     double coverage;
+    // What the texture holds, when known: a smooth draw on the software renderer stretches from it.
+    TexturePixels pixels;
     // Whether the draw belongs to a run of tile parts of one drawing, whose copies may be held back until
     // something else draws.
     bool inTileRun;

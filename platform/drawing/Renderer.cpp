@@ -24,6 +24,27 @@ SDL_BlendMode subtractBlend() {
                                       SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
 }
 
+// The blends of premultiplied textures: the source's colour already carries its alpha. Multiply's own
+// formula (dst * src + dst * (1 - src alpha)) is the premultiplied one already.
+SDL_BlendMode premultipliedBlend(PendingDraw::Blend blend) {
+    using Blend = PendingDraw::Blend;
+    switch (blend) {
+    case Blend::ADD:
+        return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                          SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    case Blend::MULTIPLY:
+        return SDL_BLENDMODE_MUL;
+    case Blend::SUBTRACT:
+        return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE,
+                                          SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDFACTOR_ZERO,
+                                          SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    default:
+        return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                          SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                          SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    }
+}
+
 uint32_t premultiply(uint32_t c) {
     const uint32_t a = c >> 24;
     if (a == 255) return c;
@@ -106,6 +127,7 @@ void Renderer::releaseTextures() {
         SDL_DestroyTexture(t.texture);
     _transformed.clear();
     _composition.release();
+    _smoothCopies.release();
     if (_white) SDL_DestroyTexture(_white);
     _white = nullptr;
     for (Accelerator* a : _accelerators)
@@ -124,6 +146,7 @@ void Renderer::retarget(SDL_Renderer* renderer) {
     _clipWork.clear();
     _frame = 0;
     _customBlends = -1;
+    _premultiplied = -1;
     _software = -1;
     _unpremultiplied = nullptr;
     _premultipliedTarget = false;
@@ -136,31 +159,58 @@ void Renderer::retarget(SDL_Renderer* renderer) {
     _wholeTargetWrites = 0;
 }
 
+bool Renderer::premultipliedTextures() {
+    if (_premultiplied < 0) {
+        // The software renderer has no custom blends at all; asking a texture is the only way to know.
+        SDL_Texture* probe = softwareRenderer() ? nullptr
+                                                : SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                                    SDL_TEXTUREACCESS_STATIC, 1, 1);
+        _premultiplied =
+            probe && SDL_SetTextureBlendMode(probe, premultipliedBlend(Blend::NORMAL)) == 0 ? 1 : 0;
+        if (probe) SDL_DestroyTexture(probe);
+    }
+    return _premultiplied == 1;
+}
+
+TexturePixels Renderer::pixelsOf(const BitmapData& bitmap) {
+    return TexturePixels{bitmap.pixels(), bitmap.width, bitmap.height};
+}
+
 SDL_Texture* Renderer::texture(BitmapData& bitmap) {
-    if (_cacheInBitmaps) return bitmap.textureFor(_renderer);
+    if (_cacheInBitmaps) return bitmap.textureFor(_renderer, premultipliedTextures());
     auto it = _ownTextures.find(&bitmap);
     if (it != _ownTextures.end()) return it->second;
     if (bitmap.isDisposed() || bitmap.width == 0 || bitmap.height == 0) return nullptr;
     SDL_Texture* tex = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                          bitmap.width, bitmap.height);
     if (!tex) return nullptr;
-    SDL_UpdateTexture(tex, nullptr, bitmap.pixels(), bitmap.width * 4);
+    const uint32_t* upload = bitmap.pixels();
+    if (premultipliedTextures()) {
+        _uploadScratch.resize(static_cast<size_t>(bitmap.width) * bitmap.height);
+        std::transform(upload, upload + _uploadScratch.size(), _uploadScratch.begin(), premultiply);
+        upload = _uploadScratch.data();
+    }
+    SDL_UpdateTexture(tex, nullptr, upload, bitmap.width * 4);
     _ownTextures.emplace(&bitmap, tex);
     return tex;
 }
 
-SDL_Texture* Renderer::transformedTexture(BitmapData& bitmap, const SDL_Rect& area,
-                                          const ColorTransform& ct) {
+SDL_Texture* Renderer::transformedTexture(BitmapData& bitmap, const SDL_Rect& area, const ColorTransform& ct,
+                                          bool smooth, TexturePixels& pixels) {
+    // The software renderer's smooth stretches read the pixels; elsewhere the texture is all there is, and
+    // keeping a copy would cost a frame that first shows a flash an allocation.
+    const bool keepPixels = (smooth || _smoothPictures) && softwareRenderer();
     if (area.w <= 0 || area.h <= 0 || bitmap.isDisposed()) return nullptr;
     TransformedTexture* reusable = nullptr;
     for (auto& t : _transformed) {
         if (t.serial == bitmap.serial() && t.area.x == area.x && t.area.y == area.y && t.area.w == area.w &&
             t.area.h == area.h && t.ct == ct) {
-            if (t.version != bitmap.version()) {
+            if (t.version != bitmap.version() || (keepPixels && t.pixels.empty())) {
                 reusable = &t;
                 break;
             }
             t.usedInFrame = _frame;
+            pixels = TexturePixels{t.pixels.empty() ? nullptr : t.pixels.data(), area.w, area.h};
             return t.texture;
         }
         // A texture of the same size that nothing drew this frame is made over rather than a new one.
@@ -170,7 +220,7 @@ SDL_Texture* Renderer::transformedTexture(BitmapData& bitmap, const SDL_Rect& ar
         SDL_Texture* tex =
             SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
         if (!tex) return nullptr;
-        _transformed.push_back(TransformedTexture{0, 0, area, ct, tex, _frame});
+        _transformed.push_back(TransformedTexture{0, 0, area, ct, tex, _frame, {}});
         reusable = &_transformed.back();
     }
     _pixelScratch.resize(static_cast<size_t>(area.w) * area.h);
@@ -181,12 +231,19 @@ SDL_Texture* Renderer::transformedTexture(BitmapData& bitmap, const SDL_Rect& ar
             if (!bitmap.transparent) c |= 0xFF000000u;
             _pixelScratch[static_cast<size_t>(y) * area.w + x] = ct.apply(c);
         }
+    if (keepPixels)
+        reusable->pixels.assign(_pixelScratch.begin(), _pixelScratch.end());
+    else
+        std::vector<uint32_t>().swap(reusable->pixels);
+    if (premultipliedTextures())
+        std::transform(_pixelScratch.begin(), _pixelScratch.end(), _pixelScratch.begin(), premultiply);
     SDL_UpdateTexture(reusable->texture, nullptr, _pixelScratch.data(), area.w * 4);
     reusable->serial = bitmap.serial();
     reusable->version = bitmap.version();
     reusable->area = area;
     reusable->ct = ct;
     reusable->usedInFrame = _frame;
+    pixels = TexturePixels{reusable->pixels.empty() ? nullptr : reusable->pixels.data(), area.w, area.h};
     return reusable->texture;
 }
 
@@ -335,7 +392,7 @@ SDL_Rect Renderer::pendingArea() {
 }
 
 void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend, Made made, const BitmapData* source,
-                      double coverage) {
+                      double coverage, const TexturePixels& pixels) {
     PendingDraw draw{.vertices = _vertices,
                      .indices = _indices,
                      .texture = tex,
@@ -344,6 +401,7 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend, Made made, con
                      .made = made,
                      .source = source,
                      .coverage = coverage,
+                     .pixels = pixels,
                      .inTileRun = _inTileRun};
     if (_vertices.empty()) return;
     // A fill over the whole target is the frame's clear, or paints it in one.
@@ -353,22 +411,42 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend, Made made, con
     flushClear();
     if (!_clipPolygon.empty()) clipToPolygon();
     if (_vertices.empty()) return;
-    if (_unpremultiplied) premultiplyArea(pendingArea());
+    if (_unpremultiplied) {
+        // A picture drawn into itself is read as it was, as its texture holds it, not as the area below
+        // is about to be premultiplied in place.
+        const TexturePixels& p = draw.pixels;
+        const auto at = [](const uint32_t* q) { return reinterpret_cast<uintptr_t>(q); };
+        if (draw.smooth && p.pixels && at(_unpremultiplied) >= at(p.pixels) &&
+            at(_unpremultiplied) < at(p.pixels + static_cast<size_t>(p.width) * p.height)) {
+            _drawnIntoItself.assign(p.pixels, p.pixels + static_cast<size_t>(p.width) * p.height);
+            draw.pixels.pixels = _drawnIntoItself.data();
+        }
+        premultiplyArea(pendingArea());
+    }
     if (blend == Blend::SCREEN || (blend == Blend::SUBTRACT && !customBlends())) {
         landHeldDraws();
         const SDL_Rect area = pendingArea();
         if (area.w > 0 && area.h > 0) {
             if (!tex) useWhiteTexture(tex);
-            _composition.compose(_renderer, area, _vertices, _indices, tex, draw.smooth,
+            const bool premultiplied = premultipliedTextures();
+            if (premultiplied) premultiplyColors();
+            _composition.compose(*this, area, _vertices, _indices, tex, draw.pixels, draw.smooth,
                                  blend == Blend::SCREEN ? CpuComposition::Blend::SCREEN
-                                                        : CpuComposition::Blend::SUBTRACT);
+                                                        : CpuComposition::Blend::SUBTRACT,
+                                 premultiplied ? premultipliedBlend(Blend::NORMAL) : SDL_BLENDMODE_BLEND);
         }
         return draw.clear();
     }
-    draw.mode = blend == Blend::ADD        ? SDL_BLENDMODE_ADD
-                : blend == Blend::MULTIPLY ? SDL_BLENDMODE_MUL
-                : blend == Blend::SUBTRACT ? subtractBlend()
-                                           : SDL_BLENDMODE_BLEND;
+    const bool premultiplied = tex && premultipliedTextures();
+    if (premultiplied) {
+        draw.mode = premultipliedBlend(blend);
+        premultiplyColors();
+    } else {
+        draw.mode = blend == Blend::ADD        ? SDL_BLENDMODE_ADD
+                    : blend == Blend::MULTIPLY ? SDL_BLENDMODE_MUL
+                    : blend == Blend::SUBTRACT ? subtractBlend()
+                                               : SDL_BLENDMODE_BLEND;
+    }
     // Blending opaque colours changes nothing, but the software renderer blends each triangle through a
     // scratch surface of its bounds: copying is the same pixels at a fraction of the cost.
     if (!tex && draw.mode == SDL_BLENDMODE_BLEND &&
@@ -384,9 +462,26 @@ void Renderer::submit(SDL_Texture* tex, bool smooth, Blend blend, Made made, con
     } else {
         SDL_SetRenderDrawBlendMode(_renderer, draw.mode);
     }
-    SDL_RenderGeometry(_renderer, tex, _vertices.data(), static_cast<int>(_vertices.size()),
-                       _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()));
+    drawTriangles(tex, draw.pixels, draw.smooth, _vertices.data(), static_cast<int>(_vertices.size()),
+                  _indices.empty() ? nullptr : _indices.data(), static_cast<int>(_indices.size()));
     draw.clear();
+}
+
+void Renderer::drawTriangles(SDL_Texture* tex, const TexturePixels& pixels, bool smooth,
+                             const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                             int indexCount) {
+    if (tex && smooth && softwareRenderer())
+        return _smoothCopies.draw(_renderer, tex, pixels, vertices, vertexCount, indices, indexCount);
+    SDL_RenderGeometry(_renderer, tex, vertices, vertexCount, indices, indexCount);
+}
+
+void Renderer::premultiplyColors() {
+    for (SDL_Vertex& v : _vertices) {
+        SDL_Color& c = v.color;
+        if (c.a == 255) continue;
+        auto times = [a = c.a](Uint8 x) { return static_cast<Uint8>((x * a + 127) / 255); };
+        c = SDL_Color{times(c.r), times(c.g), times(c.b), c.a};
+    }
 }
 
 SDL_Texture* Renderer::whiteTexture() {
@@ -531,8 +626,9 @@ void Renderer::drawBitmap(BitmapData& bitmap, const Matrix& m, const ColorTransf
                           BlendMode blend) {
     SDL_Texture* tex = nullptr;
     SDL_Color color = WHITE;
+    TexturePixels pixels = pixelsOf(bitmap);
     if (ct.hasOffsets()) {
-        tex = transformedTexture(bitmap, SDL_Rect{0, 0, bitmap.width, bitmap.height}, ct);
+        tex = transformedTexture(bitmap, SDL_Rect{0, 0, bitmap.width, bitmap.height}, ct, smooth, pixels);
     } else {
         tex = texture(bitmap);
         color = SDL_Color{VertexMath::unit(ct.redMultiplier), VertexMath::unit(ct.greenMultiplier),
@@ -551,7 +647,8 @@ void Renderer::drawBitmap(BitmapData& bitmap, const Matrix& m, const ColorTransf
                        : blend == BlendMode::SUBTRACT ? Blend::SUBTRACT
                                                       : Blend::NORMAL;
     // A texture kept in the bitmap was just brought up to date with its pixels.
-    submit(tex, smooth, kind, Made::OTHER, _cacheInBitmaps && !ct.hasOffsets() ? &bitmap : nullptr);
+    submit(tex, smooth, kind, Made::OTHER, _cacheInBitmaps && !ct.hasOffsets() ? &bitmap : nullptr, -1,
+           pixels);
 }
 
 void Renderer::drawGraphics(const Graphics& graphics, const Matrix& m, const ColorTransform& ct) {
@@ -633,7 +730,7 @@ void Renderer::drawTexturedTriangles(const Graphics& graphics, const Graphics::P
             _vertices.push_back(
                 SDL_Vertex{VertexMath::map(m, v.x, v.y), toColor(tint.apply(v.color)), SDL_FPoint{v.u, v.v}});
         }
-        submit(tex, part.smooth, blend, Made::OTHER);
+        submit(tex, part.smooth, blend, Made::OTHER, nullptr, -1, pixelsOf(bitmap));
         return;
     }
     // Offsets are added to the pixels after the colour multiplies them: runs of triangles of one colour
@@ -665,7 +762,8 @@ void Renderer::drawTexturedTriangles(const Graphics& graphics, const Graphics::P
         area.h = VertexMath::clampToInt(std::ceil(maxV * bitmap.height)) - area.y;
         const SDL_Rect whole{0, 0, bitmap.width, bitmap.height};
         SDL_IntersectRect(&area, &whole, &area);
-        SDL_Texture* baked = transformedTexture(bitmap, area, transform);
+        TexturePixels pixels;
+        SDL_Texture* baked = transformedTexture(bitmap, area, transform, part.smooth, pixels);
         if (baked) {
             for (size_t i = run; i < stop; ++i) {
                 const auto& v = verts[i];
@@ -673,7 +771,7 @@ void Renderer::drawTexturedTriangles(const Graphics& graphics, const Graphics::P
                 const float w = (v.v * bitmap.height - area.y) / static_cast<float>(area.h);
                 _vertices.push_back(SDL_Vertex{VertexMath::map(m, v.x, v.y), WHITE, SDL_FPoint{u, w}});
             }
-            submit(baked, part.smooth, blend, Made::OTHER);
+            submit(baked, part.smooth, blend, Made::OTHER, nullptr, -1, pixels);
         }
         run = stop;
     }
@@ -752,14 +850,15 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
             ColorTransform tint = t.tint;
             tint.concat(ct);
             // Drawn on its own, in its place among the others, from its pixels with the whole transform.
-            submit(tex, smooth, blend, Made::OTHER);
+            submit(tex, smooth, blend, Made::OTHER, nullptr, -1, pixelsOf(*bitmap));
             SDL_Rect area{VertexMath::clampToInt(std::floor(sx)), VertexMath::clampToInt(std::floor(sy)), 0,
                           0};
             area.w = VertexMath::clampToInt(std::ceil(sx + sw)) - area.x;
             area.h = VertexMath::clampToInt(std::ceil(sy + sh)) - area.y;
             const SDL_Rect whole{0, 0, bitmap->width, bitmap->height};
             SDL_IntersectRect(&area, &whole, &area);
-            SDL_Texture* baked = transformedTexture(*bitmap, area, tint);
+            TexturePixels pixels;
+            SDL_Texture* baked = transformedTexture(*bitmap, area, tint, smooth, pixels);
             if (!baked) continue;
             const double corners[4][2] = {{0, 0}, {sw, 0}, {sw, sh}, {0, sh}};
             for (auto& p : corners)
@@ -767,7 +866,7 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
                     VertexMath::map(tile, p[0], p[1]), WHITE,
                     SDL_FPoint{float((sx + p[0] - area.x) / area.w), float((sy + p[1] - area.y) / area.h)}});
             _indices.insert(_indices.end(), {0, 1, 2, 0, 2, 3});
-            submit(baked, smooth, blend, Made::OTHER);
+            submit(baked, smooth, blend, Made::OTHER, nullptr, -1, pixels);
             continue;
         }
         coverage += std::abs(tile.a * tile.d - tile.b * tile.c) * sw * sh;
@@ -782,7 +881,7 @@ void Renderer::drawTiles(const Tilesheet& sheet, const double* data, size_t coun
     const bool offsets = parentOffsets || (flags & Tilesheet::TILE_COLOR_OFFSET) != 0;
     // A texture kept in the bitmap was just brought up to date with its pixels.
     submit(tex, smooth, blend, offsets ? Made::OTHER : Made::TILES, _cacheInBitmaps ? bitmap.get() : nullptr,
-           offsets ? -1 : coverage);
+           offsets ? -1 : coverage, pixelsOf(*bitmap));
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/drawing/CpuComposition.h"
 #include "platform/drawing/Graphics.h"
 #include "platform/drawing/PendingDraw.h"
+#include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/accelerators/AcceleratorHost.h"
 #include "platform/drawing/accelerators/ClearBlockQuads.h"
 #include "platform/drawing/accelerators/CoverStrips.h"
@@ -132,23 +133,36 @@ private:
     void landClear() override { flushClear(); }
     void clearDrawnByLayer() override;
     void landHeldDraws() override;
+    void drawTriangles(SDL_Texture* texture, const TexturePixels& pixels, bool smooth,
+                       const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
 
     void releaseTextures();
     SDL_Texture* texture(BitmapData& bitmap);
+    // What the bitmap's texture holds.
+    static TexturePixels pixelsOf(const BitmapData& bitmap);
     // A texture of `area` of the bitmap with the whole colour transform applied, offsets included, for
-    // draws whose colour offsets vertex colours cannot give. Kept while used from frame to frame.
-    SDL_Texture* transformedTexture(BitmapData& bitmap, const SDL_Rect& area, const ColorTransform& ct);
+    // draws whose colour offsets vertex colours cannot give. Kept while used from frame to frame; `pixels`
+    // is given what it holds where a `smooth` draw on the software renderer needs it.
+    SDL_Texture* transformedTexture(BitmapData& bitmap, const SDL_Rect& area, const ColorTransform& ct,
+                                    bool smooth, TexturePixels& pixels);
+    // Whether textures hold premultiplied pixels and are blended so: where the renderer has the blend
+    // modes for it, which all but SDL's software one have. Filtering then never brings in the colour of a
+    // clear pixel; on the software renderer smooth pictures are stretched so by SmoothCopies.
+    bool premultipliedTextures();
     // Draws the pending vertices in one call, through the pending indices when there are any: through the
     // first accelerator that takes them, else through SDL. `source`: the bitmap whose pixels the texture
     // holds exactly, when known; `coverage`: the pixels the triangles cover, when their maker knew it.
     void submit(SDL_Texture* texture, bool smooth, Blend blend, Made made, const BitmapData* source = nullptr,
-                double coverage = -1);
+                double coverage = -1, const TexturePixels& pixels = {});
     // Cuts the pending triangles to the rotated scroll rectangles in force.
     void clipToPolygon();
     bool customBlends();
     // Blended solid colours drawn through a white texture: the software renderer blends textured
     // triangles exactly, plain ones with an alpha one short.
     void useWhiteTexture(SDL_Texture*& tex);
+    // The pending vertices' colours premultiplied, for a premultiplied texture.
+    void premultiplyColors();
     // The pending vertices' pixels, within the target and the clip.
     SDL_Rect pendingArea();
     void premultiplyArea(const SDL_Rect& area);
@@ -179,12 +193,17 @@ private:
         ColorTransform ct;
         SDL_Texture* texture;
         uint64_t usedInFrame;
+        std::vector<uint32_t> pixels; // unpremultiplied, as SmoothCopies stretches them
     };
     std::vector<TransformedTexture> _transformed;
     std::vector<uint32_t> _pixelScratch;
+    std::vector<uint32_t> _uploadScratch;   // pixels premultiplied on their way to a texture
+    std::vector<uint32_t> _drawnIntoItself; // a picture's pixels as drawn into itself
     uint64_t _frame = 0;
-    int _customBlends = -1; // unknown until first asked
+    int _customBlends = -1;  // unknown until first asked
+    int _premultiplied = -1; // likewise
     CpuComposition _composition;
+    SmoothCopies _smoothCopies;
     SDL_Texture* _white = nullptr;
     int _software = -1; // unknown until first asked
     // The unpremultiplied target, while one is drawn into.

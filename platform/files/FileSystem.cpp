@@ -286,75 +286,51 @@ bool FileSystem::renameFile(const std::string& from, const std::string& to) {
     return !ec;
 }
 
-std::optional<std::string> FileSystem::resolveInside(const std::string& base, const std::string& relative,
-                                                     std::string* unreadableFolder) {
-    if (relative.empty()) return std::nullopt;
-    fs::path rel(relative);
-    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
-    for (const auto& part : rel) {
-        if (part == "..") return std::nullopt;
-    }
-    std::error_code ec;
-    fs::path root = fs::weakly_canonical(fs::absolute(base, ec), ec);
-    if (ec) {
-        if (unreadableFolder != nullptr) *unreadableFolder = base;
-        return std::nullopt;
-    }
-    fs::path joined = fs::path(base) / rel;
-    // weakly_canonical follows every link in the part that exists, so a link that points outside shows.
-    fs::path real = fs::weakly_canonical(fs::absolute(joined, ec), ec);
-    if (ec) {
-        if (unreadableFolder != nullptr) *unreadableFolder = firstUnreadableFolder(base, rel);
-        return std::nullopt;
-    }
-    auto rootText = root.lexically_normal().string();
-    auto realText = real.lexically_normal().string();
-    while (rootText.size() > 1 && rootText.back() == '/')
-        rootText.pop_back();
-    bool inside = realText.size() > rootText.size() && realText.compare(0, rootText.size(), rootText) == 0 &&
-                  (rootText.back() == '/' || realText[rootText.size()] == '/');
-    if (!inside) return std::nullopt;
-    return joined.lexically_normal().string();
-}
+namespace {
 
-InsideResolver::InsideResolver(std::string base) : _base(std::move(base)) {
-    std::error_code ec;
-    const fs::path root = fs::weakly_canonical(fs::absolute(_base, ec), ec);
-    if (ec) return;
-    _rootText = root.lexically_normal().string();
-    while (_rootText.size() > 1 && _rootText.back() == '/')
-        _rootText.pop_back();
-}
-
-std::optional<std::string> InsideResolver::resolve(const std::string& relative,
-                                                   std::string* unreadableFolder) {
+// `relative` as it names a place inside its base, judged on the text alone: not absolute, no ".." step,
+// and something other than the base itself. Nothing otherwise.
+std::optional<fs::path> lexicallyInside(const std::string& relative) {
     if (relative.empty()) return std::nullopt;
     const fs::path rel(relative);
     if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
     for (const auto& part : rel)
         if (part == "..") return std::nullopt;
-    if (_rootText.empty()) return FileSystem::resolveInside(_base, relative, unreadableFolder);
-    const fs::path joined = fs::path(_base) / rel;
-    const fs::path name = joined.filename();
-    if (name.empty() || name == "." || name == "..")
-        return FileSystem::resolveInside(_base, relative, unreadableFolder);
+    fs::path normal = rel.lexically_normal();
+    if (normal.empty() || normal == ".") return std::nullopt;
+    return rel;
+}
+
+} // namespace
+
+std::optional<std::string> FileSystem::resolveInside(const std::string& base, const std::string& relative) {
+    const auto rel = lexicallyInside(relative);
+    if (!rel) return std::nullopt;
+    return (fs::path(base) / *rel).lexically_normal().string();
+}
+
+InsideResolver::InsideResolver(std::string base) : _base(std::move(base)) {}
+
+std::optional<std::string> InsideResolver::resolve(const std::string& relative,
+                                                   std::string* unreadableFolder) {
+    const auto rel = lexicallyInside(relative);
+    if (!rel) return std::nullopt;
+    const fs::path joined = fs::path(_base) / *rel;
+    // Whether the path's folder can be searched, looked at once for all the paths that lie in it: a
+    // missing one is no such folder, since what is not there is not unreadable.
     const std::string folderKey = joined.parent_path().string();
     auto folder = _folders.find(folderKey);
     if (folder == _folders.end()) {
-        std::error_code ec;
-        const fs::path real = fs::canonical(fs::absolute(joined.parent_path(), ec), ec);
-        folder = _folders.emplace(folderKey, ec ? std::string() : real.lexically_normal().string()).first;
+        struct stat info {};
+        const bool searchable =
+            ::stat((joined.parent_path() / ".").c_str(), &info) == 0 || errno == ENOENT || errno == ENOTDIR;
+        folder = _folders.emplace(folderKey, searchable ? std::string() : firstUnreadableFolder(_base, *rel))
+                     .first;
     }
-    // A folder that is not all there, or a last part that is a link or cannot be looked at, takes the
-    // whole walk; otherwise the path resolves to its resolved folder and its own name.
-    struct stat info {};
-    const bool plain = ::lstat(joined.c_str(), &info) == 0 ? !S_ISLNK(info.st_mode) : errno == ENOENT;
-    if (folder->second.empty() || !plain) return FileSystem::resolveInside(_base, relative, unreadableFolder);
-    const std::string realText = (fs::path(folder->second) / name).lexically_normal().string();
-    const bool inside = realText.size() > _rootText.size() &&
-                        realText.compare(0, _rootText.size(), _rootText) == 0 &&
-                        (_rootText.back() == '/' || realText[_rootText.size()] == '/');
-    if (!inside) return std::nullopt;
+    if (!folder->second.empty()) {
+        if (unreadableFolder != nullptr) *unreadableFolder = folder->second;
+        return std::nullopt;
+    }
     return joined.lexically_normal().string();
 }
 

@@ -58,26 +58,24 @@ public:
     static int removeStaleTemporaries(const std::string& path);
 
     // `base` joined with `relative`, when the relative path stays inside `base`: not absolute, no ".."
-    // step, and (for the part that exists) no symbolic link that leads out. Nothing otherwise; when that
-    // is because a folder on the way cannot be read (no permission, a loop of links), that folder is
-    // written to `unreadableFolder`, so a caller can say what happened instead of blaming the path.
-    static std::optional<std::string> resolveInside(const std::string& base, const std::string& relative,
-                                                    std::string* unreadableFolder = nullptr);
+    // step, and not `base` itself. Judged on the path as given, never on where links in `base` lead: a
+    // folder of it may be a link to another disk, as an installation or a player may make it.
+    static std::optional<std::string> resolveInside(const std::string& base, const std::string& relative);
 };
 
-// resolveInside for many paths under one base, with the same answers: the base is resolved once and
-// so is each folder the paths lie in, so a path then costs one look at its own last part (a manifest
-// of hundreds of assets is checked at every start).
+// resolveInside for many paths under one base (a manifest of hundreds of assets is checked at every
+// start), which also finds the folders among them that cannot be searched (no permission, a loop of
+// links), each looked at once, so a caller can say once what happened instead of blaming every path.
 class InsideResolver {
 public:
     explicit InsideResolver(std::string base);
+    // resolveInside's answer, or nothing when the path's folder cannot be searched: the first folder from
+    // the base along the path whose entries cannot be examined is then written to `unreadableFolder`.
     std::optional<std::string> resolve(const std::string& relative, std::string* unreadableFolder = nullptr);
 
 private:
     std::string _base;
-    // The base as resolved, without trailing separators; empty when it could not be resolved.
-    std::string _rootText;
-    // A folder as joined to the base, and as resolved (empty: it could not be, ask resolveInside).
+    // A folder as joined to the base, and the folder that keeps it from being searched (empty: none).
     std::unordered_map<std::string, std::string> _folders;
 };
 

@@ -106,6 +106,13 @@ std::shared_ptr<PictureLoad> PictureLoad::start(const std::string& file, std::ui
     return load;
 }
 
+std::shared_ptr<PictureLoad> PictureLoad::readNow(const std::string& file, std::uint32_t maxWidth,
+                                                  std::uint32_t maxHeight, Reduction reduction) {
+    auto load = std::make_shared<PictureLoad>(file, maxWidth, maxHeight, reduction);
+    load->run();
+    return load;
+}
+
 std::shared_ptr<PictureLoad> PictureLoad::blank(int width, int height, std::uint32_t colour) {
     auto load = std::make_shared<PictureLoad>(std::string(), 0, 0);
     load->_blank = Blank{width, height, colour};

@@ -32,6 +32,10 @@ public:
     // A side of 0 in the bound leaves that side to the limits every picture has.
     static std::shared_ptr<PictureLoad> start(const std::string& file, std::uint32_t maxWidth = 0,
                                               std::uint32_t maxHeight = 0, Reduction reduction = {});
+    // The same read on the calling thread, done when it returns: for a frame that has to show the picture
+    // and found none read ahead for it.
+    static std::shared_ptr<PictureLoad> readNow(const std::string& file, std::uint32_t maxWidth = 0,
+                                                std::uint32_t maxHeight = 0, Reduction reduction = {});
     // A transparent-capable picture of `width` by `height` pixels, all `colour`, as BitmapData makes it;
     // a size no picture may have fails.
     static std::shared_ptr<PictureLoad> blank(int width, int height, std::uint32_t colour);
@@ -58,7 +62,7 @@ public:
 
 private:
     bool fits(std::uint32_t width, std::uint32_t height) const;
-    // On the loading thread.
+    // On the loading thread, or on the caller's for readNow.
     void run();
     static void serve();
 

@@ -36,9 +36,21 @@ Store& store() {
     return instance;
 }
 
-std::string encode(const nlohmann::ordered_json& value) {
-    if (store().encoder) return store().encoder(value);
-    return value.dump();
+std::optional<std::string> encodeWith(const SharedObject::Encoder& encoder,
+                                      const nlohmann::ordered_json& value, std::size_t maxBytes) {
+    if (encoder) return encoder(value, maxBytes);
+    std::string text = value.dump();
+    if (text.size() > maxBytes) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> encode(const nlohmann::ordered_json& value, std::size_t maxBytes) {
+    return encodeWith(store().encoder, value, maxBytes);
+}
+
+std::string tooLargeReason() {
+    return "the record would be larger than " + std::to_string(SharedObject::MAX_FILE_SIZE >> 20) +
+           " MB, more than is read back";
 }
 
 nlohmann::ordered_json decode(const std::string& text) {
@@ -151,7 +163,15 @@ std::string SharedObject::storageDirectory() {
     if (company.empty()) company = "Orbelmark";
     if (file.empty()) file = "Quillvantage";
     char* pref = SDL_GetPrefPath(company.c_str(), file.c_str());
-    if (!pref) return FileSystem::executableDirectory();
+    if (!pref) {
+        // Beside the executable, where runs that met the same trouble before kept their records: a
+        // portable place that needs nothing of the data folder. Said at each opening (once a run), so the
+        // player knows where progress goes and why.
+        const std::string beside = FileSystem::executableDirectory();
+        std::cout << "Could not make the folder for SharedObject: " << SDL_GetError()
+                  << "; records are kept beside the executable in " << beside << std::endl;
+        return beside;
+    }
     std::string result(pref);
     SDL_free(pref);
     if (!result.empty() && result.back() == '/') result.pop_back();
@@ -171,15 +191,9 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
     const fs::path joined = fs::path(root) / relative;
     struct stat info {};
     const bool link = ::lstat(joined.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-    std::optional<std::string> path;
-    if (!link) {
-        path = FileSystem::resolveInside(root, relative);
-    } else if (!fs::path(relative).has_parent_path() ||
-               FileSystem::resolveInside(root, fs::path(relative).parent_path().string())) {
-        // The record itself being a link is the player's choice (progress kept in a synced folder), so
-        // it may lead anywhere; only the folders on the way must stay ours.
-        path = joined.lexically_normal().string();
-    }
+    // Judged on the name as given: the record itself, or a folder on the way, may be a link the player
+    // made (progress kept in a synced folder, a data folder on another disk), which may lead anywhere.
+    const std::optional<std::string> path = FileSystem::resolveInside(root, relative);
     if (!path) throw PlatformError("Invalid SharedObject name: " + name);
 
     auto object = std::make_shared<SharedObject>();
@@ -259,27 +273,29 @@ SharedObjectFlushStatus SharedObject::flush(int) {
         _refusalSaid = true;
         throw PlatformError("Could not write SharedObject: " + _path + ": it is kept as it was");
     }
-    const std::string text = encode(*data);
-    if (text.size() > MAX_FILE_SIZE) {
-        // What is written must be read back: the reader takes no more than this, and a record read
-        // within it may still grow past it when written (its texts' reserved characters take three
-        // bytes each). The file keeps the last record that fitted.
-        const std::string reason = "the record would be larger than " + std::to_string(MAX_FILE_SIZE >> 20) +
-                                   " MB, more than is read back";
-        if (!_tooLargeSaid)
-            std::cout << "Could not write SharedObject: " << _path << ": " << reason
-                      << "; the file is kept as it was" << std::endl;
-        _tooLargeSaid = true;
-        _refusalSaid = true;
-        throw PlatformError("Could not write SharedObject: " + _path + ": " + reason);
+    // What is written must be read back: the reader takes no more than the bound, and a record read
+    // within it may still grow past it when written (its texts' reserved characters take three bytes
+    // each). The writing stops at the bound; the file keeps the last record that fitted.
+    const std::optional<std::string> text = encode(*data, MAX_FILE_SIZE);
+    if (!text) {
+        sayTooLarge(tooLargeReason());
+        throw PlatformError("Could not write SharedObject: " + _path + ": " + tooLargeReason());
     }
     std::string failure;
     // Through a link, the temporary lies beside the target and is renamed onto it: the link stays.
-    if (!FileSystem::writeFile(_target, text, &failure)) {
+    if (!FileSystem::writeFile(_target, *text, &failure)) {
         throw PlatformError("Could not write SharedObject: " + _path + ": " + failure);
     }
     _tooLargeSaid = false;
     return SharedObjectFlushStatus::FLUSHED;
+}
+
+void SharedObject::sayTooLarge(const std::string& reason) {
+    if (!_tooLargeSaid)
+        std::cout << "Could not write SharedObject: " << _path << ": " << reason
+                  << "; the file is kept as it was" << std::endl;
+    _tooLargeSaid = true;
+    _refusalSaid = true;
 }
 
 void SharedObject::clear() {
@@ -288,7 +304,9 @@ void SharedObject::clear() {
 }
 
 std::size_t SharedObject::get_size() const {
-    return data ? encode(*data).size() : 0;
+    if (!data) return 0;
+    const std::optional<std::string> text = encode(*data, SIZE_MAX);
+    return text ? text->size() : 0;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,13 +18,15 @@ public:
     // The record's text format, handed in by the engine at start-up (the platform knows nothing of the
     // engine's serializer); until then, and after passing nothing, plain JSON. A reader reports
     // unreadable text by throwing; a PlatformError's whole text is reported, NUL bytes included.
-    using Encoder = std::function<std::string(const nlohmann::ordered_json&)>;
+    // The encoder gives nothing when the text would be longer than its bound, without writing it whole.
+    using Encoder = std::function<std::optional<std::string>(const nlohmann::ordered_json&, std::size_t)>;
     using Decoder = std::function<nlohmann::ordered_json(const std::string&)>;
     static void setCodec(Encoder encoder, Decoder decoder);
 
     // Where records are kept: SDL's preference folder for the package's maker and product (those given
     // to Lib::setPackage unless set here); tests may point the store anywhere (an empty text restores
-    // the default).
+    // the default). Where that folder cannot be made (XDG_DATA_HOME a file, or read-only), records are
+    // kept beside the executable, and one line on standard output says so and why.
     static void setPackage(const std::string& company, const std::string& file);
     static void setStorageDirectory(const std::string& directory);
     static std::string storageDirectory();
@@ -55,8 +58,9 @@ public:
     // Writes the whole record (temporary file, then rename). The minimum size is accepted and ignored.
     // Throws PlatformError, whose text names the file and the reason, when the file cannot be written:
     // a record kept as it was; a record whose text would be larger than MAX_FILE_SIZE, which the next
-    // start would not read (the file keeps the last record that fitted, and one line on standard output
-    // says so, once until a flush succeeds again); a write that fails.
+    // start would not read (judged while it is written, so such a text is never made whole; the file
+    // keeps the last record that fitted, and one line on standard output says so, once until a flush
+    // succeeds again); a write that fails.
     SharedObjectFlushStatus flush(int minDiskSpace = 0);
     // The last flush was refused for a reason this store has said on standard output itself (a record
     // kept as it was, or one too large to be read back): its callers need say no more.
@@ -76,6 +80,8 @@ private:
     bool _refusalSaid = false;
     // The line that the record is too large to write has been given since the last write.
     bool _tooLargeSaid = false;
+
+    void sayTooLarge(const std::string& reason);
 };
 
 } // namespace platform

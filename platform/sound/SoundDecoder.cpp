@@ -4,6 +4,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -49,19 +50,28 @@ struct VorbisSource {
         return got;
     }
 
+    // Stopped, or past what may come without sound: nothing more is read.
+    bool refusing() const {
+        return (cancel && cancel->load(std::memory_order_relaxed)) || !filter.passed().empty();
+    }
+
     static std::size_t read(void* into, std::size_t size, std::size_t count, void* self) {
         auto* s = static_cast<VorbisSource*>(self);
-        if (size == 0 || (s->cancel && s->cancel->load(std::memory_order_relaxed)) ||
-            !s->filter.passed().empty())
-            return 0;
-        const std::size_t want = size * count;
+        if (size == 0) return 0;
         std::size_t got = 0;
-        if (s->filter.mode() == OggPageFilter::Mode::REWRITE) {
-            got = s->filter.read(into, want, [s](void* to, std::size_t n) { return s->readRaw(to, n); });
-        } else {
-            got = s->readRaw(into, want);
-            s->filter.watch(static_cast<const std::uint8_t*>(into), got);
+        if (!s->refusing()) {
+            const std::size_t want = size * count;
+            if (s->filter.mode() == OggPageFilter::Mode::REWRITE) {
+                got = s->filter.read(into, want, [s](void* to, std::size_t n) { return s->readRaw(to, n); });
+            } else {
+                got = s->readRaw(into, want);
+                s->filter.watch(static_cast<const std::uint8_t*>(into), got);
+            }
         }
+        // A source that refuses says so as a failed read (errno set), not as its end: libvorbisfile,
+        // searching a file backwards for its last page, takes an end before the file's end for a stretch
+        // without pages and searches again, for ever; a failed read ends whatever it does.
+        if (got == 0 && s->refusing()) errno = EIO;
         return got / size;
     }
     static int seek(void* self, ogg_int64_t offset, int whence) {
@@ -456,7 +466,7 @@ std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> sour
                                               std::string* passed) {
     auto decode = std::make_unique<BackgroundDecode>();
     decode->cutName = what;
-    if (!decode->openSource(std::move(source), true)) {
+    if (!decode->openSource(std::move(source), true) || !decode->source->filter.passed().empty()) {
         if (passed) *passed = decode->source->filter.passed();
         return nullptr;
     }
@@ -476,7 +486,10 @@ std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> sour
         decode->decode(limit, [&](const float* frames, std::size_t count) {
             whole.insert(whole.end(), frames, frames + count * 2);
         });
-        if (whole.empty()) return nullptr;
+        if (whole.empty()) {
+            if (passed) *passed = decode->source->filter.passed();
+            return nullptr;
+        }
         whole.shrink_to_fit();
         data->assign(std::move(whole));
         return data;
@@ -520,6 +533,23 @@ std::shared_ptr<const SoundData> decodeWav(const std::uint8_t* bytes, std::size_
     auto result = convert(spec.format, spec.channels, spec.freq, buffer, size, what);
     SDL_FreeWAV(buffer);
     return result;
+}
+
+// A WAV file whose samples are more than a sound held whole keeps, held whole all the same (it does not
+// stream): only the blocks that give the frames it keeps are read and decoded, so what it takes follows
+// those frames rather than what the file holds. The rest is cut, with a line naming `what`.
+std::shared_ptr<const SoundData> decodeWavStart(std::FILE* file, const WavLayout& layout,
+                                                const std::string& what) {
+    const std::size_t kept = SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float));
+    SampleBuffer frames;
+    if (!WavFile::decodeBlocks(file, layout, 0, (kept + layout.blockFrames - 1) / layout.blockFrames, frames))
+        return nullptr;
+    if (frames.size() / 2 > kept) frames.resize(kept * 2);
+    sayCut(what, frames.size() / 2, layout.rate);
+    auto data = std::make_shared<SoundData>();
+    data->assign(std::move(frames));
+    data->rate = layout.rate;
+    return data;
 }
 
 } // namespace
@@ -593,6 +623,14 @@ std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& pat
         if (!passed.empty()) skipped(path, passed, whyNot);
         return decoded;
     }
+    if (std::memcmp(magic, "RIFF", 4) == 0) {
+        std::optional<WavLayout> layout = WavFile::readLayout(file);
+        if (layout && layout->frames > MAX_HELD_BYTES / (2 * sizeof(float))) {
+            auto decoded = decodeWavStart(file, *layout, fileName(path));
+            std::fclose(file);
+            return decoded;
+        }
+    }
     std::fclose(file);
     auto content = FileSystem::readFile(path, MAX_WHOLE_FILE_BYTES, &refusal);
     if (!content) {
@@ -619,8 +657,10 @@ SoundDecoder::Loaded SoundDecoder::loadFile(const std::string& path, std::string
     const bool ogg = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "OggS", 4) == 0 &&
                      std::fseek(file, 0, SEEK_SET) == 0 &&
                      ov_open_callbacks(source.get(), &vorbis, nullptr, 0, kSeekable) == 0;
-    if (!ogg) {
-        const std::string passed = source->filter.passed();
+    // A bound passed on the open's last read still leaves a source that gives nothing more.
+    const std::string passed = source->filter.passed();
+    if (!ogg || !passed.empty()) {
+        if (ogg) ov_clear(&vorbis);
         source.reset();
         if (!passed.empty()) {
             skipped(path, passed, whyNot);

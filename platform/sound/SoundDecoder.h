@@ -111,7 +111,9 @@ public:
     static constexpr std::size_t MAX_HELD_BYTES = std::size_t{64} << 20;
     // A file that is neither Ogg Vorbis nor a WAV that streams is read whole to be decoded, and only up to
     // this: eight channels of 32-bit samples for the frames a sound held whole keeps, and a megabyte of
-    // other chunks. A larger one is skipped with a line rather than taken into memory whole.
+    // other chunks. A larger one is skipped with a line rather than taken into memory whole. A WAV whose
+    // samples are more than a sound held whole keeps is read only as far as the frames it keeps, whatever
+    // the file's size: what it takes follows what it decodes to.
     static constexpr std::size_t MAX_WHOLE_FILE_BYTES = 4 * MAX_HELD_BYTES + (std::size_t{1} << 20);
     // Ogg Vorbis up to this long is decoded at once: effects are played many times, often together.
     static constexpr double DECODE_AT_ONCE_SECONDS = 5.0;

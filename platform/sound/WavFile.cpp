@@ -13,8 +13,9 @@ namespace {
 
 // SDL gives up looking for the data chunk after as many.
 constexpr int kMostChunks = 10000;
-// A format chunk larger than this is no format SDL knows.
-constexpr std::uint32_t kLargestFormat = 1024;
+// SDL reads no more of a format chunk than this (the most that MS ADPCM's coefficients take), however long
+// the chunk says it is: only these bytes are kept and handed to it with each run.
+constexpr std::uint32_t kFormatBytesRead = 1046;
 
 // The format tags whose blocks decode alone, as SDL decodes them.
 constexpr std::uint16_t kPcm = 0x0001;
@@ -45,11 +46,18 @@ bool readAt(std::FILE* file, std::uint64_t at, void* into, std::size_t bytes) {
     return std::fread(into, 1, bytes, file) == bytes;
 }
 
-// Frames a block of the format chunk's body decodes to; 0 when its blocks are not known to decode alone.
+// Frames a block of the format chunk's body decodes to, as SDL counts them; 0 when its blocks are not known
+// to decode alone.
 std::uint32_t framesPerBlock(const std::vector<std::uint8_t>& body) {
-    std::uint16_t tag = littleU16(&body[0]);
+    const std::uint16_t written = littleU16(&body[0]);
+    std::uint16_t tag = written;
     // The extensible form names its coding in the first two bytes of its sub-format.
     if (tag == kExtensible) tag = body.size() >= 26 ? littleU16(&body[24]) : 0;
+    const std::uint32_t channels = littleU16(&body[2]);
+    const std::uint32_t blockBytes = littleU16(&body[12]);
+    // The samples a block's header holds for each channel, and its bytes for each.
+    std::uint32_t inHeader = 0;
+    std::uint32_t headerBytes = 0;
     switch (tag) {
     case kPcm:
     case kFloat:
@@ -57,11 +65,26 @@ std::uint32_t framesPerBlock(const std::vector<std::uint8_t>& body) {
     case kMulaw:
         return 1;
     case kMsAdpcm:
+        inHeader = 2;
+        headerBytes = 7;
+        break;
     case kImaAdpcm:
-        return body.size() >= 20 ? littleU16(&body[18]) : 0;
+        inHeader = 1;
+        headerBytes = 4;
+        break;
     default:
         return 0;
     }
+    if (channels == 0 || blockBytes < headerBytes * channels) return 0;
+    // The count the header's extension gives, where SDL reads one; IMA ADPCM's plain form only when its
+    // extension says it is there.
+    std::uint32_t frames = 0;
+    const bool extended =
+        written == kExtensible || tag == kMsAdpcm || (body.size() >= 18 && littleU16(&body[16]) >= 2);
+    if (body.size() >= 20 && extended) frames = littleU16(&body[18]);
+    // None given: the block is full, its 4-bit samples after the header's.
+    if (frames == 0) frames = (blockBytes - headerBytes * channels) * 8 / (4 * channels) + inHeader;
+    return frames;
 }
 
 } // namespace
@@ -82,10 +105,12 @@ std::optional<WavLayout> WavFile::readLayout(std::FILE* file) {
         if (chunk >= kMostChunks || !readAt(file, at, header, sizeof header)) return std::nullopt;
         const std::uint32_t length = littleU32(header + 4);
         if (std::memcmp(header, "fmt ", 4) == 0) {
-            if (length < 16 || length > kLargestFormat) return std::nullopt;
+            if (length < 16) return std::nullopt;
+            const std::uint32_t kept = std::min(length, kFormatBytesRead);
             layout.format.assign(header, header + 8);
-            layout.format.resize(8 + length);
-            if (!readAt(file, at + 8, layout.format.data() + 8, length)) return std::nullopt;
+            putU32(layout.format.data() + 4, kept);
+            layout.format.resize(8 + kept);
+            if (!readAt(file, at + 8, layout.format.data() + 8, kept)) return std::nullopt;
         } else if (std::memcmp(header, "data", 4) == 0) {
             if (layout.format.empty()) return std::nullopt;
             layout.dataAt = at + 8;
@@ -121,12 +146,14 @@ bool WavFile::decodeBlocks(std::FILE* file, const WavLayout& layout, std::size_t
     if (blocks == 0 || bytes > static_cast<std::uint64_t>(INT32_MAX) - layout.format.size() - 20)
         return false;
     // A WAV of these blocks alone: its header, the file's own format chunk, then the blocks.
-    std::vector<std::uint8_t> wav(12 + layout.format.size() + 8 + bytes);
+    // A chunk of odd length is followed by a byte of padding, which SDL steps over.
+    const std::size_t formatBytes = layout.format.size() + (layout.format.size() & 1);
+    std::vector<std::uint8_t> wav(12 + formatBytes + 8 + bytes);
     std::memcpy(wav.data(), "RIFF", 4);
     putU32(wav.data() + 4, static_cast<std::uint32_t>(wav.size() - 8));
     std::memcpy(wav.data() + 8, "WAVE", 4);
     std::memcpy(wav.data() + 12, layout.format.data(), layout.format.size());
-    std::uint8_t* data = wav.data() + 12 + layout.format.size();
+    std::uint8_t* data = wav.data() + 12 + formatBytes;
     std::memcpy(data, "data", 4);
     putU32(data + 4, static_cast<std::uint32_t>(bytes));
     if (!readAt(file, layout.dataAt + static_cast<std::uint64_t>(first) * layout.blockBytes, data + 8,

@@ -14,6 +14,9 @@
 #include "platform/window/Lib.h"
 #include "tests/support/AssetLoads.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/OggPages.h"
+#include "tests/support/OggVorbisEncoder.h"
+#include "tests/support/ReturnsWithin.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +158,55 @@ TEST_F(AsyncAssetLoadsTest, ALibraryThatGoesAwayWithLoadsInFlightCallsNoHandler)
     library.reset();
     EXPECT_EQ(calls, delivered);
     EXPECT_LT(delivered, 20);
+}
+
+// An effect and a music track of Ogg Vorbis behind pages of another codec just inside the bound on pages
+// without sound, whose seeking open once never returned: both come back silent, each named once with the
+// bound it passed, and a library that goes away while its worker is on them goes away at once, as the game
+// does when its window is closed, rather than waiting on its worker for ever.
+TEST_F(AsyncAssetLoadsTest, SoundsPastTheirBoundMidOpenComeBackAndTheLibraryStillGoesAway) {
+    const auto tone = [](float* const* channels, int first, int count) {
+        for (int i = 0; i < count; ++i)
+            channels[0][i] = channels[1][i] = static_cast<float>((first + i) % 100) / 200.0f;
+    };
+    const std::vector<std::pair<const char*, std::size_t>> files{{"click", 2046}, {"theme", 2047}};
+    auto list = nlohmann::ordered_json::array();
+    for (const auto& [id, pages] : files) {
+        std::vector<std::uint8_t> bytes = qvtest::ogg::beginningsOfAnotherCodec(pages, 1000);
+        const int frames = std::string(id) == "click" ? 44100 : 8 * 44100;
+        const std::vector<std::uint8_t> stream = qvtest::encodeOggVorbis(frames, {}, tone);
+        bytes.insert(bytes.end(), stream.begin(), stream.end());
+        std::ofstream(dir / "assets" / (std::string(id) + ".ogg"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        list.push_back({{"id", id},
+                        {"path", "assets/" + std::string(id) + ".ogg"},
+                        {"type", std::string(id) == "click" ? "SOUND" : "MUSIC"}});
+    }
+    std::ofstream(dir / "manifest", std::ios::binary | std::ios::trunc)
+        << feather::FeSerializer::serialize(list);
+
+    std::shared_ptr<DefaultAssetLibrary> library = make();
+    int silent = 0;
+    const auto count = [&silent](std::shared_ptr<platform::Sound> sound) { silent += sound == nullptr; };
+    ::testing::internal::CaptureStdout();
+    library->loadSound("click", count);
+    library->loadMusic("theme", count);
+    const bool delivered = qvtest::settleAssetLoads(*library);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    // Each load in flight is asked for again, and the library let go with the worker on them.
+    for (int i = 0; i < 3; ++i) {
+        library->loadSound("click", nullptr);
+        library->loadMusic("theme", nullptr);
+    }
+    library->poll(0);
+    EXPECT_TRUE(qvtest::returnsWithin(60.0, [library = std::move(library)]() mutable { library.reset(); }))
+        << "the library never went away";
+    ASSERT_TRUE(delivered);
+    EXPECT_EQ(silent, 2);
+    EXPECT_EQ(said, "Warning: Cannot read the sound \"click\" from \"assets/click.ogg\" (2048 pages came "
+                    "without sound); it stays silent\n"
+                    "Warning: Cannot read the music \"theme\" from \"assets/theme.ogg\" (2048 pages came "
+                    "without sound); it stays silent\n");
 }
 
 // A state asks for a picture for one of its sprites and is left before the picture arrives: the

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using game::DefaultAssetLibrary;
 using platform::AssetType;
@@ -156,6 +157,98 @@ TEST_F(DefaultAssetLibraryTest, PathsThatLeaveTheFolderAreSkipped) {
     EXPECT_FALSE(library->exists("up", std::nullopt));
     EXPECT_FALSE(library->exists("abs", std::nullopt));
     EXPECT_TRUE(library->exists("ok", AssetType::IMAGE));
+}
+
+// The manifest is read to bounds far beyond any real one, each refusal one line: a larger file is not
+// read at all, and of a longer list the first entries are kept.
+TEST_F(DefaultAssetLibraryTest, AManifestPastItsBoundsIsRefusedInOneLine) {
+    const std::string manifest = (dir / "manifest").string();
+    writeManifest("a" + std::string(DefaultAssetLibrary::MAX_MANIFEST_BYTES, 'n') + "h");
+    std::unique_ptr<DefaultAssetLibrary> library;
+    EXPECT_EQ(build(library), "Warning: Could not load asset manifest (bytes was null): \"" + manifest +
+                                  "\" is larger than 2 MB\n");
+    EXPECT_EQ(library->list(std::nullopt).size(), 15u);
+
+    auto entries = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i <= DefaultAssetLibrary::MAX_MANIFEST_ENTRIES; ++i)
+        entries.push_back(entry("p" + std::to_string(i), "assets/p" + std::to_string(i) + ".png", "IMAGE"));
+    const std::string text = feather::FeSerializer::serialize(entries);
+    ASSERT_LE(text.size(), DefaultAssetLibrary::MAX_MANIFEST_BYTES);
+    writeManifest(text);
+    EXPECT_EQ(build(library),
+              damagedManifestLine("it lists 16385 assets, more than 16384; the rest are left out"));
+    EXPECT_EQ(library->list(std::nullopt).size(), 15u + 16384u);
+    EXPECT_TRUE(library->exists("p16383", AssetType::IMAGE));
+    EXPECT_FALSE(library->exists("p16384", std::nullopt));
+}
+
+// An id, path or type name longer than a path can be stops the reading there without being quoted; the
+// entries before it stay.
+TEST_F(DefaultAssetLibraryTest, AnOverlongFieldStopsTheManifestWithoutBeingQuoted) {
+    const std::string longest(DefaultAssetLibrary::MAX_MANIFEST_FIELD_BYTES, 'x');
+    const std::string tooLong = longest + "x";
+    struct Case {
+        const char* field;
+        nlohmann::ordered_json entry;
+    };
+    const Case cases[] = {{"id", entry(tooLong, "assets/b.png", "IMAGE")},
+                          {"path", entry("b", "assets/" + tooLong, "IMAGE")},
+                          {"type", entry("b", "assets/b.png", tooLong)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        writeManifest(manifestOf({entry(longest, "assets/" + longest.substr(7), "IMAGE"), c.entry,
+                                  entry("c", "assets/c.png", "IMAGE")}));
+        std::unique_ptr<DefaultAssetLibrary> library;
+        EXPECT_EQ(build(library), damagedManifestLine("the " + std::string(c.field) +
+                                                      " of entry 1 is longer than 4096 bytes"));
+        EXPECT_TRUE(library->exists(longest, AssetType::IMAGE));
+        EXPECT_FALSE(library->exists("c", std::nullopt));
+    }
+}
+
+// The assets, a folder of them or one of their files may be a link to another disk: what the manifest
+// lists under assets/ is read there, and only a path that climbs out or is absolute leaves the folder.
+TEST_F(DefaultAssetLibraryTest, AssetsBehindALinkAreRead) {
+    qvtest::TempDir elsewhere{"qv_assets_disk"};
+    const std::filesystem::path disk = elsewhere.path();
+    std::filesystem::create_directories(disk / "images");
+    std::ofstream(disk / "images" / "a.json", std::ios::binary) << "{\"a\":1}";
+    std::filesystem::remove(dir / "assets");
+    struct Case {
+        const char* name;
+        std::function<void()> link;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"the assets folder", [&] { std::filesystem::create_directory_symlink(disk, dir / "assets"); },
+         "assets/images/a.json"},
+        {"a folder in it",
+         [&] {
+             std::filesystem::create_directory(dir / "assets");
+             std::filesystem::create_directory_symlink(disk / "images", dir / "assets" / "images");
+         },
+         "assets/images/a.json"},
+        {"a file in it",
+         [&] {
+             std::filesystem::create_directory(dir / "assets");
+             std::filesystem::create_symlink(disk / "images" / "a.json", dir / "assets" / "b.json");
+         },
+         "assets/b.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "assets");
+        c.link();
+        writeManifest(
+            manifestOf({entry("data", c.path, "TEXT"), entry("up", "assets/../../x.json", "TEXT")}));
+        std::unique_ptr<DefaultAssetLibrary> library;
+        EXPECT_EQ(build(library),
+                  "Warning: Skipped asset \"up\": path \"assets/../../x.json\" leaves the asset folder\n");
+        EXPECT_TRUE(library->exists("data", AssetType::TEXT));
+        const auto bytes = library->getBytes("data");
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "{\"a\":1}");
+    }
 }
 
 // An assets folder that cannot be read is said once, as what it is, however many assets lie in it.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace qvtest {
 
@@ -32,6 +33,27 @@ std::vector<std::uint8_t> encodeOggVorbis(int frames, const OggVorbisSettings& s
     };
     ogg_packet id, comments, books;
     vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &books);
+    // libvorbis packs a comment into a buffer grown a few hundred bytes at a time, which takes minutes for
+    // megabytes: a large tag's packet is written here instead.
+    std::vector<unsigned char> tagged;
+    if (settings.tagBytes > 0) {
+        auto appendU32 = [&](std::size_t value) {
+            for (int i = 0; i < 4; ++i)
+                tagged.push_back(static_cast<unsigned char>(value >> (8 * i)));
+        };
+        const std::string vendor = "qvtest";
+        std::string tag = "COVERART=";
+        tag.resize(std::max(settings.tagBytes, tag.size()), 'x');
+        tagged = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+        appendU32(vendor.size());
+        tagged.insert(tagged.end(), vendor.begin(), vendor.end());
+        appendU32(1);
+        appendU32(tag.size());
+        tagged.insert(tagged.end(), tag.begin(), tag.end());
+        tagged.push_back(1); // the framing bit
+        comments.packet = tagged.data();
+        comments.bytes = static_cast<long>(tagged.size());
+    }
     ogg_stream_packetin(&stream, &id);
     ogg_stream_packetin(&stream, &comments);
     ogg_stream_packetin(&stream, &books);

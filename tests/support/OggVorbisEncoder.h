@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -15,6 +16,8 @@ struct OggVorbisSettings {
     // length (a file can then be damaged there and nowhere else); otherwise pages are cut as libogg
     // cuts them, as an ordinary encoder's are.
     bool pagePerPacket = false;
+    // A tag of this many bytes in the comment header ("NAME=value", as cover art is carried), none when 0.
+    std::size_t tagBytes = 0;
 };
 
 // Fills one block of the stream: `count` frames from frame `first` on, one buffer for each channel.

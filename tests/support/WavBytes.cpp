@@ -31,11 +31,15 @@ std::vector<std::uint8_t> header(const std::vector<std::uint8_t>& format, std::u
     };
     std::vector<std::uint8_t> out;
     tag(out, "RIFF");
-    appendU32(out, static_cast<std::uint32_t>(4 + 8 + format.size() + between.size() + 8) + dataBytes);
+    const std::size_t padding = format.size() & 1;
+    appendU32(out,
+              static_cast<std::uint32_t>(4 + 8 + format.size() + padding + between.size() + 8) + dataBytes);
     tag(out, "WAVE");
     tag(out, "fmt ");
     appendU32(out, static_cast<std::uint32_t>(format.size()));
     out.insert(out.end(), format.begin(), format.end());
+    // A chunk of odd length is followed by a byte of padding.
+    out.resize(out.size() + padding, 0);
     out.insert(out.end(), between.begin(), between.end());
     tag(out, "data");
     appendU32(out, dataBytes);

@@ -17,8 +17,8 @@ void appendU32(std::vector<std::uint8_t>& out, std::uint32_t value);
 std::vector<std::uint8_t> format(std::uint16_t tag, int channels, int rate, std::uint32_t bytesPerSecond,
                                  int blockBytes, int bits);
 
-// What a file holds before its samples: the RIFF header, a format chunk of `format`, the chunks
-// `between` as they stand, and the header of a data chunk of `dataBytes`.
+// What a file holds before its samples: the RIFF header, a format chunk of `format` (padded to an even
+// length), the chunks `between` as they stand, and the header of a data chunk of `dataBytes`.
 std::vector<std::uint8_t> header(const std::vector<std::uint8_t>& format, std::uint32_t dataBytes,
                                  const std::vector<std::uint8_t>& between = {});
 

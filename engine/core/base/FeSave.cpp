@@ -23,7 +23,7 @@ bool FeSave::bind(const std::string& Name) {
     // The store writes the engine's serialized text; it cannot reach the engine itself. The reader's
     // error goes down as the platform's, whose whole text the store reports: what() would end at a NUL
     // byte that the message quotes.
-    platform::SharedObject::setCodec(&FeSerializer::serialize, [](const std::string& text) {
+    platform::SharedObject::setCodec(&FeSerializer::serializeWithin, [](const std::string& text) {
         try {
             return FeSerializer::unserialize(text);
         } catch (const Error& error) {
@@ -59,10 +59,7 @@ bool FeSave::flush(int MinFileSize, std::function<void(bool)> OnComplete) {
         _unwritten = true;
         // Every writer of the record comes through here, so this is the one place that says so, unless
         // the store has said why itself: a record kept as it was is said once, when it is opened.
-        if (!_sharedObject->refusalSaid())
-            platform::Trace::trace(
-                "Could not write the saved record \"" + name.value_or("") +
-                "\", it is kept to be written at the next save and at exit: " + error.what());
+        if (!_sharedObject->refusalSaid()) sayUnwritten(error.what());
         return onDone(FeSaveStatus::ERROR);
     }
     if (result == platform::SharedObjectFlushStatus::FLUSHED) _unwritten = false;
@@ -72,6 +69,11 @@ bool FeSave::flush(int MinFileSize, std::function<void(bool)> OnComplete) {
 
 bool FeSave::flushUnwritten() {
     return !_unwritten || flush();
+}
+
+void FeSave::sayUnwritten(const std::string& failure) const {
+    platform::Trace::trace("Could not write the saved record \"" + name.value_or("") +
+                           "\", it is kept to be written at the next save and at exit: " + failure);
 }
 
 bool FeSave::erase() {

@@ -50,6 +50,7 @@ public:
 
 private:
     bool _unwritten = false;
+    void sayUnwritten(const std::string& failure) const;
 };
 
 } // namespace feather

@@ -1,10 +1,12 @@
 #include "engine/core/base/FeSerializer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/base/FeError.h"
@@ -224,7 +226,10 @@ private:
 
 class Writer {
 public:
+    explicit Writer(std::size_t maxBytes = SIZE_MAX) : _max(maxBytes) {}
+
     void write(const Json& v) {
+        if (_over) return;
         switch (v.type()) {
         case Json::value_t::null:
             _out += 'n';
@@ -255,6 +260,7 @@ public:
         case Json::value_t::object:
             _out += 'o';
             for (const auto& [key, value] : v.items()) {
+                if (_over) return;
                 writeString(key);
                 write(value);
             }
@@ -264,13 +270,20 @@ public:
             _out += 'n';
             break;
         }
+        if (_out.size() > _max) _over = true;
     }
 
+    // Whether the text passed its bound, and was left unfinished there.
+    bool over() const { return _over; }
     std::string take() { return std::move(_out); }
 
 private:
     std::string _out;
-    std::unordered_map<std::string, std::size_t> _table;
+    std::size_t _max;
+    bool _over = false;
+    // Keyed by views of the record's own texts, which outlive the writing: a large record's texts are
+    // not copied a second time.
+    std::unordered_map<std::string_view, std::size_t> _table;
     // What the reader's budgets will have counted so far (see MAX_NULL_RUN, MAX_REFERENCED_TEXT).
     long long _nullsInRuns = 0;
     long long _referencedText = 0;
@@ -308,13 +321,22 @@ private:
         }
     }
 
-    static bool isReserved(unsigned char c) {
-        static const std::string reserved = "$&+,/:;=?@\"<>#%{}|\\^~[]`";
-        return reserved.find(static_cast<char>(c)) != std::string::npos;
+    // The bytes a text keeps as they are: 33 to 126 but the reserved characters, which are escaped
+    // like the bytes outside that range.
+    static const std::array<bool, 256>& plainBytes() {
+        static const std::array<bool, 256> table = [] {
+            std::array<bool, 256> plain{};
+            for (int c = 33; c <= 126; ++c)
+                plain[static_cast<std::size_t>(c)] = true;
+            for (const char c : std::string_view("$&+,/:;=?@\"<>#%{}|\\^~[]`"))
+                plain[static_cast<unsigned char>(c)] = false;
+            return plain;
+        }();
+        return table;
     }
 
     void writeString(const std::string& s) {
-        auto found = _table.find(s);
+        auto found = _table.find(std::string_view(s));
         if (found != _table.end() &&
             _referencedText + static_cast<long long>(s.size()) <= FeSerializer::MAX_REFERENCED_TEXT) {
             _referencedText += static_cast<long long>(s.size());
@@ -324,25 +346,39 @@ private:
         }
         // Written in full: new, or past the budget of referenced text. Either way the reader adds it
         // to its table, so the numbering stays the same on both sides.
-        if (found == _table.end()) _table.emplace(s, _stringsWritten);
+        if (found == _table.end()) _table.emplace(std::string_view(s), _stringsWritten);
         ++_stringsWritten;
-        static const char* hex = "0123456789ABCDEF";
-        std::string encoded;
-        encoded.reserve(s.size());
-        for (const char ch : s) {
-            const auto c = static_cast<unsigned char>(ch);
-            if (c >= 33 && c <= 126 && !isReserved(c)) {
-                encoded += ch;
-            } else {
-                encoded += '%';
-                encoded += hex[c >> 4];
-                encoded += hex[c & 15];
-            }
+        const auto& plain = plainBytes();
+        std::size_t escaped = 0;
+        for (const char ch : s)
+            escaped += plain[static_cast<unsigned char>(ch)] ? 0 : 1;
+        // Its length is known before it is written, so a text past the bound is never encoded.
+        const std::size_t length = s.size() + 2 * escaped;
+        const std::string lengthText = std::to_string(length);
+        if (length > _max || _out.size() + 2 + lengthText.size() > _max - length) {
+            _over = true;
+            return;
         }
         _out += 'y';
-        _out += std::to_string(encoded.size());
+        _out += lengthText;
         _out += ':';
-        _out += encoded;
+        if (escaped == 0) {
+            _out += s;
+            return;
+        }
+        static const char* hex = "0123456789ABCDEF";
+        std::size_t at = _out.size();
+        _out.resize(at + length);
+        for (const char ch : s) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (plain[c]) {
+                _out[at++] = ch;
+            } else {
+                _out[at++] = '%';
+                _out[at++] = hex[c >> 4];
+                _out[at++] = hex[c & 15];
+            }
+        }
     }
 
     void writeList(const Json& list) {
@@ -360,6 +396,7 @@ private:
             nulls = 0;
         };
         for (const auto& e : list) {
+            if (_over) return;
             if (e.is_null()) {
                 ++nulls;
                 continue;
@@ -388,6 +425,14 @@ nlohmann::ordered_json FeSerializer::unserialize(const std::string& text) {
 std::string FeSerializer::serialize(const nlohmann::ordered_json& value) {
     Writer writer;
     writer.write(value);
+    return writer.take();
+}
+
+std::optional<std::string> FeSerializer::serializeWithin(const nlohmann::ordered_json& value,
+                                                         std::size_t maxBytes) {
+    Writer writer(maxBytes);
+    writer.write(value);
+    if (writer.over()) return std::nullopt;
     return writer.take();
 }
 

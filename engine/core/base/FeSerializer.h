@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +35,10 @@ public:
 
     // Integers outside 32 bits are written as floats; binary and discarded values as null.
     static std::string serialize(const nlohmann::ordered_json& value);
+    // The same text, or nothing when it would be longer than `maxBytes`: the writing stops where the
+    // text passes the bound, so a value far too large is never written whole to be judged.
+    static std::optional<std::string> serializeWithin(const nlohmann::ordered_json& value,
+                                                      std::size_t maxBytes);
 };
 
 } // namespace feather

@@ -1,5 +1,6 @@
 #pragma once
 // Internal to the platform: includes SDL.
+#include "platform/drawing/SmoothCopies.h"
 #include <SDL.h>
 #include <cstdint>
 
@@ -35,6 +36,12 @@ public:
     virtual void clearDrawnByLayer() = 0;
     // Whatever the accelerators hold back within a drawing reaches the target now.
     virtual void landHeldDraws() = 0;
+    // Draws the triangles with `texture`, its blend mode set, as the renderer's own path does, smooth or
+    // not: through SDL, and for a smooth picture on the software renderer through SmoothCopies, from
+    // `pixels`, what the texture holds.
+    virtual void drawTriangles(SDL_Texture* texture, const TexturePixels& pixels, bool smooth,
+                               const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) = 0;
 
 protected:
     ~AcceleratorHost() = default;

@@ -16,7 +16,7 @@ bool whole(float v) {
 
 bool ClearBlockQuads::drawPending(AcceleratorHost& host, PendingDraw& draw) {
     const BitmapData* source = draw.source;
-    if (!source || !draw.texture || draw.mode != SDL_BLENDMODE_BLEND || host.softwareRenderer() ||
+    if (!source || !draw.texture || draw.blend != PendingDraw::Blend::NORMAL || host.softwareRenderer() ||
         host.drawingIntoUnpremultiplied() || draw.vertices.size() != 4 || draw.indices.size() != 6)
         return false;
     const int w = source->width, h = source->height;
@@ -104,7 +104,7 @@ bool ClearBlockQuads::drawPending(AcceleratorHost& host, PendingDraw& draw) {
     ++_taken;
     if (!_vertices.empty()) {
         SDL_SetTextureScaleMode(draw.texture, draw.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(draw.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(draw.texture, draw.mode);
         SDL_RenderGeometry(host.sdl(), draw.texture, _vertices.data(), static_cast<int>(_vertices.size()),
                            _indices.data(), static_cast<int>(_indices.size()));
     }

@@ -84,6 +84,8 @@ bool FirstDrawsLayer::hold(AcceleratorHost& host, PendingDraw& draw) {
     };
     if (_held < _count && same(_draws[_held])) {
         if (_held >= _restFrom) _rest = 0;
+        // The same pixels, maybe of another picture of the same state: the ones drawn this frame.
+        _draws[_held].pixels = draw.pixels;
         ++_held;
         return true;
     }
@@ -137,6 +139,7 @@ bool FirstDrawsLayer::hold(AcceleratorHost& host, PendingDraw& draw) {
     d.serial = source->serial();
     d.version = source->version();
     d.texture = draw.texture;
+    d.pixels = draw.pixels;
     d.smooth = draw.smooth;
     d.mode = mode;
     d.clipped = clipped;
@@ -149,11 +152,12 @@ bool FirstDrawsLayer::hold(AcceleratorHost& host, PendingDraw& draw) {
     return false;
 }
 
-void FirstDrawsLayer::drawOne(SDL_Renderer* renderer, const Draw& d) {
+void FirstDrawsLayer::drawOne(AcceleratorHost& host, const Draw& d) {
+    SDL_Renderer* renderer = host.sdl();
     SDL_RenderSetClipRect(renderer, d.clipped ? &d.clip : nullptr);
     SDL_SetTextureScaleMode(d.texture, d.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(d.texture, d.mode);
-    SDL_RenderGeometry(renderer, d.texture, d.vertices.data(), static_cast<int>(d.vertices.size()),
+    host.drawTriangles(d.texture, d.pixels, d.smooth, d.vertices.data(), static_cast<int>(d.vertices.size()),
                        d.indices.empty() ? nullptr : d.indices.data(), static_cast<int>(d.indices.size()));
 }
 
@@ -196,7 +200,7 @@ void FirstDrawsLayer::settle(AcceleratorHost& host) {
                                    clearColor & 0xFF, 0xFF);
             SDL_RenderClear(renderer);
             for (size_t i = 0; i < held; ++i)
-                drawOne(renderer, _draws[i]);
+                drawOne(host, _draws[i]);
             SDL_SetRenderTarget(renderer, nullptr);
             _layerDraws = held;
             _layerClear = clearColor;
@@ -213,7 +217,7 @@ void FirstDrawsLayer::settle(AcceleratorHost& host) {
     } else {
         host.landClear();
         for (size_t i = 0; i < held; ++i)
-            drawOne(renderer, _draws[i]);
+            drawOne(host, _draws[i]);
     }
     SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
     if (drawingOn) SDL_SetRenderTarget(renderer, drawingOn);

@@ -35,6 +35,7 @@ private:
     struct Draw {
         uint64_t serial = 0, version = 0;
         SDL_Texture* texture = nullptr;
+        TexturePixels pixels; // what the texture holds, as drawn this frame
         bool smooth = false, clipped = false;
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
         SDL_Rect clip{0, 0, 0, 0};
@@ -44,7 +45,7 @@ private:
     bool hold(AcceleratorHost& host, PendingDraw& draw);
     // Draws the clear and the draws held back, from the layer when it holds exactly those.
     void settle(AcceleratorHost& host);
-    static void drawOne(SDL_Renderer* renderer, const Draw& draw);
+    static void drawOne(AcceleratorHost& host, const Draw& draw);
 
     std::vector<Draw> _draws; // the last frame's first draws; only the first _count count
     size_t _count = 0;

@@ -1,5 +1,6 @@
 #include "platform/drawing/accelerators/RectangleCopies.h"
 #include "platform/drawing/BitmapData.h"
+#include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/TileRecord.h"
 #include "platform/drawing/Tilesheet.h"
 #include "platform/drawing/accelerators/SdlQuads.h"
@@ -386,13 +387,6 @@ bool RectangleCopies::inside(const Target& t, const Copy& copy) {
            copy.toX + copy.toW <= t.clip.x + t.clip.w && copy.toY + copy.toH <= t.clip.y + t.clip.h;
 }
 
-bool RectangleCopies::smoothTaken(const Target& t, const Copy& copy) {
-    const SDL_Surface* s = t.surface;
-    const bool pastSurface =
-        copy.toX < 0 || copy.toY < 0 || copy.toX + copy.toW > s->w || copy.toY + copy.toH > s->h;
-    return pastSurface || inside(t, copy);
-}
-
 size_t RectangleCopies::StretchHash::operator()(const StretchKey& k) const {
     size_t h = std::hash<uint64_t>()(k.serial) ^ (std::hash<uint64_t>()(k.version) * 0x9E3779B97F4A7C15ull);
     for (int v : {k.x, k.y, k.w, k.h, k.toW, k.toH})
@@ -400,7 +394,7 @@ size_t RectangleCopies::StretchHash::operator()(const StretchKey& k) const {
     return h;
 }
 
-bool RectangleCopies::stretch(const Source& source, Copy& copy) {
+void RectangleCopies::stretch(const Source& source, Copy& copy) {
     const size_t pixels = static_cast<size_t>(copy.toW) * static_cast<size_t>(copy.toH);
     const StretchKey key{source.serial, source.version, copy.from.x, copy.from.y,
                          copy.from.w,   copy.from.h,    copy.toW,    copy.toH};
@@ -410,7 +404,7 @@ bool RectangleCopies::stretch(const Source& source, Copy& copy) {
         if (found != _stretches.end()) {
             found->second.usedInFrame = _frame;
             copy.stretched = found->second.pixels.get();
-            return true;
+            return;
         }
     }
     Stretch* kept = small || source.serial == 0 ? nullptr : keepStretch(key, pixels);
@@ -424,23 +418,12 @@ bool RectangleCopies::stretch(const Source& source, Copy& copy) {
         _passing.emplace_back(pixels);
         into = _passing.back().data();
     }
-    // SDL's own stretch, as its blit makes it for the copy: the source cut to the picture, into a
-    // picture of the target's size.
-    SDL_Surface* from =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(source.pixels), source.width, source.height,
-                                           32, source.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(into, copy.toW, copy.toH, 32, copy.toW * 4,
-                                                         SDL_PIXELFORMAT_ARGB8888);
-    const bool stretched = from && to && SDL_SoftStretchLinear(from, &copy.from, to, nullptr) == 0;
-    SDL_FreeSurface(to);
-    SDL_FreeSurface(from);
-    if (!stretched) {
-        if (kept) putAway(_stretches.find(key));
-        return false;
-    }
+    // The renderer's stretch (SmoothCopies), whole: the source cut to the picture, into a picture of the
+    // target's size.
+    _smooth.stretch(source.pixels, source.width, copy.from, copy.toW, copy.toH,
+                    SDL_Rect{0, 0, copy.toW, copy.toH}, false, false, into, copy.toW);
     ++_stretchesMade;
     copy.stretched = into;
-    return true;
 }
 
 RectangleCopies::Stretch* RectangleCopies::keepStretch(const StretchKey& key, size_t pixels) {
@@ -520,10 +503,12 @@ void RectangleCopies::beginFrame(AcceleratorHost&, uint64_t frame) {
 }
 
 void RectangleCopies::release() {
+    _plain.release();
     // The stretches and clear blocks owe nothing to the SDL renderer; they go to free their memory, unless
     // a copy still held reads one.
     if (!_held.empty()) return;
     _clearBlocks.release();
+    _smooth.release();
     _stretches.clear();
     _spareStretches.clear();
     _scratch.clear();
@@ -654,7 +639,7 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
     if (prev[0] != -1) return false;
 
     for (Copy& copy : _copies)
-        if (copy.way == Way::SMOOTH && (!smoothTaken(t, copy) || !stretch(source, copy))) copy.way = Way::SDL;
+        if (copy.way == Way::SMOOTH) stretch(source, copy);
     auto sdlCopies = [&](const Copy& copy) {
         return copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(t, copy));
     };
@@ -686,7 +671,12 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
                 }
                 local[i] = j;
             }
-            SDL_RenderGeometry(renderer, texture, own, owned, local, 6);
+            // Smooth, it goes the renderer's own way, which stretches it itself when SDL would.
+            if (scale == SDL_ScaleModeLinear)
+                _plain.draw(renderer, texture, {source.pixels, source.width, source.height}, own, owned,
+                            local, 6);
+            else
+                SDL_RenderGeometry(renderer, texture, own, owned, local, 6);
             continue;
         }
         Ready r;
@@ -726,9 +716,8 @@ RectangleCopies::Quad RectangleCopies::holdQuad(const Source& source, const SDL_
     if (!SdlQuads::formRectangle(corners, first, second, a, b)) return Quad::REFUSED;
     Copy copy = plan(_quads, source, corners[a], corners[b], corners[second[0]].color, scale);
     if (copy.way == Way::NONE) return Quad::NOTHING;
-    if (copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(_quads, copy)) ||
-        (copy.way == Way::SMOOTH && (!smoothTaken(_quads, copy) || !stretch(source, copy))))
-        return Quad::REFUSED;
+    if (copy.way == Way::SDL || (copy.way == Way::STRETCHED && !inside(_quads, copy))) return Quad::REFUSED;
+    if (copy.way == Way::SMOOTH) stretch(source, copy);
     Ready r;
     const bool blended = blend == SDL_BLENDMODE_BLEND;
     if (copy.way == Way::SMOOTH) {

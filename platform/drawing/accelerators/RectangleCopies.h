@@ -6,6 +6,8 @@
 // its smooth stretches serve screen_change_splash_after_first_frame_longest_frame_vs_budget
 // (screenchange_bench) and montage_*_longest_frame_vs_budget (text_bench), and the room it keeps for them
 // and for clear blocks serves match_allocations_per_frame (match_bench).
+#include "platform/drawing/SmoothCopies.h"
+#include "platform/drawing/SmoothStretch.h"
 #include "platform/drawing/accelerators/Accelerator.h"
 #include "platform/drawing/accelerators/ClearBlocks.h"
 #include <SDL.h>
@@ -22,13 +24,12 @@ namespace platform {
 // and a target rectangle and copies it with SDL_RenderCopyF; an unscaled copy ends in SDL_BlitSurface and
 // the blitter SDL picks for ARGB8888 pixels, a nearest-neighbour stretch (a width that truncates a pixel
 // short is one) that needs no clipping in its scaling blitter. Each of those steps is reproduced here, the
-// blitters' arithmetic bit for bit, a row at a time. A smooth stretch is SDL's own SDL_SoftStretchLinear
-// of the source into a picture of the target's size, copied unscaled as above: SDL makes such a picture
-// for every smooth copy that lies inside the clip or reaches past the surface, and here it is made once and
-// kept while the same copy comes back frame after frame (a repeated backdrop's tiles, each drawn a pixel
-// larger than its step). Copies this does not reproduce (nearest stretches over the clip's edge, smooth
-// ones cut by a clip inside the surface, mirrored pictures, fills) go to SDL in their turn, so the order of
-// drawing stays as asked.
+// blitters' arithmetic bit for bit, a row at a time. A smooth stretch is the renderer's own (SmoothCopies:
+// the source stretched in premultiplied form into a picture of the target's size, copied unscaled as
+// above); here it is made whole, once, and kept while the same copy comes back frame after frame (a
+// repeated backdrop's tiles, each drawn a pixel larger than its step). Copies this does not reproduce
+// (nearest stretches over the clip's edge, mirrored pictures, fills) go to SDL in their turn, so the order
+// of drawing stays as asked, smooth ones the renderer's own way (SmoothCopies).
 //
 // As the renderer's accelerator it copies upright pictures and tiles onto the software renderer's own
 // surface, and holds back the copies of a run of tile parts until something else draws. A plain blended
@@ -174,12 +175,8 @@ private:
     // A stretched copy is SDL's unless it lies wholly inside the clip: SDL then scales it straight onto
     // the surface without cutting it (stretchRows).
     static bool inside(const Target& target, const Copy& copy);
-    // A smooth stretch is SDL's own picture copied unscaled where it lies inside the clip, or reaches past
-    // the surface (the software renderer then stretches it whole and copies that); one cut only by a clip
-    // inside the surface is scaled in proportion to the cut, which is SDL's.
-    static bool smoothTaken(const Target& target, const Copy& copy);
-    // Finds or makes the copy's stretch; false leaves the copy to SDL.
-    bool stretch(const Source& source, Copy& copy);
+    // Finds or makes the copy's stretch.
+    void stretch(const Source& source, Copy& copy);
     // The copy of a smooth stretch as an unscaled copy of it.
     bool readySmooth(const Target& target, const Copy& copy, bool blend, Ready& r);
     // The copy made here, cut to the clip as SDL_UpperBlit cuts the target, moving the source with it;
@@ -189,6 +186,8 @@ private:
     // The tile part's copies, planned one quad at a time; false when they are not made here.
     bool copyTilePart(AcceleratorHost& host, const TilePart& part);
 
+    SmoothStretch _smooth;
+    SmoothCopies _plain;       // the renderer's way with a smooth copy this leaves to SDL
     std::vector<Copy> _copies; // keeps its room from call to call
     static constexpr size_t kCopiesRoom = 1024;
     std::vector<Ready> _held; // likewise

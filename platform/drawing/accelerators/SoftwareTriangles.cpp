@@ -1,5 +1,6 @@
 #include "platform/drawing/accelerators/SoftwareTriangles.h"
 #include "platform/drawing/BitmapData.h"
+#include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/accelerators/SdlQuads.h"
 #include <algorithm>
 #include <cmath>
@@ -221,6 +222,8 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
                triPrepare(v, source.width, source.height, setup);
     };
     // A batch with nothing to rasterise here (upright pictures only) is SDL's in one call.
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(texture, &scale);
     bool any = false;
     walk(
         [&](const int* k) {
@@ -248,7 +251,12 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
             }
             local[i] = j;
         }
-        SDL_RenderGeometry(renderer, texture, own, owned, local, n);
+        // Smooth, the renderer's own way, which stretches the rectangles SDL would stretch itself.
+        if (scale != SDL_ScaleModeNearest)
+            _plain.draw(renderer, texture, {source.pixels, source.width, source.height}, own, owned, local,
+                        n);
+        else
+            SDL_RenderGeometry(renderer, texture, own, owned, local, n);
         queued = true;
     };
     walk(

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the platform: includes SDL.
 // Serves match_frame_vs_budget (match_bench) and the software window of bench/match_window.sh.
+#include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/accelerators/Accelerator.h"
 #include <SDL.h>
 #include <cstdint>
@@ -46,6 +47,7 @@ private:
                   const struct TriSetup& setup, SDL_Color color, Blend blend);
 
     uint64_t _drawn = 0;
+    SmoothCopies _plain; // the renderer's way with the smooth rectangles this leaves to SDL
 };
 
 } // namespace platform

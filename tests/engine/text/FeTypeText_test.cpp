@@ -308,12 +308,16 @@ Shown shownBy(FeText& t) {
     return s;
 }
 
-// The picture a text of the typewriter's current text gets when made afresh in the same look: the
-// picture the text sprite makes for the text it shows, line for line.
-Shown shownByAFreshText(FeTypeText& t, int width, int size) {
+// A text of the typewriter's current text made afresh in the same look: the picture the text sprite
+// makes for the text it shows, line for line.
+std::shared_ptr<FeText> aFreshText(FeTypeText& t, int width, int size) {
     auto fresh = std::make_shared<FeText>(0, 0, width, t.text, size);
     fresh->setFormat(std::string("Geomanist Ultra"), size, 0xFFFFFFFFu, std::string("center"));
-    return shownBy(*fresh);
+    return fresh;
+}
+
+Shown shownByAFreshText(FeTypeText& t, int width, int size) {
+    return shownBy(*aFreshText(t, width, size));
 }
 
 void expectSame(const Shown& shown, const Shown& expected, const std::string& where) {
@@ -324,9 +328,35 @@ void expectSame(const Shown& shown, const Shown& expected, const std::string& wh
     EXPECT_TRUE(shown.pixels == expected.pixels) << where;
 }
 
+// The bitmap of a text's graphic, as a caller reading `graphic->bitmap` sees it.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+Picture pictureOf(FeText& t) {
+    t.get_height();
+    Picture p;
+    if (t.graphic == nullptr || t.graphic->bitmap == nullptr) return p;
+    const platform::BitmapData& bitmap = *t.graphic->bitmap;
+    p.width = bitmap.width;
+    p.height = bitmap.height;
+    p.pixels.assign(bitmap.pixels(),
+                    bitmap.pixels() + static_cast<std::size_t>(bitmap.width) * bitmap.height);
+    return p;
+}
+
+void expectSamePicture(const Picture& picture, const Picture& expected, const std::string& where) {
+    EXPECT_EQ(picture.width, expected.width) << where;
+    EXPECT_EQ(picture.height, expected.height) << where;
+    EXPECT_TRUE(picture.pixels == expected.pixels) << where;
+}
+
 // While a text is typed its picture is that of the text typed so far: as tall as the text's height and
-// the gutter, drawn as a text made with it is drawn, on every frame and once the whole text shows. The
-// pixels behind it are made once for the whole text rather than again for every line it grows by.
+// the gutter, drawn as a text made with it is drawn, on every frame and once the whole text shows, and
+// its graphic's bitmap is the bitmap such a text holds. The memory behind the pictures is made once for
+// the whole text rather than again for every line it grows by.
 TEST_F(FeTypeTextTest, ATypedTextHasThePictureOfTheTextTypedSoFar) {
     struct Case {
         const char* name;
@@ -335,9 +365,12 @@ TEST_F(FeTypeTextTest, ATypedTextHasThePictureOfTheTextTypedSoFar) {
         std::string text;
         int frames;
     };
+    const std::string longStory =
+        std::string(kLongLine) + " " + kLongLine + " " + kLongLine + " " + kLongLine;
     const std::vector<Case> cases{
         {"a line that wraps to four lines", 300, 30, kLongLine, 30},
-        {"a story of many lines", 400, 20, std::string(60, '\n') + "end", 40},
+        {"a long story of many lines", 600, 20, longStory, 160},
+        {"a story of many breaks", 400, 20, std::string(60, '\n') + "end", 40},
         {"a field that sizes itself", 0, 20, "Up and over\nthe wall and round the goal", 40},
     };
     for (const Case& c : cases) {
@@ -347,22 +380,55 @@ TEST_F(FeTypeTextTest, ATypedTextHasThePictureOfTheTextTypedSoFar) {
         t->update(kFrame);
         t->update(kFrame);
         t->get_height();
-        const auto buffer = t->graphic;
+        const std::uint32_t* memory = t->graphic->bitmap->pixels();
+        int sizes = 0;
         for (int frame = 3; frame <= c.frames; ++frame) {
+            const Picture before = pictureOf(*t);
             t->update(kFrame);
             const std::string where = "frame " + std::to_string(frame);
             EXPECT_DOUBLE_EQ(t->get_height(),
                              std::floor(t->textField->get_textHeight() + FeText::VERTICAL_GUTTER))
                 << where;
-            expectSame(shownBy(*t), shownByAFreshText(*t, c.width, c.size), where);
-            EXPECT_EQ(t->graphic, buffer) << where;
+            const auto fresh = aFreshText(*t, c.width, c.size);
+            expectSame(shownBy(*t), shownBy(*fresh), where);
+            expectSamePicture(pictureOf(*t), pictureOf(*fresh), where);
+            EXPECT_EQ(t->graphic->bitmap->pixels(), memory) << where;
+            sizes += t->graphic->bitmap->width != before.width || t->graphic->bitmap->height != before.height;
         }
+        EXPECT_GE(sizes, 1);
         t->skip();
         t->update(kFrame);
         ASSERT_EQ(t->text, t->get_finalText());
-        expectSame(shownBy(*t), shownByAFreshText(*t, c.width, c.size), "the whole text");
-        EXPECT_EQ(t->graphic, buffer);
+        const auto whole = aFreshText(*t, c.width, c.size);
+        expectSame(shownBy(*t), shownBy(*whole), "the whole text");
+        expectSamePicture(pictureOf(*t), pictureOf(*whole), "the whole text");
+        EXPECT_EQ(t->graphic->bitmap->pixels(), memory);
     }
+}
+
+// Erased, a text's picture is that of the text left: each line it loses makes a picture a line shorter,
+// in the memory of the one before, holding what a text made of the words left holds.
+TEST_F(FeTypeTextTest, AnErasedTextHasThePictureOfTheTextLeft) {
+    const std::string story = numberedLines(8) + "end";
+    auto t = make(400, story);
+    t->start(0.01, true);
+    t->skip();
+    t->update(kFrame);
+    ASSERT_EQ(t->text, t->get_finalText());
+    t->get_height();
+    const std::uint32_t* memory = t->graphic->bitmap->pixels();
+    t->erase(0.01);
+    int shorter = 0;
+    for (int frame = 1; !t->text.empty(); ++frame) {
+        ASSERT_LT(frame, 200);
+        const int before = t->graphic->bitmap->height;
+        t->update(kFrame);
+        const std::string where = "frame " + std::to_string(frame) + ", \"" + t->text + "\"";
+        expectSamePicture(pictureOf(*t), pictureOf(*aFreshText(*t, 400, 20)), where);
+        EXPECT_EQ(t->graphic->bitmap->pixels(), memory) << where;
+        shorter += t->graphic->bitmap->height < before;
+    }
+    EXPECT_GE(shorter, 7);
 }
 
 // A line of 88 characters: after ten of them the text is one line high, where the whole line is four.
@@ -438,7 +504,8 @@ TEST_F(FeTypeTextTest, AStampOnATypedTextIsGoneOnceTheTextIsDrawnAgain) {
 
 // A story of ten thousand line breaks, placed as the montage places it with a screenful of it in view:
 // on every frame its picture is as tall as the breaks typed so far, and the whole story's picture is cut
-// at the largest a picture may be. The pixels behind it are made and sent to the renderer once.
+// at the largest a picture may be. The memory behind them is made once, and none of them is sent to the
+// renderer whole, since nothing shows in them.
 TEST_F(FeTypeTextTest, AStoryOfManyBreaksHasThePictureOfTheBreaksTypedSoFar) {
     constexpr int kWidth = 400;
     auto t = make(kWidth, std::string(10000, '\n') + "end");
@@ -446,13 +513,15 @@ TEST_F(FeTypeTextTest, AStoryOfManyBreaksHasThePictureOfTheBreaksTypedSoFar) {
     FeG::get_state()->add(t);
     t->start(0.01, true);
     harness->step(3);
-    const auto buffer = t->graphic;
+    const std::uint32_t* memory = t->graphic->bitmap->pixels();
     const std::uint64_t uploaded = platform::BitmapData::uploadedPixels();
     for (int frame = 0; frame < 30; ++frame) {
         harness->step();
-        EXPECT_EQ(t->frameHeight, static_cast<int>(t->textField->get_textHeight() + FeText::VERTICAL_GUTTER))
-            << "frame " << frame;
-        EXPECT_EQ(t->graphic, buffer) << "frame " << frame;
+        const int typed = static_cast<int>(t->textField->get_textHeight() + FeText::VERTICAL_GUTTER);
+        EXPECT_EQ(t->frameHeight, typed) << "frame " << frame;
+        EXPECT_EQ(t->graphic->bitmap->height, typed) << "frame " << frame;
+        EXPECT_EQ(t->graphic->bitmap->width, kWidth) << "frame " << frame;
+        EXPECT_EQ(t->graphic->bitmap->pixels(), memory) << "frame " << frame;
     }
     EXPECT_EQ(t->text, std::string(t->get_length(), '\n'));
     EXPECT_GE(t->get_length(), 30);
@@ -463,32 +532,47 @@ TEST_F(FeTypeTextTest, AStoryOfManyBreaksHasThePictureOfTheBreaksTypedSoFar) {
     EXPECT_DOUBLE_EQ(t->get_height(), side);
     EXPECT_EQ(t->frameHeight, side);
     EXPECT_EQ(t->frameWidth, kWidth);
-    EXPECT_EQ(t->graphic, buffer);
+    EXPECT_EQ(t->graphic->bitmap->height, side);
+    EXPECT_EQ(t->graphic->bitmap->pixels(), memory);
     EXPECT_LE(platform::BitmapData::uploadedPixels() - uploaded, static_cast<std::uint64_t>(kWidth) * side);
 }
 
-// Typing a letter changes a line of the picture: only the rows around it are drawn and sent to the
-// renderer, however many lines the story has, and the picture is the one a whole redraw makes.
+// Typing a letter changes a line of the picture: while the picture keeps its size only the rows around
+// the letter are drawn and sent to the renderer, however many lines the story has; a letter that begins a
+// line makes a picture a line taller, sent whole, as tall as the text typed so far and never the story.
+// The picture is the one a whole redraw makes.
 TEST_F(FeTypeTextTest, ATypedLetterUploadsItsLinesNotThePicture) {
     const std::string story = numberedLines(60);
     auto t = make(400, story);
     FeG::get_state()->add(t);
     t->start(0.01, true);
     harness->step(20);
-    const auto picture = t->graphic;
-    ASSERT_NE(picture, nullptr);
-    const std::uint64_t whole = static_cast<std::uint64_t>(picture->bitmap->width) * picture->bitmap->height;
+    ASSERT_NE(t->graphic, nullptr);
     const auto& firstLine = t->textField->lines().front();
     const double lineHeight = firstLine.ascent + firstLine.descent + firstLine.leading;
     const std::string before = t->text;
+    // The bitmap last sent to the renderer: a picture made since is sent whole once.
+    std::uint64_t sentBitmap = 0;
+    int sentWhole = 0;
     for (int frame = 0; frame < 20; ++frame) {
         const std::uint64_t uploaded = platform::BitmapData::uploadedPixels();
         harness->step();
-        EXPECT_LE(platform::BitmapData::uploadedPixels() - uploaded, 6 * lineHeight * picture->bitmap->width)
-            << "frame " << frame << " of a picture of " << whole << " pixels";
+        const platform::BitmapData& picture = *t->graphic->bitmap;
+        const std::uint64_t sent = platform::BitmapData::uploadedPixels() - uploaded;
+        if (sent == 0) continue;
+        if (picture.serial() == sentBitmap) {
+            EXPECT_LE(sent, 6 * lineHeight * picture.width)
+                << "frame " << frame << " of a picture of " << picture.width * picture.height << " pixels";
+        } else {
+            ++sentWhole;
+            EXPECT_LE(sent, static_cast<std::uint64_t>(picture.width) * picture.height) << "frame " << frame;
+            sentBitmap = picture.serial();
+        }
     }
     EXPECT_GT(t->text.size(), before.size() + 10);
-    EXPECT_EQ(t->graphic, picture);
+    EXPECT_GE(sentWhole, 2);
+    const auto picture = t->graphic;
+    const std::size_t whole = static_cast<std::size_t>(picture->bitmap->width) * picture->bitmap->height;
     const std::vector<std::uint32_t> typed(picture->bitmap->pixels(), picture->bitmap->pixels() + whole);
     t->drawFrame(true);
     t->get_height();

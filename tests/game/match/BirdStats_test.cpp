@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/base/FeG.h"
 #include "game/match/MatchLog.h"
@@ -89,21 +90,22 @@ TEST_P(BirdRatings, AreReadAsThirtyTwoBitWholeNumbers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BirdRatings,
-                         ::testing::Values(RatingCase{"MinusFive", -5, -5, false},
-                                           RatingCase{"Zero", 0, 0, false}, RatingCase{"Within", 7, 7, false},
-                                           RatingCase{"PastAThousand", 1500, 1500, false},
-                                           RatingCase{"LowestInt32", -2147483648LL, INT32_MIN, false},
-                                           RatingCase{"HighestInt32", 2147483647LL, INT32_MAX, false},
-                                           RatingCase{"JustPastTheTop", 2147483648LL, INT32_MAX, true},
-                                           RatingCase{"JustPastTheBottom", -2147483649LL, INT32_MIN, true},
-                                           RatingCase{"FarAbove", 1e30, INT32_MAX, true},
-                                           RatingCase{"FarBelow", -1e30, INT32_MIN, true},
-                                           RatingCase{"AFraction", 2.5, 2, true},
-                                           RatingCase{"ANegativeFraction", -2.5, -2, true},
-                                           RatingCase{"NearlyAThousand", 999.99, 999, true},
-                                           RatingCase{"AWholeNumberWrittenAsReal", 3.0, 3, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, BirdRatings,
+    ::testing::Values(RatingCase{"MinusFive", -5, -5, false}, RatingCase{"Zero", 0, 0, false},
+                      RatingCase{"Within", 7, 7, false}, RatingCase{"PastAThousand", 1500, 1500, false},
+                      RatingCase{"LowestInt32", -2147483648LL, INT32_MIN, false},
+                      RatingCase{"HighestInt32", 2147483647LL, INT32_MAX, false},
+                      RatingCase{"JustPastTheTop", 2147483648LL, INT32_MAX, true},
+                      RatingCase{"JustPastTheBottom", -2147483649LL, INT32_MIN, true},
+                      RatingCase{"FarAbove", 1e30, INT32_MAX, true},
+                      RatingCase{"FarBelow", -1e30, INT32_MIN, true}, RatingCase{"AFraction", 2.5, 2, true},
+                      RatingCase{"ANegativeFraction", -2.5, -2, true},
+                      RatingCase{"ANegativeHalf", -0.5, 0, true}, RatingCase{"AText", "7", 0, true},
+                      RatingCase{"ABoolean", false, 0, true}, RatingCase{"Null", nullptr, 0, true},
+                      RatingCase{"NearlyAThousand", 999.99, 999, true},
+                      RatingCase{"AWholeNumberWrittenAsReal", 3.0, 3, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BirdRating, TheLineSaysTheRatingAsWrittenAndWhatIsUsed) {
     feather::FeG::teardown();
@@ -117,6 +119,27 @@ TEST(BirdRating, TheLineSaysTheRatingAsWrittenAndWhatIsUsed) {
         game::MatchLog::lines()[1],
         "The bird description of bot 1 in \"assets/campaign/3/data.json\" gives defense 2.5, not a whole "
         "number; using 2");
+}
+
+// Every number of a description that is there but of another kind is said, with what stands in for it:
+// 0, or for a turn limit the bird's own.
+TEST(BirdStatKind, AMemberThatIsNoNumberIsSaidWithWhatIsUsed) {
+    feather::FeG::teardown();
+    const BirdStats stats = BirdStats::fromJson(Json{{"flySpeed", "fast"},
+                                                     {"maxTurnSpeed", Json::object()},
+                                                     {"aggression", true},
+                                                     {"carrySpeed", 300}},
+                                                "\"assets/birds/odd/data.json\"");
+    EXPECT_EQ(stats.flySpeed, 0);
+    EXPECT_FALSE(stats.maxTurnSpeed.has_value());
+    EXPECT_EQ(stats.aggression, 0);
+    EXPECT_EQ(stats.carrySpeed, 300);
+    const std::string described = "The bird description \"assets/birds/odd/data.json\" gives ";
+    EXPECT_EQ(
+        game::MatchLog::lines(),
+        (std::vector<std::string>{described + "flySpeed \"fast\", not a number; using 0",
+                                  described + "maxTurnSpeed {}, not a number; using the bird's own limit",
+                                  described + "aggression true, not a number; using 0"}));
 }
 
 TEST(BirdStatRange, TheLineNamesTheDescriptionTheValueAndWhatIsUsed) {

@@ -92,8 +92,8 @@ void PrintTo(const BotRatingCase& c, std::ostream* os) {
 class BotRating : public ::testing::TestWithParam<BotRatingCase> {};
 
 // A bot entry is its bird's description: its ratings are read as a bird's data.json gives them, whole
-// numbers of 32 bits, and a value written with a fraction or past that range is said in one line that
-// names the bot and the field.
+// numbers of 32 bits, and a value written with a fraction, past that range or of another kind than a
+// number is said in one line that names the bot and the field (quoting no more than the start of a value).
 TEST_P(BotRating, IsReadAsABirdDescriptionReadsIt) {
     const BotRatingCase& c = GetParam();
     for (const char* key : {"attack", "defense"}) {
@@ -122,7 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BotRatingCase{"AFraction", 2.5, 2, "2.5, not a whole number; using 2"},
                       BotRatingCase{"NearlyAThousand", 999.99, 999, "999.99, not a whole number; using 999"},
                       BotRatingCase{"PastThirtyTwoBits", 1e30, 2147483647,
-                                    "1e+30, outside -2147483648 to 2147483647; using 2147483647"}),
+                                    "1e+30, outside -2147483648 to 2147483647; using 2147483647"},
+                      BotRatingCase{"BelowZeroToZero", -0.5, 0, "-0.5, not a whole number; using 0"},
+                      BotRatingCase{"AText", "7", 0, "\"7\", not a number; using 0"},
+                      BotRatingCase{"ABoolean", true, 0, "true, not a number; using 0"},
+                      BotRatingCase{"AList", Json::array({7}), 0, "[7], not a number; using 0"},
+                      BotRatingCase{"ALongText", std::string(100000, '7'), 0,
+                                    "\"" + std::string(39, '7') + "\u2026, not a number; using 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Records the entries instead of building birds, with the time each came.

@@ -1,20 +1,27 @@
 #include "game/screens/CampaignVsState.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/base/FeG.h"
+#include "engine/core/base/FeSave.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
+#include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/tile/FeTilemap.h"
+#include "game/core/Reg.h"
 #include "game/match/CampaignPlayState.h"
+#include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/NextScreenAssets.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/Assets.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/PictureLoad.h"
+#include "platform/files/SharedObject.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "tests/support/FifoAt.h"
 #include "tests/support/OneColourPng.h"
@@ -205,23 +212,21 @@ protected:
     std::unique_ptr<qvtest::TraceLines> trace;
 };
 
-// The first frame shows the portrait's place, clear over the black area; the file is read on the
-// loading thread and shown in a later frame, and one larger than 2048 a side is never decoded. One that
-// cannot be shown (too large, a named pipe, data that inflates far past its header) says so once, in a
-// line that says what the file is.
-TEST_P(VersusIntroPortrait, ArrivesFromTheLoadingThreadWithinTheBound) {
+// The portrait shows from the first frame, read on it as nothing read it ahead; one larger than 2048 a
+// side is never decoded. One that cannot be shown (too large, a named pipe, data that inflates far past
+// its header) says so once, in a line that says what the file is, and leaves the box black.
+TEST_P(VersusIntroPortrait, ShowsFromTheFirstFrameWithinTheBound) {
     const PortraitCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(intro->birdRight->x, 1305);
-    EXPECT_DOUBLE_EQ(intro->birdRight->width, 345);
-    EXPECT_EQ(portraitPixel(), 0x00000000u) << "no portrait is decoded on the frame thread";
-    for (int frame = 0; frame < 4; ++frame) {
-        platform::PictureLoad::waitForAll();
-        h->step();
-    }
-    EXPECT_EQ(portraitPixel(), c.shown ? 0xFF000000u | kColour : 0x00000000u);
+    const std::uint32_t shows = c.shown ? 0xFF000000u | kColour : 0x00000000u;
     EXPECT_DOUBLE_EQ(intro->birdRight->x, 1305);
     EXPECT_DOUBLE_EQ(intro->birdRight->y, 367.5);
+    EXPECT_DOUBLE_EQ(intro->birdRight->width, 345);
+    EXPECT_DOUBLE_EQ(intro->birdRight->height, 345);
+    EXPECT_EQ(portraitPixel(), shows) << "on the first frame";
     h->step(10);
+    EXPECT_EQ(portraitPixel(), shows);
+    EXPECT_DOUBLE_EQ(intro->birdRight->x, 1305);
+    EXPECT_DOUBLE_EQ(intro->birdRight->y, 367.5);
     std::vector<std::string> told;
     if (*c.told != '\0') {
         std::string line = std::string("The portrait ") + id() + " " + c.told;
@@ -243,6 +248,184 @@ INSTANTIATE_TEST_SUITE_P(
                                    PortraitFile::DataInflatingToTenMegabytes,
                                    "is not shown: the image data of \"{file}\" inflates far past the "
                                    "size its header declares"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The opponent's portrait on the intro's first frame, whichever way the intro is reached
+
+// Portraits of four colours, a quarter each, so that a frame shows where each part of one went; the
+// second opponent's has them in the other order.
+constexpr std::uint32_t kQuarters[2][4] = {{0xFF3040, 0x30FF40, 0x4030FF, 0xFFFFFF},
+                                           {0xFFFFFF, 0x4030FF, 0x30FF40, 0xFF3040}};
+constexpr std::uint32_t kPortraitSide = 345;
+// Where the quarters' middles fall in the portrait: top left, top right, bottom left, bottom right.
+constexpr int kQuarterMiddles[4][2] = {{86, 86}, {258, 86}, {86, 258}, {258, 258}};
+
+void writeQuarteredPortrait(const std::string& file, const std::uint32_t (&quarters)[4]) {
+    qvtest::PngSamples png;
+    png.width = png.height = kPortraitSide;
+    png.colourType = 2;
+    for (std::uint32_t y = 0; y < kPortraitSide; ++y)
+        for (std::uint32_t x = 0; x < kPortraitSide; ++x) {
+            const std::uint32_t rgb =
+                quarters[(y < kPortraitSide / 2 ? 0 : 2) + (x < kPortraitSide / 2 ? 0 : 1)];
+            for (int shift : {16, 8, 0})
+                png.samples.push_back(static_cast<std::uint16_t>((rgb >> shift) & 0xFF));
+        }
+    const auto bytes = qvtest::pngOfSamples(png);
+    ASSERT_TRUE(platform::FileSystem::writeFile(file, std::string(bytes.begin(), bytes.end())));
+}
+
+// `over` seen through a fill of `fill` at `alpha`, a channel at a time.
+std::uint32_t throughFill(std::uint32_t fill, double alpha, std::uint32_t over) {
+    std::uint32_t mixed = 0xFF000000u;
+    for (int shift : {16, 8, 0}) {
+        const double f = (fill >> shift) & 0xFF, o = (over >> shift) & 0xFF;
+        mixed |= static_cast<std::uint32_t>(std::lround(f * alpha + o * (1 - alpha))) << shift;
+    }
+    return mixed;
+}
+
+bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
+    for (int shift : {16, 8, 0})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+            tolerance)
+            return false;
+    return true;
+}
+
+// ChosenOnTheFrameItIsSelected: RIGHT and ENTER pressed together, so that the intro is asked for on the
+// frame its opponent's portrait starts to be read ahead, whether or not that read is done when it starts.
+enum class WayIn { ByItself, ChosenOnTheSelection, ChosenOnTheFrameItIsSelected, ChosenAfterAWin };
+
+struct WayInCase {
+    const char* name;
+    WayIn way;
+    // The career's locks as the record holds them before the selection opens.
+    const char* locks;
+    // Which of the two opponents the intro is for.
+    int opponent;
+};
+
+// Two opponents in a folder of the case's own, their portraits listed by the game's asset library as
+// the shipped opponents' are; the saved record in a folder of its own.
+class VersusIntroFirstFrame : public VersusIntroTest, public ::testing::WithParamInterface<WayInCase> {
+protected:
+    void SetUp() override {
+        store = std::make_unique<qvtest::TempDir>("versusFirstFrameRecord");
+        platform::SharedObject::setStorageDirectory(store->path().string());
+        FeG::save->bind("feather");
+        (*FeG::save->data)[game::CampaignLevelSelectState::LOCKED_KEY] =
+            nlohmann::ordered_json::parse(GetParam().locks);
+        FeG::save->flush();
+        game::Reg::playersData.assign(4, game::PlayerSlot{});
+        folder = std::make_unique<qvtest::TempDir>("versusFirstFrame");
+        library =
+            std::dynamic_pointer_cast<game::DefaultAssetLibrary>(platform::Assets::getLibrary("default"));
+        ASSERT_NE(library, nullptr);
+        // Relative to the executable's folder, as the shipped opponents' folder is.
+        const std::string root =
+            std::filesystem::relative(folder->path(), platform::FileSystem::executableDirectory()).string() +
+            "/";
+        game::CampaignLevelSelectState::opponentsFolder = root;
+        for (int i = 0; i < 2; ++i) {
+            const std::string name = i == 0 ? "a" : "b";
+            std::filesystem::create_directories(*folder / name);
+            writeQuarteredPortrait((*folder / name / "portrait.png").string(), kQuarters[i]);
+            ids.push_back(root + name + "/portrait.png");
+            library->path[ids.back()] = ids.back();
+            library->type[ids.back()] = platform::AssetType::IMAGE;
+        }
+    }
+    void TearDown() override {
+        FeG::switchState(std::make_shared<feather::FeState>());
+        h->step();
+        intro = nullptr;
+        for (const auto& id : ids) {
+            library->path.erase(id);
+            library->type.erase(id);
+        }
+        library = nullptr;
+        game::CampaignLevelSelectState::opponentsFolder = game::CampaignLevelSelectState::LEVELS_PATH;
+        platform::SharedObject::setStorageDirectory("");
+        FeG::save->bind("feather");
+        folder = nullptr;
+        store = nullptr;
+    }
+    std::string opponentPath(int opponent) const {
+        return game::CampaignLevelSelectState::opponentsFolder + (opponent == 0 ? "a/" : "b/");
+    }
+    // ENTER on the selection, with RIGHT on the same frame when `movingRight`: the intro asked for on the
+    // press's frame starts on the next, which is the frame drawn last when this returns.
+    void choose(bool movingRight) {
+        if (movingRight) h->key(true, FeKey::RIGHT);
+        h->key(true, FeKey::ENTER);
+        h->step();
+        ASSERT_EQ(qvtest::current<CampaignVsState>(), nullptr) << "the intro started on the press's frame";
+        if (movingRight) h->key(false, FeKey::RIGHT);
+        h->key(false, FeKey::ENTER);
+        h->step();
+        intro = qvtest::current<CampaignVsState>();
+        ASSERT_NE(intro, nullptr);
+    }
+
+    std::unique_ptr<qvtest::TempDir> store;
+    std::unique_ptr<qvtest::TempDir> folder;
+    std::shared_ptr<game::DefaultAssetLibrary> library;
+    std::vector<std::string> ids;
+};
+
+TEST_P(VersusIntroFirstFrame, ShowsTheOpponentsPortraitInItsBox) {
+    const WayInCase& c = GetParam();
+    // Pictures made after this one are newer: those made once the choice was made.
+    std::uint64_t chosenAt = 0;
+    if (c.way == WayIn::ByItself) {
+        chosenAt = platform::BitmapData(1, 1).serial();
+        intro = h->open(std::make_shared<CampaignVsState>(opponentPath(c.opponent), c.opponent));
+    } else {
+        const bool afterAWin = c.way == WayIn::ChosenAfterAWin;
+        auto selection = h->open(std::make_shared<game::CampaignLevelSelectState>(0, afterAWin));
+        // Past the selection's input delay, its pictures read.
+        h->step(20);
+        platform::PictureLoad::waitForAll();
+        h->step();
+        chosenAt = platform::BitmapData(1, 1).serial();
+        ASSERT_NO_FATAL_FAILURE(choose(c.way == WayIn::ChosenOnTheFrameItIsSelected));
+        ASSERT_EQ(selection->selectedLevel, c.opponent);
+    }
+    ASSERT_EQ(intro->campaignPath, opponentPath(c.opponent));
+    auto& bird = *intro->birdRight;
+    EXPECT_DOUBLE_EQ(bird.x, 1305);
+    EXPECT_DOUBLE_EQ(bird.y, 367.5);
+    EXPECT_DOUBLE_EQ(bird.width, kPortraitSide);
+    EXPECT_DOUBLE_EQ(bird.height, kPortraitSide);
+    const auto pixels = bird.get_pixels();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->width, static_cast<int>(kPortraitSide));
+    if (c.way == WayIn::ChosenOnTheSelection || c.way == WayIn::ChosenAfterAWin) {
+        EXPECT_LT(pixels->serial(), chosenAt) << "read while the selection showed";
+    }
+    // The frame drawn: the portrait under the fade-in's first step from the screen's black.
+    const double fade = FeG::camera->_fxFadeAlpha;
+    ASSERT_GT(fade, 0.9);
+    ASSERT_LT(fade, 1);
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const int x = kQuarterMiddles[quarter][0], y = kQuarterMiddles[quarter][1];
+        const std::uint32_t colour = kQuarters[c.opponent][quarter];
+        EXPECT_EQ(pixels->getPixel32(x, y), 0xFF000000u | colour) << quarter;
+        const std::uint32_t drawn = h->pixel(static_cast<int>(bird.x) + x, static_cast<int>(bird.y) + y);
+        EXPECT_TRUE(near(drawn, throughFill(game::Reg::black, fade, colour), 2))
+            << "quarter " << quarter << " drawn as " << std::hex << drawn << ", its colour " << colour
+            << " through the fade as " << throughFill(game::Reg::black, fade, colour);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Career, VersusIntroFirstFrame,
+    ::testing::Values(WayInCase{"ByItself", WayIn::ByItself, "[false,false]", 1},
+                      WayInCase{"ChosenOnTheSelection", WayIn::ChosenOnTheSelection, "[false,true]", 0},
+                      WayInCase{"ChosenOnTheFrameItIsSelected", WayIn::ChosenOnTheFrameItIsSelected,
+                                "[false,false]", 1},
+                      WayInCase{"ChosenAfterAWin", WayIn::ChosenAfterAWin, "[false,true]", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -462,4 +462,62 @@ TEST(BitmapDataAdoptPixels, TakesTheOtherBitmapsSizeAndPixelsAndLeavesItDisposed
     EXPECT_FALSE(receiver.isDisposed());
 }
 
+// Taken at another size: at the same width the rows stay and rows gained are the fill colour, at another
+// width every pixel is; within the memory kept beforehand the pixels stay where they were.
+TEST(BitmapDataAdoptPixels, AtAnotherSizeKeepsTheRowsOfTheSameWidthInTheSameMemory) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        bool rowsKept;
+    };
+    const std::vector<Case> cases{
+        {"taller", 4, 5, true},
+        {"shorter", 4, 1, true},
+        {"wider", 6, 2, false},
+        {"narrower", 2, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapData before(4, 2, true, 0xFF0000FF);
+        before.setPixel32(3, 0, 0xFF102030);
+        before.setPixel32(1, 1, 0x80405060);
+        before.reservePixels(64);
+        const uint32_t* memory = before.pixels();
+        BitmapData after(0, 0);
+        const auto version = after.version();
+        after.adoptPixels(before, c.width, c.height, 0x00000000);
+        EXPECT_EQ(after.width, c.width);
+        EXPECT_EQ(after.height, c.height);
+        EXPECT_EQ(after.rect, Rectangle(0, 0, c.width, c.height));
+        EXPECT_EQ(after.pixels(), memory);
+        EXPECT_GT(after.version(), version);
+        EXPECT_TRUE(before.isDisposed());
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                uint32_t expected = 0;
+                if (c.rowsKept && y < 2)
+                    expected = x == 3 && y == 0 ? 0xFF102030u : x == 1 && y == 1 ? 0x80405060u : 0xFF0000FFu;
+                EXPECT_EQ(after.getPixel32(x, y), expected) << x << ", " << y;
+            }
+    }
+}
+
+// Memory kept beforehand changes no pixel and no size, and a disposed bitmap keeps none.
+TEST(BitmapDataAdoptPixels, ReservingPixelsChangesNothingShown) {
+    BitmapData b(3, 2, true, 0xFF112233);
+    const auto version = b.version();
+    b.reservePixels(1 << 16);
+    EXPECT_GE(b.reservedPixels(), 1u << 16);
+    EXPECT_EQ(b.width, 3);
+    EXPECT_EQ(b.height, 2);
+    EXPECT_EQ(b.version(), version);
+    EXPECT_EQ(b.getPixel32(2, 1), 0xFF112233u);
+    b.dispose();
+    b.reservePixels(1 << 16);
+    EXPECT_TRUE(b.isDisposed());
+    EXPECT_EQ(b.width, 0);
+    EXPECT_EQ(b.reservedPixels(), 0u);
+}
+
 } // namespace

@@ -7,11 +7,15 @@
 #include "platform/drawing/Renderer.h"
 #include "platform/drawing/Tilesheet.h"
 #include "tests/support/HeadlessPlatform.h"
+#include "tests/support/OpenGLWindow.h"
 #include "tests/support/SoftwareTargetPair.h"
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -458,6 +462,169 @@ TEST(Renderer, ALargeBatchThatKeepsChangingRestsFromBeingComparedAndGetsItsLayer
 INSTANTIATE_TEST_SUITE_P(Renderer, UnchangedTileBatch,
                          ::testing::Values(LayerCase{"ClearBorders", 0x00000000u},
                                            LayerCase{"TranslucentBorders", 0x80FFFFFFu}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A picture of clear black round lines one pixel wide (a court's guide lines), shown smoothly at two
+// thirds of its size over a grey, upright, mirrored, turned, faded and cut by a scroll rectangle: filtered
+// in premultiplied form, the clear black never shows, so no pixel comes out darker than the grey. (Filtered
+// unpremultiplied, a line half covering a pixel showed there at half its colour: darker than the grey
+// wherever that half is.)
+struct ScaledLinesCase {
+    const char* name;
+    uint32_t line; // ARGB
+    uint32_t grey; // RGB
+};
+
+void PrintTo(const ScaledLinesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr int kLinesW = 240, kLinesH = 80;
+
+std::shared_ptr<BitmapData> linesOnClearBlack(uint32_t line) {
+    auto picture = std::make_shared<BitmapData>(48, 36, true, 0x00000000u);
+    picture->fillRect(Rectangle(23, 0, 1, 36), line);
+    picture->fillRect(Rectangle(0, 17, 48, 1), line);
+    picture->fillRect(Rectangle(5, 5, 1, 1), (line & 0x00FFFFFFu) | 0x80000000u);
+    return picture;
+}
+
+std::shared_ptr<Sprite> smoothLinesScene(uint32_t line) {
+    auto root = std::make_shared<Sprite>();
+    auto picture = linesOnClearBlack(line);
+    auto place = [&](double x, double y, double scaleX, double rotation, double alpha) {
+        auto shown = std::make_shared<Bitmap>(picture, true);
+        shown->x = x;
+        shown->y = y;
+        shown->scaleX = scaleX;
+        shown->scaleY = 2.0 / 3.0;
+        shown->rotation = rotation;
+        shown->alpha = alpha;
+        return shown;
+    };
+    root->addChild(place(3.3, 4.6, 2.0 / 3.0, 0, 1));
+    root->addChild(place(72.5, 4, -2.0 / 3.0, 0, 1));
+    root->addChild(place(90.2, 8.1, 2.0 / 3.0, 12, 1));
+    root->addChild(place(120.4, 40.3, 2.0 / 3.0, 0, 0.6));
+    // Cut by a clip inside the target.
+    auto cut = std::make_shared<Sprite>();
+    cut->x = 160;
+    cut->y = 10;
+    cut->set_scrollRect(Rectangle(4, 3, 21, 17));
+    cut->addChild(place(0, 0, 2.0 / 3.0, 0, 1));
+    root->addChild(cut);
+    // Reaching past the target's edge.
+    root->addChild(place(222.7, 60.1, 2.0 / 3.0, 0, 1));
+    return root;
+}
+
+// Pixels darker than the grey in any channel, and pixels lighter (the lines show).
+struct AgainstGrey {
+    int darker = 0;
+    int lighter = 0;
+};
+
+AgainstGrey againstGrey(const uint32_t* pixels, size_t count, uint32_t grey) {
+    AgainstGrey seen;
+    for (size_t i = 0; i < count; ++i) {
+        bool darker = false, lighter = false;
+        for (int shift : {16, 8, 0}) {
+            const uint32_t got = (pixels[i] >> shift) & 0xFF, under = (grey >> shift) & 0xFF;
+            darker = darker || got < under;
+            lighter = lighter || got > under;
+        }
+        seen.darker += darker;
+        seen.lighter += lighter;
+    }
+    return seen;
+}
+
+const ScaledLinesCase kScaledLines[] = {{"WhiteOverMidGrey", 0xFFFFFFFFu, 0x808080},
+                                        {"EditorGuideLinesOverTheCourt", 0xFF343533u, 0x292A28}};
+
+class SmoothScaling : public ::testing::TestWithParam<ScaledLinesCase> {};
+
+TEST_P(SmoothScaling, ShowsNoColourOfClearPixelsOnTheSoftwareRenderer) {
+    const ScaledLinesCase& c = GetParam();
+    SDL_Surface* surface[2];
+    SDL_Renderer* sdl[2];
+    for (int i = 0; i < 2; ++i) {
+        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kLinesW, kLinesH, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface[i], nullptr);
+        sdl[i] = SDL_CreateSoftwareRenderer(surface[i]);
+        ASSERT_NE(sdl[i], nullptr);
+    }
+    {
+        // The renderer with its accelerators on its own surface, and the plain path alone.
+        Renderer fast(sdl[0], true), plain(sdl[1], true);
+        fast.setSoftwareTarget(surface[0]);
+        for (size_t a = 0; a < Renderer::kAccelerators; ++a)
+            plain.leaveOutAccelerator(a);
+        auto scene = smoothLinesScene(c.line);
+        for (int frame = 0; frame < 3; ++frame) {
+            for (int i = 0; i < 2; ++i) {
+                Renderer& r = i == 0 ? fast : plain;
+                r.beginFrame(c.grey);
+                r.renderTree(*scene, Matrix(), ColorTransform());
+                r.endFrame();
+                SDL_RenderFlush(sdl[i]);
+                const AgainstGrey seen = againstGrey(static_cast<const uint32_t*>(surface[i]->pixels),
+                                                     size_t(kLinesW) * kLinesH, c.grey);
+                EXPECT_EQ(seen.darker, 0) << (i == 0 ? "accelerated" : "plain") << ", frame " << frame;
+                EXPECT_GT(seen.lighter, 200) << "the lines show";
+            }
+            EXPECT_EQ(std::memcmp(surface[0]->pixels, surface[1]->pixels, size_t(kLinesW) * kLinesH * 4), 0)
+                << "frame " << frame;
+        }
+        EXPECT_GT(fast.smoothStretchesMade(), 0u);
+    }
+    for (int i = 0; i < 2; ++i) {
+        BitmapData::releaseTexturesOf(sdl[i]);
+        SDL_DestroyRenderer(sdl[i]);
+        SDL_FreeSurface(surface[i]);
+    }
+}
+
+TEST_P(SmoothScaling, ShowsNoColourOfClearPixelsDrawnIntoAPicture) {
+    const ScaledLinesCase& c = GetParam();
+    auto target = std::make_shared<BitmapData>(64, 48, false, 0xFF000000u | c.grey);
+    target->draw(linesOnClearBlack(c.line), Matrix(2.0 / 3.0, 0, 0, 2.0 / 3.0, 3.3, 4.6), std::nullopt,
+                 std::nullopt, std::nullopt, true);
+    target->draw(std::static_pointer_cast<DisplayObject>(smoothLinesScene(c.line)),
+                 Matrix(1, 0, 0, 1, -60, 0), std::nullopt, std::nullopt, std::nullopt, true);
+    const AgainstGrey seen = againstGrey(target->pixels(), size_t(target->width) * target->height, c.grey);
+    EXPECT_EQ(seen.darker, 0);
+    EXPECT_GT(seen.lighter, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, SmoothScaling, ::testing::ValuesIn(kScaledLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SmoothScalingOnGL : public ::testing::TestWithParam<ScaledLinesCase> {};
+
+TEST_P(SmoothScalingOnGL, ShowsNoColourOfClearPixels) {
+    const ScaledLinesCase& c = GetParam();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        qvtest::OpenGLWindow window(kLinesW, kLinesH);
+        if (!window.reason.empty()) GTEST_SKIP() << window.reason;
+        {
+            Renderer renderer(window.renderer, true);
+            auto scene = smoothLinesScene(c.line);
+            renderer.beginFrame(c.grey);
+            renderer.renderTree(*scene, Matrix(), ColorTransform());
+            renderer.endFrame();
+            const std::vector<uint32_t> frame = window.pixels();
+            const AgainstGrey seen = againstGrey(frame.data(), frame.size(), c.grey);
+            EXPECT_EQ(seen.darker, 0);
+            EXPECT_GT(seen.lighter, 200) << "the lines show";
+        }
+        BitmapData::releaseTexturesOf(window.renderer);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, SmoothScalingOnGL, ::testing::ValuesIn(kScaledLines),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -210,54 +210,33 @@ TEST_F(FileSystemTest, ModificationTimeIsWallClockMilliseconds) {
     EXPECT_NEAR(static_cast<double>(*FileSystem::modificationTime(path)), static_cast<double>(now), 60000.0);
 }
 
-// A folder on the way that cannot be read is said to be unreadable, not taken for a path that leaves.
+// A folder on the way that cannot be searched is said to be unreadable, not taken for a path that leaves.
 TEST_F(FileSystemTest, AFolderThatCannotBeReadIsReportedAsSuch) {
     fs::create_directories(root / "base" / "assets" / "images");
     std::string folder;
     {
         qvtest::UnreadableFolder lock(root / "base" / "assets");
         if (!lock.unreadable()) GTEST_SKIP() << "permissions are not enforced here";
-        EXPECT_FALSE(FileSystem::resolveInside(base(), "assets/images/a.png", &folder).has_value());
+        InsideResolver resolver(base());
+        EXPECT_FALSE(resolver.resolve("assets/images/a.png", &folder).has_value());
+        EXPECT_EQ(folder, (root / "base" / "assets").string());
+        // A file directly in it, whose own folder is the one that cannot be searched.
+        folder.clear();
+        EXPECT_FALSE(resolver.resolve("assets/b.png", &folder).has_value());
+        EXPECT_EQ(folder, (root / "base" / "assets").string());
     }
-    EXPECT_EQ(folder, (root / "base" / "assets").string());
-    // A loop of links cannot be read either.
+    // A loop of links cannot be searched either.
     fs::create_directory_symlink("loop", root / "base" / "loop");
     folder.clear();
-    EXPECT_FALSE(FileSystem::resolveInside(base(), "loop/a.png", &folder).has_value());
+    EXPECT_FALSE(InsideResolver(base()).resolve("loop/a.png", &folder).has_value());
     EXPECT_EQ(folder, (root / "base" / "loop").string());
-    // What really leaves, or simply is not there yet, names no folder.
-    for (const char* path : {"../outside/a.png", "missing/deeper/a.png"}) {
+    // What really leaves, or simply is not there yet, names no folder; what is not there yet is inside.
+    for (const char* path : {"../outside/a.png", "missing/deeper/a.png", "assets/images/a.png/deeper"}) {
         folder.clear();
-        FileSystem::resolveInside(base(), path, &folder);
+        const bool leaves = path[0] == '.';
+        EXPECT_EQ(InsideResolver(base()).resolve(path, &folder).has_value(), !leaves) << path;
         EXPECT_TRUE(folder.empty()) << path;
     }
-}
-
-// Links at the end of a path, folders that cannot be read or are not there: the resolver's shortcut
-// through its resolved folders must not change any answer, nor the folder it reports.
-TEST_F(FileSystemTest, TheResolverAgreesWhereLinksAndUnreadableFoldersAre) {
-    fs::create_directories(root / "base" / "assets" / "images");
-    FileSystem::writeFile((root / "outside" / "a.png").string(), "x");
-    FileSystem::writeFile((root / "base" / "assets" / "b.png").string(), "x");
-    fs::create_symlink(root / "outside" / "a.png", root / "base" / "assets" / "out.png");
-    fs::create_symlink(root / "base" / "assets" / "b.png", root / "base" / "assets" / "in.png");
-    fs::create_symlink("dangling-target", root / "base" / "assets" / "dangling.png");
-    fs::create_directory_symlink("loop", root / "base" / "loop");
-    const char* paths[] = {"assets/b.png",   "assets/out.png",      "assets/in.png", "assets/dangling.png",
-                           "assets/new.png", "assets/images/c.png", "missing/a.png", "loop/a.png",
-                           "assets/b.png/x", "assets/./b.png",      "assets/",       "assets/images/"};
-    auto agree = [&](const char* when) {
-        InsideResolver resolver(base());
-        for (const char* path : paths) {
-            std::string folderAlone, folderMany;
-            const auto alone = FileSystem::resolveInside(base(), path, &folderAlone);
-            EXPECT_EQ(resolver.resolve(path, &folderMany), alone) << when << ": " << path;
-            EXPECT_EQ(folderMany, folderAlone) << when << ": " << path;
-        }
-    };
-    agree("readable");
-    qvtest::UnreadableFolder lock(root / "base" / "assets" / "images");
-    if (lock.unreadable()) agree("a folder unreadable");
 }
 
 struct ContainCase {
@@ -269,11 +248,22 @@ void PrintTo(const ContainCase& c, std::ostream* os) {
     *os << '"' << c.relative << '"';
 }
 
-class ResolveInsideTest : public FileSystemTest, public ::testing::WithParamInterface<ContainCase> {};
+class ResolveInsideTest : public FileSystemTest, public ::testing::WithParamInterface<ContainCase> {
+protected:
+    // Links in the base that lead out of it, to another disk as it were, and one that stays in it.
+    void SetUp() override {
+        FileSystemTest::SetUp();
+        fs::create_directory_symlink(root / "outside", root / "base" / "escape");
+        fs::create_directory_symlink(root / "base" / "assets", root / "base" / "alias");
+        FileSystem::writeFile((root / "outside" / "a.png").string(), "x");
+        fs::create_symlink(root / "outside" / "a.png", root / "base" / "assets" / "out.png");
+        fs::create_symlink("dangling-target", root / "base" / "assets" / "dangling.png");
+    }
+};
 
+// Judged on the path as given: a link in the base is followed wherever it leads, while a path that
+// climbs out, or is absolute, is refused whatever lies there.
 TEST_P(ResolveInsideTest, AcceptsOnlyPathsThatStayInside) {
-    fs::create_directory_symlink(root / "outside", root / "base" / "escape");
-    fs::create_directory_symlink(root / "base" / "assets", root / "base" / "alias");
     const ContainCase& c = GetParam();
     auto resolved = FileSystem::resolveInside(base(), c.relative);
     EXPECT_EQ(resolved.has_value(), c.inside) << c.relative;
@@ -282,24 +272,30 @@ TEST_P(ResolveInsideTest, AcceptsOnlyPathsThatStayInside) {
     }
 }
 
-// One resolver for many paths gives the answers resolveInside gives each alone, its folders resolved once.
+// One resolver for many paths gives the answers resolveInside gives each alone.
 TEST_P(ResolveInsideTest, OneResolverForManyPathsGivesTheSameAnswer) {
-    fs::create_directory_symlink(root / "outside", root / "base" / "escape");
-    fs::create_directory_symlink(root / "base" / "assets", root / "base" / "alias");
     const ContainCase& c = GetParam();
     InsideResolver resolver(base());
-    for (int again = 0; again < 2; ++again)
-        EXPECT_EQ(resolver.resolve(c.relative), FileSystem::resolveInside(base(), c.relative)) << c.relative;
+    for (int again = 0; again < 2; ++again) {
+        std::string folder;
+        EXPECT_EQ(resolver.resolve(c.relative, &folder), FileSystem::resolveInside(base(), c.relative))
+            << c.relative;
+        EXPECT_TRUE(folder.empty()) << c.relative;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ResolveInsideTest,
     ::testing::Values(ContainCase{"assets/a.png", true}, ContainCase{"new/file.png", true},
                       ContainCase{"./assets/a.png", true}, ContainCase{"alias/a.png", true},
-                      ContainCase{"../outside/a.png", false}, ContainCase{"assets/../../outside", false},
-                      ContainCase{"assets/../a.png", false}, ContainCase{"..", false},
+                      ContainCase{"escape/a.png", true}, ContainCase{"escape", true},
+                      ContainCase{"escape/deeper/a.png", true}, ContainCase{"assets/out.png", true},
+                      ContainCase{"assets/dangling.png", true}, ContainCase{"assets/", true},
+                      ContainCase{"assets/./b.png", true}, ContainCase{"../outside/a.png", false},
+                      ContainCase{"assets/../../outside", false}, ContainCase{"assets/../a.png", false},
+                      ContainCase{"escape/../a.png", false}, ContainCase{"..", false},
                       ContainCase{"/etc/passwd", false}, ContainCase{"", false}, ContainCase{".", false},
-                      ContainCase{"escape/a.png", false}, ContainCase{"escape", false}),
+                      ContainCase{"./", false}),
     [](const auto& info) {
         std::string name = std::to_string(info.index) + "_";
         for (const char* c = info.param.relative; *c; ++c)

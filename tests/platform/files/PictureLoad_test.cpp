@@ -9,6 +9,7 @@
 
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/PngHeader.h"
+#include "tests/support/FifoAt.h"
 #include "tests/support/OneColourPng.h"
 #include "tests/support/TempDir.h"
 
@@ -66,13 +67,16 @@ TEST_P(PictureLoadBound, RefusesAPictureLargerThanTheBoundFromItsHeader) {
     qvtest::writeOneColourPng(file, c.width, c.height, 0x20C040);
     auto load = PictureLoad::start(file, c.maxWidth, c.maxHeight);
     PictureLoad::waitForAll();
-    EXPECT_EQ(load->state(), c.state);
-    if (c.state == State::LOADED) {
-        ASSERT_NE(load->picture(), nullptr);
-        EXPECT_EQ(load->picture()->width, static_cast<int>(c.width));
-        EXPECT_EQ(load->picture()->getPixel32(0, 0), 0xFF20C040u);
-    } else {
-        EXPECT_EQ(load->picture(), nullptr);
+    // Read on the caller's thread, the same bound gives the same.
+    for (const auto& read : {load, PictureLoad::readNow(file, c.maxWidth, c.maxHeight)}) {
+        EXPECT_EQ(read->state(), c.state);
+        if (c.state == State::LOADED) {
+            ASSERT_NE(read->picture(), nullptr);
+            EXPECT_EQ(read->picture()->width, static_cast<int>(c.width));
+            EXPECT_EQ(read->picture()->getPixel32(0, 0), 0xFF20C040u);
+        } else {
+            EXPECT_EQ(read->picture(), nullptr);
+        }
     }
 }
 
@@ -155,13 +159,31 @@ TEST(PictureLoad, ReadsOnlyRegularFilesThatArePictures) {
     auto truncated = qvtest::oneColourPng(40, 40, 0xFFFFFF);
     truncated.resize(truncated.size() - 20);
     writeBytes(dir / "cut.png", std::string(truncated.begin(), truncated.end()));
+    // A named pipe is never opened: a read of it would wait for a writer that never comes.
+    qvtest::FifoAt fifo((dir / "pipe.png").string());
+    ASSERT_TRUE(fifo.made());
+    const std::vector<std::pair<const char*, BitmapData::LoadFailure>> files{
+        {"link.png", BitmapData::LoadFailure::NOT_A_FILE},
+        {"folder.png", BitmapData::LoadFailure::NOT_A_FILE},
+        {"pipe.png", BitmapData::LoadFailure::NOT_A_FILE},
+        {"text.png", BitmapData::LoadFailure::NOT_A_PICTURE},
+        {"cut.png", BitmapData::LoadFailure::NOT_A_PICTURE},
+        {"missing.png", BitmapData::LoadFailure::MISSING},
+        {"real.png", BitmapData::LoadFailure::NONE}};
     std::vector<std::shared_ptr<PictureLoad>> loads;
-    for (const char* name : {"link.png", "folder.png", "text.png", "cut.png", "missing.png", "real.png"})
+    for (const auto& [name, failure] : files)
         loads.push_back(PictureLoad::start((dir / name).string(), 100, 100));
     PictureLoad::waitForAll();
-    for (std::size_t i = 0; i + 1 < loads.size(); ++i)
-        EXPECT_EQ(loads[i]->state(), State::FAILED) << loads[i]->file;
-    EXPECT_EQ(loads.back()->state(), State::LOADED);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& [name, failure] = files[i];
+        const State state = failure == BitmapData::LoadFailure::NONE ? State::LOADED : State::FAILED;
+        // On the caller's thread, the same checks give the same.
+        for (const auto& read : {loads[i], PictureLoad::readNow((dir / name).string(), 100, 100)}) {
+            EXPECT_EQ(read->state(), state) << name;
+            EXPECT_EQ(read->failure(), failure) << name;
+        }
+    }
+    EXPECT_FALSE(fifo.readerCame());
 }
 
 TEST(PictureLoad, ALoadLetGoBeforeItsTurnIsDroppedAndTheOthersStillArrive) {

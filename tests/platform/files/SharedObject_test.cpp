@@ -7,6 +7,7 @@
 
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -30,7 +31,7 @@ protected:
         dir = temp.path();
         SharedObject::setStorageDirectory(dir.string());
         // The codec the engine hands in at start-up.
-        SharedObject::setCodec(&feather::FeSerializer::serialize, &feather::FeSerializer::unserialize);
+        SharedObject::setCodec(&feather::FeSerializer::serializeWithin, &feather::FeSerializer::unserialize);
     }
     void TearDown() override {
         SharedObject::setStorageDirectory("");
@@ -102,7 +103,8 @@ TEST_F(SharedObjectTest, NonRecordValueIsUnreadableToo) {
 }
 
 TEST_F(SharedObjectTest, InstalledCodecWritesAndReadsTheFile) {
-    SharedObject::setCodec([](const nlohmann::ordered_json& v) { return "X" + v.dump(); },
+    SharedObject::setCodec([](const nlohmann::ordered_json& v,
+                              std::size_t) -> std::optional<std::string> { return "X" + v.dump(); },
                            [](const std::string& text) {
                                if (text.empty() || text[0] != 'X') throw std::runtime_error("Invalid char");
                                return nlohmann::ordered_json::parse(text.substr(1));
@@ -144,6 +146,33 @@ TEST_F(SharedObjectTest, DefaultStorageFollowsXdgDataHome) {
     else
         ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(storage.rfind(dir.string(), 0), 0u) << storage;
+}
+
+// A data folder that cannot be made (here XDG_DATA_HOME names a file) keeps records beside the
+// executable, as before, and one line says so and why.
+TEST_F(SharedObjectTest, ADataFolderThatCannotBeMadeIsSaidAndRecordsGoBesideTheExecutable) {
+    SharedObject::setStorageDirectory("");
+    const std::string blocker = (dir / "a file").string();
+    ASSERT_TRUE(FileSystem::writeFile(blocker, "x"));
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", blocker.c_str(), 1);
+    ::testing::internal::CaptureStdout();
+    const std::string storage = SharedObject::storageDirectory();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(storage, FileSystem::executableDirectory());
+    const std::string start = "Could not make the folder for SharedObject: ";
+    const std::string end = "; records are kept beside the executable in " + storage + "\n";
+    ASSERT_GT(out.size(), start.size() + end.size()) << out;
+    EXPECT_EQ(out.substr(0, start.size()), start);
+    EXPECT_EQ(out.substr(out.size() - end.size()), end);
+    // SDL's own reason names the folder it could not make.
+    EXPECT_NE(out.find(blocker), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 } // namespace
@@ -416,6 +445,32 @@ TEST_F(SharedObjectTest, ASaveLargerThanTheReaderTakesKeepsTheFileAsItWas) {
     EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
     EXPECT_FALSE(so->refusalSaid());
     EXPECT_EQ(*SharedObject::getLocal("feather")->data, *so->data);
+}
+
+// A save of a record past the bound is refused while it is written, before its text is whole: the
+// serializer stops where the text passes the bound.
+TEST_F(SharedObjectTest, ARecordPastTheBoundIsJudgedWithoutWritingItWhole) {
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["a"] = std::string(SharedObject::MAX_FILE_SIZE, 'x');
+    record["b"] = std::string(SharedObject::MAX_FILE_SIZE, '#');
+    std::size_t asked = 0;
+    SharedObject::setCodec(
+        [&asked](const nlohmann::ordered_json& value, std::size_t maxBytes) {
+            asked = maxBytes;
+            return feather::FeSerializer::serializeWithin(value, maxBytes);
+        },
+        &feather::FeSerializer::unserialize);
+    auto so = SharedObject::getLocal("feather");
+    *so->data = record;
+    ::testing::internal::CaptureStdout();
+    EXPECT_THROW(so->flush(), PlatformError);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(asked, SharedObject::MAX_FILE_SIZE);
+    EXPECT_TRUE(files().empty());
+    // The serializer's own bound, to the byte.
+    const std::string whole = feather::FeSerializer::serialize(record);
+    EXPECT_FALSE(feather::FeSerializer::serializeWithin(record, whole.size() - 1).has_value());
+    EXPECT_EQ(feather::FeSerializer::serializeWithin(record, whole.size()), whole);
 }
 
 // The bound holds to the byte: a record written at exactly the bound is read back.

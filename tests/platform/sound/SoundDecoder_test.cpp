@@ -25,8 +25,10 @@
 #include <string>
 
 #include "tests/support/FifoAt.h"
+#include "tests/support/HeapBytes.h"
 #include "tests/support/OggPages.h"
 #include "tests/support/OggVorbisEncoder.h"
+#include "tests/support/ReturnsWithin.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
 #include "tests/support/WaitFor.h"
@@ -126,6 +128,108 @@ TEST(SoundDecoder, AFileOfPagesWithoutSoundIsSkippedAtTheBoundWithOneLine) {
     EXPECT_EQ(why, reason);
     EXPECT_TRUE(trace.lines.empty());
 }
+
+// ---- Pages before the first sample, near the bounds -----------------------------------------------------
+
+struct BeforeTheFirstSample {
+    const char* name;
+    // Pages that each begin a stream of another codec, before the Vorbis stream; the Vorbis stream's one
+    // tag; its length (an effect is held whole, music streams).
+    std::size_t pages;
+    std::size_t tagBytes;
+    double seconds;
+    // The bound's line, or empty when the file loads.
+    const char* skipped;
+};
+
+void PrintTo(const BeforeTheFirstSample& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// What became of a file on the thread that loaded it: held whole or streamed, and its frames (a stream's
+// as one play of it gave them).
+struct LoadOutcome {
+    bool whole = false;
+    bool streamed = false;
+    std::size_t frames = 0;
+    std::string playFailure;
+};
+
+class PagesBeforeTheFirstSample : public ::testing::TestWithParam<BeforeTheFirstSample> {};
+
+// However many pages of another codec, or however large a tag, come before the first sample, a file of
+// Ogg Vorbis loads, as an effect held whole or as music that streams, or is skipped with the one line of
+// the bound it passed, and the load returns. Libvorbisfile's open of a file it seeks in searches it
+// backwards for its last page; a bound passed midway once left it searching for ever (2046 and 2047 pages,
+// a tag of 16.7 MB), and with it the asset worker and the game's end.
+TEST_P(PagesBeforeTheFirstSample, LoadsOrIsSkippedWithOneLineAndTheLoadReturns) {
+    const BeforeTheFirstSample& c = GetParam();
+    const qvtest::TempDir folder("qv_sound_before");
+    const std::string path = (folder / "sound.ogg").string();
+    qvtest::OggVorbisSettings settings;
+    settings.tagBytes = c.tagBytes;
+    const int frames = static_cast<int>(c.seconds * 44100);
+    std::vector<std::uint8_t> file = qvtest::ogg::beginningsOfAnotherCodec(c.pages, 1000);
+    const std::vector<std::uint8_t> stream =
+        qvtest::encodeOggVorbis(frames, settings, [](float* const* channels, int first, int count) {
+            for (int i = 0; i < count; ++i)
+                channels[0][i] = channels[1][i] =
+                    static_cast<float>(0.5 * std::sin(2 * M_PI * 440 * (first + i) / 44100.0));
+        });
+    file.insert(file.end(), stream.begin(), stream.end());
+    ASSERT_TRUE(FileSystem::writeFile(path, std::string(file.begin(), file.end())));
+
+    qvtest::TraceLines trace;
+    auto outcome = std::make_shared<LoadOutcome>();
+    const bool returned = qvtest::returnsWithin(120.0, [path, outcome] {
+        const SoundDecoder::Loaded loaded = SoundDecoder::loadFile(path);
+        outcome->whole = loaded.whole != nullptr;
+        outcome->streamed = loaded.stream != nullptr;
+        if (loaded.whole) outcome->frames = loaded.whole->frames();
+        if (!loaded.stream) return;
+        // One play, read to its end as the mixer reads it.
+        auto play = SoundDecoder::play(loaded.stream, 0, 0);
+        std::size_t at = 0;
+        while (at < play->frames()) {
+            at = play->waitForFrames(at + 4096);
+            play->consume(at);
+        }
+        outcome->frames = at;
+        outcome->playFailure = play->failure;
+    });
+    ASSERT_TRUE(returned) << "the load never returned";
+    ASSERT_TRUE(qvtest::everyDecodingEnded());
+    Trace::deliverDeferred();
+    if (*c.skipped == '\0') {
+        EXPECT_TRUE(trace.lines.empty());
+        EXPECT_EQ(outcome->whole, c.seconds <= SoundDecoder::DECODE_AT_ONCE_SECONDS);
+        EXPECT_EQ(outcome->streamed, c.seconds > SoundDecoder::DECODE_AT_ONCE_SECONDS);
+        EXPECT_EQ(outcome->frames, static_cast<std::size_t>(frames));
+        EXPECT_EQ(outcome->playFailure, "");
+    } else {
+        EXPECT_FALSE(outcome->whole || outcome->streamed);
+        EXPECT_EQ(trace.lines,
+                  std::vector<std::string>{"Skipped the sound file \"" + path + "\": " + c.skipped});
+    }
+}
+
+constexpr const char* kPagesPassed = "2048 pages came without sound";
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, PagesBeforeTheFirstSample,
+    ::testing::Values(BeforeTheFirstSample{"Effect2040Pages", 2040, 0, 1.0, ""},
+                      BeforeTheFirstSample{"Music2040Pages", 2040, 0, 8.0, ""},
+                      BeforeTheFirstSample{"Effect2045Pages", 2045, 0, 1.0, ""},
+                      BeforeTheFirstSample{"Effect2046Pages", 2046, 0, 1.0, kPagesPassed},
+                      BeforeTheFirstSample{"Music2046Pages", 2046, 0, 8.0, kPagesPassed},
+                      BeforeTheFirstSample{"Effect2047Pages", 2047, 0, 1.0, kPagesPassed},
+                      BeforeTheFirstSample{"Music2047Pages", 2047, 0, 8.0, kPagesPassed},
+                      BeforeTheFirstSample{"Music2048Pages", 2048, 0, 8.0, kPagesPassed},
+                      BeforeTheFirstSample{"Effect2049Pages", 2049, 0, 1.0, kPagesPassed},
+                      // The tag is the comment's: 16.7 MB in 257 pages.
+                      BeforeTheFirstSample{"MusicTagOf16700000Bytes", 0, 16700000, 8.0,
+                                           "16 MB came without sound"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The menu music is decoded while it plays: loading it knows its length and leaves the decoding to a
 // thread, so the first frame does not wait for megabytes of samples.
@@ -456,6 +560,94 @@ TEST(SoundDecoder, AWavThatFitsIsHeldWhole) {
     ASSERT_NE(loaded.whole, nullptr);
     EXPECT_EQ(loaded.whole->frames(), kept);
 }
+
+// ---- WAV that decodes to far more than its file holds --------------------------------------------------
+
+struct LongerThanItsFile {
+    const char* name;
+    // The format chunk's body, and the bytes of its data chunk (a sparse file: its blocks all zeros, which
+    // every one of these codings decodes).
+    std::vector<std::uint8_t> format;
+    std::uint32_t dataBytes;
+    std::size_t frames;
+};
+
+void PrintTo(const LongerThanItsFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<std::uint8_t> withExtra(std::vector<std::uint8_t> format, const std::vector<std::uint16_t>& words,
+                                    std::size_t padding) {
+    for (const std::uint16_t word : words)
+        qvtest::wav::appendU16(format, word);
+    format.resize(format.size() + padding, 0);
+    return format;
+}
+
+class WavLongerThanItsFile : public ::testing::TestWithParam<LongerThanItsFile> {};
+
+// 230 MB of IMA ADPCM decode to 909 MB of samples (2.6 hours at 48 kHz), 230 MB of 8-bit samples to 1.8 GB
+// of stereo floats: far more than a sound held whole keeps, in files under the bound on what is read whole.
+// Loaded as a sound plays it, each streams from its file, whatever the length of its format chunk, or when
+// its format gives no count of the samples a block holds; read whole, it is read and decoded only as far as
+// the frames it keeps, with one line that says it is cut, so what it takes follows the decoded bound, not
+// the file.
+TEST_P(WavLongerThanItsFile, StreamsAndIsReadWholeOnlyAsFarAsItKeeps) {
+    const LongerThanItsFile& c = GetParam();
+    const qvtest::TempDir folder("qv_wav_longer");
+    const std::string path = (folder / "long.wav").string();
+    const std::vector<std::uint8_t> header = qvtest::wav::header(c.format, c.dataBytes);
+    ASSERT_TRUE(FileSystem::writeFile(path, std::string(header.begin(), header.end())));
+    std::filesystem::resize_file(path, header.size() + c.dataBytes);
+
+    {
+        std::optional<qvtest::HeapBytes> heap;
+        if (qvtest::HeapBytes::available()) heap.emplace();
+        const SoundDecoder::Loaded loaded = SoundDecoder::loadFile(path);
+        EXPECT_EQ(loaded.whole, nullptr);
+        ASSERT_NE(loaded.stream, nullptr);
+        EXPECT_EQ(loaded.stream->frames, c.frames);
+        if (heap) {
+            EXPECT_LT(heap->total(), std::size_t{4} << 20);
+        }
+    }
+
+    if (!qvtest::HeapBytes::available()) GTEST_SKIP() << "no allocation hooks without the address sanitizer";
+    qvtest::TraceLines trace;
+    std::shared_ptr<const SoundData> whole;
+    std::size_t largest = 0;
+    std::uint64_t total = 0;
+    {
+        const qvtest::HeapBytes heap;
+        whole = SoundDecoder::decodeFile(path);
+        largest = heap.largest();
+        total = heap.total();
+    }
+    ASSERT_NE(whole, nullptr);
+    const std::size_t kept = SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float));
+    EXPECT_EQ(whole->frames(), kept);
+    EXPECT_EQ(whole->rate, 48000);
+    EXPECT_EQ(trace.lines,
+              std::vector<std::string>{"The sound file \"" + path +
+                                       "\" is cut to its first 174.8 seconds: a sound held whole keeps at "
+                                       "most ten minutes and 64 MB of samples"});
+    EXPECT_LT(largest, SoundDecoder::MAX_HELD_BYTES + (std::size_t{1} << 20));
+    EXPECT_LT(total, 2 * SoundDecoder::MAX_HELD_BYTES);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codings, WavLongerThanItsFile,
+    ::testing::Values(
+        // A format chunk of 4 KB; mono blocks of 256 bytes, 505 frames each.
+        LongerThanItsFile{"ImaAdpcmLongFormat",
+                          withExtra(qvtest::wav::format(0x0011, 1, 48000, 24334, 256, 4), {2, 505}, 4076),
+                          256u * 900000u, std::size_t{505} * 900000u},
+        LongerThanItsFile{"ImaAdpcmWithoutExtension", qvtest::wav::format(0x0011, 1, 48000, 24334, 256, 4),
+                          256u * 900000u, std::size_t{505} * 900000u},
+        LongerThanItsFile{"Pcm8LongFormat",
+                          withExtra(qvtest::wav::format(0x0001, 1, 48000, 48000, 1, 8), {0}, 4094),
+                          230000000u, std::size_t{230000000}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The same samples as bytes in memory are held whole: what is past the bound is cut, and one line says so.
 TEST(SoundDecoder, BytesPastWhatASoundHeldWholeKeepsAreCutWithOneLine) {

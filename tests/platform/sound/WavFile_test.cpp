@@ -59,6 +59,17 @@ std::vector<std::uint8_t> imaAdpcmExtra(int samplesPerBlock) {
     return extra;
 }
 
+// A format chunk's extension followed by 4 KB that no reader of the format looks at.
+std::vector<std::uint8_t> longFormat(std::vector<std::uint8_t> extra) {
+    extra.resize(extra.size() + 4096, 0x5A);
+    return extra;
+}
+
+std::vector<std::uint8_t> oddFormat(std::vector<std::uint8_t> extra) {
+    extra.push_back(0x5A);
+    return extra;
+}
+
 // `blocks` blocks of made-up content, each valid for its coding, and half a block more, which is cut short.
 std::vector<std::uint8_t> wavFile(const WavCoding& c, int blocks) {
     std::uint32_t seed = 12345;
@@ -157,17 +168,24 @@ TEST_P(WavFileCodings, RunsOfBlocksDecodeAsTheWholeFileDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codings, WavFileCodings,
-    ::testing::Values(WavCoding{"Pcm8Mono", 0x0001, 1, 8, 22050, 1, 1, {}},
-                      WavCoding{"Pcm16Stereo", 0x0001, 2, 16, 44100, 4, 1, {}},
-                      WavCoding{"Pcm24Stereo", 0x0001, 2, 24, 48000, 6, 1, {}},
-                      WavCoding{"Pcm32Mono", 0x0001, 1, 32, 32000, 4, 1, {}},
-                      WavCoding{"Pcm16SixChannels", 0x0001, 6, 16, 48000, 12, 1, {}},
-                      WavCoding{"FloatStereo", 0x0003, 2, 32, 44100, 8, 1, {}},
-                      WavCoding{"ALawMono", 0x0006, 1, 8, 8000, 1, 1, {}},
-                      WavCoding{"MuLawStereo", 0x0007, 2, 8, 8000, 2, 1, {}},
-                      WavCoding{"ImaAdpcmStereo", 0x0011, 2, 4, 22050, 512, 505, imaAdpcmExtra(505)},
-                      WavCoding{"MsAdpcmMono", 0x0002, 1, 4, 22050, 256, 500, msAdpcmExtra(500)},
-                      WavCoding{"ExtensiblePcm16Stereo", 0x0001, 2, 16, 44100, 4, 1, {}, true}),
+    ::testing::Values(
+        WavCoding{"Pcm8Mono", 0x0001, 1, 8, 22050, 1, 1, {}},
+        WavCoding{"Pcm16Stereo", 0x0001, 2, 16, 44100, 4, 1, {}},
+        WavCoding{"Pcm24Stereo", 0x0001, 2, 24, 48000, 6, 1, {}},
+        WavCoding{"Pcm32Mono", 0x0001, 1, 32, 32000, 4, 1, {}},
+        WavCoding{"Pcm16SixChannels", 0x0001, 6, 16, 48000, 12, 1, {}},
+        WavCoding{"FloatStereo", 0x0003, 2, 32, 44100, 8, 1, {}},
+        WavCoding{"ALawMono", 0x0006, 1, 8, 8000, 1, 1, {}},
+        WavCoding{"MuLawStereo", 0x0007, 2, 8, 8000, 2, 1, {}},
+        WavCoding{"ImaAdpcmStereo", 0x0011, 2, 4, 22050, 512, 505, imaAdpcmExtra(505)},
+        // A format chunk far longer than SDL reads, and one without the samples a block holds,
+        // which SDL then takes from the block's size.
+        WavCoding{"ImaAdpcmLongFormat", 0x0011, 1, 4, 22050, 256, 505, longFormat(imaAdpcmExtra(505))},
+        WavCoding{"ImaAdpcmWithoutExtension", 0x0011, 2, 4, 22050, 512, 505, {}},
+        // A format chunk of odd length, padded as chunks are.
+        WavCoding{"ImaAdpcmOddFormat", 0x0011, 1, 4, 22050, 256, 505, oddFormat(imaAdpcmExtra(505))},
+        WavCoding{"MsAdpcmMono", 0x0002, 1, 4, 22050, 256, 500, msAdpcmExtra(500)},
+        WavCoding{"ExtensiblePcm16Stereo", 0x0001, 2, 16, 44100, 4, 1, {}, true}),
     [](const ::testing::TestParamInfo<WavCoding>& info) { return std::string(info.param.name); });
 
 // What SDL reads as no WAV it decodes in pieces gives no layout, and so is only ever decoded whole.

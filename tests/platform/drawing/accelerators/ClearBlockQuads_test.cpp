@@ -12,55 +12,22 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "tests/support/MesaDriver.h"
+#include "tests/support/OpenGLWindow.h"
 
 namespace platform {
 namespace {
 
 constexpr int kW = 640, kH = 480;
 
-// One hidden window drawn with OpenGL, read back through SDL.
-struct GlWindow {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::string reason;
-
-    GlWindow() {
-        if (std::getenv("DISPLAY") == nullptr) {
-            reason = "no display (run under xvfb-run)";
-            return;
-        }
-        qvtest::keepMesaSoftwareDriverLoaded();
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        window = SDL_CreateWindow("qv-clear-blocks", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        SDL_RendererInfo info{};
-        if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "opengl") != 0)
-            reason = std::string("no OpenGL renderer: ") + SDL_GetError();
-    }
-    ~GlWindow() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-    }
-    std::vector<uint32_t> pixels() {
-        std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), kW * 4);
-        return out;
-    }
-};
-
 class ClearBlockQuadsOnGL : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         for (auto& w : windows)
-            w = std::make_unique<GlWindow>();
+            w = std::make_unique<qvtest::OpenGLWindow>(kW, kH);
         for (auto& w : windows)
             if (!w->reason.empty()) GTEST_SKIP() << w->reason;
     }
@@ -69,7 +36,7 @@ protected:
             w.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    std::unique_ptr<GlWindow> windows[2];
+    std::unique_ptr<qvtest::OpenGLWindow> windows[2];
 };
 
 // An outline four pixels wide round a clear picture larger than the blocks' least, and a part-clear

@@ -1,3 +1,4 @@
+#include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/accelerators/RectangleCopies.h"
 #include "tests/support/SoftwareTargetPair.h"
 #include <gtest/gtest.h>
@@ -148,20 +149,27 @@ TEST_P(RectangleCopiesSeeded, GiveSdlsOwnBytesForRandomUprightPictures) {
         const int* indices = batch.indices.empty() ? nullptr : batch.indices.data();
         const int vertexCount = static_cast<int>(batch.vertices.size()),
                   indexCount = static_cast<int>(batch.indices.size());
-        ASSERT_EQ(SDL_RenderGeometry(pair.renderer[0], pair.texture[0], batch.vertices.data(), vertexCount,
-                                     indices, indexCount),
-                  0);
+        // The renderer's own path: SDL, with smooth stretches made in premultiplied form.
+        SmoothCopies plainPath[2];
+        auto plain = [&](int i) {
+            if (scale == SDL_ScaleModeLinear)
+                plainPath[i].draw(pair.renderer[i], pair.texture[i], {texels.data(), tw, th},
+                                  batch.vertices.data(), vertexCount, indices, indexCount);
+            else
+                SDL_RenderGeometry(pair.renderer[i], pair.texture[i], batch.vertices.data(), vertexCount,
+                                   indices, indexCount);
+        };
+        plain(0);
         SDL_RenderFlush(pair.renderer[0]);
 
         const RectangleCopies::Source source{texels.data(), tw, th};
-        // Refused (a turned quad in the batch): left to SDL, as the renderer does.
+        // Refused (a turned quad in the batch, a mirrored smooth stretch): left to the renderer's own path.
         if (!ours.draw(pair.renderer[1], pair.surface[1], pair.texture[1], source, batch.vertices.data(),
                        vertexCount, indices, indexCount, blend, scale)) {
             ++refused;
             SDL_SetTextureBlendMode(pair.texture[1], blend);
             SDL_SetTextureScaleMode(pair.texture[1], scale);
-            SDL_RenderGeometry(pair.renderer[1], pair.texture[1], batch.vertices.data(), vertexCount, indices,
-                               indexCount);
+            plain(1);
         }
         SDL_RenderFlush(pair.renderer[1]);
         ASSERT_EQ(pair.differences(), 0)
@@ -169,8 +177,8 @@ TEST_P(RectangleCopiesSeeded, GiveSdlsOwnBytesForRandomUprightPictures) {
             << shapes << " quads" << (indexed ? ", indexed" : "") << (clipped ? ", clipped" : "")
             << (moved ? ", viewport" : "");
     }
-    // Smooth, clipped or mirrored stretches are SDL's, quads cut away by a clip or off the target draw
-    // nothing, and a batch with a turned one is refused whole; still a good share is copied here.
+    // Clipped or mirrored stretches are SDL's or the renderer's, quads cut away by a clip or off the target
+    // draw nothing, and a batch with a turned one is refused whole; still a good share is copied here.
     EXPECT_GT(ours.copiesDrawn(), static_cast<uint64_t>(quads / 5)) << quads;
     EXPECT_GT(refused, 0);
 }
@@ -290,7 +298,11 @@ TEST(RectangleCopiesQuads, HoldDropOrRefuseAsTheIndexedListWould) {
         for (int i = 0; i < 4; ++i)
             quad[i] = SDL_Vertex{c.corners[i], tint, uv[i]};
         const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(pair.renderer[0], pair.texture[0], quad, 4, indices, 6);
+        SmoothCopies plainPath;
+        if (c.scale == SDL_ScaleModeLinear)
+            plainPath.draw(pair.renderer[0], pair.texture[0], {texels.data(), 8, 8}, quad, 4, indices, 6);
+        else
+            SDL_RenderGeometry(pair.renderer[0], pair.texture[0], quad, 4, indices, 6);
         SDL_RenderFlush(pair.renderer[0]);
         RectangleCopies ours;
         // Nothing is held before the target's state has been read.

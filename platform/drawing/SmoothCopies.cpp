@@ -1,0 +1,184 @@
+#include "platform/drawing/SmoothCopies.h"
+#include "platform/drawing/accelerators/SdlQuads.h"
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Corners farther out than this (in pixels) are left to SDL, whose conversions to int would overflow.
+constexpr float kSmoothCopyReach = 1.0e6f;
+
+} // namespace
+
+bool SmoothCopies::stretchedBySdl(const SDL_Vertex& va, const SDL_Vertex& vb, int width, int height,
+                                  const SDL_Rect& viewport, Stretched& out) {
+    // SDL_SW_RenderGeometryRaw's rounding: float products truncated, the size measured from the truncated
+    // corner; a negative size is a mirrored copy (SDL_RenderCopyExF).
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    SDL_Rect s;
+    s.x = static_cast<int>(va.tex_coord.x * w);
+    s.y = static_cast<int>(va.tex_coord.y * h);
+    s.w = static_cast<int>(vb.tex_coord.x * w - static_cast<float>(s.x));
+    s.h = static_cast<int>(vb.tex_coord.y * h - static_cast<float>(s.y));
+    if (s.w == 0 || s.h == 0) return false;
+    const SDL_FRect d{va.position.x, va.position.y, vb.position.x - va.position.x,
+                      vb.position.y - va.position.y};
+    for (float v : {d.x, d.y, d.w, d.h})
+        if (!(std::fabs(v) < kSmoothCopyReach)) return false;
+    out.mirrorX = s.w < 0;
+    out.mirrorY = s.h < 0;
+    if (out.mirrorX) {
+        s.w = -s.w;
+        s.x -= s.w;
+    }
+    if (out.mirrorY) {
+        s.h = -s.h;
+        s.y -= s.h;
+    }
+    const SDL_Rect picture{0, 0, width, height};
+    if (!SDL_IntersectRect(&s, &picture, &out.from)) return false;
+    if (!out.mirrorX && !out.mirrorY) {
+        // SDL_RenderCopyF drops a copy that misses the viewport before anything is rounded.
+        const SDL_FRect view{0, 0, static_cast<float>(viewport.w), static_cast<float>(viewport.h)};
+        if (!SDL_HasIntersectionF(&d, &view)) return false;
+    }
+    // The software renderer's truncation of the target.
+    out.to =
+        SDL_Rect{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+    if (out.to.w <= 0 || out.to.h <= 0 || out.to.w > 65535 || out.to.h > 65535 || out.from.w > 65535 ||
+        out.from.h > 65535)
+        return false;
+    return out.from.w != out.to.w || out.from.h != out.to.h;
+}
+
+void SmoothCopies::release() {
+    if (_scratch) SDL_DestroyTexture(_scratch);
+    _scratch = nullptr;
+    _scratchRenderer = nullptr;
+    _scratchWidth = _scratchHeight = 0;
+    _stretch.release();
+    _window = {};
+}
+
+void SmoothCopies::drawRun(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
+                           int vertexCount, const int* indices, int first, int end) {
+    if (end <= first) return;
+    if (indices)
+        SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices + first, end - first);
+    else
+        SDL_RenderGeometry(renderer, texture, vertices + first, end - first, nullptr, 0);
+}
+
+void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const TexturePixels& pixels,
+                        const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    auto allSdl = [&] { SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount); };
+    int width = 0, height = 0;
+    if (!renderer || !texture || !pixels.pixels || !vertices || vertexCount < 3 ||
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 || width != pixels.width ||
+        height != pixels.height)
+        return allSdl();
+    // Calls SDL refuses as a whole stay SDL's.
+    const int count = indices ? indexCount : vertexCount;
+    if (count % 3 != 0) return allSdl();
+    for (int i = 0; i < vertexCount; ++i) {
+        const SDL_FPoint uv = vertices[i].tex_coord;
+        if (uv.x < 0.0f || uv.y < 0.0f || uv.x > 1.0f || uv.y > 1.0f) return allSdl();
+    }
+    for (int k = 0; indices && k < indexCount; ++k)
+        if (indices[k] < 0 || indices[k] >= vertexCount) return allSdl();
+
+    // The surface's clip as the software renderer sets it for a draw: the viewport, cut to the clip
+    // rectangle moved into it, cut to the surface.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    int targetW = 0, targetH = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
+        SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
+    else
+        SDL_GetRendererOutputSize(renderer, &targetW, &targetH);
+    SDL_Rect clip = viewport;
+    bool visible = true;
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(renderer, &c);
+        c.x += viewport.x;
+        c.y += viewport.y;
+        visible = SDL_IntersectRect(&viewport, &c, &clip) == SDL_TRUE;
+    }
+    const SDL_Rect surface{0, 0, targetW, targetH};
+    visible = visible && SDL_IntersectRect(&clip, &surface, &clip) == SDL_TRUE;
+
+    // Most calls (pictures at their own size, turned ones) have no rectangle SDL would stretch: those are
+    // SDL's in one call, as they come, with nothing gathered.
+    bool anyStretched = false;
+    SdlQuads::walk(
+        vertices, count, indices, indices ? indexCount : 0, [](const int*) {},
+        [&](const int* pair) {
+            int a = 0, b = 0;
+            Stretched st;
+            anyStretched =
+                anyStretched || (SdlQuads::formRectangle(vertices, pair, pair + 3, a, b) &&
+                                 stretchedBySdl(vertices[a], vertices[b], width, height, viewport, st));
+        });
+    if (!anyStretched) return allSdl();
+
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
+    // SDL walks the corners in order, a triangle or a pair at a time: the corners before a stretched
+    // rectangle, back to the one before, go to SDL as they are, in one call; SDL finds the same rectangles
+    // and triangles in them, as each such run starts where SDL holds no triangle.
+    int at = 0, runStart = 0;
+    SdlQuads::walk(
+        vertices, count, indices, indices ? indexCount : 0, [&](const int*) { at += 3; },
+        [&](const int* pair) {
+            int a = 0, b = 0;
+            Stretched st;
+            at += 6;
+            if (!SdlQuads::formRectangle(vertices, pair, pair + 3, a, b) ||
+                !stretchedBySdl(vertices[a], vertices[b], width, height, viewport, st))
+                return;
+            drawRun(renderer, texture, vertices, vertexCount, indices, runStart, at - 6);
+            runStart = at;
+            // SDL tints the texture with the rectangle's colour to copy it, which the triangles after it
+            // find there.
+            const SDL_Color c = vertices[pair[3]].color;
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_Rect landed{st.to.x + viewport.x, st.to.y + viewport.y, st.to.w, st.to.h}, shown;
+            if (!visible || !SDL_IntersectRect(&landed, &clip, &shown)) return;
+            if (!_scratch || _scratchRenderer != renderer || _scratchWidth < shown.w ||
+                _scratchHeight < shown.h) {
+                const int w = std::max(shown.w, _scratchRenderer == renderer ? _scratchWidth : 0);
+                const int h = std::max(shown.h, _scratchRenderer == renderer ? _scratchHeight : 0);
+                if (_scratch && _scratchRenderer == renderer) SDL_DestroyTexture(_scratch);
+                _scratch =
+                    SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+                _scratchRenderer = _scratch ? renderer : nullptr;
+                _scratchWidth = _scratch ? w : 0;
+                _scratchHeight = _scratch ? h : 0;
+                if (!_scratch) return;
+            }
+            _window.resize(static_cast<size_t>(shown.w) * shown.h);
+            const SDL_Rect part{shown.x - landed.x, shown.y - landed.y, shown.w, shown.h};
+            _stretch.stretch(pixels.pixels, pixels.width, st.from, st.to.w, st.to.h, part, st.mirrorX,
+                             st.mirrorY, _window.data(), shown.w);
+            const SDL_Rect stretched{0, 0, shown.w, shown.h};
+            SDL_UpdateTexture(_scratch, &stretched, _window.data(), shown.w * 4);
+            SDL_SetTextureBlendMode(_scratch, blend);
+            SDL_SetTextureScaleMode(_scratch, SDL_ScaleModeNearest);
+            SDL_SetTextureColorMod(_scratch, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(_scratch, c.a);
+            const SDL_Rect to{shown.x - viewport.x, shown.y - viewport.y, shown.w, shown.h};
+            SDL_RenderCopy(renderer, _scratch, &stretched, &to);
+        });
+    drawRun(renderer, texture, vertices, vertexCount, indices, runStart, count);
+    // Not kept past the call: whoever draws through this may let the SDL renderer go before it.
+    if (_scratch) SDL_DestroyTexture(_scratch);
+    _scratch = nullptr;
+    _scratchRenderer = nullptr;
+    _scratchWidth = _scratchHeight = 0;
+}
+
+} // namespace platform

@@ -1,0 +1,122 @@
+#include "platform/drawing/SmoothStretch.h"
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// A pixel's bytes in memory, as the rows are read a byte at a time.
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+constexpr int kStretchBlue = 0, kStretchGreen = 1, kStretchRed = 2, kStretchAlpha = 3;
+#else
+constexpr int kStretchBlue = 3, kStretchGreen = 2, kStretchRed = 1, kStretchAlpha = 0;
+#endif
+
+} // namespace
+
+SmoothStretch::Sample SmoothStretch::sample(int sourceLength, int length, int at) {
+    // get_scaler_datas of SDL_stretch.c: a step in 16.16 fixed point, the first pixel's centre rounded as
+    // pixman rounds it; pixels whose centre falls before the first source pixel's or past the last's
+    // take that pixel alone.
+    const int64_t step =
+        static_cast<int64_t>((static_cast<uint32_t>(sourceLength) << 16) / static_cast<uint32_t>(length));
+    const int64_t start = ((step * 0x8000 + 0x8000) >> 16) - 0x8000;
+    const int64_t fp = start + step * at;
+    if (fp < 0) return Sample{0, 0, 0};
+    const int index = static_cast<int>(fp >> 16);
+    if (index > sourceLength - 2) return Sample{sourceLength - 1, sourceLength - 1, 0};
+    return Sample{index, index + 1, static_cast<int>((fp >> 9) & 127)};
+}
+
+const uint8_t* SmoothStretch::premultipliedRow(const uint32_t* pixels, int stride, const SDL_Rect& from,
+                                               int row, int left, int right) {
+    for (int s = 0; s < 2; ++s)
+        if (_slotRow[s] == row) return reinterpret_cast<const uint8_t*>(_slots[s].data());
+    const int s = _nextSlot;
+    _nextSlot ^= 1;
+    _slotRow[s] = row;
+    std::vector<uint32_t>& slot = _slots[s];
+    slot.resize(static_cast<size_t>(right - left + 1));
+    const uint32_t* source = pixels + static_cast<size_t>(from.y + row) * stride + from.x + left;
+    for (int x = 0; x <= right - left; ++x) {
+        const uint32_t c = source[x];
+        const uint32_t a = c >> 24;
+        if (a == 255) {
+            slot[x] = c;
+        } else if (a == 0) {
+            slot[x] = 0;
+        } else {
+            auto channel = [&](int shift) { return ((((c >> shift) & 0xFF) * a + 127) / 255) << shift; };
+            slot[x] = (a << 24) | channel(16) | channel(8) | channel(0);
+        }
+    }
+    return reinterpret_cast<const uint8_t*>(slot.data());
+}
+
+void SmoothStretch::stretch(const uint32_t* pixels, int stride, const SDL_Rect& from, int toW, int toH,
+                            const SDL_Rect& window, bool mirrorX, bool mirrorY, uint32_t* into,
+                            int intoStride) {
+    if (window.w <= 0 || window.h <= 0 || from.w <= 0 || from.h <= 0 || toW <= 0 || toH <= 0) return;
+    _columns.resize(static_cast<size_t>(window.w));
+    int left = from.w, right = 0;
+    for (int x = 0; x < window.w; ++x) {
+        const int at = window.x + x;
+        _columns[static_cast<size_t>(x)] = sample(from.w, toW, mirrorX ? toW - 1 - at : at);
+        left = std::min(left, _columns[static_cast<size_t>(x)].first);
+        right = std::max(right, _columns[static_cast<size_t>(x)].second);
+    }
+    // The rows kept premultiplied belong to this stretch only.
+    _slotRow[0] = _slotRow[1] = -1;
+    const int span = right - left + 1;
+    _vertical.resize(static_cast<size_t>(span) * 4);
+    Sample last{-1, -1, -1};
+    for (int y = 0; y < window.h; ++y) {
+        const int at = window.y + y;
+        const Sample rows = sample(from.h, toH, mirrorY ? toH - 1 - at : at);
+        if (rows.first != last.first || rows.second != last.second || rows.weight != last.weight) {
+            // Down the column first, each channel kept with its fourteen bits of weight.
+            const uint8_t* top = premultipliedRow(pixels, stride, from, rows.first, left, right);
+            const uint8_t* bottom = premultipliedRow(pixels, stride, from, rows.second, left, right);
+            const uint16_t wTop = static_cast<uint16_t>(128 - rows.weight),
+                           wBottom = static_cast<uint16_t>(rows.weight);
+            uint16_t* v = _vertical.data();
+            for (int i = 0; i < span * 4; ++i)
+                v[i] = static_cast<uint16_t>(top[i] * wTop + bottom[i] * wBottom);
+            last = rows;
+        }
+        uint32_t* out = into + static_cast<size_t>(y) * intoStride;
+        for (int x = 0; x < window.w; ++x) {
+            const Sample& c = _columns[static_cast<size_t>(x)];
+            const uint16_t* a = _vertical.data() + static_cast<size_t>(c.first - left) * 4;
+            const uint16_t* b = _vertical.data() + static_cast<size_t>(c.second - left) * 4;
+            const uint32_t wA = static_cast<uint32_t>(128 - c.weight), wB = static_cast<uint32_t>(c.weight);
+            uint32_t channels[4];
+            for (int k = 0; k < 4; ++k)
+                channels[k] = (a[k] * wA + b[k] * wB) >> 14;
+            const uint32_t alpha = channels[kStretchAlpha];
+            uint32_t pixel;
+            if (alpha == 255) {
+                pixel = 0xFF000000u | (channels[kStretchRed] << 16) | (channels[kStretchGreen] << 8) |
+                        channels[kStretchBlue];
+            } else if (alpha == 0) {
+                pixel = 0;
+            } else {
+                // Back to unpremultiplied, for blitters that multiply by alpha as they blend.
+                auto straight = [alpha](uint32_t v) { return (v * 255 + alpha / 2) / alpha; };
+                pixel = (alpha << 24) | (straight(channels[kStretchRed]) << 16) |
+                        (straight(channels[kStretchGreen]) << 8) | straight(channels[kStretchBlue]);
+            }
+            out[x] = pixel;
+        }
+    }
+}
+
+void SmoothStretch::release() {
+    _columns = {};
+    _slots[0] = {};
+    _slots[1] = {};
+    _slotRow[0] = _slotRow[1] = -1;
+    _vertical = {};
+}
+
+} // namespace platform
