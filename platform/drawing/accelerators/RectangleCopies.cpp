@@ -406,6 +406,14 @@ void RectangleCopies::stretch(const Source& source, Copy& copy) {
             copy.stretched = found->second.pixels.get();
             return;
         }
+        // The picture's stretches from before it changed are never asked for again: their room goes to the
+        // spare at once, for this one (an aim line redrawn every frame takes the room of its last frame's),
+        // unless a copy of this frame still reads one.
+        for (auto it = _stretches.begin(); it != _stretches.end();)
+            it = it->first.serial == source.serial && it->first.version != source.version &&
+                         it->second.usedInFrame != _frame
+                     ? putAway(it)
+                     : std::next(it);
     }
     Stretch* kept = small || source.serial == 0 ? nullptr : keepStretch(key, pixels);
     uint32_t* into = nullptr;
