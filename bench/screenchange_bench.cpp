@@ -32,6 +32,7 @@
 #include "game/match/Goal.h"
 #include "game/match/MemberAt.h"
 #include "game/match/PlayState.h"
+#include "game/match/Player.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/CampaignVsState.h"
 #include "game/screens/CreditsState.h"
@@ -129,18 +130,24 @@ public:
         until<game::LevelSelectState>(30);
         steps(60);
     }
-    // A loose ball in the pink goal: the yellow side's next point, scored by the frame's overlaps.
-    static void putBallInPinkGoal(game::PlayState& match) {
+    // The ball on the pink goal, or the bird that carries it: the yellow side's next point, scored by the
+    // frame's overlaps.
+    static void putOnPinkGoal(game::PlayState& match) {
         auto ball = game::memberAt(*match.balls, 0);
         std::shared_ptr<game::Goal> goal;
         for (int32_t i = 0; i < match.goals->length && !goal; ++i)
             if (auto g = game::memberAt(*match.goals, i); g && g->goalColour == game::Reg::goalPink) goal = g;
         if (!ball || !goal) return;
+        auto putOnGoal = [&goal](feather::FeObject& o) {
+            o.setPosition(goal->x + goal->width / 2 - o.width / 2, goal->y + goal->height / 2 - o.height / 2);
+            o.velocity->set(0, 0);
+        };
+        if (auto carrier = ball->owner.lock()) {
+            putOnGoal(*carrier);
+            return;
+        }
         if (!ball->alive) ball->revive();
-        ball->owner.reset();
-        ball->setPosition(goal->x + goal->width / 2 - ball->width / 2,
-                          goal->y + goal->height / 2 - ball->height / 2);
-        ball->velocity->set(0, 0);
+        putOnGoal(*ball);
     }
     // A match begun: the how-to-play page goes, the birds come in and the first ball is spun out; then
     // the yellow side one goal from winning, for a second, as its fourth goal leaves it.
@@ -153,12 +160,16 @@ public:
         steps(60);
         return match;
     }
-    // The winning goal put in, and the frame that scores it.
+    // The winning goal put in, and the frame that scores it: a bird standing on the goal may take the ball
+    // first, and is then put on it with the ball, a frame later.
     void scoreTheWinningGoal(game::PlayState& match) {
         if (match.score1 != match.scoreToWin - 1)
             throw qvbench::Missed("the yellow side was not at match point");
-        putBallInPinkGoal(match);
-        step();
+        constexpr int kTries = 10;
+        for (int frame = 0; frame < kTries && match.score1 < match.scoreToWin; ++frame) {
+            putOnPinkGoal(match);
+            step();
+        }
         if (match.score1 < match.scoreToWin) throw qvbench::Missed("the winning goal was not scored");
     }
     // Career: the first opponent's intro.
