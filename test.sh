@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that the optimised game builds without a warning, builds everything
-# with the address, leak and undefined-behaviour sanitizers, makes the assets and runs every test
-# through CTest.
+# Installs what is missing, builds everything with the address, leak and undefined-behaviour sanitizers
+# and warnings as errors, makes the assets and runs every test through CTest. The game's own code is
+# optimised in that build (CMakeLists.txt), so the warnings only the optimiser finds stop it too. The
+# build and the tests use every core this process may run on (nproc): `taskset -c 0,1 ./test.sh` keeps
+# them to two.
 set -euo pipefail
 cd "$(dirname "$0")"
 # The wall time of the whole run and of the test run alone, printed however the run ends: CI's time
-# limit is watched with these.
+# limit is watched with these. Beside each, the processor time it took (user and system, of every
+# process waited for), which a busy machine changes far less than the wall time.
 tests_started=""
+tests_cpu=0
+ticks=$(getconf CLK_TCK)
+cpu_seconds() {
+  local stat
+  read -r -a stat </proc/$$/stat
+  echo $(((stat[15] + stat[16]) / ticks))
+}
 report_times() {
-  local all=$SECONDS
+  local all=$SECONDS cpu
+  cpu=$(cpu_seconds)
   if [ -n "$tests_started" ]; then
-    echo "test.sh: $((all / 60)) min $((all % 60)) s in all; tests $(((all - tests_started) / 60)) min $(((all - tests_started) % 60)) s"
+    echo "test.sh: $((all / 60)) min $((all % 60)) s in all (${cpu} CPU s);" \
+      "tests $(((all - tests_started) / 60)) min $(((all - tests_started) % 60)) s ($((cpu - tests_cpu)) CPU s)"
   else
-    echo "test.sh: $((all / 60)) min $((all % 60)) s in all; the tests did not start"
+    echo "test.sh: $((all / 60)) min $((all % 60)) s in all (${cpu} CPU s); the tests did not start"
   fi
 }
 trap report_times EXIT
@@ -32,13 +44,9 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}" CCACHE_NOHASHDIR=1
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 fi
-# The optimised build that ./play.sh makes, in its folder, with warnings as errors: optimising finds
-# warnings (values that may be used uninitialised, say) that the unoptimised test build never sees. Only
-# what play.sh compiles is built here, not the tests or the benchmarks.
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_WERROR=ON "${launcher[@]}" >/dev/null
-cmake --build build/release --parallel "$(nproc)" --target quillvantage assetgen
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON -DQV_TESTS=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
 tests_started=$SECONDS
+tests_cpu=$(cpu_seconds)
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -1,14 +1,15 @@
 // Entering a selection screen headless at 1920 x 1080, frames paced at 60 a second: the longest single
 // frame from the switch to the screen until every preview has its picture (or has turned it away), as
-// a share of the 16.7 ms a frame may take.
+// a share of the 16.7 ms a frame may take; the longest of five entries, the first of them the first the
+// process makes.
 // - 200 of the players' own courts;
 // - 16 of them, two of which are pictures of one colour, 16384 x 2048 and 8192 x 4096 (files of a few
 //   hundred kilobytes that would unpack to 128 MB each);
 // - the career's opponents as shipped (portraits of 345 x 345);
 // - eight opponents, each with a portrait of one colour of 2048 x 2048, the largest a portrait may be.
 // And with 10,000 of the players' own courts, the longest frame after the screen's first (which lists
-// the folder) over the screen's first five seconds: a frame should cost what is on screen, not what the
-// folder holds.
+// the folder) over the screen's first five seconds, the longer of two entries: a frame should cost what
+// is on screen, not what the folder holds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -105,6 +107,9 @@ public:
             longest = std::max(longest, step());
             if (frame > 0 && game::PreviewLoader::pending() == 0) break;
         }
+        if (feather::FeG::get_state() != _screen) throw qvbench::Missed("the screen never showed");
+        if (game::PreviewLoader::pending() != 0)
+            throw qvbench::Missed("previews were still on their way after two minutes");
         return longest;
     }
     // Opens the court screen and steps five seconds of frames; the longest after the first, in seconds.
@@ -114,9 +119,11 @@ public:
         // The frame that opens it: the switch takes effect at the start of an update.
         for (int frame = 0; frame < 60 && feather::FeG::get_state() != _screen; ++frame)
             step();
+        if (feather::FeG::get_state() != _screen) throw qvbench::Missed("the court screen never showed");
         double longest = 0;
         for (int frame = 1; frame < 5 * 60; ++frame)
             longest = std::max(longest, step());
+        if (feather::FeG::get_state() != _screen) throw qvbench::Missed("the court screen went away");
         return longest;
     }
     std::size_t boxes() const { return _screen ? _screen->boxes.size() : 0; }
@@ -135,57 +142,37 @@ private:
 };
 
 void enterAndReport(benchmark::State& state, SelectionBench& bench, Screen which) {
-    double worst = 0;
-    for (auto _ : state) {
-        const double longest = bench.enter(which);
-        worst = std::max(worst, longest);
-        state.SetIterationTime(longest);
-    }
+    qvbench::timeLongest(state, [&] { return bench.enter(which); });
     state.counters["entries"] = static_cast<double>(bench.boxes());
     state.counters["pictures"] = static_cast<double>(bench.pictures());
-    state.counters["worst_ms"] = worst * 1000;
 }
 
 void BM_EnterCourtSelectLongestFrame(benchmark::State& state) {
     SelectionBench bench(200, false, false);
     enterAndReport(state, bench, Screen::COURTS);
 }
-BENCHMARK(BM_EnterCourtSelectLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EnterCourtSelectHugeCourtsLongestFrame(benchmark::State& state) {
     SelectionBench bench(16, true, false);
     enterAndReport(state, bench, Screen::COURTS);
 }
-BENCHMARK(BM_EnterCourtSelectHugeCourtsLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EnterCareerLongestFrame(benchmark::State& state) {
     SelectionBench bench(0, false, false);
     enterAndReport(state, bench, Screen::CAREER);
 }
-BENCHMARK(BM_EnterCareerLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EnterCareerBigPortraitsLongestFrame(benchmark::State& state) {
     SelectionBench bench(0, false, true);
     enterAndReport(state, bench, Screen::CAREER);
 }
-BENCHMARK(BM_EnterCareerBigPortraitsLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_CourtSelect10000CourtsLongestFrame(benchmark::State& state) {
     SelectionBench bench(10000, false, false);
-    double worst = 0;
-    for (auto _ : state) {
-        const double longest = bench.enterForFiveSeconds();
-        worst = std::max(worst, longest);
-        state.SetIterationTime(longest);
-    }
+    qvbench::timeLongest(state, [&] { return bench.enterForFiveSeconds(); });
     state.counters["entries"] = static_cast<double>(bench.boxes());
     state.counters["pictures"] = static_cast<double>(bench.pictures());
-    state.counters["worst_ms"] = worst * 1000;
 }
-BENCHMARK(BM_CourtSelect10000CourtsLongestFrame)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
 
 // The baseline: the frame budget itself.
 using qvbench::BM_FrameBudget;
@@ -194,16 +181,34 @@ BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return qvbench::runWithRatios(
-        argc, argv,
-        {{"courtselect_longest_frame_vs_budget", "BM_EnterCourtSelectLongestFrame/manual_time",
-          "BM_FrameBudget/manual_time"},
-         {"courtselect_huge_courts_longest_frame_vs_budget",
-          "BM_EnterCourtSelectHugeCourtsLongestFrame/manual_time", "BM_FrameBudget/manual_time"},
-         {"career_longest_frame_vs_budget", "BM_EnterCareerLongestFrame/manual_time",
-          "BM_FrameBudget/manual_time"},
-         {"career_big_portraits_longest_frame_vs_budget",
-          "BM_EnterCareerBigPortraitsLongestFrame/manual_time", "BM_FrameBudget/manual_time"},
-         {"courtselect_10000_courts_longest_frame_vs_budget",
-          "BM_CourtSelect10000CourtsLongestFrame/iterations:2/manual_time", "BM_FrameBudget/manual_time"}});
+    // "--smoke" (the test suite's run, last on the line): each screen entered once.
+    const bool smoke = qvbench::takeSmokeFlag(argc, argv);
+    struct Line {
+        const char* name;
+        const char* bench;
+        void (*run)(benchmark::State&);
+        int entries;
+    };
+    const Line lines[] = {
+        {"courtselect_longest_frame_vs_budget", "BM_EnterCourtSelectLongestFrame",
+         BM_EnterCourtSelectLongestFrame, 5},
+        {"courtselect_huge_courts_longest_frame_vs_budget", "BM_EnterCourtSelectHugeCourtsLongestFrame",
+         BM_EnterCourtSelectHugeCourtsLongestFrame, 5},
+        {"career_longest_frame_vs_budget", "BM_EnterCareerLongestFrame", BM_EnterCareerLongestFrame, 5},
+        {"career_big_portraits_longest_frame_vs_budget", "BM_EnterCareerBigPortraitsLongestFrame",
+         BM_EnterCareerBigPortraitsLongestFrame, 5},
+        {"courtselect_10000_courts_longest_frame_vs_budget", "BM_CourtSelect10000CourtsLongestFrame",
+         BM_CourtSelect10000CourtsLongestFrame, 2}};
+    std::vector<qvbench::Ratio> ratios;
+    for (const Line& line : lines) {
+        const int entries = smoke ? 1 : line.entries;
+        benchmark::RegisterBenchmark(line.bench, line.run)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(entries);
+        ratios.push_back({line.name,
+                          std::string(line.bench) + "/iterations:" + std::to_string(entries) + "/manual_time",
+                          "BM_FrameBudget/manual_time", qvbench::Ratio::Take::LONGEST});
+    }
+    return qvbench::runWithRatios(argc, argv, ratios);
 }

@@ -242,6 +242,10 @@ BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond);
 
 void BM_MatchUpdate(benchmark::State& state) {
     MatchBench bench;
+    if (bench.birds() != kBirds || !bench.ballInPlay()) {
+        state.SkipWithError("the match never reached four birds and a ball in play");
+        return;
+    }
     bench.show(false);
     for (auto _ : state)
         bench.step();

@@ -116,7 +116,8 @@ double residentWhilePlaying(const std::string& path, double seconds, int settleS
     return static_cast<double>(most);
 }
 
-void reportLongStream(bool smoke) {
+// False when its line could not be worked out.
+bool reportLongStream(bool smoke) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("qv_mixer_bench_long_" + std::to_string(getpid()) + ".ogg");
     qvbench::writeLongTrack(file.string(), smoke);
@@ -130,10 +131,11 @@ void reportLongStream(bool smoke) {
     std::filesystem::remove(file);
     if (shipped <= 0.0 || longTrack <= 0.0) {
         std::printf("stream_22min_384khz_resident_vs_shipped_music: ratio n/a (no music beside the bench)\n");
-        return;
+        return false;
     }
     std::printf("stream_22min_384khz_resident_vs_shipped_music: ratio %.4f (%+.1f MB; goal: within 50 MB)\n",
                 longTrack / shipped, (longTrack - shipped) / (1024.0 * 1024.0));
+    return true;
 }
 
 } // namespace
@@ -148,16 +150,19 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::fflush(nullptr);
     // The baseline is the buffer's own length in real time: a ratio of 1 would just keep up.
+    bool worked = true;
     for (int channels : {8, 32, 64}) {
         const std::string name = "BM_MixBuffer/" + std::to_string(channels);
         auto found = reporter.timeByName.find(name);
         if (found == reporter.timeByName.end()) {
             std::printf("mix_%d_channels: ratio n/a (not run)\n", channels);
+            worked = false;
             continue;
         }
         std::printf("mix_%d_channels: ratio %.4f\n", channels, found->second * 1e-6 / kBufferSeconds);
     }
     std::printf("mix allocations: %ld in %ld buffers\n", totalMixerAllocations, totalBuffers);
-    reportLongStream(smoke);
-    return 0;
+    worked = reportLongStream(smoke) && worked;
+    // A line that could not be worked out fails the run.
+    return worked ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // A whole engine frame at 1920 x 1080 in a window drawn with OpenGL (Mesa under Xvfb; bench/run.sh
-// starts it so), once through one identity post-processing pass and once without it. Where no OpenGL
-// window can be had both runs are skipped and the ratio reads "n/a".
+// starts it so, and so does its smoke run where xvfb-run is installed), once through one identity
+// post-processing pass and once without it. Where no OpenGL window can be had both runs are skipped and the
+// line says so: "skipped (No OpenGL window: ...)", which the smoke run's CTest entry reports as skipped.
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "platform/files/AssetLibrary.h"
 #include "platform/window/Application.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/MesaDriver.h"
 
 namespace {
 
@@ -71,9 +73,10 @@ public:
 
 void runWindowFrames(benchmark::State& state, bool withPass) {
     if (std::getenv("DISPLAY") == nullptr) {
-        state.SkipWithError("No OpenGL window: no display (bench/run.sh runs this under xvfb-run)");
+        qvbench::skipRun(state, "No OpenGL window: no display (bench/run.sh runs this under xvfb-run)");
         return;
     }
+    qvtest::keepMesaSoftwareDriverLoaded();
     qvtest::EngineHarness::Options options;
     options.stageWidth = W;
     options.stageHeight = H;
@@ -88,12 +91,12 @@ void runWindowFrames(benchmark::State& state, bool withPass) {
     try {
         harness = qvtest::EngineHarness::bootEngine(feather::feStateClassOf<Scene>(), W, H, options);
     } catch (const std::exception& e) {
-        state.SkipWithError((std::string("No OpenGL window: ") + e.what()).c_str());
+        qvbench::skipRun(state, std::string("No OpenGL window: ") + e.what());
         return;
     }
     auto* app = &harness->app();
     if (!platform::OpenGLView::isSupported()) {
-        state.SkipWithError(("No OpenGL window: the renderer is \"" + app->rendererName() + "\"").c_str());
+        qvbench::skipRun(state, "No OpenGL window: the renderer is \"" + app->rendererName() + "\"");
     } else {
         if (withPass) feather::FeG::addPostProcess(std::make_shared<feather::PostProcess>("identity"));
         harness->step(5);

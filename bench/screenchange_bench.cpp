@@ -2,9 +2,10 @@
 // 1920 x 1080 on the software renderer, driven with keys from the title as a player goes, frames paced
 // at 60 a second. For each change, the longest single frame from the key that starts it (for the
 // winning goal, the frame the ball crosses the line; for the changes the game makes itself, the moment
-// each names) until the new screen has run half a second, as a share of the 16.7 ms a frame may take. Every
-// change is the first of its run: each repetition boots the game afresh, so nothing the change needs was read
-// by an earlier one.
+// each names) until the new screen has run half a second, as a share of the 16.7 ms a frame may take: the
+// longest of all the repetitions. Every change is the first of its run: each repetition boots the game
+// afresh, so nothing the change needs was read by an earlier one. A change that did not happen (a screen
+// that never came, a goal not scored) fails its line.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "game/match/Goal.h"
 #include "game/match/MemberAt.h"
 #include "game/match/PlayState.h"
+#include "game/match/Player.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/CampaignVsState.h"
 #include "game/screens/CreditsState.h"
@@ -102,10 +104,11 @@ public:
     }
 
     // The longest frame from now until T has run its steady frames.
-    template <class T> double measure(const std::function<void()>& start, int limit = 600) {
+    template <class T>
+    double measure(const std::function<void()>& start, const char* screen, int limit = 600) {
         _longest = 0;
         start();
-        if (!until<T>(limit)) return 1e9;
+        if (!until<T>(limit)) throw qvbench::Missed(std::string(screen) + " never showed");
         steps(kSteadyFrames);
         return _longest;
     }
@@ -127,18 +130,24 @@ public:
         until<game::LevelSelectState>(30);
         steps(60);
     }
-    // A loose ball in the pink goal: the yellow side's next point, scored by the frame's overlaps.
-    static void putBallInPinkGoal(game::PlayState& match) {
+    // The ball on the pink goal, or the bird that carries it: the yellow side's next point, scored by the
+    // frame's overlaps.
+    static void putOnPinkGoal(game::PlayState& match) {
         auto ball = game::memberAt(*match.balls, 0);
         std::shared_ptr<game::Goal> goal;
         for (int32_t i = 0; i < match.goals->length && !goal; ++i)
             if (auto g = game::memberAt(*match.goals, i); g && g->goalColour == game::Reg::goalPink) goal = g;
         if (!ball || !goal) return;
+        auto putOnGoal = [&goal](feather::FeObject& o) {
+            o.setPosition(goal->x + goal->width / 2 - o.width / 2, goal->y + goal->height / 2 - o.height / 2);
+            o.velocity->set(0, 0);
+        };
+        if (auto carrier = ball->owner.lock()) {
+            putOnGoal(*carrier);
+            return;
+        }
         if (!ball->alive) ball->revive();
-        ball->owner.reset();
-        ball->setPosition(goal->x + goal->width / 2 - ball->width / 2,
-                          goal->y + goal->height / 2 - ball->height / 2);
-        ball->velocity->set(0, 0);
+        putOnGoal(*ball);
     }
     // A match begun: the how-to-play page goes, the birds come in and the first ball is spun out; then
     // the yellow side one goal from winning, for a second, as its fourth goal leaves it.
@@ -146,10 +155,22 @@ public:
         tap(FeKey::SPACE);
         steps(240);
         auto match = std::dynamic_pointer_cast<game::PlayState>(FeG::get_state());
-        if (!match) return nullptr;
-        match->score1 = 4;
+        if (!match) throw qvbench::Missed("the match never began");
+        match->score1 = match->scoreToWin - 1;
         steps(60);
         return match;
+    }
+    // The winning goal put in, and the frame that scores it: a bird standing on the goal may take the ball
+    // first, and is then put on it with the ball, a frame later.
+    void scoreTheWinningGoal(game::PlayState& match) {
+        if (match.score1 != match.scoreToWin - 1)
+            throw qvbench::Missed("the yellow side was not at match point");
+        constexpr int kTries = 10;
+        for (int frame = 0; frame < kTries && match.score1 < match.scoreToWin; ++frame) {
+            putOnPinkGoal(match);
+            step();
+        }
+        if (match.score1 < match.scoreToWin) throw qvbench::Missed("the winning goal was not scored");
     }
     // Career: the first opponent's intro.
     void toCareerIntro() {
@@ -175,18 +196,8 @@ private:
     double _longest = 0;
 };
 
-void report(benchmark::State& state, const std::function<double()>& run) {
-    double worst = 0;
-    for (auto _ : state) {
-        const double longest = run();
-        worst = std::max(worst, longest);
-        state.SetIterationTime(longest);
-    }
-    state.counters["worst_ms"] = worst * 1000;
-}
-
 void BM_EditorEntry(benchmark::State& state) {
-    report(state, [] {
+    qvbench::timeLongest(state, [] {
         Walk walk;
         walk.toCourtSelect();
         // The pencil is the last entry: below the built-in courts, as there are no own ones.
@@ -201,20 +212,20 @@ void BM_EditorEntry(benchmark::State& state) {
             walk.steps(3);
         }
         walk.steps(20);
-        return walk.measure<game::EditorState>([&walk] { walk.tap(FeKey::ENTER); });
+        return walk.measure<game::EditorState>([&walk] { walk.tap(FeKey::ENTER); }, "the editor");
     });
 }
 
 void BM_CourtToMatch(benchmark::State& state) {
-    report(state, [] {
+    qvbench::timeLongest(state, [] {
         Walk walk;
         walk.toCourtSelect();
-        return walk.measure<game::PlayState>([&walk] { walk.tap(FeKey::ENTER); });
+        return walk.measure<game::PlayState>([&walk] { walk.tap(FeKey::ENTER); }, "the match");
     });
 }
 
 void BM_WinningGoal(benchmark::State& state) {
-    report(state, [] {
+    qvbench::timeLongest(state, [] {
         Walk walk;
         walk.toCourtSelect();
         walk.tap(FeKey::ENTER);
@@ -222,48 +233,48 @@ void BM_WinningGoal(benchmark::State& state) {
         walk.steps(30);
         // Its next ball comes out of the spawner's spin seconds later.
         auto match = walk.toMatchPoint();
-        if (!match) return 1e9;
-        return walk.measure<game::PlayState>([&walk, &match] {
-            Walk::putBallInPinkGoal(*match);
-            walk.step();
-            // The crowd rising, the trophy flying and the music.
-            walk.steps(60);
-        });
+        return walk.measure<game::PlayState>(
+            [&walk, &match] {
+                walk.scoreTheWinningGoal(*match);
+                // The crowd rising, the trophy flying and the music.
+                walk.steps(60);
+            },
+            "the match");
     });
 }
 
 void BM_CareerIntroToMatch(benchmark::State& state) {
-    report(state, [] {
+    qvbench::timeLongest(state, [] {
         Walk walk;
         walk.toCareerIntro();
-        return walk.measure<game::CampaignPlayState>([&walk] { walk.tap(FeKey::SPACE); });
+        return walk.measure<game::CampaignPlayState>([&walk] { walk.tap(FeKey::SPACE); }, "the career match");
     });
 }
 
 void BM_BackToTitle(benchmark::State& state) {
-    report(state, [] {
+    qvbench::timeLongest(state, [] {
         Walk walk;
         walk.toTitle();
         walk.tap(FeKey::ENTER);
         walk.until<game::TeamSelectState>(30);
         walk.steps(60);
-        return walk.measure<game::MainMenuState>([&walk] { walk.tap(FeKey::ESCAPE); });
+        return walk.measure<game::MainMenuState>([&walk] { walk.tap(FeKey::ESCAPE); }, "the title");
     });
 }
 
 // The splash's frames after its first (the game's first frame, which makes it), through its change to
 // the title.
 void BM_Splash(benchmark::State& state) {
-    report(state, [] {
+    qvbench::timeLongest(state, [] {
         Walk walk;
         walk.step();
-        return walk.measure<game::MainMenuState>([] {}, 400);
+        return walk.measure<game::MainMenuState>([] {}, "the title", 400);
     });
 }
 
 // The credits opened from the title, twice in a run: every visit, not only the first.
 void BM_TitleToCredits(benchmark::State& state) {
-    report(state, [] {
+    qvbench::timeLongest(state, [] {
         Walk walk;
         walk.toTitle();
         double longest = 0;
@@ -271,8 +282,9 @@ void BM_TitleToCredits(benchmark::State& state) {
             // CREDITS lies below VERSUS, which the title highlights as it opens.
             walk.tap(FeKey::DOWN);
             walk.steps(5);
-            longest =
-                std::max(longest, walk.measure<game::CreditsState>([&walk] { walk.tap(FeKey::ENTER); }));
+            if (!showing<game::MainMenuState>()) throw qvbench::Missed("the title was not showing");
+            longest = std::max(longest, walk.measure<game::CreditsState>([&walk] { walk.tap(FeKey::ENTER); },
+                                                                         "the credits"));
             walk.tap(FeKey::SPACE);
             walk.until<game::MainMenuState>(60);
             walk.steps(30);
@@ -289,46 +301,64 @@ class CareerStory {
 public:
     enum Change { WIN_TO_MONTAGE, MONTAGE_TO_OPPONENTS };
     static double next(Change change) {
-        static std::vector<std::array<double, 2>> walks;
+        static std::vector<std::array<Measured, 2>> walks;
         static std::array<std::size_t, 2> taken{0, 0};
         if (taken[change] >= walks.size()) walks.push_back(walkOnce());
-        return walks[taken[change]++][change];
+        const Measured& measured = walks[taken[change]++][change];
+        if (!measured.missed.empty()) throw qvbench::Missed(measured.missed);
+        return measured.seconds;
     }
 
 private:
-    static std::array<double, 2> walkOnce() {
-        Walk walk;
-        walk.toCareerIntro();
-        walk.tap(FeKey::SPACE);
-        walk.until<game::CampaignPlayState>(60);
-        walk.steps(30);
-        auto match = walk.toMatchPoint();
-        if (!match) return {1e9, 1e9};
-        Walk::putBallInPinkGoal(*match);
-        walk.steps(60);
-        match = nullptr;
-        const double toMontage = walk.measure<game::TrainingMontage>([] {}, 600);
-        auto montage = std::dynamic_pointer_cast<game::TrainingMontage>(FeG::get_state());
-        if (!montage) return {toMontage, 1e9};
-        // Each line skipped as soon as it is typed, until the last is up.
-        for (int frame = 0; frame < 3000 && !(montage->canSkip && montage->dialogue.empty()); ++frame) {
-            if (montage->canSkip)
-                walk.tap(FeKey::SPACE);
-            else
-                walk.step();
+    // The longest frame of a change, or why it did not happen.
+    struct Measured {
+        double seconds = 0;
+        std::string missed;
+    };
+    static std::array<Measured, 2> walkOnce() {
+        std::array<Measured, 2> measured;
+        Change change = WIN_TO_MONTAGE;
+        try {
+            Walk walk;
+            walk.toCareerIntro();
+            walk.tap(FeKey::SPACE);
+            walk.until<game::CampaignPlayState>(60);
+            walk.steps(30);
+            auto match = walk.toMatchPoint();
+            walk.scoreTheWinningGoal(*match);
+            walk.steps(59);
+            match = nullptr;
+            measured[WIN_TO_MONTAGE].seconds =
+                walk.measure<game::TrainingMontage>([] {}, "the story montage");
+            change = MONTAGE_TO_OPPONENTS;
+            auto montage = std::dynamic_pointer_cast<game::TrainingMontage>(FeG::get_state());
+            // Each line skipped as soon as it is typed, until the last is up.
+            for (int frame = 0; frame < 3000 && !(montage->canSkip && montage->dialogue.empty()); ++frame) {
+                if (montage->canSkip)
+                    walk.tap(FeKey::SPACE);
+                else
+                    walk.step();
+            }
+            if (!(montage->canSkip && montage->dialogue.empty()))
+                throw qvbench::Missed("the montage's last line never came");
+            walk.steps(10);
+            montage = nullptr;
+            measured[MONTAGE_TO_OPPONENTS].seconds = walk.measure<game::CampaignLevelSelectState>(
+                [&walk] { walk.tap(FeKey::SPACE); }, "the opponent selection");
+        } catch (const qvbench::Missed& missed) {
+            for (int later = change; later < 2; ++later)
+                measured[static_cast<std::size_t>(later)].missed = missed.what();
         }
-        walk.steps(10);
-        montage = nullptr;
-        return {toMontage, walk.measure<game::CampaignLevelSelectState>([&walk] { walk.tap(FeKey::SPACE); })};
+        return measured;
     }
 };
 
 void BM_CareerWinToMontage(benchmark::State& state) {
-    report(state, [] { return CareerStory::next(CareerStory::WIN_TO_MONTAGE); });
+    qvbench::timeLongest(state, [] { return CareerStory::next(CareerStory::WIN_TO_MONTAGE); });
 }
 
 void BM_MontageToOpponents(benchmark::State& state) {
-    report(state, [] { return CareerStory::next(CareerStory::MONTAGE_TO_OPPONENTS); });
+    qvbench::timeLongest(state, [] { return CareerStory::next(CareerStory::MONTAGE_TO_OPPONENTS); });
 }
 
 // The baseline: the frame budget itself.
@@ -366,7 +396,7 @@ int main(int argc, char** argv) {
             ->Iterations(runs);
         ratios.push_back({std::string("screen_change_") + change.name + "_longest_frame_vs_budget",
                           std::string(change.bench) + "/iterations:" + std::to_string(runs) + "/manual_time",
-                          budget});
+                          budget, qvbench::Ratio::Take::LONGEST});
     }
     return qvbench::runWithRatios(argc, argv, ratios);
 }

@@ -42,8 +42,9 @@ BENCHMARK(BM_FunctionVector)->Arg(1)->Arg(10)->Arg(100);
 } // namespace
 
 int main(int argc, char** argv) {
-    return qvbench::runWithRatios(argc, argv,
-                                  {{"signal_dispatch_1", "BM_SignalDispatch/1", "BM_FunctionVector/1"},
-                                   {"signal_dispatch_10", "BM_SignalDispatch/10", "BM_FunctionVector/10"},
-                                   {"signal_dispatch_100", "BM_SignalDispatch/100", "BM_FunctionVector/100"}});
+    return qvbench::runWithRatios(
+        argc, argv,
+        {{"signal_dispatch_1", "BM_SignalDispatch/1", "BM_FunctionVector/1"},
+         {"signal_dispatch_10", "BM_SignalDispatch/10", "BM_FunctionVector/10"},
+         {"signal_dispatch_100", "BM_SignalDispatch/100", "BM_FunctionVector/100"}});
 }

@@ -2,7 +2,7 @@
 // on the software renderer, its assets copied with the title menu's move sound ("hat1") put in the place
 // of one such file, and the title's menu moved thirty times, a move every ten frames paced at 60 a
 // second. For each file, the longest single frame from the first move to half a second after the last,
-// as a share of the 16.7 ms a frame may take. Every run boots the game afresh.
+// as a share of the 16.7 ms a frame may take: the longest of all the runs. Every run boots the game afresh.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +21,7 @@
 #include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
 #include "game/core/Reg.h"
+#include "game/screens/MainMenu.h"
 #include "game/screens/MainMenuState.h"
 #include "platform/files/FileSystem.h"
 #include "platform/sound/SoundDecoder.h"
@@ -79,19 +80,27 @@ public:
         for (int frame = 0; frame < 3600 && !std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state());
              ++frame)
             step();
-        if (!std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state())) return 1e9;
+        const auto title = std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state());
+        if (!title) throw qvbench::Missed("the title never showed");
         for (int frame = 0; frame < 20; ++frame)
             step();
         _longest = 0;
+        int moved = 0;
         for (int move = 0; move < kMoves; ++move) {
+            const int32_t before = title->menu ? title->menu->index : -1;
             _harness->key(true, move % 2 == 0 ? FeKey::RIGHT : FeKey::LEFT);
             step();
             _harness->key(false, move % 2 == 0 ? FeKey::RIGHT : FeKey::LEFT);
             for (int frame = 1; frame < kFramesAMove; ++frame)
                 step();
+            moved += title->menu && title->menu->index != before;
         }
+        if (moved != kMoves)
+            throw qvbench::Missed("the title's menu moved " + std::to_string(moved) + " of " +
+                                  std::to_string(kMoves) + " times");
         for (int frame = 0; frame < 30; ++frame)
             step();
+        if (FeG::get_state() != title) throw qvbench::Missed("the title went away as its menu moved");
         return _longest;
     }
 
@@ -128,14 +137,7 @@ const std::vector<Effect>& effects() {
 }
 
 void runEffect(benchmark::State& state, const Effect& effect) {
-    double worst = 0;
-    for (auto _ : state) {
-        TitleMoves moves(effect.put);
-        const double longest = moves.run();
-        worst = std::max(worst, longest);
-        state.SetIterationTime(longest);
-    }
-    state.counters["worst_ms"] = worst * 1000;
+    qvbench::timeLongest(state, [&effect] { return TitleMoves(effect.put).run(); });
 }
 
 using qvbench::BM_FrameBudget;
@@ -157,7 +159,7 @@ int main(int argc, char** argv) {
             ->Iterations(runs);
         ratios.push_back({std::string("title_moves_") + effect.name + "_effect_longest_frame_vs_budget",
                           std::string(effect.bench) + "/iterations:" + std::to_string(runs) + "/manual_time",
-                          "BM_FrameBudget/manual_time"});
+                          "BM_FrameBudget/manual_time", qvbench::Ratio::Take::LONGEST});
     }
     return qvbench::runWithRatios(argc, argv, ratios);
 }

@@ -4,7 +4,7 @@
 //   50 MB; their samples go back at once, the C library keeps their decoders' heap for later streams);
 // - opening an effect file of 60,000 Ogg pages that each begin a stream of another codec (what the asset
 //   library and a sound's streaming of a local file do), against the budget (the goal: at most 1);
-// - the longest stop of a web stream on the frame thread, each the middle of three, against the budget
+// - the longest stop of a web stream on the frame thread, of three stops of each kind, against the budget
 //   (the goal: at most 1): a server sending such pages without end, one whose comment packet never ends,
 //   one that says nothing, an ordinary stream, and one whose reader takes seconds to let its connection go
 //   (as libcurl does while a host name is still being looked up);
@@ -151,8 +151,7 @@ StopReport stops(bool smoke) {
                                      {"silent server", "/held.ogg", playMs}};
     ClockedMixer mixer;
     bool warm = false;
-    // A busy machine may take the frame thread away in the middle of any stop: each case is stopped three
-    // times and its middle time counts.
+    // Each case is stopped three times, and the longest of all the stops counts.
     auto stopOnce = [&](const Served& s, std::size_t* growth) {
         const std::size_t before = residentBytes();
         std::size_t most = before;
@@ -170,16 +169,15 @@ StopReport stops(bool smoke) {
         if (growth) *growth = most - before;
         return stop;
     };
-    auto middleOfThree = [](std::vector<double> times) {
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
+    auto longestOf = [](const std::vector<double>& times) {
+        return *std::max_element(times.begin(), times.end());
     };
     for (const Served& s : served) {
         std::size_t growth = 0;
         std::vector<double> times{stopOnce(s, &growth)};
         for (int again = 0; again < 2; ++again)
             times.push_back(stopOnce(s, nullptr));
-        const double stop = middleOfThree(times);
+        const double stop = longestOf(times);
         if (stop > report.longestStop) {
             report.longestStop = stop;
             report.longestName = s.name;
@@ -198,7 +196,7 @@ StopReport stops(bool smoke) {
     std::vector<double> times;
     for (int i = 0; i < 3; ++i)
         times.push_back(stopOnce(Served{"slow release", "/menu.ogg", playMs}, nullptr));
-    if (const double stop = middleOfThree(times); stop > report.longestStop) {
+    if (const double stop = longestOf(times); stop > report.longestStop) {
         report.longestStop = stop;
         report.longestName = "slow release";
     }
@@ -277,14 +275,18 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // The heap set up as the game sets it up, so what it keeps and gives back is the game's.
     platform::ProcessHeap::reserveForLargePictures();
+    // A line that could not be worked out fails the run.
+    bool worked = true;
 
     // First, while nothing else has grown the heap: what streams that ended leave behind.
     const auto [before, after] = residentAroundWebStreams(smoke);
-    if (before <= 0.0)
+    if (before <= 0.0) {
         std::printf("web_streams_64_ended_resident_vs_before: ratio n/a (no music beside the bench)\n");
-    else
+        worked = false;
+    } else {
         std::printf("web_streams_64_ended_resident_vs_before: ratio %.4f (%+.1f MB; goal: within 50 MB)\n",
                     after / before, megabytes(after - before));
+    }
 
     const double open = openOfBeginningPages();
     std::printf("ogg_60000_beginning_pages_open_vs_budget: ratio %.4f (%.1f ms)\n",
@@ -294,6 +296,7 @@ int main(int argc, char** argv) {
     if (report.longestName.empty()) {
         std::printf("stream_stop_longest_vs_budget: ratio n/a (no sounds beside the bench)\n");
         std::printf("stream_without_sound_resident_vs_ordinary: ratio n/a (no sounds beside the bench)\n");
+        worked = false;
     } else {
         std::printf("stream_stop_longest_vs_budget: ratio %.4f (%.2f ms, %s)\n",
                     report.longestStop / qvbench::kFrameBudget, report.longestStop * 1000.0,
@@ -313,13 +316,15 @@ int main(int argc, char** argv) {
     const double alone = residentWithLongPlays(longTrack, 0, ms);
     const double crowded = residentWithLongPlays(longTrack, smoke ? 10 : 100, ms);
     std::filesystem::remove(longTrack);
-    if (alone <= 0.0 || crowded <= 0.0)
+    if (alone <= 0.0 || crowded <= 0.0) {
         std::printf("streams_100_plays_22min_384khz_resident_vs_shipped_music: ratio n/a (no music beside "
                     "the bench)\n");
-    else
+        worked = false;
+    } else {
         std::printf("streams_100_plays_22min_384khz_resident_vs_shipped_music: ratio %.4f (%+.1f MB; goal: "
                     "within 50 MB)\n",
                     crowded / alone, megabytes(crowded - alone));
+    }
 
-    return 0;
+    return worked ? 0 : 1;
 }

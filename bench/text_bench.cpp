@@ -134,17 +134,21 @@ std::string shippedLine() {
 }
 
 // The whole game on the headless platform; the montage opens on a story of one line, and the longest
-// frame of the line's first two seconds, its first frame included, is the iteration's time. Each frame
-// is followed by a wait for the rest of its sixtieth of a second, as a display would make.
+// frame of the line's first two seconds, its first frame included, is the repetition's time; the line
+// compares the longest of all repetitions. Each frame is followed by a wait for the rest of its sixtieth
+// of a second, as a display would make.
 void montageRun(benchmark::State& state, const std::string& line) {
+    if (line.empty()) {
+        state.SkipWithError("no story line beside the bench");
+        return;
+    }
     qvtest::EngineHarness::Options options;
     options.title = "bench";
     options.flags = 0;
     auto harness = qvtest::EngineHarness::bootGame(options);
     auto step = [&] { return qvbench::pacedFrame(*harness); };
     step();
-    double worst = 0;
-    for (auto _ : state) {
+    qvbench::timeLongest(state, [&] {
         auto montage = std::make_shared<game::TrainingMontage>(
             0, nlohmann::ordered_json{{"trainingDialogue", nlohmann::ordered_json::array({line})}});
         feather::FeG::switchState(montage);
@@ -158,10 +162,9 @@ void montageRun(benchmark::State& state, const std::string& line) {
             longest = std::max(longest, took);
             ++typed;
         }
-        worst = std::max(worst, longest);
-        state.SetIterationTime(longest);
-    }
-    state.counters["worst_ms"] = worst * 1000;
+        if (typed < 2 * 60) throw qvbench::Missed("the montage did not type its line for two seconds");
+        return longest;
+    });
 }
 
 void BM_MontageShippedLineLongestFrame(benchmark::State& state) {
@@ -218,14 +221,17 @@ int main(int argc, char** argv) {
          {"text_layout_unbroken_10000_per_char_vs_100", "BM_LayoutUnbroken/10000", "BM_LayoutUnbroken/100"},
          {"text_typewriter_letter_10000_vs_100", "BM_TypewriterLetter/10000", "BM_TypewriterLetter/100"},
          {"montage_shipped_line_longest_frame_vs_budget",
-          "BM_MontageShippedLineLongestFrame/iterations:3/manual_time", "BM_FrameBudget/manual_time"},
+          "BM_MontageShippedLineLongestFrame/iterations:3/manual_time", "BM_FrameBudget/manual_time",
+          qvbench::Ratio::Take::LONGEST},
          {"montage_10000_breaks_longest_frame_vs_budget",
-          "BM_Montage10000BreaksLongestFrame/iterations:3/manual_time", "BM_FrameBudget/manual_time"},
+          "BM_Montage10000BreaksLongestFrame/iterations:3/manual_time", "BM_FrameBudget/manual_time",
+          qvbench::Ratio::Take::LONGEST},
          {"montage_16000_accents_longest_frame_vs_budget",
-          "BM_Montage16000AccentsLongestFrame/iterations:3/manual_time", "BM_FrameBudget/manual_time"},
+          "BM_Montage16000AccentsLongestFrame/iterations:3/manual_time", "BM_FrameBudget/manual_time",
+          qvbench::Ratio::Take::LONGEST},
          {"montage_longest_line_of_30_accents_longest_frame_vs_of_words",
           "BM_MontageLongestLineOf30AccentsLongestFrame/iterations:3/manual_time",
-          "BM_MontageLongestLineOfWordsLongestFrame/iterations:3/manual_time"}});
+          "BM_MontageLongestLineOfWordsLongestFrame/iterations:3/manual_time", qvbench::Ratio::Take::LONGEST}});
     platform::Font::reset();
     return result;
 }

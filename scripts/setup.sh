@@ -12,9 +12,12 @@ packages=(
 # The tests that draw in a real window run under Xvfb; Mesa's GLX vendor library and its software
 # drivers (llvmpipe) give that window an OpenGL renderer, which post-processing needs.
 if [ "${QV_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth libgl1 libglx-mesa0 libgl1-mesa-dri); fi
+# One query for them all (one each took two seconds of every test.sh); it fails when one is unknown.
+installed=" $({ dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null || true; } |
+  sed -n 's/:install ok installed$//p' | tr '\n' ' ') "
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -ne 0 ]; then

@@ -9,6 +9,9 @@ namespace {
 
 // Corners farther out than this (in pixels) are left to SDL, whose conversions to int would overflow.
 constexpr float kSmoothCopyReach = 1.0e6f;
+// The room a stretch takes at the least: a small picture whose stretch grows as it is drawn (a ray of a
+// star burst drawn longer, a bar filling) finds room for its largest from its first frame on.
+constexpr size_t kSmallWindow = 64 * 64;
 
 } // namespace
 
@@ -160,7 +163,9 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
                 _scratchHeight = _scratch ? h : 0;
                 if (!_scratch) return;
             }
-            _window.resize(static_cast<size_t>(shown.w) * shown.h);
+            const size_t shownPixels = static_cast<size_t>(shown.w) * shown.h;
+            if (_window.capacity() < shownPixels) _window.reserve(std::max(shownPixels, kSmallWindow));
+            _window.resize(shownPixels);
             const SDL_Rect part{shown.x - landed.x, shown.y - landed.y, shown.w, shown.h};
             _stretch.stretch(pixels.pixels, pixels.width, st.from, st.to.w, st.to.h, part, st.mirrorX,
                              st.mirrorY, _window.data(), shown.w);

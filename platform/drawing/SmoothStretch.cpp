@@ -12,6 +12,16 @@ constexpr int kStretchBlue = 0, kStretchGreen = 1, kStretchRed = 2, kStretchAlph
 constexpr int kStretchBlue = 3, kStretchGreen = 2, kStretchRed = 1, kStretchAlpha = 0;
 #endif
 
+// The room of each row kept, in pixels, at the least: a small picture whose stretch grows as it is drawn
+// (a ray of a star burst drawn longer, a bar filling) finds room for its largest from its first stretch on.
+constexpr size_t kSmallRow = 64;
+
+// `room` holding `size` elements, `least` at the least once it holds any.
+template <class T> void sizeWithRoom(std::vector<T>& room, size_t size, size_t least) {
+    if (room.capacity() < size) room.reserve(std::max(size, least));
+    room.resize(size);
+}
+
 } // namespace
 
 SmoothStretch::Sample SmoothStretch::sample(int sourceLength, int length, int at) {
@@ -36,7 +46,7 @@ const uint8_t* SmoothStretch::premultipliedRow(const uint32_t* pixels, int strid
     _nextSlot ^= 1;
     _slotRow[s] = row;
     std::vector<uint32_t>& slot = _slots[s];
-    slot.resize(static_cast<size_t>(right - left + 1));
+    sizeWithRoom(slot, static_cast<size_t>(right - left + 1), kSmallRow);
     const uint32_t* source = pixels + static_cast<size_t>(from.y + row) * stride + from.x + left;
     for (int x = 0; x <= right - left; ++x) {
         const uint32_t c = source[x];
@@ -57,7 +67,7 @@ void SmoothStretch::stretch(const uint32_t* pixels, int stride, const SDL_Rect& 
                             const SDL_Rect& window, bool mirrorX, bool mirrorY, uint32_t* into,
                             int intoStride) {
     if (window.w <= 0 || window.h <= 0 || from.w <= 0 || from.h <= 0 || toW <= 0 || toH <= 0) return;
-    _columns.resize(static_cast<size_t>(window.w));
+    sizeWithRoom(_columns, static_cast<size_t>(window.w), kSmallRow);
     int left = from.w, right = 0;
     for (int x = 0; x < window.w; ++x) {
         const int at = window.x + x;
@@ -68,7 +78,7 @@ void SmoothStretch::stretch(const uint32_t* pixels, int stride, const SDL_Rect& 
     // The rows kept premultiplied belong to this stretch only.
     _slotRow[0] = _slotRow[1] = -1;
     const int span = right - left + 1;
-    _vertical.resize(static_cast<size_t>(span) * 4);
+    sizeWithRoom(_vertical, static_cast<size_t>(span) * 4, kSmallRow * 4);
     Sample last{-1, -1, -1};
     for (int y = 0; y < window.h; ++y) {
         const int at = window.y + y;

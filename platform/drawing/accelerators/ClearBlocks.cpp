@@ -5,7 +5,14 @@ namespace platform {
 
 void ClearBlocks::beginFrame(uint64_t frame) {
     _frame = frame;
-    std::erase_if(_maps, [frame](const std::unique_ptr<Map>& map) { return map->lastUsed + 1 < frame; });
+    size_t kept = 0;
+    for (auto& map : _maps) {
+        if (map->lastUsed + 1 < frame)
+            _spare.push_back(std::move(map));
+        else
+            _maps[kept++] = std::move(map);
+    }
+    _maps.resize(kept);
 }
 
 const ClearBlocks::Map* ClearBlocks::find(uint64_t serial, uint64_t version, const uint32_t* pixels,
@@ -16,10 +23,17 @@ const ClearBlocks::Map* ClearBlocks::find(uint64_t serial, uint64_t version, con
     auto it = std::find_if(_maps.begin(), _maps.end(),
                            [serial](const std::unique_ptr<Map>& m) { return m->serial == serial; });
     if (it == _maps.end()) {
-        auto map = std::make_unique<Map>();
+        std::unique_ptr<Map> map;
+        if (_spare.empty()) {
+            map = std::make_unique<Map>();
+        } else {
+            map = std::move(_spare.back());
+            _spare.pop_back();
+        }
         map->serial = serial;
         map->version = version;
         map->firstSeen = map->lastUsed = _frame;
+        map->looked = false;
         _maps.push_back(std::move(map));
         return nullptr;
     }

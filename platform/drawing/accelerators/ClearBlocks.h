@@ -31,17 +31,23 @@ public:
         }
     };
 
+    // Maps forgotten keep their room for the pictures that come after them, so that a picture coming back
+    // (an aim line shown again) costs no allocation once as many have been drawn at once as ever.
     void beginFrame(uint64_t frame);
     // The map of the picture `serial` at `version` (ARGB8888 pixels, `width` to a row), when it is known;
     // none for a picture not (yet) looked over. Serial 0: a picture of no known identity. The map stays
     // where it is until the next frame begins.
     const Map* find(uint64_t serial, uint64_t version, const uint32_t* pixels, int width, int height);
-    void release() { _maps.clear(); }
+    void release() {
+        _maps.clear();
+        _spare.clear();
+    }
 
 private:
     static void lookOver(Map& map, const uint32_t* pixels, int width, int height);
 
     std::vector<std::unique_ptr<Map>> _maps;
+    std::vector<std::unique_ptr<Map>> _spare;
     uint64_t _frame = 0;
 };
 

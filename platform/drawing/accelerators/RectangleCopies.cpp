@@ -403,43 +403,79 @@ void RectangleCopies::stretch(const Source& source, Copy& copy) {
         auto found = _stretches.find(key);
         if (found != _stretches.end()) {
             found->second.usedInFrame = _frame;
-            copy.stretched = found->second.pixels.data();
+            copy.stretched = found->second.pixels.get();
             return;
         }
+        // The picture's stretches from before it changed are never asked for again: their room goes to the
+        // spare at once, for this one (an aim line redrawn every frame takes the room of its last frame's),
+        // unless a copy of this frame still reads one.
+        for (auto it = _stretches.begin(); it != _stretches.end();)
+            it = it->first.serial == source.serial && it->first.version != source.version &&
+                         it->second.usedInFrame != _frame
+                     ? putAway(it)
+                     : std::next(it);
     }
-    std::vector<uint32_t> made;
-    uint32_t* into = small ? scratch(pixels) : (made.resize(pixels), made.data());
+    Stretch* kept = small || source.serial == 0 ? nullptr : keepStretch(key, pixels);
+    uint32_t* into = nullptr;
+    if (small) {
+        into = scratch(pixels);
+    } else if (kept) {
+        into = kept->pixels.get();
+    } else {
+        // Stretches of unknown pictures, or beyond what is kept, live until the copies are made.
+        _passing.emplace_back(pixels);
+        into = _passing.back().data();
+    }
     // The renderer's stretch (SmoothCopies), whole: the source cut to the picture, into a picture of the
     // target's size.
     _smooth.stretch(source.pixels, source.width, copy.from, copy.toW, copy.toH,
                     SDL_Rect{0, 0, copy.toW, copy.toH}, false, false, into, copy.toW);
     ++_stretchesMade;
-    if (small) {
-        copy.stretched = into;
-        return;
+    copy.stretched = into;
+}
+
+RectangleCopies::Stretch* RectangleCopies::keepStretch(const StretchKey& key, size_t pixels) {
+    // The spare room that holds it with the least to spare.
+    size_t best = _spareStretches.size();
+    for (size_t i = 0; i < _spareStretches.size(); ++i) {
+        const size_t room = _spareStretches[i].mapped().room;
+        if (room >= pixels && (best == _spareStretches.size() || room < _spareStretches[best].mapped().room))
+            best = i;
     }
-    if (source.serial != 0 && _keptPixels + pixels > kKeptStretchPixels) {
-        // Room first from what this frame has not used.
-        for (auto it = _stretches.begin(); it != _stretches.end();) {
-            if (it->second.usedInFrame != _frame) {
-                _keptPixels -= it->second.pixels.size();
-                it = _stretches.erase(it);
-            } else {
-                ++it;
-            }
+    if (best < _spareStretches.size()) {
+        Stretches::node_type node = std::move(_spareStretches[best]);
+        _spareStretches[best] = std::move(_spareStretches.back());
+        _spareStretches.pop_back();
+        node.key() = key;
+        node.mapped().usedInFrame = _frame;
+        return &_stretches.insert(std::move(node)).position->second;
+    }
+    // New room: first from the spare, then from what this frame has not used.
+    while (_keptPixels + pixels > kKeptStretchPixels && !_spareStretches.empty()) {
+        _keptPixels -= _spareStretches.back().mapped().room;
+        _spareStretches.pop_back();
+    }
+    for (auto it = _stretches.begin(); it != _stretches.end() && _keptPixels + pixels > kKeptStretchPixels;) {
+        if (it->second.usedInFrame != _frame) {
+            _keptPixels -= it->second.room;
+            it = _stretches.erase(it);
+        } else {
+            ++it;
         }
     }
-    if (source.serial == 0 || _keptPixels + pixels > kKeptStretchPixels) {
-        _passing.push_back(std::move(made));
-        copy.stretched = _passing.back().data();
-        return;
-    }
+    if (_keptPixels + pixels > kKeptStretchPixels) return nullptr;
     Stretch& kept = _stretches[key];
-    kept.pixels = std::move(made);
+    kept.pixels = std::make_unique_for_overwrite<uint32_t[]>(pixels);
+    kept.room = pixels;
     kept.usedInFrame = _frame;
     _keptPixels += pixels;
-    copy.stretched = kept.pixels.data();
-    return;
+    return &kept;
+}
+
+RectangleCopies::Stretches::iterator RectangleCopies::putAway(Stretches::iterator it) {
+    auto next = std::next(it);
+    _spareStretches.push_back(_stretches.extract(it));
+    return next;
 }
 
 uint32_t* RectangleCopies::scratch(size_t pixels) {
@@ -470,14 +506,8 @@ void RectangleCopies::beginFrame(AcceleratorHost&, uint64_t frame) {
     _partsCopiedStraight = 0;
     _clearBlocks.beginFrame(frame);
     _frame = frame;
-    for (auto it = _stretches.begin(); it != _stretches.end();) {
-        if (it->second.usedInFrame + 1 < frame) {
-            _keptPixels -= it->second.pixels.size();
-            it = _stretches.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto it = _stretches.begin(); it != _stretches.end();)
+        it = it->second.usedInFrame + 1 < frame ? putAway(it) : std::next(it);
 }
 
 void RectangleCopies::release() {
@@ -488,6 +518,7 @@ void RectangleCopies::release() {
     _clearBlocks.release();
     _smooth.release();
     _stretches.clear();
+    _spareStretches.clear();
     _scratch.clear();
     _scratchChunk = _scratchUsed = 0;
     _keptPixels = 0;

@@ -4,13 +4,15 @@
 // the clear blocks of large pictures by serves editor_overlay_frame_vs_budget (match_bench) and the software
 // windows of bench/match_window.sh, whose court outline and guide lines are pictures of the whole screen;
 // its smooth stretches serve screen_change_splash_after_first_frame_longest_frame_vs_budget
-// (screenchange_bench) and montage_*_longest_frame_vs_budget (text_bench).
+// (screenchange_bench) and montage_*_longest_frame_vs_budget (text_bench), and the room it keeps for them
+// and for clear blocks serves match_allocations_per_frame (match_bench).
 #include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/SmoothStretch.h"
 #include "platform/drawing/accelerators/Accelerator.h"
 #include "platform/drawing/accelerators/ClearBlocks.h"
 #include <SDL.h>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -206,11 +208,23 @@ private:
         size_t operator()(const StretchKey& k) const;
     };
     struct Stretch {
-        std::vector<uint32_t> pixels;
+        std::unique_ptr<uint32_t[]> pixels;
+        size_t room = 0; // pixels `pixels` holds; the stretch may use fewer
         uint64_t usedInFrame = 0;
     };
-    std::unordered_map<StretchKey, Stretch, StretchHash> _stretches;
+    using Stretches = std::unordered_map<StretchKey, Stretch, StretchHash>;
+    Stretches _stretches;
+    // Stretches that went, kept with their room for the next ones: a picture drawn now and then a pixel
+    // short (a bird between two pixels), or one redrawn every frame (an aim line), needs a new stretch
+    // each time, which must not cost an allocation once as many have been kept at once as ever.
+    std::vector<Stretches::node_type> _spareStretches;
+    // The room of the stretches kept and spare, in pixels, at most kKeptStretchPixels.
     size_t _keptPixels = 0;
+    // A kept stretch for `key`, of `pixels` pixels at least: spare room when some holds it, else new room
+    // within kKeptStretchPixels. None when the room is not there.
+    Stretch* keepStretch(const StretchKey& key, size_t pixels);
+    // The stretch goes, its room kept for later ones.
+    Stretches::iterator putAway(Stretches::iterator it);
     // Stretches of unknown pictures, or beyond what is kept, for the copies held until flush().
     std::vector<std::vector<uint32_t>> _passing;
     // Small stretches are made afresh at every copy, into room reused from flush to flush: a sprite whose

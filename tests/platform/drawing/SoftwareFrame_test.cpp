@@ -5,6 +5,7 @@
 #include "platform/drawing/ColorTransform.h"
 #include "platform/drawing/Renderer.h"
 #include "platform/drawing/Tilesheet.h"
+#include "tests/support/AllocationCounter.h"
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -466,6 +468,131 @@ TEST_P(SoftwareFrameTargets, ASmallTiledBackdropDrawnStretchedGivesSdlsBytes) {
     EXPECT_GT(fast.smoothStretchesMade(), 8u);
     EXPECT_EQ(plain.smoothStretchesMade(), 0u);
     EXPECT_EQ(fast.smoothStretchesKept(), 0u);
+}
+
+// A match's steady frames on the software target, where pictures come and go: a charging bird's aim line,
+// its canvas redrawn every frame it shows and drawn a pixel narrower than itself (its corners a float's
+// step short), so that each frame stretches it smoothly afresh; a bird drawn a pixel short now and then; a
+// large, mostly clear picture drawn as it is in some frames only, its clear blocks looked over and then
+// forgotten. Once each has come and gone, the frames build nothing on the heap, and still give SDL's
+// bytes.
+TEST_P(SoftwareFrameTargets, PicturesComingAndGoingBuildNothingOnceEachHasComeAndGone) {
+    Renderer fast(sdl[0], true), plain(sdl[1], true);
+    fast.setSoftwareTarget(surface[0]);
+    std::mt19937 rng(61);
+    const auto aimLine = std::make_shared<Tilesheet>(std::make_shared<BitmapData>(96, 96, true, 0));
+    const auto bird = std::make_shared<Tilesheet>(softwareFramePicture(75, 180, rng));
+    const auto outline = std::make_shared<Tilesheet>(std::make_shared<BitmapData>(520, 520, true, 0));
+    for (int x = 0; x < 520; x += 40)
+        outline->get_bitmap()->setPixel32(x, x, 0xFF808080u);
+    const int flags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2;
+    auto layer = [&](const std::shared_ptr<Tilesheet>& sheet, double x, double y, double a, double d,
+                     bool smooth) {
+        const auto& picture = *sheet->get_bitmap();
+        auto sprite = std::make_shared<Sprite>();
+        sprite->graphics->drawTiles(
+            sheet, {x, y, 0, 0, double(picture.width), double(picture.height), a, 0, 0, d}, smooth, flags);
+        return sprite;
+    };
+    auto canvas = std::make_shared<Sprite>();
+    const auto outlineLayer = layer(outline, -100, -200, 1, 1, false);
+    const auto birdLayer = layer(bird, 20.5, -40, 74.0 / 75.0, 1, true);
+    const auto aimLayer = layer(aimLine, -10.25, -12, 95.0 / 96.0, 1, true);
+    for (const auto& child : {outlineLayer, birdLayer, aimLayer})
+        canvas->addChild(child);
+    constexpr int kCycle = 5;
+    auto frame = [&](int n, long* allocations) {
+        const int at = n % kCycle;
+        outlineLayer->visible = at >= 1 && at <= 3;
+        birdLayer->visible = at == 0;
+        aimLayer->visible = at < 3;
+        if (aimLayer->visible)
+            aimLine->get_bitmap()->setPixel32(n % 96, 40, 0xFF00FF00u + static_cast<uint32_t>(n));
+        for (int i = 0; i < 2; ++i) {
+            Renderer& r = i == 0 ? fast : plain;
+            std::optional<qvtest::AllocationCounter> counter;
+            if (i == 0 && allocations) counter.emplace();
+            r.beginFrame(0x203040);
+            r.renderTree(*canvas, Matrix(), ColorTransform());
+            r.endFrame();
+            SDL_RenderFlush(sdl[i]);
+            if (counter) *allocations += counter->count();
+        }
+        EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << n;
+    };
+    // Each comes and goes twice: the most of them at once have been drawn.
+    int n = 0;
+    for (; n < 2 * kCycle; ++n)
+        frame(n, nullptr);
+    const uint64_t stretchesBefore = fast.smoothStretchesMade();
+    long allocations = 0;
+    for (; n < 6 * kCycle; ++n)
+        frame(n, &allocations);
+    EXPECT_EQ(allocations, 0);
+    // The aim line was stretched in each of its frames, and the bird each time it came back.
+    EXPECT_EQ(fast.smoothStretchesMade() - stretchesBefore, 4u * (3 + 1));
+}
+
+// An aim line's canvas, redrawn every frame and drawn smoothly a pixel short of its size: each frame's
+// stretch takes the room of the last frame's, which its changed picture never asks for again, so one
+// stretch is kept however long it shows, and each frame still gives SDL's bytes.
+TEST_P(SoftwareFrameTargets, APictureRedrawnEveryFrameKeepsOneStretch) {
+    Renderer fast(sdl[0], true), plain(sdl[1], true);
+    fast.setSoftwareTarget(surface[0]);
+    const auto aimLine = std::make_shared<Tilesheet>(std::make_shared<BitmapData>(96, 96, true, 0));
+    auto canvas = std::make_shared<Sprite>();
+    canvas->graphics->drawTiles(aimLine, {-10.25, -12, 0, 0, 96, 96, 95.0 / 96.0, 0, 0, 1}, true,
+                                Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2);
+    const uint64_t stretchesBefore = fast.smoothStretchesMade();
+    for (int n = 0; n < 6; ++n) {
+        aimLine->get_bitmap()->setPixel32(10 + n, 40, 0xFF00FF00u);
+        drawBoth(fast, plain, *canvas);
+        EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << n;
+        EXPECT_EQ(fast.smoothStretchesKept(), 1u) << "in frame " << n;
+    }
+    EXPECT_EQ(fast.smoothStretchesMade() - stretchesBefore, 6u);
+}
+
+// A star burst's rays on the software target, over a court: small pictures drawn smoothly at a height of
+// their own, one among turned ones in the same call and one alone, first short (a burst seen only as it
+// fades) and then, in a later burst, at nearly their whole length. Drawn longer than ever, they build
+// nothing on the heap, and still give SDL's bytes.
+TEST_P(SoftwareFrameTargets, SmallPicturesStretchedLongerThanEverBuildNothing) {
+    Renderer fast(sdl[0], true), plain(sdl[1], true);
+    fast.setSoftwareTarget(surface[0]);
+    std::mt19937 rng(62);
+    const auto ray = std::make_shared<Tilesheet>(softwareFramePicture(10, 30, rng));
+    const int flags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2;
+    const double cosine = std::cos(0.5), sine = std::sin(0.5);
+    auto burst = std::make_shared<Sprite>(), lone = std::make_shared<Sprite>();
+    burst->graphics->drawTiles(
+        ray, {40, 4, 0, 0, 10, 30, cosine, sine, -sine, cosine, 12.25, 20, 0, 0, 10, 30, 1, 0, 0, 1}, true,
+        flags);
+    lone->graphics->drawTiles(ray, {70.5, 10, 0, 0, 10, 30, 1, 0, 0, 1}, true, flags);
+    auto canvas = std::make_shared<Sprite>();
+    canvas->addChild(std::make_shared<Bitmap>(softwareFramePicture(kFrameW, kFrameH, rng)));
+    canvas->addChild(burst);
+    canvas->addChild(lone);
+    auto frame = [&](double length, long* allocations) {
+        burst->scaleY = lone->scaleY = length;
+        for (int i = 0; i < 2; ++i) {
+            Renderer& r = i == 0 ? fast : plain;
+            std::optional<qvtest::AllocationCounter> counter;
+            if (i == 0 && allocations) counter.emplace();
+            r.beginFrame(0x203040);
+            r.renderTree(*canvas, Matrix(), ColorTransform());
+            r.endFrame();
+            SDL_RenderFlush(sdl[i]);
+            if (counter) *allocations += counter->count();
+        }
+        EXPECT_EQ(rowsDiffering(), 0) << "rows differ at length " << length;
+    };
+    for (int n = 0; n < 12; ++n)
+        frame(0.3 - 0.01 * n, nullptr);
+    long allocations = 0;
+    for (double length : {0.93, 0.9, 0.8, 0.5})
+        frame(length, &allocations);
+    EXPECT_EQ(allocations, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, SoftwareFrameTargets,

@@ -1,4 +1,5 @@
 #include "platform/drawing/accelerators/ClearBlocks.h"
+#include "tests/support/AllocationCounter.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -61,6 +62,42 @@ TEST(ClearBlocks, AChangedPictureIsLookedOverAgainAndAnUnusedOneForgotten) {
     blocks.beginFrame(4);
     blocks.beginFrame(5);
     EXPECT_EQ(blocks.find(7, 2, pixels.data(), kW, kH), nullptr);
+}
+
+// Pictures that come and go (an aim line shown while a bird charges, a picture redrawn as another) take
+// the room of maps forgotten before them: once as many have been drawn at once as ever, none builds
+// anything, and each is still looked over afresh.
+TEST(ClearBlocks, PicturesComingAndGoingTakeTheRoomOfForgottenMapsAndBuildNothing) {
+    auto pixels = sparsePixels();
+    ClearBlocks blocks;
+    uint64_t frame = 0;
+    // Two pictures at once for two frames each, then a frame with neither, which forgets both.
+    auto comeAndGo = [&](uint64_t firstSerial) {
+        for (int shown = 0; shown < 2; ++shown) {
+            blocks.beginFrame(++frame);
+            for (uint64_t serial = firstSerial; serial < firstSerial + 2; ++serial)
+                blocks.find(serial, 1, pixels.data(), kW, kH);
+        }
+        blocks.beginFrame(++frame);
+        blocks.beginFrame(++frame);
+    };
+    comeAndGo(10);
+    pixels[0] = 0xFF000000u;
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        comeAndGo(20);
+        comeAndGo(30);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    blocks.beginFrame(++frame);
+    EXPECT_EQ(blocks.find(40, 1, pixels.data(), kW, kH), nullptr);
+    blocks.beginFrame(++frame);
+    const ClearBlocks::Map* map = blocks.find(40, 1, pixels.data(), kW, kH);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->any(0, 0)) << "looked over afresh, not read from the map whose room it took";
+    EXPECT_FALSE(map->any(1, 0));
 }
 
 TEST(ClearBlocks, SmallPicturesAndPicturesOfNoKnownIdentityAreNeverLookedOver) {
