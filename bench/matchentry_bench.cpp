@@ -13,7 +13,7 @@
 //   screen walked through with keys, from the key that chooses the first court through the match's
 //   opening, its card sent away a second in, its bird's entry and its first ball, three seconds in all, in
 //   a window under a display (as bench/run.sh gives it) drawn by SDL's software renderer. Without a
-//   display it reads n/a.
+//   display it reads "skipped".
 //
 // Beside each line's frames, the frame thread's own processor time in its busiest frame of each run: on a
 // machine busy with other work a frame can wait for the processor far longer than it works, and the two
@@ -288,29 +288,33 @@ std::optional<std::pair<double, double>> child(const std::vector<std::string>& a
     return std::make_pair(longest, busiest);
 }
 
-// The longest frame of `runs` fresh processes, each run's printed as it comes; false when none ran.
+// The longest frame of `runs` fresh processes, each run's printed as it comes; false when a run could not
+// make its walk, for the longest of the others would not be the line's.
 bool line(const std::string& name, const std::vector<std::string>& args, const std::vector<std::string>& env,
           int runs) {
     std::vector<std::optional<std::pair<double, double>>> measured;
     for (int i = 0; i < runs; ++i)
         measured.push_back(child(args, env));
-    std::optional<double> longest;
+    double longest = 0;
+    int failed = 0;
     std::printf("%s: longest frames", name.c_str());
     for (const auto& m : measured) {
-        if (m) longest = std::max(longest.value_or(0), m->first);
+        if (m) longest = std::max(longest, m->first);
+        failed += m ? 0 : 1;
         std::printf(m ? " %.1f" : " failed", m ? m->first : 0);
     }
     std::printf(" ms; the frame thread's own time in its busiest frame");
     for (const auto& m : measured)
         std::printf(m ? " %.1f" : " -", m ? m->second : 0);
     std::printf(" ms\n");
-    if (longest)
+    if (failed == 0)
         std::printf("%s_longest_frame_vs_budget: ratio %.3f\n", name.c_str(),
-                    *longest / (qvbench::kFrameBudget * 1000));
+                    longest / (qvbench::kFrameBudget * 1000));
     else
-        std::printf("%s_longest_frame_vs_budget: ratio n/a (not run)\n", name.c_str());
+        std::printf("%s_longest_frame_vs_budget: ratio n/a (%d of %d runs could not make the walk)\n",
+                    name.c_str(), failed, runs);
     std::fflush(stdout);
-    return longest.has_value();
+    return failed == 0;
 }
 
 } // namespace
@@ -328,7 +332,7 @@ int main(int argc, char** argv) {
     for (int birds : {8, 16}) {
         const std::string name = "career_entry_" + std::to_string(birds) + "_birds";
         if (smoke && birds > 8)
-            std::printf("%s_longest_frame_vs_budget: ratio n/a (not in the smoke run)\n", name.c_str());
+            std::printf("%s_longest_frame_vs_budget: not run (left out of the smoke run)\n", name.c_str());
         else
             ran = line(name, {self, "--child", "career", std::to_string(birds)}, headless, runs) && ran;
     }
@@ -337,6 +341,6 @@ int main(int argc, char** argv) {
                    {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"}, runs) &&
               ran;
     else
-        std::printf("first_versus_match_window_software_longest_frame_vs_budget: ratio n/a (no display)\n");
+        std::printf("first_versus_match_window_software_longest_frame_vs_budget: skipped (no display)\n");
     return ran ? 0 : 1;
 }
