@@ -37,6 +37,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/support/BenchRatio.h"
+#include "bench/support/ChildProcess.h"
 #include "bench/support/FrameBudget.h"
 #include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
@@ -240,49 +241,12 @@ int runChild(int argc, char** argv) {
 // Runs this program with `args` and `env` added; the longest frame and the busiest it reports, in ms.
 std::optional<std::pair<double, double>> child(const std::vector<std::string>& args,
                                                const std::vector<std::string>& env) {
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry(*e);
-        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& x) {
-            return entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
-        });
-        if (!replaced) envStrings.push_back(entry);
-    }
-    envStrings.insert(envStrings.end(), env.begin(), env.end());
-    std::vector<char*> envp;
-    for (auto& s : envStrings)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argStrings = args;
-    std::vector<char*> argvp;
-    for (auto& s : argStrings)
-        argvp.push_back(s.data());
-    argvp.push_back(nullptr);
-    int out[2];
-    if (::pipe(out) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argvp[0], &actions, nullptr, argvp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) {
-        ::close(out[0]);
-        return std::nullopt;
-    }
-    std::string output;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const auto run = qvbench::runChild(args, env);
+    if (!run) return std::nullopt;
+    const std::string& output = run->output;
     double longest = 0, busiest = 0;
     const auto at = output.rfind("longest frame ");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos ||
+    if (!run->succeeded() || at == std::string::npos ||
         std::sscanf(output.c_str() + at, "longest frame %lf ms, busiest %lf ms", &longest, &busiest) != 2)
         return std::nullopt;
     return std::make_pair(longest, busiest);

@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/support/ChildProcess.h"
 #include "bench/support/ComputerMatch.h"
 #include "engine/core/base/FeG.h"
 #include "engine/core/loop/FeState.h"
@@ -129,48 +130,10 @@ int runChild(int argc, char** argv) {
 // present it reports, or none when it reported none.
 std::optional<double> timeOneStart(const std::vector<std::string>& args,
                                    const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry(*e);
-        const bool replaced = std::any_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& x) {
-            return entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
-        });
-        if (!replaced) envStrings.push_back(entry);
-    }
-    envStrings.insert(envStrings.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (auto& s : envStrings)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argStrings = args;
-    std::vector<char*> argvp;
-    for (auto& s : argStrings)
-        argvp.push_back(s.data());
-    argvp.push_back(nullptr);
-
-    int out[2];
-    if (::pipe(out) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    pid_t pid = 0;
-    const std::int64_t startedAt = nowNs();
-    const int spawned = posix_spawn(&pid, argvp[0], &actions, nullptr, argvp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) {
-        ::close(out[0]);
-        return std::nullopt;
-    }
-    std::string output;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    std::int64_t startedAt = 0;
+    const auto run = qvbench::runChild(args, extraEnv, [&] { startedAt = nowNs(); });
+    if (!run) return std::nullopt;
+    const std::string& output = run->output;
     const std::string marker = "first frame presented at ";
     const auto at = output.find(marker);
     if (at == std::string::npos) {
