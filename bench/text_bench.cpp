@@ -231,7 +231,8 @@ int main(int argc, char** argv) {
           qvbench::Ratio::Take::LONGEST},
          {"montage_longest_line_of_30_accents_longest_frame_vs_of_words",
           "BM_MontageLongestLineOf30AccentsLongestFrame/iterations:3/manual_time",
-          "BM_MontageLongestLineOfWordsLongestFrame/iterations:3/manual_time", qvbench::Ratio::Take::LONGEST}});
+          "BM_MontageLongestLineOfWordsLongestFrame/iterations:3/manual_time", qvbench::Ratio::Take::LONGEST,
+          qvbench::Ratio::Take::LONGEST}});
     platform::Font::reset();
     return result;
 }

@@ -10,8 +10,12 @@ packages=(
   fonts-league-spartan fonts-dejavu-core
 )
 # The tests that draw in a real window run under Xvfb; Mesa's GLX vendor library and its software
-# drivers (llvmpipe) give that window an OpenGL renderer, which post-processing needs.
-if [ "${QV_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth libgl1 libglx-mesa0 libgl1-mesa-dri); fi
+# drivers (llvmpipe) give that window an OpenGL renderer, which post-processing needs. xdotool types
+# keys and moves the pointer in those windows, and ImageMagick's import takes the debugger overlay's
+# screenshot: their CTest entries fail without them.
+if [ "${QV_WITH_XVFB:-0}" = 1 ]; then
+  packages+=(xvfb xauth libgl1 libglx-mesa0 libgl1-mesa-dri xdotool imagemagick)
+fi
 # One query for them all (one each took two seconds of every test.sh); it fails when one is unknown.
 installed=" $({ dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null || true; } |
   sed -n 's/:install ok installed$//p' | tr '\n' ' ') "

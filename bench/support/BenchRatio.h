@@ -27,6 +27,9 @@ struct Ratio {
     // the longest of all its repetitions (a run timed by timeLongest), for a line named "longest".
     enum class Take { MEAN, LONGEST };
     Take take = Take::MEAN;
+    // What of the baseline's run it is compared with: a longest frame is held against the baseline's
+    // longest (a run timed by timeLongest too), never against its mean.
+    Take baselineTake = Take::MEAN;
 };
 
 // Thrown by a repetition whose scene did not happen (a goal not scored, a screen that never came): its
@@ -138,7 +141,10 @@ inline int printRatios(const RecordingReporter& reporter, const std::vector<Rati
             why = r.baseline + ": " + baseline->second.error;
         else if (r.take == Ratio::Take::LONGEST && engine->second.longest < 0)
             why = r.engine + " measured no longest frame";
-        else if (baseline->second.seconds <= 0)
+        else if (r.baselineTake == Ratio::Take::LONGEST && baseline->second.longest < 0)
+            why = r.baseline + " measured no longest frame";
+        else if ((r.baselineTake == Ratio::Take::LONGEST ? baseline->second.longest
+                                                         : baseline->second.seconds) <= 0)
             why = r.baseline + " took no time";
         if (!why.empty()) {
             std::printf("%s: ratio n/a (%s)\n", r.name.c_str(), why.c_str());
@@ -147,7 +153,9 @@ inline int printRatios(const RecordingReporter& reporter, const std::vector<Rati
         }
         const double measured =
             r.take == Ratio::Take::LONGEST ? engine->second.longest : engine->second.seconds;
-        std::printf("%s: ratio %.3f\n", r.name.c_str(), measured / baseline->second.seconds);
+        const double against =
+            r.baselineTake == Ratio::Take::LONGEST ? baseline->second.longest : baseline->second.seconds;
+        std::printf("%s: ratio %.3f\n", r.name.c_str(), measured / against);
     }
     return unworked;
 }
