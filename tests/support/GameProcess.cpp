@@ -13,12 +13,16 @@ extern char** environ;
 
 namespace qvtest {
 
-GameProcess::GameProcess(const TempDir& dir, const std::vector<std::string>& environment)
+GameProcess::GameProcess(const TempDir& dir, const std::vector<std::string>& environment,
+                         int closedDescriptor)
     : _log((dir / "game.log").string()) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, _log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const int logged = closedDescriptor == 1 ? 2 : 1;
+    posix_spawn_file_actions_addopen(&actions, logged, _log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (closedDescriptor != 1 && closedDescriptor != 2) posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (closedDescriptor >= 0 && closedDescriptor <= 2)
+        posix_spawn_file_actions_addclose(&actions, closedDescriptor);
     std::vector<std::string> variables;
     bool asanOptions = false;
     const auto overridden = [&environment](const std::string& variable) {
