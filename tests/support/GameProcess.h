@@ -30,6 +30,8 @@ public:
     // The exit code (128 and the signal's number for a signal), or -1 when the game is still running
     // after `seconds` (it is then ended). `meanwhile` runs every two seconds of the wait.
     int waitForExit(int seconds, const std::function<void()>& meanwhile = nullptr);
+    // Sends the running game the signal `number`.
+    void signal(int number) const;
     // What the game has written so far.
     std::string output() const;
 
