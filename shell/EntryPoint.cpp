@@ -1,9 +1,12 @@
 #include "engine/core/base/FeG.h"
 #include "platform/process/ProcessExit.h"
+#include "platform/process/StandardStreams.h"
 #include "platform/window/Application.h"
 #include "shell/ApplicationMain.h"
 
 int main(int argc, char** argv) {
+    // Before anything opens a file or a connection, which would otherwise take a closed stream's number.
+    platform::StandardStreams::keepOpen();
     for (int i = 1; i < argc; ++i)
         game::ApplicationMain::arguments.emplace_back(argv[i]);
     const int code = game::ApplicationMain::runGuarded([] {

@@ -15,6 +15,7 @@
 #include "platform/sound/AudioMixer.h"
 #include "platform/window/DisplayLoss.h"
 #include "platform/window/FocusEvent.h"
+#include "platform/window/HangUpSignal.h"
 #include "platform/window/WindowFlags.h"
 #include "platform/window/WindowPlacement.h"
 
@@ -109,6 +110,8 @@ void Application::open() {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0)
             throw std::runtime_error(std::string("Cannot start video: ") + SDL_GetError());
         _native->sdlStarted = true;
+        // Beside SDL's own handlers of SIGINT and SIGTERM, which it has just set.
+        HangUpSignal::watch();
         // With no display SDL falls back to drivers that draw into memory: the game would run with
         // nothing on the screen. That is a window that failed to open.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -206,7 +209,10 @@ void Application::close() {
     _native->window = nullptr;
     if (_native->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER);
     _native->sdlStarted = false;
-    if (_backend == Backend::Window) DisplayLoss::unwatch();
+    if (_backend == Backend::Window) {
+        DisplayLoss::unwatch();
+        HangUpSignal::unwatch();
+    }
     _closeRequested = true;
 }
 
@@ -413,6 +419,8 @@ double Application::windowToStageY(double y) const {
 }
 
 void Application::pumpWindowEvents() {
+    // A hang-up closes as SDL's quit event does, the end of the program writing what it must.
+    if (HangUpSignal::received()) _closeRequested = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {

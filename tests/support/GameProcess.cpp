@@ -13,12 +13,16 @@ extern char** environ;
 
 namespace qvtest {
 
-GameProcess::GameProcess(const TempDir& dir, const std::vector<std::string>& environment)
+GameProcess::GameProcess(const TempDir& dir, const std::vector<std::string>& environment,
+                         int closedDescriptor)
     : _log((dir / "game.log").string()) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, _log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const int logged = closedDescriptor == 1 ? 2 : 1;
+    posix_spawn_file_actions_addopen(&actions, logged, _log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (closedDescriptor != 1 && closedDescriptor != 2) posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (closedDescriptor >= 0 && closedDescriptor <= 2)
+        posix_spawn_file_actions_addclose(&actions, closedDescriptor);
     std::vector<std::string> variables;
     bool asanOptions = false;
     const auto overridden = [&environment](const std::string& variable) {
@@ -44,7 +48,18 @@ GameProcess::GameProcess(const TempDir& dir, const std::vector<std::string>& env
     envp.push_back(nullptr);
     char program[] = "./quillvantage";
     char* argv[] = {program, nullptr};
-    if (posix_spawn(&_pid, program, &actions, nullptr, argv, envp.data()) != 0) _pid = -1;
+    // The signals that ask a program to end reach the game with their default action, as from a shell,
+    // even where this program was started ignoring one (under nohup).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int number : {SIGHUP, SIGINT, SIGTERM})
+        sigaddset(&defaults, number);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    if (posix_spawn(&_pid, program, &actions, &attributes, argv, envp.data()) != 0) _pid = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
 }
 
@@ -71,6 +86,10 @@ int GameProcess::waitForExit(int seconds, const std::function<void()>& meanwhile
     _pid = -1;
     _ended = true;
     return -1;
+}
+
+void GameProcess::signal(int number) const {
+    if (_pid > 0) kill(_pid, number);
 }
 
 std::string GameProcess::output() const {

@@ -18,7 +18,10 @@ public:
     // the game's exit, leaves blocks the leak checker would report (the game cannot keep it loaded as a
     // test program does), so leaks are not checked; leaks of the game itself are the headless tests'
     // business, and every other sanitizer check stays on.
-    explicit GameProcess(const TempDir& dir, const std::vector<std::string>& environment = {});
+    // `closedDescriptor` (0, 1 or 2) starts the game with that standard stream closed, as `2>&-` would;
+    // the other of output and error still goes to the file.
+    explicit GameProcess(const TempDir& dir, const std::vector<std::string>& environment = {},
+                         int closedDescriptor = -1);
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -27,6 +30,8 @@ public:
     // The exit code (128 and the signal's number for a signal), or -1 when the game is still running
     // after `seconds` (it is then ended). `meanwhile` runs every two seconds of the wait.
     int waitForExit(int seconds, const std::function<void()>& meanwhile = nullptr);
+    // Sends the running game the signal `number`.
+    void signal(int number) const;
     // What the game has written so far.
     std::string output() const;
 

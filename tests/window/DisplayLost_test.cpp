@@ -17,6 +17,7 @@
 #include "tests/support/GameWindow.h"
 #include "tests/support/PrivateXServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnwrittenRecord.h"
 
 namespace {
 
@@ -50,19 +51,6 @@ void expectDisplayLostEnd(int code, const std::string& output, const std::string
     EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
 }
 
-// The record's folder, as the game finds it under XDG_DATA_HOME.
-fs::path recordFolder(const qvtest::TempDir& dir) {
-    return dir / "data" / "Orbelmark" / "Quillvantage";
-}
-
-bool waitForFolder(const fs::path& folder, int seconds) {
-    for (int tenth = 0; tenth < seconds * 10; ++tenth) {
-        if (fs::is_directory(folder)) return true;
-        waitMs(100);
-    }
-    return false;
-}
-
 TEST(DisplayLostUnderX, TheWindowDestroyedFromOutsideEndsTheGameWithOneLine) {
     if (!displayAndXdotool()) GTEST_SKIP() << "needs a display and xdotool";
     qvtest::TempDir dir("qv-window-gone");
@@ -92,30 +80,12 @@ TEST(DisplayLostUnderX, TheXServerStoppedUnderTheGameEndsItWithOneLineAndTheReco
                              {"DISPLAY=" + server.display(), "XDG_DATA_HOME=" + (dir / "data").string()});
     ASSERT_TRUE(game.started());
     ASSERT_NE(qvtest::GameWindow::waitFor(server.display()), 0u) << game.output();
-    const fs::path folder = recordFolder(dir);
-    ASSERT_TRUE(waitForFolder(folder, 60)) << game.output();
+    const fs::path folder = qvtest::UnwrittenRecord::folder(dir / "data");
+    ASSERT_TRUE(qvtest::UnwrittenRecord::waitForFolder(folder, 60)) << game.output();
 
-    // Progress the game cannot write: a file where the record's folder was makes its save fail, and the
-    // game keeps the record to write later.
-    fs::remove_all(folder);
-    std::ofstream(folder.string()) << "in the way";
-    waitMs(1500);
-    // Any key leaves the splash, and ESCAPE leads back to the title from the screens after it (the title
-    // ignores it); there RIGHT and RETURN choose the career, LEFT puts the keyboard on the yellow side and
-    // RETURN leads to the opponents, whose first visit saves their locks. Repeated until the save has
-    // failed, in case a press lands during a fade or while the splash is still loading.
-    const std::string unsaved = "Could not write the saved record \"feather\"";
-    for (int round = 0; round < 20 && game.output().find(unsaved) == std::string::npos; ++round) {
-        for (const char* keys : {"Escape", "Right Return", "Left", "Return"}) {
-            qvtest::GameWindow::press(keys, server.display());
-            waitMs(2500);
-        }
-    }
-    ASSERT_NE(game.output().find(unsaved), std::string::npos) << game.output();
-
-    // The folder back, and then the display gone: the record is written on the way out.
-    fs::remove(folder);
-    fs::create_directories(folder);
+    // Progress the game cannot write, kept to write later; then the folder back, and the display gone:
+    // the record is written on the way out.
+    ASSERT_TRUE(qvtest::UnwrittenRecord::make(game, folder, server.display())) << game.output();
     server.stop();
     const int code = game.waitForExit(120);
     expectDisplayLostEnd(code, game.output(), "X connection to " + server.display() + " broken");

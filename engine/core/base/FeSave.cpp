@@ -68,12 +68,25 @@ bool FeSave::flush(int MinFileSize, std::function<void(bool)> OnComplete) {
 }
 
 bool FeSave::flushUnwritten() {
-    return !_unwritten || flush();
+    if (!_unwritten) return true;
+    // No later write follows this one: a failure can no longer promise one.
+    _lastWrite = true;
+    bool written = false;
+    try {
+        written = flush();
+    } catch (...) {
+        _lastWrite = false;
+        throw;
+    }
+    _lastWrite = false;
+    return written;
 }
 
 void FeSave::sayUnwritten(const std::string& failure) const {
-    platform::Trace::trace("Could not write the saved record \"" + name.value_or("") +
-                           "\", it is kept to be written at the next save and at exit: " + failure);
+    const std::string record = "Could not write the saved record \"" + name.value_or("") + "\"";
+    platform::Trace::trace(
+        _lastWrite ? record + " at exit, so this run's progress could not be saved: " + failure
+                   : record + ", it is kept to be written at the next save and at exit: " + failure);
 }
 
 bool FeSave::erase() {

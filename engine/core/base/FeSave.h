@@ -45,11 +45,13 @@ public:
     bool unwritten() const { return _unwritten; }
     // Writes the record again when its last write failed, as the end of the program does, so that a
     // change made while the disk was full is not lost once there is room. True when nothing is left
-    // unwritten.
+    // unwritten. The end's write is the last: when it fails, its line says that this run's progress
+    // could not be saved rather than that it waits for a later write.
     bool flushUnwritten();
 
 private:
     bool _unwritten = false;
+    bool _lastWrite = false;
     void sayUnwritten(const std::string& failure) const;
 };
 

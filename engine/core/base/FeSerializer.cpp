@@ -335,9 +335,22 @@ private:
         return table;
     }
 
+    // Whether a string whose written form takes `length` bytes still fits within the bound.
+    bool fits(std::size_t length) const {
+        return length <= _max && _out.size() + 2 + std::to_string(length).size() <= _max - length;
+    }
+
     void writeString(const std::string& s) {
-        auto found = _table.find(std::string_view(s));
-        if (found != _table.end() &&
+        // A string written in full before lies whole in the text so far, so one longer than that text
+        // is new: when even its bytes unescaped would pass the bound, the text is over before a byte
+        // of it is hashed or looked at (a record far past the bound is refused at once).
+        if (s.size() > _out.size() && !fits(s.size())) {
+            _over = true;
+            return;
+        }
+        // One lookup that adds it when new: the hash of a long string is its longest step.
+        const auto [found, added] = _table.try_emplace(std::string_view(s), _stringsWritten);
+        if (!added &&
             _referencedText + static_cast<long long>(s.size()) <= FeSerializer::MAX_REFERENCED_TEXT) {
             _referencedText += static_cast<long long>(s.size());
             _out += 'R';
@@ -346,7 +359,6 @@ private:
         }
         // Written in full: new, or past the budget of referenced text. Either way the reader adds it
         // to its table, so the numbering stays the same on both sides.
-        if (found == _table.end()) _table.emplace(std::string_view(s), _stringsWritten);
         ++_stringsWritten;
         const auto& plain = plainBytes();
         std::size_t escaped = 0;
@@ -355,7 +367,7 @@ private:
         // Its length is known before it is written, so a text past the bound is never encoded.
         const std::size_t length = s.size() + 2 * escaped;
         const std::string lengthText = std::to_string(length);
-        if (length > _max || _out.size() + 2 + lengthText.size() > _max - length) {
+        if (!fits(length)) {
             _over = true;
             return;
         }

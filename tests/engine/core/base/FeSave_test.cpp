@@ -212,7 +212,8 @@ TEST_F(FeSaveTest, FailedWriteReportsErrorAndKeepsTheRecord) {
 }
 
 // A full disk, or a folder that cannot be written for a while: each failed write says so in one line,
-// the record keeps the change, and the first write that succeeds afterwards carries it to the file.
+// the record keeps the change, and the first write that succeeds afterwards carries it to the file. The
+// write at the end of the program is the last: its line promises no later one.
 TEST_F(FeSaveTest, AFailedWriteIsLoggedAndItsChangeReachesTheFileOnceThereIsRoom) {
     FeSave save;
     ASSERT_TRUE(save.bind("feather"));
@@ -228,14 +229,17 @@ TEST_F(FeSaveTest, AFailedWriteIsLoggedAndItsChangeReachesTheFileOnceThereIsRoom
         EXPECT_FALSE(save.flush());
         EXPECT_FALSE(save.flushUnwritten());
     }
-    ASSERT_EQ(trace.lines.size(), 2u);
-    for (const auto& line : trace.lines) {
-        EXPECT_EQ(line.rfind("Could not write the saved record \"feather\", it is kept to be written at the "
-                             "next save and at exit: Could not write SharedObject: " +
-                                 recordFile().string() + ": ",
-                             0),
-                  0u)
-            << line;
+    const std::string failure = "Could not write SharedObject: " + recordFile().string() + ": ";
+    const std::vector<std::string> beginnings = {
+        "Could not write the saved record \"feather\", it is kept to be written at the next save and at "
+        "exit: " +
+            failure,
+        "Could not write the saved record \"feather\" at exit, so this run's progress could not be saved: " +
+            failure};
+    ASSERT_EQ(trace.lines.size(), beginnings.size());
+    for (std::size_t i = 0; i < beginnings.size(); ++i) {
+        const std::string& line = trace.lines[i];
+        EXPECT_EQ(line.rfind(beginnings[i], 0), 0u) << line;
         EXPECT_NE(line.find("Permission denied"), std::string::npos) << line;
     }
     EXPECT_TRUE(save.unwritten());

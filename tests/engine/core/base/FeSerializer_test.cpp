@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -310,6 +312,47 @@ TEST(FeSerializer, ReferencesToALongStringStayWithinTheBudget) {
     attack += "h";
     EXPECT_EQ(errorOf(attack), "Invalid string reference");
 }
+
+struct BoundCase {
+    const char* name;
+    Json value;
+    // The whole text's length less the bound: at most 0 fits.
+    int pastTheBound;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SerializerWithin : public ::testing::TestWithParam<BoundCase> {};
+
+// The text within a bound is the whole text where it fits and nothing where it passes it by a byte,
+// however the string that passes it is written: in full, escaped, or as a reference to one written
+// before whose own bytes would not fit again.
+TEST_P(SerializerWithin, GivesTheWholeTextOnlyWithinItsBound) {
+    const std::string whole = FeSerializer::serialize(GetParam().value);
+    const std::size_t bound = whole.size() - static_cast<std::size_t>(GetParam().pastTheBound);
+    const std::optional<std::string> within = FeSerializer::serializeWithin(GetParam().value, bound);
+    if (GetParam().pastTheBound <= 0) {
+        ASSERT_TRUE(within.has_value());
+        EXPECT_EQ(*within, whole);
+    } else {
+        EXPECT_FALSE(within.has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SerializerWithin,
+    ::testing::Values(
+        BoundCase{"LongStringAtTheBound", Json::array({std::string(5000, 'x')}), 0},
+        BoundCase{"LongStringABytePast", Json::array({std::string(5000, 'x')}), 1},
+        BoundCase{"LongStringFarPast", Json::array({std::string(5000, 'x')}), 4000},
+        BoundCase{"EscapedStringABytePast", Json::array({std::string(2000, '#')}), 1},
+        BoundCase{"EscapedStringFarPast", Json::array({std::string(2000, '#')}), 4000},
+        BoundCase{"ReferenceAtTheBound", Json::array({std::string(5000, 'x'), std::string(5000, 'x')}), 0},
+        BoundCase{"ReferenceABytePast", Json::array({std::string(5000, 'x'), std::string(5000, 'x')}), 1},
+        BoundCase{"KeyFarPast", Json{{std::string(5000, 'k'), 1}}, 4000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Many keys are read as they come, in order; a repeated key keeps its first place and its last value.
 TEST(FeSerializer, ReadsARecordOfManyKeys) {

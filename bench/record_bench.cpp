@@ -1,0 +1,116 @@
+// The saved record near its bound: a save of one text that keeps the record just within the 16 MB that
+// are read back, and the refusal of one a byte past it, each made on a frame (the career's opponents
+// screen saves on its first frame), against the frame's budget.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "bench/support/BenchRatio.h"
+#include "bench/support/FrameBudget.h"
+#include "engine/core/base/FeSave.h"
+#include "engine/core/base/FeSerializer.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/SharedObject.h"
+#include "shell/ApplicationMain.h"
+
+namespace {
+
+// The serialized record "oy1:ay<length>:<text>g" takes the text and 16 bytes.
+constexpr std::size_t kRecordAround = 16;
+constexpr std::size_t kWithin = 16'777'000;
+constexpr std::size_t kPast = platform::SharedObject::MAX_FILE_SIZE + 1 - kRecordAround;
+
+// Each iteration one save of the same record, timed on the clock a frame is held by; the first is the
+// longest, whose text and file take memory the process has not touched yet.
+void saveRecord(benchmark::State& state, std::size_t length, bool written) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qv-record-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    platform::SharedObject::setStorageDirectory(dir.string());
+    feather::FeSave save;
+    if (!save.bind("feather")) {
+        state.SkipWithError("the record could not be bound");
+        std::filesystem::remove_all(dir);
+        return;
+    }
+    (*save.data)["a"] = std::string(length, 'a');
+    qvbench::timeLongest(state, [&save, written] {
+        const auto start = std::chrono::steady_clock::now();
+        const bool saved = save.flush();
+        const auto end = std::chrono::steady_clock::now();
+        if (saved != written)
+            throw qvbench::Missed(written ? "the record was not written" : "the record was written");
+        return std::chrono::duration<double>(end - start).count();
+    });
+    const auto file = platform::FileSystem::readFile((dir / "feather.sol").string());
+    if (written && (!file || file->size() != length + kRecordAround))
+        state.SkipWithError("the file does not hold the record");
+    save.destroy();
+    platform::SharedObject::setStorageDirectory("");
+    std::filesystem::remove_all(dir);
+}
+
+void BM_SaveWithin16MB(benchmark::State& state) {
+    saveRecord(state, kWithin, true);
+}
+
+void BM_RefusePast16MB(benchmark::State& state) {
+    saveRecord(state, kPast, false);
+}
+
+// Where a save's time goes, in the table only: the record's text made, and that text written to its
+// file (a temporary renamed over the last one) by the platform.
+void BM_TextOfTheSave(benchmark::State& state) {
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["a"] = std::string(kWithin, 'a');
+    qvbench::timeLongest(state, [&record] {
+        const auto start = std::chrono::steady_clock::now();
+        const auto text =
+            feather::FeSerializer::serializeWithin(record, platform::SharedObject::MAX_FILE_SIZE);
+        const auto end = std::chrono::steady_clock::now();
+        if (!text || text->size() != kWithin + kRecordAround) throw qvbench::Missed("the text was not made");
+        return std::chrono::duration<double>(end - start).count();
+    });
+}
+
+void BM_FileOfTheSave(benchmark::State& state) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qv-record-file-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string text(kWithin + kRecordAround, 'a');
+    const std::string file = (dir / "feather.sol").string();
+    qvbench::timeLongest(state, [&text, &file] {
+        const auto start = std::chrono::steady_clock::now();
+        const bool written = platform::FileSystem::writeFile(file, text);
+        const auto end = std::chrono::steady_clock::now();
+        if (!written) throw qvbench::Missed("the file was not written");
+        return std::chrono::duration<double>(end - start).count();
+    });
+    std::filesystem::remove_all(dir);
+}
+
+using qvbench::BM_FrameBudget;
+
+BENCHMARK(BM_SaveWithin16MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RefusePast16MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TextOfTheSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FileOfTheSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The process as the game's own start makes it: its heap set up for frame-sized blocks.
+    game::ApplicationMain::prepareProcess();
+    return qvbench::runWithRatios(
+        argc, argv,
+        {{"record_save_16mb_longest_vs_budget", "BM_SaveWithin16MB/iterations:10/manual_time",
+          "BM_FrameBudget/manual_time", qvbench::Ratio::Take::LONGEST},
+         {"record_refusal_16mb_longest_vs_budget", "BM_RefusePast16MB/iterations:10/manual_time",
+          "BM_FrameBudget/manual_time", qvbench::Ratio::Take::LONGEST}});
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "tests/support/GameProcess.h"
+
+namespace qvtest {
+
+// A saved record whose last write failed, in the game running in a window: what its end, however it
+// comes, must still write.
+class UnwrittenRecord {
+public:
+    UnwrittenRecord() = delete;
+
+    // The record's folder, as the game finds it under XDG_DATA_HOME=<data>.
+    static std::filesystem::path folder(const std::filesystem::path& data);
+    // Waits up to `seconds` for the game to make that folder as it starts.
+    static bool waitForFolder(const std::filesystem::path& folder, int seconds);
+    // A file where the record's folder was makes the game's next save fail; keys lead it to a save,
+    // repeated until it says the save failed (true) or twenty rounds have gone by. The folder is then
+    // back, empty, so that the next write succeeds.
+    static bool make(const GameProcess& game, const std::filesystem::path& folder,
+                     const std::string& display = "");
+};
+
+} // namespace qvtest

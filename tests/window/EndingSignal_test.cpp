@@ -1,0 +1,80 @@
+// The program itself asked to end by a signal: an interrupt from its terminal, a termination from a
+// service manager, or a hang-up (its terminal closed, a logout). Each ends the game as its close button
+// does, with 0 and no line of its own, and a record whose last write failed is written on the way out.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/base/FeSerializer.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/GameWindow.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UnwrittenRecord.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool windowAndKeys() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && std::string(driver) == "dummy") return false;
+    return std::getenv("DISPLAY") != nullptr && std::system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+struct EndingSignalCase {
+    const char* name;
+    int number;
+};
+
+void PrintTo(const EndingSignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EndingSignalUnderX : public ::testing::TestWithParam<EndingSignalCase> {};
+
+TEST_P(EndingSignalUnderX, TheGameEndsAsClosedWithItsRecordWritten) {
+    if (!windowAndKeys()) GTEST_SKIP() << "needs a display and xdotool";
+    qvtest::TempDir dir(std::string("qv-signal-") + GetParam().name);
+    // Drawn without OpenGL: the line its virtual driver gives would stand among the game's own.
+    qvtest::GameProcess game(dir, {"XDG_DATA_HOME=" + (dir / "data").string(), "SDL_RENDER_DRIVER=software"});
+    ASSERT_TRUE(game.started());
+    ASSERT_NE(qvtest::GameWindow::waitFor(), 0u) << game.output();
+    const fs::path folder = qvtest::UnwrittenRecord::folder(dir / "data");
+    ASSERT_TRUE(qvtest::UnwrittenRecord::waitForFolder(folder, 60)) << game.output();
+    ASSERT_TRUE(qvtest::UnwrittenRecord::make(game, folder)) << game.output();
+    const std::string before = game.output();
+
+    game.signal(GetParam().number);
+    const int code = game.waitForExit(120);
+    const std::string output = game.output();
+    EXPECT_EQ(code, 0) << output;
+    // Nothing said of the record after the signal, since it was written, and no report of a sanitizer.
+    ASSERT_EQ(output.rfind(before, 0), 0u) << output;
+    const std::string after = output.substr(before.size());
+    EXPECT_EQ(after.find("saved record"), std::string::npos) << after;
+    EXPECT_EQ(after.find("Sanitizer"), std::string::npos) << after;
+    EXPECT_EQ(after.find("runtime error"), std::string::npos) << after;
+
+    std::ifstream in(folder / "feather.sol", std::ios::binary);
+    ASSERT_TRUE(in.good()) << output;
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::ordered_json record = feather::FeSerializer::unserialize(text.str());
+    ASSERT_TRUE(record.contains("campaignLocked")) << text.str();
+    ASSERT_TRUE(record["campaignLocked"].is_array()) << text.str();
+    ASSERT_FALSE(record["campaignLocked"].empty()) << text.str();
+    EXPECT_EQ(record["campaignLocked"][0], false) << text.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalUnderX,
+                         ::testing::Values(EndingSignalCase{"Interrupt", SIGINT},
+                                           EndingSignalCase{"Termination", SIGTERM},
+                                           EndingSignalCase{"HangUp", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
