@@ -756,7 +756,43 @@ INSTANTIATE_TEST_SUITE_P(
                   "A text's run of 100 combining marks in a row is shown as its first 30", 3.0},
         MarksCase{"WrappedAmongWords", "one two " + withMarks("three", 5000) + " four five six",
                   "one two " + withMarks("three", 30) + " four five six",
-                  "A text's run of 5000 combining marks in a row is shown as its first 30", 0.0, 90.0}),
+                  "A text's run of 5000 combining marks in a row is shown as its first 30", 0.0, 90.0},
+        // The shaper takes the invisible characters among marks into their run: each counts as a mark
+        // does, and none starts a new run.
+        MarksCase{"WordJoinersBetweenAccents", withMarks("a", 16000, U"\u0301\u2060"),
+                  withMarks("a", 30, U"\u0301\u2060"),
+                  "A text's run of 16000 combining marks and invisible characters in a row is shown as its "
+                  "first 30"},
+        MarksCase{"ZeroWidthNonJoiners", withMarks("a", 2001, U"\u0301\u200C") + "b",
+                  withMarks("a", 30, U"\u0301\u200C") + "b",
+                  "A text's run of 2001 combining marks and invisible characters in a row is shown as its "
+                  "first 30"},
+        MarksCase{"SoftHyphens", withMarks("a", 2000, U"\u00AD\u0301"), withMarks("a", 30, U"\u00AD\u0301"),
+                  "A text's run of 2000 combining marks and invisible characters in a row is shown as its "
+                  "first 30"},
+        MarksCase{"MongolianVowelSeparators", withMarks("a", 2000, U"\u0301\u180E"),
+                  withMarks("a", 30, U"\u0301\u180E"),
+                  "A text's run of 2000 combining marks and invisible characters in a row is shown as its "
+                  "first 30"},
+        MarksCase{"ByteOrderMarks", withMarks("a", 2000, U"\u0301\uFEFF"),
+                  withMarks("a", 30, U"\u0301\uFEFF"),
+                  "A text's run of 2000 combining marks and invisible characters in a row is shown as its "
+                  "first 30"},
+        MarksCase{"ZeroWidthSpacesAmongWords", "one " + withMarks("two", 3000, U"\u0301\u200B") + " three",
+                  "one " + withMarks("two", 30, U"\u0301\u200B") + " three",
+                  "A text's run of 3000 combining marks and invisible characters in a row is shown as its "
+                  "first 30",
+                  0.0, 90.0},
+        // Joiners, bidirectional controls and tags count alike, marks or none.
+        MarksCase{"InvisiblesOfEveryKind", withMarks("ka ", 40, U"\u200D\u202E\u2066\U000E0041\u034F"),
+                  withMarks("ka ", 30, U"\u200D\u202E\u2066\U000E0041\u034F"),
+                  "A text's run of 40 combining marks and invisible characters in a row is shown as its "
+                  "first 30"},
+        MarksCase{"InvisiblesAlone", withMarks("a", 5000, U"\u2060") + "b",
+                  withMarks("a", 30, U"\u2060") + "b",
+                  "A text's run of 5000 invisible characters in a row is shown as its first 30"},
+        MarksCase{"ThirtyWithInvisibles", withMarks("a", 30, U"\u0301\u200B") + "b",
+                  withMarks("a", 30, U"\u0301\u200B") + "b", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whether a mark is shown depends on the marks in a row before it, so an edit lays out again the lines
