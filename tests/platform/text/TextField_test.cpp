@@ -798,21 +798,26 @@ INSTANTIATE_TEST_SUITE_P(
 // Whether a mark is shown depends on the marks in a row before it, so an edit lays out again the lines
 // that start within the thirty marks after it; lines broken inside a run of wide marks show it.
 TEST_F(TextFieldTest, EditsInARunOfMarksLeaveTheLinesOfANewField) {
-    auto f = field(withMarks("a", 70, U"\u0903"));
-    f->set_wordWrap(true);
-    f->set_width(60.0);
-    ASSERT_GT(f->get_numLines(), 3) << "the marks take no room: no line starts inside the run";
-    const std::vector<std::function<void()>> edits = {
-        [&] { f->replaceText(5, 6, "b"); },
-        [&] { f->replaceText(5, 6, withMarks("", 1, U"\u0903")); },
-        [&] { f->replaceText(2, 2, withMarks("", 12, U"\u0903")); },
-        [&] { f->replaceText(3, 20, ""); },
-        [&] { f->setTextFormat(TextFormat(std::string(), 27.0), 4, 6); },
-        [&] { f->set_text("c" + f->get_text()); },
-    };
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        edits[i]();
-        ASSERT_TRUE(sameLayoutAsANewField(*f)) << "edit " << i;
+    // Wide marks alone, and wide marks with a joiner after each, which the run counts too.
+    for (const std::u32string& marks : {std::u32string(U"\u0903"), std::u32string(U"\u0903\u2060")}) {
+        SCOPED_TRACE(marks.size());
+        auto f = field(withMarks("a", 70, marks));
+        f->set_wordWrap(true);
+        f->set_width(60.0);
+        ASSERT_GT(f->get_numLines(), 3) << "the marks take no room: no line starts inside the run";
+        const std::vector<std::function<void()>> edits = {
+            [&] { f->replaceText(5, 6, "b"); },
+            [&] { f->replaceText(5, 6, withMarks("", 1, marks)); },
+            [&] { f->replaceText(2, 2, withMarks("", 12, marks)); },
+            [&] { f->replaceText(3, 20, ""); },
+            [&] { f->replaceText(7, 8, withMarks("", 1, U"\u200B")); },
+            [&] { f->setTextFormat(TextFormat(std::string(), 27.0), 4, 6); },
+            [&] { f->set_text("c" + f->get_text()); },
+        };
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            edits[i]();
+            ASSERT_TRUE(sameLayoutAsANewField(*f)) << "edit " << i;
+        }
     }
 }
 
