@@ -148,11 +148,15 @@ public:
         return longest;
     }
     // Enters the career once for each named career; the longest frame of them all, in seconds.
+    // Each name's longest frame of all calls is kept in `longestOf`.
     double enterEachNamed() {
         double longest = 0;
+        longestOf.resize(_named.size(), 0.0);
         for (std::size_t k = 0; k < _named.size(); ++k) {
             game::CampaignLevelSelectState::opponentsFolder = _named[k];
-            longest = std::max(longest, enter(Screen::CAREER));
+            const double entry = enter(Screen::CAREER);
+            longest = std::max(longest, entry);
+            longestOf[k] = std::max(longestOf[k], entry);
             auto career = std::dynamic_pointer_cast<game::CampaignLevelSelectState>(_screen);
             if (!career || !career->nameText || career->nameText->text != _names[k])
                 throw qvbench::Missed("the opponent's name was not shown");
@@ -173,6 +177,7 @@ public:
         if (feather::FeG::get_state() != _screen) throw qvbench::Missed("the court screen went away");
         return longest;
     }
+    std::vector<double> longestOf;
     std::size_t boxes() const { return _screen ? _screen->boxes.size() : 0; }
     std::size_t pictures() const {
         std::size_t shown = 0;
@@ -219,6 +224,8 @@ void BM_EnterCareerBigPortraitsLongestFrame(benchmark::State& state) {
 void BM_EnterCareerClusterNamesLongestFrame(benchmark::State& state) {
     SelectionBench bench(0, false, false, qvbench::clusterTexts());
     qvbench::timeLongest(state, [&] { return bench.enterEachNamed(); });
+    for (std::size_t k = 0; k < bench.longestOf.size(); ++k)
+        state.counters["name" + std::to_string(k) + "_ms"] = bench.longestOf[k] * 1000;
 }
 
 void BM_CourtSelect10000CourtsLongestFrame(benchmark::State& state) {

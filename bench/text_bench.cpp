@@ -153,9 +153,13 @@ void montageRun(benchmark::State& state, const std::vector<std::string>& lines) 
     auto harness = qvtest::EngineHarness::bootGame(options);
     auto step = [&] { return qvbench::pacedFrame(*harness); };
     step();
+    // With several lines, each line's longest frame of all repetitions is a counter of its own, in ms.
+    std::vector<double> longestOf(lines.size(), 0.0);
     qvbench::timeLongest(state, [&] {
         double longest = 0;
-        for (const std::string& line : lines) {
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const std::string& line = lines[k];
+            double longestOfLine = 0;
             auto montage = std::make_shared<game::TrainingMontage>(
                 0, nlohmann::ordered_json{{"trainingDialogue", nlohmann::ordered_json::array({line})}});
             feather::FeG::switchState(montage);
@@ -165,13 +169,18 @@ void montageRun(benchmark::State& state, const std::vector<std::string>& lines) 
                 if (typed < 0 && montage->dialogueText && !montage->dialogueText->get_finalText().empty())
                     typed = 0;
                 if (typed < 0) continue;
-                longest = std::max(longest, took);
+                longestOfLine = std::max(longestOfLine, took);
                 ++typed;
             }
             if (typed < 2 * 60) throw qvbench::Missed("the montage did not type its line for two seconds");
+            longest = std::max(longest, longestOfLine);
+            longestOf[k] = std::max(longestOf[k], longestOfLine);
         }
         return longest;
     });
+    if (lines.size() > 1)
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            state.counters["line" + std::to_string(k) + "_ms"] = longestOf[k] * 1000;
 }
 void montageRun(benchmark::State& state, const std::string& line) {
     montageRun(state, std::vector<std::string>{line});
