@@ -116,8 +116,8 @@ void FeTypeText::insertBreakLines() {
     // ends a line after it and goes on in the same paragraph. A break there leaves every line as it was
     // when the new paragraph has the room the wrapped line had, so the field shows as many lines with it
     // as without, and a space inside a line never does (every place after it that wraps has become a
-    // break first). Trying each space on the field would lay out its line again for every space, the
-    // square of the length of a text of narrow characters; only the wraps whose break could change the
+    // break first). Trying each space on the field would lay its line out again for every space, seconds
+    // for a text of narrow characters, hundreds to a line; only the wraps whose break could change the
     // room (an indent, other margins, a tab among the spaces) are still tried one by one, from the end.
     const std::vector<platform::TextField::Line> lines = textField->lines();
     bool changed = false;
