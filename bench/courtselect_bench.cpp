@@ -6,7 +6,9 @@
 // - 16 of them, two of which are pictures of one colour, 16384 x 2048 and 8192 x 4096 (files of a few
 //   hundred kilobytes that would unpack to 128 MB each);
 // - the career's opponents as shipped (portraits of 345 x 345);
-// - eight opponents, each with a portrait of one colour of 2048 x 2048, the largest a portrait may be.
+// - eight opponents, each with a portrait of one colour of 2048 x 2048, the largest a portrait may be;
+// - the first opponent as shipped but named in turn by each of the texts whose layout once cost the
+//   square of their length (bench/support/ClusterTexts.h), the longest frame of all their entries.
 // And with 10,000 of the players' own courts, the longest frame after the screen's first (which lists
 // the folder) over the screen's first five seconds, the longer of two entries: a frame should cost what
 // is on screen, not what the folder holds.
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,16 +26,21 @@
 #include <unistd.h>
 
 #include "bench/support/BenchRatio.h"
+#include "bench/support/ClusterTexts.h"
 #include "bench/support/FrameBudget.h"
 #include "engine/core/base/FeG.h"
+#include "engine/text/FeText.h"
 #include "game/core/Reg.h"
 #include "game/match/EditorState.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/LevelPreview.h"
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/TeamSelectState.h"
+#include "platform/files/Assets.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/JsonReader.h"
 #include "platform/window/Application.h"
+#include "shell/DefaultAssetLibrary.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/OneColourPng.h"
 
@@ -46,7 +54,9 @@ class SelectionBench {
 public:
     // `customCourts` copies of the blank court, the last two of them replaced by huge pictures when
     // `hugeCourts`; `bigPortraits` makes the career's opponents of their own.
-    SelectionBench(int customCourts, bool hugeCourts, bool bigPortraits) {
+    // With `names`, a career of the first opponent as shipped is made for each name, named so.
+    SelectionBench(int customCourts, bool hugeCourts, bool bigPortraits,
+                   const std::vector<std::string>& names = {}) {
         _folder = fs::temp_directory_path() / ("qv-courtselect-" + std::to_string(::getpid()));
         fs::create_directories(_folder / "courts");
         const fs::path blank =
@@ -68,6 +78,21 @@ public:
             }
         }
 
+        const fs::path shipped = fs::path(platform::FileSystem::executableDirectory()) /
+                                 game::CampaignLevelSelectState::LEVELS_PATH / "1";
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const fs::path opponent = _folder / ("named" + std::to_string(k)) / "1";
+            fs::create_directories(opponent);
+            fs::copy_file(shipped / "portrait.png", opponent / "portrait.png");
+            std::ifstream in(shipped / "data.json");
+            auto data = nlohmann::ordered_json::parse(in, nullptr, false);
+            if (!data.is_object()) data = nlohmann::ordered_json::object();
+            data["name"] = names[k];
+            std::ofstream(opponent / "data.json") << data.dump();
+            _named.push_back((_folder / ("named" + std::to_string(k))).string() + "/");
+            _names.push_back(names[k]);
+        }
+
         qvtest::EngineHarness::Options options;
         options.title = "bench";
         options.flags = 0;
@@ -76,6 +101,16 @@ public:
         game::EditorState::customLevelsFolder = (_folder / "courts").string() + "/";
         if (bigPortraits)
             game::CampaignLevelSelectState::opponentsFolder = (_folder / "career").string() + "/";
+        // The screen reads an opponent's file through the asset library, which knows it by its path.
+        if (auto library = std::dynamic_pointer_cast<game::DefaultAssetLibrary>(
+                platform::Assets::getLibrary("default"))) {
+            for (const std::string& folder : _named) {
+                const std::string id = folder + "1/data.json";
+                library->path[id] =
+                    fs::relative(fs::path(id), platform::FileSystem::executableDirectory()).string();
+                library->type[id] = platform::AssetType::TEXT;
+            }
+        }
         step();
         // The way in, as players come: the team selection has shown its fonts and played its sounds.
         feather::FeG::switchState(std::make_shared<game::TeamSelectState>());
@@ -112,6 +147,22 @@ public:
             throw qvbench::Missed("previews were still on their way after two minutes");
         return longest;
     }
+    // Enters the career once for each named career; the longest frame of them all, in seconds.
+    // Each name's longest frame of all calls is kept in `longestOf`.
+    double enterEachNamed() {
+        double longest = 0;
+        longestOf.resize(_named.size(), 0.0);
+        for (std::size_t k = 0; k < _named.size(); ++k) {
+            game::CampaignLevelSelectState::opponentsFolder = _named[k];
+            const double entry = enter(Screen::CAREER);
+            longest = std::max(longest, entry);
+            longestOf[k] = std::max(longestOf[k], entry);
+            auto career = std::dynamic_pointer_cast<game::CampaignLevelSelectState>(_screen);
+            if (!career || !career->nameText || career->nameText->text != _names[k])
+                throw qvbench::Missed("the opponent's name was not shown");
+        }
+        return longest;
+    }
     // Opens the court screen and steps five seconds of frames; the longest after the first, in seconds.
     double enterForFiveSeconds() {
         _screen = std::make_shared<game::LevelSelectState>(0);
@@ -126,6 +177,7 @@ public:
         if (feather::FeG::get_state() != _screen) throw qvbench::Missed("the court screen went away");
         return longest;
     }
+    std::vector<double> longestOf;
     std::size_t boxes() const { return _screen ? _screen->boxes.size() : 0; }
     std::size_t pictures() const {
         std::size_t shown = 0;
@@ -137,6 +189,8 @@ public:
 
 private:
     fs::path _folder;
+    std::vector<std::string> _named;
+    std::vector<std::string> _names;
     std::unique_ptr<qvtest::EngineHarness> _harness;
     std::shared_ptr<game::LevelSelectState> _screen;
 };
@@ -165,6 +219,13 @@ void BM_EnterCareerLongestFrame(benchmark::State& state) {
 void BM_EnterCareerBigPortraitsLongestFrame(benchmark::State& state) {
     SelectionBench bench(0, false, true);
     enterAndReport(state, bench, Screen::CAREER);
+}
+
+void BM_EnterCareerClusterNamesLongestFrame(benchmark::State& state) {
+    SelectionBench bench(0, false, false, qvbench::clusterTexts());
+    qvbench::timeLongest(state, [&] { return bench.enterEachNamed(); });
+    for (std::size_t k = 0; k < bench.longestOf.size(); ++k)
+        state.counters["name" + std::to_string(k) + "_ms"] = bench.longestOf[k] * 1000;
 }
 
 void BM_CourtSelect10000CourtsLongestFrame(benchmark::State& state) {
@@ -197,6 +258,8 @@ int main(int argc, char** argv) {
         {"career_longest_frame_vs_budget", "BM_EnterCareerLongestFrame", BM_EnterCareerLongestFrame, 5},
         {"career_big_portraits_longest_frame_vs_budget", "BM_EnterCareerBigPortraitsLongestFrame",
          BM_EnterCareerBigPortraitsLongestFrame, 5},
+        {"career_cluster_names_longest_frame_vs_budget", "BM_EnterCareerClusterNamesLongestFrame",
+         BM_EnterCareerClusterNamesLongestFrame, 2},
         {"courtselect_10000_courts_longest_frame_vs_budget", "BM_CourtSelect10000CourtsLongestFrame",
          BM_CourtSelect10000CourtsLongestFrame, 2}};
     std::vector<qvbench::Ratio> ratios;

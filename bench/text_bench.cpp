@@ -6,7 +6,8 @@
 // as the montage does once a frame, against the same at 100 letters. The montage runs time the story
 // montage's frames while it types one line, a shipped one, one of 10,000 line breaks or a letter with
 // 16,000 accents, against the frame budget; and the longest line a text shows, of letters each with the
-// 30 accents in a row a text shows, against one of words as long.
+// 30 accents in a row a text shows, against one of words as long; and the longest frame of any of the
+// texts whose layout once cost the square of their length (bench/support/ClusterTexts.h).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
+#include "bench/support/ClusterTexts.h"
 #include "bench/support/FrameBudget.h"
 #include "engine/core/base/FeG.h"
 #include "engine/text/FeText.h"
@@ -136,11 +138,14 @@ std::string shippedLine() {
 // The whole game on the headless platform; the montage opens on a story of one line, and the longest
 // frame of the line's first two seconds, its first frame included, is the repetition's time; the line
 // compares the longest of all repetitions. Each frame is followed by a wait for the rest of its sixtieth
-// of a second, as a display would make.
-void montageRun(benchmark::State& state, const std::string& line) {
-    if (line.empty()) {
-        state.SkipWithError("no story line beside the bench");
-        return;
+// of a second, as a display would make. Given several lines, a repetition opens the montage on each in
+// turn and takes the longest frame of them all.
+void montageRun(benchmark::State& state, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (line.empty()) {
+            state.SkipWithError("no story line beside the bench");
+            return;
+        }
     }
     qvtest::EngineHarness::Options options;
     options.title = "bench";
@@ -148,23 +153,37 @@ void montageRun(benchmark::State& state, const std::string& line) {
     auto harness = qvtest::EngineHarness::bootGame(options);
     auto step = [&] { return qvbench::pacedFrame(*harness); };
     step();
+    // With several lines, each line's longest frame of all repetitions is a counter of its own, in ms.
+    std::vector<double> longestOf(lines.size(), 0.0);
     qvbench::timeLongest(state, [&] {
-        auto montage = std::make_shared<game::TrainingMontage>(
-            0, nlohmann::ordered_json{{"trainingDialogue", nlohmann::ordered_json::array({line})}});
-        feather::FeG::switchState(montage);
         double longest = 0;
-        int typed = -1;
-        for (int frame = 0; frame < 600 && typed < 2 * 60; ++frame) {
-            const double took = step();
-            if (typed < 0 && montage->dialogueText && !montage->dialogueText->get_finalText().empty())
-                typed = 0;
-            if (typed < 0) continue;
-            longest = std::max(longest, took);
-            ++typed;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const std::string& line = lines[k];
+            double longestOfLine = 0;
+            auto montage = std::make_shared<game::TrainingMontage>(
+                0, nlohmann::ordered_json{{"trainingDialogue", nlohmann::ordered_json::array({line})}});
+            feather::FeG::switchState(montage);
+            int typed = -1;
+            for (int frame = 0; frame < 600 && typed < 2 * 60; ++frame) {
+                const double took = step();
+                if (typed < 0 && montage->dialogueText && !montage->dialogueText->get_finalText().empty())
+                    typed = 0;
+                if (typed < 0) continue;
+                longestOfLine = std::max(longestOfLine, took);
+                ++typed;
+            }
+            if (typed < 2 * 60) throw qvbench::Missed("the montage did not type its line for two seconds");
+            longest = std::max(longest, longestOfLine);
+            longestOf[k] = std::max(longestOf[k], longestOfLine);
         }
-        if (typed < 2 * 60) throw qvbench::Missed("the montage did not type its line for two seconds");
         return longest;
     });
+    if (lines.size() > 1)
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            state.counters["line" + std::to_string(k) + "_ms"] = longestOf[k] * 1000;
+}
+void montageRun(benchmark::State& state, const std::string& line) {
+    montageRun(state, std::vector<std::string>{line});
 }
 
 void BM_MontageShippedLineLongestFrame(benchmark::State& state) {
@@ -190,6 +209,9 @@ void BM_MontageLongestLineOf30AccentsLongestFrame(benchmark::State& state) {
     montageRun(state,
                accented(feather::FeText::MAX_SHOWN_CHARACTERS, platform::CombiningMarks::MOST_IN_A_ROW));
 }
+void BM_MontageClusterTextsLongestFrame(benchmark::State& state) {
+    montageRun(state, qvbench::clusterTexts());
+}
 using qvbench::BM_FrameBudget;
 
 BENCHMARK(BM_MontageShippedLineLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -203,6 +225,7 @@ BENCHMARK(BM_MontageLongestLineOf30AccentsLongestFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_MontageClusterTextsLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_LayoutWords)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -232,6 +255,9 @@ int main(int argc, char** argv) {
          {"montage_longest_line_of_30_accents_longest_frame_vs_of_words",
           "BM_MontageLongestLineOf30AccentsLongestFrame/iterations:3/manual_time",
           "BM_MontageLongestLineOfWordsLongestFrame/iterations:3/manual_time", qvbench::Ratio::Take::LONGEST,
+          qvbench::Ratio::Take::LONGEST},
+         {"montage_cluster_texts_longest_frame_vs_budget",
+          "BM_MontageClusterTextsLongestFrame/iterations:3/manual_time", "BM_FrameBudget/manual_time",
           qvbench::Ratio::Take::LONGEST}});
     platform::Font::reset();
     return result;

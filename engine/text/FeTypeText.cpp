@@ -108,33 +108,54 @@ void FeTypeText::insertBreakLines() {
     const std::string shown = text;
     std::u32string chars;
     platform::forEachUtf8(_finalText, [&chars](char32_t c) { chars.push_back(c); });
+    // Only the spaces after the first character are candidates.
+    if (chars.size() < 2 || chars.find(U' ', 1) == std::u32string::npos) return;
     const int prefixLength = lengthOf(prefix);
-    bool showingFinal = false;
+    set_text(prefix + _finalText);
+    // A space becomes a break wherever the field wraps there anyway: where the whole text, laid out once,
+    // ends a line after it and goes on in the same paragraph. A break there leaves every line as it was
+    // when the new paragraph has the room the wrapped line had, so the field shows as many lines with it
+    // as without, and a space inside a line never does (every place after it that wraps has become a
+    // break first). Trying each space on the field would lay its line out again for every space, seconds
+    // for a text of narrow characters, hundreds to a line; only the wraps whose break could change the
+    // room (an indent, other margins, a tab among the spaces) are still tried one by one, from the end.
+    const std::vector<platform::TextField::Line> lines = textField->lines();
     bool changed = false;
-    // From the end towards the start: a space becomes a break wherever the field wraps there anyway.
-    // Each candidate is tried on the field in place, one character changed and changed back, so that the
-    // field lays out again only the lines around it rather than the whole text twice.
-    std::size_t last = chars.size();
-    while (last > 0) {
-        const std::size_t space = chars.find_last_of(U' ', last - 1);
-        if (space == std::u32string::npos || space == 0) break;
-        last = space;
-        if (!showingFinal) {
-            set_text(prefix + _finalText);
-            showingFinal = true;
-        }
+    auto convert = [&](std::size_t space) {
         const int at = prefixLength + static_cast<int>(space);
-        // Beyond what the field was given of a very long text there is nothing to wrap.
-        if (at >= textField->get_length()) continue;
+        textField->replaceText(at, at + 1, "\n");
+        chars[space] = U'\n';
+        changed = true;
+    };
+    auto tryOnTheField = [&](std::size_t space) {
+        const int at = prefixLength + static_cast<int>(space);
         const int before = textField->get_numLines();
         textField->replaceText(at, at + 1, "\n");
-        const int after = textField->get_numLines();
-        if (before == after) {
+        if (textField->get_numLines() == before) {
             chars[space] = U'\n';
             changed = true;
         } else {
             textField->replaceText(at, at + 1, " ");
         }
+    };
+    for (std::size_t i = lines.size(); i-- > 1;) {
+        const platform::TextField::Line& line = lines[i];
+        if (line.begin == line.paragraphStart || line.begin <= prefixLength + 1) continue;
+        const auto next = static_cast<std::size_t>(line.begin - prefixLength);
+        if (next >= chars.size() || chars[next] == U' ' || chars[next] == U'\t') continue;
+        const std::size_t space = next - 1;
+        if (chars[space] != U' ' && chars[space] != U'\t') continue;
+        const platform::TextFormat paragraph = textField->getTextFormat(line.paragraphStart);
+        const platform::TextFormat after = textField->getTextFormat(line.begin);
+        const bool sameRoom = *after.indent == 0.0 && *after.leftMargin == *paragraph.leftMargin &&
+                              *after.rightMargin == *paragraph.rightMargin;
+        if (sameRoom && chars[space] == U' ') {
+            convert(space);
+            continue;
+        }
+        // The spaces the line ends with, from the last.
+        for (std::size_t k = next; k-- > 1 && (chars[k] == U' ' || chars[k] == U'\t');)
+            if (chars[k] == U' ') tryOnTheField(k);
     }
     if (changed) {
         std::string fixed;
@@ -142,7 +163,7 @@ void FeTypeText::insertBreakLines() {
             platform::appendUtf8(fixed, c);
         _finalText = fixed;
     }
-    if (showingFinal) set_text(shown);
+    set_text(shown);
 }
 
 void FeTypeText::erase(std::optional<double> Delay, bool ForceRestart,

@@ -1,7 +1,9 @@
 #include "platform/text/CombiningMarks.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace platform {
 
@@ -76,14 +78,31 @@ constexpr Range kRanges[] = {
     {0x1E2AE, 0x1E2AE}, {0x1E2EC, 0x1E2EF}, {0x1E8D0, 0x1E8D6}, {0x1E944, 0x1E94A}, {0xE0100, 0xE01EF},
 };
 
+// Unicode's default-ignorable code points, first and last of each unbroken run, in order: the property
+// covers unassigned code points of its blocks too, which no later version makes visible.
+constexpr Range kInvisible[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+    {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+    {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+template <std::size_t N> bool within(const Range (&ranges)[N], char32_t c) {
+    const auto after = std::upper_bound(std::begin(ranges), std::end(ranges), static_cast<std::uint32_t>(c),
+                                        [](std::uint32_t code, const Range& r) { return code < r.first; });
+    return after != std::begin(ranges) && c <= (after - 1)->last;
+}
+
 } // namespace
+
+bool CombiningMarks::isInvisible(char32_t c) {
+    // Below the soft hyphen lie the Latin letters and punctuation of nearly every text.
+    return c >= kInvisible[0].first && within(kInvisible, c);
+}
 
 bool CombiningMarks::contains(char32_t c) {
     // Below the first mark lie the Latin letters and punctuation of nearly every text.
-    if (c < kRanges[0].first) return false;
-    const auto after = std::upper_bound(std::begin(kRanges), std::end(kRanges), static_cast<std::uint32_t>(c),
-                                        [](std::uint32_t code, const Range& r) { return code < r.first; });
-    return after != std::begin(kRanges) && c <= (after - 1)->last;
+    return c >= kRanges[0].first && within(kRanges, c);
 }
 
 } // namespace platform

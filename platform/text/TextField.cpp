@@ -275,9 +275,9 @@ void TextField::replaceText(int beginIndex, int endIndex, const std::string& new
 }
 
 void TextField::edited(int begin, int end) {
-    // Whether the marks right after the change are shown depends on the marks in a row before them.
+    // Whether the marks right after the change are shown depends on the run before them.
     for (int marks = 0; marks < CombiningMarks::MOST_IN_A_ROW && end < get_length() &&
-                        CombiningMarks::contains(_chars[static_cast<std::size_t>(end)].code);
+                        CombiningMarks::continuesRun(_chars[static_cast<std::size_t>(end)].code);
          ++marks)
         ++end;
     const int tail = get_length() - end;
@@ -422,13 +422,13 @@ const std::vector<TextField::Line>& TextField::lines() {
 int TextField::marksBefore(int index) const {
     int marks = 0;
     while (marks < CombiningMarks::MOST_IN_A_ROW && index - marks > 0 &&
-           CombiningMarks::contains(_chars[static_cast<std::size_t>(index - marks - 1)].code))
+           CombiningMarks::continuesRun(_chars[static_cast<std::size_t>(index - marks - 1)].code))
         ++marks;
     return marks;
 }
 
 bool TextField::takesPart(int index, int& marks) {
-    if (!CombiningMarks::contains(_chars[static_cast<std::size_t>(index)].code)) {
+    if (!CombiningMarks::continuesRun(_chars[static_cast<std::size_t>(index)].code)) {
         marks = 0;
         return true;
     }
@@ -436,14 +436,26 @@ bool TextField::takesPart(int index, int& marks) {
     if (!_marksCutSaid) {
         _marksCutSaid = true;
         int first = index;
-        while (first > 0 && CombiningMarks::contains(_chars[static_cast<std::size_t>(first - 1)].code))
+        while (first > 0 && CombiningMarks::continuesRun(_chars[static_cast<std::size_t>(first - 1)].code))
             --first;
         int end = index;
-        while (end < get_length() && CombiningMarks::contains(_chars[static_cast<std::size_t>(end)].code))
+        while (end < get_length() && CombiningMarks::continuesRun(_chars[static_cast<std::size_t>(end)].code))
             ++end;
-        Trace::trace("A text's run of " + std::to_string(end - first) +
-                     " combining marks in a row is shown as its first " +
-                     std::to_string(CombiningMarks::MOST_IN_A_ROW));
+        bool marked = false;
+        bool invisible = false;
+        for (int i = first; i < end; ++i) {
+            const char32_t code = _chars[static_cast<std::size_t>(i)].code;
+            // A variation selector is both; it counts as the mark it has always been.
+            if (CombiningMarks::contains(code))
+                marked = true;
+            else
+                invisible = true;
+        }
+        const char* what = !invisible ? " combining marks"
+                           : marked   ? " combining marks and invisible characters"
+                                      : " invisible characters";
+        Trace::trace("A text's run of " + std::to_string(end - first) + what +
+                     " in a row is shown as its first " + std::to_string(CombiningMarks::MOST_IN_A_ROW));
     }
     return false;
 }

@@ -16,8 +16,8 @@ class BitmapData;
 // A text field: holds a text with formats on character ranges, lays it out in lines (wrapping at its
 // width, aligned per paragraph) and renders it with SDL2_ttf glyphs. Like the classic platform field it
 // keeps a 2-pixel gutter on each side: the text starts at (2, 2), and an auto-sized field is the text's
-// size plus 4 in each direction. Of a run of combining marks only the first CombiningMarks::MOST_IN_A_ROW
-// are laid out and drawn; the field's text keeps them all.
+// size plus 4 in each direction. Of a run of combining marks (and the invisible characters among them)
+// only the first CombiningMarks::MOST_IN_A_ROW are laid out and drawn; the field's text keeps them all.
 class TextField : public DisplayObject {
 public:
     static constexpr double GUTTER = 2.0;
@@ -119,11 +119,12 @@ private:
     _TTF_Font* faceOf(std::uint32_t format);
     void forgetFaces();
     bool sameRun(std::uint32_t a, std::uint32_t b) const { return _runOf[a] == _runOf[b]; }
-    // How many combining marks stand in a row right before character `index`, up to the most shown.
+    // How long the run of marks and invisible characters is right before character `index`, up to the
+    // most shown.
     int marksBefore(int index) const;
     // Whether character `index` is laid out and drawn, given the marks in a row before it in `marks`,
-    // which it then moves past the character: a combining mark past the most shown in a row is not (the
-    // first time, the field says so).
+    // which it then moves past the character: a mark or invisible character past the most shown in a row
+    // is not (the first time, the field says so).
     bool takesPart(int index, int& marks);
     double spanWidth(int from, int to);
     int fittingEnd(int lineStart, double room, int guess, ParagraphScan& scan);

@@ -10,6 +10,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextField.h"
+#include "platform/text/Utf8.h"
 #include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -256,10 +258,66 @@ std::string breaksTriedOnTheWholeText(platform::TextField& like, const std::stri
     return story;
 }
 
-TEST_F(FeTypeTextTest, InsertBreakLinesFindsTheBreaksThatTryingTheWholeTextFinds) {
+// A story of `length` characters or a little more: `unit` over and over after `first`.
+std::string repeatedStory(int length, const std::u32string& first, const std::u32string& unit) {
+    std::string out;
+    for (char32_t c : first)
+        platform::appendUtf8(out, c);
+    for (int n = static_cast<int>(first.size()); n < length; n += static_cast<int>(unit.size()))
+        for (char32_t c : unit)
+            platform::appendUtf8(out, c);
+    return out;
+}
+
+struct StoryCase {
+    const char* name;
+    std::string (*story)(int length);
+};
+
+void PrintTo(const StoryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FeTypeTextStoryTest : public FeTypeTextTest, public ::testing::WithParamInterface<StoryCase> {};
+
+// Finding the breaks of a story costs about as much as laying it out once, whatever its length and
+// however many characters a line holds: even where every space is a place the field may break at and
+// every line holds the same words, or where the words are accents standing alone, many to a line.
+TEST_P(FeTypeTextStoryTest, InsertBreakLinesMeasuresAsMuchAsALayoutOfTheStory) {
+    for (const int length : {500, 5000}) {
+        SCOPED_TRACE(length);
+        const std::string story = GetParam().story(length);
+        auto t = make(600, story);
+        const std::int64_t before = t->textField->get_measuredCharacters();
+        t->insertBreakLines();
+        const std::int64_t breaking = t->textField->get_measuredCharacters() - before;
+        auto once = make(600, "");
+        once->textField->set_text(story);
+        once->textField->get_numLines();
+        const std::int64_t layout = once->textField->get_measuredCharacters();
+        EXPECT_GT(layout, 0);
+        EXPECT_LT(breaking, 2 * layout);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stories, FeTypeTextStoryTest,
+    ::testing::Values(
+        StoryCase{"Words", storyOf},
+        StoryCase{"LettersWithAnAccentEach",
+                  [](int length) { return repeatedStory(length, U"", U"A\u0301 "); }},
+        StoryCase{"AccentsAfterSpaces", [](int length) { return repeatedStory(length, U"A", U"\u0301 "); }},
+        StoryCase{"OneLetterWords", [](int length) { return repeatedStory(length, U"", U"a "); }},
+        // Runs of spaces and tabs between words: the last space of a run a line ends with
+        // becomes the break.
+        StoryCase{"SpacesAndTabs",
+                  [](int length) { return repeatedStory(length, U"", U"wing  tail\t feather \tbeak "); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(FeTypeTextStoryTest, InsertBreakLinesFindsTheBreaksThatTryingTheWholeTextFinds) {
     for (const std::string prefix : {"", "> "}) {
         SCOPED_TRACE(prefix);
-        const std::string story = storyOf(700);
+        const std::string story = GetParam().story(700);
         auto t = make(260, story);
         t->prefix = prefix;
         const std::string expected = breaksTriedOnTheWholeText(*t->textField, prefix, story);
@@ -270,20 +328,6 @@ TEST_F(FeTypeTextTest, InsertBreakLinesFindsTheBreaksThatTryingTheWholeTextFinds
         EXPECT_EQ(t->text, "shown");
         EXPECT_EQ(t->textField->get_text(), "shown");
     }
-}
-
-// Trying the spaces of a story costs about as much per character whatever its length.
-TEST_F(FeTypeTextTest, InsertBreakLinesMeasuresInProportionToTheStory) {
-    auto measuredPerCharacter = [](int length) {
-        auto t = make(600, storyOf(length));
-        const std::int64_t before = t->textField->get_measuredCharacters();
-        t->insertBreakLines();
-        return static_cast<double>(t->textField->get_measuredCharacters() - before) / length;
-    };
-    const double shortStory = measuredPerCharacter(500);
-    const double longStory = measuredPerCharacter(5000);
-    EXPECT_GT(shortStory, 0.0);
-    EXPECT_LT(longStory, 1.5 * shortStory);
 }
 
 // What a text shows, read as a caller reads it: its size, its frame's size and the pixels of its frame.

@@ -44,4 +44,57 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"PastUnicode", 0x110000, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct InvisibleCase {
+    const char* name;
+    char32_t code;
+    bool invisible;
+};
+
+class InvisibleCharactersTest : public ::testing::TestWithParam<InvisibleCase> {};
+
+// A run goes on through the invisible characters (the default-ignorable code points) as through marks.
+TEST_P(InvisibleCharactersTest, DefaultIgnorablesAreInvisibleAndContinueARun) {
+    const InvisibleCase& c = GetParam();
+    EXPECT_EQ(platform::CombiningMarks::isInvisible(c.code), c.invisible);
+    EXPECT_EQ(platform::CombiningMarks::continuesRun(c.code),
+              c.invisible || platform::CombiningMarks::contains(c.code));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, InvisibleCharactersTest,
+    ::testing::Values(
+        InvisibleCase{"SoftHyphen", 0x00AD, true}, InvisibleCase{"GraphemeJoiner", 0x034F, true},
+        InvisibleCase{"ArabicLetterMark", 0x061C, true}, InvisibleCase{"HangulChoseongFiller", 0x115F, true},
+        InvisibleCase{"HangulJungseongFiller", 0x1160, true},
+        InvisibleCase{"KhmerVowelInherent", 0x17B5, true},
+        InvisibleCase{"MongolianFreeVariationSelector", 0x180B, true},
+        InvisibleCase{"MongolianVowelSeparator", 0x180E, true}, InvisibleCase{"ZeroWidthSpace", 0x200B, true},
+        InvisibleCase{"ZeroWidthNonJoiner", 0x200C, true}, InvisibleCase{"ZeroWidthJoiner", 0x200D, true},
+        InvisibleCase{"RightToLeftMark", 0x200F, true}, InvisibleCase{"LeftToRightEmbedding", 0x202A, true},
+        InvisibleCase{"RightToLeftOverride", 0x202E, true}, InvisibleCase{"WordJoiner", 0x2060, true},
+        InvisibleCase{"InvisiblePlus", 0x2064, true}, InvisibleCase{"UnassignedAmongThem", 0x2065, true},
+        InvisibleCase{"PopDirectionalIsolate", 0x2069, true},
+        InvisibleCase{"NominalDigitShapes", 0x206F, true}, InvisibleCase{"HangulFiller", 0x3164, true},
+        InvisibleCase{"VariationSelector", 0xFE0F, true}, InvisibleCase{"ByteOrderMark", 0xFEFF, true},
+        InvisibleCase{"HalfwidthHangulFiller", 0xFFA0, true},
+        InvisibleCase{"UnassignedBeforeTheSpecials", 0xFFF0, true},
+        InvisibleCase{"ShorthandFormatOverlap", 0x1BCA0, true},
+        InvisibleCase{"ShorthandFormatUpStep", 0x1BCA3, true},
+        InvisibleCase{"MusicalBeginBeam", 0x1D173, true}, InvisibleCase{"MusicalEndPhrase", 0x1D17A, true},
+        InvisibleCase{"LanguageTag", 0xE0001, true}, InvisibleCase{"TagLatinA", 0xE0041, true},
+        InvisibleCase{"CancelTag", 0xE007F, true},
+        InvisibleCase{"SupplementaryVariationSelector", 0xE0100, true},
+        InvisibleCase{"LastOfTheirPlane", 0xE0FFF, true},
+        // Characters that show, or that take room, some right beside the invisible ones.
+        InvisibleCase{"LetterA", U'a', false}, InvisibleCase{"Space", U' ', false},
+        InvisibleCase{"NoBreakSpace", 0x00A0, false}, InvisibleCase{"AcuteAccent", 0x0301, false},
+        InvisibleCase{"HairSpace", 0x200A, false}, InvisibleCase{"Hyphen", 0x2010, false},
+        InvisibleCase{"LineSeparator", 0x2028, false}, InvisibleCase{"NarrowNoBreakSpace", 0x202F, false},
+        InvisibleCase{"SuperscriptZero", 0x2070, false}, InvisibleCase{"ArabicNumberSign", 0x0600, false},
+        InvisibleCase{"AnnotationAnchor", 0xFFF9, false}, InvisibleCase{"ObjectReplacement", 0xFFFC, false},
+        InvisibleCase{"AfterTheShorthandFormats", 0x1BCA4, false},
+        InvisibleCase{"MusicalAccent", 0x1D17B, false}, InvisibleCase{"PastTheTags", 0xE1000, false},
+        InvisibleCase{"LastCodePoint", 0x10FFFF, false}, InvisibleCase{"PastUnicode", 0x110000, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

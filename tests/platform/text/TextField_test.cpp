@@ -756,27 +756,68 @@ INSTANTIATE_TEST_SUITE_P(
                   "A text's run of 100 combining marks in a row is shown as its first 30", 3.0},
         MarksCase{"WrappedAmongWords", "one two " + withMarks("three", 5000) + " four five six",
                   "one two " + withMarks("three", 30) + " four five six",
-                  "A text's run of 5000 combining marks in a row is shown as its first 30", 0.0, 90.0}),
+                  "A text's run of 5000 combining marks in a row is shown as its first 30", 0.0, 90.0},
+        // The shaper takes the invisible characters among marks into their run: each counts as a mark
+        // does, and none starts a new run.
+        MarksCase{"WordJoinersBetweenAccents", withMarks("a", 16000, U"\u0301\u2060"),
+                  withMarks("a", 30, U"\u0301\u2060"),
+                  "A text's run of 16000 combining marks and invisible characters in a row is shown as its "
+                  "first 30"},
+        MarksCase{"ZeroWidthNonJoiners", withMarks("a", 2001, U"\u0301\u200C") + "b",
+                  withMarks("a", 30, U"\u0301\u200C") + "b",
+                  "A text's run of 2001 combining marks and invisible characters in a row is shown as its "
+                  "first 30"},
+        MarksCase{"SoftHyphens", withMarks("a", 2000, U"\u00AD\u0301"), withMarks("a", 30, U"\u00AD\u0301"),
+                  "A text's run of 2000 combining marks and invisible characters in a row is shown as its "
+                  "first 30"},
+        MarksCase{"MongolianVowelSeparators", withMarks("a", 2000, U"\u0301\u180E"),
+                  withMarks("a", 30, U"\u0301\u180E"),
+                  "A text's run of 2000 combining marks and invisible characters in a row is shown as its "
+                  "first 30"},
+        MarksCase{"ByteOrderMarks", withMarks("a", 2000, U"\u0301\uFEFF"),
+                  withMarks("a", 30, U"\u0301\uFEFF"),
+                  "A text's run of 2000 combining marks and invisible characters in a row is shown as its "
+                  "first 30"},
+        MarksCase{"ZeroWidthSpacesAmongWords", "one " + withMarks("two", 3000, U"\u0301\u200B") + " three",
+                  "one " + withMarks("two", 30, U"\u0301\u200B") + " three",
+                  "A text's run of 3000 combining marks and invisible characters in a row is shown as its "
+                  "first 30",
+                  0.0, 90.0},
+        // Joiners, bidirectional controls and tags count alike, marks or none.
+        MarksCase{"InvisiblesOfEveryKind", withMarks("ka ", 40, U"\u200D\u202E\u2066\U000E0041\u034F"),
+                  withMarks("ka ", 30, U"\u200D\u202E\u2066\U000E0041\u034F"),
+                  "A text's run of 40 combining marks and invisible characters in a row is shown as its "
+                  "first 30"},
+        MarksCase{"InvisiblesAlone", withMarks("a", 5000, U"\u2060") + "b",
+                  withMarks("a", 30, U"\u2060") + "b",
+                  "A text's run of 5000 invisible characters in a row is shown as its first 30"},
+        MarksCase{"ThirtyWithInvisibles", withMarks("a", 30, U"\u0301\u200B") + "b",
+                  withMarks("a", 30, U"\u0301\u200B") + "b", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whether a mark is shown depends on the marks in a row before it, so an edit lays out again the lines
 // that start within the thirty marks after it; lines broken inside a run of wide marks show it.
 TEST_F(TextFieldTest, EditsInARunOfMarksLeaveTheLinesOfANewField) {
-    auto f = field(withMarks("a", 70, U"\u0903"));
-    f->set_wordWrap(true);
-    f->set_width(60.0);
-    ASSERT_GT(f->get_numLines(), 3) << "the marks take no room: no line starts inside the run";
-    const std::vector<std::function<void()>> edits = {
-        [&] { f->replaceText(5, 6, "b"); },
-        [&] { f->replaceText(5, 6, withMarks("", 1, U"\u0903")); },
-        [&] { f->replaceText(2, 2, withMarks("", 12, U"\u0903")); },
-        [&] { f->replaceText(3, 20, ""); },
-        [&] { f->setTextFormat(TextFormat(std::string(), 27.0), 4, 6); },
-        [&] { f->set_text("c" + f->get_text()); },
-    };
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        edits[i]();
-        ASSERT_TRUE(sameLayoutAsANewField(*f)) << "edit " << i;
+    // Wide marks alone, and wide marks with a joiner after each, which the run counts too.
+    for (const std::u32string& marks : {std::u32string(U"\u0903"), std::u32string(U"\u0903\u2060")}) {
+        SCOPED_TRACE(marks.size());
+        auto f = field(withMarks("a", 70, marks));
+        f->set_wordWrap(true);
+        f->set_width(60.0);
+        ASSERT_GT(f->get_numLines(), 3) << "the marks take no room: no line starts inside the run";
+        const std::vector<std::function<void()>> edits = {
+            [&] { f->replaceText(5, 6, "b"); },
+            [&] { f->replaceText(5, 6, withMarks("", 1, marks)); },
+            [&] { f->replaceText(2, 2, withMarks("", 12, marks)); },
+            [&] { f->replaceText(3, 20, ""); },
+            [&] { f->replaceText(7, 8, withMarks("", 1, U"\u200B")); },
+            [&] { f->setTextFormat(TextFormat(std::string(), 27.0), 4, 6); },
+            [&] { f->set_text("c" + f->get_text()); },
+        };
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            edits[i]();
+            ASSERT_TRUE(sameLayoutAsANewField(*f)) << "edit " << i;
+        }
     }
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/text/FeText.h"
+#include "platform/text/Utf8.h"
+
+namespace qvbench {
+
+// The texts whose layout once cost the square of their length: a letter followed by accents with an
+// invisible character between each two (a word joiner, a zero-width non-joiner, a soft hyphen, a
+// Mongolian vowel separator, a byte order mark, a zero-width space), which the shaper takes as one run,
+// each as long as a text shows (65,535 characters); a letter followed by 8,000 accents each after a
+// space, so that every space is a place to break and a line holds hundreds of characters; and 20,000
+// letters each with an accent and a space.
+inline std::vector<std::string> clusterTexts() {
+    const int most = feather::FeText::MAX_SHOWN_CHARACTERS;
+    auto repeated = [](const std::u32string& first, const std::u32string& unit, int length) {
+        std::string out;
+        for (char32_t c : first)
+            platform::appendUtf8(out, c);
+        for (int n = static_cast<int>(first.size()); n + static_cast<int>(unit.size()) <= length;
+             n += static_cast<int>(unit.size()))
+            for (char32_t c : unit)
+                platform::appendUtf8(out, c);
+        return out;
+    };
+    std::vector<std::string> texts;
+    for (char32_t invisible : {U'\u2060', U'\u200C', U'\u00AD', U'\u180E', U'\uFEFF', U'\u200B'})
+        texts.push_back(repeated(U"A", std::u32string{U'\u0301', invisible}, most));
+    texts.push_back(repeated(U"A", U"\u0301 ", 16001));
+    texts.push_back(repeated(U"", U"A\u0301 ", 60000));
+    return texts;
+}
+
+} // namespace qvbench
