@@ -1,5 +1,6 @@
 #include "game/screens/CampaignVsState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -65,6 +66,12 @@ std::shared_ptr<platform::PictureLoad> boundedRead(const std::string& file, bool
 std::shared_ptr<platform::PictureLoad> CampaignVsState::readPortrait(const std::string& campaignPath) {
     const auto file = portraitFile(campaignPath + "portrait.png");
     return file ? boundedRead(*file, false) : nullptr;
+}
+
+std::size_t CampaignVsState::openingHeapBytes() {
+    const std::size_t frame = static_cast<std::size_t>(std::max(FeG::width, 0)) *
+                              static_cast<std::size_t>(std::max(FeG::height, 0)) * sizeof(std::uint32_t);
+    return 2 * frame;
 }
 
 void CampaignVsState::takePortrait(std::shared_ptr<platform::PictureLoad> read) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/loop/FeState.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ public:
     // `campaignPath` shows; none when the asset library does not list it (the intro then shows what
     // loading it by its id gives).
     static std::shared_ptr<platform::PictureLoad> readPortrait(const std::string& campaignPath);
+    // Memory the intro's first frames take that the process may not have used yet: the layer of the
+    // frame's size its unchanging picture is kept in, and its large texts.
+    static std::size_t openingHeapBytes();
 
     bool skipped = false;
     std::string campaignPath;

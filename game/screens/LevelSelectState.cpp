@@ -17,6 +17,7 @@
 #include "game/match/EditorState.h"
 #include "game/match/PlayState.h"
 #include "game/match/TrainingPlayState.h"
+#include "game/screens/CampaignVsState.h"
 #include "game/screens/LevelPreview.h"
 #include "game/screens/LevelSelector.h"
 #include "game/screens/LevelSubMenu.h"
@@ -102,6 +103,11 @@ void LevelSelectState::create() {
             blanks.push_back(blank);
         birdPictures = PlayState::entryPictures();
         heapBytes = PlayState::openingHeapBytes(Reg::playersData.size());
+    } else {
+        // The career's versus intro comes first: it shows the player's portrait from its first frame (the
+        // opponent's is read as the opponents are chosen), and its first frames take fresh memory too.
+        pictures.push_back(CampaignVsState::PLAYER_PORTRAIT);
+        heapBytes = CampaignVsState::openingHeapBytes();
     }
     nextScreen = std::make_shared<NextScreenAssets>(std::move(pictures), PlayState::openingSounds(),
                                                     std::move(blanks), std::move(birdPictures), heapBytes);

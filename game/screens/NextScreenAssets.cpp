@@ -52,8 +52,13 @@ void NextScreenAssets::start() {
         // One the library does not list would load nothing on the next screen either.
         if (!library->exists(id, platform::AssetType::IMAGE)) continue;
         _listed.push_back(id);
-        // One in the cache already is not read again: it would be dropped as it came.
-        if (FeG::bitmap && FeG::bitmap->checkCache(id)) continue;
+        // One in the cache already is not read again, but kept as one read here is: left as it is, the
+        // state switch into the next screen would drop it (a picture the screen before this one read
+        // ahead and handed over), and the next screen would decode it on its first frame.
+        if (auto cached = FeG::bitmap ? FeG::bitmap->get(id) : nullptr) {
+            keep(cached);
+            continue;
+        }
         ++_picturesAsked;
         library->loadBitmapData(id, [weak, id](std::shared_ptr<platform::BitmapData> bitmap) {
             if (auto self = weak.lock()) {
@@ -65,11 +70,21 @@ void NextScreenAssets::start() {
 }
 
 void NextScreenAssets::arrived(const std::string& id, const std::shared_ptr<platform::BitmapData>& bitmap) {
-    if (_released || !bitmap || !FeG::bitmap || FeG::bitmap->checkCache(id)) return;
+    if (_released || !bitmap || !FeG::bitmap) return;
+    if (auto cached = FeG::bitmap->get(id)) {
+        keep(cached);
+        return;
+    }
     // Under the asset id, as the next screen's sprites look it up when they load the picture by its id.
     auto graphic = FeG::bitmap->add(bitmap, false, id);
     if (!graphic) return;
     graphic->setLoadedFromAsset(id);
+    keep(graphic);
+}
+
+void NextScreenAssets::keep(const std::shared_ptr<feather::FeGraphic>& graphic) {
+    // One kept for the whole run already needs nothing, and must stay so once this lets go.
+    if (_released || graphic->persist) return;
     // Kept through the state switch that clears every graphic not marked so.
     graphic->persist = true;
     _kept.push_back(graphic);

@@ -18,8 +18,8 @@ namespace game {
 // The pictures and sounds a screen opens with, read while the screen before it plays, so that the next
 // one shows on the frame after the change rather than after it has decoded them. Pictures are decoded
 // on the asset library's worker and enter the graphic cache under their asset ids, kept through the one
-// state switch into the next screen; sounds (and music) are decoded there too and enter the asset
-// registry's cache, which state switches keep.
+// state switch into the next screen, as is one the cache holds already (read ahead by the screen before);
+// sounds (and music) are decoded there too and enter the asset registry's cache, which state switches keep.
 // Pictures of one colour that the next screen makes (makeGraphic) and then draws on are made on the
 // picture loading thread: filling fresh memory with one the size of the screen would hold the frame the
 // next screen opens on, or the frame a bird of it comes in on. A shared one enters the graphic cache as
@@ -67,6 +67,8 @@ public:
 
 private:
     void arrived(const std::string& id, const std::shared_ptr<platform::BitmapData>& bitmap);
+    // Keeps `graphic` in the graphic cache until `release`.
+    void keep(const std::shared_ptr<feather::FeGraphic>& graphic);
 
     std::vector<std::string> _pictures;
     std::vector<std::string> _sounds;

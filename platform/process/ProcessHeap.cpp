@@ -1,8 +1,9 @@
 #include "platform/process/ProcessHeap.h"
-#include <atomic>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,14 +18,26 @@ namespace platform {
 #ifdef __GLIBC__
 namespace {
 
-// Blocks larger than this are mapped apart from the heap and unmapped when freed (the threshold
-// reserveForLargePictures sets, less a margin): warming is done in blocks that stay in it.
-constexpr std::size_t kWarmBlock = std::size_t{16} << 20;
+// Blocks larger than this are mapped apart from the heap, which reserveForLargePictures sets: the heap is
+// grown by a block below it.
+constexpr std::size_t kMappedBlocks = std::size_t{32} << 20;
+// Room enough for any one screen; the heap is given back to the system beyond twice this.
+constexpr std::size_t kMostWarmed = std::size_t{64} << 20;
+// The C library's own room kept beyond what the heap needs when it grows.
+constexpr std::size_t kDefaultTopPad = std::size_t{128} << 10;
+// Faulted in a piece at a time, so that a frame faulting in a page of the same room waits for one piece
+// at most.
+constexpr std::size_t kPiece = std::size_t{2} << 20;
+
+struct Room {
+    std::uintptr_t from = 0, to = 0;
+};
 
 struct HeapWarmer {
     std::mutex mutex;
     std::thread thread;
-    std::atomic<bool> busy{false};
+    std::vector<Room> rooms; // waiting to be faulted in
+    bool running = false;
     ~HeapWarmer() {
         if (thread.joinable()) thread.join();
     }
@@ -35,52 +48,93 @@ HeapWarmer& heapWarmer() {
     return warmer;
 }
 
+// The room at the top of the main thread's heap, which its next blocks are cut from: the heap ends at the
+// program break, and the C library's keepcost is the size of that room.
+Room topRoom() {
+    const struct mallinfo2 info = ::mallinfo2();
+    const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    if (end == static_cast<std::uintptr_t>(-1) || info.keepcost == 0 || info.keepcost > end) return {};
+    return {end - info.keepcost, end};
+}
+
+// Faults the room's pages in as a write would, without writing: the frame thread may be writing its own
+// blocks into the same pages meanwhile. Stops where the room is no longer mapped (the heap shrank) or the
+// system has no such call.
+void faultIn(Room room) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (room.from + page - 1) & ~(page - 1), to = room.to & ~(page - 1);
+    for (std::uintptr_t at = from; at < to; at += kPiece) {
+        const std::size_t size = std::min<std::uintptr_t>(kPiece, to - at);
+        if (::madvise(reinterpret_cast<void*>(at), size, MADV_POPULATE_WRITE) != 0) return;
+    }
+#else
+    (void)room;
+#endif
+}
+
+void warmRooms(HeapWarmer& warmer) {
+    for (;;) {
+        Room room;
+        {
+            std::lock_guard<std::mutex> lock(warmer.mutex);
+            if (warmer.rooms.empty()) {
+                warmer.running = false;
+                return;
+            }
+            room = warmer.rooms.front();
+            warmer.rooms.erase(warmer.rooms.begin());
+        }
+        faultIn(room);
+    }
+}
+
 } // namespace
 #endif
 
 void ProcessHeap::warm(std::size_t bytes) {
 #ifdef __GLIBC__
+    if (bytes == 0) return;
     HeapWarmer& warmer = heapWarmer();
     std::lock_guard<std::mutex> lock(warmer.mutex);
-    if (bytes == 0 || warmer.busy.load(std::memory_order_acquire)) return;
-    if (warmer.thread.joinable()) warmer.thread.join();
-    // Taken here, so that they come from the heap this thread's own blocks come from (each thread of the
-    // C library takes its blocks from a heap of its own); the pages are first touched over there.
-    std::vector<void*> blocks;
-    for (std::size_t left = bytes; left > 0;) {
-        const std::size_t size = left < kWarmBlock ? left : kWarmBlock;
-        void* block = std::malloc(size);
-        if (block == nullptr) break;
-        blocks.push_back(block);
-        left -= size;
+    Room room = topRoom();
+    bytes = std::min(bytes, kMostWarmed);
+    if (room.to - room.from < bytes && room.to - room.from + kDefaultTopPad < kMappedBlocks) {
+        // One block just larger than the room makes the heap grow, by `bytes` more than the block needs
+        // while the C library's pad says so; given back, it joins the room. Only the page past the block
+        // is touched, here.
+        ::mallopt(M_TOP_PAD, static_cast<int>(bytes));
+        if (void* grow = std::malloc(room.to - room.from + kDefaultTopPad)) std::free(grow);
+        ::mallopt(M_TOP_PAD, static_cast<int>(kDefaultTopPad));
+        room = topRoom();
     }
-    if (blocks.empty()) return;
-    warmer.busy.store(true, std::memory_order_release);
-    warmer.thread = std::thread([blocks, bytes, &warmer] {
-        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-        std::size_t left = bytes;
-        for (void* block : blocks) {
-            const std::size_t size = left < kWarmBlock ? left : kWarmBlock;
-            auto* at = static_cast<volatile unsigned char*>(block);
-            for (std::size_t offset = 0; offset < size; offset += page)
-                at[offset] = 0;
-            left -= size;
-        }
-        // Back to the heap they came from, whose later blocks find the pages given.
-        for (void* block : blocks)
-            std::free(block);
-        warmer.busy.store(false, std::memory_order_release);
-    });
+    if (room.to <= room.from) return;
+    room.to = std::min(room.to, room.from + bytes);
+    warmer.rooms.push_back(room);
+    if (warmer.running) return;
+    if (warmer.thread.joinable()) warmer.thread.join();
+    warmer.running = true;
+    warmer.thread = std::thread(warmRooms, std::ref(warmer));
 #else
     (void)bytes;
+#endif
+}
+
+bool ProcessHeap::warming() {
+#ifdef __GLIBC__
+    HeapWarmer& warmer = heapWarmer();
+    std::lock_guard<std::mutex> lock(warmer.mutex);
+    return warmer.running;
+#else
+    return false;
 #endif
 }
 
 void ProcessHeap::reserveForLargePictures() {
 #ifdef __GLIBC__
     // Blocks up to the largest a picture takes come from the heap, and the heap keeps what is freed.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMappedBlocks));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kMostWarmed));
     // Grown once by enough for the frame and the first pictures, and backed by large pages where the
     // system offers them, a frame-sized buffer costs a handful of faults instead of two thousand.
     constexpr std::size_t heapAhead = std::size_t{64} << 20;
@@ -94,7 +148,7 @@ void ProcessHeap::reserveForLargePictures() {
             ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
         std::free(grow);
     }
-    mallopt(M_TOP_PAD, 128 << 10); // its default again
+    mallopt(M_TOP_PAD, static_cast<int>(kDefaultTopPad)); // its default again
 #endif
 }
 

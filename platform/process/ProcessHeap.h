@@ -15,12 +15,17 @@ public:
     // Call it once, first thing; where the C library offers no such settings it does nothing.
     static void reserveForLargePictures();
 
-    // Faults in, on a thread of its own, the next `bytes` of the heap that the calling thread's blocks come
-    // from, so that the frames that take them next (a screen's first frames: the layer of the frame's size,
-    // the copies made of large pictures) find pages the system has already given and zeroed, instead of
-    // stopping for each. The room stays in the heap once freed. A warming still under way makes a second
-    // call do nothing; where the C library offers no such heap it does nothing.
+    // Faults in, on a thread of its own, the next `bytes` of the room the main thread's heap hands out
+    // next, so that the frames that take it (a screen's first frames: the layer of the frame's size, the
+    // copies made of large pictures) find pages the system has already given and zeroed, instead of
+    // stopping for each. Nothing is taken from the heap meanwhile: the frames may take that room while it
+    // is being warmed, and each page is faulted in once, by whichever thread comes first. Where the heap
+    // has less room than `bytes` left, it is grown first, which touches a page on the calling thread; a
+    // call while a warming is under way adds its room to it. Where the C library or the system offers no
+    // such heap or way it does nothing.
     static void warm(std::size_t bytes);
+    // Whether a warming is still under way.
+    static bool warming();
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/FeSave.h"
+#include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
@@ -10,6 +11,8 @@
 #include "engine/objects/FeSprite.h"
 #include "engine/text/FeText.h"
 #include "game/core/Reg.h"
+#include "game/match/CampaignPlayState.h"
+#include "game/match/PlayState.h"
 #include "game/screens/CampaignVsState.h"
 #include "game/screens/LevelPreview.h"
 #include "game/screens/LevelSelector.h"
@@ -18,6 +21,7 @@
 #include "game/screens/TeamSelector.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/SharedObject.h"
+#include "tests/support/MatchHarness.h"
 #include "tests/support/OneColourPng.h"
 #include "tests/support/ScreenHarness.h"
 #include "tests/support/TempDir.h"
@@ -378,6 +382,43 @@ TEST_F(CareerScreenTest, ChoosingAnOpenOpponentOpensTheIntroAndBackLeadsToThePla
     h->tapKey(FeKey::ESCAPE);
     h->step();
     EXPECT_NE(qvtest::current<game::CampaignTeamSelectState>(), nullptr);
+}
+
+// The intro's portrait of the player and the match's opening pictures (the court's tiles, the how-to-play
+// card's) are read while the opponents show, and the intro and the match after it show those very
+// pictures: none is decoded again on their first frames.
+TEST_F(CareerScreenTest, TheIntroAndTheMatchShowThePicturesReadWhileTheOpponentsShowed) {
+    qvtest::MatchHarness::slots({{"yellow", "keyboard"}});
+    openScreen(0, false);
+    const auto pictures = game::PlayState::openingPictures(false);
+    const std::string portrait = game::CampaignVsState::PLAYER_PORTRAIT;
+    auto read = [&] {
+        if (!FeG::bitmap->checkCache(portrait)) return false;
+        return std::all_of(pictures.begin(), pictures.end(),
+                           [](const std::string& id) { return FeG::bitmap->checkCache(id); });
+    };
+    h->stepUntilInRealTime(read);
+    ASSERT_TRUE(read()) << "the match's pictures were not read while the opponents showed";
+    std::vector<std::shared_ptr<feather::FeGraphic>> made{FeG::bitmap->get(portrait)};
+    for (const auto& id : pictures)
+        made.push_back(FeG::bitmap->get(id));
+    pastInputDelay();
+    h->tapKey(FeKey::ENTER);
+    h->step();
+    auto intro = qvtest::current<game::CampaignVsState>();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->birdLeft->graphic, made.front()) << portrait << " was decoded again";
+    h->step(30);
+    h->tapKey(FeKey::SPACE);
+    auto match = qvtest::current<game::CampaignPlayState>();
+    for (int frame = 0; frame < 60 && !match; ++frame) {
+        h->step();
+        match = qvtest::current<game::CampaignPlayState>();
+    }
+    ASSERT_NE(match, nullptr);
+    h->step();
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(FeG::bitmap->get(pictures[i]), made[i + 1]) << pictures[i] << " was decoded again";
 }
 
 // Two pads are plugged in, only the first joined the yellow side: the second steers nothing.
