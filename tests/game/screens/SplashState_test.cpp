@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +19,7 @@
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/math/FePoint.h"
+#include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/tweens/FeTimer.h"
 #include "game/screens/CreditsState.h"
@@ -252,6 +255,8 @@ public:
     explicit HeldPictureLibrary(std::set<std::string> held = {}) : _holding(std::move(held)) {}
 
     std::map<std::string, int> gets;
+    // When set, held loads are let go at the first poll at which it holds.
+    std::function<bool()> letGoWhen;
 
     std::shared_ptr<platform::BitmapData> getBitmapData(const std::string& id) override {
         ++gets[id];
@@ -264,17 +269,38 @@ public:
         }
         _held.emplace_back(id, std::move(handler));
     }
+    void poll(std::int64_t nowMs) override {
+        if (letGoWhen && letGoWhen()) {
+            letGoWhen = nullptr;
+            letGo();
+        }
+        DefaultAssetLibrary::poll(nowMs);
+    }
     std::size_t held() const { return _held.size(); }
-    // Hands every load held so far to the worker, and those asked for later at once.
+    // Reads the pictures it holds now, so that letting them go hands them over at once, as a worker
+    // taking no time would.
+    void readAhead() {
+        for (const std::string& id : _holding)
+            _readAhead[id] = DefaultAssetLibrary::getBitmapData(id);
+    }
+    // Hands every load held so far to the worker (or over at once, when read ahead), and those asked for
+    // later to the worker at once.
     void letGo() {
         _holding.clear();
-        for (auto& [id, handler] : _held)
-            DefaultAssetLibrary::loadBitmapData(id, std::move(handler));
+        auto held = std::move(_held);
         _held.clear();
+        for (auto& [id, handler] : held) {
+            auto ready = _readAhead.find(id);
+            if (ready == _readAhead.end())
+                DefaultAssetLibrary::loadBitmapData(id, std::move(handler));
+            else if (handler)
+                handler(ready->second);
+        }
     }
 
 private:
     std::set<std::string> _holding;
+    std::map<std::string, std::shared_ptr<platform::BitmapData>> _readAhead;
     std::vector<std::pair<std::string, Handler<platform::BitmapData>>> _held;
 };
 
@@ -319,13 +345,15 @@ std::string shown(const std::shared_ptr<feather::FeSprite>& sprite, const std::s
 }
 
 // A caller stepping frames faster than real time (a headless tool or test) reaches the end of the fade
-// long before the asset worker has read the title's pictures, which it reads behind every sound the game
-// asks for at its start: the title still opens on the frame the fade gives, with every picture shown.
+// before the asset worker has read the title's pictures, which it reads behind every sound the game asks
+// for at its start: the title still opens on the frame after the one the fade ends on, with every
+// picture shown. At the fastest, the pictures come only as the fade ends, at once.
 struct UnpacedWalk {
     const char* name;
     int msPerFrame;
     int secondKeyAfterMs; // after the first key
     int thenMs;           // after the second key
+    bool fromFadeEnd;     // the pictures come as the fade ends
     bool titleOpen;
 };
 
@@ -333,27 +361,37 @@ class SplashUnpaced : public ::testing::TestWithParam<UnpacedWalk> {};
 
 TEST_P(SplashUnpaced, TheTitleOpensWhenTheFadeEndsShowingItsPicturesFromItsFirstFrame) {
     const auto& p = GetParam();
-    auto library = std::make_shared<HeldPictureLibrary>();
+    const auto pictures = game::MainMenuState::openingPictures();
+    auto library = std::make_shared<HeldPictureLibrary>(
+        p.fromFadeEnd ? std::set<std::string>(pictures.begin(), pictures.end()) : std::set<std::string>{});
+    library->letGoWhen = [] { return FeG::camera && FeG::camera->_fxFadeAlpha >= 1; };
+    library->readAhead();
     auto h = bootWith(library);
     h->step(1, p.msPerFrame);
     ASSERT_NE(current<game::SplashState>(), nullptr);
+    int frame = 0, fadeEnded = -1, opened = -1;
+    auto stepOne = [&] {
+        h->step(1, p.msPerFrame);
+        ++frame;
+        auto splash = current<game::SplashState>();
+        if (splash && splash->skipped && FeG::camera->_fxFadeAlpha >= 1 && fadeEnded < 0) fadeEnded = frame;
+        auto title = current<game::MainMenuState>();
+        if (!title || opened >= 0) return;
+        opened = frame;
+        for (const std::string& id : pictures) {
+            const std::string seen = shown(titleSprite(*title, id), id);
+            EXPECT_EQ(seen.rfind("shown " + id + " frame", 0), 0u) << seen;
+            EXPECT_EQ(library->gets[id], 0) << id << " was read on a frame";
+        }
+    };
     auto tap = [&](int key) {
         h->key(true, key);
-        h->step(1, p.msPerFrame);
+        stepOne();
         h->key(false, key);
     };
     auto walk = [&](int ms) {
-        for (int frames = (ms + p.msPerFrame - 1) / p.msPerFrame; frames > 0; --frames) {
-            h->step(1, p.msPerFrame);
-            auto title = current<game::MainMenuState>();
-            if (!title || title->menu == nullptr) continue;
-            // From its first frame on.
-            for (const std::string& id : game::MainMenuState::openingPictures()) {
-                EXPECT_EQ(shown(titleSprite(*title, id), id).rfind("shown " + id + " frame", 0), 0u)
-                    << shown(titleSprite(*title, id), id);
-                EXPECT_EQ(library->gets[id], 0) << id << " was read on a frame";
-            }
-        }
+        for (int frames = (ms + p.msPerFrame - 1) / p.msPerFrame; frames > 0; --frames)
+            stepOne();
     };
     tap(FeKey::SPACE);
     walk(p.secondKeyAfterMs);
@@ -361,14 +399,19 @@ TEST_P(SplashUnpaced, TheTitleOpensWhenTheFadeEndsShowingItsPicturesFromItsFirst
     walk(p.thenMs);
     EXPECT_EQ(current<game::MainMenuState>() != nullptr, p.titleOpen);
     EXPECT_EQ(current<game::SplashState>() != nullptr, !p.titleOpen);
+    if (p.titleOpen) {
+        ASSERT_NE(fadeEnded, -1);
+        EXPECT_EQ(opened, fadeEnded + 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Walks, SplashUnpaced,
-    ::testing::Values(UnpacedWalk{"KeyThenAKeyAfterAFadeOfHalfASecond", 16, 300, 250, true},
-                      UnpacedWalk{"KeyThenAKeyBeforeTheFadeHasEnded", 16, 300, 150, false},
-                      UnpacedWalk{"LongFramesPastTheFade", 50, 300, 250, true},
-                      UnpacedWalk{"ShortFramesPastTheFade", 4, 300, 250, true}),
+    ::testing::Values(UnpacedWalk{"KeyThenAKeyAfterAFadeOfHalfASecond", 16, 300, 250, false, true},
+                      UnpacedWalk{"KeyThenAKeyAfterTheFadeAtTheFastest", 16, 300, 250, true, true},
+                      UnpacedWalk{"KeyThenAKeyBeforeTheFadeHasEnded", 16, 300, 150, true, false},
+                      UnpacedWalk{"LongFramesPastTheFadeAtTheFastest", 50, 300, 250, true, true},
+                      UnpacedWalk{"ShortFramesPastTheFadeAtTheFastest", 4, 300, 250, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A title picture that takes the asset worker longer than the splash (a logo of 16384 x 2048 pixels at 16
