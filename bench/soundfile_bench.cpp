@@ -76,7 +76,7 @@ public:
 
     // The longest frame of the moves, in seconds.
     double run() {
-        // The title opens once its pictures are read, behind every sound the game reads at its start.
+        // The title opens as the splash's fade ends, once its pictures are read or a second past it.
         for (int frame = 0; frame < 3600 && !std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state());
              ++frame)
             step();

@@ -10,6 +10,7 @@
 #include "game/match/ExtendedSprite.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/CreditsState.h"
+#include "game/screens/ImageMenuItem.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/NextScreenAssets.h"
 #include "game/screens/Screen.h"
@@ -34,9 +35,11 @@ void MainMenuState::create() {
     feather::FeState::create();
     Screen::setUpCamera(Reg::black);
 
-    auto logo = Screen::centredSheet(LOGO, 1920, 1080, static_cast<double>(FeG::width) / 1920);
-    logo->animation->add("wiggle", std::vector<int32_t>{0, 1}, 5, true);
-    logo->animation->play("wiggle");
+    auto logo = waitFor(LOGO, std::make_shared<feather::FeSprite>(0, 0), 0);
+    if (!logo) {
+        logo = std::make_shared<feather::FeSprite>(0, 0);
+        dressLogo(*logo);
+    }
     add(logo);
 
     menu = std::make_shared<MainMenu>(0, FeG::height * 0.63);
@@ -44,6 +47,12 @@ void MainMenuState::create() {
     menu->set(gametype == GameType::Campaign ? 1 : gametype == GameType::Training ? 2 : 0);
     add(menu);
     keepOpeningPictures();
+    if (coming && !_waiting.empty()) {
+        auto weak = weakSelf();
+        coming->whenLate([weak](const std::string& id) {
+            if (auto self = weak.lock()) self->pictureCame(id);
+        });
+    }
 
     // The credits' page is a picture of two screens: decoded when the credits open, it held their first
     // frame for several frames' time, on every visit.
@@ -60,9 +69,53 @@ void MainMenuState::keepOpeningPictures() {
         if (auto graphic = FeG::bitmap->get(id)) graphic->persist = true;
 }
 
+void MainMenuState::dressLogo(feather::FeSprite& logo) const {
+    Screen::centreSheet(logo, LOGO, 1920, 1080, static_cast<double>(FeG::width) / 1920);
+    logo.animation->add("wiggle", std::vector<int32_t>{0, 1}, 5, true);
+    logo.animation->play("wiggle");
+}
+
+std::shared_ptr<feather::FeSprite> MainMenuState::waitFor(const std::string& assetId,
+                                                          std::shared_ptr<feather::FeSprite> sprite,
+                                                          double centreX) {
+    // Read here it would be decoded on this frame, and a picture slow enough to be still on its way
+    // would hold it for seconds.
+    if (!coming || !coming->coming(assetId) || (FeG::bitmap && FeG::bitmap->checkCache(assetId)))
+        return nullptr;
+    sprite->set_visible(false);
+    _waiting[assetId] = Waiting{sprite, centreX};
+    return sprite;
+}
+
+void MainMenuState::pictureCame(const std::string& assetId) {
+    auto it = _waiting.find(assetId);
+    if (it == _waiting.end()) return;
+    const Waiting waiting = it->second;
+    _waiting.erase(it);
+    auto& sprite = *waiting.sprite;
+    if (assetId == LOGO) {
+        dressLogo(sprite);
+    } else {
+        dressMenuPicture(sprite, assetId, waiting.centreX);
+        // The menu highlighted it, or not, before it had the animations to show so.
+        bool highlighted = false;
+        if (menu)
+            for (std::size_t i = 0; i < menu->menuItems.size(); ++i) {
+                auto item = std::dynamic_pointer_cast<ImageMenuItem>(menu->menuItems[i]);
+                if (item && item->image == waiting.sprite)
+                    highlighted = static_cast<std::int32_t>(i) == menu->index;
+            }
+        if (sprite.animation) sprite.animation->play(highlighted ? "over" : "default");
+    }
+    sprite.set_visible(true);
+    keepOpeningPictures();
+}
+
 void MainMenuState::destroy() {
     feather::FeState::destroy();
     menu = nullptr;
+    _waiting.clear();
+    coming = nullptr;
     if (credits) {
         // Kept for the credits only: after any other change the cache holds what the next screen loads.
         const auto& gameObject = FeG::game;
@@ -74,14 +127,20 @@ void MainMenuState::destroy() {
     credits = nullptr;
 }
 
-std::shared_ptr<feather::FeSprite> MainMenuState::menuPicture(const char* assetId, double centreX) const {
+std::shared_ptr<feather::FeSprite> MainMenuState::menuPicture(const char* assetId, double centreX) {
+    if (auto waiting = waitFor(assetId, std::make_shared<ExtendedSprite>(), centreX)) return waiting;
     auto picture = std::make_shared<ExtendedSprite>();
-    picture->loadGraphic(std::string(assetId), true, PICTURE_WIDTH, PICTURE_HEIGHT);
-    picture->set_x(centreX - picture->width / 2);
-    picture->set_y(FeG::height * 0.55 - picture->height / 2);
-    picture->animation->add("default", std::vector<int32_t>{0}, 5, true);
-    picture->animation->add("over", std::vector<int32_t>{2, 3}, 5, true);
+    dressMenuPicture(*picture, assetId, centreX);
     return picture;
+}
+
+void MainMenuState::dressMenuPicture(feather::FeSprite& picture, const std::string& assetId,
+                                     double centreX) const {
+    picture.loadGraphic(assetId, true, PICTURE_WIDTH, PICTURE_HEIGHT);
+    picture.set_x(centreX - picture.width / 2);
+    picture.set_y(FeG::height * 0.55 - picture.height / 2);
+    picture.animation->add("default", std::vector<int32_t>{0}, 5, true);
+    picture.animation->add("over", std::vector<int32_t>{2, 3}, 5, true);
 }
 
 void MainMenuState::loadmenu() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     std::shared_ptr<MainMenu> menu;
     // The credits' page, read while the title shows.
     std::shared_ptr<NextScreenAssets> credits;
+    // The opening pictures as the screen before read them, set before the screen opens: one still on its
+    // way is shown when it comes.
+    std::shared_ptr<NextScreenAssets> coming;
 
     void create() override;
     void destroy() override;
@@ -57,8 +61,21 @@ public:
 private:
     // Marks the opening pictures to stay in the graphic cache for the rest of the run.
     void keepOpeningPictures();
-    std::shared_ptr<feather::FeSprite> menuPicture(const char* assetId, double centreX) const;
+    std::shared_ptr<feather::FeSprite> menuPicture(const char* assetId, double centreX);
+    void dressLogo(feather::FeSprite& logo) const;
+    void dressMenuPicture(feather::FeSprite& picture, const std::string& assetId, double centreX) const;
+    // A hidden sprite that takes the picture `assetId` when it comes, or nothing when it is not coming.
+    std::shared_ptr<feather::FeSprite> waitFor(const std::string& assetId,
+                                               std::shared_ptr<feather::FeSprite> sprite, double centreX);
+    void pictureCame(const std::string& assetId);
     std::weak_ptr<MainMenuState> weakSelf();
+
+    struct Waiting {
+        std::shared_ptr<feather::FeSprite> sprite;
+        double centreX = 0;
+    };
+    // The sprites of the opening pictures still on their way, by asset id.
+    std::map<std::string, Waiting> _waiting;
 };
 
 } // namespace game

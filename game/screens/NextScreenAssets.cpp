@@ -1,6 +1,7 @@
 #include "game/screens/NextScreenAssets.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
@@ -12,6 +13,7 @@
 #include "platform/files/PictureLoad.h"
 #include "platform/process/ProcessHeap.h"
 #include "platform/sound/Sound.h"
+#include "platform/window/Lib.h"
 
 namespace game {
 
@@ -59,27 +61,42 @@ void NextScreenAssets::start() {
             keep(cached);
             continue;
         }
-        ++_picturesAsked;
+        _coming.push_back(id);
         library->loadBitmapData(id, [weak, id](std::shared_ptr<platform::BitmapData> bitmap) {
             if (auto self = weak.lock()) {
-                ++self->_picturesCome;
+                self->_coming.erase(std::find(self->_coming.begin(), self->_coming.end(), id));
                 self->arrived(id, bitmap);
             }
         });
     }
 }
 
+bool NextScreenAssets::coming(const std::string& id) const {
+    return std::find(_coming.begin(), _coming.end(), id) != _coming.end();
+}
+
+bool NextScreenAssets::waitForPictures(std::chrono::steady_clock::time_point until) {
+    // The frame's own poll would hand them over only at the next frame.
+    while (!picturesCome()) {
+        platform::Assets::poll(platform::Lib::getTimer());
+        if (picturesCome() || std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return picturesCome();
+}
+
 void NextScreenAssets::arrived(const std::string& id, const std::shared_ptr<platform::BitmapData>& bitmap) {
-    if (_released || !bitmap || !FeG::bitmap) return;
+    if ((_released && !_late) || !bitmap || !FeG::bitmap) return;
     if (auto cached = FeG::bitmap->get(id)) {
         keep(cached);
-        return;
+    } else {
+        // Under the asset id, as the next screen's sprites look it up when they load the picture by its id.
+        auto graphic = FeG::bitmap->add(bitmap, false, id);
+        if (!graphic) return;
+        graphic->setLoadedFromAsset(id);
+        keep(graphic);
     }
-    // Under the asset id, as the next screen's sprites look it up when they load the picture by its id.
-    auto graphic = FeG::bitmap->add(bitmap, false, id);
-    if (!graphic) return;
-    graphic->setLoadedFromAsset(id);
-    keep(graphic);
+    if (_released) _late(id);
 }
 
 void NextScreenAssets::keep(const std::shared_ptr<feather::FeGraphic>& graphic) {

@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,7 +57,15 @@ public:
     // every sound decoded.
     bool ready() const;
     // Whether every picture asked for has come back from the asset library, made or not.
-    bool picturesCome() const { return _picturesCome == _picturesAsked; }
+    bool picturesCome() const { return _coming.empty(); }
+    // Whether `id` was asked for and has not come back yet.
+    bool coming(const std::string& id) const;
+    // Hands over, on the calling thread, the pictures that have come while they keep coming, until every
+    // one has or `until` has passed; whether every one has.
+    bool waitForPictures(std::chrono::steady_clock::time_point until);
+    // What to do with a picture that comes after `release`: it enters the graphic cache as one before
+    // would have, and `late` is told its id. One that could not be read is not told of.
+    void whenLate(std::function<void(const std::string&)> late) { _late = std::move(late); }
     // Called by the preparing screen as it goes, after the state switch has cleared the graphic cache:
     // the pictures stay for the next screen and go with it, as pictures it had loaded itself do, and of
     // the blank pictures those among `used` (what the screen that follows makes, a unique one as often as
@@ -80,8 +90,9 @@ private:
     std::vector<std::shared_ptr<platform::PictureLoad>> _blankLoads;
     std::vector<std::shared_ptr<feather::FeGraphic>> _kept;
     std::size_t _soundsArrived = 0;
-    std::size_t _picturesAsked = 0;
-    std::size_t _picturesCome = 0;
+    // The pictures asked for that have not come back yet.
+    std::vector<std::string> _coming;
+    std::function<void(const std::string&)> _late;
     bool _started = false;
     bool _released = false;
 };

@@ -26,11 +26,16 @@ void Screen::setUpCamera(std::uint32_t background) {
 std::shared_ptr<feather::FeSprite> Screen::centredSheet(const std::string& assetId, int frameWidth,
                                                         int frameHeight, double scale) {
     auto sprite = std::make_shared<feather::FeSprite>(0, 0);
-    sprite->loadGraphic(assetId, true, frameWidth, frameHeight);
-    if (sprite->scale) sprite->scale->set(scale, scale);
-    sprite->set_x(FeG::width / 2.0 - sprite->frameWidth / 2.0);
-    sprite->set_y(FeG::height / 2.0 - sprite->frameHeight / 2.0);
+    centreSheet(*sprite, assetId, frameWidth, frameHeight, scale);
     return sprite;
+}
+
+void Screen::centreSheet(feather::FeSprite& sprite, const std::string& assetId, int frameWidth,
+                         int frameHeight, double scale) {
+    sprite.loadGraphic(assetId, true, frameWidth, frameHeight);
+    if (sprite.scale) sprite.scale->set(scale, scale);
+    sprite.set_x(FeG::width / 2.0 - sprite.frameWidth / 2.0);
+    sprite.set_y(FeG::height / 2.0 - sprite.frameHeight / 2.0);
 }
 
 bool Screen::padJustPressed(const std::vector<int>& buttons) {

@@ -27,6 +27,9 @@ public:
     // `scale` about its centre and centred on the game area by its unscaled frame size.
     static std::shared_ptr<feather::FeSprite> centredSheet(const std::string& assetId, int frameWidth,
                                                            int frameHeight, double scale);
+    // Makes `sprite` such a sheet, where it is.
+    static void centreSheet(feather::FeSprite& sprite, const std::string& assetId, int frameWidth,
+                            int frameHeight, double scale);
 
     // Whether any pad pressed one of `buttons` in this frame. Pads are looked up afresh every frame, so a
     // pad plugged in while the screen is shown counts at once.

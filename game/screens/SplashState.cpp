@@ -1,10 +1,12 @@
 #include "game/screens/SplashState.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "engine/core/base/FeG.h"
+#include "engine/core/loop/FeGame.h"
 #include "engine/effects/FeBackdrop.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/objects/FeCamera.h"
@@ -21,6 +23,7 @@ using feather::FeGamepadInputID;
 
 void SplashState::create() {
     feather::FeState::create();
+    _began = std::chrono::steady_clock::now();
     Screen::setUpCamera(BACKGROUND);
     if (FeG::camera) FeG::camera->fade(BACKGROUND, Screen::FADE_SECONDS, true);
 
@@ -48,7 +51,7 @@ void SplashState::create() {
 void SplashState::update(double elapsed) {
     // By frames, not by time, as the pattern has always moved.
     if (pattern) pattern->set_y(pattern->y + SCROLL_PER_FRAME);
-    if (_faded) openTitle();
+    _ranSeconds += elapsed;
     static const std::vector<int> skipButtons{FeGamepadInputID::A, FeGamepadInputID::X};
     if (Screen::padJustPressed(skipButtons)) {
         skip();
@@ -67,20 +70,30 @@ void SplashState::skip() {
         FeG::camera->fade(
             BACKGROUND, Screen::FADE_SECONDS, false,
             [weak] {
-                if (auto self = weak.lock()) {
-                    self->_faded = true;
-                    self->openTitle();
-                }
+                if (auto self = weak.lock()) self->openTitle();
             },
             true);
 }
 
 void SplashState::openTitle() {
-    // A picture the title finds missing it decodes on its own first frame: one that takes the worker
-    // longer than the splash (a logo of hundreds of megabytes) held that frame for seconds.
-    if (_opening || (title && !title->picturesCome())) return;
+    if (_opening) return;
     _opening = true;
-    Screen::switchFrom(this, std::make_shared<MainMenuState>());
+    auto next = std::make_shared<MainMenuState>();
+    Screen::switchFrom(this, next);
+    if (!title || !FeG::game || FeG::game->_requestedState != next) return;
+    // The worker reads them behind the sounds the game asked for at its start: a caller stepping frames
+    // faster than real time reaches the end of the fade before they have come. Given the time a player
+    // would have had, the title opens on the frame it is due with every picture shown, however fast the
+    // frames. A picture slower than that (a logo of hundreds of megabytes) is not waited for past the
+    // bound: the title shows it when it comes, rather than decode it on its own first frame and hold that
+    // frame for as long.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point fadeEnded = std::max(
+        Clock::now(),
+        _began + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_ranSeconds)));
+    title->waitForPictures(fadeEnded + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(TITLE_WAIT_SECONDS)));
+    next->coming = title;
 }
 
 void SplashState::destroy() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -14,7 +15,7 @@ namespace game {
 class NextScreenAssets;
 
 // The game's first state: a pattern scrolling down under an overlay picture, which gives way to the
-// title screen after three seconds or at the first key or pad press, once the title's pictures are read.
+// title screen after three seconds or at the first key or pad press, once its fade has ended.
 class SplashState : public feather::FeState {
 public:
     static constexpr std::uint32_t BACKGROUND = 0xFF0000FFu;
@@ -24,6 +25,10 @@ public:
     static constexpr const char* OVERLAY = "assets/images/splash_overlay.png";
     static constexpr int OVERLAY_WIDTH = 1920;
     static constexpr int OVERLAY_HEIGHT = 1080;
+    // How long past the end of its fade, in real time, the faded splash waits at most for title pictures
+    // still being read. Where frames are stepped faster than real time, the fade ends in real time as
+    // long after the splash began as the frames say.
+    static constexpr double TITLE_WAIT_SECONDS = 1.0;
 
     SplashState() = default;
     ~SplashState() override = default;
@@ -42,11 +47,13 @@ public:
     virtual void skip();
 
 private:
-    // Opens the title once the fade has ended and the title's pictures have come from the asset worker.
+    // Opens the title, handing it the pictures still being read.
     void openTitle();
 
-    bool _faded = false;
     bool _opening = false;
+    std::chrono::steady_clock::time_point _began;
+    // The game time the splash has run, by its frames' elapsed times.
+    double _ranSeconds = 0;
 };
 
 } // namespace game

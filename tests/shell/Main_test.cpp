@@ -109,8 +109,8 @@ TEST(MainFirstState, StartUpOpensOnTheSplashAndVersusLeadsThroughTeamsAndCourtsI
         harness->key(false, key);
         harness->step();
     };
-    // Any key skips the splash; the title opens with VERSUS highlighted, which X chooses. It opens once
-    // its pictures are read, on the asset worker in real time.
+    // Any key skips the splash; the title opens with VERSUS highlighted, which X chooses. Its pictures,
+    // read here on the asset worker in real time, show from its first frame whatever the machine's speed.
     ASSERT_TRUE(qvtest::settleAssetLoads());
     tap(feather::FeKey::SPACE);
     for (int i = 0; i < 60 && !std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state()); ++i)

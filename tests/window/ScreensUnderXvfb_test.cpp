@@ -186,7 +186,8 @@ std::vector<Shot> playScript(platform::Backend backend) {
     // The splash, its pattern moving.
     harness->step(25);
     take();
-    // Skipped to the title, which settles; it opens once its pictures are read, in real time.
+    // Skipped to the title, which settles; its pictures, read here in real time, show from its first frame
+    // whatever the machine's speed, where the faded splash would wait a second at most for them.
     EXPECT_TRUE(qvtest::settleAssetLoads());
     tap(FeKey::SPACE);
     for (int i = 0; i < 60 && !std::dynamic_pointer_cast<game::MainMenuState>(FeG::get_state()); ++i)
@@ -282,7 +283,7 @@ std::vector<Shot> splashAndTitle(platform::Backend backend, std::string* rendere
     };
     harness->step(25);
     take();
-    // The title opens once its pictures are read, in real time.
+    // The title's pictures, read here in real time, show from its first frame whatever the machine's speed.
     EXPECT_TRUE(qvtest::settleAssetLoads());
     harness->key(true, FeKey::SPACE);
     harness->step();

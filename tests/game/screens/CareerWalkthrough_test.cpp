@@ -38,7 +38,8 @@ TEST(CareerWalkthrough, TitleToOpponentToIntroToMatchToStoryToTheNextOpponent) {
         const bool shots = std::getenv("QV_CAREER_SHOTS") != nullptr;
         auto h = std::make_unique<qvtest::ScreenHarness>(shots ? 1920 : 640, shots ? 1080 : 360);
         FeG::save->bind("feather");
-        // The title opens once its pictures are read, on the asset worker in real time.
+        // The title's pictures, read here on the asset worker in real time, show from its first frame
+        // whatever the machine's speed.
         ASSERT_TRUE(qvtest::settleAssetLoads());
         ASSERT_GT(h->framesUntil<game::MainMenuState>(400), 0);
         h->step(5);

@@ -3,20 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/effects/FeBackdrop.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
+#include "engine/graphics/animation/FeAnimationController.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
 #include "engine/math/FePoint.h"
+#include "engine/objects/FeCamera.h"
 #include "engine/objects/FeSprite.h"
 #include "engine/tweens/FeTimer.h"
 #include "game/screens/CreditsState.h"
+#include "game/screens/ImageMenuItem.h"
+#include "game/screens/MainMenu.h"
 #include "game/screens/MainMenuState.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/Assets.h"
@@ -39,9 +47,6 @@ protected:
         h->step();
         splash = current<game::SplashState>();
         ASSERT_NE(splash, nullptr);
-        // The title opens once its pictures are read, on the asset worker in real time: read here, the
-        // splash gives way to it on the frames the game's clock says.
-        ASSERT_TRUE(qvtest::settleAssetLoads());
     }
     void TearDown() override {
         splash = nullptr;
@@ -171,7 +176,6 @@ class SplashSkip : public qvtest::SharedScreenTest, public ::testing::WithParamI
 TEST_P(SplashSkip, AnyKeyOrPadAOrXSkipsButNotStart) {
     const auto& p = GetParam();
     auto splash = h->open(std::make_shared<game::SplashState>());
-    ASSERT_TRUE(qvtest::settleAssetLoads());
     if (p.pad)
         h->tapPad(0, p.code);
     else
@@ -244,74 +248,232 @@ TEST_F(SplashTest, AFadeEndingAfterTheScreenWasLeftDoesNotSwitchAgain) {
     EXPECT_EQ(FeG::get_state(), other);
 }
 
-// The game's library, whose asynchronous picture loads wait until the test lets them go, and which
-// counts the pictures it is asked for on the calling thread (a frame's).
+// The game's library, whose asynchronous loads of the pictures in `held` wait until the test lets them
+// go, and which counts the pictures it is asked for on the calling thread (a frame's).
 class HeldPictureLibrary : public game::DefaultAssetLibrary {
 public:
+    explicit HeldPictureLibrary(std::set<std::string> held = {}) : _holding(std::move(held)) {}
+
     std::map<std::string, int> gets;
+    // When set, held loads are let go at the first poll at which it holds.
+    std::function<bool()> letGoWhen;
 
     std::shared_ptr<platform::BitmapData> getBitmapData(const std::string& id) override {
         ++gets[id];
         return DefaultAssetLibrary::getBitmapData(id);
     }
     void loadBitmapData(const std::string& id, Handler<platform::BitmapData> handler) override {
-        if (!_holding) {
+        if (_holding.count(id) == 0) {
             DefaultAssetLibrary::loadBitmapData(id, std::move(handler));
             return;
         }
         _held.emplace_back(id, std::move(handler));
     }
+    void poll(std::int64_t nowMs) override {
+        if (letGoWhen && letGoWhen()) {
+            letGoWhen = nullptr;
+            letGo();
+        }
+        DefaultAssetLibrary::poll(nowMs);
+    }
     std::size_t held() const { return _held.size(); }
-    // Hands every load held so far to the worker, and those asked for later at once.
+    // Reads the pictures it holds now, so that letting them go hands them over at once, as a worker
+    // taking no time would.
+    void readAhead() {
+        for (const std::string& id : _holding)
+            _readAhead[id] = DefaultAssetLibrary::getBitmapData(id);
+    }
+    // Hands every load held so far to the worker (or over at once, when read ahead), and those asked for
+    // later to the worker at once.
     void letGo() {
-        _holding = false;
-        for (auto& [id, handler] : _held)
-            DefaultAssetLibrary::loadBitmapData(id, std::move(handler));
+        _holding.clear();
+        auto held = std::move(_held);
         _held.clear();
+        for (auto& [id, handler] : held) {
+            auto ready = _readAhead.find(id);
+            if (ready == _readAhead.end())
+                DefaultAssetLibrary::loadBitmapData(id, std::move(handler));
+            else if (handler)
+                handler(ready->second);
+        }
     }
 
 private:
-    bool _holding = true;
+    std::set<std::string> _holding;
+    std::map<std::string, std::shared_ptr<platform::BitmapData>> _readAhead;
     std::vector<std::pair<std::string, Handler<platform::BitmapData>>> _held;
 };
 
-// A title picture that takes the asset worker longer than the splash (a logo of 16384 x 2048 pixels at 16
-// bits a channel, 268 MB, takes it seconds) is not decoded again on the title's first frame, which it held
-// for that long: the splash, faded, waits for it, and the title opens on the frame after it came.
-TEST(SplashWait, TheTitleOpensOncePicturesSlowerThanTheSplashHaveCome) {
-    auto library = std::make_shared<HeldPictureLibrary>();
+// Frames stepped until the title is the current state, or -1 when it is not within `limit`.
+int framesUntilTitle(qvtest::EngineHarness& h, int limit) {
+    for (int frame = 1; frame <= limit; ++frame) {
+        h.step();
+        if (current<game::MainMenuState>()) return frame;
+    }
+    return -1;
+}
+
+std::unique_ptr<qvtest::EngineHarness> bootWith(const std::shared_ptr<HeldPictureLibrary>& library) {
     qvtest::EngineHarness::Options options;
     options.stageWidth = 640;
     options.stageHeight = 360;
     options.libraries = {{"default", library}};
-    auto h = qvtest::EngineHarness::bootGame(options);
+    return qvtest::EngineHarness::bootGame(options);
+}
+
+// The title's sprite that shows `id`: the logo, or the picture of a menu entry.
+std::shared_ptr<feather::FeSprite> titleSprite(game::MainMenuState& title, const std::string& id) {
+    if (id == game::MainMenuState::LOGO)
+        return std::dynamic_pointer_cast<feather::FeSprite>((*title.members)[0]);
+    const std::size_t entry = id == game::MainMenuState::VERSUS_PICTURE ? 0 : 1;
+    auto item = std::dynamic_pointer_cast<game::ImageMenuItem>(title.menu->menuItems.at(entry));
+    return item ? item->image : nullptr;
+}
+
+// What a sprite of the title shows of the picture `id`, as one line, for comparing a sprite that took it
+// late with one that had it from the start.
+std::string shown(const std::shared_ptr<feather::FeSprite>& sprite, const std::string& id) {
+    if (!sprite) return "no sprite";
+    std::ostringstream out;
+    out << (sprite->visible ? "shown" : "hidden") << " " << (sprite->graphic ? sprite->graphic->key : "none")
+        << (sprite->graphic && sprite->graphic->key == id ? "" : " (another picture)") << " frame "
+        << sprite->frameWidth << "x" << sprite->frameHeight << " at " << sprite->x << "," << sprite->y
+        << " scale " << sprite->scale->x << " playing "
+        << (sprite->animation && sprite->animation->get_curAnim() ? sprite->animation->get_name()
+                                                                  : "nothing");
+    return out.str();
+}
+
+// A caller stepping frames faster than real time (a headless tool or test) reaches the end of the fade
+// before the asset worker has read the title's pictures, which it reads behind every sound the game asks
+// for at its start: the title still opens on the frame after the one the fade ends on, with every
+// picture shown. At the fastest, the pictures come only as the fade ends, at once.
+struct UnpacedWalk {
+    const char* name;
+    int msPerFrame;
+    int secondKeyAfterMs; // after the first key
+    int thenMs;           // after the second key
+    bool fromFadeEnd;     // the pictures come as the fade ends
+    bool titleOpen;
+};
+
+class SplashUnpaced : public ::testing::TestWithParam<UnpacedWalk> {};
+
+TEST_P(SplashUnpaced, TheTitleOpensWhenTheFadeEndsShowingItsPicturesFromItsFirstFrame) {
+    const auto& p = GetParam();
+    const auto pictures = game::MainMenuState::openingPictures();
+    auto library = std::make_shared<HeldPictureLibrary>(
+        p.fromFadeEnd ? std::set<std::string>(pictures.begin(), pictures.end()) : std::set<std::string>{});
+    library->letGoWhen = [] { return FeG::camera && FeG::camera->_fxFadeAlpha >= 1; };
+    library->readAhead();
+    auto h = bootWith(library);
+    h->step(1, p.msPerFrame);
+    ASSERT_NE(current<game::SplashState>(), nullptr);
+    int frame = 0, fadeEnded = -1, opened = -1;
+    auto stepOne = [&] {
+        h->step(1, p.msPerFrame);
+        ++frame;
+        auto splash = current<game::SplashState>();
+        if (splash && splash->skipped && FeG::camera->_fxFadeAlpha >= 1 && fadeEnded < 0) fadeEnded = frame;
+        auto title = current<game::MainMenuState>();
+        if (!title || opened >= 0) return;
+        opened = frame;
+        for (const std::string& id : pictures) {
+            const std::string seen = shown(titleSprite(*title, id), id);
+            EXPECT_EQ(seen.rfind("shown " + id + " frame", 0), 0u) << seen;
+            EXPECT_EQ(library->gets[id], 0) << id << " was read on a frame";
+        }
+    };
+    auto tap = [&](int key) {
+        h->key(true, key);
+        stepOne();
+        h->key(false, key);
+    };
+    auto walk = [&](int ms) {
+        for (int frames = (ms + p.msPerFrame - 1) / p.msPerFrame; frames > 0; --frames)
+            stepOne();
+    };
+    tap(FeKey::SPACE);
+    walk(p.secondKeyAfterMs);
+    tap(FeKey::X);
+    walk(p.thenMs);
+    EXPECT_EQ(current<game::MainMenuState>() != nullptr, p.titleOpen);
+    EXPECT_EQ(current<game::SplashState>() != nullptr, !p.titleOpen);
+    if (p.titleOpen) {
+        ASSERT_NE(fadeEnded, -1);
+        EXPECT_EQ(opened, fadeEnded + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, SplashUnpaced,
+    ::testing::Values(UnpacedWalk{"KeyThenAKeyAfterAFadeOfHalfASecond", 16, 300, 250, false, true},
+                      UnpacedWalk{"KeyThenAKeyAfterTheFadeAtTheFastest", 16, 300, 250, true, true},
+                      UnpacedWalk{"KeyThenAKeyBeforeTheFadeHasEnded", 16, 300, 150, true, false},
+                      UnpacedWalk{"LongFramesPastTheFadeAtTheFastest", 50, 300, 250, true, true},
+                      UnpacedWalk{"ShortFramesPastTheFadeAtTheFastest", 4, 300, 250, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A title picture that takes the asset worker longer than the splash (a logo of 16384 x 2048 pixels at 16
+// bits a channel, 268 MB, takes it seconds) is waited for a bounded while past the fade: the title then
+// opens on the frame the fade gives without it, and takes it when it comes, as it would have shown it from
+// the start; it is never read on a frame, which it would hold for as long.
+struct SlowPicture {
+    const char* name;
+    const char* id;
+};
+
+class SplashWait : public ::testing::TestWithParam<SlowPicture> {};
+
+TEST_P(SplashWait, TheTitleOpensWithoutAPictureStillComingAndShowsItWhenItComes) {
+    const std::string id = GetParam().id;
+    // As the title shows it when the splash had every picture ready.
+    std::string onTime;
+    {
+        auto library = std::make_shared<HeldPictureLibrary>();
+        auto h = bootWith(library);
+        h->step();
+        h->tapKey(FeKey::SPACE);
+        ASSERT_NE(framesUntilTitle(*h, 60), -1);
+        // Past the highlight's pop.
+        h->step(60);
+        onTime = shown(titleSprite(*current<game::MainMenuState>(), id), id);
+    }
+    ASSERT_EQ(onTime.rfind("shown " + id + " frame", 0), 0u) << onTime;
+
+    auto library = std::make_shared<HeldPictureLibrary>(std::set<std::string>{id});
+    auto h = bootWith(library);
     h->step();
     ASSERT_NE(current<game::SplashState>(), nullptr);
-    const auto pictures = game::MainMenuState::openingPictures();
-    EXPECT_EQ(library->held(), pictures.size());
-
-    // Its three seconds, its half-second fade and more than a second after: still the splash, faded to its
-    // colour.
-    h->step(5 * 60);
-    auto splash = current<game::SplashState>();
-    ASSERT_NE(splash, nullptr);
-    EXPECT_TRUE(splash->skipped);
-    EXPECT_EQ(h->pixel(320, 180), game::SplashState::BACKGROUND);
+    EXPECT_EQ(library->held(), 1u);
+    h->tapKey(FeKey::SPACE);
+    const int frames = framesUntilTitle(*h, 60);
+    ASSERT_NE(frames, -1) << "the faded splash waits for a picture that has not come";
+    EXPECT_GE(frames, 30); // the half-second fade
+    auto title = current<game::MainMenuState>();
+    h->step();
+    EXPECT_EQ(titleSprite(*title, id)->visible, false) << "a picture not yet come shows as another";
+    for (const std::string& other : game::MainMenuState::openingPictures())
+        if (other != id) {
+            EXPECT_EQ(shown(titleSprite(*title, other), other).rfind("shown " + other, 0), 0u);
+        }
 
     library->letGo();
     ASSERT_TRUE(qvtest::settleAssetLoads(*library));
-    std::vector<std::shared_ptr<feather::FeGraphic>> made;
-    for (const auto& id : pictures)
-        made.push_back(FeG::bitmap->get(id));
+    h->step(60);
+    EXPECT_EQ(shown(titleSprite(*title, id), id), onTime);
+    EXPECT_EQ(library->gets[id], 0) << id << " was read on a frame";
+    // Kept for the whole run, as the title keeps its pictures.
+    FeG::switchState(std::make_shared<game::CreditsState>());
     h->step();
-    h->step();
-    ASSERT_NE(current<game::MainMenuState>(), nullptr);
-    EXPECT_EQ(h->pixel(0, 0), 0xFF292A28u);
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        EXPECT_NE(made[i], nullptr) << pictures[i];
-        EXPECT_EQ(FeG::bitmap->get(pictures[i]), made[i]) << pictures[i] << " was made again";
-        EXPECT_EQ(library->gets[pictures[i]], 0) << pictures[i] << " was read on a frame";
-    }
+    EXPECT_TRUE(FeG::bitmap->checkCache(id)) << id << " left with the title";
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, SplashWait,
+                         ::testing::Values(SlowPicture{"Logo", game::MainMenuState::LOGO},
+                                           SlowPicture{"HighlightedEntry",
+                                                       game::MainMenuState::VERSUS_PICTURE},
+                                           SlowPicture{"OtherEntry", game::MainMenuState::CAREER_PICTURE}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
