@@ -52,6 +52,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/window/Application.h"
 #include "platform/window/Lib.h"
+#include "platform/window/WindowFlags.h"
 #include "shell/ApplicationMain.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "tests/support/EngineHarness.h"
@@ -87,7 +88,9 @@ public:
     Run(bool window, const Size& size, const std::string& assets = "") {
         qvtest::EngineHarness::Options options;
         options.title = "bench";
-        options.flags = 0;
+        // In a window, the game's own flags (smoothing, vsync), the window at the size asked for rather than
+        // covering the display, as a full-screen window on a display of that size covers it.
+        options.flags = window ? game::ApplicationMain::FLAGS & ~platform::WindowFlags::FULLSCREEN : 0u;
         options.stageWidth = size.width;
         options.stageHeight = size.height;
         options.backend = window ? platform::Backend::Window : platform::Backend::Headless;

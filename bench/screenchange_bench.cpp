@@ -63,6 +63,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/window/Application.h"
 #include "platform/window/Lib.h"
+#include "platform/window/WindowFlags.h"
 #include "shell/ApplicationMain.h"
 #include "tests/support/EngineHarness.h"
 
@@ -111,7 +112,9 @@ public:
         game::EditorState::customLevelsFolder = (_folder / "courts").string() + "/";
         qvtest::EngineHarness::Options options;
         options.title = "bench";
-        options.flags = 0;
+        // In a window, the game's own flags (smoothing, vsync), the window at the size asked for rather than
+        // covering the display, as a full-screen window on a display of that size covers it.
+        options.flags = window ? game::ApplicationMain::FLAGS & ~platform::WindowFlags::FULLSCREEN : 0u;
         options.stageWidth = size.width;
         options.stageHeight = size.height;
         options.backend = window ? platform::Backend::Window : platform::Backend::Headless;
