@@ -2,36 +2,35 @@
 // what those frames cost is mostly memory the process has not touched yet, which a second match in the
 // same process would find ready. So every repetition is a new process, this program again with
 // "--child", and each line gives the longest frame of all its repetitions as a share of the 16.7 ms a
-// frame may take at 60 frames a second. Frames are paced at 60 a second, as a display would.
+// frame may take at 60 frames a second. Frames are paced at 60 a second, as a display would. Each line is
+// taken at 1920 x 1080 and at 1280 x 720 (the game scaled to it), the two sizes taking turns.
 //
-// - career_entry_<n>_birds_longest_frame_vs_budget: the career's first opponent, its file in a copy of
-//   the generated assets made to bring n computer birds (the last opponent's bots, in the pictures of all
-//   eight), one keyboard player: the versus intro left with a key after a second and a half, the match's
-//   how-to-play card sent away a second after it opens, and from that key until three seconds after the
-//   last bird came in. Headless, on SDL's software renderer.
-// - first_versus_match_window_software_longest_frame_vs_budget: the title, the team screen and the court
-//   screen walked through with keys, from the key that chooses the first court through the match's
+// - career_entry_<n>_birds_<size>_longest_frame_vs_budget: the career's first opponent, its file in a copy
+//   of the generated assets made to bring n computer birds (the last opponent's bots, in the pictures of
+//   all eight), one keyboard player: the versus intro left with a key after a second and a half, the
+//   match's how-to-play card sent away a second after it opens, and from that key until three seconds
+//   after the last bird came in. Headless, on SDL's software renderer.
+// - first_versus_match_window_software_<size>_longest_frame_vs_budget: the title, the team screen and the
+//   court screen walked through with keys, from the key that chooses the first court through the match's
 //   opening, its card sent away a second in, its bird's entry and its first ball, three seconds in all, in
-//   a window under a display (as bench/run.sh gives it) drawn by SDL's software renderer. Without a
-//   display it reads "skipped".
+//   a window of that size under a display (as bench/run.sh gives it) drawn by SDL's software renderer.
+//   Without a display it reads "skipped".
 //
-// Beside each line's frames, the frame thread's own processor time in its busiest frame of each run: on a
-// machine busy with other work a frame can wait for the processor far longer than it works, and the two
-// figures tell waiting from working.
+// Beside each line's frames, the frame thread's own processor time in the longest frame and in its busiest
+// frame of each run: on a machine busy with other work a frame can wait for the processor far longer than
+// it works, and the figures tell waiting from working.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +38,7 @@
 #include "bench/support/BenchRatio.h"
 #include "bench/support/ChildProcess.h"
 #include "bench/support/FrameBudget.h"
+#include "bench/support/FreshProcessLines.h"
 #include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
 #include "game/core/Reg.h"
@@ -52,12 +52,11 @@
 #include "platform/files/FileSystem.h"
 #include "platform/window/Application.h"
 #include "platform/window/Lib.h"
+#include "platform/window/WindowFlags.h"
 #include "shell/ApplicationMain.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/GeneratedAssets.h"
-
-extern char** environ;
 
 namespace {
 
@@ -74,20 +73,26 @@ template <class T> bool showing() {
     return std::dynamic_pointer_cast<T>(FeG::get_state()) != nullptr;
 }
 
-double threadSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
+struct Size {
+    int width;
+    int height;
+    std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+const Size kSizes[] = {{1920, 1080}, {1280, 720}};
 
-// The game booted as the program boots it, on the headless backend or in a window, stepped a paced frame
-// at a time; the longest frame, and the most processor time a frame took, since `measureFromHere`.
+// The game booted as the program boots it, on the headless backend or in a window, at the size given,
+// stepped a paced frame at a time; the longest frame, and the processor time frames took, since
+// `measureFromHere`.
 class Run {
 public:
-    explicit Run(bool window, const std::string& assets = "") {
+    Run(bool window, const Size& size, const std::string& assets = "") {
         qvtest::EngineHarness::Options options;
         options.title = "bench";
-        options.flags = 0;
+        // In a window, the game's own flags (smoothing, vsync), the window at the size asked for rather than
+        // covering the display, as a full-screen window on a display of that size covers it.
+        options.flags = window ? game::ApplicationMain::FLAGS & ~platform::WindowFlags::FULLSCREEN : 0u;
+        options.stageWidth = size.width;
+        options.stageHeight = size.height;
         options.backend = window ? platform::Backend::Window : platform::Backend::Headless;
         if (!assets.empty())
             options.libraries = {{"default", std::make_shared<game::DefaultAssetLibrary>(
@@ -107,9 +112,9 @@ public:
     Run& operator=(const Run&) = delete;
 
     void step() {
-        const double before = threadSeconds();
-        _longest = std::max(_longest, qvbench::pacedFrame(*_harness));
-        _busiest = std::max(_busiest, threadSeconds() - before);
+        double own = 0;
+        const double seconds = qvbench::pacedFrame(*_harness, &own);
+        _longest.add(seconds, own);
     }
     void steps(int frames) {
         for (int i = 0; i < frames; ++i)
@@ -126,14 +131,12 @@ public:
             step();
         return showing<T>();
     }
-    void measureFromHere() { _longest = _busiest = 0; }
-    // Seconds.
-    std::pair<double, double> measured() const { return {_longest, _busiest}; }
+    void measureFromHere() { _longest = {}; }
+    const qvbench::LongestFrame& measured() const { return _longest; }
 
 private:
     std::unique_ptr<qvtest::EngineHarness> _harness;
-    double _longest = 0;
-    double _busiest = 0;
+    qvbench::LongestFrame _longest;
 };
 
 // The first opponent's file in `assets`, rewritten to bring `birds` computer birds: the last opponent's
@@ -169,14 +172,14 @@ void oneKeyboardPlayer() {
     slot.teamColour = game::Reg::yellow;
 }
 
-std::optional<std::pair<double, double>> careerEntry(int birds) {
+std::optional<qvbench::LongestFrame> careerEntry(int birds, const Size& size) {
     const fs::path folder = fs::temp_directory_path() / ("qv-matchentry-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     qvtest::copyGeneratedAssets(folder);
-    std::optional<std::pair<double, double>> result;
+    std::optional<qvbench::LongestFrame> result;
     if (writeCareerFile(folder, birds)) {
-        Run run(false, folder.string());
+        Run run(false, size, folder.string());
         run.until<game::MainMenuState>(400);
         run.steps(20);
         oneKeyboardPlayer();
@@ -201,8 +204,8 @@ std::optional<std::pair<double, double>> careerEntry(int birds) {
     return result;
 }
 
-std::optional<std::pair<double, double>> firstVersusMatch(bool window) {
-    Run run(window);
+std::optional<qvbench::LongestFrame> firstVersusMatch(bool window, const Size& size) {
+    Run run(window, size);
     run.until<game::MainMenuState>(400);
     run.steps(20);
     run.tap(FeKey::ENTER);
@@ -228,65 +231,47 @@ int runChild(int argc, char** argv) {
     const bool window = what == "versus" && std::getenv("DISPLAY") != nullptr;
     // The process as the game's own start makes it: its heap set up for frame-sized pictures.
     game::ApplicationMain::prepareProcess();
-    std::optional<std::pair<double, double>> measured;
-    if (what == "career" && argc > 3)
-        measured = careerEntry(std::atoi(argv[3]));
-    else if (what == "versus")
-        measured = firstVersusMatch(window);
+    std::optional<qvbench::LongestFrame> measured;
+    if (what == "career" && argc > 5)
+        measured = careerEntry(std::atoi(argv[3]), Size{std::atoi(argv[4]), std::atoi(argv[5])});
+    else if (what == "versus" && argc > 4)
+        measured = firstVersusMatch(window, Size{std::atoi(argv[3]), std::atoi(argv[4])});
     if (!measured) return 1;
-    std::printf("longest frame %.3f ms, busiest %.3f ms\n", measured->first * 1000, measured->second * 1000);
+    qvbench::printLongestFrame("entry", *measured);
     return 0;
 }
 
-// Runs this program with `args` and `env` added; the longest frame and the busiest it reports, in ms.
-std::optional<std::pair<double, double>> child(const std::vector<std::string>& args,
-                                               const std::vector<std::string>& env) {
-    const auto run = qvbench::runChild(args, env);
-    if (!run) return std::nullopt;
-    const std::string& output = run->output;
-    double longest = 0, busiest = 0;
-    const auto at = output.rfind("longest frame ");
-    if (!run->succeeded() || at == std::string::npos ||
-        std::sscanf(output.c_str() + at, "longest frame %lf ms, busiest %lf ms", &longest, &busiest) != 2)
-        return std::nullopt;
-    return std::make_pair(longest, busiest);
-}
-
-// The longest frame of `runs` fresh processes, each run's printed as it comes; false when a run could not
-// make its walk, for the longest of the others would not be the line's.
-bool line(const std::string& name, const std::vector<std::string>& args, const std::vector<std::string>& env,
-          int runs) {
-    std::vector<std::optional<std::pair<double, double>>> measured;
+// The lines `<name>_<size>_longest_frame_vs_budget` of `runs` fresh processes at each size, the sizes
+// taking turns: this program with `args` and the size added, `env` added to its environment (the smoke
+// run's at the smaller size only). False when a run could not make its walk.
+bool lines(const std::string& name, const std::vector<std::string>& args, const std::vector<std::string>& env,
+           int runs, bool smoke) {
+    std::vector<std::vector<std::optional<qvbench::LongestFrame>>> measured(std::size(kSizes));
     for (int i = 0; i < runs; ++i)
-        measured.push_back(child(args, env));
-    double longest = 0;
-    int failed = 0;
-    std::printf("%s: longest frames", name.c_str());
-    for (const auto& m : measured) {
-        if (m) longest = std::max(longest, m->first);
-        failed += m ? 0 : 1;
-        std::printf(m ? " %.1f" : " failed", m ? m->first : 0);
-    }
-    std::printf(" ms; the frame thread's own time in its busiest frame");
-    for (const auto& m : measured)
-        std::printf(m ? " %.1f" : " -", m ? m->second : 0);
-    std::printf(" ms\n");
-    if (failed == 0)
-        std::printf("%s_longest_frame_vs_budget: ratio %.3f\n", name.c_str(),
-                    longest / (qvbench::kFrameBudget * 1000));
-    else
-        std::printf("%s_longest_frame_vs_budget: ratio n/a (%d of %d runs could not make the walk)\n",
-                    name.c_str(), failed, runs);
-    std::fflush(stdout);
-    return failed == 0;
+        for (std::size_t s = smoke ? 1 : 0; s < std::size(kSizes); ++s) {
+            std::vector<std::string> sized = args;
+            sized.push_back(std::to_string(kSizes[s].width));
+            sized.push_back(std::to_string(kSizes[s].height));
+            const auto run = qvbench::runChild(sized, env);
+            measured[s].push_back(run && run->succeeded() ? qvbench::readLongestFrame(run->output, "entry")
+                                                          : std::nullopt);
+        }
+    bool ran = true;
+    for (std::size_t s = 0; s < std::size(kSizes); ++s)
+        if (measured[s].empty())
+            std::printf("%s_%s_longest_frame_vs_budget: not run (left out of the smoke run)\n", name.c_str(),
+                        kSizes[s].name().c_str());
+        else
+            ran = qvbench::printLongestFrameLine(name + "_" + kSizes[s].name(), measured[s]) && ran;
+    return ran;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return runChild(argc, argv);
-    // "--smoke" (the test suite's run): the walks once each, the career's with its smaller count of birds
-    // only: sixteen birds would double the walk, which is slow under the sanitizers.
+    // "--smoke" (the test suite's run): the walks once each, at the smaller size, the career's with its
+    // smaller count of birds only: sixteen birds would double the walk, which is slow under the sanitizers.
     const bool smoke = qvbench::takeSmokeFlag(argc, argv);
     const char* runsText = std::getenv("QV_MATCHENTRY_RUNS");
     const int runs = smoke ? 1 : runsText != nullptr ? std::max(1, std::atoi(runsText)) : kDefaultRuns;
@@ -296,15 +281,22 @@ int main(int argc, char** argv) {
     for (int birds : {8, 16}) {
         const std::string name = "career_entry_" + std::to_string(birds) + "_birds";
         if (smoke && birds > 8)
-            std::printf("%s_longest_frame_vs_budget: not run (left out of the smoke run)\n", name.c_str());
+            for (const Size& size : kSizes)
+                std::printf("%s_%s_longest_frame_vs_budget: not run (left out of the smoke run)\n",
+                            name.c_str(), size.name().c_str());
         else
-            ran = line(name, {self, "--child", "career", std::to_string(birds)}, headless, runs) && ran;
+            ran =
+                lines(name, {self, "--child", "career", std::to_string(birds)}, headless, runs, smoke) && ran;
     }
     if (std::getenv("DISPLAY") != nullptr)
-        ran = line("first_versus_match_window_software", {self, "--child", "versus"},
-                   {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"}, runs) &&
+        ran = lines("first_versus_match_window_software", {self, "--child", "versus"},
+                    {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"}, runs,
+                    smoke) &&
               ran;
     else
-        std::printf("first_versus_match_window_software_longest_frame_vs_budget: skipped (no display)\n");
+        for (const Size& size : kSizes)
+            std::printf(
+                "first_versus_match_window_software_%s_longest_frame_vs_budget: skipped (no display)\n",
+                size.name().c_str());
     return ran ? 0 : 1;
 }

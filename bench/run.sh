@@ -18,9 +18,10 @@ for b in "$PWD"/build/bench/bench/*_bench "$PWD"/build/bench/bin/*_bench; do
     (cd build/bench/bin && SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=opengl xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$b")
     continue
   fi
-  if [ "$(basename "$b")" = matchentry_bench ]; then
-    # Its career lines run headless; its first versus match in a window on a virtual display of the game's
-    # size, drawn by SDL's software renderer.
+  if [ "$(basename "$b")" = matchentry_bench ] || [ "$(basename "$b")" = screenchange_bench ]; then
+    # The match entry's career lines run headless; its first versus match, and every screen change and
+    # settled screen, in windows of 1920 x 1080 and 1280 x 720 on a virtual display of the larger size,
+    # drawn by SDL's software renderer.
     (cd build/bench/bin && xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$b")
     continue
   fi

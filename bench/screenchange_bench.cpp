@@ -1,28 +1,46 @@
-// The frames a player waits through when the screen changes: the whole game booted headless at
-// 1920 x 1080 on the software renderer, driven with keys from the title as a player goes, frames paced
-// at 60 a second. For each change, the longest single frame from the key that starts it (for the
-// winning goal, the frame the ball crosses the line; for the changes the game makes itself, the moment
-// each names) until the new screen has run half a second, as a share of the 16.7 ms a frame may take: the
-// longest of all the repetitions. Every change is the first of its run: each repetition boots the game
-// afresh, so nothing the change needs was read by an earlier one. A change that did not happen (a screen
-// that never came, a goal not scored) fails its line.
-#include <benchmark/benchmark.h>
-
+// The frames a player waits through when the screen changes, and the frames of the screens a player
+// stays on: the whole game driven with keys from the title as a player goes, in a window of 1920 x 1080
+// and of 1280 x 720 (the game scaled to it) under a display, drawn by SDL's software renderer, as a
+// player's window of that size draws; frames paced at 60 a second.
+//
+// - screen_change_<change>_<size>_longest_frame_vs_budget: the longest single frame from the key that
+//   starts the change (for the winning goal, the frame the ball crosses the line; for the changes the
+//   game makes itself, the moment each names) until the new screen has run half a second, as a share of
+//   the 16.7 ms a frame may take: the longest of all the repetitions. Every repetition is a fresh process
+//   (this program again, with "--child"), which walks as a player walks from the title: each change it
+//   measures is the first of its kind in that process, so nothing the change needs was read by an earlier
+//   one of its kind.
+// - steady_<screen>_<size>_longest_frame_vs_budget: the longest of six seconds of a settled screen's
+//   frames, of all the repetitions, against the budget; steady_<screen>_1280x720_longest_frame_vs_1920x1080
+//   and ..._mean_frame_vs_1920x1080: the frame thread's own processor time of the smaller window's longest
+//   and mean frame against the larger's, both sizes taken in turn in the same run.
+//
+// Beside each line the program prints every repetition's figures and the frame thread's own processor
+// time in the same frames: on a machine busy with other work a frame can wait for the processor far longer
+// than it works, and the two figures tell waiting from working. A change that did not happen (a screen
+// that never came, a goal not scored) fails its line. Without a display the lines read "skipped"; the test
+// suite's smoke run ("--smoke") walks each change once, headless, at 1280 x 720 only, which keeps the walks
+// working (its timings mean nothing).
 #include <algorithm>
-#include <array>
-#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "bench/support/BenchRatio.h"
+#include "bench/support/ChildProcess.h"
 #include "bench/support/FrameBudget.h"
+#include "bench/support/FreshProcessLines.h"
 #include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
 #include "game/core/Reg.h"
@@ -40,7 +58,12 @@
 #include "game/screens/MainMenuState.h"
 #include "game/screens/TeamSelectState.h"
 #include "game/screens/TrainingMontage.h"
+#include "platform/display/Stage.h"
+#include "platform/files/Assets.h"
+#include "platform/files/FileSystem.h"
 #include "platform/window/Application.h"
+#include "platform/window/Lib.h"
+#include "platform/window/WindowFlags.h"
 #include "shell/ApplicationMain.h"
 #include "tests/support/EngineHarness.h"
 
@@ -50,24 +73,57 @@ namespace fs = std::filesystem;
 using feather::FeG;
 using feather::FeKey;
 
+constexpr int kDefaultRuns = 3;
 // What counts as the new screen settled: half a second of it.
-constexpr int kSteadyFrames = 30;
+constexpr int kSettledFrames = 30;
+// A steady screen's frames measured: six seconds, thirty changes of the title's pictures.
+constexpr int kSteadyFrames = 360;
+constexpr int kSmokeSteadyFrames = 30;
+
+struct Size {
+    int width;
+    int height;
+    std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+const Size kFullSize{1920, 1080};
+const Size kSmallSize{1280, 720};
 
 template <class T> bool showing() {
     return std::dynamic_pointer_cast<T>(FeG::get_state()) != nullptr;
 }
 
+// The frames of a settled screen: the longest and the mean, of the frames themselves and of the frame
+// thread's own processor time in them. Seconds in the child, ms once read back.
+struct SteadyFrames {
+    double longest = 0;
+    double mean = 0;
+    double longestOwn = 0;
+    double meanOwn = 0;
+};
+
+// The game booted as the program boots it, in a window of the size given (or headless, for the smoke
+// run), stepped a paced frame at a time.
 class Walk {
 public:
-    Walk() {
+    Walk(const Size& size, bool window) {
         _folder = fs::temp_directory_path() / ("qv-screenchange-" + std::to_string(::getpid()));
         fs::create_directories(_folder / "courts");
         // The editor's new court goes to a folder of the bench's own, which starts empty.
         game::EditorState::customLevelsFolder = (_folder / "courts").string() + "/";
         qvtest::EngineHarness::Options options;
         options.title = "bench";
-        options.flags = 0;
+        // In a window, the game's own flags (smoothing, vsync), the window at the size asked for rather than
+        // covering the display, as a full-screen window on a display of that size covers it.
+        options.flags = window ? game::ApplicationMain::FLAGS & ~platform::WindowFlags::FULLSCREEN : 0u;
+        options.stageWidth = size.width;
+        options.stageHeight = size.height;
+        options.backend = window ? platform::Backend::Window : platform::Backend::Headless;
         _harness = qvtest::EngineHarness::bootGame(options);
+        if (window) {
+            // The bench paces the frames itself, and a window that loses the focus would pause the game.
+            if (auto stage = platform::Lib::stage()) stage->set_frameRate(1000);
+            FeG::autoPause = false;
+        }
     }
     ~Walk() {
         _harness.reset();
@@ -76,13 +132,16 @@ public:
         std::error_code ignored;
         fs::remove_all(_folder, ignored);
     }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
 
-    // One frame, then a wait for the rest of its sixtieth of a second, as a display would make; the
-    // frame's own time in seconds.
-    double step() {
-        const double seconds = qvbench::pacedFrame(*_harness);
-        _longest = std::max(_longest, seconds);
-        return seconds;
+    void step() {
+        double own = 0;
+        const double seconds = qvbench::pacedFrame(*_harness, &own);
+        _longest.add(seconds, own);
+        _sum += seconds;
+        _sumOwn += own;
+        ++_frames;
     }
     void steps(int frames) {
         for (int i = 0; i < frames; ++i)
@@ -95,22 +154,34 @@ public:
         _harness->key(false, key);
         step();
     }
-    template <class T> bool until(int limit) {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (showing<T>()) return true;
+    bool until(const std::function<bool()>& done, int limit) {
+        for (int frame = 0; frame < limit && !done(); ++frame)
             step();
-        }
-        return showing<T>();
+        return done();
     }
+    template <class T> bool until(int limit) { return until(showing<T>, limit); }
 
-    // The longest frame from now until T has run its steady frames.
-    template <class T>
-    double measure(const std::function<void()>& start, const char* screen, int limit = 600) {
-        _longest = 0;
+    // The longest frame from now until `done` holds and has for half a second.
+    qvbench::LongestFrame measureUntil(const std::function<void()>& start, const std::function<bool()>& done,
+                                       const std::string& what, int limit = 600) {
+        _longest = {};
         start();
-        if (!until<T>(limit)) throw qvbench::Missed(std::string(screen) + " never showed");
-        steps(kSteadyFrames);
+        if (!until(done, limit)) throw qvbench::Missed(what + " never came");
+        steps(kSettledFrames);
         return _longest;
+    }
+    template <class T>
+    qvbench::LongestFrame measure(const std::function<void()>& start, const std::string& screen,
+                                  int limit = 600) {
+        return measureUntil(start, showing<T>, screen, limit);
+    }
+    // `frames` frames of the screen as it is.
+    SteadyFrames steady(int frames) {
+        _longest = {};
+        _sum = _sumOwn = 0;
+        _frames = 0;
+        steps(frames);
+        return {_longest.seconds, _sum / _frames, _longest.busiestSeconds, _sumOwn / _frames};
     }
 
     // The title, as the splash gives way to it.
@@ -129,6 +200,46 @@ public:
         tap(FeKey::T);
         until<game::LevelSelectState>(30);
         steps(60);
+    }
+    // The pencil, the last entry of the court selection: below the built-in courts, as there are no own
+    // ones.
+    void toPencil() {
+        auto courts = std::dynamic_pointer_cast<game::LevelSelectState>(FeG::get_state());
+        if (!courts) throw qvbench::Missed("the court selection was not showing");
+        const int pencil = static_cast<int>(courts->levels.size()) - 1;
+        for (int row = 0; row < pencil / courts->maxCol; ++row) {
+            tap(FeKey::DOWN);
+            steps(3);
+        }
+        for (int column = 0; column < pencil % courts->maxCol; ++column) {
+            tap(FeKey::RIGHT);
+            steps(3);
+        }
+        steps(20);
+    }
+    // The career: the keyboard alone on the player selection, to the first opponent on the opponent
+    // selection.
+    void toOpponents() {
+        toTitle();
+        tap(FeKey::RIGHT);
+        steps(5);
+        tap(FeKey::ENTER);
+        until<game::CampaignTeamSelectState>(30);
+        steps(20);
+        tap(FeKey::LEFT);
+        steps(5);
+        tap(FeKey::ENTER);
+        until<game::CampaignLevelSelectState>(30);
+        steps(60);
+    }
+    // The pause menu's entry `entry` (counted from 0) chosen with the keys.
+    void pauseMenuTo(int entry) {
+        tap(FeKey::ESCAPE);
+        steps(10);
+        for (int i = 0; i < entry; ++i) {
+            tap(FeKey::DOWN);
+            steps(5);
+        }
     }
     // The ball on the pink goal, or the bird that carries it: the yellow side's next point, scored by the
     // frame's overlaps.
@@ -172,231 +283,513 @@ public:
         }
         if (match.score1 < match.scoreToWin) throw qvbench::Missed("the winning goal was not scored");
     }
-    // Career: the first opponent's intro.
-    void toCareerIntro() {
-        toTitle();
-        tap(FeKey::RIGHT);
-        steps(5);
-        tap(FeKey::ENTER);
-        until<game::CampaignTeamSelectState>(30);
-        steps(20);
-        tap(FeKey::LEFT);
-        steps(5);
-        tap(FeKey::ENTER);
-        until<game::CampaignLevelSelectState>(30);
-        steps(60);
-        tap(FeKey::ENTER);
-        until<game::CampaignVsState>(30);
-        steps(60);
-    }
 
 private:
     fs::path _folder;
     std::unique_ptr<qvtest::EngineHarness> _harness;
-    double _longest = 0;
+    qvbench::LongestFrame _longest;
+    double _sum = 0;
+    double _sumOwn = 0;
+    int _frames = 0;
 };
 
-void BM_EditorEntry(benchmark::State& state) {
-    qvbench::timeLongest(state, [] {
-        Walk walk;
-        walk.toCourtSelect();
-        // The pencil is the last entry: below the built-in courts, as there are no own ones.
-        auto courts = std::dynamic_pointer_cast<game::LevelSelectState>(FeG::get_state());
-        const int pencil = courts ? static_cast<int>(courts->levels.size()) - 1 : 0;
-        for (int row = 0; row < pencil / courts->maxCol; ++row) {
-            walk.tap(FeKey::DOWN);
-            walk.steps(3);
-        }
-        for (int column = 0; column < pencil % courts->maxCol; ++column) {
-            walk.tap(FeKey::RIGHT);
-            walk.steps(3);
-        }
-        walk.steps(20);
-        return walk.measure<game::EditorState>([&walk] { walk.tap(FeKey::ENTER); }, "the editor");
-    });
+using Report = std::function<void(const std::string& change, const qvbench::LongestFrame&)>;
+
+// Versus, as a player first plays it: the title to the team selection, to the court selection, to the
+// match, its how-to-play card sent away until its bird has come in, and the match left from its pause menu.
+void versusWalk(Walk& walk, const Report& report) {
+    walk.toTitle();
+    report("title_to_team_select",
+           walk.measure<game::TeamSelectState>([&walk] { walk.tap(FeKey::ENTER); }, "the team selection"));
+    walk.steps(20);
+    walk.tap(FeKey::LEFT);
+    walk.steps(5);
+    report("team_select_to_courts",
+           walk.measure<game::LevelSelectState>([&walk] { walk.tap(FeKey::T); }, "the court selection"));
+    walk.steps(30);
+    report("court_to_match", walk.measure<game::PlayState>([&walk] { walk.tap(FeKey::ENTER); }, "the match"));
+    // The card is up once the court is built.
+    walk.steps(30);
+    auto match = std::dynamic_pointer_cast<game::PlayState>(FeG::get_state());
+    report("how_to_play_card_to_play",
+           walk.measureUntil([&walk] { walk.tap(FeKey::SPACE); },
+                             [&match] { return match && match->players && match->players->length > 0; },
+                             "the match's bird"));
+    match = nullptr;
+    // Its first ball out of the spinning marker.
+    walk.steps(180);
+    walk.pauseMenuTo(1);
+    report("match_left",
+           walk.measure<game::LevelSelectState>([&walk] { walk.tap(FeKey::ENTER); }, "the court selection"));
 }
 
-void BM_CourtToMatch(benchmark::State& state) {
-    qvbench::timeLongest(state, [] {
-        Walk walk;
-        walk.toCourtSelect();
-        return walk.measure<game::PlayState>([&walk] { walk.tap(FeKey::ENTER); }, "the match");
-    });
+// The court editor entered from the court selection, its card sent away, left without saving, and the
+// court selection left for the team selection.
+void editorWalk(Walk& walk, const Report& report) {
+    walk.toCourtSelect();
+    walk.toPencil();
+    report("editor_entry",
+           walk.measure<game::EditorState>([&walk] { walk.tap(FeKey::ENTER); }, "the editor"));
+    walk.steps(30);
+    walk.tap(FeKey::SPACE);
+    walk.steps(90);
+    walk.pauseMenuTo(1);
+    report("editor_left",
+           walk.measure<game::LevelSelectState>([&walk] { walk.tap(FeKey::ENTER); }, "the court selection"));
+    walk.steps(30);
+    report("courts_to_team_select",
+           walk.measure<game::TeamSelectState>([&walk] { walk.tap(FeKey::ESCAPE); }, "the team selection"));
 }
 
-void BM_WinningGoal(benchmark::State& state) {
-    qvbench::timeLongest(state, [] {
-        Walk walk;
-        walk.toCourtSelect();
-        walk.tap(FeKey::ENTER);
-        walk.until<game::PlayState>(30);
-        walk.steps(30);
-        // Its next ball comes out of the spawner's spin seconds later.
-        auto match = walk.toMatchPoint();
-        return walk.measure<game::PlayState>(
-            [&walk, &match] {
-                walk.scoreTheWinningGoal(*match);
-                // The crowd rising, the trophy flying and the music.
-                walk.steps(60);
-            },
-            "the match");
-    });
+void winningGoalWalk(Walk& walk, const Report& report) {
+    walk.toCourtSelect();
+    walk.tap(FeKey::ENTER);
+    walk.until<game::PlayState>(30);
+    walk.steps(30);
+    // Its next ball comes out of the spawner's spin seconds later.
+    auto match = walk.toMatchPoint();
+    report("winning_goal", walk.measure<game::PlayState>(
+                               [&walk, &match] {
+                                   walk.scoreTheWinningGoal(*match);
+                                   // The crowd rising, the trophy flying and the music.
+                                   walk.steps(60);
+                               },
+                               "the match"));
 }
 
-void BM_CareerIntroToMatch(benchmark::State& state) {
-    qvbench::timeLongest(state, [] {
-        Walk walk;
-        walk.toCareerIntro();
-        return walk.measure<game::CampaignPlayState>([&walk] { walk.tap(FeKey::SPACE); }, "the career match");
-    });
+void backToTitleWalk(Walk& walk, const Report& report) {
+    walk.toTitle();
+    walk.tap(FeKey::ENTER);
+    walk.until<game::TeamSelectState>(30);
+    walk.steps(60);
+    report("back_to_title",
+           walk.measure<game::MainMenuState>([&walk] { walk.tap(FeKey::ESCAPE); }, "the title"));
 }
 
-void BM_BackToTitle(benchmark::State& state) {
-    qvbench::timeLongest(state, [] {
-        Walk walk;
-        walk.toTitle();
-        walk.tap(FeKey::ENTER);
-        walk.until<game::TeamSelectState>(30);
-        walk.steps(60);
-        return walk.measure<game::MainMenuState>([&walk] { walk.tap(FeKey::ESCAPE); }, "the title");
-    });
+// The career as a player first plays it: the title to the player selection, to the opponent selection, to
+// the first opponent's versus intro, to its match; the match won, from its winners' screen a second in,
+// through the fade, to the story montage; the skip of its last line, through its fade, to the opponent
+// selection.
+void careerWalk(Walk& walk, const Report& report) {
+    walk.toTitle();
+    walk.tap(FeKey::RIGHT);
+    walk.steps(5);
+    report("title_to_player_select", walk.measure<game::CampaignTeamSelectState>(
+                                         [&walk] { walk.tap(FeKey::ENTER); }, "the player selection"));
+    walk.steps(20);
+    walk.tap(FeKey::LEFT);
+    walk.steps(5);
+    report("player_select_to_opponents", walk.measure<game::CampaignLevelSelectState>(
+                                             [&walk] { walk.tap(FeKey::ENTER); }, "the opponent selection"));
+    walk.steps(30);
+    report("opponents_to_intro",
+           walk.measure<game::CampaignVsState>([&walk] { walk.tap(FeKey::ENTER); }, "the versus intro"));
+    walk.steps(30);
+    report("career_intro_to_match",
+           walk.measure<game::CampaignPlayState>([&walk] { walk.tap(FeKey::SPACE); }, "the career match"));
+    auto match = walk.toMatchPoint();
+    walk.scoreTheWinningGoal(*match);
+    walk.steps(59);
+    match = nullptr;
+    report("career_win_to_montage", walk.measure<game::TrainingMontage>([] {}, "the story montage"));
+    auto montage = std::dynamic_pointer_cast<game::TrainingMontage>(FeG::get_state());
+    // Each line skipped as soon as it is typed, until the last is up.
+    for (int frame = 0; frame < 3000 && !(montage->canSkip && montage->dialogue.empty()); ++frame) {
+        if (montage->canSkip)
+            walk.tap(FeKey::SPACE);
+        else
+            walk.step();
+    }
+    if (!(montage->canSkip && montage->dialogue.empty()))
+        throw qvbench::Missed("the montage's last line never came");
+    walk.steps(10);
+    montage = nullptr;
+    report("montage_to_opponents", walk.measure<game::CampaignLevelSelectState>(
+                                       [&walk] { walk.tap(FeKey::SPACE); }, "the opponent selection"));
+}
+
+// The career's way back: the opponent selection to the player selection, and that to the title.
+void careerBackWalk(Walk& walk, const Report& report) {
+    walk.toOpponents();
+    report("opponents_to_player_select", walk.measure<game::CampaignTeamSelectState>(
+                                             [&walk] { walk.tap(FeKey::ESCAPE); }, "the player selection"));
+    walk.steps(30);
+    report("player_select_to_title",
+           walk.measure<game::MainMenuState>([&walk] { walk.tap(FeKey::ESCAPE); }, "the title"));
 }
 
 // The splash's frames after its first (the game's first frame, which makes it), through its change to
 // the title.
-void BM_Splash(benchmark::State& state) {
-    qvbench::timeLongest(state, [] {
-        Walk walk;
-        walk.step();
-        return walk.measure<game::MainMenuState>([] {}, "the title", 400);
-    });
+void splashWalk(Walk& walk, const Report& report) {
+    walk.step();
+    report("splash_after_first_frame", walk.measure<game::MainMenuState>([] {}, "the title", 400));
 }
 
-// The credits opened from the title, twice in a run: every visit, not only the first.
-void BM_TitleToCredits(benchmark::State& state) {
-    qvbench::timeLongest(state, [] {
-        Walk walk;
-        walk.toTitle();
-        double longest = 0;
-        for (int visit = 0; visit < 2; ++visit) {
-            // CREDITS lies below VERSUS, which the title highlights as it opens.
-            walk.tap(FeKey::DOWN);
-            walk.steps(5);
-            if (!showing<game::MainMenuState>()) throw qvbench::Missed("the title was not showing");
-            longest = std::max(longest, walk.measure<game::CreditsState>([&walk] { walk.tap(FeKey::ENTER); },
-                                                                         "the credits"));
-            walk.tap(FeKey::SPACE);
-            walk.until<game::MainMenuState>(60);
-            walk.steps(30);
-        }
-        return longest;
-    });
+// The credits opened from the title and left for it, twice in a run (every visit reads the page afresh):
+// each line the longer of its two.
+void creditsWalk(Walk& walk, const Report& report) {
+    walk.toTitle();
+    qvbench::LongestFrame toCredits, toTitle;
+    for (int visit = 0; visit < 2; ++visit) {
+        // CREDITS lies below VERSUS, which the title highlights as it opens.
+        walk.tap(FeKey::DOWN);
+        walk.steps(5);
+        if (!showing<game::MainMenuState>()) throw qvbench::Missed("the title was not showing");
+        const auto in = walk.measure<game::CreditsState>([&walk] { walk.tap(FeKey::ENTER); }, "the credits");
+        if (in.seconds > toCredits.seconds) toCredits = in;
+        walk.steps(30);
+        const auto out = walk.measure<game::MainMenuState>([&walk] { walk.tap(FeKey::SPACE); }, "the title");
+        if (out.seconds > toTitle.seconds) toTitle = out;
+        walk.steps(30);
+    }
+    report("title_to_credits", toCredits);
+    report("credits_to_title", toTitle);
 }
 
-// The career's first match won, its story told and left: from its winners' screen a second in, through
-// the fade, to the story montage's steady frames; then from the skip of its last line, through its fade,
-// to the opponent selection's. One walk gives both changes: each line takes the next walk made so far and
-// makes one when none is left, so that a run of both walks the career once a repetition.
-class CareerStory {
+struct ChangeWalk {
+    const char* name;
+    std::vector<const char*> changes;
+    void (*walk)(Walk&, const Report&);
+};
+const std::vector<ChangeWalk>& changeWalks() {
+    static const std::vector<ChangeWalk> walks{
+        {"versus",
+         {"title_to_team_select", "team_select_to_courts", "court_to_match", "how_to_play_card_to_play",
+          "match_left"},
+         versusWalk},
+        {"editor", {"editor_entry", "editor_left", "courts_to_team_select"}, editorWalk},
+        {"winning_goal", {"winning_goal"}, winningGoalWalk},
+        {"back_to_title", {"back_to_title"}, backToTitleWalk},
+        {"career",
+         {"title_to_player_select", "player_select_to_opponents", "opponents_to_intro",
+          "career_intro_to_match", "career_win_to_montage", "montage_to_opponents"},
+         careerWalk},
+        {"career_back", {"opponents_to_player_select", "player_select_to_title"}, careerBackWalk},
+        {"splash", {"splash_after_first_frame"}, splashWalk},
+        {"credits", {"title_to_credits", "credits_to_title"}, creditsWalk},
+    };
+    return walks;
+}
+
+// The settled screens whose frames are measured, each reached as a player reaches it (the montage
+// straight from the title, with the first opponent's story).
+struct SteadyScreen {
+    const char* name;
+    void (*reach)(Walk&);
+};
+const std::vector<SteadyScreen>& steadyScreens() {
+    static const std::vector<SteadyScreen> screens{
+        {"title",
+         [](Walk& walk) {
+             walk.toTitle();
+             walk.steps(60);
+         }},
+        {"credits",
+         [](Walk& walk) {
+             walk.toTitle();
+             walk.tap(FeKey::DOWN);
+             walk.steps(5);
+             walk.tap(FeKey::ENTER);
+             if (!walk.until<game::CreditsState>(60)) throw qvbench::Missed("the credits never came");
+             walk.steps(60);
+         }},
+        {"montage",
+         [](Walk& walk) {
+             walk.toTitle();
+             const auto text = platform::Assets::getText("assets/campaign/1/data.json");
+             if (!text) throw qvbench::Missed("the first opponent's story could not be read");
+             FeG::switchState(
+                 std::make_shared<game::TrainingMontage>(0, nlohmann::ordered_json::parse(*text)));
+             if (!walk.until<game::TrainingMontage>(60)) throw qvbench::Missed("the montage never came");
+             walk.steps(60);
+         }},
+        {"match",
+         [](Walk& walk) {
+             walk.toCourtSelect();
+             walk.tap(FeKey::ENTER);
+             if (!walk.until<game::PlayState>(60)) throw qvbench::Missed("the match never came");
+             walk.steps(60);
+             walk.tap(FeKey::SPACE);
+             // Its bird in and its first ball out.
+             walk.steps(240);
+         }},
+        {"editor",
+         [](Walk& walk) {
+             walk.toCourtSelect();
+             walk.toPencil();
+             walk.tap(FeKey::ENTER);
+             if (!walk.until<game::EditorState>(120)) throw qvbench::Missed("the editor never came");
+             walk.steps(60);
+             walk.tap(FeKey::SPACE);
+             walk.steps(120);
+         }},
+    };
+    return screens;
+}
+
+// The child: one walk (or one settled screen) at one size, its measurements on standard output.
+int runChild(int argc, char** argv) {
+    if (argc < 6) return 2;
+    const std::string what = argv[2];
+    const Size size{std::atoi(argv[3]), std::atoi(argv[4])};
+    const bool window = std::strcmp(argv[5], "window") == 0;
+    const bool smoke = argc > 6 && std::strcmp(argv[6], "smoke") == 0;
+    // The process as the game's own start makes it: its heap set up for frame-sized pictures.
+    game::ApplicationMain::prepareProcess();
+    try {
+        Walk walk(size, window);
+        for (const ChangeWalk& change : changeWalks())
+            if (what == change.name) {
+                change.walk(walk, [](const std::string& name, const qvbench::LongestFrame& frame) {
+                    qvbench::printLongestFrame(name, frame);
+                    std::fflush(stdout);
+                });
+                return 0;
+            }
+        for (const SteadyScreen& screen : steadyScreens())
+            if (what == std::string("steady_") + screen.name) {
+                screen.reach(walk);
+                const SteadyFrames frames = walk.steady(smoke ? kSmokeSteadyFrames : kSteadyFrames);
+                std::printf("steady longest %.3f ms, mean %.3f ms, own longest %.3f ms, own mean %.3f ms\n",
+                            frames.longest * 1000, frames.mean * 1000, frames.longestOwn * 1000,
+                            frames.meanOwn * 1000);
+                return 0;
+            }
+    } catch (const qvbench::Missed& missed) {
+        std::printf("missed: %s\n", missed.what());
+        return 1;
+    }
+    return 2;
+}
+
+std::optional<SteadyFrames> readSteady(const std::string& output) {
+    const auto at = output.rfind("steady longest ");
+    SteadyFrames frames;
+    if (at == std::string::npos ||
+        std::sscanf(output.c_str() + at,
+                    "steady longest %lf ms, mean %lf ms, own longest %lf ms, own mean %lf ms",
+                    &frames.longest, &frames.mean, &frames.longestOwn, &frames.meanOwn) != 4)
+        return std::nullopt;
+    return frames;
+}
+
+// Why a child's walk stopped, as it said; empty when it did not say.
+std::string missedIn(const std::string& output) {
+    const auto at = output.rfind("missed: ");
+    if (at == std::string::npos) return "";
+    const auto end = output.find('\n', at);
+    return output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+class Parent {
 public:
-    enum Change { WIN_TO_MONTAGE, MONTAGE_TO_OPPONENTS };
-    static double next(Change change) {
-        static std::vector<std::array<Measured, 2>> walks;
-        static std::array<std::size_t, 2> taken{0, 0};
-        if (taken[change] >= walks.size()) walks.push_back(walkOnce());
-        const Measured& measured = walks[taken[change]++][change];
-        if (!measured.missed.empty()) throw qvbench::Missed(measured.missed);
-        return measured.seconds;
+    Parent(bool smoke, bool window, int runs, std::optional<std::regex> filter)
+        : _smoke(smoke), _window(window), _runs(runs), _filter(std::move(filter)) {
+        _self = platform::FileSystem::executableDirectory() + "/screenchange_bench";
+        _sizes = smoke ? std::vector<Size>{kSmallSize} : std::vector<Size>{kFullSize, kSmallSize};
+        _env = window ? std::vector<std::string>{"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+                                                 "SDL_AUDIODRIVER=dummy"}
+                      : std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    }
+
+    // Every walk whose lines the filter keeps, each size in turn a repetition at a time; false when a line
+    // could not be worked out.
+    bool changes() {
+        bool ran = true;
+        for (const ChangeWalk& walk : changeWalks()) {
+            std::vector<std::string> names;
+            auto nameOf = [](const char* change, const Size& size) {
+                return std::string("screen_change_") + change + "_" + size.name();
+            };
+            for (const char* change : walk.changes)
+                for (const Size& size : {kFullSize, kSmallSize})
+                    names.push_back(nameOf(change, size) + "_longest_frame_vs_budget");
+            const auto outputs = runAll(walk.name, names);
+            for (const char* change : walk.changes)
+                for (const Size& size : {kFullSize, kSmallSize}) {
+                    const std::string name = nameOf(change, size);
+                    if (!leftOut(name + "_longest_frame_vs_budget")) {
+                        std::vector<std::optional<qvbench::LongestFrame>> runs;
+                        for (const std::string& output : outputs[index(size)])
+                            runs.push_back(qvbench::readLongestFrame(output, change));
+                        ran = qvbench::printLongestFrameLine(name, runs, missedNote(outputs[index(size)])) &&
+                              ran;
+                    }
+                }
+        }
+        return ran;
+    }
+
+    bool steady() {
+        bool ran = true;
+        for (const SteadyScreen& screen : steadyScreens()) {
+            const std::string base = std::string("steady_") + screen.name;
+            const std::string longestVs =
+                base + "_" + kSmallSize.name() + "_longest_frame_vs_" + kFullSize.name();
+            const std::string meanVs = base + "_" + kSmallSize.name() + "_mean_frame_vs_" + kFullSize.name();
+            std::vector<std::string> names{longestVs, meanVs};
+            for (const Size& size : {kFullSize, kSmallSize})
+                names.push_back(base + "_" + size.name() + "_longest_frame_vs_budget");
+            const auto outputs = runAll(base, names);
+            std::vector<std::optional<SteadyFrames>> worst(2);
+            for (const Size& size : {kFullSize, kSmallSize}) {
+                const std::string name = base + "_" + size.name();
+                if (leftOut(name + "_longest_frame_vs_budget")) continue;
+                std::vector<std::optional<SteadyFrames>> runs;
+                for (const std::string& output : outputs[index(size)])
+                    runs.push_back(readSteady(output));
+                ran = steadyLine(name, runs, worst[index(size)], missedNote(outputs[index(size)])) && ran;
+            }
+            ran = comparison(longestVs, worst, &SteadyFrames::longestOwn) && ran;
+            ran = comparison(meanVs, worst, &SteadyFrames::meanOwn) && ran;
+        }
+        return ran;
     }
 
 private:
-    // The longest frame of a change, or why it did not happen.
-    struct Measured {
-        double seconds = 0;
-        std::string missed;
-    };
-    static std::array<Measured, 2> walkOnce() {
-        std::array<Measured, 2> measured;
-        Change change = WIN_TO_MONTAGE;
-        try {
-            Walk walk;
-            walk.toCareerIntro();
-            walk.tap(FeKey::SPACE);
-            walk.until<game::CampaignPlayState>(60);
-            walk.steps(30);
-            auto match = walk.toMatchPoint();
-            walk.scoreTheWinningGoal(*match);
-            walk.steps(59);
-            match = nullptr;
-            measured[WIN_TO_MONTAGE].seconds =
-                walk.measure<game::TrainingMontage>([] {}, "the story montage");
-            change = MONTAGE_TO_OPPONENTS;
-            auto montage = std::dynamic_pointer_cast<game::TrainingMontage>(FeG::get_state());
-            // Each line skipped as soon as it is typed, until the last is up.
-            for (int frame = 0; frame < 3000 && !(montage->canSkip && montage->dialogue.empty()); ++frame) {
-                if (montage->canSkip)
-                    walk.tap(FeKey::SPACE);
-                else
-                    walk.step();
-            }
-            if (!(montage->canSkip && montage->dialogue.empty()))
-                throw qvbench::Missed("the montage's last line never came");
-            walk.steps(10);
-            montage = nullptr;
-            measured[MONTAGE_TO_OPPONENTS].seconds = walk.measure<game::CampaignLevelSelectState>(
-                [&walk] { walk.tap(FeKey::SPACE); }, "the opponent selection");
-        } catch (const qvbench::Missed& missed) {
-            for (int later = change; later < 2; ++later)
-                measured[static_cast<std::size_t>(later)].missed = missed.what();
+    static std::size_t index(const Size& size) { return size.width == kFullSize.width ? 0 : 1; }
+    bool leftOut(const std::string& line) {
+        if (_filter && !std::regex_search(line, *_filter)) {
+            std::printf("%s: not run (left out by the filter)\n", line.c_str());
+            return true;
         }
-        return measured;
+        if (_smoke && line.find(kFullSize.name()) != std::string::npos &&
+            line.find("_vs_" + kFullSize.name()) == std::string::npos) {
+            std::printf("%s: not run (left out of the smoke run)\n", line.c_str());
+            return true;
+        }
+        return false;
     }
+    bool kept(const std::vector<std::string>& names) const {
+        return !_filter || std::any_of(names.begin(), names.end(), [this](const std::string& n) {
+            return std::regex_search(n, *_filter);
+        });
+    }
+    // The outputs of `_runs` children of `what` at each size (by index), the sizes taking turns; none when
+    // the filter keeps none of `names`.
+    std::vector<std::vector<std::string>> runAll(const std::string& what,
+                                                 const std::vector<std::string>& names) {
+        std::vector<std::vector<std::string>> outputs(2);
+        if (!kept(names)) return outputs;
+        for (int run = 0; run < _runs; ++run)
+            for (const Size& size : _sizes) {
+                std::vector<std::string> args{_self,
+                                              "--child",
+                                              what,
+                                              std::to_string(size.width),
+                                              std::to_string(size.height),
+                                              _window ? "window" : "headless"};
+                if (_smoke) args.emplace_back("smoke");
+                const auto child = qvbench::runChild(args, _env);
+                outputs[index(size)].push_back(child ? child->output
+                                                     : "missed: the walk could not be started");
+            }
+        return outputs;
+    }
+    static std::string missedNote(const std::vector<std::string>& outputs) {
+        std::string note;
+        for (const std::string& output : outputs)
+            if (const std::string why = missedIn(output); !why.empty()) note += " (" + why + ")";
+        return note;
+    }
+    // The settled screen's frames at one size: each repetition's, then its line against the budget; the
+    // worst of the repetitions (the longest of their longest, the most of their means) in `worst`.
+    bool steadyLine(const std::string& name, const std::vector<std::optional<SteadyFrames>>& runs,
+                    std::optional<SteadyFrames>& worst, const std::string& note) {
+        const bool failed =
+            runs.empty() || std::any_of(runs.begin(), runs.end(), [](const auto& r) { return !r; });
+        auto figures = [&runs](double SteadyFrames::*field) {
+            std::string text;
+            for (const auto& run : runs) {
+                char figure[32];
+                std::snprintf(figure, sizeof figure, run ? " %.2f" : " failed", run ? (*run).*field : 0.0);
+                text += figure;
+            }
+            return text;
+        };
+        std::printf(
+            "%s: %d frames a run; longest frames%s ms, mean%s ms; the frame thread's own time: longest%s "
+            "ms, mean%s ms%s\n",
+            name.c_str(), _smoke ? kSmokeSteadyFrames : kSteadyFrames,
+            figures(&SteadyFrames::longest).c_str(), figures(&SteadyFrames::mean).c_str(),
+            figures(&SteadyFrames::longestOwn).c_str(), figures(&SteadyFrames::meanOwn).c_str(),
+            note.c_str());
+        if (failed) {
+            std::printf("%s_longest_frame_vs_budget: ratio n/a (a run could not reach the screen)\n",
+                        name.c_str());
+            return false;
+        }
+        SteadyFrames w;
+        for (const auto& run : runs) {
+            w.longest = std::max(w.longest, run->longest);
+            w.mean = std::max(w.mean, run->mean);
+            w.longestOwn = std::max(w.longestOwn, run->longestOwn);
+            w.meanOwn = std::max(w.meanOwn, run->meanOwn);
+        }
+        worst = w;
+        std::printf("%s_longest_frame_vs_budget: ratio %.3f\n", name.c_str(),
+                    w.longest / (qvbench::kFrameBudget * 1000));
+        return true;
+    }
+    bool comparison(const std::string& line, const std::vector<std::optional<SteadyFrames>>& worst,
+                    double SteadyFrames::*field) {
+        if (_filter && !std::regex_search(line, *_filter)) {
+            std::printf("%s: not run (left out by the filter)\n", line.c_str());
+            return true;
+        }
+        if (_smoke) {
+            std::printf("%s: not run (left out of the smoke run)\n", line.c_str());
+            return true;
+        }
+        if (!worst[0] || !worst[1] || (*worst[0]).*field <= 0) {
+            std::printf("%s: ratio n/a (a size's frames were not measured)\n", line.c_str());
+            return false;
+        }
+        std::printf("%s: ratio %.3f\n", line.c_str(), (*worst[1]).*field / (*worst[0]).*field);
+        std::fflush(stdout);
+        return true;
+    }
+
+    bool _smoke;
+    bool _window;
+    int _runs;
+    std::optional<std::regex> _filter;
+    std::string _self;
+    std::vector<Size> _sizes;
+    std::vector<std::string> _env;
 };
-
-void BM_CareerWinToMontage(benchmark::State& state) {
-    qvbench::timeLongest(state, [] { return CareerStory::next(CareerStory::WIN_TO_MONTAGE); });
-}
-
-void BM_MontageToOpponents(benchmark::State& state) {
-    qvbench::timeLongest(state, [] { return CareerStory::next(CareerStory::MONTAGE_TO_OPPONENTS); });
-}
-
-// The baseline: the frame budget itself.
-using qvbench::BM_FrameBudget;
-BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // The process as the game's own start makes it: its heap set up for frame-sized pictures.
-    game::ApplicationMain::prepareProcess();
-    // "--smoke" (the test suite's run, last on the line): each change once, which keeps the walk working.
+    if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return runChild(argc, argv);
+    // "--smoke" (the test suite's run, last on the line): each walk once, headless, at the smaller size.
     const bool smoke = qvbench::takeSmokeFlag(argc, argv);
-    const int runs = smoke ? 1 : 3;
-    const std::string budget = "BM_FrameBudget/manual_time";
-    struct Change {
-        const char* name;
-        const char* bench;
-        void (*run)(benchmark::State&);
-    };
-    const Change changes[] = {{"editor_entry", "BM_EditorEntry", BM_EditorEntry},
-                              {"winning_goal", "BM_WinningGoal", BM_WinningGoal},
-                              {"court_to_match", "BM_CourtToMatch", BM_CourtToMatch},
-                              {"career_intro_to_match", "BM_CareerIntroToMatch", BM_CareerIntroToMatch},
-                              {"back_to_title", "BM_BackToTitle", BM_BackToTitle},
-                              {"splash_after_first_frame", "BM_Splash", BM_Splash},
-                              {"title_to_credits", "BM_TitleToCredits", BM_TitleToCredits},
-                              {"career_win_to_montage", "BM_CareerWinToMontage", BM_CareerWinToMontage},
-                              {"montage_to_opponents", "BM_MontageToOpponents", BM_MontageToOpponents}};
-    std::vector<qvbench::Ratio> ratios;
-    for (const Change& change : changes) {
-        benchmark::RegisterBenchmark(change.bench, change.run)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(runs);
-        ratios.push_back({std::string("screen_change_") + change.name + "_longest_frame_vs_budget",
-                          std::string(change.bench) + "/iterations:" + std::to_string(runs) + "/manual_time",
-                          budget, qvbench::Ratio::Take::LONGEST});
+    std::optional<std::regex> filter;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--filter=", 9) == 0) filter = std::regex(argv[i] + 9);
+    const char* runsText = std::getenv("QV_SCREENCHANGE_RUNS");
+    const int runs = smoke ? 1 : runsText != nullptr ? std::max(1, std::atoi(runsText)) : kDefaultRuns;
+    const bool window = !smoke && std::getenv("DISPLAY") != nullptr;
+    if (!smoke && !window) {
+        // Every line is drawn in a window; without a display none can be.
+        for (const ChangeWalk& walk : changeWalks())
+            for (const char* change : walk.changes)
+                for (const Size& size : {kFullSize, kSmallSize})
+                    std::printf("screen_change_%s_%s_longest_frame_vs_budget: skipped (no display)\n", change,
+                                size.name().c_str());
+        for (const SteadyScreen& screen : steadyScreens()) {
+            for (const Size& size : {kFullSize, kSmallSize})
+                std::printf("steady_%s_%s_longest_frame_vs_budget: skipped (no display)\n", screen.name,
+                            size.name().c_str());
+            for (const char* what : {"longest", "mean"})
+                std::printf("steady_%s_%s_%s_frame_vs_%s: skipped (no display)\n", screen.name,
+                            kSmallSize.name().c_str(), what, kFullSize.name().c_str());
+        }
+        return 0;
     }
-    return qvbench::runWithRatios(argc, argv, ratios);
+    Parent parent(smoke, window, runs, filter);
+    bool ran = parent.changes();
+    ran = parent.steady() && ran;
+    return ran ? 0 : 1;
 }

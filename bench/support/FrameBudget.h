@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "platform/window/Application.h"
@@ -19,12 +20,22 @@ inline void BM_FrameBudget(benchmark::State& state) {
         state.SetIterationTime(kFrameBudget);
 }
 
+// The calling thread's own processor time, in seconds.
+inline double threadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // One frame of the booted game with its clock moved 16 ms, then a wait for the rest of its sixtieth of a
-// second, as a display would make; the frame's own time in seconds.
-inline double pacedFrame(qvtest::EngineHarness& harness) {
+// second, as a display would make; the frame's own time in seconds, and in `processorSeconds` (when
+// given) the processor time the frame thread spent on it.
+inline double pacedFrame(qvtest::EngineHarness& harness, double* processorSeconds = nullptr) {
     harness.advanceClock(16);
     const auto start = std::chrono::steady_clock::now();
+    const double processorStart = processorSeconds != nullptr ? threadSeconds() : 0;
     harness.app().stepFrame();
+    if (processorSeconds != nullptr) *processorSeconds = threadSeconds() - processorStart;
     const auto end = std::chrono::steady_clock::now();
     std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
     return std::chrono::duration<double>(end - start).count();

@@ -3,7 +3,7 @@
 // Serves sprites_one_graphic_*_vs_copyex and sprites_two_graphics_*_vs_copyex (sprite_bench); passing
 // the clear blocks of large pictures by serves editor_overlay_frame_vs_budget (match_bench) and the software
 // windows of bench/match_window.sh, whose court outline and guide lines are pictures of the whole screen;
-// its smooth stretches serve screen_change_splash_after_first_frame_longest_frame_vs_budget
+// its smooth stretches serve screen_change_splash_after_first_frame_*
 // (screenchange_bench) and montage_*_longest_frame_vs_budget (text_bench), and the room it keeps for them
 // and for clear blocks serves match_allocations_per_frame (match_bench).
 #include "platform/drawing/SmoothCopies.h"
