@@ -76,6 +76,9 @@ void blend(std::uint32_t& dst, std::uint32_t rgb, std::uint32_t alpha) {
 // Formats a field keeps before it drops those no character uses any more.
 constexpr std::size_t kFormatsKept = 256;
 
+// A text this long replaced by another keeps its layout, for when it is set again.
+constexpr int kLayoutKeptFrom = 1024;
+
 } // namespace
 
 // Finds the end of the paragraph a line starts in only as far as the line needs it: a long paragraph is
@@ -213,6 +216,11 @@ const std::string& TextField::set_text(const std::string& text) {
         _decoded.push_back(code);
         i += bytes;
     }
+    if (takeKeptLayout()) {
+        _text = text;
+        _textStale = !asItCame;
+        return get_text();
+    }
     const int oldCount = get_length();
     const int newCount = static_cast<int>(_decoded.size());
     const int shorter = std::min(oldCount, newCount);
@@ -227,6 +235,7 @@ const std::string& TextField::set_text(const std::string& text) {
     int tail = 0;
     while (tail < shorter - head && same(oldCount - 1 - tail, newCount - 1 - tail))
         ++tail;
+    if (head == 0 && tail == 0) keepLayout();
     if (newCount > oldCount) {
         _chars.resize(static_cast<std::size_t>(newCount), Char{0, _defaultId});
         std::move_backward(_chars.begin() + (oldCount - tail), _chars.begin() + oldCount, _chars.end());
@@ -293,7 +302,35 @@ void TextField::edited(int begin, int end) {
     _cacheDirty = true;
 }
 
+void TextField::keepLayout() {
+    if (_linesDirty || _breakAll || get_length() < kLayoutKeptFrom) return;
+    _kept.chars = _chars;
+    _kept.lines = _lines;
+    _kept.breaks = _breaks;
+}
+
+bool TextField::takeKeptLayout() {
+    if (_kept.chars.size() != _decoded.size() || _kept.chars.empty()) return false;
+    for (std::size_t i = 0; i < _decoded.size(); ++i)
+        if (_kept.chars[i].code != _decoded[i] || _kept.chars[i].format != _defaultId) return false;
+    // The field's own layout, if clean and long, is kept in its place: texts taking turns are each laid out
+    // once.
+    Kept taken = std::move(_kept);
+    _kept = Kept{};
+    keepLayout();
+    _chars = std::move(taken.chars);
+    _lines = std::move(taken.lines);
+    _breaks = std::move(taken.breaks);
+    _brokenLength = get_length();
+    _linesDirty = false;
+    _breakAll = false;
+    _placesDirty = true;
+    _cacheDirty = true;
+    return true;
+}
+
 void TextField::relayoutAll() {
+    _kept = Kept{};
     _breakAll = true;
     _linesDirty = true;
     _placesDirty = true;
@@ -464,6 +501,9 @@ bool TextField::takesPart(int index, int& marks) {
 double TextField::spanWidth(int from, int to) {
     while (to > from && isSpace(_chars[static_cast<std::size_t>(to - 1)].code))
         --to;
+    // Finding a line's end and measuring the line ask for the same spans: each is shaped once a pass.
+    for (const SpanMeasured& known : _spansMeasured)
+        if (known.from == from && known.to == to) return known.width;
     double total = 0.0;
     int runStart = from;
     int given = 0; // characters of the run handed to the font
@@ -485,17 +525,20 @@ double TextField::spanWidth(int from, int to) {
             ++given;
         }
     }
+    _spansMeasured[_nextSpan] = SpanMeasured{from, to, total};
+    _nextSpan = (_nextSpan + 1) % _spansMeasured.size();
     return total;
 }
 
 // The largest end c in [lineStart, paragraph end] whose characters [lineStart, c) fit in `room`. A text
-// only gets wider as characters are added, so the search gallops out from a guess (the line before's
-// length) and halves the bracket it finds: a line costs a few measurements of about its own length.
+// only gets wider as characters are added, so the search walks out from a guess (the line before's
+// length) in steps that double from one character and halves the bracket it finds: lines as long as the
+// one before cost two measurements of about their own length, others a few more.
 int TextField::fittingEnd(int lineStart, double room, int guess, ParagraphScan& scan) {
     auto fits = [&](int c) { return spanWidth(lineStart, c) <= room; };
     int lo = lineStart;
     int hi = -1;
-    int step = std::max(1, guess / 8);
+    int step = 1;
     int probe = scan.limit(lineStart + std::max(1, guess));
     if (probe <= lineStart) return lineStart;
     if (fits(probe)) {
@@ -597,6 +640,7 @@ void TextField::breakLines() {
     _placesDirty = true;
     _cacheDirty = true;
     forgetFaces();
+    _spansMeasured.fill(SpanMeasured{});
     const int count = get_length();
 
     // Lines before the first one whose breaking looked at a changed character stay as they are.

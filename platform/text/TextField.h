@@ -2,6 +2,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/text/TextFormat.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -133,6 +134,12 @@ private:
     // Records that characters [begin, end) are new or changed, and those after them as they were.
     void edited(int begin, int end);
     void relayoutAll();
+    // A long text replaced whole keeps its layout until the field's look or width changes: a caller that
+    // measures a text, shows another, then sets it again (a typed text, laid out before it is typed) lays
+    // it out once.
+    void keepLayout();
+    // Takes the kept layout when the text being set (in `_decoded`, with the default format) is its text.
+    bool takeKeptLayout();
     void breakLines();
     void place();
     void layout() {
@@ -164,12 +171,26 @@ private:
     int _brokenLength = 0;
     std::vector<Line> _lines;
     std::vector<Break> _breaks;
+    struct Kept {
+        std::vector<Char> chars;
+        std::vector<Line> lines;
+        std::vector<Break> breaks;
+    };
+    Kept _kept;
     std::vector<Line> _oldLines;
     std::vector<Break> _oldBreaks;
     std::string _utf8; // scratch for measuring
     std::vector<_TTF_Font*> _faces;
     std::vector<char> _faceKnown;
     std::int64_t _measuredCharacters = 0;
+    // The last spans measured in this pass of line breaking.
+    struct SpanMeasured {
+        int from = -1;
+        int to = -1;
+        double width = 0.0;
+    };
+    std::array<SpanMeasured, 4> _spansMeasured{};
+    std::size_t _nextSpan = 0;
     bool _marksCutSaid = false;
 
     double _textWidth = 0.0;

@@ -380,6 +380,35 @@ TEST_F(TextFieldTest, ASecondReadLaysOutNothing) {
     EXPECT_EQ(f->get_measuredCharacters(), measured);
 }
 
+// A text set again after another (laid out to be measured, then typed out) is laid out once.
+TEST_F(TextFieldTest, ATextSetAgainAfterAnotherIsNotLaidOutAgain) {
+    const std::string first = longText(5000, true);
+    auto f = field(first);
+    f->set_wordWrap(true);
+    f->set_width(600.0);
+    const int lines = f->get_numLines();
+    const std::int64_t measured = f->get_measuredCharacters();
+    f->set_text("");
+    f->get_numLines();
+    f->set_text(first);
+    EXPECT_EQ(f->get_numLines(), lines);
+    EXPECT_EQ(f->get_text(), first);
+    EXPECT_EQ(f->get_measuredCharacters(), measured);
+}
+
+// Lines as long as the line before (letters with an accent, each after a space, hundreds to a line) find
+// their ends in about two measurements of their own length, and the line is measured once more at most.
+TEST_F(TextFieldTest, LinesAsLongAsTheOneBeforeMeasureEachCharacterAboutTwice) {
+    std::string text;
+    for (int i = 0; i < 6000; ++i)
+        text += "A\u0301 ";
+    auto f = field(text);
+    f->set_wordWrap(true);
+    f->set_width(1200.0);
+    EXPECT_GT(f->get_numLines(), 20);
+    EXPECT_LT(static_cast<double>(f->get_measuredCharacters()) / f->get_length(), 3.0);
+}
+
 struct EditCase {
     const char* name;
     std::function<void(TextField&)> edit;
@@ -473,6 +502,61 @@ INSTANTIATE_TEST_SUITE_P(
                      f.setTextFormat(TextFormat(std::nullopt, 40.0), f.get_length() - 3);
                  }},
         EditCase{"AnotherTextAltogether", [](TextField& f) { f.set_text(longText(2000, true)); }},
+        // A text set again after others takes the layout it had only while nothing else it depends on
+        // has changed.
+        EditCase{"AnotherTextThenTheFirstAgain",
+                 [](TextField& f) {
+                     const std::string first = f.get_text();
+                     f.set_text(longText(2000, true));
+                     f.get_numLines();
+                     f.set_text(first);
+                 }},
+        EditCase{"EmptiedThenTheFirstAgainUnread",
+                 [](TextField& f) {
+                     const std::string first = f.get_text();
+                     f.set_text("");
+                     f.set_text(first);
+                 }},
+        EditCase{"EmptiedNarrowedThenTheFirstAgain",
+                 [](TextField& f) {
+                     const std::string first = f.get_text();
+                     f.set_text("");
+                     f.get_numLines();
+                     f.set_width(200.0);
+                     f.set_text(first);
+                 }},
+        EditCase{"EmptiedUnwrappedThenTheFirstAgain",
+                 [](TextField& f) {
+                     const std::string first = f.get_text();
+                     f.set_text("");
+                     f.set_wordWrap(false);
+                     f.set_text(first);
+                 }},
+        EditCase{"EmptiedInLargerLettersThenTheFirstAgain",
+                 [](TextField& f) {
+                     const std::string first = f.get_text();
+                     f.set_text("");
+                     f.set_defaultTextFormat(TextFormat(std::nullopt, 30.0));
+                     f.set_text(first);
+                 }},
+        EditCase{"LargerLettersEmptiedThenTheFirstAgain",
+                 [](TextField& f) {
+                     const std::string first = f.get_text();
+                     f.setTextFormat(TextFormat(std::nullopt, 40.0), 1200, 1260);
+                     f.get_numLines();
+                     f.set_text("");
+                     f.set_text(first);
+                 }},
+        EditCase{"ChangedInTheMiddleThenTheFirstAgain",
+                 [](TextField& f) {
+                     const std::string first = f.get_text();
+                     f.set_text("");
+                     f.set_text(first);
+                     f.replaceText(1500, 1501, "\n");
+                     f.get_numLines();
+                     f.set_text("");
+                     f.set_text(first);
+                 }},
         EditCase{"NarrowerField", [](TextField& f) { f.set_width(200.0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
