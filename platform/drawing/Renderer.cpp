@@ -173,7 +173,7 @@ bool Renderer::premultipliedTextures() {
 }
 
 TexturePixels Renderer::pixelsOf(const BitmapData& bitmap) {
-    return TexturePixels{bitmap.pixels(), bitmap.width, bitmap.height};
+    return TexturePixels{bitmap.pixels(), bitmap.width, bitmap.height, bitmap.serial(), bitmap.version()};
 }
 
 SDL_Texture* Renderer::texture(BitmapData& bitmap) {
@@ -252,6 +252,7 @@ void Renderer::beginFrame(uint32_t rgb) {
     _clearColor = rgb;
     _wholeTargetWrites = 0;
     ++_frame;
+    _smoothCopies.beginFrame(_frame);
     // Transformed textures nothing drew in the last frame go.
     std::erase_if(_transformed, [this](const TransformedTexture& t) {
         if (t.usedInFrame + 1 >= _frame) return false;

@@ -74,6 +74,9 @@ public:
     // use it), and those kept now.
     uint64_t smoothStretchesMade() const { return _rectangleCopies.stretchesMade(); }
     size_t smoothStretchesKept() const { return _rectangleCopies.stretchesKept(); }
+    // Smooth stretches made by the renderer's own path (SmoothCopies) since the renderer was made: those
+    // of known pictures are kept while frames come back to them.
+    uint64_t plainStretchesMade() const { return _smoothCopies.stretchesMade(); }
     // Whether the frame's clear and first draws came from the layer kept of them (0 or 1).
     int firstDrawsLayerCopies() const { return _firstDraws.copiesThisFrame(); }
     // Plain colours drawn into pictures since the renderer was made or retargeted without going over

@@ -595,6 +595,41 @@ TEST_P(SoftwareFrameTargets, SmallPicturesStretchedLongerThanEverBuildNothing) {
     EXPECT_EQ(allocations, 0);
 }
 
+// The frames of a full-screen animation (the title's picture), side by side in one sheet and shown in
+// turn a few frames each, drawn at two thirds of their size as a window of 1280 by 720 draws the game:
+// each frame is stretched once and kept, by the renderer's own path and by the copies onto the software
+// target alike, and every frame gives the bytes of a renderer that keeps nothing from frame to frame.
+TEST_P(SoftwareFrameTargets, AnAnimationsFramesDrawnScaledAreStretchedOnceEach) {
+    Renderer fast(sdl[0], true), plain(sdl[1], true);
+    fast.setSoftwareTarget(surface[0]);
+    std::mt19937 rng(64);
+    const int w = kFrameW * 3 / 2, h = kFrameH * 3 / 2;
+    const auto sheet = std::make_shared<Tilesheet>(softwareFramePicture(2 * w, h, rng));
+    auto canvas = std::make_shared<Sprite>();
+    std::vector<uint8_t> kept(static_cast<size_t>(surface[1]->pitch) * kFrameH);
+    const uint64_t fastBefore = fast.smoothStretchesMade();
+    constexpr int kShownFor = 3, kFrames = 8 * kShownFor;
+    for (int n = 0; n < kFrames; ++n) {
+        const double at = (n / kShownFor) % 2 == 0 ? 0 : w;
+        canvas->graphics->clear();
+        canvas->graphics->drawTiles(sheet, {0, 0, at, 0, double(w), double(h), 2.0 / 3, 0, 0, 2.0 / 3}, true,
+                                    Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2);
+        drawBoth(fast, plain, *canvas);
+        std::memcpy(kept.data(), surface[1]->pixels, kept.size());
+        {
+            Renderer fresh(sdl[1], true);
+            fresh.beginFrame(0x203040);
+            fresh.renderTree(*canvas, Matrix(), ColorTransform());
+            fresh.endFrame();
+            SDL_RenderFlush(sdl[1]);
+        }
+        EXPECT_EQ(std::memcmp(kept.data(), surface[1]->pixels, kept.size()), 0) << "in frame " << n;
+        EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << n;
+    }
+    EXPECT_EQ(plain.plainStretchesMade(), 2u);
+    EXPECT_EQ(fast.smoothStretchesMade() - fastBefore, 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, SoftwareFrameTargets,
                          ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888),
                                            Uint32(SDL_PIXELFORMAT_XRGB8888)),
