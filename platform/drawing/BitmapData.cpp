@@ -360,40 +360,82 @@ namespace {
 
 // Draws through a software renderer whose target is `pixels` (ARGB8888, `width` by `height`, `stride`
 // pixels from one row to the next): `draw` is given the Renderer and the SDL renderer under it.
-template <class Draw> void drawOffscreen(uint32_t* pixels, int width, int height, int stride, Draw&& draw) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, stride * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return;
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    if (sdl) {
-        // One Renderer serves every draw into a bitmap on this thread, so its lists keep their room and a
-        // redraw repeated every frame builds nothing; a draw made while it is busy (a drawn object that
-        // draws into a bitmap of its own) gets one of its own.
-        thread_local Renderer kept(nullptr, false);
-        thread_local bool keptBusy = false;
-        std::optional<Renderer> own;
-        Renderer& renderer = keptBusy ? own.emplace(sdl, false) : kept;
-        // What the renderer made for this SDL renderer goes before the SDL renderer does, however the
-        // draw ends.
-        struct Release {
-            Renderer* kept;
-            std::optional<Renderer>& own;
-            ~Release() {
-                if (kept) {
-                    kept->retarget(nullptr);
-                    keptBusy = false;
-                }
-                own.reset();
-            }
-        } release{&renderer == &kept ? &kept : nullptr, own};
-        if (release.kept) {
-            keptBusy = true;
-            kept.retarget(sdl);
+// The SDL surface and renderer a draw into a bitmap's pixels goes through, and the Renderer over them, kept
+// for the next draw on this thread into the same pixels: a bitmap redrawn every frame (an aim line) then
+// asks SDL for no surface, renderer or texture, and SDL's own lists keep their room.
+class OffscreenTarget {
+public:
+    OffscreenTarget() = default;
+    ~OffscreenTarget() { drop(); }
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    // Ready to draw into `pixels`, as a surface and renderer just made for them would: false when SDL
+    // made none.
+    bool aimAt(uint32_t* pixels, int width, int height, int stride) {
+        if (_sdl && pixels == _pixels && width == _width && height == _height && stride == _stride) {
+            SDL_RenderSetClipRect(_sdl, nullptr);
+            return true;
         }
-        draw(renderer, sdl);
+        drop();
+        _surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, stride * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+        if (!_surface) return false;
+        _sdl = SDL_CreateSoftwareRenderer(_surface);
+        if (!_sdl) {
+            drop();
+            return false;
+        }
+        _pixels = pixels;
+        _width = width;
+        _height = height;
+        _stride = stride;
+        _renderer.retarget(_sdl);
+        return true;
     }
-    if (sdl) SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    Renderer& renderer() { return _renderer; }
+    SDL_Renderer* sdl() const { return _sdl; }
+    // What the draw made for its sources goes; the renderer starts the next draw as if just made.
+    void finishDraw() { _renderer.startOver(); }
+    // Everything made through the SDL renderer goes before it does.
+    void drop() {
+        _renderer.retarget(nullptr);
+        if (_sdl) SDL_DestroyRenderer(_sdl);
+        if (_surface) SDL_FreeSurface(_surface);
+        _sdl = nullptr;
+        _surface = nullptr;
+        _pixels = nullptr;
+        _width = _height = _stride = 0;
+    }
+
+private:
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _sdl = nullptr;
+    uint32_t* _pixels = nullptr;
+    int _width = 0, _height = 0, _stride = 0;
+    Renderer _renderer{nullptr, false};
+};
+
+template <class Draw> void drawOffscreen(uint32_t* pixels, int width, int height, int stride, Draw&& draw) {
+    // One target serves every draw into a bitmap on this thread; a draw made while it is busy (a drawn
+    // object that draws into a bitmap of its own) gets one of its own.
+    thread_local OffscreenTarget kept;
+    thread_local bool keptBusy = false;
+    std::optional<OffscreenTarget> own;
+    OffscreenTarget& target = keptBusy ? own.emplace() : kept;
+    if (!target.aimAt(pixels, width, height, stride)) return;
+    // What the draw made for its sources goes before anything else draws through the target, however
+    // the draw ends.
+    struct Finish {
+        OffscreenTarget& target;
+        bool kept;
+        ~Finish() {
+            target.finishDraw();
+            if (kept) keptBusy = false;
+        }
+    } finish{target, &target == &kept};
+    if (finish.kept) keptBusy = true;
+    draw(target.renderer(), target.sdl());
 }
 
 // The layer a blended draw gathers its source in, kept from draw to draw like the Renderer (up to a size a

@@ -137,6 +137,28 @@ void Renderer::releaseTextures() {
 void Renderer::retarget(SDL_Renderer* renderer) {
     releaseTextures();
     _renderer = renderer;
+    _customBlends = -1;
+    _premultiplied = -1;
+    _software = -1;
+    startAfresh();
+}
+
+void Renderer::startOver() {
+    // The textures of the pictures drawn go, as their pixels may change before the next draw; the white
+    // texture and the smooth copies' scratch, whose pixels no draw changes, stay with the SDL renderer.
+    for (auto& [bitmap, tex] : _ownTextures)
+        SDL_DestroyTexture(tex);
+    _ownTextures.clear();
+    for (auto& t : _transformed)
+        SDL_DestroyTexture(t.texture);
+    _transformed.clear();
+    _composition.release();
+    for (Accelerator* a : _accelerators)
+        a->release();
+    startAfresh();
+}
+
+void Renderer::startAfresh() {
     _softwareTarget = nullptr;
     _vertices.clear();
     _indices.clear();
@@ -145,9 +167,6 @@ void Renderer::retarget(SDL_Renderer* renderer) {
     _clipPiece.clear();
     _clipWork.clear();
     _frame = 0;
-    _customBlends = -1;
-    _premultiplied = -1;
-    _software = -1;
     _unpremultiplied = nullptr;
     _premultipliedTarget = false;
     _smoothPictures = false;

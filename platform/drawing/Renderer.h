@@ -53,6 +53,10 @@ public:
     // for the former one is freed first, so call it before that one goes. Off-screen drawing keeps one
     // Renderer this way for all its draws.
     void retarget(SDL_Renderer* renderer);
+    // From now on draws as a Renderer just made for the same SDL renderer would, keeping what it made
+    // through it that no picture's pixels are in (the white texture, the smooth copies' scratch): a
+    // bitmap drawn into again and again through one SDL renderer asks SDL for nothing new.
+    void startOver();
     // A frame starts with the target cleared to `rgb`. The clear is held back until something draws,
     // so a first opaque fill that covers the whole target replaces it instead of painting over it.
     void beginFrame(uint32_t rgb);
@@ -141,6 +145,9 @@ private:
                        int indexCount) override;
 
     void releaseTextures();
+    // Every setting and list back as a Renderer just made has them, but what it learnt of the SDL
+    // renderer (its blend modes, whether it is the software one), which asking costs a texture.
+    void startAfresh();
     SDL_Texture* texture(BitmapData& bitmap);
     // What the bitmap's texture holds.
     static TexturePixels pixelsOf(const BitmapData& bitmap);
