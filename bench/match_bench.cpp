@@ -325,8 +325,8 @@ int main(int argc, char** argv) {
     // points and rectangles their sprites take) grow to the most ever on screen at once; the second is the
     // steady state, which should build nothing. Counted in all as well as per frame, so that a few
     // allocations in the whole span still show. Every allocation of the frame's thread counts, the C
-    // allocator's as well as operator new; those SDL makes through its own allocator inside a call are
-    // shown apart as well.
+    // allocator's as well as operator new, SDL's and the other C libraries' included, but those made
+    // inside a call that hands SDL or SDL_ttf something to draw, which are counted apart.
     struct Size {
         int width, height;
         const char* suffix;
@@ -345,8 +345,8 @@ int main(int argc, char** argv) {
                 qvtest::AllocationCounter count;
                 for (int i = 0; i < frames; ++i)
                     bench.step();
-                allocations = count.count();
-                insideSdl = count.countInsideSdl();
+                insideSdl = count.countInsideSdlDrawing();
+                allocations = count.count() - insideSdl;
             }
             goals = bench.goals() - before;
             return allocations;
@@ -360,10 +360,10 @@ int main(int argc, char** argv) {
             size.suffix, static_cast<double>(steady) / kFrames, steady, kFrames, steadyGoals, bench.birds(),
             bench.ballInPlay() ? "in play" : "waiting",
             qvtest::AllocationCounter::seesMalloc() ? "malloc and operator new" : "operator new only");
-        std::printf("match_allocations_per_frame_inside_sdl%s: %.3f (%ld in %d frames)\n", size.suffix,
-                    static_cast<double>(insideSdl) / kFrames, insideSdl, kFrames);
+        std::printf("match_allocations_per_frame_inside_sdl_drawing%s: %.3f (%ld in %d frames)\n",
+                    size.suffix, static_cast<double>(insideSdl) / kFrames, insideSdl, kFrames);
         std::printf("match_allocations_per_frame_first_half_minute%s: %.3f (%ld in %d frames, %d goals, %ld "
-                    "inside SDL)\n",
+                    "inside SDL's drawing)\n",
                     size.suffix, static_cast<double>(growing) / kFrames, growing, kFrames, growingGoals,
                     growingInsideSdl);
         // A steady frame over a minute could still hide a slow climb (a longer path than ever, more
@@ -374,7 +374,7 @@ int main(int argc, char** argv) {
         const long longer = countOver(kLongFrames, longGoals);
         std::printf(
             "match_allocations_per_frame_minutes_two_to_five%s: %.3f (%ld in %d frames, %d goals, %ld "
-            "inside SDL)\n",
+            "inside SDL's drawing)\n",
             size.suffix, static_cast<double>(longer) / kLongFrames, longer, kLongFrames, longGoals,
             insideSdl);
     }

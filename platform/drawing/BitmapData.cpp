@@ -3,11 +3,13 @@
 #include "platform/drawing/BitmapDataChannel.h"
 #include "platform/drawing/BlendCompositor.h"
 #include "platform/drawing/Renderer.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/PngHeader.h"
 #include "platform/files/PngImageData.h"
 #include <SDL.h>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -370,10 +372,14 @@ public:
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
+    // Whether it draws into `pixels` already.
+    bool holds(const uint32_t* pixels, int width, int height, int stride) const {
+        return _sdl && pixels == _pixels && width == _width && height == _height && stride == _stride;
+    }
     // Ready to draw into `pixels`, as a surface and renderer just made for them would: false when SDL
     // made none.
     bool aimAt(uint32_t* pixels, int width, int height, int stride) {
-        if (_sdl && pixels == _pixels && width == _width && height == _height && stride == _stride) {
+        if (holds(pixels, width, height, stride)) {
             SDL_RenderSetClipRect(_sdl, nullptr);
             return true;
         }
@@ -417,12 +423,32 @@ private:
 };
 
 template <class Draw> void drawOffscreen(uint32_t* pixels, int width, int height, int stride, Draw&& draw) {
-    // One target serves every draw into a bitmap on this thread; a draw made while it is busy (a drawn
-    // object that draws into a bitmap of its own) gets one of its own.
-    thread_local OffscreenTarget kept;
+    // A few targets serve the draws into bitmaps on this thread, each kept for the pixels it last drew
+    // into (the aim lines of a match's birds, each redrawn every frame), the longest unused one taken for
+    // other pixels; a draw made while they are busy (a drawn object that draws into a bitmap of its own)
+    // gets one of its own.
+    constexpr size_t kKeptTargets = 8;
+    thread_local std::array<OffscreenTarget, kKeptTargets> keptTargets;
+    thread_local std::array<uint64_t, kKeptTargets> lastUse{};
+    thread_local uint64_t uses = 0;
     thread_local bool keptBusy = false;
     std::optional<OffscreenTarget> own;
-    OffscreenTarget& target = keptBusy ? own.emplace() : kept;
+    OffscreenTarget* chosen = nullptr;
+    if (keptBusy) {
+        chosen = &own.emplace();
+    } else {
+        size_t at = 0;
+        for (size_t i = 0; i < kKeptTargets; ++i)
+            if (keptTargets[i].holds(pixels, width, height, stride)) {
+                at = i;
+                break;
+            } else if (lastUse[i] < lastUse[at]) {
+                at = i;
+            }
+        lastUse[at] = ++uses;
+        chosen = &keptTargets[at];
+    }
+    OffscreenTarget& target = *chosen;
     if (!target.aimAt(pixels, width, height, stride)) return;
     // What the draw made for its sources goes before anything else draws through the target, however
     // the draw ends.
@@ -433,7 +459,7 @@ template <class Draw> void drawOffscreen(uint32_t* pixels, int width, int height
             target.finishDraw();
             if (kept) keptBusy = false;
         }
-    } finish{target, &target == &kept};
+    } finish{target, !keptBusy};
     if (finish.kept) keptBusy = true;
     draw(target.renderer(), target.sdl());
 }
@@ -499,7 +525,10 @@ void BitmapData::rasterise(const Matrix& m, const std::optional<Rectangle>& clip
             renderer.setSmoothPictures(smoothing);
             if (transparent) renderer.beginUnpremultipliedTarget(corner, w, h, width);
             draw(renderer, shifted);
-            SDL_RenderFlush(sdl);
+            {
+                const SdlDrawingCall drawing;
+                SDL_RenderFlush(sdl);
+            }
             renderer.endUnpremultipliedTarget();
         });
     } else {
@@ -510,7 +539,10 @@ void BitmapData::rasterise(const Matrix& m, const std::optional<Rectangle>& clip
             renderer.setSmoothPictures(smoothing);
             renderer.setPremultipliedTarget(true);
             draw(renderer, shifted);
-            SDL_RenderFlush(sdl);
+            {
+                const SdlDrawingCall drawing;
+                SDL_RenderFlush(sdl);
+            }
         });
         BlendCompositor::composite(blend, pixels.data(), w, h, corner, width, !transparent);
     }

@@ -1,5 +1,6 @@
 #include "platform/drawing/Renderer.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include "platform/drawing/StrokeTessellator.h"
 #include "platform/drawing/TileRecord.h"
 #include "platform/drawing/VertexMath.h"
@@ -492,6 +493,7 @@ void Renderer::drawTriangles(SDL_Texture* tex, const TexturePixels& pixels, bool
                              int indexCount) {
     if (tex && smooth && softwareRenderer())
         return _smoothCopies.draw(_renderer, tex, pixels, vertices, vertexCount, indices, indexCount);
+    const SdlDrawingCall drawing;
     SDL_RenderGeometry(_renderer, tex, vertices, vertexCount, indices, indexCount);
 }
 
@@ -543,7 +545,10 @@ void Renderer::premultiplyArea(const SDL_Rect& wanted) {
         SDL_UnionRect(&want, &old, &grown);
     }
     // Drawing already asked for must reach the pixels before they are read.
-    SDL_RenderFlush(_renderer);
+    {
+        const SdlDrawingCall drawing;
+        SDL_RenderFlush(_renderer);
+    }
     // Built beside the kept originals and swapped with them: both keep their room for the next draw.
     std::vector<uint32_t>& originals = _originalScratch;
     originals.resize(static_cast<size_t>(grown.w) * grown.h);
@@ -565,7 +570,10 @@ void Renderer::premultiplyArea(const SDL_Rect& wanted) {
 
 void Renderer::endUnpremultipliedTarget() {
     if (!_unpremultiplied) return;
-    SDL_RenderFlush(_renderer);
+    {
+        const SdlDrawingCall drawing;
+        SDL_RenderFlush(_renderer);
+    }
     const SDL_Rect area = _premultipliedArea;
     for (int y = 0; y < area.h; ++y)
         for (int x = 0; x < area.w; ++x) {

@@ -1,4 +1,5 @@
 #include "platform/drawing/SmoothCopies.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include "platform/drawing/accelerators/SdlQuads.h"
 #include <algorithm>
 #include <cmath>
@@ -119,6 +120,7 @@ void SmoothCopies::release() {
 void SmoothCopies::drawRun(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
                            int vertexCount, const int* indices, int first, int end) {
     if (end <= first) return;
+    const SdlDrawingCall drawing;
     if (indices)
         SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices + first, end - first);
     else
@@ -127,7 +129,10 @@ void SmoothCopies::drawRun(SDL_Renderer* renderer, SDL_Texture* texture, const S
 
 void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const TexturePixels& pixels,
                         const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
-    auto allSdl = [&] { SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount); };
+    auto allSdl = [&] {
+        const SdlDrawingCall drawing;
+        SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount);
+    };
     int width = 0, height = 0;
     if (!renderer || !texture || !pixels.pixels || !vertices || vertexCount < 3 ||
         SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 || width != pixels.width ||
@@ -244,6 +249,7 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
             SDL_SetTextureColorMod(_scratch, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(_scratch, c.a);
             const SDL_Rect to{shown.x - viewport.x, shown.y - viewport.y, shown.w, shown.h};
+            const SdlDrawingCall drawing;
             SDL_RenderCopy(renderer, _scratch, &stretched, &to);
         });
     drawRun(renderer, texture, vertices, vertexCount, indices, runStart, count);

@@ -1,4 +1,5 @@
 #include "tests/support/AllocationCounter.h"
+#include "platform/drawing/SdlDrawingCall.h"
 
 #include <SDL.h>
 #include <execinfo.h>
@@ -43,6 +44,7 @@ thread_local bool countingAllocations = false;
 thread_local int insideSdlAllocator = 0;
 std::atomic<long> allocationCount{0};
 std::atomic<long> sdlAllocationCount{0};
+std::atomic<long> sdlDrawingAllocationCount{0};
 
 // QV_ALLOCATION_TRACE=1 in the environment: each counter, when it ends, prints the call stacks of the
 // allocations it counted, grouped by stack (addresses as backtrace_symbols gives them, for addr2line).
@@ -102,6 +104,7 @@ void printTraces() {
 void countAllocation() {
     if (!countingAllocations) return;
     allocationCount.fetch_add(1);
+    if (platform::SdlDrawingCall::inside()) sdlDrawingAllocationCount.fetch_add(1);
     if (insideSdlAllocator > 0) sdlAllocationCount.fetch_add(1);
     recordTrace();
 }
@@ -191,6 +194,7 @@ AllocationCounter::AllocationCounter() {
     (void)sdlAllocatorWatched;
     allocationCount = 0;
     sdlAllocationCount = 0;
+    sdlDrawingAllocationCount = 0;
     countingAllocations = true;
 }
 
@@ -203,7 +207,11 @@ long AllocationCounter::count() const {
     return allocationCount.load();
 }
 
-long AllocationCounter::countInsideSdl() const {
+long AllocationCounter::countInsideSdlDrawing() const {
+    return sdlDrawingAllocationCount.load();
+}
+
+long AllocationCounter::countThroughSdl() const {
     return sdlAllocationCount.load();
 }
 

@@ -16,8 +16,12 @@ public:
     AllocationCounter& operator=(const AllocationCounter&) = delete;
     // Every allocation counted, those SDL made inside its own calls included.
     long count() const;
-    // Of them, those SDL made through its own allocator (SDL_malloc and its kin) inside a call into it.
-    long countInsideSdl() const;
+    // Of them, those made inside a call that hands SDL or SDL_ttf something to draw
+    // (platform::SdlDrawingCall): SDL's own drawing's, which no caller can avoid. Asking SDL for a texture
+    // or a surface is not among them.
+    long countInsideSdlDrawing() const;
+    // Of them, those SDL made through its own allocator (SDL_malloc and its kin), whatever it was asked.
+    long countThroughSdl() const;
     // Whether the C allocator's calls are seen (else only operator new is).
     static bool seesMalloc();
 };

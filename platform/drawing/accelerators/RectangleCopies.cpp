@@ -1,5 +1,6 @@
 #include "platform/drawing/accelerators/RectangleCopies.h"
 #include "platform/drawing/BitmapData.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/TileRecord.h"
 #include "platform/drawing/Tilesheet.h"
@@ -701,8 +702,10 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
             if (scale == SDL_ScaleModeLinear)
                 _plain.draw(renderer, texture, {source.pixels, source.width, source.height}, own, owned,
                             local, 6);
-            else
+            else {
+                const SdlDrawingCall drawing;
                 SDL_RenderGeometry(renderer, texture, own, owned, local, 6);
+            }
             continue;
         }
         Ready r;

@@ -523,7 +523,7 @@ TEST_P(SoftwareFrameTargets, PicturesComingAndGoingBuildNothingOnceEachHasComeAn
             r.renderTree(*canvas, Matrix(), ColorTransform());
             r.endFrame();
             SDL_RenderFlush(sdl[i]);
-            if (counter) *allocations += counter->count() - counter->countInsideSdl();
+            if (counter) *allocations += counter->count() - counter->countThroughSdl();
         }
         EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << n;
     };
@@ -592,7 +592,7 @@ TEST_P(SoftwareFrameTargets, SmallPicturesStretchedLongerThanEverBuildNothing) {
             r.renderTree(*canvas, Matrix(), ColorTransform());
             r.endFrame();
             SDL_RenderFlush(sdl[i]);
-            if (counter) *allocations += counter->count() - counter->countInsideSdl();
+            if (counter) *allocations += counter->count() - counter->countThroughSdl();
         }
         EXPECT_EQ(rowsDiffering(), 0) << "rows differ at length " << length;
     };
