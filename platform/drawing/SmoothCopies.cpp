@@ -221,10 +221,10 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
             }
             const size_t shownPixels = static_cast<size_t>(shown.w) * shown.h;
             const SDL_Rect part{shown.x - landed.x, shown.y - landed.y, shown.w, shown.h};
-            // A known picture's larger stretches are kept: a layer drawn again, or a picture shown again
-            // soon, finds its stretch made.
+            // A known picture's larger stretches are kept where frames are counted: a layer drawn again,
+            // or a picture shown again soon, finds its stretch made. Drawing into pictures counts none.
             bool fresh = true;
-            Kept* kept = pixels.serial != 0 && shownPixels >= kSmallWindow
+            Kept* kept = pixels.serial != 0 && _frame != 0 && shownPixels >= kSmallWindow
                              ? keep(KeptKey{pixels.serial, pixels.version, st.from, st.to.w, st.to.h, part,
                                             st.mirrorX, st.mirrorY},
                                     shownPixels, fresh)
