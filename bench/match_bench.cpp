@@ -346,7 +346,7 @@ int main(int argc, char** argv) {
                 for (int i = 0; i < frames; ++i)
                     bench.step();
                 insideSdl = count.countInsideSdlDrawing();
-                allocations = count.count() - insideSdl;
+                allocations = count.count();
             }
             goals = bench.goals() - before;
             return allocations;

@@ -103,8 +103,11 @@ void printTraces() {
 // malloc.
 void countAllocation() {
     if (!countingAllocations) return;
+    if (platform::SdlDrawingCall::inside()) {
+        sdlDrawingAllocationCount.fetch_add(1);
+        return;
+    }
     allocationCount.fetch_add(1);
-    if (platform::SdlDrawingCall::inside()) sdlDrawingAllocationCount.fetch_add(1);
     if (insideSdlAllocator > 0) sdlAllocationCount.fetch_add(1);
     recordTrace();
 }

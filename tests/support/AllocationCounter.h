@@ -14,13 +14,14 @@ public:
     ~AllocationCounter();
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
-    // Every allocation counted, those SDL made inside its own calls included.
+    // Every allocation counted, SDL's and the other C libraries' included (asking SDL for a texture or a
+    // surface among them), but those made inside a call that hands SDL or SDL_ttf something to draw
+    // (platform::SdlDrawingCall), which are counted apart.
     long count() const;
-    // Of them, those made inside a call that hands SDL or SDL_ttf something to draw
-    // (platform::SdlDrawingCall): SDL's own drawing's, which no caller can avoid. Asking SDL for a texture
-    // or a surface is not among them.
+    // Those made inside a call that hands SDL or SDL_ttf something to draw: SDL's own drawing's, which no
+    // caller can avoid.
     long countInsideSdlDrawing() const;
-    // Of them, those SDL made through its own allocator (SDL_malloc and its kin), whatever it was asked.
+    // Of count(), those SDL made through its own allocator (SDL_malloc and its kin).
     long countThroughSdl() const;
     // Whether the C allocator's calls are seen (else only operator new is).
     static bool seesMalloc();

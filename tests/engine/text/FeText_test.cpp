@@ -535,8 +535,8 @@ TEST_F(FeTextTest, BackAndForthBetweenTwoSizesTakesTheEarlierPictureAgain) {
         tall = t->get_height();
         t->set_text("six");
         t->get_height();
-        // What SDL_ttf makes inside its own measuring and rendering is its own, and left out.
-        allocations = counter.count() - counter.countInsideSdlDrawing();
+        // What SDL_ttf makes inside its own measuring and rendering is its own, counted apart.
+        allocations = counter.count();
     }
     EXPECT_EQ(allocations, 0);
     EXPECT_GT(tall, oneLine);

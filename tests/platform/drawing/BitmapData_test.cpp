@@ -253,7 +253,7 @@ TEST_P(BitmapRedraws, RedrawnPicturesAskSdlForNothingOnceDrawn) {
                 if (allocations) counter.emplace();
                 pictures[i]->fillRect(Rectangle(0, 0, 32, 32), 0);
                 pictures[i]->draw(drawn);
-                if (counter) *allocations += counter->count() - counter->countInsideSdlDrawing();
+                if (counter) *allocations += counter->count();
             }
             auto fresh = bitmap(32, 32);
             fresh->draw(drawn);

@@ -131,8 +131,8 @@ TEST_F(TextFieldTest, FormattingAChangedTextAgainBuildsNothing) {
     {
         qvtest::AllocationCounter counter;
         change("23");
-        // The shaping buffer SDL_ttf makes inside each measure is its own, and left out.
-        allocations = counter.count() - counter.countInsideSdlDrawing();
+        // The shaping buffer SDL_ttf makes inside each measure is its own, counted apart.
+        allocations = counter.count();
     }
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(f->getTextFormat(0).color, 0x0000FFu);
