@@ -61,8 +61,11 @@ bool inWindow() {
 // by the bench itself with a clock that moves 16 ms a frame.
 class BenchGame {
 public:
-    BenchGame() {
+    // A stage of another size draws the game scaled to it, as a window of that size does.
+    explicit BenchGame(int width = 1920, int height = 1080) {
         qvtest::EngineHarness::Options options;
+        options.stageWidth = width;
+        options.stageHeight = height;
         options.backend = inWindow() ? platform::Backend::Window : platform::Backend::Headless;
         options.title = "bench";
         // A window of the stage's size, drawn as it comes: no full screen, no waiting for the display.
@@ -100,7 +103,7 @@ private:
 // The court the player starts on, full size, with four computer birds, two on each side.
 class MatchBench {
 public:
-    MatchBench() {
+    explicit MatchBench(int width = 1920, int height = 1080) : _game(width, height) {
         std::mt19937 rng(7);
         game::MatchRandom::set([rng]() mutable { return std::uniform_real_distribution<double>(0, 1)(rng); });
         step();
@@ -316,16 +319,24 @@ int main(int argc, char** argv) {
         ratios.push_back({"match_frame_" + std::to_string(n) + "_birds_vs_budget",
                           "BM_CareerFrame/" + std::to_string(n), "BM_FrameBudget/manual_time"});
     const int result = qvbench::runWithRatios(argc, argv, ratios);
-    // The allocations of drawn frames over a minute of play with goals in it; the match is kept from
-    // being won, so that goals keep coming without the winner's screen. The first half minute is when
-    // the match's pools of effects (and the points and rectangles their sprites take) grow to the most
-    // ever on screen at once; the second is the steady state, which should build nothing. Counted in all
-    // as well as per frame, so that a few allocations in the whole span still show.
-    {
-        MatchBench bench;
+    // The allocations of drawn frames over a minute of play with goals in it, at the game's size and
+    // scaled to a window of 1280 by 720; the match is kept from being won, so that goals keep coming
+    // without the winner's screen. The first half minute is when the match's pools of effects (and the
+    // points and rectangles their sprites take) grow to the most ever on screen at once; the second is the
+    // steady state, which should build nothing. Counted in all as well as per frame, so that a few
+    // allocations in the whole span still show. Every allocation of the frame's thread counts, the C
+    // allocator's as well as operator new, SDL's and the other C libraries' included, but those made
+    // inside a call that hands SDL or SDL_ttf something to draw, which are counted apart.
+    struct Size {
+        int width, height;
+        const char* suffix;
+    };
+    for (const Size size : {Size{1920, 1080, ""}, Size{1280, 720, "_1280x720"}}) {
+        MatchBench bench(size.width, size.height);
         bench.keepPlaying();
         constexpr int kFrames = 30 * 60;
-        auto countOver = [&bench](int frames, int& goals) {
+        long insideSdl = 0;
+        auto countOver = [&bench, &insideSdl](int frames, int& goals) {
             const int before = bench.goals();
             long allocations = 0;
             {
@@ -334,6 +345,7 @@ int main(int argc, char** argv) {
                 qvtest::AllocationCounter count;
                 for (int i = 0; i < frames; ++i)
                     bench.step();
+                insideSdl = count.countInsideSdlDrawing();
                 allocations = count.count();
             }
             goals = bench.goals() - before;
@@ -341,20 +353,30 @@ int main(int argc, char** argv) {
         };
         int growingGoals = 0, steadyGoals = 0;
         const long growing = countOver(kFrames, growingGoals);
+        const long growingInsideSdl = insideSdl;
         const long steady = countOver(kFrames, steadyGoals);
-        std::printf("match_allocations_per_frame: %.3f (%ld in %d frames, %d goals, %d birds, ball %s)\n",
-                    static_cast<double>(steady) / kFrames, steady, kFrames, steadyGoals, bench.birds(),
-                    bench.ballInPlay() ? "in play" : "waiting");
-        std::printf("match_allocations_per_frame_first_half_minute: %.3f (%ld in %d frames, %d goals)\n",
-                    static_cast<double>(growing) / kFrames, growing, kFrames, growingGoals);
+        std::printf(
+            "match_allocations_per_frame%s: %.3f (%ld in %d frames, %d goals, %d birds, ball %s; %s)\n",
+            size.suffix, static_cast<double>(steady) / kFrames, steady, kFrames, steadyGoals, bench.birds(),
+            bench.ballInPlay() ? "in play" : "waiting",
+            qvtest::AllocationCounter::seesMalloc() ? "malloc and operator new" : "operator new only");
+        std::printf("match_allocations_per_frame_inside_sdl_drawing%s: %.3f (%ld in %d frames)\n",
+                    size.suffix, static_cast<double>(insideSdl) / kFrames, insideSdl, kFrames);
+        std::printf("match_allocations_per_frame_first_half_minute%s: %.3f (%ld in %d frames, %d goals, %ld "
+                    "inside SDL's drawing)\n",
+                    size.suffix, static_cast<double>(growing) / kFrames, growing, kFrames, growingGoals,
+                    growingInsideSdl);
         // A steady frame over a minute could still hide a slow climb (a longer path than ever, more
         // bursts of one colour at once than ever); the next four minutes show it if there is one.
-        if (smoke) return result;
+        if (smoke) continue;
         constexpr int kLongFrames = 4 * 60 * 60;
         int longGoals = 0;
         const long longer = countOver(kLongFrames, longGoals);
-        std::printf("match_allocations_per_frame_minutes_two_to_five: %.3f (%ld in %d frames, %d goals)\n",
-                    static_cast<double>(longer) / kLongFrames, longer, kLongFrames, longGoals);
+        std::printf(
+            "match_allocations_per_frame_minutes_two_to_five%s: %.3f (%ld in %d frames, %d goals, %ld "
+            "inside SDL's drawing)\n",
+            size.suffix, static_cast<double>(longer) / kLongFrames, longer, kLongFrames, longGoals,
+            insideSdl);
     }
     return result;
 }

@@ -3,11 +3,13 @@
 #include "platform/drawing/BitmapDataChannel.h"
 #include "platform/drawing/BlendCompositor.h"
 #include "platform/drawing/Renderer.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/PngHeader.h"
 #include "platform/files/PngImageData.h"
 #include <SDL.h>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -360,40 +362,106 @@ namespace {
 
 // Draws through a software renderer whose target is `pixels` (ARGB8888, `width` by `height`, `stride`
 // pixels from one row to the next): `draw` is given the Renderer and the SDL renderer under it.
-template <class Draw> void drawOffscreen(uint32_t* pixels, int width, int height, int stride, Draw&& draw) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, stride * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return;
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    if (sdl) {
-        // One Renderer serves every draw into a bitmap on this thread, so its lists keep their room and a
-        // redraw repeated every frame builds nothing; a draw made while it is busy (a drawn object that
-        // draws into a bitmap of its own) gets one of its own.
-        thread_local Renderer kept(nullptr, false);
-        thread_local bool keptBusy = false;
-        std::optional<Renderer> own;
-        Renderer& renderer = keptBusy ? own.emplace(sdl, false) : kept;
-        // What the renderer made for this SDL renderer goes before the SDL renderer does, however the
-        // draw ends.
-        struct Release {
-            Renderer* kept;
-            std::optional<Renderer>& own;
-            ~Release() {
-                if (kept) {
-                    kept->retarget(nullptr);
-                    keptBusy = false;
-                }
-                own.reset();
-            }
-        } release{&renderer == &kept ? &kept : nullptr, own};
-        if (release.kept) {
-            keptBusy = true;
-            kept.retarget(sdl);
-        }
-        draw(renderer, sdl);
+// The SDL surface and renderer a draw into a bitmap's pixels goes through, and the Renderer over them, kept
+// for the next draw on this thread into the same pixels: a bitmap redrawn every frame (an aim line) then
+// asks SDL for no surface, renderer or texture, and SDL's own lists keep their room.
+class OffscreenTarget {
+public:
+    OffscreenTarget() = default;
+    ~OffscreenTarget() { drop(); }
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    // Whether it draws into `pixels` already.
+    bool holds(const uint32_t* pixels, int width, int height, int stride) const {
+        return _sdl && pixels == _pixels && width == _width && height == _height && stride == _stride;
     }
-    if (sdl) SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    // Ready to draw into `pixels`, as a surface and renderer just made for them would: false when SDL
+    // made none.
+    bool aimAt(uint32_t* pixels, int width, int height, int stride) {
+        if (holds(pixels, width, height, stride)) {
+            SDL_RenderSetClipRect(_sdl, nullptr);
+            return true;
+        }
+        drop();
+        _surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, stride * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+        if (!_surface) return false;
+        _sdl = SDL_CreateSoftwareRenderer(_surface);
+        if (!_sdl) {
+            drop();
+            return false;
+        }
+        _pixels = pixels;
+        _width = width;
+        _height = height;
+        _stride = stride;
+        _renderer.retarget(_sdl);
+        return true;
+    }
+    Renderer& renderer() { return _renderer; }
+    SDL_Renderer* sdl() const { return _sdl; }
+    // What the draw made for its sources goes; the renderer starts the next draw as if just made.
+    void finishDraw() { _renderer.startOver(); }
+    // Everything made through the SDL renderer goes before it does.
+    void drop() {
+        _renderer.retarget(nullptr);
+        if (_sdl) SDL_DestroyRenderer(_sdl);
+        if (_surface) SDL_FreeSurface(_surface);
+        _sdl = nullptr;
+        _surface = nullptr;
+        _pixels = nullptr;
+        _width = _height = _stride = 0;
+    }
+
+private:
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _sdl = nullptr;
+    uint32_t* _pixels = nullptr;
+    int _width = 0, _height = 0, _stride = 0;
+    Renderer _renderer{nullptr, false};
+};
+
+template <class Draw> void drawOffscreen(uint32_t* pixels, int width, int height, int stride, Draw&& draw) {
+    // A few targets serve the draws into bitmaps on this thread, each kept for the pixels it last drew
+    // into (the aim lines of a match's birds, each redrawn every frame), the longest unused one taken for
+    // other pixels; a draw made while they are busy (a drawn object that draws into a bitmap of its own)
+    // gets one of its own.
+    constexpr size_t kKeptTargets = 8;
+    thread_local std::array<OffscreenTarget, kKeptTargets> keptTargets;
+    thread_local std::array<uint64_t, kKeptTargets> lastUse{};
+    thread_local uint64_t uses = 0;
+    thread_local bool keptBusy = false;
+    std::optional<OffscreenTarget> own;
+    OffscreenTarget* chosen = nullptr;
+    if (keptBusy) {
+        chosen = &own.emplace();
+    } else {
+        size_t at = 0;
+        for (size_t i = 0; i < kKeptTargets; ++i)
+            if (keptTargets[i].holds(pixels, width, height, stride)) {
+                at = i;
+                break;
+            } else if (lastUse[i] < lastUse[at]) {
+                at = i;
+            }
+        lastUse[at] = ++uses;
+        chosen = &keptTargets[at];
+    }
+    OffscreenTarget& target = *chosen;
+    if (!target.aimAt(pixels, width, height, stride)) return;
+    // What the draw made for its sources goes before anything else draws through the target, however
+    // the draw ends.
+    struct Finish {
+        OffscreenTarget& target;
+        bool kept;
+        ~Finish() {
+            target.finishDraw();
+            if (kept) keptBusy = false;
+        }
+    } finish{target, !keptBusy};
+    if (finish.kept) keptBusy = true;
+    draw(target.renderer(), target.sdl());
 }
 
 // The layer a blended draw gathers its source in, kept from draw to draw like the Renderer (up to a size a
@@ -457,7 +525,10 @@ void BitmapData::rasterise(const Matrix& m, const std::optional<Rectangle>& clip
             renderer.setSmoothPictures(smoothing);
             if (transparent) renderer.beginUnpremultipliedTarget(corner, w, h, width);
             draw(renderer, shifted);
-            SDL_RenderFlush(sdl);
+            {
+                const SdlDrawingCall drawing;
+                SDL_RenderFlush(sdl);
+            }
             renderer.endUnpremultipliedTarget();
         });
     } else {
@@ -468,7 +539,10 @@ void BitmapData::rasterise(const Matrix& m, const std::optional<Rectangle>& clip
             renderer.setSmoothPictures(smoothing);
             renderer.setPremultipliedTarget(true);
             draw(renderer, shifted);
-            SDL_RenderFlush(sdl);
+            {
+                const SdlDrawingCall drawing;
+                SDL_RenderFlush(sdl);
+            }
         });
         BlendCompositor::composite(blend, pixels.data(), w, h, corner, width, !transparent);
     }

@@ -1,4 +1,5 @@
 #include "platform/drawing/CpuComposition.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include <algorithm>
 
 namespace platform {
@@ -85,6 +86,7 @@ void CpuComposition::compose(AcceleratorHost& host, const SDL_Rect& area, std::v
     }
     SDL_UpdateTexture(_composed, &layerArea, _targetPixels.data(), area.w * 4);
     SDL_SetTextureBlendMode(_composed, SDL_BLENDMODE_NONE);
+    const SdlDrawingCall drawing;
     SDL_RenderCopy(renderer, _composed, &layerArea, &area);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/drawing/Renderer.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include "platform/drawing/StrokeTessellator.h"
 #include "platform/drawing/TileRecord.h"
 #include "platform/drawing/VertexMath.h"
@@ -137,6 +138,28 @@ void Renderer::releaseTextures() {
 void Renderer::retarget(SDL_Renderer* renderer) {
     releaseTextures();
     _renderer = renderer;
+    _customBlends = -1;
+    _premultiplied = -1;
+    _software = -1;
+    startAfresh();
+}
+
+void Renderer::startOver() {
+    // The textures of the pictures drawn go, as their pixels may change before the next draw; the white
+    // texture and the smooth copies' scratch, whose pixels no draw changes, stay with the SDL renderer.
+    for (auto& [bitmap, tex] : _ownTextures)
+        SDL_DestroyTexture(tex);
+    _ownTextures.clear();
+    for (auto& t : _transformed)
+        SDL_DestroyTexture(t.texture);
+    _transformed.clear();
+    _composition.release();
+    for (Accelerator* a : _accelerators)
+        a->release();
+    startAfresh();
+}
+
+void Renderer::startAfresh() {
     _softwareTarget = nullptr;
     _vertices.clear();
     _indices.clear();
@@ -145,9 +168,6 @@ void Renderer::retarget(SDL_Renderer* renderer) {
     _clipPiece.clear();
     _clipWork.clear();
     _frame = 0;
-    _customBlends = -1;
-    _premultiplied = -1;
-    _software = -1;
     _unpremultiplied = nullptr;
     _premultipliedTarget = false;
     _smoothPictures = false;
@@ -173,7 +193,7 @@ bool Renderer::premultipliedTextures() {
 }
 
 TexturePixels Renderer::pixelsOf(const BitmapData& bitmap) {
-    return TexturePixels{bitmap.pixels(), bitmap.width, bitmap.height};
+    return TexturePixels{bitmap.pixels(), bitmap.width, bitmap.height, bitmap.serial(), bitmap.version()};
 }
 
 SDL_Texture* Renderer::texture(BitmapData& bitmap) {
@@ -252,6 +272,7 @@ void Renderer::beginFrame(uint32_t rgb) {
     _clearColor = rgb;
     _wholeTargetWrites = 0;
     ++_frame;
+    _smoothCopies.beginFrame(_frame);
     // Transformed textures nothing drew in the last frame go.
     std::erase_if(_transformed, [this](const TransformedTexture& t) {
         if (t.usedInFrame + 1 >= _frame) return false;
@@ -472,6 +493,7 @@ void Renderer::drawTriangles(SDL_Texture* tex, const TexturePixels& pixels, bool
                              int indexCount) {
     if (tex && smooth && softwareRenderer())
         return _smoothCopies.draw(_renderer, tex, pixels, vertices, vertexCount, indices, indexCount);
+    const SdlDrawingCall drawing;
     SDL_RenderGeometry(_renderer, tex, vertices, vertexCount, indices, indexCount);
 }
 
@@ -523,7 +545,10 @@ void Renderer::premultiplyArea(const SDL_Rect& wanted) {
         SDL_UnionRect(&want, &old, &grown);
     }
     // Drawing already asked for must reach the pixels before they are read.
-    SDL_RenderFlush(_renderer);
+    {
+        const SdlDrawingCall drawing;
+        SDL_RenderFlush(_renderer);
+    }
     // Built beside the kept originals and swapped with them: both keep their room for the next draw.
     std::vector<uint32_t>& originals = _originalScratch;
     originals.resize(static_cast<size_t>(grown.w) * grown.h);
@@ -545,7 +570,10 @@ void Renderer::premultiplyArea(const SDL_Rect& wanted) {
 
 void Renderer::endUnpremultipliedTarget() {
     if (!_unpremultiplied) return;
-    SDL_RenderFlush(_renderer);
+    {
+        const SdlDrawingCall drawing;
+        SDL_RenderFlush(_renderer);
+    }
     const SDL_Rect area = _premultipliedArea;
     for (int y = 0; y < area.h; ++y)
         for (int x = 0; x < area.w; ++x) {

@@ -53,6 +53,10 @@ public:
     // for the former one is freed first, so call it before that one goes. Off-screen drawing keeps one
     // Renderer this way for all its draws.
     void retarget(SDL_Renderer* renderer);
+    // From now on draws as a Renderer just made for the same SDL renderer would, keeping what it made
+    // through it that no picture's pixels are in (the white texture, the smooth copies' scratch): a
+    // bitmap drawn into again and again through one SDL renderer asks SDL for nothing new.
+    void startOver();
     // A frame starts with the target cleared to `rgb`. The clear is held back until something draws,
     // so a first opaque fill that covers the whole target replaces it instead of painting over it.
     void beginFrame(uint32_t rgb);
@@ -74,6 +78,9 @@ public:
     // use it), and those kept now.
     uint64_t smoothStretchesMade() const { return _rectangleCopies.stretchesMade(); }
     size_t smoothStretchesKept() const { return _rectangleCopies.stretchesKept(); }
+    // Smooth stretches made by the renderer's own path (SmoothCopies) since the renderer was made: those
+    // of known pictures are kept while frames come back to them.
+    uint64_t plainStretchesMade() const { return _smoothCopies.stretchesMade(); }
     // Whether the frame's clear and first draws came from the layer kept of them (0 or 1).
     int firstDrawsLayerCopies() const { return _firstDraws.copiesThisFrame(); }
     // Plain colours drawn into pictures since the renderer was made or retargeted without going over
@@ -138,6 +145,9 @@ private:
                        int indexCount) override;
 
     void releaseTextures();
+    // Every setting and list back as a Renderer just made has them, but what it learnt of the SDL
+    // renderer (its blend modes, whether it is the software one), which asking costs a texture.
+    void startAfresh();
     SDL_Texture* texture(BitmapData& bitmap);
     // What the bitmap's texture holds.
     static TexturePixels pixelsOf(const BitmapData& bitmap);

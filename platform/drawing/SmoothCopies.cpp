@@ -1,4 +1,5 @@
 #include "platform/drawing/SmoothCopies.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include "platform/drawing/accelerators/SdlQuads.h"
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,55 @@ bool SmoothCopies::stretchedBySdl(const SDL_Vertex& va, const SDL_Vertex& vb, in
     return out.from.w != out.to.w || out.from.h != out.to.h;
 }
 
+bool SmoothCopies::KeptKey::operator==(const KeptKey& o) const {
+    auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    return serial == o.serial && version == o.version && same(from, o.from) && toW == o.toW && toH == o.toH &&
+           same(part, o.part) && mirrorX == o.mirrorX && mirrorY == o.mirrorY;
+}
+
+SmoothCopies::Kept* SmoothCopies::keep(const KeptKey& key, size_t pixels, bool& fresh) {
+    fresh = false;
+    for (Kept& k : _kept)
+        if (k.used != 0 && k.key == key) {
+            k.used = _frame;
+            ++_found;
+            return &k;
+        }
+    fresh = true;
+    // Room that no longer holds anything asked for: stretches of the picture's earlier pixels, and those
+    // unused for kKeptFrames frames. Of the free room, the least that holds this one.
+    Kept* best = nullptr;
+    Kept* oldest = nullptr;
+    for (Kept& k : _kept) {
+        if (k.used != 0 && (k.used + kKeptFrames < _frame ||
+                            (k.key.serial == key.serial && k.key.version != key.version && k.used != _frame)))
+            k.used = 0;
+        if (k.used == 0 && k.room >= pixels && (!best || k.room < best->room)) best = &k;
+        if (k.used != _frame && k.room >= pixels && (!oldest || k.used < oldest->used)) oldest = &k;
+    }
+    if (!best && _keptRoom + pixels > kKeptPixels) best = oldest;
+    if (!best) {
+        // New room within the most kept: free room too small for anything goes first.
+        for (auto it = _kept.begin(); it != _kept.end() && _keptRoom + pixels > kKeptPixels;) {
+            if (it->used == 0 || it->used + kKeptFrames < _frame) {
+                _keptRoom -= it->room;
+                it = _kept.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (_keptRoom + pixels > kKeptPixels) return nullptr;
+        _kept.push_back(Kept{key, std::make_unique_for_overwrite<uint32_t[]>(pixels), pixels, 0});
+        _keptRoom += pixels;
+        best = &_kept.back();
+    }
+    best->key = key;
+    best->used = _frame;
+    return best;
+}
+
 void SmoothCopies::release() {
     if (_scratch) SDL_DestroyTexture(_scratch);
     _scratch = nullptr;
@@ -63,11 +113,14 @@ void SmoothCopies::release() {
     _scratchWidth = _scratchHeight = 0;
     _stretch.release();
     _window = {};
+    _kept.clear();
+    _keptRoom = 0;
 }
 
 void SmoothCopies::drawRun(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
                            int vertexCount, const int* indices, int first, int end) {
     if (end <= first) return;
+    const SdlDrawingCall drawing;
     if (indices)
         SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices + first, end - first);
     else
@@ -76,7 +129,10 @@ void SmoothCopies::drawRun(SDL_Renderer* renderer, SDL_Texture* texture, const S
 
 void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const TexturePixels& pixels,
                         const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
-    auto allSdl = [&] { SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount); };
+    auto allSdl = [&] {
+        const SdlDrawingCall drawing;
+        SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount);
+    };
     int width = 0, height = 0;
     if (!renderer || !texture || !pixels.pixels || !vertices || vertexCount < 3 ||
         SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 || width != pixels.width ||
@@ -164,26 +220,39 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
                 if (!_scratch) return;
             }
             const size_t shownPixels = static_cast<size_t>(shown.w) * shown.h;
-            if (_window.capacity() < shownPixels) _window.reserve(std::max(shownPixels, kSmallWindow));
-            _window.resize(shownPixels);
             const SDL_Rect part{shown.x - landed.x, shown.y - landed.y, shown.w, shown.h};
-            _stretch.stretch(pixels.pixels, pixels.width, st.from, st.to.w, st.to.h, part, st.mirrorX,
-                             st.mirrorY, _window.data(), shown.w);
+            // A known picture's larger stretches are kept where frames are counted: a layer drawn again,
+            // or a picture shown again soon, finds its stretch made. Drawing into pictures counts none.
+            bool fresh = true;
+            Kept* kept = pixels.serial != 0 && _frame != 0 && shownPixels >= kSmallWindow
+                             ? keep(KeptKey{pixels.serial, pixels.version, st.from, st.to.w, st.to.h, part,
+                                            st.mirrorX, st.mirrorY},
+                                    shownPixels, fresh)
+                             : nullptr;
+            uint32_t* into = nullptr;
+            if (kept) {
+                into = kept->pixels.get();
+            } else {
+                if (_window.capacity() < shownPixels) _window.reserve(std::max(shownPixels, kSmallWindow));
+                _window.resize(shownPixels);
+                into = _window.data();
+            }
+            if (fresh) {
+                _stretch.stretch(pixels.pixels, pixels.width, st.from, st.to.w, st.to.h, part, st.mirrorX,
+                                 st.mirrorY, into, shown.w);
+                ++_made;
+            }
             const SDL_Rect stretched{0, 0, shown.w, shown.h};
-            SDL_UpdateTexture(_scratch, &stretched, _window.data(), shown.w * 4);
+            SDL_UpdateTexture(_scratch, &stretched, into, shown.w * 4);
             SDL_SetTextureBlendMode(_scratch, blend);
             SDL_SetTextureScaleMode(_scratch, SDL_ScaleModeNearest);
             SDL_SetTextureColorMod(_scratch, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(_scratch, c.a);
             const SDL_Rect to{shown.x - viewport.x, shown.y - viewport.y, shown.w, shown.h};
+            const SdlDrawingCall drawing;
             SDL_RenderCopy(renderer, _scratch, &stretched, &to);
         });
     drawRun(renderer, texture, vertices, vertexCount, indices, runStart, count);
-    // Not kept past the call: whoever draws through this may let the SDL renderer go before it.
-    if (_scratch) SDL_DestroyTexture(_scratch);
-    _scratch = nullptr;
-    _scratchRenderer = nullptr;
-    _scratchWidth = _scratchHeight = 0;
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/drawing/SmoothStretch.h"
 #include <SDL.h>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -11,6 +12,9 @@ namespace platform {
 struct TexturePixels {
     const uint32_t* pixels = nullptr;
     int width = 0, height = 0;
+    // Which picture and which state of its pixels (BitmapData::serial and version): its stretches are
+    // then kept for the frames after. 0: not known, stretched afresh at every draw.
+    uint64_t serial = 0, version = 0;
 };
 
 // Smooth pictures on SDL's software renderer, which has no premultiplied blending: SDL stretches each
@@ -23,7 +27,9 @@ struct TexturePixels {
 class SmoothCopies {
 public:
     SmoothCopies() = default;
-    ~SmoothCopies() { release(); }
+    // The scratch texture is left to its SDL renderer, which frees it when it goes: whoever draws through
+    // this may let the renderer go first, and the texture is then gone with it.
+    ~SmoothCopies() = default;
     SmoothCopies(const SmoothCopies&) = delete;
     SmoothCopies& operator=(const SmoothCopies&) = delete;
 
@@ -42,7 +48,22 @@ public:
     };
     static bool stretchedBySdl(const SDL_Vertex& a, const SDL_Vertex& b, int width, int height,
                                const SDL_Rect& viewport, Stretched& out);
-    // Frees the scratch texture, made through a renderer about to change or go, and the room kept.
+    // A frame begins (counted from 1): stretches of known pictures no draw used for kKeptFrames frames
+    // give their room to later ones.
+    void beginFrame(uint64_t frame) { _frame = frame; }
+    // Frames a stretch of a known picture is kept for unused: a second's, so that the frames of an
+    // animation shown a few times a second each in turn (the title's and the credits' full-screen
+    // pictures) are stretched once each, not at every change.
+    static constexpr uint64_t kKeptFrames = 60;
+    // The most pixels of stretches kept: two screens of 1920 by 1080.
+    static constexpr size_t kKeptPixels = size_t{2} * 1920 * 1080;
+    // Stretches made so far, and those found kept.
+    uint64_t stretchesMade() const { return _made; }
+    uint64_t stretchesFound() const { return _found; }
+
+    // Frees the scratch texture, made through a renderer about to change or go, and the room kept. The
+    // texture is otherwise kept from call to call (and grown to the largest copy), so that drawing asks
+    // SDL for no texture once it has drawn its largest stretch.
     void release();
 
 private:
@@ -50,8 +71,30 @@ private:
     static void drawRun(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
                         int vertexCount, const int* indices, int first, int end);
 
+    // What a stretched rectangle shows, stretched, kept for a known picture.
+    struct KeptKey {
+        uint64_t serial, version;
+        SDL_Rect from;
+        int toW, toH;
+        SDL_Rect part; // of the stretch, the part shown
+        bool mirrorX, mirrorY;
+        bool operator==(const KeptKey& o) const;
+    };
+    struct Kept {
+        KeptKey key;
+        std::unique_ptr<uint32_t[]> pixels;
+        size_t room = 0;   // pixels `pixels` holds
+        uint64_t used = 0; // the frame that last drew it; 0: its room is free
+    };
+    // The kept stretch for `key` (made now when `fresh` is set), or none when it is not kept.
+    Kept* keep(const KeptKey& key, size_t pixels, bool& fresh);
+
     SmoothStretch _stretch;
     std::vector<uint32_t> _window;
+    std::vector<Kept> _kept;
+    size_t _keptRoom = 0;
+    uint64_t _frame = 0;
+    uint64_t _made = 0, _found = 0;
     SDL_Texture* _scratch = nullptr;
     SDL_Renderer* _scratchRenderer = nullptr;
     int _scratchWidth = 0, _scratchHeight = 0;

@@ -1,5 +1,8 @@
 #include "platform/drawing/SmoothStretch.h"
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -15,6 +18,22 @@ constexpr int kStretchBlue = 3, kStretchGreen = 2, kStretchRed = 1, kStretchAlph
 // The room of each row kept, in pixels, at the least: a small picture whose stretch grows as it is drawn
 // (a ray of a star burst drawn longer, a bar filling) finds room for its largest from its first stretch on.
 constexpr size_t kSmallRow = 64;
+
+// x / 255 for x up to 255 * 255 + 127, without a division.
+constexpr uint32_t byThe255th(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// (v * 255 + a / 2) / a for 0 < a < 255 and v <= a, without a division: the reciprocal rounded up to 24
+// bits is exact over that whole range (numerators below 2^16 move by less than 1/a).
+struct StraightenTable {
+    uint32_t reciprocal[256];
+    constexpr StraightenTable() : reciprocal() {
+        for (uint32_t a = 1; a < 256; ++a)
+            reciprocal[a] = ((1u << 24) + a - 1) / a;
+    }
+};
+constexpr StraightenTable kStraighten{};
 
 // `room` holding `size` elements, `least` at the least once it holds any.
 template <class T> void sizeWithRoom(std::vector<T>& room, size_t size, size_t least) {
@@ -56,7 +75,7 @@ const uint8_t* SmoothStretch::premultipliedRow(const uint32_t* pixels, int strid
         } else if (a == 0) {
             slot[x] = 0;
         } else {
-            auto channel = [&](int shift) { return ((((c >> shift) & 0xFF) * a + 127) / 255) << shift; };
+            auto channel = [&](int shift) { return byThe255th(((c >> shift) & 0xFF) * a + 127) << shift; };
             slot[x] = (a << 24) | channel(16) | channel(8) | channel(0);
         }
     }
@@ -90,7 +109,24 @@ void SmoothStretch::stretch(const uint32_t* pixels, int stride, const SDL_Rect& 
             const uint16_t wTop = static_cast<uint16_t>(128 - rows.weight),
                            wBottom = static_cast<uint16_t>(rows.weight);
             uint16_t* v = _vertical.data();
-            for (int i = 0; i < span * 4; ++i)
+            int i = 0;
+#if defined(__SSE2__)
+            // Sixteen channels at a time, the same sums.
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i wt = _mm_set1_epi16(static_cast<short>(wTop)),
+                          wb = _mm_set1_epi16(static_cast<short>(wBottom));
+            for (; i + 16 <= span * 4; i += 16) {
+                const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+                const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), wt),
+                                                 _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wb));
+                const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), wt),
+                                                 _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wb));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), lo);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i + 8), hi);
+            }
+#endif
+            for (; i < span * 4; ++i)
                 v[i] = static_cast<uint16_t>(top[i] * wTop + bottom[i] * wBottom);
             last = rows;
         }
@@ -99,10 +135,31 @@ void SmoothStretch::stretch(const uint32_t* pixels, int stride, const SDL_Rect& 
             const Sample& c = _columns[static_cast<size_t>(x)];
             const uint16_t* a = _vertical.data() + static_cast<size_t>(c.first - left) * 4;
             const uint16_t* b = _vertical.data() + static_cast<size_t>(c.second - left) * 4;
-            const uint32_t wA = static_cast<uint32_t>(128 - c.weight), wB = static_cast<uint32_t>(c.weight);
             uint32_t channels[4];
+#if defined(__SSE2__)
+            // The four channels' sums at once (each below 2^23), as bytes in the pixel's own order.
+            const __m128i pairs = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+            const __m128i weights = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(128 - c.weight) |
+                                                                    (static_cast<uint32_t>(c.weight) << 16)));
+            const __m128i sums = _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
+            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sums, sums), sums);
+            const uint32_t premultiplied = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+            if ((premultiplied >> 24) == 255) {
+                out[x] = premultiplied;
+                continue;
+            }
+            if ((premultiplied >> 24) == 0) {
+                out[x] = 0;
+                continue;
+            }
+            for (int k = 0; k < 4; ++k)
+                channels[k] = (premultiplied >> (8 * k)) & 0xFF;
+#else
+            const uint32_t wA = static_cast<uint32_t>(128 - c.weight), wB = static_cast<uint32_t>(c.weight);
             for (int k = 0; k < 4; ++k)
                 channels[k] = (a[k] * wA + b[k] * wB) >> 14;
+#endif
             const uint32_t alpha = channels[kStretchAlpha];
             uint32_t pixel;
             if (alpha == 255) {
@@ -112,7 +169,10 @@ void SmoothStretch::stretch(const uint32_t* pixels, int stride, const SDL_Rect& 
                 pixel = 0;
             } else {
                 // Back to unpremultiplied, for blitters that multiply by alpha as they blend.
-                auto straight = [alpha](uint32_t v) { return (v * 255 + alpha / 2) / alpha; };
+                const uint64_t reciprocal = kStraighten.reciprocal[alpha];
+                auto straight = [alpha, reciprocal](uint32_t v) {
+                    return static_cast<uint32_t>(((v * 255 + alpha / 2) * reciprocal) >> 24);
+                };
                 pixel = (alpha << 24) | (straight(channels[kStretchRed]) << 16) |
                         (straight(channels[kStretchGreen]) << 8) | straight(channels[kStretchBlue]);
             }

@@ -1,4 +1,5 @@
 #include "platform/text/TextField.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include "platform/text/Utf8.h"
 
 #include "platform/drawing/BitmapData.h"
@@ -39,7 +40,10 @@ bool sameBreakingLook(const TextFormat& a, const TextFormat& b) {
 double measure(TTF_Font* face, const std::string& utf8, int count, double letterSpacing) {
     int w = 0;
     int h = 0;
-    if (face && !utf8.empty()) TTF_SizeUTF8(face, utf8.c_str(), &w, &h);
+    if (face && !utf8.empty()) {
+        const SdlDrawingCall measuring;
+        TTF_SizeUTF8(face, utf8.c_str(), &w, &h);
+    }
     return w + letterSpacing * count;
 }
 
@@ -786,24 +790,33 @@ void TextField::renderTo(std::uint32_t* pixels, int width, int height, int strid
                     double ascent) {
         SDL_Color color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
                         255};
-        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(face, utf8, color);
-        SDL_Surface* argb = glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        if (argb && SDL_LockSurface(argb) == 0) {
+        SDL_Surface* glyphs = nullptr;
+        {
+            // SDL_ttf renders only into a surface of its own making.
+            const SdlDrawingCall rendering;
+            glyphs = TTF_RenderUTF8_Blended(face, utf8, color);
+        }
+        // Blended glyphs come as ARGB8888 already, and are read as they are.
+        SDL_Surface* argb = glyphs && glyphs->format->format != SDL_PIXELFORMAT_ARGB8888
+                                ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0)
+                                : nullptr;
+        SDL_Surface* read = argb ? argb : glyphs;
+        if (read && SDL_LockSurface(read) == 0) {
             int left = static_cast<int>(std::floor(penX + 0.5));
             int top = static_cast<int>(std::floor(lineTop + ascent - TTF_FontAscent(face) + 0.5));
-            for (int row = 0; row < argb->h; ++row) {
+            for (int row = 0; row < read->h; ++row) {
                 int ty = top + row;
                 if (ty < 0 || ty >= height) continue;
-                auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) +
-                                                                   row * argb->pitch);
+                auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(read->pixels) +
+                                                                   row * read->pitch);
                 std::uint32_t* dst = pixels + static_cast<std::ptrdiff_t>(ty) * stride;
-                for (int col = 0; col < argb->w; ++col) {
+                for (int col = 0; col < read->w; ++col) {
                     int tx = left + col;
                     if (tx < 0 || tx >= width) continue;
                     blend(dst[tx], src[col], src[col] >> 24);
                 }
             }
-            SDL_UnlockSurface(argb);
+            SDL_UnlockSurface(read);
         }
         if (argb) SDL_FreeSurface(argb);
         if (glyphs) SDL_FreeSurface(glyphs);

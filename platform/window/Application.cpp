@@ -1,4 +1,5 @@
 #include "platform/window/Application.h"
+#include "platform/drawing/SdlDrawingCall.h"
 
 #include "platform/drawing/GLContext.h"
 #include "platform/drawing/Renderer.h"
@@ -277,6 +278,7 @@ void Application::render() {
         SDL_RenderReadPixels(_native->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
                              _keptFrame->mutablePixels(), w * 4);
     }
+    const SdlDrawingCall drawing;
     SDL_RenderPresent(_native->renderer);
 }
 

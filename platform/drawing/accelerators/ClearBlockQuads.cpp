@@ -1,6 +1,7 @@
 #include "platform/drawing/accelerators/ClearBlockQuads.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/drawing/PendingDraw.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include <algorithm>
 #include <cmath>
 
@@ -105,6 +106,7 @@ bool ClearBlockQuads::drawPending(AcceleratorHost& host, PendingDraw& draw) {
     if (!_vertices.empty()) {
         SDL_SetTextureScaleMode(draw.texture, draw.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         SDL_SetTextureBlendMode(draw.texture, draw.mode);
+        const SdlDrawingCall drawing;
         SDL_RenderGeometry(host.sdl(), draw.texture, _vertices.data(), static_cast<int>(_vertices.size()),
                            _indices.data(), static_cast<int>(_indices.size()));
     }

@@ -1,4 +1,5 @@
 #include "platform/drawing/accelerators/CoverStrips.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include <algorithm>
 
 namespace platform {
@@ -95,6 +96,7 @@ bool CoverStrips::blend(SDL_Renderer* renderer, SDL_Color c, int w, int h) {
         const int rows = std::min(kStripRows, h - y);
         const SDL_Rect from{0, 0, w, rows};
         const SDL_Rect to{0, y, w, rows};
+        const SdlDrawingCall drawing;
         SDL_RenderCopy(renderer, _strip, &from, &to);
     }
     return true;

@@ -1,5 +1,6 @@
 #include "platform/drawing/accelerators/FirstDrawsLayer.h"
 #include "platform/drawing/BitmapData.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include <algorithm>
 #include <cstring>
 
@@ -212,6 +213,7 @@ void FirstDrawsLayer::settle(AcceleratorHost& host) {
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(_layer, SDL_ScaleModeNearest);
+        const SdlDrawingCall drawing;
         SDL_RenderCopy(renderer, _layer, nullptr, nullptr);
         ++_copies;
     } else {

@@ -1,4 +1,5 @@
 #include "platform/drawing/accelerators/PlainColoursInPictures.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include "platform/drawing/accelerators/SdlQuads.h"
 #include <algorithm>
 
@@ -38,6 +39,7 @@ bool PlainColoursInPictures::standIn(AcceleratorHost& host, PendingDraw& draw) {
         ++_taken;
         // The renderer's own call once the area is premultiplied: opaque colours are copied.
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        const SdlDrawingCall drawing;
         SDL_RenderGeometry(renderer, nullptr, vertices, vertexCount, indices, indexCount);
         return true;
     }
@@ -80,6 +82,7 @@ bool PlainColoursInPictures::standIn(AcceleratorHost& host, PendingDraw& draw) {
     }
     SDL_SetTextureScaleMode(white, draw.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+    const SdlDrawingCall drawing;
     SDL_RenderGeometry(renderer, white, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
                        static_cast<int>(_indices.size()));
     return true;

@@ -1,5 +1,6 @@
 #include "platform/drawing/accelerators/RectangleCopies.h"
 #include "platform/drawing/BitmapData.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/TileRecord.h"
 #include "platform/drawing/Tilesheet.h"
@@ -450,18 +451,36 @@ RectangleCopies::Stretch* RectangleCopies::keepStretch(const StretchKey& key, si
         node.mapped().usedInFrame = _frame;
         return &_stretches.insert(std::move(node)).position->second;
     }
-    // New room: first from the spare, then from what this frame has not used.
+    // Past the most kept, the room of the stretch that has waited longest for its picture to come back,
+    // among those this frame has not used, when it holds this one: a picture whose size moves frame after
+    // frame then takes the room of one of its own earlier sizes.
+    if (_keptPixels + pixels > kKeptStretchPixels) {
+        auto oldest = _stretches.end();
+        for (auto it = _stretches.begin(); it != _stretches.end(); ++it)
+            if (it->second.usedInFrame != _frame && it->second.room >= pixels &&
+                (oldest == _stretches.end() || it->second.usedInFrame < oldest->second.usedInFrame))
+                oldest = it;
+        if (oldest != _stretches.end()) {
+            Stretches::node_type node = _stretches.extract(oldest);
+            node.key() = key;
+            node.mapped().usedInFrame = _frame;
+            return &_stretches.insert(std::move(node)).position->second;
+        }
+    }
+    // New room: first from the spare, then from what this frame has not used, the longest unused first.
     while (_keptPixels + pixels > kKeptStretchPixels && !_spareStretches.empty()) {
         _keptPixels -= _spareStretches.back().mapped().room;
         _spareStretches.pop_back();
     }
-    for (auto it = _stretches.begin(); it != _stretches.end() && _keptPixels + pixels > kKeptStretchPixels;) {
-        if (it->second.usedInFrame != _frame) {
-            _keptPixels -= it->second.room;
-            it = _stretches.erase(it);
-        } else {
-            ++it;
-        }
+    while (_keptPixels + pixels > kKeptStretchPixels) {
+        auto oldest = _stretches.end();
+        for (auto it = _stretches.begin(); it != _stretches.end(); ++it)
+            if (it->second.usedInFrame != _frame &&
+                (oldest == _stretches.end() || it->second.usedInFrame < oldest->second.usedInFrame))
+                oldest = it;
+        if (oldest == _stretches.end()) break;
+        _keptPixels -= oldest->second.room;
+        _stretches.erase(oldest);
     }
     if (_keptPixels + pixels > kKeptStretchPixels) return nullptr;
     Stretch& kept = _stretches[key];
@@ -507,7 +526,7 @@ void RectangleCopies::beginFrame(AcceleratorHost&, uint64_t frame) {
     _clearBlocks.beginFrame(frame);
     _frame = frame;
     for (auto it = _stretches.begin(); it != _stretches.end();)
-        it = it->second.usedInFrame + 1 < frame ? putAway(it) : std::next(it);
+        it = it->second.usedInFrame + kKeptStretchFrames < frame ? putAway(it) : std::next(it);
 }
 
 void RectangleCopies::release() {
@@ -683,8 +702,10 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
             if (scale == SDL_ScaleModeLinear)
                 _plain.draw(renderer, texture, {source.pixels, source.width, source.height}, own, owned,
                             local, 6);
-            else
+            else {
+                const SdlDrawingCall drawing;
                 SDL_RenderGeometry(renderer, texture, own, owned, local, 6);
+            }
             continue;
         }
         Ready r;

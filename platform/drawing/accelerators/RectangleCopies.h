@@ -40,7 +40,7 @@ public:
     // `widest`: rows go through the widest vectors the processor has; else through SSE2 (the same bytes).
     explicit RectangleCopies(bool widest = true) : _widest(widest) {}
 
-    // Stretches no copy used in the last frame go.
+    // Stretches no copy used in the last kKeptStretchFrames frames go.
     void beginFrame(AcceleratorHost& host, uint64_t frame) override;
     // Holds the copies of a tile part's quads planned straight from its records (holdQuad), when drawing
     // them through the renderer would do just that: the same copies, in the same order. A part that an
@@ -112,6 +112,10 @@ public:
 
     // The most pixels of smooth stretches kept from frame to frame: four screens of 1920 by 1080.
     static constexpr size_t kKeptStretchPixels = size_t{4} * 1920 * 1080;
+    // Frames a stretch is kept for unused: a second's, so that the frames of a picture's animation,
+    // shown a few times a second each in turn (the title's and the credits' full-screen pictures), are
+    // stretched once each rather than at every change.
+    static constexpr uint64_t kKeptStretchFrames = 60;
     // A picture of this many pixels or more among a frame's first draws is copied straight over the clear
     // rather than given a texture: half a screen of 1920 by 1080.
     static constexpr size_t kLargePicture = size_t{1920} * 1080 / 2;

@@ -1,5 +1,6 @@
 #include "platform/drawing/accelerators/SoftwareTriangles.h"
 #include "platform/drawing/BitmapData.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/accelerators/SdlQuads.h"
 #include <algorithm>
@@ -255,8 +256,10 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
         if (scale != SDL_ScaleModeNearest)
             _plain.draw(renderer, texture, {source.pixels, source.width, source.height}, own, owned, local,
                         n);
-        else
+        else {
+            const SdlDrawingCall drawing;
             SDL_RenderGeometry(renderer, texture, own, owned, local, n);
+        }
         queued = true;
     };
     walk(

@@ -22,6 +22,8 @@ public:
     enum class Blend { BLEND, ADD };
 
     bool drawPending(AcceleratorHost& host, PendingDraw& draw) override;
+    // The scratch texture of the smooth rectangles left to SDL goes with the renderer it was made for.
+    void release() override { _plain.release(); }
 
     // What SDL would draw with: the texture's pixels (ARGB8888, `width` to a row).
     struct Source {

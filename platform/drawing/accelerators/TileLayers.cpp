@@ -1,5 +1,6 @@
 #include "platform/drawing/accelerators/TileLayers.h"
 #include "platform/drawing/BitmapData.h"
+#include "platform/drawing/SdlDrawingCall.h"
 #include "platform/drawing/Tilesheet.h"
 #include <algorithm>
 #include <cstring>
@@ -162,6 +163,7 @@ bool TileLayers::standIn(AcceleratorHost& host, PendingDraw& draw) {
         SDL_RenderClear(renderer);
         SDL_SetTextureScaleMode(draw.texture, SDL_ScaleModeNearest);
         SDL_SetTextureBlendMode(draw.texture, SDL_BLENDMODE_BLEND);
+        const SdlDrawingCall drawing;
         SDL_RenderGeometry(renderer, draw.texture, vertices.data(), static_cast<int>(vertices.size()),
                            indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
         SDL_SetRenderTarget(renderer, target);
@@ -171,6 +173,7 @@ bool TileLayers::standIn(AcceleratorHost& host, PendingDraw& draw) {
     host.landClear();
     SDL_SetTextureScaleMode(found->layer, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(found->layer, SDL_BLENDMODE_BLEND);
+    const SdlDrawingCall drawing;
     SDL_RenderCopy(renderer, found->layer, nullptr, nullptr);
     ++_copies;
     return true;

@@ -535,6 +535,7 @@ TEST_F(FeTextTest, BackAndForthBetweenTwoSizesTakesTheEarlierPictureAgain) {
         tall = t->get_height();
         t->set_text("six");
         t->get_height();
+        // What SDL_ttf makes inside its own measuring and rendering is its own, counted apart.
         allocations = counter.count();
     }
     EXPECT_EQ(allocations, 0);

@@ -4,10 +4,12 @@
 #include "platform/files/PngImageData.h"
 #include <gtest/gtest.h>
 
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/HeapBytes.h"
 #include "tests/support/OneColourPng.h"
 #include "tests/support/TempDir.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -218,6 +220,63 @@ TEST(BitmapData, DrawDisplayObjectUsesItsGraphics) {
     EXPECT_EQ(dst->getPixel32(0, 0), 0xFF000000u);
     EXPECT_EQ(dst->getPixel32(3, 3), 0xFF000000u);
 }
+
+// Aim lines: pictures of their own, each redrawn every frame with a translucent line whose end moves.
+// Once each has been drawn, a frame's redraws ask SDL for no surface, renderer or texture while no more
+// pictures are drawn into than the draws keep SDL renderers for; more than that still draw right. Every
+// redraw gives the pixels of the same draw into a picture just made.
+struct RedrawCase {
+    const char* name;
+    int pictures;
+    bool buildsNothing;
+};
+
+class BitmapRedraws : public ::testing::TestWithParam<RedrawCase> {};
+
+TEST_P(BitmapRedraws, RedrawnPicturesAskSdlForNothingOnceDrawn) {
+    const RedrawCase& c = GetParam();
+    auto line = [](int frame, int i) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->graphics->lineStyle(3, 0xFF8040, 0.5);
+        sprite->graphics->moveTo(2 + i, 2);
+        sprite->graphics->lineTo(30, 4 + (frame * 3 + i) % 24);
+        return std::static_pointer_cast<DisplayObject>(sprite);
+    };
+    std::vector<std::shared_ptr<BitmapData>> pictures;
+    for (int i = 0; i < c.pictures; ++i)
+        pictures.push_back(bitmap(32, 32));
+    auto redraw = [&](int frame, long* allocations) {
+        for (int i = 0; i < c.pictures; ++i) {
+            const auto drawn = line(frame, i);
+            {
+                std::optional<qvtest::AllocationCounter> counter;
+                if (allocations) counter.emplace();
+                pictures[i]->fillRect(Rectangle(0, 0, 32, 32), 0);
+                pictures[i]->draw(drawn);
+                if (counter) *allocations += counter->count();
+            }
+            auto fresh = bitmap(32, 32);
+            fresh->draw(drawn);
+            EXPECT_EQ(std::memcmp(pictures[i]->pixels(), fresh->pixels(), 32 * 32 * 4), 0)
+                << "picture " << i << " in frame " << frame;
+        }
+    };
+    // A cycle of the line's ends: the renderer's room has grown to the largest of them.
+    constexpr int kCycle = 8;
+    for (int frame = 0; frame < kCycle; ++frame)
+        redraw(frame, nullptr);
+    long allocations = 0;
+    for (int frame = kCycle; frame < 2 * kCycle; ++frame)
+        redraw(frame, &allocations);
+    if (c.buildsNothing) {
+        EXPECT_EQ(allocations, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AimLines, BitmapRedraws,
+                         ::testing::Values(RedrawCase{"One", 1, true}, RedrawCase{"FourBirds", 4, true},
+                                           RedrawCase{"MoreThanKept", 12, false}),
+                         [](const ::testing::TestParamInfo<RedrawCase>& info) { return info.param.name; });
 
 TEST(BitmapData, DisposedBitmapIsInert) {
     auto b = bitmap(2, 2, 0xFFFFFFFF);

@@ -458,7 +458,12 @@ TEST_P(SoftwareFrameTargets, ABackdropDrawnStretchedIsStretchedOnceAndGivesSdlsB
     drawStretchedBackdrop(64, 64, fast, plain);
     EXPECT_EQ(fast.smoothStretchesMade(), 2u) << "one stretch for each state of the picture";
     EXPECT_EQ(plain.smoothStretchesMade(), 0u);
-    EXPECT_EQ(fast.smoothStretchesKept(), 0u) << "kept after no frame drew it";
+    // Kept a while for the picture to come back, as an animation's frames do, then gone.
+    EXPECT_EQ(fast.smoothStretchesKept(), 1u) << "gone two frames after the last drew it";
+    Sprite nothing;
+    for (uint64_t frame = 0; frame < RectangleCopies::kKeptStretchFrames; ++frame)
+        drawBoth(fast, plain, nothing);
+    EXPECT_EQ(fast.smoothStretchesKept(), 0u) << "kept after no frame drew it for a second";
 }
 
 // A small one is stretched afresh at every copy, into room reused from frame to frame, and never kept.
@@ -510,13 +515,15 @@ TEST_P(SoftwareFrameTargets, PicturesComingAndGoingBuildNothingOnceEachHasComeAn
             aimLine->get_bitmap()->setPixel32(n % 96, 40, 0xFF00FF00u + static_cast<uint32_t>(n));
         for (int i = 0; i < 2; ++i) {
             Renderer& r = i == 0 ? fast : plain;
+            // SDL's own are left out: the two renderers share the pictures, whose one texture each moves
+            // from one SDL renderer to the other every frame, as the game's one renderer never has it.
             std::optional<qvtest::AllocationCounter> counter;
             if (i == 0 && allocations) counter.emplace();
             r.beginFrame(0x203040);
             r.renderTree(*canvas, Matrix(), ColorTransform());
             r.endFrame();
             SDL_RenderFlush(sdl[i]);
-            if (counter) *allocations += counter->count();
+            if (counter) *allocations += counter->count() - counter->countThroughSdl();
         }
         EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << n;
     };
@@ -529,8 +536,8 @@ TEST_P(SoftwareFrameTargets, PicturesComingAndGoingBuildNothingOnceEachHasComeAn
     for (; n < 6 * kCycle; ++n)
         frame(n, &allocations);
     EXPECT_EQ(allocations, 0);
-    // The aim line was stretched in each of its frames, and the bird each time it came back.
-    EXPECT_EQ(fast.smoothStretchesMade() - stretchesBefore, 4u * (3 + 1));
+    // The aim line was stretched in each of its frames; the bird's stretch was kept for it to come back.
+    EXPECT_EQ(fast.smoothStretchesMade() - stretchesBefore, 4u * 3);
 }
 
 // An aim line's canvas, redrawn every frame and drawn smoothly a pixel short of its size: each frame's
@@ -577,13 +584,15 @@ TEST_P(SoftwareFrameTargets, SmallPicturesStretchedLongerThanEverBuildNothing) {
         burst->scaleY = lone->scaleY = length;
         for (int i = 0; i < 2; ++i) {
             Renderer& r = i == 0 ? fast : plain;
+            // SDL's own are left out: the two renderers share the pictures, whose one texture each moves
+            // from one SDL renderer to the other every frame, as the game's one renderer never has it.
             std::optional<qvtest::AllocationCounter> counter;
             if (i == 0 && allocations) counter.emplace();
             r.beginFrame(0x203040);
             r.renderTree(*canvas, Matrix(), ColorTransform());
             r.endFrame();
             SDL_RenderFlush(sdl[i]);
-            if (counter) *allocations += counter->count();
+            if (counter) *allocations += counter->count() - counter->countThroughSdl();
         }
         EXPECT_EQ(rowsDiffering(), 0) << "rows differ at length " << length;
     };
@@ -593,6 +602,41 @@ TEST_P(SoftwareFrameTargets, SmallPicturesStretchedLongerThanEverBuildNothing) {
     for (double length : {0.93, 0.9, 0.8, 0.5})
         frame(length, &allocations);
     EXPECT_EQ(allocations, 0);
+}
+
+// The frames of a full-screen animation (the title's picture), side by side in one sheet and shown in
+// turn a few frames each, drawn at two thirds of their size as a window of 1280 by 720 draws the game:
+// each frame is stretched once and kept, by the renderer's own path and by the copies onto the software
+// target alike, and every frame gives the bytes of a renderer that keeps nothing from frame to frame.
+TEST_P(SoftwareFrameTargets, AnAnimationsFramesDrawnScaledAreStretchedOnceEach) {
+    Renderer fast(sdl[0], true), plain(sdl[1], true);
+    fast.setSoftwareTarget(surface[0]);
+    std::mt19937 rng(64);
+    const int w = kFrameW * 3 / 2, h = kFrameH * 3 / 2;
+    const auto sheet = std::make_shared<Tilesheet>(softwareFramePicture(2 * w, h, rng));
+    auto canvas = std::make_shared<Sprite>();
+    std::vector<uint8_t> kept(static_cast<size_t>(surface[1]->pitch) * kFrameH);
+    const uint64_t fastBefore = fast.smoothStretchesMade();
+    constexpr int kShownFor = 3, kFrames = 8 * kShownFor;
+    for (int n = 0; n < kFrames; ++n) {
+        const double at = (n / kShownFor) % 2 == 0 ? 0 : w;
+        canvas->graphics->clear();
+        canvas->graphics->drawTiles(sheet, {0, 0, at, 0, double(w), double(h), 2.0 / 3, 0, 0, 2.0 / 3}, true,
+                                    Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2);
+        drawBoth(fast, plain, *canvas);
+        std::memcpy(kept.data(), surface[1]->pixels, kept.size());
+        {
+            Renderer fresh(sdl[1], true);
+            fresh.beginFrame(0x203040);
+            fresh.renderTree(*canvas, Matrix(), ColorTransform());
+            fresh.endFrame();
+            SDL_RenderFlush(sdl[1]);
+        }
+        EXPECT_EQ(std::memcmp(kept.data(), surface[1]->pixels, kept.size()), 0) << "in frame " << n;
+        EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << n;
+    }
+    EXPECT_EQ(plain.plainStretchesMade(), 2u);
+    EXPECT_EQ(fast.smoothStretchesMade() - fastBefore, 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, SoftwareFrameTargets,

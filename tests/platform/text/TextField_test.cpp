@@ -131,6 +131,7 @@ TEST_F(TextFieldTest, FormattingAChangedTextAgainBuildsNothing) {
     {
         qvtest::AllocationCounter counter;
         change("23");
+        // The shaping buffer SDL_ttf makes inside each measure is its own, counted apart.
         allocations = counter.count();
     }
     EXPECT_EQ(allocations, 0);
