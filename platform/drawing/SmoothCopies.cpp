@@ -12,6 +12,9 @@ constexpr float kSmoothCopyReach = 1.0e6f;
 // The room a stretch takes at the least: a small picture whose stretch grows as it is drawn (a ray of a
 // star burst drawn longer, a bar filling) finds room for its largest from its first frame on.
 constexpr size_t kSmallWindow = 64 * 64;
+// The longest side SDL's stretches take (SDL_SoftStretch and SDL_SoftStretchLinear count in 16.16 fixed
+// point); a longer one fails and leaves its picture blank.
+constexpr int kLargestSdlStretch = 65535;
 
 } // namespace
 
@@ -50,9 +53,9 @@ bool SmoothCopies::stretchedBySdl(const SDL_Vertex& va, const SDL_Vertex& vb, in
     // The software renderer's truncation of the target.
     out.to =
         SDL_Rect{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
-    if (out.to.w <= 0 || out.to.h <= 0 || out.to.w > 65535 || out.to.h > 65535 || out.from.w > 65535 ||
-        out.from.h > 65535)
-        return false;
+    if (out.to.w <= 0 || out.to.h <= 0) return false;
+    out.blank = out.to.w > kLargestSdlStretch || out.to.h > kLargestSdlStretch ||
+                out.from.w > kLargestSdlStretch || out.from.h > kLargestSdlStretch;
     return out.from.w != out.to.w || out.from.h != out.to.h;
 }
 
@@ -167,8 +170,11 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
             if (_window.capacity() < shownPixels) _window.reserve(std::max(shownPixels, kSmallWindow));
             _window.resize(shownPixels);
             const SDL_Rect part{shown.x - landed.x, shown.y - landed.y, shown.w, shown.h};
-            _stretch.stretch(pixels.pixels, pixels.width, st.from, st.to.w, st.to.h, part, st.mirrorX,
-                             st.mirrorY, _window.data(), shown.w);
+            if (st.blank)
+                std::fill(_window.begin(), _window.end(), 0u);
+            else
+                _stretch.stretch(pixels.pixels, pixels.width, st.from, st.to.w, st.to.h, part, st.mirrorX,
+                                 st.mirrorY, _window.data(), shown.w);
             const SDL_Rect stretched{0, 0, shown.w, shown.h};
             SDL_UpdateTexture(_scratch, &stretched, _window.data(), shown.w * 4);
             SDL_SetTextureBlendMode(_scratch, blend);
