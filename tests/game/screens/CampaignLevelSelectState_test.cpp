@@ -507,6 +507,28 @@ TEST_F(CareerFolderTest, AnOpponentAddedByHandShowsItsPortraitFadingIn) {
     EXPECT_EQ(screen->nameText->text, "");
 }
 
+// A portrait that is a link is read where it leads, a file beside it or one elsewhere; a link to no
+// picture file leaves the box black, as a missing portrait does.
+TEST_F(CareerFolderTest, APortraitThatIsALinkShowsThePictureItLeadsTo) {
+    addOpponent("beside", 100, 100);
+    fs::rename(*folder / "beside" / "portrait.png", *folder / "beside" / "picture.png");
+    fs::create_symlink("picture.png", *folder / "beside" / "portrait.png");
+    fs::create_directories(*folder / "elsewhere");
+    fs::create_symlink(*folder / "beside" / "picture.png", *folder / "elsewhere" / "portrait.png");
+    fs::create_directories(*folder / "folder");
+    fs::create_symlink(*folder / "beside", *folder / "folder" / "portrait.png");
+    openScreen(0, false);
+    h->settlePictures();
+    EXPECT_EQ(game::PreviewLoader::pending(), 0u);
+    for (int i : {0, 1}) {
+        ASSERT_NE(box(i).bitmapData, nullptr) << i;
+        EXPECT_EQ(box(i).bitmapData->getPixel32(0, 0), 0xFFE040A0u) << i;
+        EXPECT_TRUE(box(i).image->visible) << i;
+    }
+    EXPECT_EQ(box(2).bitmapData, nullptr);
+    EXPECT_FALSE(box(2).image->visible);
+}
+
 struct PortraitSizeCase {
     const char* name;
     std::uint32_t width;
