@@ -78,7 +78,8 @@ void SmoothCopies::drawRun(SDL_Renderer* renderer, SDL_Texture* texture, const S
 }
 
 void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const TexturePixels& pixels,
-                        const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+                        const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                        Uint32 screenFormat) {
     auto allSdl = [&] { SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount); };
     int width = 0, height = 0;
     if (!renderer || !texture || !pixels.pixels || !vertices || vertexCount < 3 ||
@@ -100,8 +101,9 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
     SDL_Rect viewport;
     SDL_RenderGetViewport(renderer, &viewport);
     int targetW = 0, targetH = 0;
+    Uint32 targetFormat = screenFormat;
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
-        SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
+        SDL_QueryTexture(target, &targetFormat, nullptr, &targetW, &targetH);
     else
         SDL_GetRendererOutputSize(renderer, &targetW, &targetH);
     SDL_Rect clip = viewport;
@@ -154,6 +156,11 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
             SDL_SetTextureAlphaMod(texture, c.a);
             SDL_Rect landed{st.to.x + viewport.x, st.to.y + viewport.y, st.to.w, st.to.h}, shown;
             if (!visible || !SDL_IntersectRect(&landed, &clip, &shown)) return;
+            // A clear black picture blended, added or multiplied leaves every byte of a target with alpha as
+            // it was; on one without, SDL's blitters rewrite the unused byte, each its own way.
+            if (st.blank && SDL_ISPIXELFORMAT_ALPHA(targetFormat) &&
+                (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD || blend == SDL_BLENDMODE_MUL))
+                return;
             if (!_scratch || _scratchRenderer != renderer || _scratchWidth < shown.w ||
                 _scratchHeight < shown.h) {
                 const int w = std::max(shown.w, _scratchRenderer == renderer ? _scratchWidth : 0);

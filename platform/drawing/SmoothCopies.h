@@ -32,9 +32,11 @@ public:
 
     // Draws as SDL_RenderGeometry does with `texture`, whose scale mode is smooth and whose blend mode is
     // set, on SDL's software renderer, apart from the stretched rectangles. Without its pixels the call
-    // is SDL's alone.
+    // is SDL's alone. `screenFormat` is the pixel format of the surface the renderer draws on when no
+    // texture is its target (unknown: nothing is assumed of it).
     void draw(SDL_Renderer* renderer, SDL_Texture* texture, const TexturePixels& pixels,
-              const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+              const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+              Uint32 screenFormat = SDL_PIXELFORMAT_UNKNOWN);
     // Whether SDL, given these corners of one of its rectangles (its top left `a` and bottom right `b`) and
     // a picture of `width` by `height`, would copy it at another size: then the source rectangle cut to the
     // picture, where it lands (in the viewport, before any clip), whether it is mirrored and whether it is

@@ -41,43 +41,49 @@ TEST_P(SmoothCopiesPastSdlsStretch, GivesSdlsBytesForWhatIsOnTheTargetAlone) {
     // Opaque, so that a stretch SDL makes is SDL_SoftStretchLinear's to the byte in premultiplied form too.
     for (auto& t : texels)
         t = 0xFF000000u | (rng() & 0xFFFFFF);
-    qvtest::SoftwareTargetPair pair(kW, kH, background);
-    ASSERT_TRUE(pair.renderer[0] && pair.renderer[1]);
-    pair.makeTextures(texels, c.textureW, c.textureH, c.blend, SDL_ScaleModeLinear);
-    ASSERT_TRUE(pair.texture[0] && pair.texture[1]);
-    const SDL_Rect clip{5, 7, 40, 30};
-    for (auto* r : pair.renderer)
-        SDL_RenderSetClipRect(r, c.clipped ? &clip : nullptr);
-    const SDL_Color tint{255, 220, 255, 200};
-    const SDL_Vertex quad[4] = {{{c.left, c.top}, tint, {0, 0}},
-                                {{c.right, c.top}, tint, {1, 0}},
-                                {{c.right, c.bottom}, tint, {1, 1}},
-                                {{c.left, c.bottom}, tint, {0, 1}}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    const std::size_t landingBytes = static_cast<std::size_t>(std::abs(c.right - c.left)) *
-                                     static_cast<std::size_t>(std::abs(c.bottom - c.top)) * 4;
+    // The target of a window has no alpha, and SDL's blitters treat its unused byte each their own way.
+    // Tinted and not: SDL picks other blitters for each.
+    for (const Uint32 format : {Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_XRGB8888)})
+        for (const SDL_Color tint : {SDL_Color{255, 220, 255, 200}, SDL_Color{255, 255, 255, 255}}) {
+            SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) +
+                         (tint.a == 255 ? ", untinted" : ", tinted"));
+            qvtest::SoftwareTargetPair pair(kW, kH, background, format);
+            ASSERT_TRUE(pair.renderer[0] && pair.renderer[1]);
+            pair.makeTextures(texels, c.textureW, c.textureH, c.blend, SDL_ScaleModeLinear);
+            ASSERT_TRUE(pair.texture[0] && pair.texture[1]);
+            const SDL_Rect clip{5, 7, 40, 30};
+            for (auto* r : pair.renderer)
+                SDL_RenderSetClipRect(r, c.clipped ? &clip : nullptr);
+            const SDL_Vertex quad[4] = {{{c.left, c.top}, tint, {0, 0}},
+                                        {{c.right, c.top}, tint, {1, 0}},
+                                        {{c.right, c.bottom}, tint, {1, 1}},
+                                        {{c.left, c.bottom}, tint, {0, 1}}};
+            const int indices[6] = {0, 1, 2, 0, 2, 3};
+            const std::size_t landingBytes = static_cast<std::size_t>(std::abs(c.right - c.left)) *
+                                             static_cast<std::size_t>(std::abs(c.bottom - c.top)) * 4;
 
-    std::size_t sdlsLargest = 0;
-    {
-        qvtest::SdlBlockWatch watch;
-        SDL_RenderGeometry(pair.renderer[0], pair.texture[0], quad, 4, indices, 6);
-        SDL_RenderFlush(pair.renderer[0]);
-        sdlsLargest = watch.largest();
-    }
-    std::size_t oursLargest = 0;
-    {
-        qvtest::SdlBlockWatch watch;
-        platform::SmoothCopies copies;
-        copies.draw(pair.renderer[1], pair.texture[1], {texels.data(), c.textureW, c.textureH}, quad, 4,
-                    indices, 6);
-        SDL_RenderFlush(pair.renderer[1]);
-        oursLargest = watch.largest();
-    }
-    EXPECT_EQ(pair.differences(), 0);
-    EXPECT_LE(oursLargest, static_cast<std::size_t>(kW * kH * 4));
-    if (c.sdlMakesTheLanding) {
-        EXPECT_GE(sdlsLargest, landingBytes) << "SDL's own drawing, measured alike";
-    }
+            std::size_t sdlsLargest = 0;
+            {
+                qvtest::SdlBlockWatch watch;
+                SDL_RenderGeometry(pair.renderer[0], pair.texture[0], quad, 4, indices, 6);
+                SDL_RenderFlush(pair.renderer[0]);
+                sdlsLargest = watch.largest();
+            }
+            std::size_t oursLargest = 0;
+            {
+                qvtest::SdlBlockWatch watch;
+                platform::SmoothCopies copies;
+                copies.draw(pair.renderer[1], pair.texture[1], {texels.data(), c.textureW, c.textureH}, quad,
+                            4, indices, 6, format);
+                SDL_RenderFlush(pair.renderer[1]);
+                oursLargest = watch.largest();
+            }
+            EXPECT_EQ(pair.differences(), 0);
+            EXPECT_LE(oursLargest, static_cast<std::size_t>(kW * kH * 4));
+            if (c.sdlMakesTheLanding) {
+                EXPECT_GE(sdlsLargest, landingBytes) << "SDL's own drawing, measured alike";
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Landings, SmoothCopiesPastSdlsStretch,
