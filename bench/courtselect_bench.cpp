@@ -8,7 +8,11 @@
 // - the career's opponents as shipped (portraits of 345 x 345);
 // - eight opponents, each with a portrait of one colour of 2048 x 2048, the largest a portrait may be;
 // - the first opponent as shipped but named in turn by each of the texts whose layout once cost the
-//   square of their length (bench/support/ClusterTexts.h), the longest frame of all their entries.
+//   square of their length (bench/support/ClusterTexts.h), the longest frame of all their entries;
+// - nine opponents whose portraits are strips, 1 x 2048, 4 x 2048 and 2048 x 1 in turn, which their boxes
+//   scale by width to far past the screen (the first two well past the 65535 pixels SDL's software
+//   stretch takes): the longest frame of the second after every portrait arrived, as they fade in and
+//   stand, of five entries. A frame should cost what is on screen, not what the scale would make off it.
 // And with 10,000 of the players' own courts, the longest frame after the screen's first (which lists
 // the folder) over the screen's first five seconds, the longer of two entries: a frame should cost what
 // is on screen, not what the folder holds.
@@ -49,13 +53,14 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Screen { COURTS, CAREER };
+// The career's opponents: as shipped, or folders of the bench's own.
+enum class Portraits { SHIPPED, BIG, STRIPS };
 
 class SelectionBench {
 public:
     // `customCourts` copies of the blank court, the last two of them replaced by huge pictures when
-    // `hugeCourts`; `bigPortraits` makes the career's opponents of their own.
-    // With `names`, a career of the first opponent as shipped is made for each name, named so.
-    SelectionBench(int customCourts, bool hugeCourts, bool bigPortraits,
+    // `hugeCourts`. With `names`, a career of the first opponent as shipped is made for each name, named so.
+    SelectionBench(int customCourts, bool hugeCourts, Portraits portraits,
                    const std::vector<std::string>& names = {}) {
         _folder = fs::temp_directory_path() / ("qv-courtselect-" + std::to_string(::getpid()));
         fs::create_directories(_folder / "courts");
@@ -70,11 +75,21 @@ public:
             else
                 fs::copy_file(blank, court, fs::copy_options::overwrite_existing);
         }
-        if (bigPortraits) {
+        if (portraits == Portraits::BIG) {
             for (int i = 1; i <= 8; ++i) {
                 const fs::path opponent = _folder / "career" / std::to_string(i);
                 fs::create_directories(opponent);
                 qvtest::writeOneColourPng((opponent / "portrait.png").string(), 2048, 2048, 0x204080u * i);
+            }
+        }
+        if (portraits == Portraits::STRIPS) {
+            const int sides[3][2] = {{1, 2048}, {4, 2048}, {2048, 1}};
+            for (int i = 1; i <= 9; ++i) {
+                const fs::path opponent = _folder / "career" / std::to_string(i);
+                fs::create_directories(opponent);
+                const auto& side = sides[(i - 1) % 3];
+                qvtest::writeOneColourPng((opponent / "portrait.png").string(), side[0], side[1],
+                                          0x204080u * i);
             }
         }
 
@@ -99,7 +114,7 @@ public:
         _harness = qvtest::EngineHarness::bootGame(options);
         // After the boot, whose reset of the process's statics puts both folders back.
         game::EditorState::customLevelsFolder = (_folder / "courts").string() + "/";
-        if (bigPortraits)
+        if (portraits != Portraits::SHIPPED)
             game::CampaignLevelSelectState::opponentsFolder = (_folder / "career").string() + "/";
         // The screen reads an opponent's file through the asset library, which knows it by its path.
         if (auto library = std::dynamic_pointer_cast<game::DefaultAssetLibrary>(
@@ -129,8 +144,9 @@ public:
     // One frame, then a wait for the rest of its sixtieth of a second, as a display would make; the
     // frame's own time in seconds.
     double step() { return qvbench::pacedFrame(*_harness); }
-    // Opens the screen and steps until every picture has arrived; the longest frame in seconds.
-    double enter(Screen which) {
+    // Opens the screen and steps until every picture has arrived; the longest frame in seconds, or, given
+    // `framesAfter`, the longest of that many frames after the last picture arrived.
+    double enter(Screen which, int framesAfter = 0) {
         if (which == Screen::CAREER)
             _screen = std::make_shared<game::CampaignLevelSelectState>(0, false);
         else
@@ -145,7 +161,11 @@ public:
         if (feather::FeG::get_state() != _screen) throw qvbench::Missed("the screen never showed");
         if (game::PreviewLoader::pending() != 0)
             throw qvbench::Missed("previews were still on their way after two minutes");
-        return longest;
+        if (framesAfter == 0) return longest;
+        double longestAfter = 0;
+        for (int frame = 0; frame < framesAfter; ++frame)
+            longestAfter = std::max(longestAfter, step());
+        return longestAfter;
     }
     // Enters the career once for each named career; the longest frame of them all, in seconds.
     // Each name's longest frame of all calls is kept in `longestOf`.
@@ -195,41 +215,46 @@ private:
     std::shared_ptr<game::LevelSelectState> _screen;
 };
 
-void enterAndReport(benchmark::State& state, SelectionBench& bench, Screen which) {
-    qvbench::timeLongest(state, [&] { return bench.enter(which); });
+void enterAndReport(benchmark::State& state, SelectionBench& bench, Screen which, int framesAfter = 0) {
+    qvbench::timeLongest(state, [&] { return bench.enter(which, framesAfter); });
     state.counters["entries"] = static_cast<double>(bench.boxes());
     state.counters["pictures"] = static_cast<double>(bench.pictures());
 }
 
 void BM_EnterCourtSelectLongestFrame(benchmark::State& state) {
-    SelectionBench bench(200, false, false);
+    SelectionBench bench(200, false, Portraits::SHIPPED);
     enterAndReport(state, bench, Screen::COURTS);
 }
 
 void BM_EnterCourtSelectHugeCourtsLongestFrame(benchmark::State& state) {
-    SelectionBench bench(16, true, false);
+    SelectionBench bench(16, true, Portraits::SHIPPED);
     enterAndReport(state, bench, Screen::COURTS);
 }
 
 void BM_EnterCareerLongestFrame(benchmark::State& state) {
-    SelectionBench bench(0, false, false);
+    SelectionBench bench(0, false, Portraits::SHIPPED);
     enterAndReport(state, bench, Screen::CAREER);
 }
 
 void BM_EnterCareerBigPortraitsLongestFrame(benchmark::State& state) {
-    SelectionBench bench(0, false, true);
+    SelectionBench bench(0, false, Portraits::BIG);
     enterAndReport(state, bench, Screen::CAREER);
 }
 
 void BM_EnterCareerClusterNamesLongestFrame(benchmark::State& state) {
-    SelectionBench bench(0, false, false, qvbench::clusterTexts());
+    SelectionBench bench(0, false, Portraits::SHIPPED, qvbench::clusterTexts());
     qvbench::timeLongest(state, [&] { return bench.enterEachNamed(); });
     for (std::size_t k = 0; k < bench.longestOf.size(); ++k)
         state.counters["name" + std::to_string(k) + "_ms"] = bench.longestOf[k] * 1000;
 }
 
+void BM_EnterCareerStripPortraitsLongestFrame(benchmark::State& state) {
+    SelectionBench bench(0, false, Portraits::STRIPS);
+    enterAndReport(state, bench, Screen::CAREER, 60);
+}
+
 void BM_CourtSelect10000CourtsLongestFrame(benchmark::State& state) {
-    SelectionBench bench(10000, false, false);
+    SelectionBench bench(10000, false, Portraits::SHIPPED);
     qvbench::timeLongest(state, [&] { return bench.enterForFiveSeconds(); });
     state.counters["entries"] = static_cast<double>(bench.boxes());
     state.counters["pictures"] = static_cast<double>(bench.pictures());
@@ -260,6 +285,8 @@ int main(int argc, char** argv) {
          BM_EnterCareerBigPortraitsLongestFrame, 5},
         {"career_cluster_names_longest_frame_vs_budget", "BM_EnterCareerClusterNamesLongestFrame",
          BM_EnterCareerClusterNamesLongestFrame, 2},
+        {"career_strip_portraits_longest_frame_vs_budget", "BM_EnterCareerStripPortraitsLongestFrame",
+         BM_EnterCareerStripPortraitsLongestFrame, 5},
         {"courtselect_10000_courts_longest_frame_vs_budget", "BM_CourtSelect10000CourtsLongestFrame",
          BM_CourtSelect10000CourtsLongestFrame, 2}};
     std::vector<qvbench::Ratio> ratios;

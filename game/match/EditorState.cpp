@@ -234,7 +234,7 @@ std::optional<std::string> EditorState::customCourtFile(const std::string& path,
     if (!isCourtName(name)) return std::nullopt;
     const std::string file =
         folder.front() == '/' ? path : platform::FileSystem::executableDirectory() + path;
-    if (platform::FileSystem::isRegularFile(file)) return file;
+    if (platform::FileSystem::isRegularFileNotLink(file)) return file;
     if (mayBeMissing && !platform::FileSystem::existsOrLink(file)) return file;
     return std::nullopt;
 }

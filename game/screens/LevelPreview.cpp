@@ -200,7 +200,7 @@ int PreviewLoader::pump(double budgetSeconds) {
     while (!requests.empty()) {
         const std::shared_ptr<Request> next = requests.front();
         if (next->preview != nullptr && (!next->load || !next->load->done())) break;
-        // A missing file, a folder, a link (which may lead anywhere), a file that is no picture and a
+        // A missing file, a folder, a link that leads to no regular file, a file that is no picture and a
         // picture larger than the box's bound never arrive: the box stays black.
         auto picture = next->preview != nullptr ? next->load->picture() : nullptr;
         const std::size_t size =

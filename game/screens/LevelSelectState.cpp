@@ -292,7 +292,7 @@ std::optional<std::string> LevelSelectState::customFileOf(std::int32_t index) co
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         return std::nullopt;
     const std::string file = onDisk(path);
-    if (!FileSystem::isRegularFile(file)) return std::nullopt;
+    if (!FileSystem::isRegularFileNotLink(file)) return std::nullopt;
     return file;
 }
 

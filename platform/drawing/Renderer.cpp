@@ -492,7 +492,9 @@ void Renderer::drawTriangles(SDL_Texture* tex, const TexturePixels& pixels, bool
                              const SDL_Vertex* vertices, int vertexCount, const int* indices,
                              int indexCount) {
     if (tex && smooth && softwareRenderer())
-        return _smoothCopies.draw(_renderer, tex, pixels, vertices, vertexCount, indices, indexCount);
+        return _smoothCopies.draw(_renderer, tex, pixels, vertices, vertexCount, indices, indexCount,
+                                  _softwareTarget ? _softwareTarget->format->format
+                                                  : Uint32{SDL_PIXELFORMAT_UNKNOWN});
     const SdlDrawingCall drawing;
     SDL_RenderGeometry(_renderer, tex, vertices, vertexCount, indices, indexCount);
 }

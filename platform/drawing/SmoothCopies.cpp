@@ -13,6 +13,9 @@ constexpr float kSmoothCopyReach = 1.0e6f;
 // The room a stretch takes at the least: a small picture whose stretch grows as it is drawn (a ray of a
 // star burst drawn longer, a bar filling) finds room for its largest from its first frame on.
 constexpr size_t kSmallWindow = 64 * 64;
+// The longest side SDL's stretches take (SDL_SoftStretch and SDL_SoftStretchLinear count in 16.16 fixed
+// point); a longer one fails and leaves its picture blank.
+constexpr int kLargestSdlStretch = 65535;
 
 } // namespace
 
@@ -51,9 +54,9 @@ bool SmoothCopies::stretchedBySdl(const SDL_Vertex& va, const SDL_Vertex& vb, in
     // The software renderer's truncation of the target.
     out.to =
         SDL_Rect{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
-    if (out.to.w <= 0 || out.to.h <= 0 || out.to.w > 65535 || out.to.h > 65535 || out.from.w > 65535 ||
-        out.from.h > 65535)
-        return false;
+    if (out.to.w <= 0 || out.to.h <= 0) return false;
+    out.blank = out.to.w > kLargestSdlStretch || out.to.h > kLargestSdlStretch ||
+                out.from.w > kLargestSdlStretch || out.from.h > kLargestSdlStretch;
     return out.from.w != out.to.w || out.from.h != out.to.h;
 }
 
@@ -128,7 +131,8 @@ void SmoothCopies::drawRun(SDL_Renderer* renderer, SDL_Texture* texture, const S
 }
 
 void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const TexturePixels& pixels,
-                        const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+                        const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                        Uint32 screenFormat) {
     auto allSdl = [&] {
         const SdlDrawingCall drawing;
         SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount);
@@ -153,8 +157,9 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
     SDL_Rect viewport;
     SDL_RenderGetViewport(renderer, &viewport);
     int targetW = 0, targetH = 0;
+    Uint32 targetFormat = screenFormat;
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
-        SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
+        SDL_QueryTexture(target, &targetFormat, nullptr, &targetW, &targetH);
     else
         SDL_GetRendererOutputSize(renderer, &targetW, &targetH);
     SDL_Rect clip = viewport;
@@ -207,6 +212,11 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
             SDL_SetTextureAlphaMod(texture, c.a);
             SDL_Rect landed{st.to.x + viewport.x, st.to.y + viewport.y, st.to.w, st.to.h}, shown;
             if (!visible || !SDL_IntersectRect(&landed, &clip, &shown)) return;
+            // A clear black picture blended, added or multiplied leaves every byte of a target with alpha as
+            // it was; on one without, SDL's blitters rewrite the unused byte, each its own way.
+            if (st.blank && SDL_ISPIXELFORMAT_ALPHA(targetFormat) &&
+                (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD || blend == SDL_BLENDMODE_MUL))
+                return;
             if (!_scratch || _scratchRenderer != renderer || _scratchWidth < shown.w ||
                 _scratchHeight < shown.h) {
                 const int w = std::max(shown.w, _scratchRenderer == renderer ? _scratchWidth : 0);
@@ -224,7 +234,7 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
             // A known picture's larger stretches are kept where frames are counted: a layer drawn again,
             // or a picture shown again soon, finds its stretch made. Drawing into pictures counts none.
             bool fresh = true;
-            Kept* kept = pixels.serial != 0 && _frame != 0 && shownPixels >= kSmallWindow
+            Kept* kept = !st.blank && pixels.serial != 0 && _frame != 0 && shownPixels >= kSmallWindow
                              ? keep(KeptKey{pixels.serial, pixels.version, st.from, st.to.w, st.to.h, part,
                                             st.mirrorX, st.mirrorY},
                                     shownPixels, fresh)
@@ -237,7 +247,9 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
                 _window.resize(shownPixels);
                 into = _window.data();
             }
-            if (fresh) {
+            if (st.blank) {
+                std::fill(into, into + shownPixels, 0u);
+            } else if (fresh) {
                 _stretch.stretch(pixels.pixels, pixels.width, st.from, st.to.w, st.to.h, part, st.mirrorX,
                                  st.mirrorY, into, shown.w);
                 ++_made;

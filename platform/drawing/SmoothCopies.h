@@ -23,7 +23,10 @@ struct TexturePixels {
 // are, except those rectangles: each is stretched in premultiplied form (SmoothStretch), as much of it as
 // the clip lets show, and copied unscaled in its place with the texture's blend and the rectangle's colour.
 // (Triangles SDL draws otherwise sample the nearest pixel, smooth or not, and blend no clear pixel's
-// colour.)
+// colour.) A rectangle that lands more than 65535 pixels across or down is more than SDL stretches: SDL
+// makes a blank picture of the whole landing, fails to stretch into it and copies the blank picture; here
+// only the part the clip lets show is made blank and copied, so that a thin picture stretched far past the
+// target (a strip in a square box) costs what is on screen, not gigabytes, for the same pixels.
 class SmoothCopies {
 public:
     SmoothCopies() = default;
@@ -35,16 +38,20 @@ public:
 
     // Draws as SDL_RenderGeometry does with `texture`, whose scale mode is smooth and whose blend mode is
     // set, on SDL's software renderer, apart from the stretched rectangles. Without its pixels the call
-    // is SDL's alone.
+    // is SDL's alone. `screenFormat` is the pixel format of the surface the renderer draws on when no
+    // texture is its target (unknown: nothing is assumed of it).
     void draw(SDL_Renderer* renderer, SDL_Texture* texture, const TexturePixels& pixels,
-              const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+              const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+              Uint32 screenFormat = SDL_PIXELFORMAT_UNKNOWN);
     // Whether SDL, given these corners of one of its rectangles (its top left `a` and bottom right `b`) and
     // a picture of `width` by `height`, would copy it at another size: then the source rectangle cut to the
-    // picture, where it lands (in the viewport, before any clip) and whether it is mirrored.
+    // picture, where it lands (in the viewport, before any clip), whether it is mirrored and whether it is
+    // beyond SDL's stretch (a side past 65535, which copies a blank picture instead).
     struct Stretched {
         SDL_Rect from;
         SDL_Rect to;
         bool mirrorX, mirrorY;
+        bool blank;
     };
     static bool stretchedBySdl(const SDL_Vertex& a, const SDL_Vertex& b, int width, int height,
                                const SDL_Rect& viewport, Stretched& out);

@@ -91,6 +91,11 @@ bool FileSystem::isDirectory(const std::string& path) {
 
 bool FileSystem::isRegularFile(const std::string& path) {
     std::error_code ec;
+    return fs::is_regular_file(fs::status(path, ec));
+}
+
+bool FileSystem::isRegularFileNotLink(const std::string& path) {
+    std::error_code ec;
     return fs::is_regular_file(fs::symlink_status(path, ec));
 }
 

@@ -20,8 +20,11 @@ public:
     static bool exists(const std::string& path);
     // A folder, or a link to one.
     static bool isDirectory(const std::string& path);
-    // A regular file itself: a symbolic link (even to a regular file) gives false.
+    // A regular file, or a symbolic link that leads to one: what a read opens.
     static bool isRegularFile(const std::string& path);
+    // A regular file itself: a symbolic link (even to a regular file) gives false. What is written or
+    // deleted in place must be this, so that a write never lands where a link leads.
+    static bool isRegularFileNotLink(const std::string& path);
     // Something is there, a dangling symbolic link included.
     static bool existsOrLink(const std::string& path);
     // What lies at `path`, for a line that says why it was not read: "a regular file", "a folder", "a

@@ -28,7 +28,8 @@ public:
         std::size_t abovePixels;
     };
 
-    // `file` is a path on disk, not an asset id; only a regular file is read, never a folder or a link.
+    // `file` is a path on disk, not an asset id; only a regular file is read (through links too), never a
+    // folder, a named pipe or a device.
     // A side of 0 in the bound leaves that side to the limits every picture has.
     static std::shared_ptr<PictureLoad> start(const std::string& file, std::uint32_t maxWidth = 0,
                                               std::uint32_t maxHeight = 0, Reduction reduction = {});

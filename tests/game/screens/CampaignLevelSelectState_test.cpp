@@ -24,6 +24,7 @@
 #include "tests/support/MatchHarness.h"
 #include "tests/support/OneColourPng.h"
 #include "tests/support/ScreenHarness.h"
+#include "tests/support/SdlBlockWatch.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
 #include "tests/support/UnreadableFolder.h"
@@ -506,6 +507,28 @@ TEST_F(CareerFolderTest, AnOpponentAddedByHandShowsItsPortraitFadingIn) {
     EXPECT_EQ(screen->nameText->text, "");
 }
 
+// A portrait that is a link is read where it leads, a file beside it or one elsewhere; a link to no
+// picture file leaves the box black, as a missing portrait does.
+TEST_F(CareerFolderTest, APortraitThatIsALinkShowsThePictureItLeadsTo) {
+    addOpponent("beside", 100, 100);
+    fs::rename(*folder / "beside" / "portrait.png", *folder / "beside" / "picture.png");
+    fs::create_symlink("picture.png", *folder / "beside" / "portrait.png");
+    fs::create_directories(*folder / "elsewhere");
+    fs::create_symlink(*folder / "beside" / "picture.png", *folder / "elsewhere" / "portrait.png");
+    fs::create_directories(*folder / "folder");
+    fs::create_symlink(*folder / "beside", *folder / "folder" / "portrait.png");
+    openScreen(0, false);
+    h->settlePictures();
+    EXPECT_EQ(game::PreviewLoader::pending(), 0u);
+    for (int i : {0, 1}) {
+        ASSERT_NE(box(i).bitmapData, nullptr) << i;
+        EXPECT_EQ(box(i).bitmapData->getPixel32(0, 0), 0xFFE040A0u) << i;
+        EXPECT_TRUE(box(i).image->visible) << i;
+    }
+    EXPECT_EQ(box(2).bitmapData, nullptr);
+    EXPECT_FALSE(box(2).image->visible);
+}
+
 struct PortraitSizeCase {
     const char* name;
     std::uint32_t width;
@@ -577,6 +600,63 @@ INSTANTIATE_TEST_SUITE_P(Career, CareerPortraitArrivalTest,
                                            PortraitArrivalCase{"JustAbovePumpPixels", 1025, 1024, 345, 345},
                                            PortraitArrivalCase{"AtPumpPixels", 1024, 1024, 1024, 1024},
                                            PortraitArrivalCase{"SmallerThanTheBox", 100, 100, 100, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StripPortraitCase {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+    // Whether the portrait shows, as a band down the whole frame; otherwise the box stays black. Scaled
+    // to the box's width, a portrait one pixel wide lands about 118,000 pixels tall on this frame, more
+    // than the software renderer stretches, which then copies nothing; four pixels wide, a quarter of that.
+    bool band;
+};
+
+class CareerStripPortraitTest : public CareerFolderTest,
+                                public ::testing::WithParamInterface<StripPortraitCase> {};
+
+// A portrait shaped as a strip is scaled by its box's width alone and reaches far past the screen: its
+// frames cost what the screen shows, never a picture of its whole scaled size, and it shows as it did.
+TEST_P(CareerStripPortraitTest, CostsWhatTheScreenShows) {
+    const StripPortraitCase& c = GetParam();
+    addOpponent("a", c.width, c.height);
+    addOpponent("b", c.width, c.height);
+    openScreen(0, false);
+    h->settlePictures();
+    h->step(30);
+    ASSERT_TRUE(box(0).image->visible);
+    EXPECT_DOUBLE_EQ(box(0).imageScale, 345.0 / c.width);
+    EXPECT_DOUBLE_EQ(box(0).image->scale->x, 345.0 / c.width);
+
+    std::size_t largest = 0;
+    {
+        qvtest::SdlBlockWatch watch;
+        // The selected box and then the other: each at its full size and at 70 %.
+        h->step(5);
+        pastInputDelay();
+        h->tapKey(FeKey::RIGHT);
+        h->step(5);
+        largest = watch.largest();
+    }
+    EXPECT_EQ(screen->selectedLevel, 1);
+    const auto frame = h->frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_LE(largest, static_cast<std::size_t>(frame->width) * static_cast<std::size_t>(frame->height) * 4);
+
+    int rowsShowing = 0;
+    for (int y = 0; y < frame->height; ++y) {
+        bool shows = false;
+        for (int x = 0; x < frame->width && !shows; ++x)
+            shows = (frame->getPixel32(x, y) & 0xFFFFFF) == 0xE040A0;
+        rowsShowing += shows;
+    }
+    EXPECT_EQ(rowsShowing, c.band ? frame->height : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Career, CareerStripPortraitTest,
+                         ::testing::Values(StripPortraitCase{"OnePixelWide", 1, 2048, false},
+                                           StripPortraitCase{"FourPixelsWide", 4, 2048, true},
+                                           StripPortraitCase{"OnePixelHigh", 2048, 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CareerFolderTest, NoOpponentAtAllGivesAnEmptyRowAndASingleOpenFlag) {

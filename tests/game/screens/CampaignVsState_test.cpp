@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Career, VersusIntroPad,
 constexpr const char* kTooLarge = "is larger than 2048 pixels a side and is not shown";
 
 // What lies in the portrait's place.
-enum class PortraitFile { Picture, NamedPipe, DataInflatingToTenMegabytes };
+enum class PortraitFile { Picture, LinkToAPicture, NamedPipe, DataInflatingToTenMegabytes };
 
 struct PortraitCase {
     const char* name;
@@ -221,6 +221,11 @@ protected:
         switch (GetParam().file) {
         case PortraitFile::Picture:
             qvtest::writeOneColourPng(file, GetParam().width, GetParam().height, kColour);
+            break;
+        case PortraitFile::LinkToAPicture:
+            qvtest::writeOneColourPng((*dir / "picture.png").string(), GetParam().width, GetParam().height,
+                                      kColour);
+            std::filesystem::create_symlink("picture.png", file);
             break;
         case PortraitFile::NamedPipe:
             fifo = std::make_unique<qvtest::FifoAt>(file);
@@ -303,6 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PortraitCase{"Square4096", 4096, 4096, false, PortraitFile::Picture, kTooLarge},
                       PortraitCase{"OnePixelTooTall", 345, 2049, false, PortraitFile::Picture, kTooLarge},
                       PortraitCase{"Wide8192", 8192, 4096, false, PortraitFile::Picture, kTooLarge},
+                      PortraitCase{"LinkToAPictureBesideIt", 345, 345, true, PortraitFile::LinkToAPicture},
                       PortraitCase{"NamedPipe", 345, 345, false, PortraitFile::NamedPipe,
                                    "is not shown: \"{file}\" is a named pipe; only a regular file is read"},
                       PortraitCase{"DataInflatingFarPastItsHeader", 345, 345, false,

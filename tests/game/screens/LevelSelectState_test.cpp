@@ -110,6 +110,24 @@ TEST_F(CourtScreenTest, ListsCourtNamesOfBothFoldersThenThePencil) {
     EXPECT_EQ(sounds->played[1], "hat1");
 }
 
+// A court file that is a link previews the court it leads to; a folder in a court's place previews
+// nothing. (Neither can be edited or deleted.)
+TEST_F(CourtScreenTest, ALinkedCourtPreviewsTheCourtItLeadsTo) {
+    makeMixedFolder();
+    auto screen = openCourts();
+    h->settlePictures();
+    const auto& linked = *screen->boxes[8];
+    ASSERT_NE(linked.bitmapData, nullptr);
+    EXPECT_TRUE(linked.image->visible);
+    const auto& original = *screen->boxes[6];
+    ASSERT_NE(original.bitmapData, nullptr);
+    EXPECT_EQ(linked.bitmapData->width, original.bitmapData->width);
+    EXPECT_EQ(linked.bitmapData->height, original.bitmapData->height);
+    EXPECT_EQ(linked.bitmapData->getPixel32(0, 0), original.bitmapData->getPixel32(0, 0));
+    EXPECT_EQ(screen->boxes[7]->bitmapData, nullptr);
+    EXPECT_FALSE(screen->boxes[7]->image->visible);
+}
+
 struct GridCase {
     const char* name;
     int from;

@@ -127,6 +127,37 @@ TEST_F(FileSystemTest, WriteReplacesAtomicallyWithoutLeftovers) {
               (std::vector<std::string>{"dir", "f.png"}));
 }
 
+// What a read opens is a regular file wherever a link leads; what is written or deleted in place is a
+// regular file itself, so that a write never lands where a link leads.
+TEST_F(FileSystemTest, ARegularFileIsReadThroughLinksAndWrittenOnlyWhereItIs) {
+    const fs::path at = root / "base";
+    const std::string file = (at / "file.txt").string();
+    ASSERT_TRUE(FileSystem::writeFile(file, "text"));
+    fs::create_symlink(file, at / "link.txt");
+    fs::create_symlink("link.txt", at / "linkToLink.txt");
+    fs::create_symlink("gone.txt", at / "dangling.txt");
+    fs::create_symlink(at / "assets", at / "linkToFolder.txt");
+    const qvtest::FifoAt fifo((at / "fifo.txt").string());
+    ASSERT_TRUE(fifo.made());
+    fs::create_symlink(at / "fifo.txt", at / "linkToFifo.txt");
+    struct Case {
+        const char* name;
+        bool read;
+        bool writtenInPlace;
+    };
+    for (const Case& c :
+         {Case{"file.txt", true, true}, Case{"link.txt", true, false}, Case{"linkToLink.txt", true, false},
+          Case{"dangling.txt", false, false}, Case{"linkToFolder.txt", false, false},
+          Case{"assets", false, false}, Case{"fifo.txt", false, false}, Case{"linkToFifo.txt", false, false},
+          Case{"missing.txt", false, false}}) {
+        const std::string path = (at / c.name).string();
+        EXPECT_EQ(FileSystem::isRegularFile(path), c.read) << c.name;
+        EXPECT_EQ(FileSystem::isRegularFileNotLink(path), c.writtenInPlace) << c.name;
+        EXPECT_EQ(FileSystem::readFile(path).has_value(), c.read) << c.name;
+    }
+    EXPECT_FALSE(fifo.readerCame());
+}
+
 // Links planted at the names the temporaries take: the write must neither follow one (and write
 // outside the folder) nor rename one over the destination.
 TEST_F(FileSystemTest, WriteNeverGoesThroughALinkAtItsTemporaryName) {

@@ -150,11 +150,14 @@ TEST(PictureLoad, AReducedPixelIsTheMeanOfItsBlockWeightedByAlpha) {
     EXPECT_EQ(reduced->getPixel32(1, 0), 0xFF808080u) << "two white pixels and two black ones";
 }
 
-TEST(PictureLoad, ReadsOnlyRegularFilesThatArePictures) {
+TEST(PictureLoad, ReadsOnlyRegularFilesThatArePicturesThroughLinksToo) {
     qvtest::TempDir dir("pictureLoadKinds");
     qvtest::writeOneColourPng((dir / "real.png").string(), 4, 4, 0xFFFFFF);
     fs::create_symlink(dir / "real.png", dir / "link.png");
+    fs::create_symlink("link.png", dir / "linkToLink.png");
+    fs::create_symlink("gone.png", dir / "dangling.png");
     fs::create_directory(dir / "folder.png");
+    fs::create_symlink(dir / "folder.png", dir / "linkToFolder.png");
     writeBytes(dir / "text.png", "not a picture at all, but long enough to hold a header");
     auto truncated = qvtest::oneColourPng(40, 40, 0xFFFFFF);
     truncated.resize(truncated.size() - 20);
@@ -163,8 +166,11 @@ TEST(PictureLoad, ReadsOnlyRegularFilesThatArePictures) {
     qvtest::FifoAt fifo((dir / "pipe.png").string());
     ASSERT_TRUE(fifo.made());
     const std::vector<std::pair<const char*, BitmapData::LoadFailure>> files{
-        {"link.png", BitmapData::LoadFailure::NOT_A_FILE},
+        {"link.png", BitmapData::LoadFailure::NONE},
+        {"linkToLink.png", BitmapData::LoadFailure::NONE},
+        {"dangling.png", BitmapData::LoadFailure::NOT_A_FILE},
         {"folder.png", BitmapData::LoadFailure::NOT_A_FILE},
+        {"linkToFolder.png", BitmapData::LoadFailure::NOT_A_FILE},
         {"pipe.png", BitmapData::LoadFailure::NOT_A_FILE},
         {"text.png", BitmapData::LoadFailure::NOT_A_PICTURE},
         {"cut.png", BitmapData::LoadFailure::NOT_A_PICTURE},

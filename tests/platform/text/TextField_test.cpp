@@ -3,6 +3,7 @@
 #include "platform/text/TextField.h"
 #include "platform/text/Utf8.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -917,6 +920,27 @@ TEST(FontTest, NamesAndStylesComeFromTheFontData) {
     EXPECT_EQ(bold->fontStyle, FontStyle::BOLD);
     EXPECT_EQ(Font::fromFile("/nonexistent.ttf"), nullptr);
     EXPECT_EQ(Font::fromBytes({1, 2, 3}), nullptr);
+}
+
+// A font file may be a link, as fonts installed by a package often are; only where it leads is judged.
+TEST(FontTest, ReadsAFontThroughALinkAndNothingElseInAFontsPlace) {
+    qvtest::TempDir dir("fontLinks");
+    std::filesystem::create_symlink(kRegular, dir / "linked.ttf");
+    std::filesystem::create_symlink("linked.ttf", dir / "linkToLink.ttf");
+    std::filesystem::create_symlink("gone.ttf", dir / "dangling.ttf");
+    std::filesystem::create_directory(dir / "folder.ttf");
+    std::filesystem::create_symlink(dir / "folder.ttf", dir / "linkToFolder.ttf");
+    for (const auto& [name, read] : std::vector<std::pair<std::string, bool>>{{"linked.ttf", true},
+                                                                              {"linkToLink.ttf", true},
+                                                                              {"dangling.ttf", false},
+                                                                              {"folder.ttf", false},
+                                                                              {"linkToFolder.ttf", false}}) {
+        const auto font = Font::fromFile((dir / name).string());
+        ASSERT_EQ(font != nullptr, read) << name;
+        if (read) {
+            EXPECT_EQ(font->fontName, "DejaVu Sans") << name;
+        }
+    }
 }
 
 TEST(FontTest, RegistryFindsByNameAndFallsBackToTheRegularFace) {

@@ -150,7 +150,7 @@ TEST_P(RectangleCopiesSeeded, GiveSdlsOwnBytesForRandomUprightPictures) {
         const int vertexCount = static_cast<int>(batch.vertices.size()),
                   indexCount = static_cast<int>(batch.indices.size());
         // The renderer's own path: SDL, with smooth stretches made in premultiplied form.
-        SmoothCopies plainPath[2];
+        platform::SmoothCopies plainPath[2];
         auto plain = [&](int i) {
             if (scale == SDL_ScaleModeLinear)
                 plainPath[i].draw(pair.renderer[i], pair.texture[i], {texels.data(), tw, th},
@@ -298,7 +298,7 @@ TEST(RectangleCopiesQuads, HoldDropOrRefuseAsTheIndexedListWould) {
         for (int i = 0; i < 4; ++i)
             quad[i] = SDL_Vertex{c.corners[i], tint, uv[i]};
         const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SmoothCopies plainPath;
+        platform::SmoothCopies plainPath;
         if (c.scale == SDL_ScaleModeLinear)
             plainPath.draw(pair.renderer[0], pair.texture[0], {texels.data(), 8, 8}, quad, 4, indices, 6);
         else

@@ -1,0 +1,116 @@
+#include "platform/drawing/SmoothCopies.h"
+#include "tests/support/SdlBlockWatch.h"
+#include "tests/support/SoftwareTargetPair.h"
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PastStretchCase {
+    const char* name;
+    int textureW, textureH;
+    // The picture's top left and bottom right corners on the target; a right or bottom before its left or
+    // top mirrors the copy.
+    float left, top, right, bottom;
+    SDL_BlendMode blend;
+    bool clipped;
+    // Whether SDL's own drawing makes a picture of the whole landing (its mirrored copy gives up first).
+    bool sdlMakesTheLanding;
+};
+
+class SmoothCopiesPastSdlsStretch : public ::testing::TestWithParam<PastStretchCase> {};
+
+// A rectangle that lands more than 65535 pixels across or down, as a thin portrait scaled to its box's
+// width does, gives SDL's very bytes (a blank picture copied with the texture's blend: nothing where a
+// clear pixel changes nothing, black where the blend copies or multiplies) without a picture the size of
+// the landing: no block SDL is asked for is larger than the target.
+TEST_P(SmoothCopiesPastSdlsStretch, GivesSdlsBytesForWhatIsOnTheTargetAlone) {
+    const PastStretchCase& c = GetParam();
+    constexpr int kW = 64, kH = 48;
+    std::mt19937 rng(65536);
+    std::vector<uint32_t> background(kW * kH), texels(static_cast<std::size_t>(c.textureW) * c.textureH);
+    for (auto& p : background)
+        p = rng();
+    // Opaque, so that a stretch SDL makes is SDL_SoftStretchLinear's to the byte in premultiplied form too.
+    for (auto& t : texels)
+        t = 0xFF000000u | (rng() & 0xFFFFFF);
+    // The target of a window has no alpha, and SDL's blitters treat its unused byte each their own way.
+    // Tinted and not: SDL picks other blitters for each.
+    for (const Uint32 format : {Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_XRGB8888)})
+        for (const SDL_Color tint : {SDL_Color{255, 220, 255, 200}, SDL_Color{255, 255, 255, 255}}) {
+            SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) +
+                         (tint.a == 255 ? ", untinted" : ", tinted"));
+            qvtest::SoftwareTargetPair pair(kW, kH, background, format);
+            ASSERT_TRUE(pair.renderer[0] && pair.renderer[1]);
+            pair.makeTextures(texels, c.textureW, c.textureH, c.blend, SDL_ScaleModeLinear);
+            ASSERT_TRUE(pair.texture[0] && pair.texture[1]);
+            const SDL_Rect clip{5, 7, 40, 30};
+            for (auto* r : pair.renderer)
+                SDL_RenderSetClipRect(r, c.clipped ? &clip : nullptr);
+            const SDL_Vertex quad[4] = {{{c.left, c.top}, tint, {0, 0}},
+                                        {{c.right, c.top}, tint, {1, 0}},
+                                        {{c.right, c.bottom}, tint, {1, 1}},
+                                        {{c.left, c.bottom}, tint, {0, 1}}};
+            const int indices[6] = {0, 1, 2, 0, 2, 3};
+            const std::size_t landingBytes = static_cast<std::size_t>(std::abs(c.right - c.left)) *
+                                             static_cast<std::size_t>(std::abs(c.bottom - c.top)) * 4;
+
+            std::size_t sdlsLargest = 0;
+            {
+                qvtest::SdlBlockWatch watch;
+                SDL_RenderGeometry(pair.renderer[0], pair.texture[0], quad, 4, indices, 6);
+                SDL_RenderFlush(pair.renderer[0]);
+                sdlsLargest = watch.largest();
+            }
+            std::size_t oursLargest = 0;
+            {
+                qvtest::SdlBlockWatch watch;
+                platform::SmoothCopies copies;
+                copies.draw(pair.renderer[1], pair.texture[1], {texels.data(), c.textureW, c.textureH}, quad,
+                            4, indices, 6, format);
+                SDL_RenderFlush(pair.renderer[1]);
+                oursLargest = watch.largest();
+            }
+            EXPECT_EQ(pair.differences(), 0);
+            EXPECT_LE(oursLargest, static_cast<std::size_t>(kW * kH * 4));
+            if (c.sdlMakesTheLanding) {
+                EXPECT_GE(sdlsLargest, landingBytes) << "SDL's own drawing, measured alike";
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Landings, SmoothCopiesPastSdlsStretch,
+                         ::testing::Values(PastStretchCase{"TallStrip", 1, 64, 10.25f, -40000.5f, 14.75f,
+                                                           40000.f, SDL_BLENDMODE_BLEND, false, true},
+                                           PastStretchCase{"WideStrip", 64, 1, -35000.f, 5.5f, 35000.f, 9.f,
+                                                           SDL_BLENDMODE_BLEND, false, true},
+                                           PastStretchCase{"TallStripCopied", 1, 64, 10.f, -40000.f, 30.f,
+                                                           40000.f, SDL_BLENDMODE_NONE, false, true},
+                                           PastStretchCase{"TallStripAdded", 4, 64, 10.f, -40000.f, 30.f,
+                                                           40000.f, SDL_BLENDMODE_ADD, true, true},
+                                           PastStretchCase{"TallStripModulating", 4, 64, 10.f, -40000.f, 30.f,
+                                                           40000.f, SDL_BLENDMODE_MOD, true, true},
+                                           PastStretchCase{"TallStripMultiplied", 4, 64, 10.f, -40000.f, 30.f,
+                                                           40000.f, SDL_BLENDMODE_MUL, false, true},
+                                           PastStretchCase{"ClippedCopy", 2, 64, 0.f, -40000.f, 64.f, 40000.f,
+                                                           SDL_BLENDMODE_NONE, true, true},
+                                           PastStretchCase{"MirroredAcross", 2, 64, 30.f, -40000.f, 10.f,
+                                                           40000.f, SDL_BLENDMODE_NONE, false, false},
+                                           PastStretchCase{"MirroredDown", 2, 64, 10.f, 40000.f, 30.f,
+                                                           -40000.f, SDL_BLENDMODE_NONE, false, false},
+                                           PastStretchCase{"OffTheTarget", 1, 64, 100.f, -40000.f, 110.f,
+                                                           40000.f, SDL_BLENDMODE_NONE, false, false},
+                                           PastStretchCase{"JustOverSdlsStretch", 1, 64, 10.f, -30000.f, 20.f,
+                                                           35536.f, SDL_BLENDMODE_NONE, false, true},
+                                           PastStretchCase{"AtSdlsLongestStretch", 1, 64, 10.f, -30000.f,
+                                                           20.f, 35535.f, SDL_BLENDMODE_NONE, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
