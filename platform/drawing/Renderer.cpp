@@ -120,7 +120,7 @@ void Renderer::leaveOutAccelerator(size_t at) {
     _accelerators[at] = &_leftOut;
 }
 
-void Renderer::releaseTextures() {
+void Renderer::releaseDrawnTextures() {
     for (auto& [bitmap, tex] : _ownTextures)
         SDL_DestroyTexture(tex);
     _ownTextures.clear();
@@ -128,11 +128,15 @@ void Renderer::releaseTextures() {
         SDL_DestroyTexture(t.texture);
     _transformed.clear();
     _composition.release();
+    for (Accelerator* a : _accelerators)
+        a->release();
+}
+
+void Renderer::releaseTextures() {
+    releaseDrawnTextures();
     _smoothCopies.release();
     if (_white) SDL_DestroyTexture(_white);
     _white = nullptr;
-    for (Accelerator* a : _accelerators)
-        a->release();
 }
 
 void Renderer::retarget(SDL_Renderer* renderer) {
@@ -147,15 +151,7 @@ void Renderer::retarget(SDL_Renderer* renderer) {
 void Renderer::startOver() {
     // The textures of the pictures drawn go, as their pixels may change before the next draw; the white
     // texture and the smooth copies' scratch, whose pixels no draw changes, stay with the SDL renderer.
-    for (auto& [bitmap, tex] : _ownTextures)
-        SDL_DestroyTexture(tex);
-    _ownTextures.clear();
-    for (auto& t : _transformed)
-        SDL_DestroyTexture(t.texture);
-    _transformed.clear();
-    _composition.release();
-    for (Accelerator* a : _accelerators)
-        a->release();
+    releaseDrawnTextures();
     startAfresh();
 }
 

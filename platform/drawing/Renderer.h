@@ -145,6 +145,8 @@ private:
                        int indexCount) override;
 
     void releaseTextures();
+    // The textures made for the pictures drawn, and what the accelerators and the composition hold.
+    void releaseDrawnTextures();
     // Every setting and list back as a Renderer just made has them, but what it learnt of the SDL
     // renderer (its blend modes, whether it is the software one), which asking costs a texture.
     void startAfresh();

@@ -17,6 +17,12 @@ void waitMs(int ms) {
 
 } // namespace
 
+bool GameWindow::usable() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && std::string(driver) == "dummy") return false;
+    return std::getenv("DISPLAY") != nullptr && std::system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
 std::string GameWindow::xdotool(const std::string& arguments, const std::string& display) {
     return (display.empty() ? std::string() : "DISPLAY=" + display + " ") + "xdotool " + arguments;
 }

@@ -9,6 +9,10 @@ class GameWindow {
 public:
     GameWindow() = delete;
 
+    // Whether a window can be shown and reached here: an X display named by DISPLAY, not SDL's dummy
+    // driver, and xdotool to type into it.
+    static bool usable();
+
     // The window as shown, the last one of the game's title (going full screen, or drawing with another
     // renderer, may replace the first); 0 when there is none yet.
     static unsigned long find(const std::string& display = "");

@@ -23,12 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool displayAndXdotool() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver != nullptr && std::string(driver) == "dummy") return false;
-    return std::getenv("DISPLAY") != nullptr && std::system("command -v xdotool >/dev/null 2>&1") == 0;
-}
-
 void waitMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -52,7 +46,7 @@ void expectDisplayLostEnd(int code, const std::string& output, const std::string
 }
 
 TEST(DisplayLostUnderX, TheWindowDestroyedFromOutsideEndsTheGameWithOneLine) {
-    if (!displayAndXdotool()) GTEST_SKIP() << "needs a display and xdotool";
+    if (!qvtest::GameWindow::usable()) GTEST_SKIP() << "needs a display and xdotool";
     qvtest::TempDir dir("qv-window-gone");
     qvtest::GameProcess game(dir, {"XDG_DATA_HOME=" + (dir / "data").string()});
     ASSERT_TRUE(game.started());
@@ -71,7 +65,7 @@ TEST(DisplayLostUnderX, TheWindowDestroyedFromOutsideEndsTheGameWithOneLine) {
 }
 
 TEST(DisplayLostUnderX, TheXServerStoppedUnderTheGameEndsItWithOneLineAndTheRecordWritten) {
-    if (!displayAndXdotool() || !qvtest::PrivateXServer::available())
+    if (!qvtest::GameWindow::usable() || !qvtest::PrivateXServer::available())
         GTEST_SKIP() << "needs Xvfb and xdotool";
     qvtest::PrivateXServer server;
     ASSERT_FALSE(server.display().empty());

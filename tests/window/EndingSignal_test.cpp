@@ -20,12 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool windowAndKeys() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver != nullptr && std::string(driver) == "dummy") return false;
-    return std::getenv("DISPLAY") != nullptr && std::system("command -v xdotool >/dev/null 2>&1") == 0;
-}
-
 struct EndingSignalCase {
     const char* name;
     int number;
@@ -38,7 +32,7 @@ void PrintTo(const EndingSignalCase& c, std::ostream* os) {
 class EndingSignalUnderX : public ::testing::TestWithParam<EndingSignalCase> {};
 
 TEST_P(EndingSignalUnderX, TheGameEndsAsClosedWithItsRecordWritten) {
-    if (!windowAndKeys()) GTEST_SKIP() << "needs a display and xdotool";
+    if (!qvtest::GameWindow::usable()) GTEST_SKIP() << "needs a display and xdotool";
     qvtest::TempDir dir(std::string("qv-signal-") + GetParam().name);
     // Drawn without OpenGL: the line its virtual driver gives would stand among the game's own.
     qvtest::GameProcess game(dir, {"XDG_DATA_HOME=" + (dir / "data").string(), "SDL_RENDER_DRIVER=software"});

@@ -51,12 +51,6 @@ void keepMesaSoftwareDriverLoaded() {
         if (dlopen(path, RTLD_NOW | RTLD_NODELETE) != nullptr) return;
 }
 
-bool xvfbDisplay() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver != nullptr && std::string(driver) == "dummy") return false;
-    return std::getenv("DISPLAY") != nullptr && std::system("command -v xdotool >/dev/null 2>&1") == 0;
-}
-
 void pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -215,7 +209,7 @@ TEST(ScreensUnderXvfb, TheWindowShowsWhatTheHeadlessRendererDraws) {
 #ifndef QV_HAVE_X11
     GTEST_SKIP() << "built without X11";
 #endif
-    if (!xvfbDisplay()) GTEST_SKIP() << "needs a display and xdotool";
+    if (!qvtest::GameWindow::usable()) GTEST_SKIP() << "needs a display and xdotool";
     keepMesaSoftwareDriverLoaded();
     const auto windowShots = playScript(platform::Backend::Window);
     const auto headlessShots = playScript(platform::Backend::Headless);
@@ -313,7 +307,7 @@ TEST(ScreensUnderXvfb, TheSoftwareWindowShowsTheHeadlessFrameByteForByteOnEither
 #ifndef QV_HAVE_X11
     GTEST_SKIP() << "built without X11";
 #endif
-    if (!xvfbDisplay()) GTEST_SKIP() << "needs a display and xdotool";
+    if (!qvtest::GameWindow::usable()) GTEST_SKIP() << "needs a display and xdotool";
     keepMesaSoftwareDriverLoaded();
     const ScopedEnvironmentForScreens software("SDL_RENDER_DRIVER", "software");
     std::vector<Shot> sharedMemory;
@@ -350,7 +344,7 @@ void expectCleanEnd(int code, const qvtest::GameProcess& game) {
 }
 
 TEST(ScreensUnderXvfb, QuitOnTheTitleEndsTheProgramWithCodeZero) {
-    if (!xvfbDisplay()) GTEST_SKIP() << "needs a display and xdotool";
+    if (!qvtest::GameWindow::usable()) GTEST_SKIP() << "needs a display and xdotool";
     qvtest::TempDir dir("qv-quit");
     qvtest::GameProcess game(dir);
     ASSERT_TRUE(game.started());
@@ -374,7 +368,7 @@ TEST_P(CloseButton, EndsTheProgramCleanlyFromEveryScreen) {
 #ifndef QV_HAVE_X11
     GTEST_SKIP() << "built without X11";
 #else
-    if (!xvfbDisplay()) GTEST_SKIP() << "needs a display and xdotool";
+    if (!qvtest::GameWindow::usable()) GTEST_SKIP() << "needs a display and xdotool";
     qvtest::TempDir dir("qv-close");
     qvtest::GameProcess game(dir);
     ASSERT_TRUE(game.started());

@@ -83,12 +83,8 @@ const std::vector<KeyCase>& keyCases() {
     return cases;
 }
 
-bool haveDisplayAndXdotool() {
-    return std::getenv("DISPLAY") != nullptr && std::system("command -v xdotool >/dev/null 2>&1") == 0;
-}
-
 TEST(WindowKeys, EveryMappedKeyPressesExactlyItsCodeAndAllReadReleasedAfterwards) {
-    if (!haveDisplayAndXdotool()) GTEST_SKIP() << "needs a display and xdotool";
+    if (!qvtest::GameWindow::usable()) GTEST_SKIP() << "needs a display and xdotool";
     platform::WindowSettings settings;
     settings.width = 200;
     settings.height = 150;
