@@ -2,8 +2,13 @@
 
 #include "tests/support/GameWindow.h"
 
+#include "engine/core/base/FeSerializer.h"
+
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace qvtest {
@@ -48,6 +53,18 @@ bool UnwrittenRecord::make(const GameProcess& game, const fs::path& folder, cons
     fs::remove(folder);
     fs::create_directories(folder);
     return game.output().find(unsaved) != std::string::npos;
+}
+
+void UnwrittenRecord::expectWritten(const fs::path& folder, const std::string& output) {
+    std::ifstream in(folder / "feather.sol", std::ios::binary);
+    ASSERT_TRUE(in.good()) << output;
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::ordered_json record = feather::FeSerializer::unserialize(text.str());
+    ASSERT_TRUE(record.contains("campaignLocked")) << text.str();
+    ASSERT_TRUE(record["campaignLocked"].is_array()) << text.str();
+    ASSERT_FALSE(record["campaignLocked"].empty()) << text.str();
+    EXPECT_EQ(record["campaignLocked"][0], false) << text.str();
 }
 
 } // namespace qvtest

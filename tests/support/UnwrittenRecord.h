@@ -21,6 +21,9 @@ public:
     // back, empty, so that the next write succeeds.
     static bool make(const GameProcess& game, const std::filesystem::path& folder,
                      const std::string& display = "");
+    // The record in `folder` read back whole, with the progress the game had not yet written (the
+    // second opponent unlocked); `output` is the game's, shown with a failure.
+    static void expectWritten(const std::filesystem::path& folder, const std::string& output);
 };
 
 } // namespace qvtest

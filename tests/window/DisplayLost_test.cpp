@@ -6,12 +6,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
-#include "engine/core/base/FeSerializer.h"
 #include "platform/window/DisplayLoss.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/GameWindow.h"
@@ -84,15 +81,7 @@ TEST(DisplayLostUnderX, TheXServerStoppedUnderTheGameEndsItWithOneLineAndTheReco
     const int code = game.waitForExit(120);
     expectDisplayLostEnd(code, game.output(), "X connection to " + server.display() + " broken");
 
-    std::ifstream in(folder / "feather.sol", std::ios::binary);
-    ASSERT_TRUE(in.good()) << game.output();
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::ordered_json record = feather::FeSerializer::unserialize(text.str());
-    ASSERT_TRUE(record.contains("campaignLocked")) << text.str();
-    ASSERT_TRUE(record["campaignLocked"].is_array()) << text.str();
-    ASSERT_FALSE(record["campaignLocked"].empty()) << text.str();
-    EXPECT_EQ(record["campaignLocked"][0], false) << text.str();
+    qvtest::UnwrittenRecord::expectWritten(folder, game.output());
     // Nothing half-written beside it.
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))

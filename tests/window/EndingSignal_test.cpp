@@ -6,11 +6,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "engine/core/base/FeSerializer.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/TempDir.h"
@@ -54,15 +51,7 @@ TEST_P(EndingSignalUnderX, TheGameEndsAsClosedWithItsRecordWritten) {
     EXPECT_EQ(after.find("Sanitizer"), std::string::npos) << after;
     EXPECT_EQ(after.find("runtime error"), std::string::npos) << after;
 
-    std::ifstream in(folder / "feather.sol", std::ios::binary);
-    ASSERT_TRUE(in.good()) << output;
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::ordered_json record = feather::FeSerializer::unserialize(text.str());
-    ASSERT_TRUE(record.contains("campaignLocked")) << text.str();
-    ASSERT_TRUE(record["campaignLocked"].is_array()) << text.str();
-    ASSERT_FALSE(record["campaignLocked"].empty()) << text.str();
-    EXPECT_EQ(record["campaignLocked"][0], false) << text.str();
+    qvtest::UnwrittenRecord::expectWritten(folder, output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalUnderX,
