@@ -90,18 +90,26 @@ void FeTypeText::measureFinalPicture() {
     _roomWidth = 0;
     _roomHeight = 0;
     if (!textField) return;
+    // The breaks just found leave every line where it was, so the final text is as tall as the text they
+    // were found in, which is laid out already: laying it out again only for the memory kept behind its
+    // pictures would cost a second layout of what may be a long story, on the frame that starts typing it.
+    const bool known = _breaksHeightKnown && _breaksText == prefix + _finalText;
+    _breaksHeightKnown = false;
+    _breaksText.clear();
     const std::string shown = text;
-    set_text(prefix + _finalText);
-    const double height = textField->get_textHeight();
+    if (!known) set_text(prefix + _finalText);
+    const double height = known ? _breaksHeight : textField->get_textHeight();
     if (height != 0.0) {
         const double side = maxPictureSide();
         _roomWidth = static_cast<int>(std::min(textField->get_width(), side));
         _roomHeight = static_cast<int>(std::min(height + VERTICAL_GUTTER, side));
     }
-    set_text(shown);
+    if (!known) set_text(shown);
 }
 
 void FeTypeText::insertBreakLines() {
+    _breaksHeightKnown = false;
+    _breaksText.clear();
     if (!textField) return;
     // A field that does not wrap shows one more line for every break, so no space could become one.
     if (!textField->get_wordWrap()) return;
@@ -120,6 +128,7 @@ void FeTypeText::insertBreakLines() {
     // for a text of narrow characters, hundreds to a line; only the wraps whose break could change the
     // room (an indent, other margins, a tab among the spaces) are still tried one by one, from the end.
     const std::vector<platform::TextField::Line> lines = textField->lines();
+    const double height = textField->get_textHeight();
     bool changed = false;
     auto convert = [&](std::size_t space) {
         const int at = prefixLength + static_cast<int>(space);
@@ -164,6 +173,9 @@ void FeTypeText::insertBreakLines() {
         _finalText = fixed;
     }
     set_text(shown);
+    _breaksHeight = height;
+    _breaksText = prefix + _finalText;
+    _breaksHeightKnown = true;
 }
 
 void FeTypeText::erase(std::optional<double> Delay, bool ForceRestart,

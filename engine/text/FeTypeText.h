@@ -66,6 +66,11 @@ protected:
     void measureFinalPicture();
 
     std::string _finalText;
+    // The height of the text, prefix included, in which insertBreakLines last found the breaks, for the
+    // measure of the final picture that follows it.
+    bool _breaksHeightKnown = false;
+    double _breaksHeight = 0;
+    std::string _breaksText;
     double _timer = 0;
     double _waitTimer = 0;
     int _length = 0;

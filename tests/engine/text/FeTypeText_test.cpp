@@ -300,6 +300,41 @@ TEST_P(FeTypeTextStoryTest, InsertBreakLinesMeasuresAsMuchAsALayoutOfTheStory) {
     }
 }
 
+// A story measured by its caller first (as the montage sizes its bubble) starts typing without being laid
+// out again: the breaks are found in that layout, and the final text's picture, which the breaks leave as
+// tall as the story, keeps memory for that whole picture behind the pictures of the text typed so far.
+TEST_P(FeTypeTextStoryTest, StartingAMeasuredStoryLaysItOutNoMore) {
+    const std::string story = GetParam().story(5000);
+    auto once = make(600, "");
+    once->textField->set_text(story);
+    once->textField->get_numLines();
+    const std::int64_t layout = once->textField->get_measuredCharacters();
+
+    auto t = make(600, "");
+    t->set_text(story);
+    t->textField->get_textHeight();
+    t->resetText(story);
+    const std::int64_t before = t->textField->get_measuredCharacters();
+    t->start(0.0, true);
+    const std::int64_t starting = t->textField->get_measuredCharacters() - before;
+    EXPECT_LT(starting, layout / 4);
+
+    // Typed on to its second line, the text takes a taller picture, with the room behind it.
+    t->update(kFrame);
+    const double oneLine = t->get_height();
+    for (int frame = 0; frame < 1000 && t->get_height() == oneLine; ++frame)
+        t->update(kFrame);
+    ASSERT_GT(t->get_height(), oneLine);
+    auto typed = make(600, "");
+    typed->textField->set_text(t->get_finalText());
+    const double finalHeight = typed->textField->get_textHeight();
+    ASSERT_GT(finalHeight, 0.0);
+    ASSERT_NE(t->graphic, nullptr);
+    EXPECT_EQ(t->graphic->bitmap->reservedPixels(),
+              static_cast<std::size_t>(600) *
+                  static_cast<std::size_t>(finalHeight + FeText::VERTICAL_GUTTER));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stories, FeTypeTextStoryTest,
     ::testing::Values(
