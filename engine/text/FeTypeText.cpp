@@ -130,6 +130,9 @@ void FeTypeText::insertBreakLines() {
     const std::vector<platform::TextField::Line> lines = textField->lines();
     const double height = textField->get_textHeight();
     bool changed = false;
+    // A break tried on the field may have moved the lines after it, so the height found above no longer
+    // stands for the final text.
+    bool tried = false;
     auto convert = [&](std::size_t space) {
         const int at = prefixLength + static_cast<int>(space);
         textField->replaceText(at, at + 1, "\n");
@@ -137,6 +140,7 @@ void FeTypeText::insertBreakLines() {
         changed = true;
     };
     auto tryOnTheField = [&](std::size_t space) {
+        tried = true;
         const int at = prefixLength + static_cast<int>(space);
         const int before = textField->get_numLines();
         textField->replaceText(at, at + 1, "\n");
@@ -175,7 +179,7 @@ void FeTypeText::insertBreakLines() {
     set_text(shown);
     _breaksHeight = height;
     _breaksText = prefix + _finalText;
-    _breaksHeightKnown = true;
+    _breaksHeightKnown = !tried;
 }
 
 void FeTypeText::erase(std::optional<double> Delay, bool ForceRestart,
