@@ -1,4 +1,4 @@
-#include "platform/drawing/SmoothStretch.h"
+#include "platform/drawing/accelerators/ScaledPictureStretches.h"
 #include <algorithm>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -43,22 +43,8 @@ template <class T> void sizeWithRoom(std::vector<T>& room, size_t size, size_t l
 
 } // namespace
 
-SmoothStretch::Sample SmoothStretch::sample(int sourceLength, int length, int at) {
-    // get_scaler_datas of SDL_stretch.c: a step in 16.16 fixed point, the first pixel's centre rounded as
-    // pixman rounds it; pixels whose centre falls before the first source pixel's or past the last's
-    // take that pixel alone.
-    const int64_t step =
-        static_cast<int64_t>((static_cast<uint32_t>(sourceLength) << 16) / static_cast<uint32_t>(length));
-    const int64_t start = ((step * 0x8000 + 0x8000) >> 16) - 0x8000;
-    const int64_t fp = start + step * at;
-    if (fp < 0) return Sample{0, 0, 0};
-    const int index = static_cast<int>(fp >> 16);
-    if (index > sourceLength - 2) return Sample{sourceLength - 1, sourceLength - 1, 0};
-    return Sample{index, index + 1, static_cast<int>((fp >> 9) & 127)};
-}
-
-const uint8_t* SmoothStretch::premultipliedRow(const uint32_t* pixels, int stride, const SDL_Rect& from,
-                                               int row, int left, int right) {
+const uint8_t* ScaledPictureStretches::premultipliedRow(const uint32_t* pixels, int stride,
+                                                        const SDL_Rect& from, int row, int left, int right) {
     for (int s = 0; s < 2; ++s)
         if (_slotRow[s] == row) return reinterpret_cast<const uint8_t*>(_slots[s].data());
     const int s = _nextSlot;
@@ -82,15 +68,19 @@ const uint8_t* SmoothStretch::premultipliedRow(const uint32_t* pixels, int strid
     return reinterpret_cast<const uint8_t*>(slot.data());
 }
 
-void SmoothStretch::stretch(const uint32_t* pixels, int stride, const SDL_Rect& from, int toW, int toH,
-                            const SDL_Rect& window, bool mirrorX, bool mirrorY, uint32_t* into,
-                            int intoStride) {
-    if (window.w <= 0 || window.h <= 0 || from.w <= 0 || from.h <= 0 || toW <= 0 || toH <= 0) return;
+bool ScaledPictureStretches::stretchSmooth(const SmoothStretch::Job& job) {
+    const uint32_t* pixels = job.pixels;
+    const int stride = job.stride, toW = job.toW, toH = job.toH, intoStride = job.intoStride;
+    const SDL_Rect &from = job.from, &window = job.window;
+    const bool mirrorX = job.mirrorX, mirrorY = job.mirrorY;
+    uint32_t* into = job.into;
+    if (window.w <= 0 || window.h <= 0 || from.w <= 0 || from.h <= 0 || toW <= 0 || toH <= 0) return true;
+    ++_made;
     sizeWithRoom(_columns, static_cast<size_t>(window.w), kSmallRow);
     int left = from.w, right = 0;
     for (int x = 0; x < window.w; ++x) {
         const int at = window.x + x;
-        _columns[static_cast<size_t>(x)] = sample(from.w, toW, mirrorX ? toW - 1 - at : at);
+        _columns[static_cast<size_t>(x)] = SmoothStretch::sample(from.w, toW, mirrorX ? toW - 1 - at : at);
         left = std::min(left, _columns[static_cast<size_t>(x)].first);
         right = std::max(right, _columns[static_cast<size_t>(x)].second);
     }
@@ -101,7 +91,7 @@ void SmoothStretch::stretch(const uint32_t* pixels, int stride, const SDL_Rect& 
     Sample last{-1, -1, -1};
     for (int y = 0; y < window.h; ++y) {
         const int at = window.y + y;
-        const Sample rows = sample(from.h, toH, mirrorY ? toH - 1 - at : at);
+        const Sample rows = SmoothStretch::sample(from.h, toH, mirrorY ? toH - 1 - at : at);
         if (rows.first != last.first || rows.second != last.second || rows.weight != last.weight) {
             // Down the column first, each channel kept with its fourteen bits of weight.
             const uint8_t* top = premultipliedRow(pixels, stride, from, rows.first, left, right);
@@ -179,9 +169,10 @@ void SmoothStretch::stretch(const uint32_t* pixels, int stride, const SDL_Rect& 
             out[x] = pixel;
         }
     }
+    return true;
 }
 
-void SmoothStretch::release() {
+void ScaledPictureStretches::release() {
     _columns = {};
     _slots[0] = {};
     _slots[1] = {};

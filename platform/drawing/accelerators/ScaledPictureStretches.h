@@ -1,35 +1,28 @@
 #pragma once
 // Internal to the platform: includes SDL.
-#include <SDL.h>
+// Serves scaled_picture_stretches_1280x720_vs_plain (sprite_bench), and through it
+// screen_change_splash_after_first_frame_* and steady_*_1280x720_* (screenchange_bench), whose full-screen
+// pictures are drawn scaled on SDL's software renderer.
+#include "platform/drawing/SmoothStretch.h"
+#include "platform/drawing/accelerators/Accelerator.h"
 #include <cstdint>
 #include <vector>
 
 namespace platform {
 
-// A picture stretched smoothly, filtered in premultiplied form: a clear pixel's colour never bleeds into
-// its neighbours, as it does when unpremultiplied pixels are filtered (SDL_SoftStretchLinear's way), where
-// the transparent black round a line darkens its edges. Each pixel of the stretch is sampled where
-// SDL_SoftStretchLinear samples it, with its arithmetic (seven bits of weight each way), so a stretch of
-// opaque pixels is SDL's to the byte; the result is given back unpremultiplied, for SDL's blitters.
-class SmoothStretch {
+// SmoothStretch's stretches with its very bytes, several times faster: each source row is premultiplied
+// once for all the rows of the stretch it serves, the two rows a row of the stretch is sampled between are
+// blended once for all its pixels, sixteen channels at a time through SSE2, and the divisions by 255 and
+// by alpha are multiplications by reciprocals that are exact over the values they meet.
+class ScaledPictureStretches final : public Accelerator {
 public:
-    // Writes `window` (inside the `toW` by `toH` stretch) of the rectangle `from` of `pixels`
-    // (unpremultiplied ARGB8888, `stride` pixels to a row) stretched to `toW` by `toH`, into `into`
-    // (`intoStride` pixels to a row); mirrored across or down where asked, as a stretch that is then
-    // flipped. Each pixel depends on its own place only, so a window holds the very pixels of the whole
-    // stretch there. Sizes up to 65535 a side, as SDL's.
-    void stretch(const uint32_t* pixels, int stride, const SDL_Rect& from, int toW, int toH,
-                 const SDL_Rect& window, bool mirrorX, bool mirrorY, uint32_t* into, int intoStride);
-    // Frees the room kept from stretch to stretch.
-    void release();
+    bool stretchSmooth(const SmoothStretch::Job& job) override;
+    void release() override;
+    // Stretches made here so far.
+    uint64_t stretchesMade() const { return _made; }
 
 private:
-    // Where one pixel of the stretch takes its two source pixels along an axis, and the second one's
-    // weight (0 to 128).
-    struct Sample {
-        int first, second, weight;
-    };
-    static Sample sample(int sourceLength, int length, int at);
+    using Sample = SmoothStretch::Sample;
     // The premultiplied pixels [left, right] of source row `row`, kept in one of two slots.
     const uint8_t* premultipliedRow(const uint32_t* pixels, int stride, const SDL_Rect& from, int row,
                                     int left, int right);
@@ -39,6 +32,7 @@ private:
     int _slotRow[2] = {-1, -1};
     int _nextSlot = 0;
     std::vector<uint16_t> _vertical; // four channels a source pixel, between two rows
+    uint64_t _made = 0;
 };
 
 } // namespace platform

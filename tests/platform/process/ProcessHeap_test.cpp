@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -127,6 +128,10 @@ struct PagesCase {
     std::size_t shortOf; // bytes of the last page after the range
     std::size_t pieces;  // the range warmed in this many calls, one after another, at whole pages
 };
+
+void PrintTo(const PagesCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PageWarming : public ::testing::TestWithParam<PagesCase> {};
 
