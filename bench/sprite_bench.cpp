@@ -1,9 +1,12 @@
 // Moving sprites of one graphic, and of two alternating graphics, drawn through a camera on the
 // headless renderer at 1920 x 1080, against bare SDL drawing the same quads on the same kind of software
 // renderer: SDL_RenderGeometry over prebuilt vertex arrays (one call for one picture, one per sprite when
-// the pictures alternate), and one SDL_RenderCopyEx per sprite.
+// the pictures alternate), and one SDL_RenderCopyEx per sprite. Beside them, the smooth stretch of a
+// full-screen picture shown at 1280 x 720 on the software renderer, by its accelerator against the plain way.
 #include <SDL.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "bench/support/BenchRatio.h"
@@ -13,6 +16,8 @@
 #include "engine/core/loop/FeState.h"
 #include "engine/objects/FeSprite.h"
 #include "platform/drawing/BitmapData.h"
+#include "platform/drawing/SmoothStretch.h"
+#include "platform/drawing/accelerators/ScaledPictureStretches.h"
 #include "platform/files/Assets.h"
 #include "platform/window/Application.h"
 #include "platform/window/Lib.h"
@@ -155,11 +160,65 @@ void BM_EngineTwoGraphics(benchmark::State& state) {
     runEngine(state, static_cast<int>(state.range(0)), 2);
 }
 
+// A picture of the screen's size at 1920 x 1080, shown at 1280 x 720, as a title or credits picture is:
+// opaque shades with a little grain, fading to clear over a band of 64 pixels at its edges.
+std::vector<uint32_t> screenPicture() {
+    std::mt19937 rng(1280);
+    constexpr int kFade = 64;
+    std::vector<uint32_t> pixels(static_cast<size_t>(W) * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const int edge = std::min(std::min(x, W - 1 - x), std::min(y, H - 1 - y));
+            const uint32_t alpha = edge >= kFade ? 255u : static_cast<uint32_t>(edge * 255 / kFade);
+            const uint32_t grain = rng() % 8;
+            const uint32_t r = (x * 255 / W + grain) & 0xFF, g = (y * 255 / H + grain) & 0xFF,
+                           b = ((x + y) * 255 / (W + H)) & 0xFF;
+            pixels[static_cast<size_t>(y) * W + x] = (alpha << 24) | (r << 16) | (g << 8) | b;
+        }
+    return pixels;
+}
+
+constexpr int kShownW = 1280, kShownH = 720;
+
+void BM_PlainSmoothStretch(benchmark::State& state) {
+    const std::vector<uint32_t> pixels = screenPicture();
+    std::vector<uint32_t> into(static_cast<size_t>(kShownW) * kShownH);
+    platform::SmoothStretch plain;
+    for (auto _ : state) {
+        plain.stretch(pixels.data(), W, {0, 0, W, H}, kShownW, kShownH, {0, 0, kShownW, kShownH}, false,
+                      false, into.data(), kShownW);
+        benchmark::DoNotOptimize(into.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ScaledPictureStretches(benchmark::State& state) {
+    const std::vector<uint32_t> pixels = screenPicture();
+    std::vector<uint32_t> into(static_cast<size_t>(kShownW) * kShownH);
+    platform::ScaledPictureStretches accelerated;
+    for (auto _ : state) {
+        accelerated.stretchSmooth({pixels.data(),
+                                   W,
+                                   {0, 0, W, H},
+                                   kShownW,
+                                   kShownH,
+                                   {0, 0, kShownW, kShownH},
+                                   false,
+                                   false,
+                                   into.data(),
+                                   kShownW});
+        benchmark::DoNotOptimize(into.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_EngineOneGraphic)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineTwoGraphics)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 // Arguments: sprites, pictures.
 BENCHMARK(BM_Geometry)->ArgsProduct({{1000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyEx)->ArgsProduct({{1000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSmoothStretch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaledPictureStretches)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -175,5 +234,7 @@ int main(int argc, char** argv) {
         ratios.push_back({"sprites_two_graphics_" + arg + "_vs_copyex", "BM_EngineTwoGraphics/" + arg,
                           "BM_CopyEx/" + arg + "/2"});
     }
+    ratios.push_back(
+        {"scaled_picture_stretches_1280x720_vs_plain", "BM_ScaledPictureStretches", "BM_PlainSmoothStretch"});
     return qvbench::runWithRatios(argc, argv, ratios);
 }

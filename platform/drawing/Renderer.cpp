@@ -108,7 +108,9 @@ void clipConvex(std::vector<Point>& piece, std::vector<Point>& work, const std::
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, bool cacheInBitmaps)
-    : _renderer(renderer), _cacheInBitmaps(cacheInBitmaps) {}
+    : _renderer(renderer), _cacheInBitmaps(cacheInBitmaps) {
+    _smoothCopies.askFirst(_accelerators);
+}
 
 Renderer::~Renderer() {
     releaseTextures();

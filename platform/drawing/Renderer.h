@@ -15,6 +15,7 @@
 #include "platform/drawing/accelerators/FirstDrawsLayer.h"
 #include "platform/drawing/accelerators/PlainColoursInPictures.h"
 #include "platform/drawing/accelerators/RectangleCopies.h"
+#include "platform/drawing/accelerators/ScaledPictureStretches.h"
 #include "platform/drawing/accelerators/SoftwareClear.h"
 #include "platform/drawing/accelerators/SoftwareTriangles.h"
 #include "platform/drawing/accelerators/TileLayers.h"
@@ -48,6 +49,7 @@ public:
     void setSoftwareTarget(SDL_Surface* surface) { _softwareTarget = surface; }
     // Whether the SDL renderer is SDL's software one (asked of SDL once).
     bool softwareRenderer() override;
+    std::span<Accelerator* const> accelerators() const override { return _accelerators; }
     // From now on draws through `renderer` (none: through nothing until retargeted again) exactly as a
     // Renderer just made for it would, keeping only the room its lists have grown: every texture made
     // for the former one is freed first, so call it before that one goes. Off-screen drawing keeps one
@@ -81,6 +83,9 @@ public:
     // Smooth stretches made by the renderer's own path (SmoothCopies) since the renderer was made: those
     // of known pictures are kept while frames come back to them.
     uint64_t plainStretchesMade() const { return _smoothCopies.stretchesMade(); }
+    // Smooth stretches, of either path, made by the accelerator of scaled pictures rather than the plain
+    // way, since the renderer was made.
+    uint64_t acceleratedStretchesMade() const { return _scaledStretches.stretchesMade(); }
     // Whether the frame's clear and first draws came from the layer kept of them (0 or 1).
     int firstDrawsLayerCopies() const { return _firstDraws.copiesThisFrame(); }
     // Plain colours drawn into pictures since the renderer was made or retargeted without going over
@@ -91,9 +96,9 @@ public:
     uint64_t picturesDrawnByTheirBlocks() const { return _clearBlockQuads.taken(); }
     // The accelerators it asks, in this order: the software clear, the tile layers, the first draws'
     // layer, the cover strips, the rectangle copies, the software triangles, the plain colours in
-    // pictures and the clear blocks' quads. Leaving one out before drawing changes what frames cost, never
-    // their pixels: tests and measurements leave them out.
-    static constexpr size_t kAccelerators = 8;
+    // pictures, the clear blocks' quads and the scaled pictures' stretches. Leaving one out before drawing
+    // changes what frames cost, never their pixels: tests and measurements leave them out.
+    static constexpr size_t kAccelerators = 9;
     void leaveOutAccelerator(size_t at);
     // Draws the object with its own transform, alpha and scroll rectangle under `parent`.
     void renderTree(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor);
@@ -243,11 +248,12 @@ private:
     SoftwareTriangles _softwareTriangles;
     PlainColoursInPictures _plainColours;
     ClearBlockQuads _clearBlockQuads;
+    ScaledPictureStretches _scaledStretches;
     Accelerator _leftOut; // declines everything
     // Asked in this order at every step of a draw; each answers only at the steps it serves.
     std::array<Accelerator*, kAccelerators> _accelerators{
-        &_softwareClear,   &_tileLayers,        &_firstDraws,   &_coverStrips,
-        &_rectangleCopies, &_softwareTriangles, &_plainColours, &_clearBlockQuads};
+        &_softwareClear,     &_tileLayers,   &_firstDraws,      &_coverStrips,    &_rectangleCopies,
+        &_softwareTriangles, &_plainColours, &_clearBlockQuads, &_scaledStretches};
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -68,6 +69,8 @@ public:
     uint64_t stretchesMade() const { return _made; }
     uint64_t stretchesFound() const { return _found; }
 
+    // The accelerators its stretches ask first (SmoothStretch::askFirst).
+    void askFirst(std::span<Accelerator* const> accelerators) { _stretch.askFirst(accelerators); }
     // Frees the scratch texture, made through a renderer about to change or go, and the room kept. The
     // texture is otherwise kept from call to call (and grown to the largest copy), so that drawing asks
     // SDL for no texture once it has drawn its largest stretch.

@@ -1,52 +1,37 @@
 #include "platform/drawing/SmoothStretch.h"
+#include "platform/drawing/accelerators/Accelerator.h"
 #include <algorithm>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace platform {
 
 namespace {
 
-// A pixel's bytes in memory, as the rows are read a byte at a time.
-#if SDL_BYTEORDER == SDL_LIL_ENDIAN
-constexpr int kStretchBlue = 0, kStretchGreen = 1, kStretchRed = 2, kStretchAlpha = 3;
-#else
-constexpr int kStretchBlue = 3, kStretchGreen = 2, kStretchRed = 1, kStretchAlpha = 0;
-#endif
-
 // The room of each row kept, in pixels, at the least: a small picture whose stretch grows as it is drawn
 // (a ray of a star burst drawn longer, a bar filling) finds room for its largest from its first stretch on.
-constexpr size_t kSmallRow = 64;
+constexpr size_t kPlainSmallRow = 64;
 
-// x / 255 for x up to 255 * 255 + 127, without a division.
-constexpr uint32_t byThe255th(uint32_t x) {
-    return (x + 1 + (x >> 8)) >> 8;
-}
-
-// (v * 255 + a / 2) / a for 0 < a < 255 and v <= a, without a division: the reciprocal rounded up to 24
-// bits is exact over that whole range (numerators below 2^16 move by less than 1/a).
-struct StraightenTable {
-    uint32_t reciprocal[256];
-    constexpr StraightenTable() : reciprocal() {
-        for (uint32_t a = 1; a < 256; ++a)
-            reciprocal[a] = ((1u << 24) + a - 1) / a;
-    }
-};
-constexpr StraightenTable kStraighten{};
-
-// `room` holding `size` elements, `least` at the least once it holds any.
-template <class T> void sizeWithRoom(std::vector<T>& room, size_t size, size_t least) {
+template <class T> void sizeWithRoomAtLeast(std::vector<T>& room, size_t size, size_t least) {
     if (room.capacity() < size) room.reserve(std::max(size, least));
     room.resize(size);
+}
+
+uint32_t premultipliedForStretch(uint32_t c) {
+    const uint32_t a = c >> 24;
+    uint32_t out = a << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= ((((c >> shift) & 0xFF) * a + 127) / 255) << shift;
+    return out;
+}
+
+uint32_t channelOf(uint32_t c, int k) {
+    return (c >> (8 * k)) & 0xFF;
 }
 
 } // namespace
 
 SmoothStretch::Sample SmoothStretch::sample(int sourceLength, int length, int at) {
-    // get_scaler_datas of SDL_stretch.c: a step in 16.16 fixed point, the first pixel's centre rounded as
-    // pixman rounds it; pixels whose centre falls before the first source pixel's or past the last's
-    // take that pixel alone.
+    // A step in 16.16 fixed point, the first pixel's centre rounded as pixman rounds it; pixels whose
+    // centre falls before the first source pixel's or past the last's take that pixel alone.
     const int64_t step =
         static_cast<int64_t>((static_cast<uint32_t>(sourceLength) << 16) / static_cast<uint32_t>(length));
     const int64_t start = ((step * 0x8000 + 0x8000) >> 16) - 0x8000;
@@ -57,125 +42,55 @@ SmoothStretch::Sample SmoothStretch::sample(int sourceLength, int length, int at
     return Sample{index, index + 1, static_cast<int>((fp >> 9) & 127)};
 }
 
-const uint8_t* SmoothStretch::premultipliedRow(const uint32_t* pixels, int stride, const SDL_Rect& from,
-                                               int row, int left, int right) {
-    for (int s = 0; s < 2; ++s)
-        if (_slotRow[s] == row) return reinterpret_cast<const uint8_t*>(_slots[s].data());
-    const int s = _nextSlot;
-    _nextSlot ^= 1;
-    _slotRow[s] = row;
-    std::vector<uint32_t>& slot = _slots[s];
-    sizeWithRoom(slot, static_cast<size_t>(right - left + 1), kSmallRow);
-    const uint32_t* source = pixels + static_cast<size_t>(from.y + row) * stride + from.x + left;
-    for (int x = 0; x <= right - left; ++x) {
-        const uint32_t c = source[x];
-        const uint32_t a = c >> 24;
-        if (a == 255) {
-            slot[x] = c;
-        } else if (a == 0) {
-            slot[x] = 0;
-        } else {
-            auto channel = [&](int shift) { return byThe255th(((c >> shift) & 0xFF) * a + 127) << shift; };
-            slot[x] = (a << 24) | channel(16) | channel(8) | channel(0);
-        }
-    }
-    return reinterpret_cast<const uint8_t*>(slot.data());
-}
-
 void SmoothStretch::stretch(const uint32_t* pixels, int stride, const SDL_Rect& from, int toW, int toH,
                             const SDL_Rect& window, bool mirrorX, bool mirrorY, uint32_t* into,
                             int intoStride) {
     if (window.w <= 0 || window.h <= 0 || from.w <= 0 || from.h <= 0 || toW <= 0 || toH <= 0) return;
-    sizeWithRoom(_columns, static_cast<size_t>(window.w), kSmallRow);
-    int left = from.w, right = 0;
+    const Job job{pixels, stride, from, toW, toH, window, mirrorX, mirrorY, into, intoStride};
+    for (Accelerator* accelerator : _accelerators)
+        if (accelerator->stretchSmooth(job)) return;
+
+    sizeWithRoomAtLeast(_columns, static_cast<size_t>(window.w), kPlainSmallRow);
     for (int x = 0; x < window.w; ++x) {
         const int at = window.x + x;
         _columns[static_cast<size_t>(x)] = sample(from.w, toW, mirrorX ? toW - 1 - at : at);
-        left = std::min(left, _columns[static_cast<size_t>(x)].first);
-        right = std::max(right, _columns[static_cast<size_t>(x)].second);
     }
-    // The rows kept premultiplied belong to this stretch only.
-    _slotRow[0] = _slotRow[1] = -1;
-    const int span = right - left + 1;
-    sizeWithRoom(_vertical, static_cast<size_t>(span) * 4, kSmallRow * 4);
-    Sample last{-1, -1, -1};
+    sizeWithRoomAtLeast(_top, static_cast<size_t>(from.w), kPlainSmallRow);
+    sizeWithRoomAtLeast(_bottom, static_cast<size_t>(from.w), kPlainSmallRow);
     for (int y = 0; y < window.h; ++y) {
         const int at = window.y + y;
         const Sample rows = sample(from.h, toH, mirrorY ? toH - 1 - at : at);
-        if (rows.first != last.first || rows.second != last.second || rows.weight != last.weight) {
-            // Down the column first, each channel kept with its fourteen bits of weight.
-            const uint8_t* top = premultipliedRow(pixels, stride, from, rows.first, left, right);
-            const uint8_t* bottom = premultipliedRow(pixels, stride, from, rows.second, left, right);
-            const uint16_t wTop = static_cast<uint16_t>(128 - rows.weight),
-                           wBottom = static_cast<uint16_t>(rows.weight);
-            uint16_t* v = _vertical.data();
-            int i = 0;
-#if defined(__SSE2__)
-            // Sixteen channels at a time, the same sums.
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i wt = _mm_set1_epi16(static_cast<short>(wTop)),
-                          wb = _mm_set1_epi16(static_cast<short>(wBottom));
-            for (; i + 16 <= span * 4; i += 16) {
-                const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
-                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
-                const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), wt),
-                                                 _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wb));
-                const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), wt),
-                                                 _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wb));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), lo);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i + 8), hi);
-            }
-#endif
-            for (; i < span * 4; ++i)
-                v[i] = static_cast<uint16_t>(top[i] * wTop + bottom[i] * wBottom);
-            last = rows;
+        const uint32_t* top = pixels + static_cast<size_t>(from.y + rows.first) * stride + from.x;
+        const uint32_t* bottom = pixels + static_cast<size_t>(from.y + rows.second) * stride + from.x;
+        for (int x = 0; x < from.w; ++x) {
+            _top[static_cast<size_t>(x)] = premultipliedForStretch(top[x]);
+            _bottom[static_cast<size_t>(x)] = premultipliedForStretch(bottom[x]);
         }
+        const uint32_t wTop = static_cast<uint32_t>(128 - rows.weight),
+                       wBottom = static_cast<uint32_t>(rows.weight);
         uint32_t* out = into + static_cast<size_t>(y) * intoStride;
         for (int x = 0; x < window.w; ++x) {
             const Sample& c = _columns[static_cast<size_t>(x)];
-            const uint16_t* a = _vertical.data() + static_cast<size_t>(c.first - left) * 4;
-            const uint16_t* b = _vertical.data() + static_cast<size_t>(c.second - left) * 4;
+            const uint32_t wLeft = static_cast<uint32_t>(128 - c.weight),
+                           wRight = static_cast<uint32_t>(c.weight);
+            // Down each of the two columns first, then across: each channel with fourteen bits of weight.
             uint32_t channels[4];
-#if defined(__SSE2__)
-            // The four channels' sums at once (each below 2^23), as bytes in the pixel's own order.
-            const __m128i pairs = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
-            const __m128i weights = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(128 - c.weight) |
-                                                                    (static_cast<uint32_t>(c.weight) << 16)));
-            const __m128i sums = _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
-            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sums, sums), sums);
-            const uint32_t premultiplied = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
-            if ((premultiplied >> 24) == 255) {
-                out[x] = premultiplied;
-                continue;
+            for (int k = 0; k < 4; ++k) {
+                const uint32_t left = channelOf(_top[static_cast<size_t>(c.first)], k) * wTop +
+                                      channelOf(_bottom[static_cast<size_t>(c.first)], k) * wBottom;
+                const uint32_t right = channelOf(_top[static_cast<size_t>(c.second)], k) * wTop +
+                                       channelOf(_bottom[static_cast<size_t>(c.second)], k) * wBottom;
+                channels[k] = (left * wLeft + right * wRight) >> 14;
             }
-            if ((premultiplied >> 24) == 0) {
+            const uint32_t alpha = channels[3];
+            if (alpha == 0) {
                 out[x] = 0;
                 continue;
             }
-            for (int k = 0; k < 4; ++k)
-                channels[k] = (premultiplied >> (8 * k)) & 0xFF;
-#else
-            const uint32_t wA = static_cast<uint32_t>(128 - c.weight), wB = static_cast<uint32_t>(c.weight);
-            for (int k = 0; k < 4; ++k)
-                channels[k] = (a[k] * wA + b[k] * wB) >> 14;
-#endif
-            const uint32_t alpha = channels[kStretchAlpha];
-            uint32_t pixel;
-            if (alpha == 255) {
-                pixel = 0xFF000000u | (channels[kStretchRed] << 16) | (channels[kStretchGreen] << 8) |
-                        channels[kStretchBlue];
-            } else if (alpha == 0) {
-                pixel = 0;
-            } else {
-                // Back to unpremultiplied, for blitters that multiply by alpha as they blend.
-                const uint64_t reciprocal = kStraighten.reciprocal[alpha];
-                auto straight = [alpha, reciprocal](uint32_t v) {
-                    return static_cast<uint32_t>(((v * 255 + alpha / 2) * reciprocal) >> 24);
-                };
-                pixel = (alpha << 24) | (straight(channels[kStretchRed]) << 16) |
-                        (straight(channels[kStretchGreen]) << 8) | straight(channels[kStretchBlue]);
-            }
+            // Back to unpremultiplied, for blitters that multiply by alpha as they blend.
+            uint32_t pixel = alpha << 24;
+            for (int k = 0; k < 3; ++k)
+                pixel |= ((channels[k] * 255 + alpha / 2) / alpha) << (8 * k);
             out[x] = pixel;
         }
     }
@@ -183,10 +98,8 @@ void SmoothStretch::stretch(const uint32_t* pixels, int stride, const SDL_Rect& 
 
 void SmoothStretch::release() {
     _columns = {};
-    _slots[0] = {};
-    _slots[1] = {};
-    _slotRow[0] = _slotRow[1] = -1;
-    _vertical = {};
+    _top = {};
+    _bottom = {};
 }
 
 } // namespace platform

@@ -89,6 +89,16 @@ void warmRooms(HeapWarmer& warmer) {
     }
 }
 
+// Called with the warmer's mutex held: the room is faulted in after those queued before it, by the
+// warming thread, started if none is running.
+void queueRoom(HeapWarmer& warmer, Room room) {
+    warmer.rooms.push_back(room);
+    if (warmer.running) return;
+    if (warmer.thread.joinable()) warmer.thread.join();
+    warmer.running = true;
+    warmer.thread = std::thread(warmRooms, std::ref(warmer));
+}
+
 } // namespace
 #endif
 
@@ -110,12 +120,21 @@ void ProcessHeap::warm(std::size_t bytes) {
     }
     if (room.to <= room.from) return;
     room.to = std::min(room.to, room.from + bytes);
-    warmer.rooms.push_back(room);
-    if (warmer.running) return;
-    if (warmer.thread.joinable()) warmer.thread.join();
-    warmer.running = true;
-    warmer.thread = std::thread(warmRooms, std::ref(warmer));
+    queueRoom(warmer, room);
 #else
+    (void)bytes;
+#endif
+}
+
+void ProcessHeap::warmPages(void* from, std::size_t bytes) {
+#ifdef __GLIBC__
+    if (bytes == 0) return;
+    HeapWarmer& warmer = heapWarmer();
+    std::lock_guard<std::mutex> lock(warmer.mutex);
+    const auto at = reinterpret_cast<std::uintptr_t>(from);
+    queueRoom(warmer, {at, at + bytes});
+#else
+    (void)from;
     (void)bytes;
 #endif
 }

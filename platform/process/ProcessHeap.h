@@ -24,6 +24,10 @@ public:
     // call while a warming is under way adds its room to it. Where the C library or the system offers no
     // such heap or way it does nothing.
     static void warm(std::size_t bytes);
+    // Faults in, on the same thread and after whatever it is warming already, the pages wholly inside
+    // [from, from + bytes) of memory the caller has mapped writable: the way warm hands the heap's room
+    // over. Their contents stay as they are. Where the system offers no such way it does nothing.
+    static void warmPages(void* from, std::size_t bytes);
     // Whether a warming is still under way.
     static bool warming();
 };

@@ -3,6 +3,7 @@
 #include "platform/display/Matrix.h"
 #include "platform/drawing/ColorTransform.h"
 #include "platform/drawing/PendingDraw.h"
+#include "platform/drawing/SmoothStretch.h"
 #include "platform/drawing/accelerators/AcceleratorHost.h"
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +55,9 @@ public:
     // The frame's held clear is about to land, or to take a covering fill's colour: draws held back
     // beneath it land first.
     virtual void landBeneathClear(AcceleratorHost& host) {}
+    // A picture's smooth stretch (SmoothStretch, whose plain way makes it otherwise): true when it was
+    // written here, with the plain way's very bytes.
+    virtual bool stretchSmooth(const SmoothStretch::Job& job) { return false; }
     // The SDL renderer is about to change or go: what was made through it is freed, and the accelerator
     // starts over as if just made.
     virtual void release() {}

@@ -3,9 +3,11 @@
 #include "platform/drawing/SmoothCopies.h"
 #include <SDL.h>
 #include <cstdint>
+#include <span>
 
 namespace platform {
 
+class Accelerator;
 class BitmapData;
 
 // What an accelerator may read of the renderer it serves, and ask of it.
@@ -15,6 +17,9 @@ public:
     // The surface SDL's software renderer draws into (ARGB8888, or a window's XRGB8888), when known.
     virtual SDL_Surface* softwareTarget() const = 0;
     virtual bool softwareRenderer() = 0;
+    // The renderer's accelerators, in the order it asks them (one left out declines everything): the
+    // smooth stretches an accelerator makes of its own ask them first, as the renderer's do.
+    virtual std::span<Accelerator* const> accelerators() const = 0;
     // Whether textures live in the bitmaps across frames (the application's renderer), so that a texture
     // drawn from a bitmap holds its pixels.
     virtual bool texturesKeptInBitmaps() const = 0;

@@ -830,6 +830,7 @@ void RectangleCopies::make(const Ready& r) {
 }
 
 bool RectangleCopies::drawTilePart(AcceleratorHost& host, TilePart& part) {
+    askFirst(host);
     if (part.firstOfDrawing) _partsTarget = PartsTarget::UNREAD;
     if (_partsTarget != PartsTarget::REFUSED && copyTilePart(host, part)) return true;
     // The renderer draws it: the target's state is read again for the next part.
@@ -896,7 +897,14 @@ bool RectangleCopies::copyTilePart(AcceleratorHost& host, const TilePart& part) 
     return true;
 }
 
+void RectangleCopies::askFirst(AcceleratorHost& host) {
+    // The smooth stretches made here are the renderer's, asked of its accelerators as its own are.
+    _smooth.askFirst(host.accelerators());
+    _plain.askFirst(host.accelerators());
+}
+
 bool RectangleCopies::drawPending(AcceleratorHost& host, PendingDraw& draw) {
+    askFirst(host);
     SDL_Surface* target = host.softwareTarget();
     const bool onOwnSurface = draw.texture && draw.source && target && !host.drawingIntoUnpremultiplied();
     // Copies held back land before anything but further copies of their kind.

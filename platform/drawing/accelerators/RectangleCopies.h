@@ -125,6 +125,8 @@ public:
     void release() override;
 
 private:
+    // The smooth stretches made from now on ask the host's accelerators first; until a host is seen, none.
+    void askFirst(AcceleratorHost& host);
     // OURS: unscaled; STRETCHED: nearest-neighbour, scaled straight onto the target; SMOOTH: from a smooth
     // stretch made ahead.
     enum class Way : uint8_t { OURS, STRETCHED, SMOOTH, SDL, NONE };

@@ -47,15 +47,17 @@ std::shared_ptr<BitmapData> leftOutPicture(int w, int h, std::mt19937& rng, bool
 // The same pictures for each renderer, so that each keeps its own textures in them. In drawing order: a
 // backdrop over the whole frame (the frame's first draws), a still court of 384 tiles of clear and opaque
 // pixels (a tile layer), sprites of two sheets taking turns as tile parts (copies planned from their
-// records), upright and turned pictures (rectangle copies and triangles), a large picture mostly clear
-// (copies passing its clear blocks by), and a translucent colour over the whole frame split along the
-// diagonal SDL does not take for a rectangle (cover strips).
+// records), upright and turned pictures (rectangle copies and triangles), pictures drawn scaled and
+// smoothed, plain, tinted and mirrored, one over the frame's edge (the scaled pictures' stretches), a
+// large picture mostly clear (copies passing its clear blocks by), and a translucent colour over the
+// whole frame split along the diagonal SDL does not take for a rectangle (cover strips).
 struct LeftOutScene {
     std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
     std::shared_ptr<Sprite> crowd = std::make_shared<Sprite>();
     std::shared_ptr<Sprite> cover = std::make_shared<Sprite>();
     std::shared_ptr<Tilesheet> sheets[2];
     std::vector<std::shared_ptr<Bitmap>> pictures;
+    std::vector<std::shared_ptr<Bitmap>> scaled;
     static constexpr int kSparseSide = 600;
     std::shared_ptr<BitmapData> sparse;
     std::shared_ptr<Bitmap> sparsePicture;
@@ -88,6 +90,16 @@ struct LeftOutScene {
             pictures.push_back(p);
         }
 
+        // Odd sizes, so that rows end part way through the widest steps of a stretch.
+        auto smooth = leftOutPicture(13, 9, rng, false);
+        for (int i = 0; i < 3; ++i) {
+            auto p = std::make_shared<Bitmap>(smooth, true);
+            root->addChild(p);
+            scaled.push_back(p);
+        }
+        scaled[1]->transform.set_colorTransform(ColorTransform(0.8, 0.4, 1.0, 0.7));
+        scaled[2]->scaleX = -1;
+
         // A picture far larger than the frame and clear but for a few stretches of its rows, upright and
         // untinted (a copy passing its clear blocks by).
         sparse = std::make_shared<BitmapData>(kSparseSide, kSparseSide, true, 0x00FF00FFu);
@@ -118,6 +130,14 @@ struct LeftOutScene {
             pictures[i]->rotation = i % 2 == 0 ? 0 : 20.0 * frame + 13.0 * static_cast<double>(i);
             pictures[i]->alpha = 0.3 + 0.1 * static_cast<double>(i);
         }
+        for (size_t i = 0; i < scaled.size(); ++i) {
+            const double grown = 1.3 + 0.45 * static_cast<double>(i) + 0.2 * frame;
+            scaled[i]->scaleX = (scaled[i]->scaleX < 0 ? -1 : 1) * grown;
+            scaled[i]->scaleY = 2.1 - 0.15 * frame + 0.3 * static_cast<double>(i);
+            scaled[i]->x =
+                3 + 29.0 * static_cast<double>(i) + 2.0 * frame + (scaled[i]->scaleX < 0 ? 13 * grown : 0);
+            scaled[i]->y = i == 2 ? kLeftOutH - 8.0 : 20.0 - 3.0 * frame;
+        }
         cover->visible = frame % 3 != 2;
         sparsePicture->x = -150.0 - 3 * frame;
         sparsePicture->y = -130.0 - 2 * frame;
@@ -140,7 +160,7 @@ TEST_P(AcceleratorsLeftOut, LeaveEveryFrameByteForByteAsThePlainPathDrawsIt) {
         ASSERT_NE(sdl[i], nullptr);
     }
     int tileLayers = 0, firstDraws = 0, partsCopied = 0;
-    uint64_t passing = 0;
+    uint64_t passing = 0, stretched = 0;
     {
         Renderer accelerated(sdl[0], true), plain(sdl[1], true);
         accelerated.leaveOutAccelerator(leftOut);
@@ -172,6 +192,8 @@ TEST_P(AcceleratorsLeftOut, LeaveEveryFrameByteForByteAsThePlainPathDrawsIt) {
             partsCopied += accelerated.tilePartsCopiedStraight();
         }
         passing = accelerated.copiesPassingClearBlocks();
+        stretched = accelerated.acceleratedStretchesMade();
+        EXPECT_EQ(plain.acceleratedStretchesMade(), 0u);
     }
     // The scene gives each of the accelerators that count their work some to do, unless it was left out.
     const bool all = leftOut == Renderer::kAccelerators;
@@ -179,6 +201,7 @@ TEST_P(AcceleratorsLeftOut, LeaveEveryFrameByteForByteAsThePlainPathDrawsIt) {
     EXPECT_EQ(firstDraws > 0, all || leftOut != 2);
     EXPECT_EQ(partsCopied > 0, all || leftOut != 4);
     EXPECT_EQ(passing > 0, all || leftOut != 4);
+    EXPECT_EQ(stretched > 0, all || leftOut != 8);
     for (int i = 0; i < 2; ++i) {
         SDL_DestroyRenderer(sdl[i]);
         SDL_FreeSurface(surface[i]);
@@ -187,9 +210,9 @@ TEST_P(AcceleratorsLeftOut, LeaveEveryFrameByteForByteAsThePlainPathDrawsIt) {
 
 // The renderer's accelerators in its order, and none.
 constexpr const char* kLeftOutNames[] = {
-    "SoftwareClear",   "TileLayers",        "FirstDrawsLayer",        "CoverStrips",
-    "RectangleCopies", "SoftwareTriangles", "PlainColoursInPictures", "ClearBlockQuads",
-    "NoneLeftOut"};
+    "SoftwareClear",          "TileLayers",        "FirstDrawsLayer",        "CoverStrips",
+    "RectangleCopies",        "SoftwareTriangles", "PlainColoursInPictures", "ClearBlockQuads",
+    "ScaledPictureStretches", "NoneLeftOut"};
 static_assert(std::size(kLeftOutNames) == Renderer::kAccelerators + 1);
 
 std::string leftOutCaseName(const ::testing::TestParamInfo<std::tuple<size_t, Uint32>>& info) {
