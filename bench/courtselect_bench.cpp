@@ -44,6 +44,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/JsonReader.h"
 #include "platform/window/Application.h"
+#include "shell/ApplicationMain.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/OneColourPng.h"
@@ -267,6 +268,8 @@ BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // The process as the game's own start makes it: its heap set up for frame-sized pictures.
+    game::ApplicationMain::prepareProcess();
     // "--smoke" (the test suite's run, last on the line): each screen entered once.
     const bool smoke = qvbench::takeSmokeFlag(argc, argv);
     struct Line {
