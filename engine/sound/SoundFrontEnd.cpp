@@ -124,6 +124,19 @@ std::shared_ptr<FeSound> SoundFrontEnd::stream(const std::string& URL, double Vo
     return load({}, Volume, Looped, std::move(Group), AutoDestroy, true, URL, std::move(OnComplete));
 }
 
+void SoundFrontEnd::makeRoom(int32_t Sounds) {
+    int32_t free = 0;
+    for (int32_t i = 0; i < list->length; ++i)
+        if (auto sound = listed(*list, i); sound && !sound->exists) ++free;
+    if (Sounds > free && list->members)
+        list->members->reserve(static_cast<std::size_t>(list->length + Sounds - free));
+    for (; free < Sounds; ++free) {
+        auto sound = std::make_shared<FeSound>();
+        sound->exists = false;
+        list->add(sound);
+    }
+}
+
 void SoundFrontEnd::pause() {
     if (music && music->exists && music->active) music->pause();
     for (int32_t i = 0; i < list->length; ++i) {
