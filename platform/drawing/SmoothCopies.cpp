@@ -219,11 +219,13 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
                 return;
             if (!_scratch || _scratchRenderer != renderer || _scratchWidth < shown.w ||
                 _scratchHeight < shown.h) {
-                // Made the size of the whole target, which holds whatever a copy shows on it (the clip is
-                // cut to it): grown to each larger copy instead, a stretch wider or taller than any before
-                // (a ray of a burst, a flash drawn at another size) would ask SDL for a texture mid-match.
-                const int w = std::max({shown.w, targetW, _scratchRenderer == renderer ? _scratchWidth : 0});
-                const int h = std::max({shown.h, targetH, _scratchRenderer == renderer ? _scratchHeight : 0});
+                // Made first the size of the copy; a larger copy on the same renderer grows it to the whole
+                // target at once, which holds whatever a copy shows there (the clip is cut to it): grown to
+                // each larger copy instead, a stretch wider or taller than any before (a ray of a burst, a
+                // flash drawn at another size) would ask SDL for a texture mid-match.
+                const bool grown = _scratch && _scratchRenderer == renderer;
+                const int w = grown ? std::max({shown.w, targetW, _scratchWidth}) : shown.w;
+                const int h = grown ? std::max({shown.h, targetH, _scratchHeight}) : shown.h;
                 if (_scratch && _scratchRenderer == renderer) SDL_DestroyTexture(_scratch);
                 _scratch =
                     SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);

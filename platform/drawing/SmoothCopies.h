@@ -72,8 +72,8 @@ public:
     // The accelerators its stretches ask first (SmoothStretch::askFirst).
     void askFirst(std::span<Accelerator* const> accelerators) { _stretch.askFirst(accelerators); }
     // Frees the scratch texture, made through a renderer about to change or go, and the room kept. The
-    // texture is otherwise kept from call to call, made the size of the largest target drawn on, so that
-    // drawing asks SDL for no texture once it has drawn a stretch on its largest target.
+    // texture is otherwise kept from call to call: made the size of the first copy, and grown to the whole
+    // target by the first larger one, so that drawing asks SDL for no texture once it has.
     void release();
 
 private:
