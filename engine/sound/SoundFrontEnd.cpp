@@ -13,6 +13,7 @@
 #include "engine/sound/FeSoundGroup.h"
 #include "engine/sound/FeSoundTray.h"
 #include "platform/files/Assets.h"
+#include "platform/sound/AudioMixer.h"
 #include "platform/sound/Sound.h"
 
 namespace feather {
@@ -135,6 +136,8 @@ void SoundFrontEnd::makeRoom(int32_t Sounds) {
         sound->exists = false;
         list->add(sound);
     }
+    // And the mixer a channel for each, which it would otherwise make for the first play of that many.
+    platform::AudioMixer::instance().keepChannels(Sounds);
 }
 
 void SoundFrontEnd::pause() {
