@@ -136,6 +136,10 @@ void SoundFrontEnd::makeRoom(int32_t Sounds) {
         sound->exists = false;
         list->add(sound);
     }
+    // A sound joins its group on its first play: the default group has room for these to join.
+    if (defaultSoundGroup)
+        defaultSoundGroup->sounds.reserve(defaultSoundGroup->sounds.size() +
+                                          static_cast<std::size_t>(Sounds));
     // And the mixer a channel for each, which it would otherwise make for the first play of that many.
     platform::AudioMixer::instance().keepChannels(Sounds);
 }
