@@ -13,6 +13,7 @@
 #include "engine/sound/FeSoundGroup.h"
 #include "engine/sound/FeSoundTray.h"
 #include "platform/files/Assets.h"
+#include "platform/sound/AudioMixer.h"
 #include "platform/sound/Sound.h"
 
 namespace feather {
@@ -122,6 +123,25 @@ std::shared_ptr<FeSound> SoundFrontEnd::stream(const std::string& URL, double Vo
                                                std::shared_ptr<FeSoundGroup> Group, bool AutoDestroy,
                                                std::function<void()> OnComplete) {
     return load({}, Volume, Looped, std::move(Group), AutoDestroy, true, URL, std::move(OnComplete));
+}
+
+void SoundFrontEnd::makeRoom(int32_t Sounds) {
+    int32_t free = 0;
+    for (int32_t i = 0; i < list->length; ++i)
+        if (auto sound = listed(*list, i); sound && !sound->exists) ++free;
+    if (Sounds > free && list->members)
+        list->members->reserve(static_cast<std::size_t>(list->length + Sounds - free));
+    for (; free < Sounds; ++free) {
+        auto sound = std::make_shared<FeSound>();
+        sound->exists = false;
+        list->add(sound);
+    }
+    // A sound joins its group on its first play: the default group has room for these to join.
+    if (defaultSoundGroup)
+        defaultSoundGroup->sounds.reserve(defaultSoundGroup->sounds.size() +
+                                          static_cast<std::size_t>(Sounds));
+    // And the mixer a channel for each, which it would otherwise make for the first play of that many.
+    platform::AudioMixer::instance().keepChannels(Sounds);
 }
 
 void SoundFrontEnd::pause() {

@@ -70,6 +70,10 @@ public:
                                             std::shared_ptr<FeSoundGroup> Group = nullptr,
                                             bool AutoDestroy = true,
                                             std::function<void()> OnComplete = nullptr);
+    // Makes free sounds in the list, and the mixer channels for them, until `Sounds` can play at once
+    // without a play making either: a game that plays up to that many at a time (at most the mixer's
+    // channels, as a sound that finds no channel stops existing at once) builds no sound while it plays.
+    void makeRoom(int32_t Sounds);
     virtual void pause();
     virtual void resume();
     // Destroys the music and the listed sounds, except persistent ones unless forced; destroyed sounds

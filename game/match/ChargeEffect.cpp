@@ -1,5 +1,6 @@
 #include "game/match/ChargeEffect.h"
 
+#include "engine/graphics/FeGraphic.h"
 #include "engine/math/FeAngle.h"
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTween.h"
@@ -8,6 +9,8 @@
 #include "game/match/MatchRandom.h"
 #include "game/match/Player.h"
 #include "game/match/Tackle.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/window/Application.h"
 
 namespace game {
 
@@ -17,6 +20,10 @@ ChargeEffect::ChargeEffect(double x, double y, uint32_t colour, const std::share
     endPoint = feather::FePoint::get();
     particle = std::make_shared<feather::FeSprite>();
     particle->makeGraphic(4, 4, colour);
+    // An effect is made ahead of the charge that first shows it: the texture its speck is drawn from is
+    // made with it, not on that frame.
+    if (auto* app = platform::Application::current(); app && particle->graphic && particle->graphic->bitmap)
+        app->prepareTexture(*particle->graphic->bitmap);
     place(x, y, bird);
     add(particle);
 

@@ -4,6 +4,7 @@
 #include "engine/graphics/FeGraphic.h"
 #include "engine/tweens/FeTimer.h"
 #include "platform/drawing/BitmapData.h"
+#include "platform/window/Application.h"
 
 namespace game {
 
@@ -23,6 +24,8 @@ void ExtendedSprite::graphicLoaded() {
         graphic->set_bitmap(whiteBitmap);
         graphic->set_bitmap(baseBitmap);
     }
+    // So is the texture it is drawn from, which its first flash would otherwise ask the renderer for.
+    if (auto* app = platform::Application::current()) app->prepareTexture(*whiteBitmap);
 }
 
 void ExtendedSprite::fillWithColour(const std::shared_ptr<platform::BitmapData>& bitmap, uint32_t colour) {

@@ -36,6 +36,7 @@
 #include "game/screens/Menu.h"
 #include "game/screens/NextScreenAssets.h"
 #include "platform/drawing/BitmapData.h"
+#include "platform/sound/AudioMixer.h"
 
 namespace game {
 
@@ -189,6 +190,9 @@ void PlayState::startMatch() {
     for (const char* id : {"crowdCheer", "pop", "pass", "chargeShot", "hat1", "boost", "shout1", "shout2",
                            "buzzer1", "buzzer2"})
         MatchSound::preload(id);
+    // Goals, passes and dashes of many birds overlap: a sound for each channel the mixer could play one on
+    // is made now, so that no frame of play makes one when more overlap than ever before.
+    if (feather::FeG::sound) feather::FeG::sound->makeRoom(platform::AudioMixer::MAX_CHANNELS);
     prepareEnding();
     std::weak_ptr<PlayState> weak = std::static_pointer_cast<PlayState>(shared_from_this());
     std::make_shared<feather::FeTimer>()

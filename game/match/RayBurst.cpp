@@ -1,11 +1,14 @@
 #include "game/match/RayBurst.h"
 
+#include "engine/graphics/FeGraphic.h"
 #include "engine/math/FeAngle.h"
 #include "engine/math/FePoint.h"
 #include "engine/tweens/FeEase.h"
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/NumTween.h"
 #include "game/match/EffectPool.h"
+#include "platform/drawing/BitmapData.h"
+#include "platform/window/Application.h"
 
 namespace game {
 
@@ -34,6 +37,11 @@ void RayBurst::addRay(double X, double Y, double Angle, int32_t Width, int32_t H
     Ray& ray = _rays.emplace_back();
     ray.sprite = std::make_shared<feather::FeSprite>();
     ray.sprite->makeGraphic(Width, Height, Color);
+    // A burst is made ahead of the goal or wall that first shows it (the pools of effects): the texture
+    // its rays are drawn from is made with it, not on that frame.
+    if (auto* app = platform::Application::current();
+        app && ray.sprite->graphic && ray.sprite->graphic->bitmap)
+        app->prepareTexture(*ray.sprite->graphic->bitmap);
     aim(ray, X, Y, Angle);
     add(ray.sprite);
     feather::FeTweenOptions options;

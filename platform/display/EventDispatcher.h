@@ -20,6 +20,8 @@ public:
     ListenerId addEventListener(const std::string& type, EventListener listener, int priority = 0);
     void removeEventListener(const std::string& type, ListenerId id);
     void removeAllEventListeners();
+    // Room for `count` listeners, so that adding that many builds nothing (a removal keeps the room).
+    void reserveListeners(std::size_t count) { _listeners.reserve(count); }
     bool hasEventListener(const std::string& type) const;
     // Returns false when a listener prevented the event's default.
     bool dispatchEvent(Event& event);

@@ -110,6 +110,10 @@ void clipConvex(std::vector<Point>& piece, std::vector<Point>& work, const std::
 Renderer::Renderer(SDL_Renderer* renderer, bool cacheInBitmaps)
     : _renderer(renderer), _cacheInBitmaps(cacheInBitmaps) {
     _smoothCopies.askFirst(_accelerators);
+    // One scratch texture for every smooth copy drawn on this renderer, whichever way draws it: each way
+    // with its own would ask SDL for one on its first stretch, in the middle of play.
+    _rectangleCopies.shareScratchOf(_smoothCopies);
+    _softwareTriangles.shareScratchOf(_smoothCopies);
 }
 
 Renderer::~Renderer() {

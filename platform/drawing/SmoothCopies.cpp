@@ -110,10 +110,11 @@ SmoothCopies::Kept* SmoothCopies::keep(const KeptKey& key, size_t pixels, bool& 
 }
 
 void SmoothCopies::release() {
-    if (_scratch) SDL_DestroyTexture(_scratch);
-    _scratch = nullptr;
-    _scratchRenderer = nullptr;
-    _scratchWidth = _scratchHeight = 0;
+    // A shared scratch texture is its owner's to free.
+    if (_scratch == &_ownScratch) {
+        if (_ownScratch.texture) SDL_DestroyTexture(_ownScratch.texture);
+        _ownScratch = Scratch{};
+    }
     _stretch.release();
     _window = {};
     _kept.clear();
@@ -217,17 +218,21 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
             if (st.blank && SDL_ISPIXELFORMAT_ALPHA(targetFormat) &&
                 (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD || blend == SDL_BLENDMODE_MUL))
                 return;
-            if (!_scratch || _scratchRenderer != renderer || _scratchWidth < shown.w ||
-                _scratchHeight < shown.h) {
-                const int w = std::max(shown.w, _scratchRenderer == renderer ? _scratchWidth : 0);
-                const int h = std::max(shown.h, _scratchRenderer == renderer ? _scratchHeight : 0);
-                if (_scratch && _scratchRenderer == renderer) SDL_DestroyTexture(_scratch);
-                _scratch =
+            Scratch& scratch = *_scratch;
+            if (!scratch.texture || scratch.renderer != renderer || scratch.width < shown.w ||
+                scratch.height < shown.h) {
+                // Made first the size of the copy; a larger copy on the same renderer grows it to the whole
+                // target at once, which holds whatever a copy shows there (the clip is cut to it): grown to
+                // each larger copy instead, a stretch wider or taller than any before (a ray of a burst, a
+                // flash drawn at another size) would ask SDL for a texture mid-match.
+                const bool grown = scratch.texture && scratch.renderer == renderer;
+                const int w = grown ? std::max({shown.w, targetW, scratch.width}) : shown.w;
+                const int h = grown ? std::max({shown.h, targetH, scratch.height}) : shown.h;
+                if (grown) SDL_DestroyTexture(scratch.texture);
+                SDL_Texture* made =
                     SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-                _scratchRenderer = _scratch ? renderer : nullptr;
-                _scratchWidth = _scratch ? w : 0;
-                _scratchHeight = _scratch ? h : 0;
-                if (!_scratch) return;
+                scratch = made ? Scratch{made, renderer, w, h} : Scratch{};
+                if (!made) return;
             }
             const size_t shownPixels = static_cast<size_t>(shown.w) * shown.h;
             const SDL_Rect part{shown.x - landed.x, shown.y - landed.y, shown.w, shown.h};
@@ -255,14 +260,14 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
                 ++_made;
             }
             const SDL_Rect stretched{0, 0, shown.w, shown.h};
-            SDL_UpdateTexture(_scratch, &stretched, into, shown.w * 4);
-            SDL_SetTextureBlendMode(_scratch, blend);
-            SDL_SetTextureScaleMode(_scratch, SDL_ScaleModeNearest);
-            SDL_SetTextureColorMod(_scratch, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(_scratch, c.a);
+            SDL_UpdateTexture(scratch.texture, &stretched, into, shown.w * 4);
+            SDL_SetTextureBlendMode(scratch.texture, blend);
+            SDL_SetTextureScaleMode(scratch.texture, SDL_ScaleModeNearest);
+            SDL_SetTextureColorMod(scratch.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(scratch.texture, c.a);
             const SDL_Rect to{shown.x - viewport.x, shown.y - viewport.y, shown.w, shown.h};
             const SdlDrawingCall drawing;
-            SDL_RenderCopy(renderer, _scratch, &stretched, &to);
+            SDL_RenderCopy(renderer, scratch.texture, &stretched, &to);
         });
     drawRun(renderer, texture, vertices, vertexCount, indices, runStart, count);
 }

@@ -72,9 +72,13 @@ public:
     // The accelerators its stretches ask first (SmoothStretch::askFirst).
     void askFirst(std::span<Accelerator* const> accelerators) { _stretch.askFirst(accelerators); }
     // Frees the scratch texture, made through a renderer about to change or go, and the room kept. The
-    // texture is otherwise kept from call to call (and grown to the largest copy), so that drawing asks
-    // SDL for no texture once it has drawn its largest stretch.
+    // texture is otherwise kept from call to call: made the size of the first copy, and grown to the whole
+    // target by the first larger one, so that drawing asks SDL for no texture once it has.
     void release();
+    // Copies with the scratch texture of `owner`, which outlives this and frees it, rather than one of its
+    // own: the ways of drawing on one renderer share one, so that the first stretch of each asks SDL for
+    // none.
+    void shareScratchOf(SmoothCopies& owner) { _scratch = &owner._ownScratch; }
 
 private:
     // Hands the corners [first, end) of the call (through `indices` when there are any) to SDL in one call.
@@ -105,9 +109,13 @@ private:
     size_t _keptRoom = 0;
     uint64_t _frame = 0;
     uint64_t _made = 0, _found = 0;
-    SDL_Texture* _scratch = nullptr;
-    SDL_Renderer* _scratchRenderer = nullptr;
-    int _scratchWidth = 0, _scratchHeight = 0;
+    struct Scratch {
+        SDL_Texture* texture = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        int width = 0, height = 0;
+    };
+    Scratch _ownScratch;
+    Scratch* _scratch = &_ownScratch; // another's, when shared
 };
 
 } // namespace platform

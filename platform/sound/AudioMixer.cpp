@@ -331,6 +331,17 @@ std::shared_ptr<SoundChannel> AudioMixer::start(std::shared_ptr<const SoundData>
     return channel;
 }
 
+void AudioMixer::keepChannels(int count) {
+    // Channels made by plays before have room for as many listeners as they were given, maybe none.
+    for (auto& channel : _kept)
+        channel->reserveListeners(1);
+    while (static_cast<int>(_kept.size()) < std::min(count, KEPT_CHANNELS)) {
+        auto channel = std::make_shared<SoundChannel>(*this, std::make_shared<MixerVoice>());
+        channel->reserveListeners(1);
+        _kept.push_back(std::move(channel));
+    }
+}
+
 void AudioMixer::stop(SoundChannel& channel) {
     {
         std::lock_guard<std::mutex> guard(_mutex);

@@ -90,6 +90,9 @@ public:
     std::shared_ptr<SoundChannel> start(std::shared_ptr<const SoundData> data, double startFrame, int loops,
                                         const SoundTransform& transform);
     void stop(SoundChannel& channel);
+    // Makes kept channels, each with room for its completion's listener, until `count` (at most
+    // KEPT_CHANNELS) are kept: as many sounds as that can then start at once without building one.
+    void keepChannels(int count);
     // Stops everything without completions and lets the limiter recover at once (tests, shutdown).
     void stopAll();
     int playingCount() const;

@@ -123,6 +123,8 @@ public:
     static constexpr size_t kLargestStretch = size_t{2} * 1920 * 1080;
 
     void release() override;
+    // The smooth copies left to SDL go through `owner`'s scratch texture (SmoothCopies).
+    void shareScratchOf(SmoothCopies& owner) { _plain.shareScratchOf(owner); }
 
 private:
     // The smooth stretches made from now on ask the host's accelerators first; until a host is seen, none.

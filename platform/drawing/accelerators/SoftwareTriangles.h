@@ -24,6 +24,8 @@ public:
     bool drawPending(AcceleratorHost& host, PendingDraw& draw) override;
     // The scratch texture of the smooth rectangles left to SDL goes with the renderer it was made for.
     void release() override { _plain.release(); }
+    // The smooth rectangles left to SDL are copied through `owner`'s scratch texture (SmoothCopies).
+    void shareScratchOf(SmoothCopies& owner) { _plain.shareScratchOf(owner); }
 
     // What SDL would draw with: the texture's pixels (ARGB8888, `width` to a row).
     struct Source {

@@ -254,6 +254,28 @@ TEST_F(SoundFrontEndTest, TwoEffectsAtOnceUseTwoSoundsThenTheNextTwoReuseThem) {
     EXPECT_EQ(front.list->length, 2);
 }
 
+// Room made for three sounds with one already playing: three more play at once from the list as it is,
+// and only a fourth makes a sound; making room again when it is there makes none.
+TEST_F(SoundFrontEndTest, RoomMadeForSoundsLetsThatManyPlayAtOnceWithoutANewOne) {
+    SoundFrontEnd front;
+    auto playing = front.play(frontClip());
+    front.makeRoom(3);
+    ASSERT_EQ(front.list->length, 4);
+    front.makeRoom(3);
+    EXPECT_EQ(front.list->length, 4);
+    std::vector<std::shared_ptr<FeSound>> played;
+    for (int i = 0; i < 3; ++i) {
+        played.push_back(front.play(frontClip()));
+        EXPECT_TRUE(played.back()->get_playing());
+        EXPECT_NE(played.back(), playing);
+    }
+    EXPECT_EQ(front.list->length, 4);
+    EXPECT_TRUE(playing->get_playing());
+    auto fourth = front.play(frontClip());
+    EXPECT_TRUE(fourth->get_playing());
+    EXPECT_EQ(front.list->length, 5);
+}
+
 // An id nothing knows gives a silent sound every frame without the list growing by one each time.
 TEST_F(SoundFrontEndTest, AnUnknownIdStaysSilentAndDoesNotGrowTheList) {
     SoundFrontEnd front;

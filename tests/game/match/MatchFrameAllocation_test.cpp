@@ -4,7 +4,9 @@
 // tween, a flash finds its silhouette's sheet made with the sprite, the camera's batches start with room
 // for their sprites, the aim line redraws in kept room, charge specks and bursts are launched again from
 // what the match keeps, blinks reuse their records' timers, a picture's sheet is made with the picture
-// rather than on its first draw, and a tile's function runs without being copied. Goals once each side
+// rather than on its first draw, as is the texture a flash's silhouette, a charge's speck or a burst's
+// rays are drawn from, and a tile's function runs without being copied. Every allocation of the frame's
+// thread counts, SDL's included, but those SDL makes inside its own drawing. Goals once each side
 // has scored build nothing either: a score's text is laid out, formatted and drawn again in the room its
 // field and picture keep.
 #include <gtest/gtest.h>
@@ -82,10 +84,9 @@ TEST(MatchFrameAllocation, ASecondOfFourComputerBirdsAfterTheirFirstDashAllocate
     {
         AllocationCounter counter;
         h.step(60);
-        // The game's and the platform's own, C allocator included; what SDL allocates when asked for
-        // something (a texture the harness's small stage still has made now and then) is
-        // match_allocations_per_frame's to show (bench/match_bench.cpp).
-        allocations = counter.count() - counter.countThroughSdl();
+        // Every allocation of the frame's thread, the C allocator's and SDL's included, but those SDL
+        // makes inside its own drawing, which no caller can avoid (as match_allocations_per_frame counts).
+        allocations = counter.count();
     }
     EXPECT_EQ(allocations, 0);
 }
@@ -141,8 +142,8 @@ TEST(MatchFrameAllocation, GoalsOfEitherSideOnceEachHasScoredAllocateNothing) {
                  scoreInto(h, *match, game::Reg::goalYellow, kFramesToAGoal);
         // The goal's burst and flash play out, and the score texts are drawn.
         h.step(30);
-        // The game's and the platform's own, as above.
-        allocations = counter.count() - counter.countThroughSdl();
+        // Every allocation of the frame's thread but those inside SDL's own drawing, as above.
+        allocations = counter.count();
     }
     ASSERT_TRUE(scored);
     EXPECT_EQ(match->score1 + match->score2, scoresBefore + 2);

@@ -1,4 +1,5 @@
 #include "platform/drawing/SmoothCopies.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/SdlBlockWatch.h"
 #include "tests/support/SoftwareTargetPair.h"
 #include <gtest/gtest.h>
@@ -112,5 +113,58 @@ INSTANTIATE_TEST_SUITE_P(Landings, SmoothCopiesPastSdlsStretch,
                                            PastStretchCase{"AtSdlsLongestStretch", 1, 64, 10.f, -30000.f,
                                                            20.f, 35535.f, SDL_BLENDMODE_NONE, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A picture stretched smoothly on one renderer by two ways of drawing, the second's first stretch coming
+// after the first's has grown past its first copy: through the first's scratch texture, which then covers
+// the whole target, the second asks SDL for none; with one of its own it asks for one.
+TEST(SmoothCopiesScratch, ASharedScratchTextureSparesTheFirstStretchOfAnotherWay) {
+    constexpr int kW = 96, kH = 64;
+    std::mt19937 rng(3);
+    std::vector<uint32_t> background(static_cast<std::size_t>(kW) * kH), texels(8 * 8);
+    for (auto& p : background)
+        p = rng();
+    for (auto& t : texels)
+        t = qvtest::randomSoftwareTexel(rng);
+    auto quad = [](float left, float top, float right, float bottom) {
+        const SDL_Color white{255, 255, 255, 255};
+        return std::vector<SDL_Vertex>{{{left, top}, white, {0, 0}},
+                                       {{right, top}, white, {1, 0}},
+                                       {{right, bottom}, white, {1, 1}},
+                                       {{left, bottom}, white, {0, 1}}};
+    };
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared" : "each its own");
+        qvtest::SoftwareTargetPair pair(kW, kH, background);
+        pair.makeTextures(texels, 8, 8, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear);
+        ASSERT_TRUE(pair.texture[1]);
+        platform::SmoothCopies first, second;
+        if (shared) second.shareScratchOf(first);
+        const platform::TexturePixels pixels{texels.data(), 8, 8};
+        for (const auto& q : {quad(2, 3, 14, 15), quad(20, 4, 40, 24)})
+            first.draw(pair.renderer[1], pair.texture[1], pixels, q.data(), 4, indices, 6);
+        long asked = 0;
+        {
+            qvtest::AllocationCounter counter;
+            const auto q = quad(10, 30, 70, 60);
+            second.draw(pair.renderer[1], pair.texture[1], pixels, q.data(), 4, indices, 6);
+            asked = counter.countThroughSdl();
+        }
+        if (shared)
+            EXPECT_EQ(asked, 0);
+        else
+            EXPECT_GT(asked, 0);
+        // Drawn as one way of drawing alone draws it, either way.
+        platform::SmoothCopies alone;
+        for (const auto& q : {quad(2, 3, 14, 15), quad(20, 4, 40, 24), quad(10, 30, 70, 60)})
+            alone.draw(pair.renderer[0], pair.texture[0], pixels, q.data(), 4, indices, 6);
+        SDL_RenderFlush(pair.renderer[0]);
+        SDL_RenderFlush(pair.renderer[1]);
+        EXPECT_EQ(pair.differences(), 0);
+        first.release();
+        second.release();
+        alone.release();
+    }
+}
 
 } // namespace

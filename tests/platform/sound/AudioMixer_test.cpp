@@ -327,6 +327,33 @@ TEST_F(AudioMixerTest, SoundsStartedAgainAfterTheFirstAllocateNothing) {
     EXPECT_EQ(completions, 36);
 }
 
+// Channels kept ahead let more sounds than have ever played together start at once, each heard out by a
+// listener, without building anything.
+TEST_F(AudioMixerTest, ChannelsKeptAheadLetThatManySoundsStartAtOnceWithoutBuilding) {
+    constexpr int kSounds = 100;
+    mixer().keepChannels(kSounds);
+    auto sound = mixerTone(300);
+    std::vector<std::shared_ptr<SoundChannel>> channels;
+    channels.reserve(kSounds);
+    int completions = 0;
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        for (int i = 0; i < kSounds; ++i) {
+            channels.push_back(sound->play());
+            if (channels.back())
+                channels.back()->addEventListener(SoundChannel::SOUND_COMPLETE,
+                                                  [&completions](Event&) { ++completions; });
+        }
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(std::count(channels.begin(), channels.end(), nullptr), 0);
+    pull(400);
+    mixer().pumpEvents(0);
+    EXPECT_EQ(completions, kSounds);
+}
+
 // A channel is reused only once nobody holds it: one still held after it ended stays that play, and one
 // let go lets go of what its listeners held.
 TEST_F(AudioMixerTest, AnEndedChannelStillHeldIsNeverReused) {
