@@ -221,13 +221,18 @@ void SmoothCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const Text
             Scratch& scratch = *_scratch;
             if (!scratch.texture || scratch.renderer != renderer || scratch.width < shown.w ||
                 scratch.height < shown.h) {
-                // Made first the size of the copy; a larger copy on the same renderer grows it to the whole
-                // target at once, which holds whatever a copy shows there (the clip is cut to it): grown to
-                // each larger copy instead, a stretch wider or taller than any before (a ray of a burst, a
-                // flash drawn at another size) would ask SDL for a texture mid-match.
+                // Made first the size of the copy; a larger copy on the same renderer at least doubles it,
+                // up to the whole target, which holds whatever a copy shows there (the clip is cut to it).
+                // Grown to each larger copy alone, every stretch wider or taller than any before (a ray of
+                // a burst, a flash drawn at another size) would ask SDL for a texture mid-match; grown to
+                // the whole target at once, the first larger one (the crowd of a winning goal) would wait
+                // for a screen's worth of fresh memory.
                 const bool grown = scratch.texture && scratch.renderer == renderer;
-                const int w = grown ? std::max({shown.w, targetW, scratch.width}) : shown.w;
-                const int h = grown ? std::max({shown.h, targetH, scratch.height}) : shown.h;
+                const int w = grown ? std::max({shown.w, scratch.width, std::min(targetW, 2 * scratch.width)})
+                                    : shown.w;
+                const int h = grown
+                                  ? std::max({shown.h, scratch.height, std::min(targetH, 2 * scratch.height)})
+                                  : shown.h;
                 if (grown) SDL_DestroyTexture(scratch.texture);
                 SDL_Texture* made =
                     SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);

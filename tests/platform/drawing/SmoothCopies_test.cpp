@@ -115,8 +115,10 @@ INSTANTIATE_TEST_SUITE_P(Landings, SmoothCopiesPastSdlsStretch,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A picture stretched smoothly on one renderer by two ways of drawing, the second's first stretch coming
-// after the first's has grown past its first copy: through the first's scratch texture, which then covers
-// the whole target, the second asks SDL for none; with one of its own it asks for one.
+// after the first's has grown past its first copy: the scratch texture at least doubles for a larger copy
+// but is not made the whole target's size at once (a screen's worth of fresh memory on the frame of the
+// first larger copy); through the first's scratch, which then holds the second's copy, the second asks SDL
+// for none; with one of its own it asks for one.
 TEST(SmoothCopiesScratch, ASharedScratchTextureSparesTheFirstStretchOfAnotherWay) {
     constexpr int kW = 96, kH = 64;
     std::mt19937 rng(3);
@@ -141,12 +143,18 @@ TEST(SmoothCopiesScratch, ASharedScratchTextureSparesTheFirstStretchOfAnotherWay
         platform::SmoothCopies first, second;
         if (shared) second.shareScratchOf(first);
         const platform::TexturePixels pixels{texels.data(), 8, 8};
-        for (const auto& q : {quad(2, 3, 14, 15), quad(20, 4, 40, 24)})
-            first.draw(pair.renderer[1], pair.texture[1], pixels, q.data(), 4, indices, 6);
+        const auto small = quad(2, 3, 14, 15), larger = quad(20, 4, 40, 24);
+        first.draw(pair.renderer[1], pair.texture[1], pixels, small.data(), 4, indices, 6);
+        {
+            qvtest::SdlBlockWatch watch;
+            first.draw(pair.renderer[1], pair.texture[1], pixels, larger.data(), 4, indices, 6);
+            EXPECT_GT(watch.largest(), static_cast<std::size_t>(20 * 20 * 4)) << "grown past the copy";
+            EXPECT_LT(watch.largest(), static_cast<std::size_t>(kW * kH * 4)) << "not the whole target";
+        }
         long asked = 0;
         {
             qvtest::AllocationCounter counter;
-            const auto q = quad(10, 30, 70, 60);
+            const auto q = quad(10, 30, 32, 52);
             second.draw(pair.renderer[1], pair.texture[1], pixels, q.data(), 4, indices, 6);
             asked = counter.countThroughSdl();
         }
@@ -156,7 +164,7 @@ TEST(SmoothCopiesScratch, ASharedScratchTextureSparesTheFirstStretchOfAnotherWay
             EXPECT_GT(asked, 0);
         // Drawn as one way of drawing alone draws it, either way.
         platform::SmoothCopies alone;
-        for (const auto& q : {quad(2, 3, 14, 15), quad(20, 4, 40, 24), quad(10, 30, 70, 60)})
+        for (const auto& q : {small, larger, quad(10, 30, 32, 52)})
             alone.draw(pair.renderer[0], pair.texture[0], pixels, q.data(), 4, indices, 6);
         SDL_RenderFlush(pair.renderer[0]);
         SDL_RenderFlush(pair.renderer[1]);
