@@ -114,7 +114,10 @@ std::vector<std::string> PlayState::openingSounds() {
 }
 
 std::vector<NextScreenAssets::Blank> PlayState::openingBlankPictures(bool editor) {
-    std::vector<NextScreenAssets::Blank> blanks{{FeG::width, FeG::height, OUTLINE_BACKGROUND}};
+    // The court's outline, and the dimmed backdrop of the how-to card the match opens with: a screen's
+    // worth of fresh memory each, which the match's first frame would otherwise fill itself.
+    std::vector<NextScreenAssets::Blank> blanks{{FeG::width, FeG::height, OUTLINE_BACKGROUND},
+                                                {FeG::width, FeG::height, Reg::black}};
     if (editor) blanks.push_back({FeG::width, FeG::height, Reg::transparent});
     return blanks;
 }

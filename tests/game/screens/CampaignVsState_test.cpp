@@ -20,6 +20,7 @@
 #include "game/match/MemberAt.h"
 #include "game/match/Player.h"
 #include "game/screens/CampaignLevelSelectState.h"
+#include "game/screens/HowToPlay.h"
 #include "game/screens/NextScreenAssets.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/Assets.h"
@@ -114,6 +115,14 @@ TEST_F(VersusIntroTest, TheMatchsPicturesAndSoundsAreMadeWhileTheIntroShowsAndNo
     auto outline = qvtest::courtOutline(*match);
     ASSERT_NE(outline, nullptr);
     EXPECT_LT(outline->get_pixels()->serial(), skippedAt);
+    // And the dimmed backdrop of the how-to card the match opens with.
+    std::shared_ptr<game::HowToPlay> card;
+    for (const auto& member : *match->members)
+        if (auto page = std::dynamic_pointer_cast<game::HowToPlay>(member)) card = page;
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->bg && card->bg->graphic && card->bg->graphic->bitmap);
+    EXPECT_LT(card->bg->graphic->bitmap->serial(), skippedAt);
+    EXPECT_EQ(card->bg->graphic->bitmap->getPixel32(0, 0), game::Reg::black);
 }
 
 // The opponent's birds come in one after another from a second into play, each with its aim line's canvas
