@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -35,19 +39,92 @@ bool takeBeyondLeast() {
     return false;
 }
 
+// Mappings are given back to the system on a thread of their own. Unmapping has every processor that runs
+// one of the process's threads drop its view of the pages, and the caller waits until each has: on a
+// virtual machine that holds it for milliseconds, which a frame that lets go of a sound cannot spare.
+class Unmapper {
+public:
+    static Unmapper& instance() {
+        // Never destroyed: a sound may be let go of while the process ends, after static objects are.
+        static Unmapper* unmapper = new Unmapper();
+        return *unmapper;
+    }
+
+    // Its thread is started with the first mapping, so that no frame that lets go of one starts it.
+    void prepare() noexcept {
+        std::lock_guard<std::mutex> lock(_mutex);
+        startThread();
+    }
+
+    void unmap(void* memory, std::size_t bytes) noexcept {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            // Room kept ahead, so handing one over never allocates; past it the caller unmaps itself.
+            if (_queue.size() < kRoom && startThread()) {
+                _queue.push_back({memory, bytes});
+                _wake.notify_one();
+                return;
+            }
+        }
+        ::munmap(memory, bytes);
+    }
+
+private:
+    static constexpr std::size_t kRoom = 1024;
+    struct Mapping {
+        void* memory;
+        std::size_t bytes;
+    };
+
+    Unmapper() { _queue.reserve(kRoom); }
+
+    // Called with the mutex held.
+    bool startThread() noexcept {
+        if (_started) return true;
+        try {
+            std::thread([this] { run(); }).detach();
+            _started = true;
+        } catch (...) {
+            return false;
+        }
+        return true;
+    }
+
+    [[noreturn]] void run() {
+        std::vector<Mapping> taken;
+        taken.reserve(kRoom);
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(_mutex);
+                _wake.wait(lock, [this] { return !_queue.empty(); });
+                taken.swap(_queue);
+            }
+            for (const Mapping& mapping : taken)
+                ::munmap(mapping.memory, mapping.bytes);
+            taken.clear();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::vector<Mapping> _queue;
+    bool _started = false;
+};
+
 // A window block is a mapping of its own, so it goes back to the system the moment it is given up,
 // whichever thread's heap would otherwise have kept it.
 float* mapWindowBlock() {
     void* memory = ::mmap(nullptr, SoundSamples::WINDOW_BLOCK_BYTES, PROT_READ | PROT_WRITE,
                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) throw std::bad_alloc();
+    Unmapper::instance().prepare();
     heldBytes.fetch_add(SoundSamples::WINDOW_BLOCK_BYTES, std::memory_order_relaxed);
     return static_cast<float*>(memory);
 }
 
 void unmapWindowBlock(float* block) {
     heldBytes.fetch_sub(SoundSamples::WINDOW_BLOCK_BYTES, std::memory_order_relaxed);
-    ::munmap(block, SoundSamples::WINDOW_BLOCK_BYTES);
+    Unmapper::instance().unmap(block, SoundSamples::WINDOW_BLOCK_BYTES);
 }
 } // namespace
 
@@ -58,6 +135,7 @@ void* allocateSampleMemory(std::size_t bytes) {
     } else {
         memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) throw std::bad_alloc();
+        Unmapper::instance().prepare();
     }
     heldBytes.fetch_add(bytes, std::memory_order_relaxed);
     return memory;
@@ -69,7 +147,7 @@ void freeSampleMemory(void* memory, std::size_t bytes) noexcept {
     if (bytes < kOwnMappingBytes)
         ::operator delete(memory);
     else
-        ::munmap(memory, bytes);
+        Unmapper::instance().unmap(memory, bytes);
 }
 
 std::size_t sampleMemoryHeld() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -16,6 +17,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/HttpReader.h"
@@ -519,6 +523,29 @@ TEST_F(StreamedSound, ManyStreamsHoldTheirSharedBoundTogetherAndPlayEveryFrame) 
     AudioMixer::instance().stopAll();
     ASSERT_TRUE(qvtest::everyDecodingEnded());
     EXPECT_EQ(sampleMemoryHeld(), heldBefore);
+}
+
+// Letting go of a window gives its blocks back to the system, a moment later and not on the thread that lets
+// go (which may be a frame's): nothing of it stays mapped.
+TEST(SoundSamplesWindow, BlocksLetGoOfAreGivenBackToTheSystem) {
+    const std::size_t frames = 2 * SoundSamples::WINDOW_BLOCK_FRAMES;
+    const std::vector<float> interleaved(2 * frames, 0.25f);
+    std::vector<const float*> blocks;
+    {
+        SoundSamples samples;
+        samples.window(0, SoundSamples::LEAST_WINDOW_BLOCKS);
+        ASSERT_EQ(samples.append(interleaved.data(), frames), frames);
+        blocks = {samples.block(0).frames, samples.block(frames - 1).frames};
+        ASSERT_NE(blocks[0], blocks[1]);
+    }
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    for (const float* block : blocks) {
+        void* first = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(block) & ~(page - 1));
+        unsigned char resident = 0;
+        // mincore refuses memory that is no longer mapped.
+        EXPECT_TRUE(
+            qvtest::waitFor([&] { return ::mincore(first, page, &resident) != 0 && errno == ENOMEM; }, 10.0));
+    }
 }
 
 } // namespace
