@@ -918,7 +918,9 @@ std::string repeated(const std::string& part, int times) {
 
 struct AlikeCase {
     const char* name;
-    std::string text;
+    // The text is this many times the part.
+    std::string part;
+    int times;
     // Lines end after a space: a line that could not take the next word.
     bool words;
     double letterSpacing = 0.0;
@@ -930,13 +932,13 @@ void PrintTo(const AlikeCase& c, std::ostream* os) {
 
 class TextFieldAlikeTest : public TextFieldTest, public ::testing::WithParamInterface<AlikeCase> {
 protected:
-    std::shared_ptr<TextField> wrapped(double width = 600.0) {
-        auto f = field(GetParam().text);
+    std::shared_ptr<TextField> wrapped(int times) {
+        auto f = field(repeated(GetParam().part, times));
         TextFormat spacing;
         spacing.letterSpacing = GetParam().letterSpacing;
         f->setTextFormat(spacing);
         f->set_wordWrap(true);
-        f->set_width(width);
+        f->set_width(600.0);
         return f;
     }
     // The width of characters [begin, end) of `f` alone on a line of a field of their own.
@@ -953,15 +955,16 @@ protected:
     }
 };
 
-// A text of lines alike (letters with their accents, over and over) hands each line to the font once,
-// and every line still ends where the font, given that line alone, says the next character or word no
-// longer fits.
+// A text of lines alike (letters with their accents, over and over) hands each line to the font once:
+// twice the lines cost it less than a line more. Every line still ends where the font, given that line
+// alone, says the next character or word no longer fits.
 TEST_P(TextFieldAlikeTest, LinesAlikeAreShapedOnceAndEndWhereTheNextNoLongerFits) {
-    auto f = wrapped();
+    auto half = wrapped(GetParam().times);
+    auto f = wrapped(2 * GetParam().times);
     const double room = f->get_width() - 2 * TextField::GUTTER;
     const auto& lines = f->lines();
-    ASSERT_GT(lines.size(), 10u);
-    EXPECT_LT(f->get_measuredCharacters(), f->get_length() / 2);
+    ASSERT_GT(half->get_numLines(), 5);
+    EXPECT_LT(f->get_measuredCharacters() - half->get_measuredCharacters(), lines[0].end - lines[0].begin);
     const std::vector<char32_t> chars = decodeUtf8(f->get_text());
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         const TextField::Line& line = lines[i];
@@ -980,10 +983,9 @@ TEST_P(TextFieldAlikeTest, LinesAlikeAreShapedOnceAndEndWhereTheNextNoLongerFits
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextFieldAlikeTest,
-    ::testing::Values(AlikeCase{"LettersWithThirtyAccents", repeated(withMarks("a", 30), 600), false},
-                      AlikeCase{"AccentedWords", repeated(withMarks("ab", 3) + "c ", 600), true},
-                      AlikeCase{"SpacedLettersWithThirtyAccents", repeated(withMarks("a", 30), 300), false,
-                                2.0}),
+    ::testing::Values(AlikeCase{"LettersWithThirtyAccents", withMarks("a", 30), 300, false},
+                      AlikeCase{"AccentedWords", withMarks("ab", 3) + "c ", 300, true},
+                      AlikeCase{"SpacedLettersWithThirtyAccents", withMarks("a", 30), 150, false, 2.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The widths reused within one laying out are those of the characters and the face as they are then: an
