@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 namespace platform {
 
@@ -192,9 +194,12 @@ TTF_Font* TextField::faceOf(std::uint32_t format) {
 }
 
 void TextField::forgetFaces() {
-    // Faces close when fonts are registered, so none is kept from one pass to the next.
+    // Faces close when fonts are registered, so none is kept from one pass to the next, nor a width
+    // measured in one: another face may open where a closed one was.
     _faceKnown.assign(_formats.size(), 0);
     _faces.resize(_formats.size(), nullptr);
+    for (RunMeasured& known : _runsMeasured)
+        known.taken = false;
 }
 
 const std::string& TextField::get_text() const {
@@ -518,8 +523,7 @@ double TextField::spanWidth(int from, int to) {
                                           _chars[static_cast<std::size_t>(runStart)].format);
         if (endRun && i > runStart) {
             const std::uint32_t id = _chars[static_cast<std::size_t>(runStart)].format;
-            total += measure(faceOf(id), _utf8, given, *_formats[id].letterSpacing);
-            _measuredCharacters += given;
+            total += measureRun(faceOf(id), given, *_formats[id].letterSpacing);
             _utf8.clear();
             given = 0;
             runStart = i;
@@ -532,6 +536,26 @@ double TextField::spanWidth(int from, int to) {
     _spansMeasured[_nextSpan] = SpanMeasured{from, to, total};
     _nextSpan = (_nextSpan + 1) % _spansMeasured.size();
     return total;
+}
+
+double TextField::measureRun(TTF_Font* face, int given, double letterSpacing) {
+    // The width is the font's for these very characters, so a run met again takes it as it was.
+    const std::size_t hash = std::hash<std::string_view>{}(_utf8);
+    for (const RunMeasured& known : _runsMeasured)
+        if (known.taken && known.face == face && known.hash == hash && known.letterSpacing == letterSpacing &&
+            known.utf8 == _utf8)
+            return known.width;
+    const double width = measure(face, _utf8, given, letterSpacing);
+    _measuredCharacters += given;
+    RunMeasured& entry = _runsMeasured[_nextRun];
+    _nextRun = (_nextRun + 1) % _runsMeasured.size();
+    entry.taken = true;
+    entry.face = face;
+    entry.letterSpacing = letterSpacing;
+    entry.hash = hash;
+    entry.utf8.assign(_utf8);
+    entry.width = width;
+    return width;
 }
 
 // The largest end c in [lineStart, paragraph end] whose characters [lineStart, c) fit in `room`. A text

@@ -191,6 +191,22 @@ private:
     };
     std::array<SpanMeasured, 4> _spansMeasured{};
     std::size_t _nextSpan = 0;
+    // The last runs handed to the font since the faces were last looked up, by the very characters
+    // given: in a text of lines alike (letters with their accents, over and over) every line after the
+    // first asks for the widths its line before was found with, and shaping a run of marks costs many
+    // times what shaping letters does.
+    struct RunMeasured {
+        bool taken = false;
+        _TTF_Font* face = nullptr;
+        double letterSpacing = 0.0;
+        std::size_t hash = 0;
+        std::string utf8;
+        double width = 0.0;
+    };
+    std::array<RunMeasured, 8> _runsMeasured{};
+    std::size_t _nextRun = 0;
+    // The width of the characters in `_utf8`, `given` of them, in the given face and spacing.
+    double measureRun(_TTF_Font* face, int given, double letterSpacing);
     bool _marksCutSaid = false;
 
     double _textWidth = 0.0;

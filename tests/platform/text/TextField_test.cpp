@@ -909,6 +909,109 @@ TEST_F(TextFieldTest, EditsInARunOfMarksLeaveTheLinesOfANewField) {
     }
 }
 
+std::string repeated(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += part;
+    return out;
+}
+
+struct AlikeCase {
+    const char* name;
+    // The text is this many times the part.
+    std::string part;
+    int times;
+    // Lines end after a space: a line that could not take the next word.
+    bool words;
+    double letterSpacing = 0.0;
+};
+
+void PrintTo(const AlikeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextFieldAlikeTest : public TextFieldTest, public ::testing::WithParamInterface<AlikeCase> {
+protected:
+    std::shared_ptr<TextField> wrapped(int times) {
+        auto f = field(repeated(GetParam().part, times));
+        TextFormat spacing;
+        spacing.letterSpacing = GetParam().letterSpacing;
+        f->setTextFormat(spacing);
+        f->set_wordWrap(true);
+        f->set_width(600.0);
+        return f;
+    }
+    // The width of characters [begin, end) of `f` alone on a line of a field of their own.
+    double widthAlone(TextField& f, int begin, int end) {
+        std::string text;
+        const std::vector<char32_t> chars = decodeUtf8(f.get_text());
+        for (int i = begin; i < end; ++i)
+            appendUtf8(text, chars[static_cast<std::size_t>(i)]);
+        auto alone = field(text);
+        TextFormat spacing;
+        spacing.letterSpacing = GetParam().letterSpacing;
+        alone->setTextFormat(spacing);
+        return alone->get_textWidth();
+    }
+};
+
+// A text of lines alike (letters with their accents, over and over) hands each line to the font once:
+// twice the lines cost it less than a line more. Every line still ends where the font, given that line
+// alone, says the next character or word no longer fits.
+TEST_P(TextFieldAlikeTest, LinesAlikeAreShapedOnceAndEndWhereTheNextNoLongerFits) {
+    auto half = wrapped(GetParam().times);
+    auto f = wrapped(2 * GetParam().times);
+    const double room = f->get_width() - 2 * TextField::GUTTER;
+    const auto& lines = f->lines();
+    ASSERT_GT(half->get_numLines(), 5);
+    EXPECT_LT(f->get_measuredCharacters() - half->get_measuredCharacters(), lines[0].end - lines[0].begin);
+    const std::vector<char32_t> chars = decodeUtf8(f->get_text());
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const TextField::Line& line = lines[i];
+        int shown = line.end;
+        while (shown > line.begin && chars[static_cast<std::size_t>(shown - 1)] == U' ')
+            --shown;
+        ASSERT_EQ(line.width, widthAlone(*f, line.begin, shown)) << "line " << i;
+        ASSERT_LE(line.width, room) << "line " << i;
+        int next = line.end + 1;
+        if (GetParam().words)
+            while (next < f->get_length() && chars[static_cast<std::size_t>(next)] != U' ')
+                ++next;
+        ASSERT_GT(widthAlone(*f, line.begin, next), room) << "line " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextFieldAlikeTest,
+    ::testing::Values(AlikeCase{"LettersWithThirtyAccents", withMarks("a", 30), 300, false},
+                      AlikeCase{"AccentedWords", withMarks("ab", 3) + "c ", 300, true},
+                      AlikeCase{"SpacedLettersWithThirtyAccents", withMarks("a", 30), 150, false, 2.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The widths reused within one laying out are those of the characters and the face as they are then: an
+// edit among lines alike, or another font under the same name, lays out as a new field would.
+TEST_F(TextFieldTest, LinesAlikeEditedOrInAnotherFontAreThoseOfANewField) {
+    auto f = field(repeated(withMarks("a", 30), 400));
+    f->set_wordWrap(true);
+    f->set_width(400.0);
+    ASSERT_GT(f->get_numLines(), 10);
+    const std::vector<std::function<void()>> edits = {
+        [&] { f->replaceText(31 * 200, 31 * 200 + 1, "W"); },
+        [&] { f->replaceText(31 * 150 + 5, 31 * 150 + 6, ""); },
+        [&] { f->replaceText(31 * 100, 31 * 100, withMarks("m", 30)); },
+        [&] { f->appendText(withMarks("a", 30)); },
+        [&] {
+            ASSERT_TRUE(Font::registerFont("Test Sans", kBold));
+            f->set_width(401.0);
+        },
+        [&] { f->set_text(f->get_text().substr(0, f->get_text().size() / 2)); },
+    };
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        edits[i]();
+        ASSERT_TRUE(sameLayoutAsANewField(*f)) << "edit " << i;
+    }
+}
+
 TEST(FontTest, NamesAndStylesComeFromTheFontData) {
     auto regular = Font::fromFile(kRegular);
     ASSERT_NE(regular, nullptr);
