@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -159,6 +160,7 @@ void TextField::compactFormats() {
         return remap[id];
     };
     _defaultId = keep(_defaultId);
+    _textAsItCame = false;
     for (Char& c : _chars)
         c.format = keep(c.format);
     _formats.clear();
@@ -212,33 +214,75 @@ const std::string& TextField::get_text() const {
     return _text;
 }
 
+TextField::SharedStart TextField::sharedStart(const std::string& text) const {
+    if (!_textAsItCame) return {};
+    const std::size_t shorter = std::min(_text.size(), text.size());
+    std::size_t same = 0;
+    // Needed by text_typewriter_letter_10000_vs_100: a typed text grows or shrinks at its end, and its
+    // shared start is compared a block of bytes at a time instead of decoded a character at a time.
+    if (std::memcmp(_text.data(), text.data(), shorter) == 0) {
+        same = shorter;
+    } else {
+        constexpr std::size_t kBlock = 64;
+        while (same + kBlock <= shorter && std::memcmp(_text.data() + same, text.data() + same, kBlock) == 0)
+            same += kBlock;
+        while (same < shorter && _text[same] == text[same])
+            ++same;
+    }
+    // Every character of `_text` is a leading byte followed by just the bytes it asks for: one that ends
+    // before the first byte that differs reads only bytes the two share, and so is the same in both.
+    auto continues = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
+    if (same < _text.size())
+        while (same > 0 && continues(_text[same]))
+            --same;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < same; ++i)
+        characters += !continues(_text[i]);
+    return {characters, same};
+}
+
 const std::string& TextField::set_text(const std::string& text) {
-    _decoded.clear();
+    // Only the bytes after those the text shares with the field's own are decoded, into `_decoded` from
+    // character `skip.characters` on.
+    SharedStart skip = sharedStart(text);
     // The text is kept as its characters encode: a damaged byte reads back as the replacement character.
     // Most texts encode as they came, and are then simply copied.
     bool asItCame = true;
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t code = 0;
-        const std::size_t bytes = decodeUtf8At(text, i, code);
-        const std::size_t encoded = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
-        if (bytes != encoded) asItCame = false;
-        _decoded.push_back(code);
-        i += bytes;
+    auto decodeFrom = [&](std::size_t from) {
+        _decoded.clear();
+        asItCame = true;
+        for (std::size_t i = from; i < text.size();) {
+            char32_t code = 0;
+            const std::size_t bytes = decodeUtf8At(text, i, code);
+            const std::size_t encoded = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+            if (bytes != encoded) asItCame = false;
+            _decoded.push_back(code);
+            i += bytes;
+        }
+    };
+    decodeFrom(skip.bytes);
+    // A kept layout is taken by a text of its very characters, which only the whole text tells.
+    if (skip.bytes > 0 && !_kept.chars.empty() && _kept.chars.size() == skip.characters + _decoded.size()) {
+        skip = {};
+        decodeFrom(0);
     }
-    if (takeKeptLayout()) {
+    if (skip.bytes == 0 && takeKeptLayout()) {
         _text = text;
         _textStale = !asItCame;
+        _textAsItCame = asItCame;
         return get_text();
     }
     const int oldCount = get_length();
-    const int newCount = static_cast<int>(_decoded.size());
+    const int newCount = static_cast<int>(skip.characters + _decoded.size());
     const int shorter = std::min(oldCount, newCount);
+    const int known = static_cast<int>(skip.characters);
+    auto decoded = [this, known](int index) { return _decoded[static_cast<std::size_t>(index - known)]; };
     // Only what differs from the text already there is taken in, and laid out again.
-    auto same = [this](int oldIndex, int newIndex) {
+    auto same = [this, &decoded](int oldIndex, int newIndex) {
         const Char& c = _chars[static_cast<std::size_t>(oldIndex)];
-        return c.code == _decoded[static_cast<std::size_t>(newIndex)] && c.format == _defaultId;
+        return c.code == decoded(newIndex) && c.format == _defaultId;
     };
-    int head = 0;
+    int head = known;
     while (head < shorter && same(head, head))
         ++head;
     int tail = 0;
@@ -253,20 +297,23 @@ const std::string& TextField::set_text(const std::string& text) {
         _chars.resize(static_cast<std::size_t>(newCount));
     }
     for (int i = head; i < newCount - tail; ++i)
-        _chars[static_cast<std::size_t>(i)] = Char{_decoded[static_cast<std::size_t>(i)], _defaultId};
+        _chars[static_cast<std::size_t>(i)] = Char{decoded(i), _defaultId};
     if (asItCame) {
         _text = text;
     } else {
-        _text.clear();
+        // The bytes skipped are the same in both, and encode their characters as appendUtf8 does.
+        _text.resize(skip.bytes);
         for (char32_t c : _decoded)
             appendUtf8(_text, c);
     }
     _textStale = false;
+    _textAsItCame = asItCame;
     if (head < oldCount || head < newCount) edited(head, newCount - tail);
     return _text;
 }
 
 void TextField::appendText(const std::string& more) {
+    _textAsItCame = false;
     const int before = get_length();
     forEachUtf8(more, [this](char32_t c) {
         _chars.push_back(Char{c, _defaultId});
@@ -276,6 +323,7 @@ void TextField::appendText(const std::string& more) {
 }
 
 void TextField::replaceText(int beginIndex, int endIndex, const std::string& newText) {
+    _textAsItCame = false;
     const int length = get_length();
     const int begin = std::clamp(beginIndex, 0, length);
     const int end = std::clamp(endIndex, begin, length);
@@ -396,7 +444,9 @@ double TextField::set_height(double height) {
 TextFormat TextField::set_defaultTextFormat(const TextFormat& format) {
     _defaultFormat = resolved(format);
     if (_formats.size() >= kFormatsKept) compactFormats();
+    const std::uint32_t before = _defaultId;
     _defaultId = intern(_defaultFormat);
+    if (_defaultId != before) _textAsItCame = false;
     return format;
 }
 
@@ -426,7 +476,10 @@ void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endI
         if (first < 0) first = i;
         last = i;
     }
-    if (first >= 0) edited(first, last + 1);
+    if (first >= 0) {
+        _textAsItCame = false;
+        edited(first, last + 1);
+    }
 }
 
 TextFormat TextField::getTextFormat(int beginIndex, int) {

@@ -140,6 +140,13 @@ private:
     void keepLayout();
     // Takes the kept layout when the text being set (in `_decoded`, with the default format) is its text.
     bool takeKeptLayout();
+    // The characters at the start of a text being set that are known to be the field's own from its bytes
+    // alone, and the bytes they take.
+    struct SharedStart {
+        std::size_t characters = 0;
+        std::size_t bytes = 0;
+    };
+    SharedStart sharedStart(const std::string& text) const;
     void breakLines();
     void place();
     void layout() {
@@ -149,6 +156,10 @@ private:
 
     mutable std::string _text;
     mutable bool _textStale = false;
+    // Whether the text was last set whole, each of its characters encoded as it came and in the default
+    // format: `_text` then holds its very bytes, and a text set again shares with it every character whose
+    // bytes they share, which need not be decoded again.
+    bool _textAsItCame = false;
     std::vector<Char> _chars;
     std::vector<char32_t> _decoded;     // scratch for set_text
     std::vector<std::uint32_t> _merged; // scratch for setTextFormat: per format, what it becomes

@@ -73,6 +73,11 @@ public:
             std::shared_ptr<Handler> handler = (*handlers)[i];
             if (handler) handler->destroy();
         }
+        // A running dispatch borrows its registrations: those it may still read wait with the other
+        // removals for it to end, silenced already, so that none is freed under it.
+        if (processingListeners)
+            for (std::shared_ptr<Handler>& handler : *handlers)
+                if (handler) pendingRemove->push_back(std::move(handler));
         handlers->clear();
     }
 
@@ -124,13 +129,16 @@ public:
             ~Nesting() { --depth; }
         } nesting{++_dispatchDepth};
         for (std::size_t i = 0; handlers != nullptr && i < handlers->size(); ++i) {
-            // Held by copy: a listener may remove or destroy this very registration while it runs.
-            std::shared_ptr<Handler> handler = (*handlers)[i];
+            // Borrowed, not shared (signal_dispatch_1): while a dispatch runs no registration is freed,
+            // since every removal waits in pendingRemove for it to end. A listener that silences its own
+            // registration while it runs keeps its callable alive itself (FeSignalListener).
+            Handler* handler = (*handlers)[i].get();
             if (handler == nullptr || !handler->listener) continue; // detached during this dispatch
-            Listener listener = handler->listener;
-            listener(args...);
+            handler->listener(args...);
             // Queued like any removal during a dispatch: listed, and found by `has`, until it ends.
-            if (handler->dispatchOnce && handler->listener) pendingRemove->push_back(handler);
+            if (handler->dispatchOnce && handler->listener)
+                if (std::shared_ptr<Handler> listed = shareOf(handler, i))
+                    pendingRemove->push_back(std::move(listed));
         }
         if (_dispatchDepth > 1) return;
         processingListeners = false;
@@ -150,6 +158,15 @@ public:
     }
 
 private:
+    // The listed share of a registration the walk borrowed at place `at`, where it still stands unless a
+    // listener has moved the list under it.
+    std::shared_ptr<Handler> shareOf(const Handler* handler, std::size_t at) const {
+        if (at < handlers->size() && (*handlers)[at].get() == handler) return (*handlers)[at];
+        for (const std::shared_ptr<Handler>& listed : *handlers)
+            if (listed.get() == handler) return listed;
+        return nullptr;
+    }
+
     void erase(const std::shared_ptr<Handler>& handler) {
         if (handlers == nullptr) return;
         for (std::size_t i = 0; i < handlers->size(); ++i) {

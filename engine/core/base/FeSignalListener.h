@@ -66,7 +66,12 @@ public:
             l._function.reset();
             return l;
         }
-        l._call = [](const FeSignalListener& self, Args... args) { (*self._function)(args...); };
+        l._call = [](const FeSignalListener& self, Args... args) {
+            // Shared for the call: a listener may drop its own registration, and with it `self`'s
+            // share, while it runs.
+            const std::shared_ptr<std::function<void(Args...)>> function = self._function;
+            (*function)(args...);
+        };
         return l;
     }
 

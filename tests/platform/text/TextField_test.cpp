@@ -590,6 +590,64 @@ std::string randomPiece(std::mt19937& rng, int words) {
 
 // Many edits of every kind, one after another on the same field, some of them together before it is laid
 // out: after each, the field's lines are those of a new field.
+// A text set again after another, or after the field's characters or default format changed in between,
+// reads as a new field given it: its bytes that the text already there shares stand for the same characters
+// only where those characters end before the first byte that differs and encoded as they came.
+struct SetAgainCase {
+    const char* name;
+    std::string first;
+    std::function<void(TextField&)> between;
+    std::string then;
+};
+
+void PrintTo(const SetAgainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextFieldSetAgainTest : public TextFieldTest, public ::testing::WithParamInterface<SetAgainCase> {};
+
+TEST_P(TextFieldSetAgainTest, ReadsAsANewFieldGivenTheText) {
+    const SetAgainCase& c = GetParam();
+    auto f = field(c.first);
+    f->set_wordWrap(true);
+    f->set_width(200.0);
+    f->get_numLines();
+    if (c.between) c.between(*f);
+    f->set_text(c.then);
+    auto fresh = std::make_shared<TextField>();
+    fresh->set_defaultTextFormat(f->get_defaultTextFormat());
+    fresh->set_text(c.then);
+    EXPECT_EQ(f->get_text(), fresh->get_text());
+    ASSERT_EQ(f->get_length(), fresh->get_length());
+    for (int i = 0; i < f->get_length(); ++i)
+        EXPECT_EQ(f->getTextFormat(i), fresh->getTextFormat(i)) << "character " << i;
+    EXPECT_TRUE(sameLayoutAsANewField(*f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextFieldSetAgainTest,
+    ::testing::Values(
+        SetAgainCase{"CutInsideATwoByteLetter", "caf\xC3\xA9 au lait", nullptr, "caf\xC3"},
+        SetAgainCase{"CutInsideAFourByteLetter", "smile \xF0\x9F\x99\x82 now", nullptr, "smile \xF0\x9F\x99"},
+        SetAgainCase{"ADifferentLastByteOfALetter", "na\xC3\xAFve words", nullptr, "na\xC3\xABve words"},
+        SetAgainCase{"AStrayByteAfterALetter", "caf\xC3\xA9", nullptr, "caf\xC3\xA9\xA9 more"},
+        SetAgainCase{"ALetterCompletedAfterACutOne", "euro \xE2\x82", nullptr, "euro \xE2\x82\xAC sign"},
+        SetAgainCase{"OneMoreLetterOfAnAccentedText", "d\xC3\xA9j\xC3\xA0 vu and more", nullptr,
+                     "d\xC3\xA9j\xC3\xA0 vu and more!"},
+        SetAgainCase{"CharactersFormattedInBetween", "hello world",
+                     [](TextField& f) {
+                         TextFormat bold;
+                         bold.bold = true;
+                         f.setTextFormat(bold, 0, 5);
+                     },
+                     "hello world!"},
+        SetAgainCase{
+            "AnotherDefaultFormatInBetween", "hello world",
+            [](TextField& f) { f.set_defaultTextFormat(TextFormat(std::string("Test Sans"), 31.0)); },
+            "hello world!"},
+        SetAgainCase{"CharactersReplacedInBetween", "hello world",
+                     [](TextField& f) { f.replaceText(0, 1, "\xC3\xA9"); }, "hello world!"}));
+
 TEST_F(TextFieldTest, RandomEditsLeaveTheLinesOfANewField) {
     for (std::uint32_t seed = 1; seed <= 16; ++seed) {
         std::mt19937 rng(seed);

@@ -201,6 +201,54 @@ TEST_F(SignalFixture, RemoveAllFromListenerStopsTheDispatchCleanly) {
     EXPECT_TRUE(signal.handlers->empty());
 }
 
+// The walk borrows each registration: one that a listener drops while it runs, its own among them, must
+// outlive the call, and the callable it wraps too (the captured text below is read after the drop). Run
+// as added and as added once, whose registration is read again after its call.
+class SignalClearedByItsListener : public SignalFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SignalClearedByItsListener, KeepsTheListenerAliveAndOnlyWhatItAdded) {
+    auto clearer = FeSignalListener<>::of([this, name = std::string("clearer")] {
+        signal.removeAll();
+        signal.add(lc);
+        log.push_back(name);
+    });
+    signal.add(la);
+    if (GetParam())
+        signal.addOnce(clearer);
+    else
+        signal.add(clearer);
+    signal.add(lb);
+    signal.dispatch0();
+    // Added at the list's start after the walk had passed it: called from the next dispatch on.
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "clearer"}));
+    EXPECT_FALSE(signal.has(clearer));
+    ASSERT_EQ(signal.handlers->size(), 1u);
+    EXPECT_TRUE(signal.pendingRemove->empty());
+    log.clear();
+    signal.dispatch0();
+    EXPECT_EQ(log, (std::vector<std::string>{"c"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(AddedAndAddedOnce, SignalClearedByItsListener, ::testing::Bool());
+
+TEST_F(SignalFixture, OnceListenerThatGrowsTheListLeavesWhenItsDispatchEnds) {
+    std::vector<Recorder> more;
+    more.reserve(64);
+    for (int i = 0; i < 64; ++i)
+        more.push_back(Recorder{"m", &log});
+    auto grower = FeSignalListener<>::of([&] {
+        for (Recorder& r : more)
+            signal.add({&r, &Recorder::onFire});
+    });
+    signal.add(la);
+    signal.addOnce(grower);
+    signal.dispatch0();
+    EXPECT_FALSE(signal.has(grower));
+    EXPECT_TRUE(signal.has(la));
+    EXPECT_EQ(signal.handlers->size(), 65u);
+    EXPECT_EQ(log.size(), 65u);
+}
+
 TEST_F(SignalFixture, NullListenersAreIgnored) {
     signal.add(nullptr);
     signal.addOnce(FeSignalListener<>());
