@@ -93,6 +93,8 @@ private:
         SDL_Rect part; // of the stretch, the part shown
         bool mirrorX, mirrorY;
         bool operator==(const KeptKey& o) const;
+        // The same part of the same picture stretched to within a pixel or two of `o`.
+        bool near(const KeptKey& o) const;
     };
     struct Kept {
         KeptKey key;
