@@ -17,11 +17,6 @@ constexpr size_t kSmallWindow = 64 * 64;
 // The longest side SDL's stretches take (SDL_SoftStretch and SDL_SoftStretchLinear count in 16.16 fixed
 // point); a longer one fails and leaves its picture blank.
 constexpr int kLargestSdlStretch = 65535;
-// How many pixels a kept stretch may differ by, in each of its sizes and in where the part shown starts,
-// and still be the same picture drawn a little otherwise (a bird landing on a fraction a pixel short):
-// its room is made that much larger each way, and a stretch that near takes it over rather than make
-// room of its own in the middle of play.
-constexpr int kNearStretch = 2;
 
 } // namespace
 
