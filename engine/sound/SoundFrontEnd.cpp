@@ -136,10 +136,15 @@ void SoundFrontEnd::makeRoom(int32_t Sounds) {
         sound->exists = false;
         list->add(sound);
     }
-    // A sound joins its group on its first play: the default group has room for these to join.
-    if (defaultSoundGroup)
-        defaultSoundGroup->sounds.reserve(defaultSoundGroup->sounds.size() +
-                                          static_cast<std::size_t>(Sounds));
+    // A sound joins its group on its first play: the default group has room for every listed sound not
+    // yet in it to join. The list's sounds stay members once they have joined, so room made by an
+    // earlier call already holds them: this total stays where it was when room is made again.
+    if (defaultSoundGroup) {
+        std::size_t joining = 0;
+        for (int32_t i = 0; i < list->length; ++i)
+            if (auto sound = listed(*list, i); sound && sound->group != defaultSoundGroup) ++joining;
+        defaultSoundGroup->sounds.reserve(defaultSoundGroup->sounds.size() + joining);
+    }
     // And the mixer a channel for each, which it would otherwise make for the first play of that many.
     platform::AudioMixer::instance().keepChannels(Sounds);
 }

@@ -10,6 +10,7 @@
 namespace game {
 
 CrowdMember::CrowdMember(Build, double x, double y, Team team) : ExtendedSprite(x, y) {
+    flashesInPlay = true;
     _baseY = y;
     loadGraphic("assets/images/crowd_" + std::string(toText(team)) + ".png", true, 159, 310, true);
     this->x = this->x - width * 0.25;

@@ -14,15 +14,23 @@ ExtendedSprite::ExtendedSprite(double x, double y, uint32_t fillColour) : feathe
 
 void ExtendedSprite::graphicLoaded() {
     if (!graphic || !graphic->bitmap) return;
-    whiteBitmap = graphic->bitmap->clone();
-    fillWithColour(whiteBitmap, fillColour);
     baseBitmap = graphic->bitmap;
+    // A silhouette made for an earlier picture is made again for this one, or it would flash the old shape.
+    if (flashesInPlay || whiteBitmap) makeSilhouette();
+}
+
+void ExtendedSprite::makeSilhouette() {
+    if (!graphic || !baseBitmap) return;
+    whiteBitmap = baseBitmap->clone();
+    fillWithColour(whiteBitmap, fillColour);
     // A graphic makes the sheet of a bitmap when it first draws it and keeps it: the silhouette's is made
-    // here with the sprite, not at its first flash in the middle of play.
+    // here with the sprite, not at its first flash in the middle of play. The picture shown is put back
+    // as it was, which is the silhouette while a sprite sharing the graphic flashes.
     if (feather::FeG::renderTile) {
+        const std::shared_ptr<platform::BitmapData> shown = graphic->bitmap;
         graphic->get_tilesheet();
         graphic->set_bitmap(whiteBitmap);
-        graphic->set_bitmap(baseBitmap);
+        graphic->set_bitmap(shown);
     }
     // So is the texture it is drawn from, which its first flash would otherwise ask the renderer for.
     if (auto* app = platform::Application::current()) app->prepareTexture(*whiteBitmap);
@@ -44,6 +52,7 @@ ExtendedSprite::~ExtendedSprite() {
 
 void ExtendedSprite::flash(double duration) {
     if (!graphic) return;
+    if (!whiteBitmap) makeSilhouette();
     graphic->set_bitmap(whiteBitmap);
     const double remembered = alpha;
     set_alpha(1);
@@ -58,6 +67,7 @@ void ExtendedSprite::flash(double duration) {
 }
 
 void ExtendedSprite::prepareFlashes(std::size_t count) {
+    if (!whiteBitmap) makeSilhouette();
     _flashes.reserve(count);
     while (_flashes.size() < count)
         addFlash();

@@ -5,6 +5,7 @@
 namespace game {
 
 Goal::Goal(double x, double y, uint32_t goalColour_) : ExtendedSprite(x, y) {
+    flashesInPlay = true;
     goalColour = goalColour_;
     set_alpha(0.2);
 }

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "engine/sound/FeSound.h"
+#include "game/core/Reg.h"
 #include "game/match/MatchRandom.h"
 #include "game/match/MatchSound.h"
-#include "game/core/Reg.h"
 
 namespace game {
 
 Item::Item(double x, double y) : ExtendedSprite(x, y) {
+    flashesInPlay = true;
     maxSpeed = 900;
     elasticity = 0.7;
     loadGraphic(std::string("assets/images/ball.png"));

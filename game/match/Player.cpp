@@ -107,6 +107,7 @@ Player::Player(Build, double x, double y, Team teamName_, uint32_t teamColour_,
                std::optional<Controller> controller_, const BirdGraphics& graphics, PlayState* state,
                const BirdStats& birdData)
     : ExtendedSprite(x, y, 0xFFFFFFFFu), _graphics(graphics) {
+    flashesInPlay = true;
     registerPlayerFields();
     initBirdData(birdData);
 
@@ -131,6 +132,7 @@ Player::Player(Build, double x, double y, Team teamName_, uint32_t teamColour_,
 
     for (std::shared_ptr<ExtendedSprite>* leg : {&leg1, &leg2}) {
         *leg = std::make_shared<ExtendedSprite>(this->x, this->y);
+        (*leg)->flashesInPlay = true;
         (*leg)->loadGraphic(graphics.leg);
         (*leg)->scale->set(Reg::birdScale, Reg::birdScale);
         (*leg)->origin->set(0, 0.5);

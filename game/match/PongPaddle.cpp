@@ -17,6 +17,7 @@ namespace game {
 using feather::FeG;
 
 PongPaddle::PongPaddle(double x, double y) : ExtendedSprite(x, y) {
+    flashesInPlay = true;
     moveSpeed = 5;
     power = 25;
     maxVelocity->y = 400;

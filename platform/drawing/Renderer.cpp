@@ -109,6 +109,8 @@ void clipConvex(std::vector<Point>& piece, std::vector<Point>& work, const std::
 
 Renderer::Renderer(SDL_Renderer* renderer, bool cacheInBitmaps)
     : _renderer(renderer), _cacheInBitmaps(cacheInBitmaps) {
+    for (size_t at = 0; at < kAccelerators; ++at)
+        _accelerators[at] = &acceleratorAt(static_cast<AcceleratorPlace>(at));
     _smoothCopies.askFirst(_accelerators);
     // One scratch texture for every smooth copy drawn on this renderer, whichever way draws it: each way
     // with its own would ask SDL for one on its first stretch, in the middle of play.
@@ -118,6 +120,33 @@ Renderer::Renderer(SDL_Renderer* renderer, bool cacheInBitmaps)
 
 Renderer::~Renderer() {
     releaseTextures();
+}
+
+Accelerator& Renderer::acceleratorAt(AcceleratorPlace place) {
+    // Every place names its accelerator here: the build warns of one left out of this switch.
+    switch (place) {
+    case AcceleratorPlace::SoftwareClear:
+        return _softwareClear;
+    case AcceleratorPlace::TileLayers:
+        return _tileLayers;
+    case AcceleratorPlace::FirstDrawsLayer:
+        return _firstDraws;
+    case AcceleratorPlace::CoverStrips:
+        return _coverStrips;
+    case AcceleratorPlace::RectangleCopies:
+        return _rectangleCopies;
+    case AcceleratorPlace::SoftwareTriangles:
+        return _softwareTriangles;
+    case AcceleratorPlace::PlainColoursInPictures:
+        return _plainColours;
+    case AcceleratorPlace::ClearBlockQuads:
+        return _clearBlockQuads;
+    case AcceleratorPlace::ScaledPictureStretches:
+        return _scaledStretches;
+    case AcceleratorPlace::None:
+        break;
+    }
+    return _leftOut;
 }
 
 void Renderer::leaveOutAccelerator(size_t at) {

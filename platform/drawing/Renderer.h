@@ -94,12 +94,25 @@ public:
     // Large pictures drawn on a renderer other than the software one as the quads of their blocks that
     // hold a pixel, since the renderer was made.
     uint64_t picturesDrawnByTheirBlocks() const { return _clearBlockQuads.taken(); }
-    // The accelerators it asks, in this order: the software clear, the tile layers, the first draws'
-    // layer, the cover strips, the rectangle copies, the software triangles, the plain colours in
-    // pictures, the clear blocks' quads and the scaled pictures' stretches. Leaving one out before drawing
-    // changes what frames cost, never their pixels: tests and measurements leave them out.
-    static constexpr size_t kAccelerators = 9;
+    // The accelerators it asks, by their places in its list, in the order it asks them; `None`, past the
+    // last, names none. Leaving one out before drawing changes what frames cost, never their pixels:
+    // tests and measurements leave them out, by name, so that a new one moves no other.
+    enum class AcceleratorPlace : size_t {
+        SoftwareClear,
+        TileLayers,
+        FirstDrawsLayer,
+        CoverStrips,
+        RectangleCopies,
+        SoftwareTriangles,
+        PlainColoursInPictures,
+        ClearBlockQuads,
+        ScaledPictureStretches,
+        None
+    };
+    static constexpr size_t kAccelerators = static_cast<size_t>(AcceleratorPlace::None);
+    // Leaves out the accelerator at that place (none past the last).
     void leaveOutAccelerator(size_t at);
+    void leaveOutAccelerator(AcceleratorPlace place) { leaveOutAccelerator(static_cast<size_t>(place)); }
     // Draws the object with its own transform, alpha and scroll rectangle under `parent`.
     void renderTree(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor);
     // Draws the object's content and children under `m`, ignoring the object's own placement.
@@ -250,10 +263,11 @@ private:
     ClearBlockQuads _clearBlockQuads;
     ScaledPictureStretches _scaledStretches;
     Accelerator _leftOut; // declines everything
-    // Asked in this order at every step of a draw; each answers only at the steps it serves.
-    std::array<Accelerator*, kAccelerators> _accelerators{
-        &_softwareClear,     &_tileLayers,   &_firstDraws,      &_coverStrips,    &_rectangleCopies,
-        &_softwareTriangles, &_plainColours, &_clearBlockQuads, &_scaledStretches};
+    // The accelerator of each place (the one that declines everything for none).
+    Accelerator& acceleratorAt(AcceleratorPlace place);
+    // Asked in the order of their places at every step of a draw; each answers only at the steps it
+    // serves.
+    std::array<Accelerator*, kAccelerators> _accelerators{};
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/drawing/accelerators/SdlQuads.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace platform {
 
@@ -68,6 +69,14 @@ bool SmoothCopies::KeptKey::operator==(const KeptKey& o) const {
            same(part, o.part) && mirrorX == o.mirrorX && mirrorY == o.mirrorY;
 }
 
+bool SmoothCopies::KeptKey::near(const KeptKey& o) const {
+    auto close = [](int a, int b) { return std::abs(a - b) <= kNearStretch; };
+    return serial == o.serial && version == o.version && from.x == o.from.x && from.y == o.from.y &&
+           from.w == o.from.w && from.h == o.from.h && mirrorX == o.mirrorX && mirrorY == o.mirrorY &&
+           close(toW, o.toW) && close(toH, o.toH) && close(part.x, o.part.x) && close(part.y, o.part.y) &&
+           close(part.w, o.part.w) && close(part.h, o.part.h);
+}
+
 SmoothCopies::Kept* SmoothCopies::keep(const KeptKey& key, size_t pixels, bool& fresh) {
     fresh = false;
     for (Kept& k : _kept)
@@ -78,20 +87,27 @@ SmoothCopies::Kept* SmoothCopies::keep(const KeptKey& key, size_t pixels, bool& 
         }
     fresh = true;
     // Room that no longer holds anything asked for: stretches of the picture's earlier pixels, and those
-    // unused for kKeptFrames frames. Of the free room, the least that holds this one.
+    // unused for kKeptFrames frames. Of the free room, the least that holds this one; else the room of a
+    // stretch near this one that no draw of this frame used.
     Kept* best = nullptr;
     Kept* oldest = nullptr;
+    Kept* nearest = nullptr;
     for (Kept& k : _kept) {
         if (k.used != 0 && (k.used + kKeptFrames < _frame ||
                             (k.key.serial == key.serial && k.key.version != key.version && k.used != _frame)))
             k.used = 0;
         if (k.used == 0 && k.room >= pixels && (!best || k.room < best->room)) best = &k;
         if (k.used != _frame && k.room >= pixels && (!oldest || k.used < oldest->used)) oldest = &k;
+        if (k.used != 0 && k.used != _frame && k.room >= pixels && k.key.near(key)) nearest = &k;
     }
-    if (!best && _keptRoom + pixels > kKeptPixels) best = oldest;
+    // New room is made for the stretches near this one too, so that one of them can take it over.
+    const size_t room = std::max(pixels, static_cast<size_t>(key.part.w + kNearStretch) *
+                                             static_cast<size_t>(key.part.h + kNearStretch));
+    if (!best) best = nearest;
+    if (!best && _keptRoom + room > kKeptPixels) best = oldest;
     if (!best) {
         // New room within the most kept: free room too small for anything goes first.
-        for (auto it = _kept.begin(); it != _kept.end() && _keptRoom + pixels > kKeptPixels;) {
+        for (auto it = _kept.begin(); it != _kept.end() && _keptRoom + room > kKeptPixels;) {
             if (it->used == 0 || it->used + kKeptFrames < _frame) {
                 _keptRoom -= it->room;
                 it = _kept.erase(it);
@@ -99,9 +115,9 @@ SmoothCopies::Kept* SmoothCopies::keep(const KeptKey& key, size_t pixels, bool& 
                 ++it;
             }
         }
-        if (_keptRoom + pixels > kKeptPixels) return nullptr;
-        _kept.push_back(Kept{key, std::make_unique_for_overwrite<uint32_t[]>(pixels), pixels, 0});
-        _keptRoom += pixels;
+        if (_keptRoom + room > kKeptPixels) return nullptr;
+        _kept.push_back(Kept{key, std::make_unique_for_overwrite<uint32_t[]>(room), room, 0});
+        _keptRoom += room;
         best = &_kept.back();
     }
     best->key = key;

@@ -65,6 +65,12 @@ public:
     static constexpr uint64_t kKeptFrames = 60;
     // The most pixels of stretches kept: two screens of 1920 by 1080.
     static constexpr size_t kKeptPixels = size_t{2} * 1920 * 1080;
+    // How many pixels a kept stretch may differ by, in each of its sizes (and in where the part shown
+    // starts), and still be the same picture drawn a little otherwise (a bird landing on a fraction a pixel
+    // short or long): kept room is made that much larger each way, and a stretch that near, when no free
+    // room holds it, takes over the room of one no draw of this frame used rather than make room of its
+    // own in the middle of play.
+    static constexpr int kNearStretch = 2;
     // Stretches made so far, and those found kept.
     uint64_t stretchesMade() const { return _made; }
     uint64_t stretchesFound() const { return _found; }
@@ -93,6 +99,8 @@ private:
         SDL_Rect part; // of the stretch, the part shown
         bool mirrorX, mirrorY;
         bool operator==(const KeptKey& o) const;
+        // The same part of the same picture stretched to within a pixel or two of `o`.
+        bool near(const KeptKey& o) const;
     };
     struct Kept {
         KeptKey key;

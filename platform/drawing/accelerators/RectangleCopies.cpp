@@ -8,6 +8,7 @@
 #include "platform/drawing/accelerators/TileLayers.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -436,6 +437,11 @@ void RectangleCopies::stretch(const Source& source, Copy& copy) {
 }
 
 RectangleCopies::Stretch* RectangleCopies::keepStretch(const StretchKey& key, size_t pixels) {
+    auto take = [this, &key](Stretches::node_type node) {
+        node.key() = key;
+        node.mapped().usedInFrame = _frame;
+        return &_stretches.insert(std::move(node)).position->second;
+    };
     // The spare room that holds it with the least to spare.
     size_t best = _spareStretches.size();
     for (size_t i = 0; i < _spareStretches.size(); ++i) {
@@ -443,18 +449,35 @@ RectangleCopies::Stretch* RectangleCopies::keepStretch(const StretchKey& key, si
         if (room >= pixels && (best == _spareStretches.size() || room < _spareStretches[best].mapped().room))
             best = i;
     }
-    if (best < _spareStretches.size()) {
+    auto takeSpare = [&] {
         Stretches::node_type node = std::move(_spareStretches[best]);
         _spareStretches[best] = std::move(_spareStretches.back());
         _spareStretches.pop_back();
-        node.key() = key;
-        node.mapped().usedInFrame = _frame;
-        return &_stretches.insert(std::move(node)).position->second;
+        return take(std::move(node));
+    };
+    // Spare room made for a stretch of about this size goes first.
+    if (best < _spareStretches.size() && _spareStretches[best].mapped().room <= 2 * pixels)
+        return takeSpare();
+    // Else the room of a stretch of the same part of the same picture a pixel or two otherwise, that no copy
+    // of this frame reads (a bird drawn a pixel short or long): it has room for this one, and far larger
+    // spare room is left to the larger stretch it was made for (an aim line coming back), which would
+    // otherwise find none.
+    for (auto it = _stretches.begin(); it != _stretches.end(); ++it) {
+        const StretchKey& k = it->first;
+        if (it->second.usedInFrame != _frame && it->second.room >= pixels && k.serial == key.serial &&
+            k.version == key.version && k.x == key.x && k.y == key.y && k.w == key.w && k.h == key.h &&
+            std::abs(k.toW - key.toW) <= SmoothCopies::kNearStretch &&
+            std::abs(k.toH - key.toH) <= SmoothCopies::kNearStretch)
+            return take(_stretches.extract(it));
     }
+    if (best < _spareStretches.size()) return takeSpare();
+    // New room is made for the stretches a pixel or two larger too, so that one of them can take it over.
+    const size_t room = std::max(pixels, static_cast<size_t>(key.toW + SmoothCopies::kNearStretch) *
+                                             static_cast<size_t>(key.toH + SmoothCopies::kNearStretch));
     // Past the most kept, the room of the stretch that has waited longest for its picture to come back,
     // among those this frame has not used, when it holds this one: a picture whose size moves frame after
     // frame then takes the room of one of its own earlier sizes.
-    if (_keptPixels + pixels > kKeptStretchPixels) {
+    if (_keptPixels + room > kKeptStretchPixels) {
         auto oldest = _stretches.end();
         for (auto it = _stretches.begin(); it != _stretches.end(); ++it)
             if (it->second.usedInFrame != _frame && it->second.room >= pixels &&
@@ -468,11 +491,11 @@ RectangleCopies::Stretch* RectangleCopies::keepStretch(const StretchKey& key, si
         }
     }
     // New room: first from the spare, then from what this frame has not used, the longest unused first.
-    while (_keptPixels + pixels > kKeptStretchPixels && !_spareStretches.empty()) {
+    while (_keptPixels + room > kKeptStretchPixels && !_spareStretches.empty()) {
         _keptPixels -= _spareStretches.back().mapped().room;
         _spareStretches.pop_back();
     }
-    while (_keptPixels + pixels > kKeptStretchPixels) {
+    while (_keptPixels + room > kKeptStretchPixels) {
         auto oldest = _stretches.end();
         for (auto it = _stretches.begin(); it != _stretches.end(); ++it)
             if (it->second.usedInFrame != _frame &&
@@ -482,12 +505,12 @@ RectangleCopies::Stretch* RectangleCopies::keepStretch(const StretchKey& key, si
         _keptPixels -= oldest->second.room;
         _stretches.erase(oldest);
     }
-    if (_keptPixels + pixels > kKeptStretchPixels) return nullptr;
+    if (_keptPixels + room > kKeptStretchPixels) return nullptr;
     Stretch& kept = _stretches[key];
-    kept.pixels = std::make_unique_for_overwrite<uint32_t[]>(pixels);
-    kept.room = pixels;
+    kept.pixels = std::make_unique_for_overwrite<uint32_t[]>(room);
+    kept.room = room;
     kept.usedInFrame = _frame;
-    _keptPixels += pixels;
+    _keptPixels += room;
     return &kept;
 }
 

@@ -276,6 +276,24 @@ TEST_F(SoundFrontEndTest, RoomMadeForSoundsLetsThatManyPlayAtOnceWithoutANewOne)
     EXPECT_EQ(front.list->length, 5);
 }
 
+// Room is made at every match's start: made again, once the sounds it made have played and joined the
+// default group, it is room already there, not as much again on top.
+TEST_F(SoundFrontEndTest, MakingRoomAgainKeepsTheDefaultGroupsRoomWhereItWas) {
+    SoundFrontEnd front;
+    front.play(frontClip());
+    front.makeRoom(3);
+    const std::size_t room = front.defaultSoundGroup->sounds.capacity();
+    EXPECT_GE(room, 4u);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 3; ++i)
+            front.play(frontClip());
+        mixFor(110);
+        front.makeRoom(3);
+        EXPECT_EQ(front.defaultSoundGroup->sounds.capacity(), room) << "round " << round;
+    }
+    EXPECT_EQ(front.list->length, 4);
+}
+
 // An id nothing knows gives a silent sound every frame without the list growing by one each time.
 TEST_F(SoundFrontEndTest, AnUnknownIdStaysSilentAndDoesNotGrowTheList) {
     SoundFrontEnd front;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/tweens/FeTimer.h"
 #include "engine/tweens/FeTimerManager.h"
+#include "game/match/Item.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/Assets.h"
 #include "tests/support/AllocationCounter.h"
@@ -35,6 +38,7 @@ protected:
 
 TEST_F(ExtendedSpriteTest, TheSilhouetteTakesTheFillColourAndKeepsEveryAlpha) {
     auto sprite = std::make_shared<game::ExtendedSprite>(0, 0, 0x00FF0000u);
+    sprite->flashesInPlay = true;
     sprite->loadGraphic(picture(), false, 0, 0, true);
     ASSERT_TRUE(sprite->whiteBitmap && sprite->baseBitmap);
     EXPECT_EQ(sprite->baseBitmap, sprite->graphic->bitmap);
@@ -93,6 +97,7 @@ TEST_F(ExtendedSpriteTest, SpritesSharingAPictureFlashTogether) {
 TEST_F(ExtendedSpriteTest, AUniqueCopyAskedForDuringAFlashIsTheAssetsOwnPicture) {
     const std::string id = "assets/images/ball.png";
     auto sprite = std::make_shared<game::ExtendedSprite>();
+    sprite->flashesInPlay = true;
     sprite->loadGraphic(id);
     ASSERT_TRUE(sprite->graphic && sprite->whiteBitmap);
     sprite->flash();
@@ -106,6 +111,84 @@ TEST_F(ExtendedSpriteTest, AUniqueCopyAskedForDuringAFlashIsTheAssetsOwnPicture)
     EXPECT_TRUE(std::equal(file->pixels(), file->pixels() + n, copy->bitmap->pixels()));
     // The flash goes on for the sprites that share the picture.
     EXPECT_EQ(sprite->graphic->bitmap, sprite->whiteBitmap);
+}
+
+// Only the kinds that flash in play make a second picture, and its texture, with their own: one that
+// never flashes (a team selector's bird, an editor's cursor) holds none. One that does, its flashes
+// prepared, makes neither the silhouette nor its texture nor a timer at its first flash.
+struct SilhouetteCase {
+    const char* name;
+    std::function<std::shared_ptr<game::ExtendedSprite>()> make;
+    bool flashesInPlay;
+};
+
+class ExtendedSpriteSilhouettes : public ExtendedSpriteTest,
+                                  public ::testing::WithParamInterface<SilhouetteCase> {};
+
+TEST_P(ExtendedSpriteSilhouettes, AreMadeWithThePictureOnlyForSpritesThatFlashInPlay) {
+    const SilhouetteCase& c = GetParam();
+    auto sprite = c.make();
+    ASSERT_TRUE(sprite->graphic && sprite->graphic->bitmap);
+    EXPECT_EQ(sprite->baseBitmap, sprite->graphic->bitmap);
+    if (!c.flashesInPlay) {
+        EXPECT_EQ(sprite->whiteBitmap, nullptr);
+        return;
+    }
+    ASSERT_NE(sprite->whiteBitmap, nullptr);
+    EXPECT_TRUE(sprite->whiteBitmap->hasTexture());
+    sprite->prepareFlashes(1);
+    // The timers' manager is given room for a running timer by another's, as in play it has.
+    auto other = std::make_shared<game::ExtendedSprite>();
+    other->makeGraphic(4, 4);
+    other->flash();
+    feather::FeTimer::globalManager->update(0.2);
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        sprite->flash();
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(sprite->graphic->bitmap, sprite->whiteBitmap);
+    feather::FeTimer::globalManager->update(0.2);
+    EXPECT_EQ(sprite->graphic->bitmap, sprite->baseBitmap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ExtendedSpriteSilhouettes,
+    ::testing::Values(SilhouetteCase{"NeverFlashing",
+                                     [] {
+                                         auto s = std::make_shared<game::ExtendedSprite>();
+                                         s->loadGraphic(std::string("assets/images/ball.png"));
+                                         return s;
+                                     },
+                                     false},
+                      SilhouetteCase{"FlashingInPlay",
+                                     [] {
+                                         auto s = std::make_shared<game::ExtendedSprite>();
+                                         s->flashesInPlay = true;
+                                         s->loadGraphic(std::string("assets/images/ball.png"));
+                                         return s;
+                                     },
+                                     true},
+                      SilhouetteCase{"Ball",
+                                     []() -> std::shared_ptr<game::ExtendedSprite> {
+                                         return std::make_shared<game::Item>(0, 0);
+                                     },
+                                     true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A sprite that never flashes in play still flashes when told: its first flash makes the silhouette.
+TEST_F(ExtendedSpriteTest, ASpriteMadeNotToFlashStillFlashesWhenTold) {
+    auto sprite = std::make_shared<game::ExtendedSprite>(0, 0, 0x00FF0000u);
+    sprite->loadGraphic(picture(), false, 0, 0, true);
+    ASSERT_EQ(sprite->whiteBitmap, nullptr);
+    sprite->flash();
+    ASSERT_NE(sprite->whiteBitmap, nullptr);
+    EXPECT_EQ(sprite->graphic->bitmap, sprite->whiteBitmap);
+    EXPECT_EQ(sprite->whiteBitmap->getPixel32(0, 0), 0xFFFF0000u);
+    feather::FeTimer::globalManager->update(0.2);
+    EXPECT_EQ(sprite->graphic->bitmap, sprite->baseBitmap);
 }
 
 // The flash's timer must not keep its sprite alive, nor touch it once it is gone (the address sanitizer

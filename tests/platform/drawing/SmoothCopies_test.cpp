@@ -175,4 +175,79 @@ TEST(SmoothCopiesScratch, ASharedScratchTextureSparesTheFirstStretchOfAnotherWay
     }
 }
 
+struct NearStretchCase {
+    const char* name;
+    // How much wider and taller than the first the picture lands on the next frame.
+    float wider, taller;
+};
+
+class SmoothCopiesNearStretch : public ::testing::TestWithParam<NearStretchCase> {};
+
+// A picture kept stretched at one size and drawn on the next frame a pixel or two otherwise (a bird
+// landing a pixel short or long) takes over the room kept for it rather than making room in the middle of
+// play, stretched afresh; back at its first size on the frame after, it does so again. Every frame shows
+// what a stretch made afresh shows.
+TEST_P(SmoothCopiesNearStretch, TakesOverTheKeptRoomOfTheFirst) {
+    const NearStretchCase& c = GetParam();
+    constexpr int kW = 200, kH = 160;
+    std::mt19937 rng(71);
+    std::vector<uint32_t> background(static_cast<std::size_t>(kW) * kH), texels(40 * 40);
+    for (auto& p : background)
+        p = rng();
+    for (auto& t : texels)
+        t = qvtest::randomSoftwareTexel(rng);
+    auto quad = [](float left, float top, float right, float bottom) {
+        const SDL_Color white{255, 255, 255, 255};
+        return std::vector<SDL_Vertex>{{{left, top}, white, {0, 0}},
+                                       {{right, top}, white, {1, 0}},
+                                       {{right, bottom}, white, {1, 1}},
+                                       {{left, bottom}, white, {0, 1}}};
+    };
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    qvtest::SoftwareTargetPair pair(kW, kH, background);
+    pair.makeTextures(texels, 40, 40, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear);
+    ASSERT_TRUE(pair.texture[0] && pair.texture[1]);
+    const platform::TexturePixels unknown{texels.data(), 40, 40};
+    const platform::TexturePixels known{texels.data(), 40, 40, 7, 1};
+    const auto grow = quad(0, 0, 150, 150);
+    const auto first = quad(10, 12, 110, 102);
+    const auto near = quad(10, 12, 110 + c.wider, 102 + c.taller);
+
+    platform::SmoothCopies kept, alone;
+    // A picture no frame keeps grows the scratch texture past both stretches first: only the kept room is
+    // watched.
+    kept.draw(pair.renderer[1], pair.texture[1], unknown, grow.data(), 4, indices, 6);
+    alone.draw(pair.renderer[0], pair.texture[0], unknown, grow.data(), 4, indices, 6);
+    kept.beginFrame(1);
+    kept.draw(pair.renderer[1], pair.texture[1], known, first.data(), 4, indices, 6);
+    alone.draw(pair.renderer[0], pair.texture[0], unknown, first.data(), 4, indices, 6);
+    const uint64_t made = kept.stretchesMade();
+    uint64_t frame = 1;
+    for (const auto* q : {&near, &first}) {
+        kept.beginFrame(++frame);
+        long allocations = 0;
+        {
+            qvtest::AllocationCounter counter;
+            kept.draw(pair.renderer[1], pair.texture[1], known, q->data(), 4, indices, 6);
+            allocations = counter.count();
+        }
+        EXPECT_EQ(allocations, 0) << "frame " << frame;
+        alone.draw(pair.renderer[0], pair.texture[0], unknown, q->data(), 4, indices, 6);
+        SDL_RenderFlush(pair.renderer[0]);
+        SDL_RenderFlush(pair.renderer[1]);
+        EXPECT_EQ(pair.differences(), 0) << "frame " << frame;
+    }
+    EXPECT_EQ(kept.stretchesMade(), made + 2);
+    kept.release();
+    alone.release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SmoothCopiesNearStretch,
+                         ::testing::Values(NearStretchCase{"APixelWider", 1, 0},
+                                           NearStretchCase{"APixelTaller", 0, 1},
+                                           NearStretchCase{"APixelLargerEachWay", 1, 1},
+                                           NearStretchCase{"APixelShortEachWay", -1, -1},
+                                           NearStretchCase{"TwoPixelsLargerEachWay", 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

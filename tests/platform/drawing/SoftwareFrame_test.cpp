@@ -540,6 +540,51 @@ TEST_P(SoftwareFrameTargets, PicturesComingAndGoingBuildNothingOnceEachHasComeAn
     EXPECT_EQ(fast.smoothStretchesMade() - stretchesBefore, 4u * 3);
 }
 
+// A bird kept stretched at one size and drawn, for the first time, a pixel or two wider, taller or shorter
+// (landing on another fraction of a pixel), then at its own size again: each time the stretch takes over
+// the room kept for the other, rather than making room of its own in the middle of play, and every frame
+// still gives SDL's bytes.
+TEST_P(SoftwareFrameTargets, ABirdDrawnAPixelOtherwiseTakesOverItsKeptStretch) {
+    Renderer fast(sdl[0], true), plain(sdl[1], true);
+    fast.setSoftwareTarget(surface[0]);
+    std::mt19937 rng(67);
+    const auto bird = std::make_shared<Tilesheet>(softwareFramePicture(75, 180, rng));
+    const int flags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2;
+    auto canvas = std::make_shared<Sprite>();
+    auto drawBird = [&](int wider, int taller, long* allocations) {
+        canvas->graphics->clear();
+        canvas->graphics->drawTiles(
+            bird, {20.5, -10.25, 0, 0, 75, 180, (70.0 + wider) / 75.0, 0, 0, (170.0 + taller) / 180.0}, true,
+            flags);
+        for (int i = 0; i < 2; ++i) {
+            Renderer& r = i == 0 ? fast : plain;
+            std::optional<qvtest::AllocationCounter> counter;
+            if (i == 0 && allocations) counter.emplace();
+            r.beginFrame(0x203040);
+            r.renderTree(*canvas, Matrix(), ColorTransform());
+            r.endFrame();
+            SDL_RenderFlush(sdl[i]);
+            if (counter) *allocations += counter->count() - counter->countThroughSdl();
+        }
+        EXPECT_EQ(rowsDiffering(), 0) << "rows differ, " << wider << " wider and " << taller << " taller";
+    };
+    // Drawn larger by far first, so that the stretcher's own tables have grown to every size below: only
+    // the kept stretches are watched. That stretch is kept apart, for it to come back.
+    drawBird(10, 10, nullptr);
+    drawBird(0, 0, nullptr);
+    drawBird(0, 0, nullptr);
+    const uint64_t stretchesBefore = fast.smoothStretchesMade();
+    const int otherwise[][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, -1}, {2, 2}};
+    long allocations = 0;
+    for (const auto& o : otherwise) {
+        drawBird(o[0], o[1], &allocations);
+        drawBird(0, 0, &allocations);
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(fast.smoothStretchesMade() - stretchesBefore, 2u * std::size(otherwise));
+    EXPECT_EQ(fast.smoothStretchesKept(), 2u);
+}
+
 // An aim line's canvas, redrawn every frame and drawn smoothly a pixel short of its size: each frame's
 // stretch takes the room of the last frame's, which its changed picture never asks for again, so one
 // stretch is kept however long it shows, and each frame still gives SDL's bytes.

@@ -196,12 +196,13 @@ TEST_P(AcceleratorsLeftOut, LeaveEveryFrameByteForByteAsThePlainPathDrawsIt) {
         EXPECT_EQ(plain.acceleratedStretchesMade(), 0u);
     }
     // The scene gives each of the accelerators that count their work some to do, unless it was left out.
-    const bool all = leftOut == Renderer::kAccelerators;
-    EXPECT_EQ(tileLayers > 0, all || leftOut != 1);
-    EXPECT_EQ(firstDraws > 0, all || leftOut != 2);
-    EXPECT_EQ(partsCopied > 0, all || leftOut != 4);
-    EXPECT_EQ(passing > 0, all || leftOut != 4);
-    EXPECT_EQ(stretched > 0, all || leftOut != 8);
+    using Place = Renderer::AcceleratorPlace;
+    const auto kept = [leftOut](Place place) { return leftOut != static_cast<size_t>(place); };
+    EXPECT_EQ(tileLayers > 0, kept(Place::TileLayers));
+    EXPECT_EQ(firstDraws > 0, kept(Place::FirstDrawsLayer));
+    EXPECT_EQ(partsCopied > 0, kept(Place::RectangleCopies));
+    EXPECT_EQ(passing > 0, kept(Place::RectangleCopies));
+    EXPECT_EQ(stretched > 0, kept(Place::ScaledPictureStretches));
     for (int i = 0; i < 2; ++i) {
         SDL_DestroyRenderer(sdl[i]);
         SDL_FreeSurface(surface[i]);

@@ -53,8 +53,7 @@ TEST_F(ClearBlockQuadsOnGL, AMostlyClearPictureGivesTheFrameTheWholePictureGives
     backdrop->fillRect(Rectangle(100, 100, 300, 200), 0xFF905020u);
 
     Renderer fast(windows[0]->renderer, true), plain(windows[1]->renderer, true);
-    // The clear blocks' quads are eighth in the renderer's list.
-    plain.leaveOutAccelerator(7);
+    plain.leaveOutAccelerator(Renderer::AcceleratorPlace::ClearBlockQuads);
     auto root = std::make_shared<Sprite>();
     root->addChild(std::make_shared<Bitmap>(backdrop));
     auto outline = std::make_shared<Bitmap>(picture);
