@@ -114,6 +114,30 @@ INSTANTIATE_TEST_SUITE_P(Landings, SmoothCopiesPastSdlsStretch,
                                                            20.f, 35535.f, SDL_BLENDMODE_NONE, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A whole picture drawn white-tinted onto the rectangle from (left, top) to (right, bottom).
+std::vector<SDL_Vertex> whiteQuad(float left, float top, float right, float bottom) {
+    const SDL_Color white{255, 255, 255, 255};
+    return {{{left, top}, white, {0, 0}},
+            {{right, top}, white, {1, 0}},
+            {{right, bottom}, white, {1, 1}},
+            {{left, bottom}, white, {0, 1}}};
+}
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+std::vector<uint32_t> randomBackground(int width, int height, std::mt19937& rng) {
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    for (auto& p : pixels)
+        p = rng();
+    return pixels;
+}
+
+std::vector<uint32_t> randomTexels(int width, int height, std::mt19937& rng) {
+    std::vector<uint32_t> texels(static_cast<std::size_t>(width) * height);
+    for (auto& t : texels)
+        t = qvtest::randomSoftwareTexel(rng);
+    return texels;
+}
+
 // A picture stretched smoothly on one renderer by two ways of drawing, the second's first stretch coming
 // after the first's has grown past its first copy: the scratch texture at least doubles for a larger copy
 // but is not made the whole target's size at once (a screen's worth of fresh memory on the frame of the
@@ -122,19 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Landings, SmoothCopiesPastSdlsStretch,
 TEST(SmoothCopiesScratch, ASharedScratchTextureSparesTheFirstStretchOfAnotherWay) {
     constexpr int kW = 96, kH = 64;
     std::mt19937 rng(3);
-    std::vector<uint32_t> background(static_cast<std::size_t>(kW) * kH), texels(8 * 8);
-    for (auto& p : background)
-        p = rng();
-    for (auto& t : texels)
-        t = qvtest::randomSoftwareTexel(rng);
-    auto quad = [](float left, float top, float right, float bottom) {
-        const SDL_Color white{255, 255, 255, 255};
-        return std::vector<SDL_Vertex>{{{left, top}, white, {0, 0}},
-                                       {{right, top}, white, {1, 0}},
-                                       {{right, bottom}, white, {1, 1}},
-                                       {{left, bottom}, white, {0, 1}}};
-    };
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    const std::vector<uint32_t> background = randomBackground(kW, kH, rng), texels = randomTexels(8, 8, rng);
+    const int* indices = kQuadIndices;
     for (const bool shared : {true, false}) {
         SCOPED_TRACE(shared ? "shared" : "each its own");
         qvtest::SoftwareTargetPair pair(kW, kH, background);
@@ -143,7 +156,7 @@ TEST(SmoothCopiesScratch, ASharedScratchTextureSparesTheFirstStretchOfAnotherWay
         platform::SmoothCopies first, second;
         if (shared) second.shareScratchOf(first);
         const platform::TexturePixels pixels{texels.data(), 8, 8};
-        const auto small = quad(2, 3, 14, 15), larger = quad(20, 4, 40, 24);
+        const auto small = whiteQuad(2, 3, 14, 15), larger = whiteQuad(20, 4, 40, 24);
         first.draw(pair.renderer[1], pair.texture[1], pixels, small.data(), 4, indices, 6);
         {
             qvtest::SdlBlockWatch watch;
@@ -154,7 +167,7 @@ TEST(SmoothCopiesScratch, ASharedScratchTextureSparesTheFirstStretchOfAnotherWay
         long asked = 0;
         {
             qvtest::AllocationCounter counter;
-            const auto q = quad(10, 30, 32, 52);
+            const auto q = whiteQuad(10, 30, 32, 52);
             second.draw(pair.renderer[1], pair.texture[1], pixels, q.data(), 4, indices, 6);
             asked = counter.countThroughSdl();
         }
@@ -164,7 +177,7 @@ TEST(SmoothCopiesScratch, ASharedScratchTextureSparesTheFirstStretchOfAnotherWay
             EXPECT_GT(asked, 0);
         // Drawn as one way of drawing alone draws it, either way.
         platform::SmoothCopies alone;
-        for (const auto& q : {small, larger, quad(10, 30, 32, 52)})
+        for (const auto& q : {small, larger, whiteQuad(10, 30, 32, 52)})
             alone.draw(pair.renderer[0], pair.texture[0], pixels, q.data(), 4, indices, 6);
         SDL_RenderFlush(pair.renderer[0]);
         SDL_RenderFlush(pair.renderer[1]);
@@ -191,27 +204,17 @@ TEST_P(SmoothCopiesNearStretch, TakesOverTheKeptRoomOfTheFirst) {
     const NearStretchCase& c = GetParam();
     constexpr int kW = 200, kH = 160;
     std::mt19937 rng(71);
-    std::vector<uint32_t> background(static_cast<std::size_t>(kW) * kH), texels(40 * 40);
-    for (auto& p : background)
-        p = rng();
-    for (auto& t : texels)
-        t = qvtest::randomSoftwareTexel(rng);
-    auto quad = [](float left, float top, float right, float bottom) {
-        const SDL_Color white{255, 255, 255, 255};
-        return std::vector<SDL_Vertex>{{{left, top}, white, {0, 0}},
-                                       {{right, top}, white, {1, 0}},
-                                       {{right, bottom}, white, {1, 1}},
-                                       {{left, bottom}, white, {0, 1}}};
-    };
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    const std::vector<uint32_t> background = randomBackground(kW, kH, rng),
+                                texels = randomTexels(40, 40, rng);
+    const int* indices = kQuadIndices;
     qvtest::SoftwareTargetPair pair(kW, kH, background);
     pair.makeTextures(texels, 40, 40, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear);
     ASSERT_TRUE(pair.texture[0] && pair.texture[1]);
     const platform::TexturePixels unknown{texels.data(), 40, 40};
     const platform::TexturePixels known{texels.data(), 40, 40, 7, 1};
-    const auto grow = quad(0, 0, 150, 150);
-    const auto first = quad(10, 12, 110, 102);
-    const auto near = quad(10, 12, 110 + c.wider, 102 + c.taller);
+    const auto grow = whiteQuad(0, 0, 150, 150);
+    const auto first = whiteQuad(10, 12, 110, 102);
+    const auto near = whiteQuad(10, 12, 110 + c.wider, 102 + c.taller);
 
     platform::SmoothCopies kept, alone;
     // A picture no frame keeps grows the scratch texture past both stretches first: only the kept room is

@@ -105,14 +105,19 @@ protected:
         return wrong;
     }
     // One frame of `canvas` on both renderers, each cut to `clip` when one is given.
-    void drawBoth(Renderer& fast, Renderer& plain, DisplayObject& canvas, const SDL_Rect* clip = nullptr) {
+    // With `allocations`, what the fast renderer's frame allocates outside SDL is added to it.
+    void drawBoth(Renderer& fast, Renderer& plain, DisplayObject& canvas, const SDL_Rect* clip = nullptr,
+                  long* allocations = nullptr) {
         for (int i = 0; i < 2; ++i) {
             SDL_RenderSetClipRect(sdl[i], clip);
             Renderer& r = i == 0 ? fast : plain;
+            std::optional<qvtest::AllocationCounter> counter;
+            if (i == 0 && allocations) counter.emplace();
             r.beginFrame(0x203040);
             r.renderTree(canvas, Matrix(), ColorTransform());
             r.endFrame();
             SDL_RenderFlush(sdl[i]);
+            if (counter) *allocations += counter->count() - counter->countThroughSdl();
         }
     }
     // Draws a backdrop of `tileW` by `tileH` tiles, each drawn 17/16 wide and 9/8 high (scales a float
@@ -513,18 +518,9 @@ TEST_P(SoftwareFrameTargets, PicturesComingAndGoingBuildNothingOnceEachHasComeAn
         aimLayer->visible = at < 3;
         if (aimLayer->visible)
             aimLine->get_bitmap()->setPixel32(n % 96, 40, 0xFF00FF00u + static_cast<uint32_t>(n));
-        for (int i = 0; i < 2; ++i) {
-            Renderer& r = i == 0 ? fast : plain;
-            // SDL's own are left out: the two renderers share the pictures, whose one texture each moves
-            // from one SDL renderer to the other every frame, as the game's one renderer never has it.
-            std::optional<qvtest::AllocationCounter> counter;
-            if (i == 0 && allocations) counter.emplace();
-            r.beginFrame(0x203040);
-            r.renderTree(*canvas, Matrix(), ColorTransform());
-            r.endFrame();
-            SDL_RenderFlush(sdl[i]);
-            if (counter) *allocations += counter->count() - counter->countThroughSdl();
-        }
+        // SDL's own are left out: the two renderers share the pictures, whose one texture each moves from
+        // one SDL renderer to the other every frame, as the game's one renderer never has it.
+        drawBoth(fast, plain, *canvas, nullptr, allocations);
         EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << n;
     };
     // Each comes and goes twice: the most of them at once have been drawn.
@@ -556,16 +552,7 @@ TEST_P(SoftwareFrameTargets, ABirdDrawnAPixelOtherwiseTakesOverItsKeptStretch) {
         canvas->graphics->drawTiles(
             bird, {20.5, -10.25, 0, 0, 75, 180, (70.0 + wider) / 75.0, 0, 0, (170.0 + taller) / 180.0}, true,
             flags);
-        for (int i = 0; i < 2; ++i) {
-            Renderer& r = i == 0 ? fast : plain;
-            std::optional<qvtest::AllocationCounter> counter;
-            if (i == 0 && allocations) counter.emplace();
-            r.beginFrame(0x203040);
-            r.renderTree(*canvas, Matrix(), ColorTransform());
-            r.endFrame();
-            SDL_RenderFlush(sdl[i]);
-            if (counter) *allocations += counter->count() - counter->countThroughSdl();
-        }
+        drawBoth(fast, plain, *canvas, nullptr, allocations);
         EXPECT_EQ(rowsDiffering(), 0) << "rows differ, " << wider << " wider and " << taller << " taller";
     };
     // Drawn larger by far first, so that the stretcher's own tables have grown to every size below: only
@@ -627,18 +614,9 @@ TEST_P(SoftwareFrameTargets, SmallPicturesStretchedLongerThanEverBuildNothing) {
     canvas->addChild(lone);
     auto frame = [&](double length, long* allocations) {
         burst->scaleY = lone->scaleY = length;
-        for (int i = 0; i < 2; ++i) {
-            Renderer& r = i == 0 ? fast : plain;
-            // SDL's own are left out: the two renderers share the pictures, whose one texture each moves
-            // from one SDL renderer to the other every frame, as the game's one renderer never has it.
-            std::optional<qvtest::AllocationCounter> counter;
-            if (i == 0 && allocations) counter.emplace();
-            r.beginFrame(0x203040);
-            r.renderTree(*canvas, Matrix(), ColorTransform());
-            r.endFrame();
-            SDL_RenderFlush(sdl[i]);
-            if (counter) *allocations += counter->count() - counter->countThroughSdl();
-        }
+        // SDL's own are left out: the two renderers share the pictures, whose one texture each moves from
+        // one SDL renderer to the other every frame, as the game's one renderer never has it.
+        drawBoth(fast, plain, *canvas, nullptr, allocations);
         EXPECT_EQ(rowsDiffering(), 0) << "rows differ at length " << length;
     };
     for (int n = 0; n < 12; ++n)
