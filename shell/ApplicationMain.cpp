@@ -70,6 +70,20 @@ void ApplicationMain::exitAfterFirstFrame() {
     });
 }
 
+void ApplicationMain::warmHeapAfterFirstFrame() {
+    auto* app = platform::Application::current();
+    if (app == nullptr) return;
+    // A screen's first large picture (a text of a hundred lines, the layers of a court) would otherwise
+    // fault in tens of megabytes of fresh pages on the frame that shows it, which on a virtual machine
+    // costs several frames. Once the first frame is up, so that the start-up's own frame does not share
+    // the processor with it, the heap's room for what comes next is faulted in on a thread of its own;
+    // the heap keeps what later screens free, so this is done once.
+    app->addPoller([polls = 0]() mutable {
+        if (polls > 1) return;
+        if (++polls == 2) platform::ProcessHeap::warm(HEAP_WARMED_AT_START);
+    });
+}
+
 void ApplicationMain::windowLoaded() {
     // For the start-up benchmark only (bench/startup_bench): the program ends after its first frame.
     if (std::getenv("QV_EXIT_AFTER_FIRST_FRAME") != nullptr) exitAfterFirstFrame();
@@ -80,6 +94,7 @@ void ApplicationMain::windowLoaded() {
     // The working directory is left alone: every path is resolved from the executable's folder, so a
     // folder that cannot be entered changes nothing.
     initAssets();
+    warmHeapAfterFirstFrame();
     Main::main();
 }
 

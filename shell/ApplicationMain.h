@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,6 +40,10 @@ public:
     // Ends the program once its first frame is presented, writing that moment (steady clock, ns) on
     // standard output: what bench/startup_bench times. Set by QV_EXIT_AFTER_FIRST_FRAME.
     static void exitAfterFirstFrame();
+    // From the frame after the first on, the room the heap hands out next is faulted in on a thread of
+    // its own (platform::ProcessHeap::warm), this much of it.
+    static constexpr std::size_t HEAP_WARMED_AT_START = std::size_t{64} << 20;
+    static void warmHeapAfterFirstFrame();
     // Makes the default asset library and registers it, once per process.
     static void initAssets();
     // Once the window has loaded, until the teardown: an exit that a library or another thread asks

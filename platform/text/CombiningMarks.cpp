@@ -1,6 +1,7 @@
 #include "platform/text/CombiningMarks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -103,6 +104,23 @@ bool CombiningMarks::isInvisible(char32_t c) {
 bool CombiningMarks::contains(char32_t c) {
     // Below the first mark lie the Latin letters and punctuation of nearly every text.
     return c >= kRanges[0].first && within(kRanges, c);
+}
+
+bool CombiningMarks::continuesRun(char32_t c) {
+    constexpr std::uint32_t kPlane = 0x10000;
+    using Bits = std::array<std::uint64_t, kPlane / 64>;
+    static const Bits inPlane = [] {
+        Bits bits{};
+        auto mark = [&bits](const Range& r) {
+            for (std::uint32_t code = r.first; code <= r.last && code < kPlane; ++code)
+                bits[code / 64] |= std::uint64_t{1} << (code % 64);
+        };
+        std::for_each(std::begin(kRanges), std::end(kRanges), mark);
+        std::for_each(std::begin(kInvisible), std::end(kInvisible), mark);
+        return bits;
+    }();
+    if (c < kPlane) return (inPlane[c / 64] >> (c % 64)) & 1u;
+    return contains(c) || isInvisible(c);
 }
 
 } // namespace platform

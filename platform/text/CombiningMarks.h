@@ -19,7 +19,9 @@ public:
     static bool contains(char32_t c);
     static bool isInvisible(char32_t c);
     // Whether `c` belongs to the run of the characters before it: a mark or an invisible character.
-    static bool continuesRun(char32_t c) { return contains(c) || isInvisible(c); }
+    // Asked of every character each time a span is measured while lines are broken, so the answer for
+    // the Basic Multilingual Plane is kept in a table rather than searched for.
+    static bool continuesRun(char32_t c);
 };
 
 } // namespace platform

@@ -881,17 +881,26 @@ void TextField::renderTo(std::uint32_t* pixels, int width, int height, int strid
         if (read && SDL_LockSurface(read) == 0) {
             int left = static_cast<int>(std::floor(penX + 0.5));
             int top = static_cast<int>(std::floor(lineTop + ascent - TTF_FontAscent(face) + 0.5));
-            for (int row = 0; row < read->h; ++row) {
-                int ty = top + row;
-                if (ty < 0 || ty >= height) continue;
+            // The columns of the surface that land in the picture; a line's surface is mostly clear
+            // between its glyphs, so clear pixels are passed over a block at a time.
+            const int colFrom = std::max(0, -left);
+            const int colTo = std::min(read->w, width - left);
+            constexpr int kBlock = 16;
+            for (int row = std::max(0, -top); colFrom < colTo && row < read->h && top + row < height; ++row) {
                 auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(read->pixels) +
                                                                    row * read->pitch);
-                std::uint32_t* dst = pixels + static_cast<std::ptrdiff_t>(ty) * stride;
-                for (int col = 0; col < read->w; ++col) {
-                    int tx = left + col;
-                    if (tx < 0 || tx >= width) continue;
-                    blend(dst[tx], src[col], src[col] >> 24);
+                std::uint32_t* dst = pixels + static_cast<std::ptrdiff_t>(top + row) * stride;
+                int col = colFrom;
+                for (; col + kBlock <= colTo; col += kBlock) {
+                    std::uint32_t alphas = 0;
+                    for (int k = 0; k < kBlock; ++k)
+                        alphas |= src[col + k];
+                    if ((alphas >> 24) == 0) continue;
+                    for (int k = col; k < col + kBlock; ++k)
+                        blend(dst[left + k], src[k], src[k] >> 24);
                 }
+                for (; col < colTo; ++col)
+                    blend(dst[left + col], src[col], src[col] >> 24);
             }
             SDL_UnlockSurface(read);
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ios>
 #include <string>
 
 namespace {
@@ -96,5 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
         InvisibleCase{"MusicalAccent", 0x1D17B, false}, InvisibleCase{"PastTheTags", 0xE1000, false},
         InvisibleCase{"LastCodePoint", 0x10FFFF, false}, InvisibleCase{"PastUnicode", 0x110000, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The run's answer is kept in a table for the first plane: it must say what the ranges say, at every
+// code point, the edges of each plane included.
+TEST(CombiningMarksRun, EveryCodePointContinuesARunExactlyWhenItIsAMarkOrInvisible) {
+    for (char32_t code = 0; code <= 0x110000; ++code) {
+        const bool expected =
+            platform::CombiningMarks::contains(code) || platform::CombiningMarks::isInvisible(code);
+        ASSERT_EQ(platform::CombiningMarks::continuesRun(code), expected) << "U+" << std::hex << static_cast<std::uint32_t>(code);
+    }
+}
 
 } // namespace
