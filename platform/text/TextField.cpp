@@ -80,6 +80,23 @@ void blend(std::uint32_t& dst, std::uint32_t rgb, std::uint32_t alpha) {
     dst = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
+// Blends `count` pixels of a glyph surface's row onto the picture's. A glyph surface is mostly clear
+// between its glyphs, and a clear pixel changes nothing, so clear pixels are passed over a block at a time.
+void blendRow(std::uint32_t* dst, const std::uint32_t* src, int count) {
+    constexpr int kBlock = 16;
+    int col = 0;
+    for (; col + kBlock <= count; col += kBlock) {
+        std::uint32_t alphas = 0;
+        for (int k = col; k < col + kBlock; ++k)
+            alphas |= src[k];
+        if ((alphas >> 24) == 0) continue;
+        for (int k = col; k < col + kBlock; ++k)
+            blend(dst[k], src[k], src[k] >> 24);
+    }
+    for (; col < count; ++col)
+        blend(dst[col], src[col], src[col] >> 24);
+}
+
 // Formats a field keeps before it drops those no character uses any more.
 constexpr std::size_t kFormatsKept = 256;
 
@@ -881,26 +898,15 @@ void TextField::renderTo(std::uint32_t* pixels, int width, int height, int strid
         if (read && SDL_LockSurface(read) == 0) {
             int left = static_cast<int>(std::floor(penX + 0.5));
             int top = static_cast<int>(std::floor(lineTop + ascent - TTF_FontAscent(face) + 0.5));
-            // The columns of the surface that land in the picture; a line's surface is mostly clear
-            // between its glyphs, so clear pixels are passed over a block at a time.
+            // Only the rows and columns of the surface that land in the picture.
             const int colFrom = std::max(0, -left);
             const int colTo = std::min(read->w, width - left);
-            constexpr int kBlock = 16;
             for (int row = std::max(0, -top); colFrom < colTo && row < read->h && top + row < height; ++row) {
                 auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(read->pixels) +
                                                                    row * read->pitch);
-                std::uint32_t* dst = pixels + static_cast<std::ptrdiff_t>(top + row) * stride;
-                int col = colFrom;
-                for (; col + kBlock <= colTo; col += kBlock) {
-                    std::uint32_t alphas = 0;
-                    for (int k = 0; k < kBlock; ++k)
-                        alphas |= src[col + k];
-                    if ((alphas >> 24) == 0) continue;
-                    for (int k = col; k < col + kBlock; ++k)
-                        blend(dst[left + k], src[k], src[k] >> 24);
-                }
-                for (; col < colTo; ++col)
-                    blend(dst[left + col], src[col], src[col] >> 24);
+                std::uint32_t* dst =
+                    pixels + static_cast<std::ptrdiff_t>(top + row) * stride + (left + colFrom);
+                blendRow(dst, src + colFrom, colTo - colFrom);
             }
             SDL_UnlockSurface(read);
         }

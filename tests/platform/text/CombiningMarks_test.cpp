@@ -104,7 +104,8 @@ TEST(CombiningMarksRun, EveryCodePointContinuesARunExactlyWhenItIsAMarkOrInvisib
     for (char32_t code = 0; code <= 0x110000; ++code) {
         const bool expected =
             platform::CombiningMarks::contains(code) || platform::CombiningMarks::isInvisible(code);
-        ASSERT_EQ(platform::CombiningMarks::continuesRun(code), expected) << "U+" << std::hex << static_cast<std::uint32_t>(code);
+        ASSERT_EQ(platform::CombiningMarks::continuesRun(code), expected)
+            << "U+" << std::hex << static_cast<std::uint32_t>(code);
     }
 }
 

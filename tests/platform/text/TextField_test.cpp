@@ -283,6 +283,37 @@ TEST_F(TextFieldTest, RendersColouredGlyphsInsideTheLineBox) {
     f->renderTo(pixels.data(), w, h, w, -30.0, 30.0);
 }
 
+// A picture that cuts the text on any side holds exactly the pixels of the same place in one that holds
+// it whole: the glyphs are cut, never moved or drawn differently.
+TEST_F(TextFieldTest, APictureCuttingTheTextHoldsThePixelsOfTheWholeOneThere) {
+    auto f = field("Clipped words, drawn whole");
+    f->set_autoSize(TextFieldAutoSize::LEFT);
+    const int wholeW = static_cast<int>(f->get_textWidth()) + 8;
+    const int wholeH = static_cast<int>(f->get_textHeight()) + 8;
+    std::vector<std::uint32_t> whole(static_cast<std::size_t>(wholeW * wholeH), 0u);
+    f->renderTo(whole.data(), wholeW, wholeH, wholeW);
+    struct Cut {
+        const char* name;
+        int x, y, w, h; // the part of the whole picture the cut one holds
+    };
+    const Cut cuts[] = {{"Left", 17, 0, wholeW - 17, wholeH},
+                        {"Top", 0, 9, wholeW, wholeH - 9},
+                        {"Right", 0, 0, wholeW / 2 + 3, wholeH},
+                        {"Bottom", 0, 0, wholeW, wholeH / 2},
+                        {"Inside", 21, 7, 37, 11},
+                        {"OneColumn", 30, 0, 1, wholeH}};
+    for (const Cut& cut : cuts) {
+        std::vector<std::uint32_t> part(static_cast<std::size_t>(cut.w * cut.h), 0u);
+        f->renderTo(part.data(), cut.w, cut.h, cut.w, -cut.x, -cut.y);
+        int differing = 0;
+        for (int y = 0; y < cut.h; ++y)
+            for (int x = 0; x < cut.w; ++x)
+                differing += part[static_cast<std::size_t>(y * cut.w + x)] !=
+                             whole[static_cast<std::size_t>((y + cut.y) * wholeW + x + cut.x)];
+        EXPECT_EQ(differing, 0) << cut.name;
+    }
+}
+
 TEST_F(TextFieldTest, DrawsIntoABitmapThroughTheDisplayList) {
     auto f = field("Hi");
     f->set_autoSize(TextFieldAutoSize::LEFT);
