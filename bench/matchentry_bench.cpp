@@ -113,8 +113,9 @@ public:
 
     void step() {
         double own = 0;
-        const double seconds = qvbench::pacedFrame(*_harness, &own);
-        _longest.add(seconds, own);
+        double seen = 0;
+        const double seconds = qvbench::pacedFrame(*_harness, &own, &seen);
+        _longest.add(seconds, own, seen);
     }
     void steps(int frames) {
         for (int i = 0; i < frames; ++i)

@@ -17,9 +17,11 @@
 //
 // Beside each line the program prints every repetition's figures and the frame thread's own processor
 // time in the same frames: on a machine busy with other work a frame can wait for the processor far longer
-// than it works, and the two figures tell waiting from working. A change that did not happen (a screen
-// that never came, a goal not scored) fails its line. Without a display the lines read "skipped"; the test
-// suite's smoke run ("--smoke") walks each change once, headless, at 1280 x 720 only, which keeps the walks
+// than it works, and the two figures tell waiting from working; beside those, when QV_SEEN_RUNNING asks
+// for it, the time the frame thread was seen running, which tells a frame whose processor the host stopped
+// from one that worked (bench/support/SeenRunning.h). A change that did not happen (a screen that never
+// came, a goal not scored) fails its line. Without a display the lines read "skipped"; the test suite's
+// smoke run ("--smoke") walks each change once, headless, at 1280 x 720 only, which keeps the walks
 // working (its timings mean nothing).
 #include <algorithm>
 #include <cstdio>
@@ -93,12 +95,17 @@ template <class T> bool showing() {
 }
 
 // The frames of a settled screen: the longest and the mean, of the frames themselves and of the frame
-// thread's own processor time in them. Seconds in the child, ms once read back.
+// thread's own processor time in them; the time the frame thread was seen running in the longest frame and
+// in the one of the most own time, and the most it was seen running in any (negative where it cannot be
+// counted). Seconds in the child, ms once read back.
 struct SteadyFrames {
     double longest = 0;
     double mean = 0;
     double longestOwn = 0;
     double meanOwn = 0;
+    double longestSeen = -1;
+    double longestOwnSeen = -1;
+    double mostSeen = -1;
 };
 
 // The game booted as the program boots it, in a window of the size given (or headless, for the smoke
@@ -137,8 +144,9 @@ public:
 
     void step() {
         double own = 0;
-        const double seconds = qvbench::pacedFrame(*_harness, &own);
-        _longest.add(seconds, own);
+        double seen = 0;
+        const double seconds = qvbench::pacedFrame(*_harness, &own, &seen);
+        _longest.add(seconds, own, seen);
         _sum += seconds;
         _sumOwn += own;
         ++_frames;
@@ -181,7 +189,9 @@ public:
         _sum = _sumOwn = 0;
         _frames = 0;
         steps(frames);
-        return {_longest.seconds, _sum / _frames, _longest.busiestSeconds, _sumOwn / _frames};
+        return {_longest.seconds,        _sum / _frames,       _longest.busiestSeconds,
+                _sumOwn / _frames,       _longest.seenSeconds, _longest.busiestSeenSeconds,
+                _longest.mostSeenSeconds};
     }
 
     // The title, as the splash gives way to it.
@@ -550,9 +560,12 @@ int runChild(int argc, char** argv) {
             if (what == std::string("steady_") + screen.name) {
                 screen.reach(walk);
                 const SteadyFrames frames = walk.steady(smoke ? kSmokeSteadyFrames : kSteadyFrames);
-                std::printf("steady longest %.3f ms, mean %.3f ms, own longest %.3f ms, own mean %.3f ms\n",
-                            frames.longest * 1000, frames.mean * 1000, frames.longestOwn * 1000,
-                            frames.meanOwn * 1000);
+                std::printf(
+                    "steady longest %.3f ms, mean %.3f ms, own longest %.3f ms, own mean %.3f ms, seen "
+                    "running in the longest %.3f ms, in the busiest %.3f ms, most %.3f ms\n",
+                    frames.longest * 1000, frames.mean * 1000, frames.longestOwn * 1000,
+                    frames.meanOwn * 1000, frames.longestSeen * 1000, frames.longestOwnSeen * 1000,
+                    frames.mostSeen * 1000);
                 return 0;
             }
     } catch (const qvbench::Missed& missed) {
@@ -566,9 +579,12 @@ std::optional<SteadyFrames> readSteady(const std::string& output) {
     const auto at = output.rfind("steady longest ");
     SteadyFrames frames;
     if (at == std::string::npos ||
-        std::sscanf(output.c_str() + at,
-                    "steady longest %lf ms, mean %lf ms, own longest %lf ms, own mean %lf ms",
-                    &frames.longest, &frames.mean, &frames.longestOwn, &frames.meanOwn) != 4)
+        std::sscanf(
+            output.c_str() + at,
+            "steady longest %lf ms, mean %lf ms, own longest %lf ms, own mean %lf ms, seen running in "
+            "the longest %lf ms, in the busiest %lf ms, most %lf ms",
+            &frames.longest, &frames.mean, &frames.longestOwn, &frames.meanOwn, &frames.longestSeen,
+            &frames.longestOwnSeen, &frames.mostSeen) != 7)
         return std::nullopt;
     return frames;
 }
@@ -641,6 +657,7 @@ public:
                 ran = steadyLine(name, runs, worst[index(size)], missedNote(outputs[index(size)])) && ran;
             }
             ran = comparison(longestVs, worst, &SteadyFrames::longestOwn) && ran;
+            seenComparison(longestVs, worst);
             ran = comparison(meanVs, worst, &SteadyFrames::meanOwn) && ran;
         }
         return ran;
@@ -702,18 +719,30 @@ private:
             std::string text;
             for (const auto& run : runs) {
                 char figure[32];
-                std::snprintf(figure, sizeof figure, run ? " %.2f" : " failed", run ? (*run).*field : 0.0);
+                if (run && (*run).*field < 0)
+                    std::snprintf(figure, sizeof figure, " n/a");
+                else
+                    std::snprintf(figure, sizeof figure, run ? " %.2f" : " failed",
+                                  run ? (*run).*field : 0.0);
                 text += figure;
             }
             return text;
         };
+        const bool seen =
+            std::any_of(runs.begin(), runs.end(), [](const auto& r) { return r && r->mostSeen >= 0; });
+        std::string seenText;
+        if (seen)
+            seenText = "; the frame thread seen running: in the longest frame" +
+                       figures(&SteadyFrames::longestSeen) + " ms, in the frame of the longest own time" +
+                       figures(&SteadyFrames::longestOwnSeen) + " ms, the most in any frame" +
+                       figures(&SteadyFrames::mostSeen) + " ms";
         std::printf(
             "%s: %d frames a run; longest frames%s ms, mean%s ms; the frame thread's own time: longest%s "
-            "ms, mean%s ms%s\n",
+            "ms, mean%s ms%s%s\n",
             name.c_str(), _smoke ? kSmokeSteadyFrames : kSteadyFrames,
             figures(&SteadyFrames::longest).c_str(), figures(&SteadyFrames::mean).c_str(),
             figures(&SteadyFrames::longestOwn).c_str(), figures(&SteadyFrames::meanOwn).c_str(),
-            note.c_str());
+            seenText.c_str(), note.c_str());
         if (failed) {
             std::printf("%s_longest_frame_vs_budget: ratio n/a (a run could not reach the screen)\n",
                         name.c_str());
@@ -725,6 +754,7 @@ private:
             w.mean = std::max(w.mean, run->mean);
             w.longestOwn = std::max(w.longestOwn, run->longestOwn);
             w.meanOwn = std::max(w.meanOwn, run->meanOwn);
+            w.mostSeen = std::max(w.mostSeen, run->mostSeen);
         }
         worst = w;
         std::printf("%s_longest_frame_vs_budget: ratio %.3f\n", name.c_str(),
@@ -748,6 +778,17 @@ private:
         std::printf("%s: ratio %.3f\n", line.c_str(), (*worst[1]).*field / (*worst[0]).*field);
         std::fflush(stdout);
         return true;
+    }
+
+    // Beside the longest frames' line, when the time seen running was counted, the same comparison of the
+    // most the frame thread was seen running in a frame: where a size's longest own time was a stopped
+    // processor's, the two part.
+    void seenComparison(const std::string& line, const std::vector<std::optional<SteadyFrames>>& worst) {
+        if (_smoke || (_filter && !std::regex_search(line, *_filter)) || !worst[0] || !worst[1]) return;
+        if (worst[0]->mostSeen <= 0 || worst[1]->mostSeen < 0) return;
+        std::printf("%s, seen running: the most in a frame %.1f ms against %.1f ms (%.3f)\n", line.c_str(),
+                    worst[1]->mostSeen, worst[0]->mostSeen, worst[1]->mostSeen / worst[0]->mostSeen);
+        std::fflush(stdout);
     }
 
     bool _smoke;
