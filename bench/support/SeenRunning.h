@@ -63,8 +63,6 @@ public:
     SeenRunning(const SeenRunning&) = delete;
     SeenRunning& operator=(const SeenRunning&) = delete;
 
-    bool available() const { return _ring != nullptr; }
-
     // Seconds seen running since the timer was opened; negative when it could not be.
     double seconds() {
         if (_ring == nullptr) return -1;
