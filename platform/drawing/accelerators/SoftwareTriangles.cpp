@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -77,6 +80,28 @@ struct TriModulate {
     }
 };
 
+#if defined(__SSE2__)
+// Four pixels at a time with the scalar code's very arithmetic: every product divided by 255 is at most
+// 255 * 255, where (x + 1 + (x >> 8)) >> 8 is x / 255 exactly. No branch is needed: a texel of no alpha
+// modulates to 0, which blends and adds to the target unchanged (the top byte cleared where the target has
+// no alpha, as untouched() does), and a texel of full alpha blends to itself, as the shortcut gives.
+__m128i triDiv255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+__m128i triAlphas(__m128i p) { // each pixel's alpha (its fourth channel) in all four of its channels
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+// Two texels (ARGB8888 widened to 16 bits a channel) modulated as TriModulate does: every channel by the
+// vertex colour's, then the colour by the modulated alpha.
+__m128i triModulated(__m128i texels, __m128i colour) {
+    const __m128i m = triDiv255(_mm_mullo_epi16(texels, colour));
+    const __m128i colourChannels = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i by =
+        _mm_or_si128(_mm_and_si128(triAlphas(m), colourChannels), _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    return triDiv255(_mm_mullo_epi16(m, by));
+}
+#endif
+
 bool triPrepare(const SDL_Vertex* const v[3], int width, int height, TriSetup& out) {
     for (int i = 0; i < 3; ++i) {
         const SDL_Vertex& p = *v[i];
@@ -116,13 +141,9 @@ template <typename Int> struct TriStep {
 template <typename Int, typename Mix>
 void triSpan(uint32_t* row, int first, int last, TriStep<Int> x, TriStep<Int> y, Int area,
              const uint32_t* pixels, int width, const TriModulate& modulate, const Mix& mix) {
-    for (int i = first; i <= last; ++i) {
-        const uint32_t s = modulate(pixels[static_cast<size_t>(y.q) * width + static_cast<size_t>(x.q)]);
-        if (s != 0)
-            mix(row[i], s);
-        else
-            mix.untouched(row[i]);
-        // Without branches: whether a remainder passes the area is as good as random across a turned picture.
+    // Without branches: whether a remainder passes the area is as good as random across a turned picture.
+    auto texel = [&]() {
+        const uint32_t t = pixels[static_cast<size_t>(y.q) * width + static_cast<size_t>(x.q)];
         x.r += x.stepR;
         const Int overX = -static_cast<Int>(x.r >= area);
         x.q += x.stepQ - overX;
@@ -131,6 +152,30 @@ void triSpan(uint32_t* row, int first, int last, TriStep<Int> x, TriStep<Int> y,
         const Int overY = -static_cast<Int>(y.r >= area);
         y.q += y.stepQ - overY;
         y.r -= area & overY;
+        return t;
+    };
+    int i = first;
+#if defined(__SSE2__)
+    // A span of a turned sprite's edge meets texels of every alpha, which a branch per pixel mispredicts.
+    const SDL_Color c = modulate.color;
+    const __m128i colour = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 3 <= last; i += 4) {
+        alignas(16) uint32_t t[4];
+        for (uint32_t& k : t)
+            k = texel();
+        const __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(t));
+        auto* at = reinterpret_cast<__m128i*>(row + i);
+        _mm_storeu_si128(at, Mix::four(_mm_loadu_si128(at), triModulated(_mm_unpacklo_epi8(s, zero), colour),
+                                       triModulated(_mm_unpackhi_epi8(s, zero), colour)));
+    }
+#endif
+    for (; i <= last; ++i) {
+        const uint32_t s = modulate(texel());
+        if (s != 0)
+            mix(row[i], s);
+        else
+            mix.untouched(row[i]);
     }
 }
 
@@ -160,6 +205,9 @@ template <bool TargetAlpha> struct TriBlend : TriTarget<TargetAlpha> {
         const uint32_t da = TargetAlpha ? a + inv * (d >> 24) / 255 : 0;
         d = TriTarget<TargetAlpha>::pack(da, (r << 16) | (g << 8) | b);
     }
+#if defined(__SSE2__)
+    static __m128i four(__m128i d, __m128i sLow, __m128i sHigh);
+#endif
 };
 
 // Additive blending: colours added and held at 255, the target's alpha kept.
@@ -170,7 +218,27 @@ template <bool TargetAlpha> struct TriAdd : TriTarget<TargetAlpha> {
         const uint32_t b = std::min<uint32_t>(255, (s & 0xFF) + (d & 0xFF));
         d = TriTarget<TargetAlpha>::pack(d >> 24, (r << 16) | (g << 8) | b);
     }
+#if defined(__SSE2__)
+    static __m128i four(__m128i d, __m128i sLow, __m128i sHigh);
+#endif
 };
+
+#if defined(__SSE2__)
+template <bool TargetAlpha> __m128i TriBlend<TargetAlpha>::four(__m128i d, __m128i sLow, __m128i sHigh) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i low = _mm_add_epi16(
+        sLow, triDiv255(_mm_mullo_epi16(_mm_sub_epi16(full, triAlphas(sLow)), _mm_unpacklo_epi8(d, zero))));
+    const __m128i high = _mm_add_epi16(
+        sHigh, triDiv255(_mm_mullo_epi16(_mm_sub_epi16(full, triAlphas(sHigh)), _mm_unpackhi_epi8(d, zero))));
+    const __m128i out = _mm_packus_epi16(low, high);
+    return TargetAlpha ? out : _mm_and_si128(out, _mm_set1_epi32(0x00FFFFFF));
+}
+template <bool TargetAlpha> __m128i TriAdd<TargetAlpha>::four(__m128i d, __m128i sLow, __m128i sHigh) {
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i sum = _mm_and_si128(_mm_adds_epu8(_mm_packus_epi16(sLow, sHigh), d), rgb);
+    return TargetAlpha ? _mm_or_si128(sum, _mm_andnot_si128(rgb, d)) : sum;
+}
+#endif
 
 } // namespace
 

@@ -12,8 +12,8 @@ namespace platform {
 // software renderer, giving the very pixels SDL_RenderGeometry gives there (SDL 2.26: its quad detection,
 // the vertices truncated to whole pixels, the edge functions with their top-left rule and bounding box,
 // nearest texel selection and the slow blitter's integer blend), a row span at a time instead of a generic
-// unpack and pack per pixel. Anything it does not reproduce exactly is refused, and the caller draws it
-// through SDL.
+// unpack and pack per pixel, four pixels at a time where the processor has SSE2. Anything it does not
+// reproduce exactly is refused, and the caller draws it through SDL.
 //
 // As the renderer's accelerator it draws blended and added textured triangles onto the software
 // renderer's own surface.
