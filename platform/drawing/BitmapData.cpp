@@ -70,7 +70,8 @@ int channelShift(unsigned channel) {
 BitmapData::BitmapData(int w, int h, bool transparent_, uint32_t fillColor)
     : width(std::max(0, w)), height(std::max(0, h)), transparent(transparent_),
       rect(0.0, 0.0, std::max(0, w), std::max(0, h)), _serial(nextSerial()) {
-    _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), normalize(fillColor));
+    _madeColour = normalize(fillColor);
+    _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), _madeColour);
 }
 
 BitmapData::~BitmapData() {

@@ -122,6 +122,12 @@ public:
         return _pixels.data();
     }
     uint64_t version() const { return _version; }
+    // The colour of every pixel while the bitmap holds the pixels it was made with (none from its first
+    // change on): a stretch of it is then that colour throughout, found without reading a pixel.
+    std::optional<uint32_t> plainColour() const {
+        if (_version != kMadeVersion || _pixels.empty()) return std::nullopt;
+        return _madeColour;
+    }
     // Different for every bitmap the program makes, unlike its address, which a later bitmap may reuse.
     uint64_t serial() const { return _serial; }
     void markChanged() { markRowsChanged(0, height); }
@@ -165,7 +171,9 @@ private:
                    const Area& reach, Draw&& draw);
 
     std::vector<uint32_t> _pixels;
-    uint64_t _version = 1;
+    static constexpr uint64_t kMadeVersion = 1;
+    uint64_t _version = kMadeVersion;
+    uint32_t _madeColour = 0;
     uint64_t _serial;
     bool _disposed = false;
     int _lockDepth = 0;

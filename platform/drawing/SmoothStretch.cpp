@@ -42,6 +42,16 @@ SmoothStretch::Sample SmoothStretch::sample(int sourceLength, int length, int at
     return Sample{index, index + 1, static_cast<int>((fp >> 9) & 127)};
 }
 
+uint32_t SmoothStretch::plainPixel(uint32_t colour) {
+    const uint32_t premultiplied = premultipliedForStretch(colour);
+    const uint32_t alpha = premultiplied >> 24;
+    if (alpha == 0) return 0;
+    uint32_t pixel = alpha << 24;
+    for (int k = 0; k < 3; ++k)
+        pixel |= ((channelOf(premultiplied, k) * 255 + alpha / 2) / alpha) << (8 * k);
+    return pixel;
+}
+
 void SmoothStretch::stretch(const uint32_t* pixels, int stride, const SDL_Rect& from, int toW, int toH,
                             const SDL_Rect& window, bool mirrorX, bool mirrorY, uint32_t* into,
                             int intoStride) {

@@ -48,6 +48,9 @@ public:
         int first, second, weight;
     };
     static Sample sample(int sourceLength, int length, int at);
+    // Every pixel of any stretch of a picture all of `colour`: each sum weighs one premultiplied value,
+    // which comes back whole, unpremultiplied again.
+    static uint32_t plainPixel(uint32_t colour);
 
 private:
     std::span<Accelerator* const> _accelerators;

@@ -429,9 +429,12 @@ void RectangleCopies::stretch(const Source& source, Copy& copy) {
         into = _passing.back().data();
     }
     // The renderer's stretch (SmoothCopies), whole: the source cut to the picture, into a picture of the
-    // target's size.
-    _smooth.stretch(source.pixels, source.width, copy.from, copy.toW, copy.toH,
-                    SDL_Rect{0, 0, copy.toW, copy.toH}, false, false, into, copy.toW);
+    // target's size. A picture all of one colour (a screen's dimmed backdrop) is that colour's throughout.
+    if (source.plain)
+        std::fill(into, into + pixels, SmoothStretch::plainPixel(*source.plain));
+    else
+        _smooth.stretch(source.pixels, source.width, copy.from, copy.toW, copy.toH,
+                        SDL_Rect{0, 0, copy.toW, copy.toH}, false, false, into, copy.toW);
     ++_stretchesMade;
     copy.stretched = into;
 }
@@ -893,7 +896,8 @@ bool RectangleCopies::copyTilePart(AcceleratorHost& host, const TilePart& part) 
         _partsTarget = beginQuads(host.sdl(), target) ? PartsTarget::READ : PartsTarget::REFUSED;
         if (_partsTarget == PartsTarget::REFUSED) return false;
     }
-    const Source source{bitmap->pixels(), bitmap->width, bitmap->height, bitmap->serial(), bitmap->version()};
+    const Source source{bitmap->pixels(), bitmap->width,     bitmap->height,
+                        bitmap->serial(), bitmap->version(), bitmap->plainColour()};
     const SDL_BlendMode mode = add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const SDL_ScaleMode scaleMode = part.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     const double bw = bitmap->width, bh = bitmap->height;
@@ -940,7 +944,7 @@ bool RectangleCopies::drawPending(AcceleratorHost& host, PendingDraw& draw) {
         host.softwareRenderer() &&
         this->draw(host.sdl(), target, draw.texture,
                    {draw.source->pixels(), draw.source->width, draw.source->height, draw.source->serial(),
-                    draw.source->version()},
+                    draw.source->version(), draw.source->plainColour()},
                    draw.vertices.data(), static_cast<int>(draw.vertices.size()),
                    draw.indices.empty() ? nullptr : draw.indices.data(),
                    static_cast<int>(draw.indices.size()), draw.mode,

@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
         // of a known picture is kept for the frames after, as are the clear blocks of a large one. 0:
         // unknown, its stretches live until flush().
         uint64_t serial = 0, version = 0;
+        // The colour of every pixel, when the picture is known to be all one (BitmapData::plainColour):
+        // its smooth stretches are then that colour's, unread.
+        std::optional<uint32_t> plain = std::nullopt;
     };
 
     // Draws the triangles (indices, or the vertices three by three when `indexCount` is 0) with `texture`

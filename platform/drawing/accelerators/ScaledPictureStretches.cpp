@@ -35,6 +35,23 @@ struct StraightenTable {
 };
 constexpr StraightenTable kStraighten{};
 
+// A premultiplied pixel, its bytes in memory order as the rows hold them, back to unpremultiplied, for
+// blitters that multiply by alpha as they blend.
+inline uint32_t straightened(uint32_t premultiplied) {
+    const uint32_t alpha = (premultiplied >> (8 * kStretchAlpha)) & 0xFF;
+    if (alpha == 0) return 0;
+    auto channel = [premultiplied](int k) { return (premultiplied >> (8 * k)) & 0xFF; };
+    if (alpha == 255)
+        return 0xFF000000u | (channel(kStretchRed) << 16) | (channel(kStretchGreen) << 8) |
+               channel(kStretchBlue);
+    const uint64_t reciprocal = kStraighten.reciprocal[alpha];
+    auto straight = [alpha, reciprocal](uint32_t value) {
+        return static_cast<uint32_t>(((value * 255 + alpha / 2) * reciprocal) >> 24);
+    };
+    return (alpha << 24) | (straight(channel(kStretchRed)) << 16) | (straight(channel(kStretchGreen)) << 8) |
+           straight(channel(kStretchBlue));
+}
+
 // `room` holding `size` elements, `least` at the least once it holds any.
 template <class T> void sizeWithRoom(std::vector<T>& room, size_t size, size_t least) {
     if (room.capacity() < size) room.reserve(std::max(size, least));
@@ -51,9 +68,33 @@ const uint8_t* ScaledPictureStretches::premultipliedRow(const uint32_t* pixels, 
     _nextSlot ^= 1;
     _slotRow[s] = row;
     std::vector<uint32_t>& slot = _slots[s];
-    sizeWithRoom(slot, static_cast<size_t>(right - left + 1), kSmallRow);
+    const int count = right - left + 1;
+    sizeWithRoom(slot, static_cast<size_t>(count), kSmallRow);
     const uint32_t* source = pixels + static_cast<size_t>(from.y + row) * stride + from.x + left;
-    for (int x = 0; x <= right - left; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time with no branch: a clear pixel's channels come to 0 and an opaque one's to
+    // themselves by the same sum (byThe255th(v * 255 + 127) is v), and each alpha is kept as it was. Each
+    // product and its rounding stays below 2^16, so sixteen-bit lanes hold the scalar sums exactly.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    auto premultiplied = [&](__m128i channels, __m128i alphas) {
+        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(channels, alphas), half);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, one), _mm_srli_epi16(sum, 8)), 8);
+    };
+    for (; x + 4 <= count; x += 4) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+        const __m128i alpha = _mm_srli_epi32(c, 24);
+        const __m128i spread = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        const __m128i low = premultiplied(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi32(spread, spread));
+        const __m128i high = premultiplied(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi32(spread, spread));
+        const __m128i made = _mm_or_si128(_mm_andnot_si128(alphaBytes, _mm_packus_epi16(low, high)),
+                                          _mm_and_si128(alphaBytes, c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(slot.data() + x), made);
+    }
+#endif
+    for (; x < count; ++x) {
         const uint32_t c = source[x];
         const uint32_t a = c >> 24;
         if (a == 255) {
@@ -76,13 +117,20 @@ bool ScaledPictureStretches::stretchSmooth(const SmoothStretch::Job& job) {
     uint32_t* into = job.into;
     if (window.w <= 0 || window.h <= 0 || from.w <= 0 || from.h <= 0 || toW <= 0 || toH <= 0) return true;
     ++_made;
-    sizeWithRoom(_columns, static_cast<size_t>(window.w), kSmallRow);
+    sizeWithRoom(_samples, static_cast<size_t>(window.w), kSmallRow);
     int left = from.w, right = 0;
     for (int x = 0; x < window.w; ++x) {
         const int at = window.x + x;
-        _columns[static_cast<size_t>(x)] = SmoothStretch::sample(from.w, toW, mirrorX ? toW - 1 - at : at);
-        left = std::min(left, _columns[static_cast<size_t>(x)].first);
-        right = std::max(right, _columns[static_cast<size_t>(x)].second);
+        _samples[static_cast<size_t>(x)] = SmoothStretch::sample(from.w, toW, mirrorX ? toW - 1 - at : at);
+        left = std::min(left, _samples[static_cast<size_t>(x)].first);
+        right = std::max(right, _samples[static_cast<size_t>(x)].second);
+    }
+    sizeWithRoom(_columns, static_cast<size_t>(window.w), kSmallRow);
+    for (int x = 0; x < window.w; ++x) {
+        const Sample& c = _samples[static_cast<size_t>(x)];
+        _columns[static_cast<size_t>(x)] =
+            Column{static_cast<uint32_t>(c.first - left) * 4, static_cast<uint32_t>(c.second - left) * 4,
+                   static_cast<uint32_t>(128 - c.weight) | (static_cast<uint32_t>(c.weight) << 16)};
     }
     // The rows kept premultiplied belong to this stretch only.
     _slotRow[0] = _slotRow[1] = -1;
@@ -121,58 +169,42 @@ bool ScaledPictureStretches::stretchSmooth(const SmoothStretch::Job& job) {
             last = rows;
         }
         uint32_t* out = into + static_cast<size_t>(y) * intoStride;
-        for (int x = 0; x < window.w; ++x) {
-            const Sample& c = _columns[static_cast<size_t>(x)];
-            const uint16_t* a = _vertical.data() + static_cast<size_t>(c.first - left) * 4;
-            const uint16_t* b = _vertical.data() + static_cast<size_t>(c.second - left) * 4;
-            uint32_t channels[4];
+        const uint16_t* v = _vertical.data();
+        int x = 0;
 #if defined(__SSE2__)
-            // The four channels' sums at once (each below 2^23), as bytes in the pixel's own order.
-            const __m128i pairs = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
-            const __m128i weights = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(128 - c.weight) |
-                                                                    (static_cast<uint32_t>(c.weight) << 16)));
-            const __m128i sums = _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
-            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sums, sums), sums);
-            const uint32_t premultiplied = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
-            if ((premultiplied >> 24) == 255) {
-                out[x] = premultiplied;
-                continue;
-            }
-            if ((premultiplied >> 24) == 0) {
-                out[x] = 0;
-                continue;
-            }
-            for (int k = 0; k < 4; ++k)
-                channels[k] = (premultiplied >> (8 * k)) & 0xFF;
-#else
-            const uint32_t wA = static_cast<uint32_t>(128 - c.weight), wB = static_cast<uint32_t>(c.weight);
-            for (int k = 0; k < 4; ++k)
-                channels[k] = (a[k] * wA + b[k] * wB) >> 14;
+        // Two pixels at a time: the four channels' sums of each at once (each below 2^23), as bytes in the
+        // pixel's own order.
+        for (; x + 2 <= window.w; x += 2) {
+            const Column& c0 = _columns[static_cast<size_t>(x)];
+            const Column& c1 = _columns[static_cast<size_t>(x) + 1];
+            auto sums = [v](const Column& c) {
+                const __m128i pairs =
+                    _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + c.first)),
+                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + c.second)));
+                return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(c.weights))), 14);
+            };
+            const __m128i words = _mm_packs_epi32(sums(c0), sums(c1));
+            const __m128i bytes = _mm_packus_epi16(words, words);
+            const uint32_t p0 = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+            const uint32_t p1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)));
+            out[x] = straightened(p0);
+            out[x + 1] = straightened(p1);
+        }
 #endif
-            const uint32_t alpha = channels[kStretchAlpha];
-            uint32_t pixel;
-            if (alpha == 255) {
-                pixel = 0xFF000000u | (channels[kStretchRed] << 16) | (channels[kStretchGreen] << 8) |
-                        channels[kStretchBlue];
-            } else if (alpha == 0) {
-                pixel = 0;
-            } else {
-                // Back to unpremultiplied, for blitters that multiply by alpha as they blend.
-                const uint64_t reciprocal = kStraighten.reciprocal[alpha];
-                auto straight = [alpha, reciprocal](uint32_t v) {
-                    return static_cast<uint32_t>(((v * 255 + alpha / 2) * reciprocal) >> 24);
-                };
-                pixel = (alpha << 24) | (straight(channels[kStretchRed]) << 16) |
-                        (straight(channels[kStretchGreen]) << 8) | straight(channels[kStretchBlue]);
-            }
-            out[x] = pixel;
+        for (; x < window.w; ++x) {
+            const Column& c = _columns[static_cast<size_t>(x)];
+            const uint32_t wA = c.weights & 0xFFFF, wB = c.weights >> 16;
+            uint32_t premultiplied = 0;
+            for (int k = 0; k < 4; ++k)
+                premultiplied |= ((v[c.first + k] * wA + v[c.second + k] * wB) >> 14) << (8 * k);
+            out[x] = straightened(premultiplied);
         }
     }
     return true;
 }
 
 void ScaledPictureStretches::release() {
+    _samples = {};
     _columns = {};
     _slots[0] = {};
     _slots[1] = {};

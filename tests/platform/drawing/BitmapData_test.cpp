@@ -67,6 +67,50 @@ TEST(BitmapData, OpaqueBitmapKeepsFullAlpha) {
     EXPECT_EQ(b.getPixel32(1, 1), 0xFF203040u);
 }
 
+// A picture is known to be all of its colour until its first change, whatever changes it.
+struct PlainChange {
+    const char* name;
+    void (*change)(BitmapData&);
+};
+
+void PrintTo(const PlainChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BitmapDataPlainColour : public ::testing::TestWithParam<PlainChange> {};
+
+TEST_P(BitmapDataPlainColour, IsKnownUntilTheFirstChange) {
+    BitmapData b(4, 3, true, 0x80102030u);
+    ASSERT_EQ(b.plainColour(), std::optional<uint32_t>(0x80102030u));
+    GetParam().change(b);
+    EXPECT_EQ(b.plainColour(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BitmapDataPlainColour,
+    ::testing::Values(PlainChange{"setPixel", [](BitmapData& b) { b.setPixel32(1, 1, 0x80102030u); }},
+                      PlainChange{"fillRect", [](BitmapData& b) { b.fillRect(Rectangle(0, 0, 1, 1), 0); }},
+                      PlainChange{"mutablePixels", [](BitmapData& b) { b.mutablePixels()[0] = 0; }},
+                      PlainChange{"mutableRows", [](BitmapData& b) { b.mutableRows(2, 3)[8] = 0; }},
+                      PlainChange{"drawn into", [](BitmapData& b) { b.draw(bitmap(2, 2, 0xFF00FF00u)); }},
+                      PlainChange{"adopting another's pixels",
+                                  [](BitmapData& b) {
+                                      BitmapData other(4, 3, true, 0x80102030u);
+                                      b.adoptPixels(other);
+                                  }},
+                      PlainChange{"disposed", [](BitmapData& b) { b.dispose(); }}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c; ++c)
+            if (*c != ' ' && *c != '\'') name += *c;
+        return name;
+    });
+
+TEST(BitmapData, APictureWithoutAlphaIsPlainInItsOpaqueColour) {
+    EXPECT_EQ(BitmapData(2, 2, false, 0x00FF0000u).plainColour(), std::optional<uint32_t>(0xFFFF0000u));
+    EXPECT_EQ(BitmapData(0, 0, true, 0xFFFF0000u).plainColour(), std::nullopt);
+}
+
 TEST(BitmapData, Pixel32RoundTripKeepsUnpremultipliedValues) {
     BitmapData b(3, 1);
     const uint32_t colours[] = {0x80FF8040u, 0x01FFFFFFu, 0x00123456u};

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -108,6 +109,9 @@ TEST_P(RectangleCopiesSeeded, GiveSdlsOwnBytesForRandomUprightPictures) {
             p = rng();
         for (auto& t : texels)
             t = qvtest::randomSoftwareTexel(rng);
+        // Now and then a picture all of one colour, known to be so: its stretches are made unread.
+        const bool plainPicture = n % 7 == 6;
+        if (plainPicture) std::fill(texels.begin(), texels.end(), texels[0]);
         qvtest::SoftwareTargetPair pair(w, h, background, format);
         ASSERT_TRUE(pair.renderer[0] && pair.renderer[1]);
 
@@ -162,7 +166,8 @@ TEST_P(RectangleCopiesSeeded, GiveSdlsOwnBytesForRandomUprightPictures) {
         plain(0);
         SDL_RenderFlush(pair.renderer[0]);
 
-        const RectangleCopies::Source source{texels.data(), tw, th};
+        RectangleCopies::Source source{texels.data(), tw, th};
+        if (plainPicture) source.plain = texels[0];
         // Refused (a turned quad in the batch, a mirrored smooth stretch): left to the renderer's own path.
         if (!ours.draw(pair.renderer[1], pair.surface[1], pair.texture[1], source, batch.vertices.data(),
                        vertexCount, indices, indexCount, blend, scale)) {

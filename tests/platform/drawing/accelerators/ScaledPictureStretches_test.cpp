@@ -172,3 +172,39 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// A picture all of one colour stretches to one pixel throughout, up and down, both ways of stretching:
+// clear, opaque, and alphas whose colour does not come back whole from premultiplied form.
+TEST(SmoothStretchPlainPixel, IsEveryPixelOfAPlainPicturesStretch) {
+    const SDL_Rect sizes[] = {{0, 0, 1920, 1080}, {0, 0, 7, 5}, {0, 0, 1, 1}};
+    for (uint32_t colour : {0x00FFFFFFu, 0xFF000000u, 0xFF3A7BC9u, 0x80FF4020u, 0x01FFFFFFu, 0xFE123456u}) {
+        for (const SDL_Rect& size : sizes) {
+            const std::vector<uint32_t> pixels(static_cast<size_t>(size.w) * size.h, colour);
+            const int toW = size.w == 1920 ? 1280 : 3 * size.w + 1, toH = size.h == 1080 ? 720 : 2 * size.h;
+            std::vector<uint32_t> plain(static_cast<size_t>(toW) * toH), accelerated = plain;
+            SmoothStretch reference;
+            reference.stretch(pixels.data(), size.w, size, toW, toH, {0, 0, toW, toH}, false, false,
+                              plain.data(), toW);
+            ScaledPictureStretches fast;
+            fast.stretchSmooth({pixels.data(),
+                                size.w,
+                                size,
+                                toW,
+                                toH,
+                                {0, 0, toW, toH},
+                                false,
+                                false,
+                                accelerated.data(),
+                                toW});
+            const uint32_t expected = SmoothStretch::plainPixel(colour);
+            int differing = 0;
+            for (size_t i = 0; i < plain.size(); ++i)
+                differing += (plain[i] != expected) + (accelerated[i] != expected);
+            EXPECT_EQ(differing, 0) << std::hex << colour << std::dec << " from " << size.w << "x" << size.h;
+        }
+    }
+}
+
+} // namespace
