@@ -39,6 +39,7 @@
 #include "bench/support/ChildProcess.h"
 #include "bench/support/FrameBudget.h"
 #include "bench/support/FreshProcessLines.h"
+#include "bench/support/VirtualDisplay.h"
 #include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
 #include "game/core/Reg.h"
@@ -88,8 +89,9 @@ public:
     Run(bool window, const Size& size, const std::string& assets = "") {
         qvtest::EngineHarness::Options options;
         options.title = "bench";
-        // In a window, the game's own flags (smoothing, vsync), the window at the size asked for rather than
-        // covering the display, as a full-screen window on a display of that size covers it.
+        // In a window, the game's own flags (smoothing, vsync), on a display of the window's size
+        // (VirtualDisplay), which the window covers once the game takes the whole screen, as a player's
+        // full-screen window covers a display of that size.
         options.flags = window ? game::ApplicationMain::FLAGS & ~platform::WindowFlags::FULLSCREEN : 0u;
         options.stageWidth = size.width;
         options.stageHeight = size.height;
@@ -244,16 +246,28 @@ int runChild(int argc, char** argv) {
 
 // The lines `<name>_<size>_longest_frame_vs_budget` of `runs` fresh processes at each size, the sizes
 // taking turns: this program with `args` and the size added, `env` added to its environment (the smoke
-// run's at the smaller size only). False when a run could not make its walk.
+// run's at the smaller size only), in a `window` on a virtual display of that size. False when a run could
+// not make its walk.
 bool lines(const std::string& name, const std::vector<std::string>& args, const std::vector<std::string>& env,
-           int runs, bool smoke) {
+           int runs, bool smoke, bool window = false) {
     std::vector<std::vector<std::optional<qvbench::LongestFrame>>> measured(std::size(kSizes));
     for (int i = 0; i < runs; ++i)
         for (std::size_t s = smoke ? 1 : 0; s < std::size(kSizes); ++s) {
             std::vector<std::string> sized = args;
             sized.push_back(std::to_string(kSizes[s].width));
             sized.push_back(std::to_string(kSizes[s].height));
-            const auto run = qvbench::runChild(sized, env);
+            std::vector<std::string> sizedEnv = env;
+            if (window) {
+                const std::string display = qvbench::displayOfSize(kSizes[s].width, kSizes[s].height);
+                if (display.empty()) {
+                    std::fprintf(stderr, "no virtual display of %s could be started (Xvfb)\n",
+                                 kSizes[s].name().c_str());
+                    measured[s].push_back(std::nullopt);
+                    continue;
+                }
+                sizedEnv.push_back("DISPLAY=" + display);
+            }
+            const auto run = qvbench::runChild(sized, sizedEnv);
             measured[s].push_back(run && run->succeeded() ? qvbench::readLongestFrame(run->output, "entry")
                                                           : std::nullopt);
         }
@@ -292,7 +306,7 @@ int main(int argc, char** argv) {
     if (std::getenv("DISPLAY") != nullptr)
         ran = lines("first_versus_match_window_software", {self, "--child", "versus"},
                     {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"}, runs,
-                    smoke) &&
+                    smoke, true) &&
               ran;
     else
         for (const Size& size : kSizes)

@@ -20,8 +20,8 @@ for b in "$PWD"/build/bench/bench/*_bench "$PWD"/build/bench/bin/*_bench; do
   fi
   if [ "$(basename "$b")" = matchentry_bench ] || [ "$(basename "$b")" = screenchange_bench ]; then
     # The match entry's career lines run headless; its first versus match, and every screen change and
-    # settled screen, in windows of 1920 x 1080 and 1280 x 720 on a virtual display of the larger size,
-    # drawn by SDL's software renderer.
+    # settled screen, in windows of 1920 x 1080 and 1280 x 720 drawn by SDL's software renderer, each on a
+    # virtual display of its own size that the bench starts; this one tells it that windows can be drawn.
     (cd build/bench/bin && xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$b")
     continue
   fi

@@ -43,6 +43,7 @@
 #include "bench/support/ChildProcess.h"
 #include "bench/support/FrameBudget.h"
 #include "bench/support/FreshProcessLines.h"
+#include "bench/support/VirtualDisplay.h"
 #include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
 #include "game/core/Reg.h"
@@ -119,8 +120,9 @@ public:
         game::EditorState::customLevelsFolder = (_folder / "courts").string() + "/";
         qvtest::EngineHarness::Options options;
         options.title = "bench";
-        // In a window, the game's own flags (smoothing, vsync), the window at the size asked for rather than
-        // covering the display, as a full-screen window on a display of that size covers it.
+        // In a window, the game's own flags (smoothing, vsync), on a display of the window's size
+        // (VirtualDisplay), which the window covers once the game takes the whole screen, as a player's
+        // full-screen window covers a display of that size.
         options.flags = window ? game::ApplicationMain::FLAGS & ~platform::WindowFlags::FULLSCREEN : 0u;
         options.stageWidth = size.width;
         options.stageHeight = size.height;
@@ -697,7 +699,17 @@ private:
                                               std::to_string(size.height),
                                               _window ? "window" : "headless"};
                 if (_smoke) args.emplace_back("smoke");
-                const auto child = qvbench::runChild(args, _env);
+                std::vector<std::string> env = _env;
+                if (_window) {
+                    const std::string display = qvbench::displayOfSize(size.width, size.height);
+                    if (display.empty()) {
+                        outputs[index(size)].push_back("missed: no virtual display of " + size.name() +
+                                                       " could be started (Xvfb)");
+                        continue;
+                    }
+                    env.push_back("DISPLAY=" + display);
+                }
+                const auto child = qvbench::runChild(args, env);
                 outputs[index(size)].push_back(child ? child->output
                                                      : "missed: the walk could not be started");
             }
