@@ -1,8 +1,6 @@
 #include "platform/drawing/accelerators/ScaledPictureStretches.h"
+#include "platform/drawing/accelerators/Divide255.h"
 #include <algorithm>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace platform {
 
@@ -77,11 +75,10 @@ const uint8_t* ScaledPictureStretches::premultipliedRow(const uint32_t* pixels, 
     // themselves by the same sum (byThe255th(v * 255 + 127) is v), and each alpha is kept as it was. Each
     // product and its rounding stays below 2^16, so sixteen-bit lanes hold the scalar sums exactly.
     const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+    const __m128i half = _mm_set1_epi16(127);
     const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     auto premultiplied = [&](__m128i channels, __m128i alphas) {
-        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(channels, alphas), half);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, one), _mm_srli_epi16(sum, 8)), 8);
+        return divide255(_mm_add_epi16(_mm_mullo_epi16(channels, alphas), half));
     };
     for (; x + 4 <= count; x += 4) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
@@ -117,20 +114,21 @@ bool ScaledPictureStretches::stretchSmooth(const SmoothStretch::Job& job) {
     uint32_t* into = job.into;
     if (window.w <= 0 || window.h <= 0 || from.w <= 0 || from.h <= 0 || toW <= 0 || toH <= 0) return true;
     ++_made;
-    sizeWithRoom(_samples, static_cast<size_t>(window.w), kSmallRow);
+    sizeWithRoom(_columns, static_cast<size_t>(window.w), kSmallRow);
     int left = from.w, right = 0;
     for (int x = 0; x < window.w; ++x) {
         const int at = window.x + x;
-        _samples[static_cast<size_t>(x)] = SmoothStretch::sample(from.w, toW, mirrorX ? toW - 1 - at : at);
-        left = std::min(left, _samples[static_cast<size_t>(x)].first);
-        right = std::max(right, _samples[static_cast<size_t>(x)].second);
-    }
-    sizeWithRoom(_columns, static_cast<size_t>(window.w), kSmallRow);
-    for (int x = 0; x < window.w; ++x) {
-        const Sample& c = _samples[static_cast<size_t>(x)];
+        const Sample c = SmoothStretch::sample(from.w, toW, mirrorX ? toW - 1 - at : at);
         _columns[static_cast<size_t>(x)] =
-            Column{static_cast<uint32_t>(c.first - left) * 4, static_cast<uint32_t>(c.second - left) * 4,
+            Column{static_cast<uint32_t>(c.first), static_cast<uint32_t>(c.second),
                    static_cast<uint32_t>(128 - c.weight) | (static_cast<uint32_t>(c.weight) << 16)};
+        left = std::min(left, c.first);
+        right = std::max(right, c.second);
+    }
+    // From columns of the picture to channels of the row blended down, which starts at `left`.
+    for (Column& c : _columns) {
+        c.first = (c.first - static_cast<uint32_t>(left)) * 4;
+        c.second = (c.second - static_cast<uint32_t>(left)) * 4;
     }
     // The rows kept premultiplied belong to this stretch only.
     _slotRow[0] = _slotRow[1] = -1;
@@ -204,7 +202,6 @@ bool ScaledPictureStretches::stretchSmooth(const SmoothStretch::Job& job) {
 }
 
 void ScaledPictureStretches::release() {
-    _samples = {};
     _columns = {};
     _slots[0] = {};
     _slots[1] = {};

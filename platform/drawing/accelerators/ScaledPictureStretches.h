@@ -35,7 +35,6 @@ private:
         uint32_t first, second;
         uint32_t weights;
     };
-    std::vector<Sample> _samples;
     std::vector<Column> _columns;
     std::vector<uint32_t> _slots[2];
     int _slotRow[2] = {-1, -1};

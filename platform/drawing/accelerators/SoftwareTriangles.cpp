@@ -2,14 +2,12 @@
 #include "platform/drawing/BitmapData.h"
 #include "platform/drawing/SdlDrawingCall.h"
 #include "platform/drawing/SmoothCopies.h"
+#include "platform/drawing/accelerators/Divide255.h"
 #include "platform/drawing/accelerators/SdlQuads.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace platform {
 
@@ -85,20 +83,17 @@ struct TriModulate {
 // 255 * 255, where (x + 1 + (x >> 8)) >> 8 is x / 255 exactly. No branch is needed: a texel of no alpha
 // modulates to 0, which blends and adds to the target unchanged (the top byte cleared where the target has
 // no alpha, as untouched() does), and a texel of full alpha blends to itself, as the shortcut gives.
-__m128i triDiv255(__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
-}
 __m128i triAlphas(__m128i p) { // each pixel's alpha (its fourth channel) in all four of its channels
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
 // Two texels (ARGB8888 widened to 16 bits a channel) modulated as TriModulate does: every channel by the
 // vertex colour's, then the colour by the modulated alpha.
 __m128i triModulated(__m128i texels, __m128i colour) {
-    const __m128i m = triDiv255(_mm_mullo_epi16(texels, colour));
+    const __m128i m = divide255(_mm_mullo_epi16(texels, colour));
     const __m128i colourChannels = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     const __m128i by =
         _mm_or_si128(_mm_and_si128(triAlphas(m), colourChannels), _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
-    return triDiv255(_mm_mullo_epi16(m, by));
+    return divide255(_mm_mullo_epi16(m, by));
 }
 #endif
 
@@ -227,9 +222,9 @@ template <bool TargetAlpha> struct TriAdd : TriTarget<TargetAlpha> {
 template <bool TargetAlpha> __m128i TriBlend<TargetAlpha>::four(__m128i d, __m128i sLow, __m128i sHigh) {
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
     const __m128i low = _mm_add_epi16(
-        sLow, triDiv255(_mm_mullo_epi16(_mm_sub_epi16(full, triAlphas(sLow)), _mm_unpacklo_epi8(d, zero))));
+        sLow, divide255(_mm_mullo_epi16(_mm_sub_epi16(full, triAlphas(sLow)), _mm_unpacklo_epi8(d, zero))));
     const __m128i high = _mm_add_epi16(
-        sHigh, triDiv255(_mm_mullo_epi16(_mm_sub_epi16(full, triAlphas(sHigh)), _mm_unpackhi_epi8(d, zero))));
+        sHigh, divide255(_mm_mullo_epi16(_mm_sub_epi16(full, triAlphas(sHigh)), _mm_unpackhi_epi8(d, zero))));
     const __m128i out = _mm_packus_epi16(low, high);
     return TargetAlpha ? out : _mm_and_si128(out, _mm_set1_epi32(0x00FFFFFF));
 }
