@@ -296,6 +296,8 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
         },
         [](const int*) {});
     if (!any) return false;
+    const ClearMargins::Box ink =
+        _margins.find(source.serial, source.version, source.pixels, source.width, source.height);
 
     // What SDL still holds lands first, so that the order of drawing stays as asked.
     SDL_RenderFlush(renderer);
@@ -341,7 +343,7 @@ bool SoftwareTriangles::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Te
             // unused byte cleared, as SDL passes over it all the same).
             const SDL_Color color = vertices[k[0]].color;
             if (color.a != 0 || target->format->Amask == 0)
-                triangle(target, clip, source, setup, color, blend);
+                triangle(target, clip, source, ink, setup, color, blend);
         },
         [&](const int* pair) { toSdl(pair, 6); });
     return true;
@@ -355,6 +357,10 @@ namespace {
 template <typename Int> struct TriRows {
     Int row[3], dx[3], dy[3], bias[3];
     Int area, s20x, s21x, s20y, s21y, baseX, baseY;
+    // The texels that can change the target: [inkLeft, inkRight) by [inkTop, inkBottom). Not trimmed to
+    // when they are the whole picture.
+    Int inkLeft, inkTop, inkRight, inkBottom;
+    bool trim;
 };
 
 template <typename Int> Int triFloor(Int a, Int b) { // b > 0
@@ -366,10 +372,33 @@ template <typename Int> TriStep<Int> triStart(Int n, Int step, Int area) {
     return TriStep<Int>{n / area, n % area, stepQ, step - stepQ * area};
 }
 
+// Narrows [kLo, kHi], pixels counted from a span's first, to those whose texel coordinate along one axis,
+// floor((n + k * step) / area) with n >= 0 as triStart steps it, can lie in [lo, hi). It may keep a pixel
+// or two more than that (the bounds are found in floating point, `inverse` being 1 / step), never fewer.
+template <typename Int>
+void triKeep(Int n, Int step, Int area, Int lo, Int hi, double inverse, double& kLo, double& kHi) {
+    if (lo >= hi) {
+        kHi = -1;
+        return;
+    }
+    if (step == 0) {
+        const Int q = n / area;
+        if (q < lo || q >= hi) kHi = -1;
+        return;
+    }
+    // step > 0: a <= k < b; step < 0: b < k <= a.
+    const double a = static_cast<double>(static_cast<int64_t>(lo) * area - n) * inverse;
+    const double b = static_cast<double>(static_cast<int64_t>(hi) * area - n) * inverse;
+    kLo = std::max(kLo, std::floor(std::min(a, b)) - 1);
+    kHi = std::min(kHi, std::ceil(std::max(a, b)) + 1);
+}
+
 template <typename Int, typename Mix>
 void triRows(TriRows<Int> t, const SDL_Rect& box, uint8_t* base, int pitch, const uint32_t* pixels, int width,
              const TriModulate& modulate, const Mix& mix) {
     const Int dnx = t.dx[0] * t.s20x + t.dx[1] * t.s21x, dny = t.dx[0] * t.s20y + t.dx[1] * t.s21y;
+    const double inverseX = dnx != 0 ? 1.0 / static_cast<double>(dnx) : 0.0;
+    const double inverseY = dny != 0 ? 1.0 / static_cast<double>(dny) : 0.0;
     for (int y = 0; y < box.h; ++y) {
         // The pixels of this row inside all three edges: one interval, as each edge function is linear.
         Int first = 0, last = box.w - 1;
@@ -386,10 +415,31 @@ void triRows(TriRows<Int> t, const SDL_Rect& box, uint8_t* base, int pitch, cons
         }
         if (!empty && first <= last) {
             const Int w0 = t.row[0] + first * t.dx[0], w1 = t.row[1] + first * t.dx[1];
-            const Int nx = w0 * t.s20x + w1 * t.s21x + t.baseX, ny = w0 * t.s20y + w1 * t.s21y + t.baseY;
+            Int nx = w0 * t.s20x + w1 * t.s21x + t.baseX, ny = w0 * t.s20y + w1 * t.s21y + t.baseY;
             auto* row = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(box.y + y) * pitch) + box.x;
-            triSpan(row, static_cast<int>(first), static_cast<int>(last), triStart(nx, dnx, t.area),
-                    triStart(ny, dny, t.area), t.area, pixels, width, modulate, mix);
+            Int from = first, to = last;
+            // Inside the triangle the numerators are never negative; where they are, the row is drawn whole.
+            if (t.trim && nx >= 0 && ny >= 0) {
+                double kLo = 0, kHi = static_cast<double>(last - first);
+                triKeep(nx, dnx, t.area, t.inkLeft, t.inkRight, inverseX, kLo, kHi);
+                triKeep(ny, dny, t.area, t.inkTop, t.inkBottom, inverseY, kLo, kHi);
+                if (kLo > kHi) {
+                    from = last + 1;
+                } else {
+                    from = first + static_cast<Int>(kLo);
+                    to = first + static_cast<Int>(kHi);
+                }
+                // The pixels passed by: as a clear texel leaves them.
+                for (Int i = first; i < std::min(from, last + 1); ++i)
+                    mix.untouched(row[i]);
+                for (Int i = std::max(to + 1, from); i <= last; ++i)
+                    mix.untouched(row[i]);
+                nx += (from - first) * dnx;
+                ny += (from - first) * dny;
+            }
+            if (from <= to)
+                triSpan(row, static_cast<int>(from), static_cast<int>(to), triStart(nx, dnx, t.area),
+                        triStart(ny, dny, t.area), t.area, pixels, width, modulate, mix);
         }
         for (int e = 0; e < 3; ++e)
             t.row[e] += t.dy[e];
@@ -408,6 +458,9 @@ template <typename Int> TriRows<Int> triNarrow(const TriRows<int64_t>& w) {
     n.s20x = static_cast<Int>(w.s20x), n.s21x = static_cast<Int>(w.s21x);
     n.s20y = static_cast<Int>(w.s20y), n.s21y = static_cast<Int>(w.s21y);
     n.baseX = static_cast<Int>(w.baseX), n.baseY = static_cast<Int>(w.baseY);
+    n.inkLeft = static_cast<Int>(w.inkLeft), n.inkTop = static_cast<Int>(w.inkTop);
+    n.inkRight = static_cast<Int>(w.inkRight), n.inkBottom = static_cast<Int>(w.inkBottom);
+    n.trim = w.trim;
     return n;
 }
 
@@ -434,7 +487,8 @@ void triDispatch(const TriRows<int64_t>& t, const SDL_Rect& box, uint8_t* base, 
 } // namespace
 
 void SoftwareTriangles::triangle(SDL_Surface* target, const SDL_Rect& clip, const Source& source,
-                                 const TriSetup& t, SDL_Color color, Blend blend) {
+                                 const ClearMargins::Box& ink, const TriSetup& t, SDL_Color color,
+                                 Blend blend) {
     if (t.area == 0) return;
     const TriPoint &d0 = t.d[0], &d1 = t.d[1], &d2 = t.d[2];
     // SDL's bounding box: the corners' extent in fixed point, shifted back, cut to the surface and to its
@@ -464,6 +518,9 @@ void SoftwareTriangles::triangle(SDL_Surface* target, const SDL_Rect& clip, cons
     const TriPoint &s0 = t.s[0], &s1 = t.s[1], &s2 = t.s[2];
     rows.s20x = s0.x - s2.x, rows.s21x = s1.x - s2.x, rows.s20y = s0.y - s2.y, rows.s21y = s1.y - s2.y;
     rows.baseX = int64_t(s2.x) * rows.area, rows.baseY = int64_t(s2.y) * rows.area;
+    rows.inkLeft = ink.left, rows.inkTop = ink.top, rows.inkRight = ink.right, rows.inkBottom = ink.bottom;
+    rows.trim = ink.left > 0 || ink.top > 0 || ink.right < source.width || ink.bottom < source.height ||
+                ink.left >= ink.right || ink.top >= ink.bottom;
 
     const TriModulate modulate(color);
     auto* base = static_cast<uint8_t*>(target->pixels);
@@ -486,7 +543,8 @@ bool SoftwareTriangles::drawPending(AcceleratorHost& host, PendingDraw& draw) {
     // Whatever SDL is handed of them is drawn with the draw's own modes.
     SDL_SetTextureScaleMode(draw.texture, draw.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(draw.texture, draw.mode);
-    const Source pixels{draw.source->pixels(), draw.source->width, draw.source->height};
+    const Source pixels{draw.source->pixels(), draw.source->width, draw.source->height, draw.source->serial(),
+                        draw.source->version()};
     return this->draw(
         host.sdl(), target, draw.texture, pixels, draw.vertices.data(),
         static_cast<int>(draw.vertices.size()), draw.indices.empty() ? nullptr : draw.indices.data(),

@@ -1,8 +1,11 @@
 #pragma once
 // Internal to the platform: includes SDL.
-// Serves match_frame_vs_budget (match_bench) and the software window of bench/match_window.sh.
+// Serves match_frame_vs_budget (match_bench), the software window of bench/match_window.sh, and
+// career_entry_16_birds_1920x1080_longest_frame_vs_budget (matchentry_bench), whose sixteen birds' trails
+// are puffs in mostly clear frames (ClearMargins).
 #include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/accelerators/Accelerator.h"
+#include "platform/drawing/accelerators/ClearMargins.h"
 #include <SDL.h>
 #include <cstdint>
 
@@ -21,16 +24,22 @@ class SoftwareTriangles final : public Accelerator {
 public:
     enum class Blend { BLEND, ADD };
 
+    void beginFrame(AcceleratorHost& host, uint64_t frame) override { _margins.beginFrame(frame); }
     bool drawPending(AcceleratorHost& host, PendingDraw& draw) override;
     // The scratch texture of the smooth rectangles left to SDL goes with the renderer it was made for.
-    void release() override { _plain.release(); }
+    void release() override {
+        _plain.release();
+        _margins.release();
+    }
     // The smooth rectangles left to SDL are copied through `owner`'s scratch texture (SmoothCopies).
     void shareScratchOf(SmoothCopies& owner) { _plain.shareScratchOf(owner); }
 
-    // What SDL would draw with: the texture's pixels (ARGB8888, `width` to a row).
+    // What SDL would draw with: the texture's pixels (ARGB8888, `width` to a row), and the bitmap's serial
+    // and version they are, when known (serial 0: looked over at every draw).
     struct Source {
         const uint32_t* pixels = nullptr;
         int width = 0, height = 0;
+        uint64_t serial = 0, version = 0;
     };
 
     // Draws the triangles (indices, or the vertices three by three when `indexCount` is 0) with `texture`
@@ -47,10 +56,12 @@ public:
 
 private:
     // One triangle as SDL_SW_BlitTriangle draws it, its corners already prepared (see the .cpp).
+    // Only the texels inside `ink` can change the target.
     void triangle(SDL_Surface* target, const SDL_Rect& clip, const Source& source,
-                  const struct TriSetup& setup, SDL_Color color, Blend blend);
+                  const ClearMargins::Box& ink, const struct TriSetup& setup, SDL_Color color, Blend blend);
 
     uint64_t _drawn = 0;
+    ClearMargins _margins;
     SmoothCopies _plain; // the renderer's way with the smooth rectangles this leaves to SDL
 };
 

@@ -96,6 +96,17 @@ TEST_P(SoftwareTrianglesSeeded, GiveSdlsOwnBytesForRandomTrianglesAndTurnedPictu
             p = rng();
         for (auto& t : texels)
             t = qvtest::randomSoftwareTexel(rng);
+        // Now and then clear all round a box of them, which may be empty: a puff in its frame, whose clear
+        // margins keep their colours.
+        if (rng() % 3 == 0) {
+            const int l = static_cast<int>(rng() % (tw + 1)), t = static_cast<int>(rng() % (th + 1));
+            const int r = l + static_cast<int>(rng() % (tw - l + 1)),
+                      b = t + static_cast<int>(rng() % (th - t + 1));
+            for (int y = 0; y < th; ++y)
+                for (int x = 0; x < tw; ++x)
+                    if (x < l || x >= r || y < t || y >= b)
+                        texels[static_cast<size_t>(y) * tw + x] &= 0x00FFFFFFu;
+        }
         // Random bytes, the unused one of a target without alpha too: SDL clears it wherever it passes.
         qvtest::SoftwareTargetPair pair(w, h, background, format);
         ASSERT_TRUE(pair.renderer[0] && pair.renderer[1]);
