@@ -50,13 +50,26 @@ TEST(ClearMargins, UnknownClearAndLargePictures) {
     const std::vector<uint32_t> clear(static_cast<size_t>(kPuffW) * kPuffH, 0x00123456u);
     const ClearMargins::Box none = margins.find(0, 0, clear.data(), kPuffW, kPuffH);
     EXPECT_TRUE(none.left >= none.right || none.top >= none.bottom);
-    // Too large to look over: always the whole picture.
-    const int side = 300;
-    const std::vector<uint32_t> large(static_cast<size_t>(side) * side, 0u);
-    expectBox(margins.find(0, 0, large.data(), side, side), 0, 0, side, side);
-    margins.find(8, 1, large.data(), side, side);
+    // At the most pixels a look may cost, looked over; one row more, always the whole picture.
+    struct Size {
+        int width, height;
+        bool looked;
+    };
+    const int side = 256;
+    static_assert(int64_t{side} * side == ClearMargins::kMostPixels);
+    for (const Size& size : {Size{side, side, true}, Size{side, side + 1, false}}) {
+        std::vector<uint32_t> large(static_cast<size_t>(size.width) * size.height, 0u);
+        large[static_cast<size_t>(size.width) + 1] = 0xFF000000u;
+        const ClearMargins::Box box = margins.find(0, 0, large.data(), size.width, size.height);
+        if (size.looked)
+            expectBox(box, 1, 1, 2, 2);
+        else
+            expectBox(box, 0, 0, size.width, size.height);
+    }
+    const std::vector<uint32_t> large(static_cast<size_t>(side) * (side + 1), 0u);
+    margins.find(8, 1, large.data(), side, side + 1);
     margins.beginFrame(2);
-    expectBox(margins.find(8, 1, large.data(), side, side), 0, 0, side, side);
+    expectBox(margins.find(8, 1, large.data(), side, side + 1), 0, 0, side, side + 1);
 }
 
 TEST(ClearMargins, TheLeastRecentlyDrawnPictureMakesRoom) {
