@@ -406,6 +406,7 @@ void RectangleCopies::stretch(const Source& source, Copy& copy) {
         if (found != _stretches.end()) {
             found->second.usedInFrame = _frame;
             copy.stretched = found->second.pixels.get();
+            copy.stretchId = found->second.id;
             return;
         }
         // The picture's stretches from before it changed are never asked for again: their room goes to the
@@ -420,9 +421,17 @@ void RectangleCopies::stretch(const Source& source, Copy& copy) {
     Stretch* kept = small || source.serial == 0 ? nullptr : keepStretch(key, pixels);
     uint32_t* into = nullptr;
     if (small) {
-        into = scratch(pixels);
+        bool found = false;
+        if (source.serial != 0) into = smallStretch(key, found);
+        if (found) {
+            copy.stretched = into;
+            return;
+        }
+        if (!into) into = scratch(pixels);
     } else if (kept) {
         into = kept->pixels.get();
+        kept->id = ++_stretchIds;
+        copy.stretchId = kept->id;
     } else {
         // Stretches of unknown pictures, or beyond what is kept, live until the copies are made.
         _passing.emplace_back(pixels);
@@ -523,6 +532,33 @@ RectangleCopies::Stretches::iterator RectangleCopies::putAway(Stretches::iterato
     return next;
 }
 
+uint32_t* RectangleCopies::smallStretch(const StretchKey& key, bool& found) {
+    SmallStretch* room = nullptr;
+    for (SmallStretch& slot : _small) {
+        if (slot.key.serial == 0) {
+            if (!room || room->key.serial != 0) room = &slot;
+            continue;
+        }
+        if (slot.key == key) {
+            slot.usedInFrame = _frame;
+            slot.usedInFlush = _flushes;
+            found = true;
+            return _smallRoom.get() + static_cast<size_t>(&slot - _small.data()) * kSmallStretch;
+        }
+        if (slot.usedInFlush != _flushes &&
+            (!room || (room->key.serial != 0 && slot.usedInFrame < room->usedInFrame)))
+            room = &slot;
+    }
+    if (!room) return nullptr;
+    // All the slots' room at once, so that a picture seen for the first time in a later frame costs no
+    // allocation.
+    if (!_smallRoom) _smallRoom = std::make_unique_for_overwrite<uint32_t[]>(kSmallKept * kSmallStretch);
+    room->key = key;
+    room->usedInFrame = _frame;
+    room->usedInFlush = _flushes;
+    return _smallRoom.get() + static_cast<size_t>(room - _small.data()) * kSmallStretch;
+}
+
 uint32_t* RectangleCopies::scratch(size_t pixels) {
     while (_scratchChunk < _scratch.size()) {
         std::vector<uint32_t>& chunk = _scratch[_scratchChunk];
@@ -544,12 +580,16 @@ bool RectangleCopies::readySmooth(const Target& t, const Copy& copy, bool blend,
     Copy unscaled = copy;
     unscaled.way = Way::OURS;
     unscaled.from = SDL_Rect{0, 0, copy.toW, copy.toH};
-    return ready(t, Source{copy.stretched, copy.toW, copy.toH}, unscaled, blend, r);
+    const Source stretched{copy.stretched, copy.toW, copy.toH, copy.stretchId, copy.stretchId != 0 ? 1u : 0u};
+    if (!ready(t, stretched, unscaled, blend, r)) return false;
+    findClearBlocks(_stretchClearBlocks, stretched, r);
+    return true;
 }
 
 void RectangleCopies::beginFrame(AcceleratorHost&, uint64_t frame) {
     _partsCopiedStraight = 0;
     _clearBlocks.beginFrame(frame);
+    _stretchClearBlocks.beginFrame(frame);
     _frame = frame;
     for (auto it = _stretches.begin(); it != _stretches.end();)
         it = it->second.usedInFrame + kKeptStretchFrames < frame ? putAway(it) : std::next(it);
@@ -561,7 +601,10 @@ void RectangleCopies::release() {
     // a copy still held reads one.
     if (!_held.empty()) return;
     _clearBlocks.release();
+    _stretchClearBlocks.release();
     _smooth.release();
+    _small.fill(SmallStretch{});
+    _smallRoom.reset();
     _stretches.clear();
     _spareStretches.clear();
     _scratch.clear();
@@ -614,11 +657,10 @@ bool RectangleCopies::ready(const Target& t, const Source& source, const Copy& c
     return true;
 }
 
-void RectangleCopies::findClearBlocks(const Source& source, Ready& r) {
+void RectangleCopies::findClearBlocks(ClearBlocks& blocks, const Source& source, Ready& r) {
     const SDL_Color c = r.color;
     if (r.blend && r.stretchedFrom.w == 0 && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)
-        r.clear =
-            _clearBlocks.find(source.serial, source.version, source.pixels, source.width, source.height);
+        r.clear = blocks.find(source.serial, source.version, source.pixels, source.width, source.height);
 }
 
 void RectangleCopies::copyPassingClearBlocks(const Ready& r) {
@@ -740,7 +782,7 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
             if (!readySmooth(t, copy, blended, r)) continue;
         } else {
             if (!ready(t, source, copy, blended, r)) continue;
-            findClearBlocks(source, r);
+            findClearBlocks(_clearBlocks, source, r);
         }
         // What SDL still holds lands before the first copy made here.
         if (_held.empty()) SDL_RenderFlush(renderer);
@@ -779,7 +821,7 @@ RectangleCopies::Quad RectangleCopies::holdQuad(const Source& source, const SDL_
         if (!readySmooth(_quads, copy, blended, r)) return Quad::NOTHING;
     } else {
         if (!ready(_quads, source, copy, blended, r)) return Quad::NOTHING;
-        findClearBlocks(source, r);
+        findClearBlocks(_clearBlocks, source, r);
     }
     // What SDL still holds lands before the first copy made here.
     if (_held.empty()) SDL_RenderFlush(_quads.renderer);
@@ -813,6 +855,8 @@ void RectangleCopies::flush() {
     }
     _held.clear();
     if (!_drawing) {
+        // No copy reads the small stretches made so far any more.
+        ++_flushes;
         _passing.clear();
         if (_scratch.size() > 1) {
             // This flush needed more room than any before: one piece with room to spare serves the next.

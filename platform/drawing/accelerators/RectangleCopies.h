@@ -5,12 +5,15 @@
 // windows of bench/match_window.sh, whose court outline and guide lines are pictures of the whole screen;
 // its smooth stretches serve screen_change_splash_after_first_frame_*
 // (screenchange_bench) and montage_*_longest_frame_vs_budget (text_bench), and the room it keeps for them
-// and for clear blocks serves match_allocations_per_frame (match_bench).
+// and for clear blocks serves match_allocations_per_frame (match_bench); the small stretches it keeps and
+// its kept stretches' clear blocks serve steady_match_1280x720_* and steady_editor_1280x720_*
+// (screenchange_bench).
 #include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/SmoothStretch.h"
 #include "platform/drawing/accelerators/Accelerator.h"
 #include "platform/drawing/accelerators/ClearBlocks.h"
 #include <SDL.h>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -163,8 +166,8 @@ private:
         int sx, sy;                    // the source pixel `from` points at (a plain copy's)
         const ClearBlocks::Map* clear; // a plain blended copy's source's clear blocks, when known
     };
-    // The source's clear blocks, for a copy `make` passes them by in.
-    void findClearBlocks(const Source& source, Ready& r);
+    // The source's clear blocks (of `blocks`, which knows it), for a copy `make` passes them by in.
+    static void findClearBlocks(ClearBlocks& blocks, const Source& source, Ready& r);
     // A plain blended copy that passes by the source's clear blocks.
     void copyPassingClearBlocks(const Ready& r);
     void make(const Ready& copy);
@@ -179,6 +182,9 @@ private:
         int toX, toY, toW, toH;
         // A smooth copy's stretch, toW by toH, once made.
         const uint32_t* stretched = nullptr;
+        // The kept stretch it is (Stretch::id), whose clear blocks a copy of it may pass by; 0: one made
+        // for this flush alone.
+        uint64_t stretchId = 0;
     };
     // The rectangle SDL copies for the corners `a` (top left) and `b` (bottom right) of a pair of
     // triangles, and whether it is made here, left to SDL or dropped (corners not filled in).
@@ -221,6 +227,10 @@ private:
     };
     struct Stretch {
         std::unique_ptr<uint32_t[]> pixels;
+        // Which stretch its pixels hold, new each time they are made: a full-screen picture drawn scaled
+        // (the court's outline at 1280 by 720) passes its stretch's clear blocks by (_stretchClearBlocks)
+        // as it passes its own when drawn unscaled.
+        uint64_t id = 0;
         size_t room = 0; // pixels `pixels` holds; the stretch may use fewer
         uint64_t usedInFrame = 0;
     };
@@ -239,14 +249,35 @@ private:
     Stretches::iterator putAway(Stretches::iterator it);
     // Stretches of unknown pictures, or beyond what is kept, for the copies held until flush().
     std::vector<std::vector<uint32_t>> _passing;
-    // Small stretches are made afresh at every copy, into room reused from flush to flush: a sprite whose
-    // scale moves frame after frame needs a new one every frame, which must not cost an allocation once
-    // the frames have come that draw the most of them.
+    // Small stretches are not kept with the large ones: a sprite whose scale moves frame after frame needs a
+    // new one every frame, which must not cost an allocation once the frames have come that draw the most
+    // of them. Those of unknown pictures are made afresh at every copy, into room reused from flush to
+    // flush, as are those of known ones that find no room among the small stretches kept (below).
     static constexpr size_t kSmallStretch = 64 * 64;
     static constexpr size_t kScratchChunk = size_t{256} << 10;
     std::vector<std::vector<uint32_t>> _scratch;
     size_t _scratchChunk = 0, _scratchUsed = 0;
     uint32_t* scratch(size_t pixels);
+    // Small stretches of known pictures are kept in fixed room of their own, made once: a sprite drawn at
+    // one size frame after frame (a bird's trail puffs, a dozen of one picture in every frame at 1280 by
+    // 720; the editor's court tiles, hundreds) is stretched once, not at every copy. A stretch that a copy
+    // held back may still read is not given up before the flush that makes that copy; when every slot is
+    // held so, the stretch is made afresh into scratch room.
+    static constexpr size_t kSmallKept = 64;
+    struct SmallStretch {
+        StretchKey key{}; // serial 0: a slot not used yet
+        uint64_t usedInFrame = 0;
+        uint64_t usedInFlush = 0; // of _flushes
+    };
+    std::array<SmallStretch, kSmallKept> _small{};
+    std::unique_ptr<uint32_t[]> _smallRoom; // kSmallKept slots of kSmallStretch pixels
+    // Flushes that let the stretches of their copies go, counted from 1.
+    uint64_t _flushes = 1;
+    // The kept small stretch for `key` (`found`: its pixels are already made), else room for it, taken
+    // from the slot used least recently; null when every slot is held.
+    uint32_t* smallStretch(const StretchKey& key, bool& found);
+    ClearBlocks _stretchClearBlocks; // by Stretch::id
+    uint64_t _stretchIds = 0;
     bool _drawing = false;
     uint64_t _frame = 0;
     uint64_t _stretchesMade = 0;

@@ -471,13 +471,75 @@ TEST_P(SoftwareFrameTargets, ABackdropDrawnStretchedIsStretchedOnceAndGivesSdlsB
     EXPECT_EQ(fast.smoothStretchesKept(), 0u) << "kept after no frame drew it for a second";
 }
 
-// A small one is stretched afresh at every copy, into room reused from frame to frame, and never kept.
+// A small one is stretched once for each state of its picture as well, into room of its own kept apart
+// from the large ones'.
 TEST_P(SoftwareFrameTargets, ASmallTiledBackdropDrawnStretchedGivesSdlsBytes) {
     Renderer fast(sdl[0], true), plain(sdl[1], true);
     drawStretchedBackdrop(16, 8, fast, plain);
-    EXPECT_GT(fast.smoothStretchesMade(), 8u);
+    EXPECT_EQ(fast.smoothStretchesMade(), 2u) << "one stretch for each state of the picture";
     EXPECT_EQ(plain.smoothStretchesMade(), 0u);
     EXPECT_EQ(fast.smoothStretchesKept(), 0u);
+}
+
+// More small stretches held back at once than room is kept for: a backdrop whose every tile is another part
+// of its picture, drawn smoothly a little larger. Those that find no room free of the copies still held
+// are made afresh, frame after frame, and every frame still gives SDL's bytes, before and after the
+// picture changes.
+TEST_P(SoftwareFrameTargets, MoreSmallStretchesAtOnceThanAreKeptGiveSdlsBytes) {
+    Renderer fast(sdl[0], true), plain(sdl[1], true);
+    fast.setSoftwareTarget(surface[0]);
+    std::mt19937 rng(59);
+    constexpr int kTile = 8, kAcross = kFrameW / kTile, kDown = kFrameH / kTile;
+    const auto sheet = std::make_shared<Tilesheet>(softwareFramePicture(kFrameW, kFrameH, rng));
+    std::vector<double> records;
+    for (int ty = 0; ty < kDown; ++ty)
+        for (int tx = 0; tx < kAcross; ++tx)
+            records.insert(records.end(),
+                           {tx * kTile - 0.5, ty * kTile - 0.25, double(tx * kTile), double(ty * kTile),
+                            double(kTile), double(kTile), 17.0 / 16.0, 0, 0, 9.0 / 8.0});
+    auto canvas = std::make_shared<Sprite>();
+    canvas->graphics->drawTiles(sheet, records, true, Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2);
+    static_assert(kAcross * kDown > 64, "more parts than small stretches are kept");
+    std::vector<uint64_t> made;
+    for (int frame = 0; frame < 6; ++frame) {
+        if (frame == 3) sheet->get_bitmap()->setPixel32(20, 20, 0x80FF0000u);
+        const uint64_t before = fast.smoothStretchesMade();
+        drawBoth(fast, plain, *canvas);
+        EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame;
+        made.push_back(fast.smoothStretchesMade() - before);
+    }
+    const uint64_t parts = kAcross * kDown;
+    // Every part in the first frame and in the first after the change; in the others, those left over.
+    EXPECT_EQ(made, (std::vector<uint64_t>{parts, parts - 64, parts - 64, parts, parts - 64, parts - 64}));
+}
+
+// A large picture, mostly clear, drawn smoothly at nine tenths of its size frame after frame (the court's
+// outline in a window of 1280 by 720): a copy of its kept stretch passes the stretch's clear blocks by, as
+// the picture passes its own when drawn unscaled, with SDL's bytes; once the picture changes, its new
+// stretch is looked over again.
+TEST_P(SoftwareFrameTargets, ALargePictureDrawnScaledPassesItsStretchsClearBlocks) {
+    Renderer fast(sdl[0], true), plain(sdl[1], true);
+    fast.setSoftwareTarget(surface[0]);
+    std::mt19937 rng(63);
+    const auto outline = std::make_shared<Tilesheet>(std::make_shared<BitmapData>(600, 600, true, 0));
+    for (int y = 0; y < 600; y += 3)
+        for (int x = static_cast<int>(rng() % 150); x < 600; x += 150 + static_cast<int>(rng() % 100))
+            outline->get_bitmap()->setPixel32(x, y, 0xFF000000u | (rng() & 0xFFFFFF));
+    auto canvas = std::make_shared<Sprite>();
+    canvas->graphics->drawTiles(outline, {-200, -301.5, 0, 0, 600, 600, 0.9, 0, 0, 0.9}, true,
+                                Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2);
+    std::vector<uint64_t> passing;
+    for (int frame = 0; frame < 6; ++frame) {
+        // Within the part of it the frame shows.
+        if (frame == 3) outline->get_bitmap()->setPixel32(260, 360, 0xFF00FF00u);
+        const uint64_t before = fast.copiesPassingClearBlocks();
+        drawBoth(fast, plain, *canvas);
+        EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame;
+        passing.push_back(fast.copiesPassingClearBlocks() - before);
+    }
+    // Looked over once a stretch comes back unchanged in a later frame.
+    EXPECT_EQ(passing, (std::vector<uint64_t>{0, 1, 1, 0, 1, 1}));
+    EXPECT_EQ(fast.smoothStretchesMade(), 2u);
 }
 
 // A match's steady frames on the software target, where pictures come and go: a charging bird's aim line,
