@@ -178,10 +178,23 @@ std::vector<uint32_t> screenPicture() {
     return pixels;
 }
 
+// A court's outline at 1920 x 1080, as the editor shows it over its grid: clear but for a border of 12
+// pixels, a line across at every 120th row and a dot at every 60th pixel of every 30th row.
+std::vector<uint32_t> outlinePicture() {
+    std::vector<uint32_t> pixels(static_cast<size_t>(W) * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool border = std::min(std::min(x, W - 1 - x), std::min(y, H - 1 - y)) < 12;
+            const bool line = y % 120 < 3 || (y % 30 == 0 && x % 60 == 0);
+            pixels[static_cast<size_t>(y) * W + x] = border || line ? 0xFFF4E9D0u : 0x00FFFFFFu;
+        }
+    return pixels;
+}
+
 constexpr int kShownW = 1280, kShownH = 720;
 
 void BM_PlainSmoothStretch(benchmark::State& state) {
-    const std::vector<uint32_t> pixels = screenPicture();
+    const std::vector<uint32_t> pixels = state.range(0) ? outlinePicture() : screenPicture();
     std::vector<uint32_t> into(static_cast<size_t>(kShownW) * kShownH);
     platform::SmoothStretch plain;
     for (auto _ : state) {
@@ -193,7 +206,7 @@ void BM_PlainSmoothStretch(benchmark::State& state) {
 }
 
 void BM_ScaledPictureStretches(benchmark::State& state) {
-    const std::vector<uint32_t> pixels = screenPicture();
+    const std::vector<uint32_t> pixels = state.range(0) ? outlinePicture() : screenPicture();
     std::vector<uint32_t> into(static_cast<size_t>(kShownW) * kShownH);
     platform::ScaledPictureStretches accelerated;
     for (auto _ : state) {
@@ -217,8 +230,9 @@ BENCHMARK(BM_EngineTwoGraphics)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchma
 // Arguments: sprites, pictures.
 BENCHMARK(BM_Geometry)->ArgsProduct({{1000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyEx)->ArgsProduct({{1000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSmoothStretch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScaledPictureStretches)->Unit(benchmark::kMillisecond);
+// Argument: 0 for the title's picture, 1 for the outline.
+BENCHMARK(BM_PlainSmoothStretch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaledPictureStretches)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -234,7 +248,9 @@ int main(int argc, char** argv) {
         ratios.push_back({"sprites_two_graphics_" + arg + "_vs_copyex", "BM_EngineTwoGraphics/" + arg,
                           "BM_CopyEx/" + arg + "/2"});
     }
-    ratios.push_back(
-        {"scaled_picture_stretches_1280x720_vs_plain", "BM_ScaledPictureStretches", "BM_PlainSmoothStretch"});
+    ratios.push_back({"scaled_picture_stretches_1280x720_vs_plain", "BM_ScaledPictureStretches/0",
+                      "BM_PlainSmoothStretch/0"});
+    ratios.push_back({"scaled_picture_stretches_mostly_clear_1280x720_vs_plain",
+                      "BM_ScaledPictureStretches/1", "BM_PlainSmoothStretch/1"});
     return qvbench::runWithRatios(argc, argv, ratios);
 }

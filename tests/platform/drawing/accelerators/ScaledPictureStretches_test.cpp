@@ -1,6 +1,8 @@
 // The accelerated stretch gives the plain stretch's bytes (SmoothStretch, asked of no accelerator) for
 // every kind of picture and every part of a stretch: up and down, mirrored, windows at the stretch's edges,
-// rows of odd lengths that end part way through its widest steps, and pixels clear, opaque and between.
+// rows of odd lengths that end part way through its widest steps, and pixels clear, opaque and between;
+// pictures mostly clear, whose clear runs are passed by, with pixels that are not clear at the ends of runs,
+// rows of them clear throughout, and clear pixels of every colour.
 #include "platform/drawing/SmoothStretch.h"
 #include "platform/drawing/accelerators/ScaledPictureStretches.h"
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@ using namespace platform;
 
 namespace {
 
-enum class Pixels { OPAQUE, CLEAR_OR_OPAQUE, ANY_ALPHA, CLEAR_OF_ANY_COLOUR };
+enum class Pixels { OPAQUE, CLEAR_OR_OPAQUE, ANY_ALPHA, CLEAR_OF_ANY_COLOUR, MOSTLY_CLEAR };
 
 struct StretchCase {
     const char* name;
@@ -36,7 +38,10 @@ void PrintTo(const StretchCase& c, std::ostream* os) {
 std::vector<uint32_t> stretchPicture(const StretchCase& c) {
     std::mt19937 rng(static_cast<uint32_t>(c.width * 131 + c.height));
     std::vector<uint32_t> pixels(static_cast<size_t>(c.width) * c.height);
-    for (uint32_t& p : pixels) {
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        uint32_t& p = pixels[i];
+        const int x = static_cast<int>(i % static_cast<size_t>(c.width)),
+                  y = static_cast<int>(i / static_cast<size_t>(c.width));
         const uint32_t rgb = rng() & 0xFFFFFF, kind = rng() % 4;
         uint32_t alpha = 0;
         switch (c.pixels) {
@@ -53,6 +58,15 @@ std::vector<uint32_t> stretchPicture(const StretchCase& c) {
         case Pixels::CLEAR_OF_ANY_COLOUR:
             alpha = 0;
             break;
+        // A screen's outline: its edges, lines down at the last pixel of a run of 64 and the first of
+        // another with 64 clear between, a dot a row and a short line across every ninth row; every seventh
+        // row clear throughout.
+        case Pixels::MOSTLY_CLEAR: {
+            const bool line = x == 0 || x == c.width - 1 || x % 160 == 63 || x % 160 == 128 ||
+                              x == (y * 7) % c.width || (y % 9 == 4 && x > c.width / 3 && x < c.width / 2);
+            alpha = y % 7 == 3 || !line ? 0 : kind == 0 ? 255 : 1 + rng() % 255;
+            break;
+        }
         }
         p = (alpha << 24) | rgb;
     }
@@ -72,6 +86,15 @@ TEST_P(ScaledPictureStretchesBytes, AreThePlainStretchsBytes) {
     reference.stretch(pixels.data(), c.width, c.from, c.toW, c.toH, c.window, c.mirrorX, c.mirrorY,
                       plain.data(), stride);
     ScaledPictureStretches fast;
+    // After a stretch of another picture, opaque throughout, whose rows the room kept still holds.
+    StretchCase opaque = c;
+    opaque.pixels = Pixels::OPAQUE;
+    std::vector<uint32_t> other = stretchPicture(opaque);
+    for (uint32_t& p : other)
+        p ^= 0x00FFFFFFu;
+    std::vector<uint32_t> otherStretch = plain;
+    ASSERT_TRUE(fast.stretchSmooth({other.data(), c.width, c.from, c.toW, c.toH, c.window, c.mirrorX,
+                                    c.mirrorY, otherStretch.data(), stride}));
     // Twice over, the room kept from the first stretch serving the second.
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_TRUE(fast.stretchSmooth({pixels.data(), c.width, c.from, c.toW, c.toH, c.window, c.mirrorX,
@@ -81,7 +104,7 @@ TEST_P(ScaledPictureStretchesBytes, AreThePlainStretchsBytes) {
             differing += plain[i] != accelerated[i];
         EXPECT_EQ(differing, 0) << "pass " << pass;
     }
-    EXPECT_EQ(fast.stretchesMade(), 2u);
+    EXPECT_EQ(fast.stretchesMade(), 3u);
     int untouched = 0;
     for (int y = 0; y < c.window.h; ++y)
         for (int x = c.window.w; x < stride; ++x)
@@ -168,7 +191,58 @@ INSTANTIATE_TEST_SUITE_P(
         StretchCase{
             "onePixelWide", 1, 6, {0, 0, 1, 6}, 9, 13, {0, 0, 9, 13}, false, false, Pixels::ANY_ALPHA},
         StretchCase{"onePixel", 1, 1, {0, 0, 1, 1}, 5, 3, {0, 0, 5, 3}, false, false, Pixels::ANY_ALPHA},
-        StretchCase{"aRowOfOne", 30, 1, {0, 0, 30, 1}, 1, 4, {0, 0, 1, 4}, false, false, Pixels::ANY_ALPHA}),
+        StretchCase{"aRowOfOne", 30, 1, {0, 0, 30, 1}, 1, 4, {0, 0, 1, 4}, false, false, Pixels::ANY_ALPHA},
+        // Mostly clear, shown at 1280 x 720 and grown, shrunk, in part, and mirrored.
+        StretchCase{"mostlyClearDownTo1280x720",
+                    300,
+                    90,
+                    {0, 0, 300, 90},
+                    200,
+                    60,
+                    {0, 0, 200, 60},
+                    false,
+                    false,
+                    Pixels::MOSTLY_CLEAR},
+        StretchCase{"mostlyClearGrown",
+                    161,
+                    40,
+                    {0, 0, 161, 40},
+                    405,
+                    97,
+                    {0, 0, 405, 97},
+                    false,
+                    false,
+                    Pixels::MOSTLY_CLEAR},
+        StretchCase{"mostlyClearShrunk",
+                    333,
+                    50,
+                    {0, 0, 333, 50},
+                    41,
+                    23,
+                    {0, 0, 41, 23},
+                    false,
+                    false,
+                    Pixels::MOSTLY_CLEAR},
+        StretchCase{"mostlyClearPartWindowed",
+                    300,
+                    80,
+                    {37, 5, 230, 70},
+                    177,
+                    101,
+                    {13, 9, 150, 80},
+                    false,
+                    false,
+                    Pixels::MOSTLY_CLEAR},
+        StretchCase{"mostlyClearMirrored",
+                    260,
+                    60,
+                    {3, 0, 250, 60},
+                    171,
+                    77,
+                    {0, 0, 171, 77},
+                    true,
+                    true,
+                    Pixels::MOSTLY_CLEAR}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
