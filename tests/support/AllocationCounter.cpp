@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,22 +131,31 @@ SDL_calloc_func sdlOwnCalloc = nullptr;
 SDL_realloc_func sdlOwnRealloc = nullptr;
 SDL_free_func sdlOwnFree = nullptr;
 
+// SDL's software triangles read up to a row of texels past a texture's pixels where a texture coordinate
+// is exactly 1 (SDL 2.26, outside any sanitizer's sight): the room its aligned blocks leave after the
+// pixels, and past the block. Each block SDL takes starts zeroed and ends in this many zero bytes of its
+// own, so that the tests comparing SDL's drawing with ours read the same zeros on both sides, rather than
+// whatever the heap holds there. A row of a picture 255 texels wide.
+constexpr size_t kSdlTail = 1024;
+
 void* SDLCALL sdlMalloc(size_t size) {
     ++insideSdlAllocator;
-    void* p = sdlOwnMalloc(size);
+    void* p = size > SIZE_MAX - kSdlTail ? nullptr : sdlOwnCalloc(1, size + kSdlTail);
     --insideSdlAllocator;
     return p;
 }
 void* SDLCALL sdlCalloc(size_t count, size_t size) {
     ++insideSdlAllocator;
-    void* p = sdlOwnCalloc(count, size);
+    const bool fits = size == 0 || count <= (SIZE_MAX - kSdlTail) / size;
+    void* p = fits ? sdlOwnCalloc(1, count * size + kSdlTail) : nullptr;
     --insideSdlAllocator;
     return p;
 }
 void* SDLCALL sdlRealloc(void* p, size_t size) {
     ++insideSdlAllocator;
-    void* q = sdlOwnRealloc(p, size);
+    void* q = size > SIZE_MAX - kSdlTail ? nullptr : sdlOwnRealloc(p, size + kSdlTail);
     --insideSdlAllocator;
+    if (q) std::memset(static_cast<char*>(q) + size, 0, kSdlTail);
     return q;
 }
 void SDLCALL sdlFree(void* p) {
