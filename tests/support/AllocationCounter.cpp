@@ -133,21 +133,30 @@ SDL_free_func sdlOwnFree = nullptr;
 
 // SDL's software triangles read up to a row of texels past a texture's pixels where a texture coordinate
 // is exactly 1 (SDL 2.26, outside any sanitizer's sight): the room its aligned blocks leave after the
-// pixels, and past the block. Each block SDL takes starts zeroed and ends in this many zero bytes of its
-// own, so that the tests comparing SDL's drawing with ours read the same zeros on both sides, rather than
-// whatever the heap holds there. A row of a picture 255 texels wide.
+// pixels, and past the block. In the tests (QV_ZEROED_SDL_BLOCKS) each block SDL takes starts zeroed and
+// ends in this many zero bytes of its own, so that the tests comparing SDL's drawing with ours read the same
+// zeros on both sides, rather than whatever the heap holds there: a row of a picture 255 texels wide. The
+// benches take SDL's blocks as the game does, unzeroed and unpadded.
+#ifdef QV_ZEROED_SDL_BLOCKS
 constexpr size_t kSdlTail = 1024;
+#else
+constexpr size_t kSdlTail = 0;
+#endif
 
 void* SDLCALL sdlMalloc(size_t size) {
     ++insideSdlAllocator;
-    void* p = size > SIZE_MAX - kSdlTail ? nullptr : sdlOwnCalloc(1, size + kSdlTail);
+    void* p = kSdlTail == 0                ? sdlOwnMalloc(size)
+              : size > SIZE_MAX - kSdlTail ? nullptr
+                                           : sdlOwnCalloc(1, size + kSdlTail);
     --insideSdlAllocator;
     return p;
 }
 void* SDLCALL sdlCalloc(size_t count, size_t size) {
     ++insideSdlAllocator;
     const bool fits = size == 0 || count <= (SIZE_MAX - kSdlTail) / size;
-    void* p = fits ? sdlOwnCalloc(1, count * size + kSdlTail) : nullptr;
+    void* p = kSdlTail == 0 ? sdlOwnCalloc(count, size)
+              : fits        ? sdlOwnCalloc(1, count * size + kSdlTail)
+                            : nullptr;
     --insideSdlAllocator;
     return p;
 }
@@ -155,7 +164,7 @@ void* SDLCALL sdlRealloc(void* p, size_t size) {
     ++insideSdlAllocator;
     void* q = size > SIZE_MAX - kSdlTail ? nullptr : sdlOwnRealloc(p, size + kSdlTail);
     --insideSdlAllocator;
-    if (q) std::memset(static_cast<char*>(q) + size, 0, kSdlTail);
+    if (q && kSdlTail != 0) std::memset(static_cast<char*>(q) + size, 0, kSdlTail);
     return q;
 }
 void SDLCALL sdlFree(void* p) {
