@@ -54,9 +54,10 @@ uint32_t SmoothStretch::plainPixel(uint32_t colour) {
 
 void SmoothStretch::stretch(const uint32_t* pixels, int stride, const SDL_Rect& from, int toW, int toH,
                             const SDL_Rect& window, bool mirrorX, bool mirrorY, uint32_t* into,
-                            int intoStride) {
+                            int intoStride, uint64_t* seen, int seenWords) {
     if (window.w <= 0 || window.h <= 0 || from.w <= 0 || from.h <= 0 || toW <= 0 || toH <= 0) return;
-    const Job job{pixels, stride, from, toW, toH, window, mirrorX, mirrorY, into, intoStride};
+    const Job job{pixels,  stride,  from, toW,        toH,  window,
+                  mirrorX, mirrorY, into, intoStride, seen, seenWords};
     for (Accelerator* accelerator : _accelerators)
         if (accelerator->stretchSmooth(job)) return;
 
@@ -102,6 +103,12 @@ void SmoothStretch::stretch(const uint32_t* pixels, int stride, const SDL_Rect& 
             for (int k = 0; k < 3; ++k)
                 pixel |= ((channels[k] * 255 + alpha / 2) / alpha) << (8 * k);
             out[x] = pixel;
+        }
+        if (seen) {
+            uint64_t* bits = seen + static_cast<size_t>(y) * static_cast<size_t>(seenWords);
+            std::fill(bits, bits + seenWords, uint64_t{0});
+            for (int x = 0; x < window.w; ++x)
+                if (out[x] >> 24) bits[x / kSeenBlock / 64] |= uint64_t{1} << (x / kSeenBlock % 64);
         }
     }
 }

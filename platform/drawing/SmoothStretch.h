@@ -24,6 +24,13 @@ public:
     // (`intoStride` pixels to a row); mirrored across or down where asked, as a stretch that is then
     // flipped. Each pixel depends on its own place only, so a window holds the very pixels of the whole
     // stretch there. Sizes up to 65535 a side, as SDL's.
+    //
+    // Where `seen` is given, the stretch marks which blocks of kSeenBlock pixels of the window's rows hold
+    // a pixel that is not clear as it makes them: bit b of row y's `seenWords` words (low bits first, from
+    // `seen + y * seenWords`) comes out set where the row's pixels [kSeenBlock b, kSeenBlock (b + 1)) do,
+    // and clear where they are all clear, for a blended copy to pass by from the frame the stretch is made
+    // in, at no cost of looking it over.
+    static constexpr int kSeenBlock = 64;
     struct Job {
         const uint32_t* pixels;
         int stride;
@@ -33,9 +40,12 @@ public:
         bool mirrorX, mirrorY;
         uint32_t* into;
         int intoStride;
+        uint64_t* seen = nullptr;
+        int seenWords = 0;
     };
     void stretch(const uint32_t* pixels, int stride, const SDL_Rect& from, int toW, int toH,
-                 const SDL_Rect& window, bool mirrorX, bool mirrorY, uint32_t* into, int intoStride);
+                 const SDL_Rect& window, bool mirrorX, bool mirrorY, uint32_t* into, int intoStride,
+                 uint64_t* seen = nullptr, int seenWords = 0);
     // The accelerators asked first, in turn (the renderer's list, which outlives this); none: every
     // stretch is made the plain way.
     void askFirst(std::span<Accelerator* const> accelerators) { _accelerators = accelerators; }

@@ -56,7 +56,8 @@ public:
     // beneath it land first.
     virtual void landBeneathClear(AcceleratorHost& host) {}
     // A picture's smooth stretch (SmoothStretch, whose plain way makes it otherwise): true when it was
-    // written here, with the plain way's very bytes.
+    // written here, with the plain way's very bytes, and the job's blocks seen marked as the plain way marks
+    // them.
     virtual bool stretchSmooth(const SmoothStretch::Job& job) { return false; }
     // The SDL renderer is about to change or go: what was made through it is freed, and the accelerator
     // starts over as if just made.

@@ -23,18 +23,7 @@ const ClearBlocks::Map* ClearBlocks::find(uint64_t serial, uint64_t version, con
     auto it = std::find_if(_maps.begin(), _maps.end(),
                            [serial](const std::unique_ptr<Map>& m) { return m->serial == serial; });
     if (it == _maps.end()) {
-        std::unique_ptr<Map> map;
-        if (_spare.empty()) {
-            map = std::make_unique<Map>();
-        } else {
-            map = std::move(_spare.back());
-            _spare.pop_back();
-        }
-        map->serial = serial;
-        map->version = version;
-        map->firstSeen = map->lastUsed = _frame;
-        map->looked = false;
-        _maps.push_back(std::move(map));
+        mapFor(serial, version);
         return nullptr;
     }
     Map& map = **it;
@@ -49,6 +38,35 @@ const ClearBlocks::Map* ClearBlocks::find(uint64_t serial, uint64_t version, con
         if (map.firstSeen == _frame) return nullptr;
         lookOver(map, pixels, width, height);
     }
+    return &map;
+}
+
+ClearBlocks::Map& ClearBlocks::mapFor(uint64_t serial, uint64_t version) {
+    auto it = std::find_if(_maps.begin(), _maps.end(),
+                           [serial](const std::unique_ptr<Map>& m) { return m->serial == serial; });
+    if (it == _maps.end()) {
+        if (_spare.empty()) {
+            _maps.push_back(std::make_unique<Map>());
+        } else {
+            _maps.push_back(std::move(_spare.back()));
+            _spare.pop_back();
+        }
+        it = std::prev(_maps.end());
+    }
+    Map& map = **it;
+    map.serial = serial;
+    map.version = version;
+    map.firstSeen = map.lastUsed = _frame;
+    map.looked = false;
+    return map;
+}
+
+ClearBlocks::Map* ClearBlocks::made(uint64_t serial, uint64_t version, int width, int height) {
+    if (serial == 0 || width <= 0 || height <= 0 || int64_t{width} * height < kLeastPixels) return nullptr;
+    Map& map = mapFor(serial, version);
+    map.words = ((width + kBlock - 1) / kBlock + 63) / 64;
+    map.bits.assign(static_cast<size_t>(map.words) * static_cast<size_t>(height), 0);
+    map.looked = true;
     return &map;
 }
 

@@ -38,6 +38,10 @@ public:
     // none for a picture not (yet) looked over. Serial 0: a picture of no known identity. The map stays
     // where it is until the next frame begins.
     const Map* find(uint64_t serial, uint64_t version, const uint32_t* pixels, int width, int height);
+    // Room for the map of the picture `serial` at `version`, `width` by `height`, which its maker marks as
+    // it makes the picture (SmoothStretch::Job::seen), so that it is known from the frame the picture is
+    // made in; none for a picture too small to be worth one. Its bits are all clear until marked.
+    Map* made(uint64_t serial, uint64_t version, int width, int height);
     void release() {
         _maps.clear();
         _spare.clear();
@@ -45,6 +49,8 @@ public:
 
 private:
     static void lookOver(Map& map, const uint32_t* pixels, int width, int height);
+    // The map of `serial`, kept or taken from the spare room, as a new picture's.
+    Map& mapFor(uint64_t serial, uint64_t version);
 
     std::vector<std::unique_ptr<Map>> _maps;
     std::vector<std::unique_ptr<Map>> _spare;

@@ -420,6 +420,7 @@ void RectangleCopies::stretch(const Source& source, Copy& copy) {
     }
     Stretch* kept = small || source.serial == 0 ? nullptr : keepStretch(key, pixels);
     uint32_t* into = nullptr;
+    ClearBlocks::Map* seen = nullptr;
     if (small) {
         bool found = false;
         if (source.serial != 0) into = smallStretch(key, found);
@@ -432,6 +433,9 @@ void RectangleCopies::stretch(const Source& source, Copy& copy) {
         into = kept->pixels.get();
         kept->id = ++_stretchIds;
         copy.stretchId = kept->id;
+        // Its copies pass its clear blocks by (findClearBlocks) from its first frame on, marked as it is
+        // made.
+        if (!source.plain) seen = _stretchClearBlocks.made(kept->id, 1, copy.toW, copy.toH);
     } else {
         // Stretches of unknown pictures, or beyond what is kept, live until the copies are made.
         _passing.emplace_back(pixels);
@@ -443,7 +447,8 @@ void RectangleCopies::stretch(const Source& source, Copy& copy) {
         std::fill(into, into + pixels, SmoothStretch::plainPixel(*source.plain));
     else
         _smooth.stretch(source.pixels, source.width, copy.from, copy.toW, copy.toH,
-                        SDL_Rect{0, 0, copy.toW, copy.toH}, false, false, into, copy.toW);
+                        SDL_Rect{0, 0, copy.toW, copy.toH}, false, false, into, copy.toW,
+                        seen ? seen->bits.data() : nullptr, seen ? seen->words : 0);
     ++_stretchesMade;
     copy.stretched = into;
 }
@@ -581,6 +586,7 @@ bool RectangleCopies::readySmooth(const Target& t, const Copy& copy, bool blend,
     unscaled.way = Way::OURS;
     unscaled.from = SDL_Rect{0, 0, copy.toW, copy.toH};
     const Source stretched{copy.stretched, copy.toW, copy.toH, copy.stretchId, copy.stretchId != 0 ? 1u : 0u};
+    static_assert(ClearBlocks::kBlock == SmoothStretch::kSeenBlock, "a stretch marks the blocks passed by");
     if (!ready(t, stretched, unscaled, blend, r)) return false;
     findClearBlocks(_stretchClearBlocks, stretched, r);
     return true;
@@ -658,33 +664,50 @@ bool RectangleCopies::ready(const Target& t, const Source& source, const Copy& c
 }
 
 void RectangleCopies::findClearBlocks(ClearBlocks& blocks, const Source& source, Ready& r) {
-    const SDL_Color c = r.color;
-    if (r.blend && r.stretchedFrom.w == 0 && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)
+    if (r.stretchedFrom.w == 0)
         r.clear = blocks.find(source.serial, source.version, source.pixels, source.width, source.height);
 }
 
 void RectangleCopies::copyPassingClearBlocks(const Ready& r) {
     ++_passingClear;
     constexpr int kBlock = ClearBlocks::kBlock;
+    const SDL_Color c = r.color;
+    const bool modulateColor = c.r != 255 || c.g != 255 || c.b != 255, modulateAlpha = c.a != 255;
+    const ModulatedCopy mix{r.blend, r.targetAlpha, modulateColor, modulateAlpha, c.r, c.g, c.b, c.a};
+    const bool plainBlend = r.blend && !modulateColor && !modulateAlpha;
+    const ModulatedRows modulated = plainBlend ? nullptr : modulatedRowsFor(r.blend, r.targetAlpha, _widest);
+    // A clear pixel leaves the target's bytes as they were, but for its top byte where SDL's generic
+    // blitter writes a target without alpha: that one it zeroes.
+    const bool zeroTop = !plainBlend && !r.targetAlpha;
     const int first = r.sx / kBlock, last = (r.sx + r.w - 1) / kBlock;
     for (int row = 0; row < r.h; ++row) {
         uint32_t* to = r.to + static_cast<size_t>(row) * r.pitch;
         const uint32_t* from = r.from + static_cast<size_t>(row) * r.sourceWidth;
-        for (int b = first; b <= last; ++b) {
-            if (!r.clear->any(r.sy + row, b)) continue;
+        for (int b = first; b <= last;) {
+            const bool any = r.clear->any(r.sy + row, b);
             int e = b;
-            while (e < last && r.clear->any(r.sy + row, e + 1))
+            while (e < last && r.clear->any(r.sy + row, e + 1) == any)
                 ++e;
-            // The run's pixels within the copy, as the whole row would blend them.
+            // The run's pixels within the copy, as the whole row would copy them.
             const int begin = std::max(r.sx, b * kBlock) - r.sx;
             const int end = std::min(r.sx + r.w, (e + 1) * kBlock) - r.sx;
+            b = e + 1;
+            if (!any) {
+                if (zeroTop)
+                    for (int i = begin; i < end; ++i)
+                        to[i] &= 0x00FFFFFFu;
+                continue;
+            }
+            if (modulated) {
+                modulated(to + begin, r.pitch, from + begin, r.sourceWidth, end - begin, 1, mix);
+                continue;
+            }
 #if defined(QV_COPY_AVX512)
             if (_widest && copyAvx512)
                 pixelAlphaWide(to + begin, 0, from + begin, 0, end - begin, 1);
             else
 #endif
                 pixelAlphaRow(to + begin, from + begin, end - begin);
-            b = e;
         }
     }
 }
@@ -879,11 +902,11 @@ void RectangleCopies::make(const Ready& r) {
         stretchRows(r.to, r.pitch, r.from, r.sourceWidth, r.stretchedFrom, r.w, r.h, mix);
         return;
     }
+    if (r.clear != nullptr) {
+        copyPassingClearBlocks(r);
+        return;
+    }
     if (r.blend && !modulateColor && !modulateAlpha) {
-        if (r.clear != nullptr) {
-            copyPassingClearBlocks(r);
-            return;
-        }
 #if defined(QV_COPY_AVX512)
         if (_widest && copyAvx512) {
             pixelAlphaWide(r.to, r.pitch, r.from, r.sourceWidth, r.w, r.h);

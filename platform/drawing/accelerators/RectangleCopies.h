@@ -36,9 +36,10 @@ namespace platform {
 // of drawing stays as asked, smooth ones the renderer's own way (SmoothCopies).
 //
 // As the renderer's accelerator it copies upright pictures and tiles onto the software renderer's own
-// surface, and holds back the copies of a run of tile parts until something else draws. A plain blended
-// copy of a large picture drawn unchanged frame after frame passes its clear blocks by (ClearBlocks): SDL's
-// blitter leaves the target alone under every clear pixel.
+// surface, and holds back the copies of a run of tile parts until something else draws. A copy of a large
+// picture drawn unchanged frame after frame passes its clear blocks by (ClearBlocks): SDL's blitters,
+// blending or adding, tinted or not, leave the target alone under every clear pixel (but for the top byte
+// of a target without alpha, which the generic one zeroes).
 class RectangleCopies final : public Accelerator {
 public:
     // `widest`: rows go through the widest vectors the processor has; else through SSE2 (the same bytes).
@@ -164,11 +165,11 @@ private:
         bool blend; // else added
         bool targetAlpha;
         int sx, sy;                    // the source pixel `from` points at (a plain copy's)
-        const ClearBlocks::Map* clear; // a plain blended copy's source's clear blocks, when known
+        const ClearBlocks::Map* clear; // an unstretched copy's source's clear blocks, when known
     };
     // The source's clear blocks (of `blocks`, which knows it), for a copy `make` passes them by in.
     static void findClearBlocks(ClearBlocks& blocks, const Source& source, Ready& r);
-    // A plain blended copy that passes by the source's clear blocks.
+    // An unstretched copy that passes by the source's clear blocks.
     void copyPassingClearBlocks(const Ready& r);
     void make(const Ready& copy);
     void prefetch(const Ready& copy) const;
@@ -229,7 +230,8 @@ private:
         std::unique_ptr<uint32_t[]> pixels;
         // Which stretch its pixels hold, new each time they are made: a full-screen picture drawn scaled
         // (the court's outline at 1280 by 720) passes its stretch's clear blocks by (_stretchClearBlocks)
-        // as it passes its own when drawn unscaled.
+        // as it passes its own when drawn unscaled, from the frame the stretch is made in: the stretch
+        // marks them as it makes its pixels.
         uint64_t id = 0;
         size_t room = 0; // pixels `pixels` holds; the stretch may use fewer
         uint64_t usedInFrame = 0;

@@ -141,6 +141,7 @@ bool ScaledPictureStretches::stretchSmooth(const SmoothStretch::Job& job) {
     const SDL_Rect &from = job.from, &window = job.window;
     const bool mirrorX = job.mirrorX, mirrorY = job.mirrorY;
     uint32_t* into = job.into;
+    static_assert(SmoothStretch::kSeenBlock % kGroup == 0, "a group marks one block seen");
     if (window.w <= 0 || window.h <= 0 || from.w <= 0 || from.h <= 0 || toW <= 0 || toH <= 0) return true;
     ++_made;
     sizeWithRoom(_columns, static_cast<size_t>(window.w), kSmallRow);
@@ -230,6 +231,8 @@ bool ScaledPictureStretches::stretchSmooth(const SmoothStretch::Job& job) {
             last = rows;
         }
         uint32_t* out = into + static_cast<size_t>(y) * intoStride;
+        uint64_t* seenBits = job.seen ? job.seen + static_cast<size_t>(y) * job.seenWords : nullptr;
+        if (seenBits) std::fill(seenBits, seenBits + job.seenWords, uint64_t{0});
         const uint16_t* v = _vertical.data();
         for (int g = 0; g < groups; ++g) {
             const int end = std::min((g + 1) * kGroup, window.w);
@@ -239,6 +242,7 @@ bool ScaledPictureStretches::stretchSmooth(const SmoothStretch::Job& job) {
                 std::fill(out + x, out + end, 0u);
                 continue;
             }
+            uint32_t alphas = 0;
 #if defined(__SSE2__)
             // Two pixels at a time: the four channels' sums of each at once (each below 2^23), as bytes in
             // the pixel's own order.
@@ -258,6 +262,7 @@ bool ScaledPictureStretches::stretchSmooth(const SmoothStretch::Job& job) {
                 const uint32_t p1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)));
                 out[x] = straightened(p0);
                 out[x + 1] = straightened(p1);
+                alphas |= out[x] | out[x + 1];
             }
 #endif
             for (; x < end; ++x) {
@@ -267,6 +272,11 @@ bool ScaledPictureStretches::stretchSmooth(const SmoothStretch::Job& job) {
                 for (int k = 0; k < 4; ++k)
                     premultiplied |= ((v[c.first + k] * wA + v[c.second + k] * wB) >> 14) << (8 * k);
                 out[x] = straightened(premultiplied);
+                alphas |= out[x];
+            }
+            if (seenBits && (alphas >> 24)) {
+                const int block = g * kGroup / SmoothStretch::kSeenBlock;
+                seenBits[block / 64] |= uint64_t{1} << (block % 64);
             }
         }
     }

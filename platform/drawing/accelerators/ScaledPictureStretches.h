@@ -18,7 +18,8 @@ namespace platform {
 // row's pixels are then weighed across two at a time; and the divisions by 255 and by alpha are
 // multiplications by reciprocals that are exact over the values they meet. A run of source pixels that are
 // all clear is passed by: its premultiplied pixels are all 0, and so is every pixel of the stretch taken
-// from such runs alone (a screen's outline or grid, clear but for its edges and lines, is mostly that).
+// from such runs alone (a screen's outline or grid, clear but for its edges and lines, is mostly that),
+// and a block of the stretch so passed by is marked clear for the copy made of it at no cost.
 class ScaledPictureStretches final : public Accelerator {
 public:
     bool stretchSmooth(const SmoothStretch::Job& job) override;

@@ -514,32 +514,53 @@ TEST_P(SoftwareFrameTargets, MoreSmallStretchesAtOnceThanAreKeptGiveSdlsBytes) {
 }
 
 // A large picture, mostly clear, drawn smoothly at nine tenths of its size frame after frame (the court's
-// outline in a window of 1280 by 720): a copy of its kept stretch passes the stretch's clear blocks by, as
-// the picture passes its own when drawn unscaled, with SDL's bytes; once the picture changes, its new
-// stretch is looked over again.
+// outline in a window of 1280 by 720), blended, tinted and translucent, or added: a copy of its kept
+// stretch passes the stretch's clear blocks by, as the picture passes its own when drawn unscaled, with
+// SDL's bytes, from the frame the stretch is made in on; once the picture changes, its new stretch's blocks
+// are passed by as soon. Beneath it a translucent picture leaves the target's top bytes set, which SDL's
+// generic blitter zeroes under the clear pixels of a tinted or added copy onto a target without alpha.
 TEST_P(SoftwareFrameTargets, ALargePictureDrawnScaledPassesItsStretchsClearBlocks) {
-    Renderer fast(sdl[0], true), plain(sdl[1], true);
-    fast.setSoftwareTarget(surface[0]);
-    std::mt19937 rng(63);
-    const auto outline = std::make_shared<Tilesheet>(std::make_shared<BitmapData>(600, 600, true, 0));
-    for (int y = 0; y < 600; y += 3)
-        for (int x = static_cast<int>(rng() % 150); x < 600; x += 150 + static_cast<int>(rng() % 100))
-            outline->get_bitmap()->setPixel32(x, y, 0xFF000000u | (rng() & 0xFFFFFF));
-    auto canvas = std::make_shared<Sprite>();
-    canvas->graphics->drawTiles(outline, {-200, -301.5, 0, 0, 600, 600, 0.9, 0, 0, 0.9}, true,
-                                Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2);
-    std::vector<uint64_t> passing;
-    for (int frame = 0; frame < 6; ++frame) {
-        // Within the part of it the frame shows.
-        if (frame == 3) outline->get_bitmap()->setPixel32(260, 360, 0xFF00FF00u);
-        const uint64_t before = fast.copiesPassingClearBlocks();
-        drawBoth(fast, plain, *canvas);
-        EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame;
-        passing.push_back(fast.copiesPassingClearBlocks() - before);
+    struct Way {
+        const char* name;
+        int flags;
+        std::vector<double> colour; // after the record's transform
+    };
+    const Way ways[] = {
+        {"blended", 0, {}},
+        {"tinted and translucent", Tilesheet::TILE_RGB | Tilesheet::TILE_ALPHA, {0.8, 0.5, 1, 0.6}},
+        {"added", Tilesheet::TILE_BLEND_ADD, {}}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Renderer fast(sdl[0], true), plain(sdl[1], true);
+        fast.setSoftwareTarget(surface[0]);
+        std::mt19937 rng(63);
+        const auto outline = std::make_shared<Tilesheet>(std::make_shared<BitmapData>(600, 600, true, 0));
+        for (int y = 0; y < 600; y += 3)
+            for (int x = static_cast<int>(rng() % 150); x < 600; x += 150 + static_cast<int>(rng() % 100))
+                outline->get_bitmap()->setPixel32(x, y, 0xFF000000u | (rng() & 0xFFFFFF));
+        const auto veil =
+            std::make_shared<Tilesheet>(std::make_shared<BitmapData>(kFrameW, kFrameH, true, 0x80C08040u));
+        veil->get_bitmap()->setPixel32(0, 0, 0x40FFFFFFu); // not of one colour throughout
+        auto canvas = std::make_shared<Sprite>();
+        canvas->graphics->drawTiles(veil, {0, 0, 0, 0, double(kFrameW), double(kFrameH), 1, 0, 0, 1}, false,
+                                    Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2);
+        std::vector<double> record = {-200, -301.5, 0, 0, 600, 600, 0.9, 0, 0, 0.9};
+        record.insert(record.end(), way.colour.begin(), way.colour.end());
+        canvas->graphics->drawTiles(outline, record, true,
+                                    Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | way.flags);
+        std::vector<uint64_t> passing;
+        for (int frame = 0; frame < 6; ++frame) {
+            // Within the part of it the frame shows.
+            if (frame == 3) outline->get_bitmap()->setPixel32(260, 360, 0xFF00FF00u);
+            const uint64_t before = fast.copiesPassingClearBlocks();
+            drawBoth(fast, plain, *canvas);
+            EXPECT_EQ(rowsDiffering(), 0) << "rows differ in frame " << frame;
+            passing.push_back(fast.copiesPassingClearBlocks() - before);
+        }
+        // From the frame each stretch is made in, marked as it is made.
+        EXPECT_EQ(passing, (std::vector<uint64_t>{1, 1, 1, 1, 1, 1}));
+        EXPECT_EQ(fast.smoothStretchesMade(), 2u);
     }
-    // Looked over once a stretch comes back unchanged in a later frame.
-    EXPECT_EQ(passing, (std::vector<uint64_t>{0, 1, 1, 0, 1, 1}));
-    EXPECT_EQ(fast.smoothStretchesMade(), 2u);
 }
 
 // A match's steady frames on the software target, where pictures come and go: a charging bird's aim line,

@@ -2,6 +2,7 @@
 #include "tests/support/AllocationCounter.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -43,6 +44,27 @@ TEST(ClearBlocks, APictureIsLookedOverOnceItComesBackUnchangedInALaterFrame) {
     EXPECT_EQ(blocks.find(7, 1, pixels.data(), kW, kH), map);
     blocks.beginFrame(3);
     EXPECT_EQ(blocks.find(7, 1, pixels.data(), kW, kH), map);
+}
+
+// A picture whose maker marks its blocks as it makes it (a stretch) is known from that frame, by what was
+// marked, and forgotten as any other; one too small for a map gets none.
+TEST(ClearBlocks, APictureMarkedAsItIsMadeIsKnownFromItsFirstFrame) {
+    const auto pixels = sparsePixels();
+    ClearBlocks blocks;
+    blocks.beginFrame(1);
+    EXPECT_EQ(blocks.made(9, 1, 500, 500), nullptr);
+    ClearBlocks::Map* marked = blocks.made(9, 1, kW, kH);
+    ASSERT_NE(marked, nullptr);
+    ASSERT_EQ(marked->bits.size(), static_cast<size_t>(kH));
+    EXPECT_EQ(std::count(marked->bits.begin(), marked->bits.end(), 0u), kH);
+    marked->bits[4] = 0b100;
+    const ClearBlocks::Map* map = blocks.find(9, 1, pixels.data(), kW, kH);
+    ASSERT_EQ(map, marked);
+    EXPECT_TRUE(map->any(4, 2));
+    EXPECT_FALSE(map->any(10, 1));
+    blocks.beginFrame(2);
+    blocks.beginFrame(3);
+    EXPECT_EQ(blocks.find(9, 1, pixels.data(), kW, kH), nullptr);
 }
 
 TEST(ClearBlocks, AChangedPictureIsLookedOverAgainAndAnUnusedOneForgotten) {

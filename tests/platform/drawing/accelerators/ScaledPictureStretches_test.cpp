@@ -2,7 +2,8 @@
 // every kind of picture and every part of a stretch: up and down, mirrored, windows at the stretch's edges,
 // rows of odd lengths that end part way through its widest steps, and pixels clear, opaque and between;
 // pictures mostly clear, whose clear runs are passed by, with pixels that are not clear at the ends of runs,
-// rows of them clear throughout, and clear pixels of every colour.
+// rows of them clear throughout, and clear pixels of every colour. Both mark the blocks of the stretch that
+// hold a pixel that is not clear as a look over it would.
 #include "platform/drawing/SmoothStretch.h"
 #include "platform/drawing/accelerators/ScaledPictureStretches.h"
 #include <gtest/gtest.h>
@@ -82,9 +83,21 @@ TEST_P(ScaledPictureStretchesBytes, AreThePlainStretchsBytes) {
     const int stride = c.window.w + 3;
     constexpr uint32_t kUntouched = 0x5A5A5A5Au;
     std::vector<uint32_t> plain(static_cast<size_t>(stride) * c.window.h, kUntouched), accelerated = plain;
+    // The blocks seen, marked over what was there before: every bit must be written.
+    constexpr int kBlock = SmoothStretch::kSeenBlock;
+    const int words = ((c.window.w + kBlock - 1) / kBlock + 63) / 64;
+    std::vector<uint64_t> plainSeen(static_cast<size_t>(words) * c.window.h, 0xA5A5A5A5A5A5A5A5u),
+        acceleratedSeen = plainSeen;
     SmoothStretch reference;
     reference.stretch(pixels.data(), c.width, c.from, c.toW, c.toH, c.window, c.mirrorX, c.mirrorY,
-                      plain.data(), stride);
+                      plain.data(), stride, plainSeen.data(), words);
+    // As a look over the stretch would mark them.
+    std::vector<uint64_t> looked(plainSeen.size(), 0);
+    for (int y = 0; y < c.window.h; ++y)
+        for (int x = 0; x < c.window.w; ++x)
+            if (plain[static_cast<size_t>(y) * stride + x] >> 24)
+                looked[static_cast<size_t>(y) * words + x / kBlock / 64] |= uint64_t{1} << (x / kBlock % 64);
+    EXPECT_EQ(plainSeen, looked);
     ScaledPictureStretches fast;
     // After a stretch of another picture, opaque throughout, whose rows the room kept still holds.
     StretchCase opaque = c;
@@ -94,16 +107,18 @@ TEST_P(ScaledPictureStretchesBytes, AreThePlainStretchsBytes) {
         p ^= 0x00FFFFFFu;
     std::vector<uint32_t> otherStretch = plain;
     ASSERT_TRUE(fast.stretchSmooth({other.data(), c.width, c.from, c.toW, c.toH, c.window, c.mirrorX,
-                                    c.mirrorY, otherStretch.data(), stride}));
-    // Twice over, the room kept from the first stretch serving the second.
+                                    c.mirrorY, otherStretch.data(), stride, acceleratedSeen.data(), words}));
+    // Twice over, the room kept from the first stretch serving the second; the second marks no blocks.
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_TRUE(fast.stretchSmooth({pixels.data(), c.width, c.from, c.toW, c.toH, c.window, c.mirrorX,
-                                        c.mirrorY, accelerated.data(), stride}));
+                                        c.mirrorY, accelerated.data(), stride,
+                                        pass == 0 ? acceleratedSeen.data() : nullptr, words}));
         int differing = 0;
         for (size_t i = 0; i < plain.size(); ++i)
             differing += plain[i] != accelerated[i];
         EXPECT_EQ(differing, 0) << "pass " << pass;
     }
+    EXPECT_EQ(acceleratedSeen, looked);
     EXPECT_EQ(fast.stretchesMade(), 3u);
     int untouched = 0;
     for (int y = 0; y < c.window.h; ++y)
