@@ -588,7 +588,7 @@ bool RectangleCopies::readySmooth(const Target& t, const Copy& copy, bool blend,
     const Source stretched{copy.stretched, copy.toW, copy.toH, copy.stretchId, copy.stretchId != 0 ? 1u : 0u};
     static_assert(ClearBlocks::kBlock == SmoothStretch::kSeenBlock, "a stretch marks the blocks passed by");
     if (!ready(t, stretched, unscaled, blend, r)) return false;
-    findClearBlocks(_stretchClearBlocks, stretched, r);
+    findClearBlocks(_stretchClearBlocks, stretched, r, true);
     return true;
 }
 
@@ -663,8 +663,13 @@ bool RectangleCopies::ready(const Target& t, const Source& source, const Copy& c
     return true;
 }
 
-void RectangleCopies::findClearBlocks(ClearBlocks& blocks, const Source& source, Ready& r) {
-    if (r.stretchedFrom.w == 0)
+void RectangleCopies::findClearBlocks(ClearBlocks& blocks, const Source& source, Ready& r, bool anyCopy) {
+    // A picture's own blocks are looked over, which is worth it for the plain blended copies of large
+    // pictures that stay; a tinted one (a screen fading, five times a second at the credits) would pay a
+    // look over every picture it fades. A stretch's blocks come marked as it is made, for any copy.
+    const SDL_Color c = r.color;
+    const bool plainBlend = r.blend && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    if (r.stretchedFrom.w == 0 && (anyCopy || plainBlend))
         r.clear = blocks.find(source.serial, source.version, source.pixels, source.width, source.height);
 }
 
@@ -805,7 +810,7 @@ bool RectangleCopies::draw(SDL_Renderer* renderer, SDL_Surface* target, SDL_Text
             if (!readySmooth(t, copy, blended, r)) continue;
         } else {
             if (!ready(t, source, copy, blended, r)) continue;
-            findClearBlocks(_clearBlocks, source, r);
+            findClearBlocks(_clearBlocks, source, r, false);
         }
         // What SDL still holds lands before the first copy made here.
         if (_held.empty()) SDL_RenderFlush(renderer);
@@ -844,7 +849,7 @@ RectangleCopies::Quad RectangleCopies::holdQuad(const Source& source, const SDL_
         if (!readySmooth(_quads, copy, blended, r)) return Quad::NOTHING;
     } else {
         if (!ready(_quads, source, copy, blended, r)) return Quad::NOTHING;
-        findClearBlocks(_clearBlocks, source, r);
+        findClearBlocks(_clearBlocks, source, r, false);
     }
     // What SDL still holds lands before the first copy made here.
     if (_held.empty()) SDL_RenderFlush(_quads.renderer);

@@ -37,9 +37,10 @@ namespace platform {
 //
 // As the renderer's accelerator it copies upright pictures and tiles onto the software renderer's own
 // surface, and holds back the copies of a run of tile parts until something else draws. A copy of a large
-// picture drawn unchanged frame after frame passes its clear blocks by (ClearBlocks): SDL's blitters,
-// blending or adding, tinted or not, leave the target alone under every clear pixel (but for the top byte
-// of a target without alpha, which the generic one zeroes).
+// picture drawn unchanged frame after frame, plainly blended, or of a picture drawn smoothly scaled in any
+// way, passes its clear blocks by (ClearBlocks): SDL's blitters, blending or adding, tinted or not, leave
+// the target alone under every clear pixel (but for the top byte of a target without alpha, which the
+// generic one zeroes).
 class RectangleCopies final : public Accelerator {
 public:
     // `widest`: rows go through the widest vectors the processor has; else through SSE2 (the same bytes).
@@ -167,8 +168,9 @@ private:
         int sx, sy;                    // the source pixel `from` points at (a plain copy's)
         const ClearBlocks::Map* clear; // an unstretched copy's source's clear blocks, when known
     };
-    // The source's clear blocks (of `blocks`, which knows it), for a copy `make` passes them by in.
-    static void findClearBlocks(ClearBlocks& blocks, const Source& source, Ready& r);
+    // The source's clear blocks (of `blocks`, which knows it), for a copy `make` passes them by in: any
+    // unstretched copy with `anyCopy`, else a plain blended one only.
+    static void findClearBlocks(ClearBlocks& blocks, const Source& source, Ready& r, bool anyCopy);
     // An unstretched copy that passes by the source's clear blocks.
     void copyPassingClearBlocks(const Ready& r);
     void make(const Ready& copy);
