@@ -28,8 +28,8 @@ public:
     // Where `seen` is given, the stretch marks which blocks of kSeenBlock pixels of the window's rows hold
     // a pixel that is not clear as it makes them: bit b of row y's `seenWords` words (low bits first, from
     // `seen + y * seenWords`) comes out set where the row's pixels [kSeenBlock b, kSeenBlock (b + 1)) do,
-    // and clear where they are all clear, for a blended copy to pass by from the frame the stretch is made
-    // in, at no cost of looking it over.
+    // and clear where they are all clear, for a copy of the stretch to pass by from the frame the stretch is
+    // made in, at no cost of looking it over.
     static constexpr int kSeenBlock = 64;
     struct Job {
         const uint32_t* pixels;

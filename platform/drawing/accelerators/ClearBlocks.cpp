@@ -20,20 +20,13 @@ const ClearBlocks::Map* ClearBlocks::find(uint64_t serial, uint64_t version, con
     if (serial == 0 || pixels == nullptr || width <= 0 || height <= 0 ||
         int64_t{width} * height < kLeastPixels)
         return nullptr;
-    auto it = std::find_if(_maps.begin(), _maps.end(),
-                           [serial](const std::unique_ptr<Map>& m) { return m->serial == serial; });
-    if (it == _maps.end()) {
-        mapFor(serial, version);
+    Map* known = mapOf(serial);
+    if (!known || known->version != version) {
+        startOver(known, serial, version);
         return nullptr;
     }
-    Map& map = **it;
+    Map& map = *known;
     map.lastUsed = _frame;
-    if (map.version != version) {
-        map.version = version;
-        map.firstSeen = _frame;
-        map.looked = false;
-        return nullptr;
-    }
     if (!map.looked) {
         if (map.firstSeen == _frame) return nullptr;
         lookOver(map, pixels, width, height);
@@ -41,29 +34,32 @@ const ClearBlocks::Map* ClearBlocks::find(uint64_t serial, uint64_t version, con
     return &map;
 }
 
-ClearBlocks::Map& ClearBlocks::mapFor(uint64_t serial, uint64_t version) {
+ClearBlocks::Map* ClearBlocks::mapOf(uint64_t serial) {
     auto it = std::find_if(_maps.begin(), _maps.end(),
                            [serial](const std::unique_ptr<Map>& m) { return m->serial == serial; });
-    if (it == _maps.end()) {
+    return it == _maps.end() ? nullptr : it->get();
+}
+
+ClearBlocks::Map& ClearBlocks::startOver(Map* map, uint64_t serial, uint64_t version) {
+    if (!map) {
         if (_spare.empty()) {
             _maps.push_back(std::make_unique<Map>());
         } else {
             _maps.push_back(std::move(_spare.back()));
             _spare.pop_back();
         }
-        it = std::prev(_maps.end());
+        map = _maps.back().get();
     }
-    Map& map = **it;
-    map.serial = serial;
-    map.version = version;
-    map.firstSeen = map.lastUsed = _frame;
-    map.looked = false;
-    return map;
+    map->serial = serial;
+    map->version = version;
+    map->firstSeen = map->lastUsed = _frame;
+    map->looked = false;
+    return *map;
 }
 
 ClearBlocks::Map* ClearBlocks::made(uint64_t serial, uint64_t version, int width, int height) {
     if (serial == 0 || width <= 0 || height <= 0 || int64_t{width} * height < kLeastPixels) return nullptr;
-    Map& map = mapFor(serial, version);
+    Map& map = startOver(mapOf(serial), serial, version);
     map.words = ((width + kBlock - 1) / kBlock + 63) / 64;
     map.bits.assign(static_cast<size_t>(map.words) * static_cast<size_t>(height), 0);
     map.looked = true;

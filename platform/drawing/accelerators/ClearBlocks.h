@@ -49,8 +49,10 @@ public:
 
 private:
     static void lookOver(Map& map, const uint32_t* pixels, int width, int height);
-    // The map of `serial`, kept or taken from the spare room, as a new picture's.
-    Map& mapFor(uint64_t serial, uint64_t version);
+    // The map kept for `serial`, if any.
+    Map* mapOf(uint64_t serial);
+    // `map` (none: room from the spare, or new) as a picture's not yet looked over.
+    Map& startOver(Map* map, uint64_t serial, uint64_t version);
 
     std::vector<std::unique_ptr<Map>> _maps;
     std::vector<std::unique_ptr<Map>> _spare;

@@ -157,6 +157,9 @@ inline uint32_t by255(uint32_t x) {
     return (x * 0x8081u) >> 23;
 }
 
+} // namespace
+
+// Declared with the copies, which hand it on.
 struct ModulatedCopy {
     bool blend; // else added
     bool targetAlpha;
@@ -198,6 +201,8 @@ struct ModulatedCopy {
         return targetAlpha ? (da << 24) | rgb : rgb;
     }
 };
+
+namespace {
 
 // ModulatedCopy's arithmetic without its branches, a row at a time, which the compiler turns into vector
 // code: full colour and alpha modulate exactly as none (a byte times 255 divided by 255 is the byte), an
@@ -673,13 +678,10 @@ void RectangleCopies::findClearBlocks(ClearBlocks& blocks, const Source& source,
         r.clear = blocks.find(source.serial, source.version, source.pixels, source.width, source.height);
 }
 
-void RectangleCopies::copyPassingClearBlocks(const Ready& r) {
+void RectangleCopies::copyPassingClearBlocks(const Ready& r, const ModulatedCopy& mix) {
     ++_passingClear;
     constexpr int kBlock = ClearBlocks::kBlock;
-    const SDL_Color c = r.color;
-    const bool modulateColor = c.r != 255 || c.g != 255 || c.b != 255, modulateAlpha = c.a != 255;
-    const ModulatedCopy mix{r.blend, r.targetAlpha, modulateColor, modulateAlpha, c.r, c.g, c.b, c.a};
-    const bool plainBlend = r.blend && !modulateColor && !modulateAlpha;
+    const bool plainBlend = r.blend && !mix.modulateColor && !mix.modulateAlpha;
     const ModulatedRows modulated = plainBlend ? nullptr : modulatedRowsFor(r.blend, r.targetAlpha, _widest);
     // A clear pixel leaves the target's bytes as they were, but for its top byte where SDL's generic
     // blitter writes a target without alpha: that one it zeroes.
@@ -908,7 +910,7 @@ void RectangleCopies::make(const Ready& r) {
         return;
     }
     if (r.clear != nullptr) {
-        copyPassingClearBlocks(r);
+        copyPassingClearBlocks(r, mix);
         return;
     }
     if (r.blend && !modulateColor && !modulateAlpha) {

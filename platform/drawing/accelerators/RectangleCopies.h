@@ -22,6 +22,9 @@
 
 namespace platform {
 
+// How a copy's pixels mix with the target's, as SDL's generic blitter mixes them.
+struct ModulatedCopy;
+
 // Upright textured quads copied straight into the ARGB8888 or XRGB8888 (a window's) surface behind SDL's
 // software renderer, with the very bytes SDL_RenderGeometry gives there (SDL 2.26 on x86-64). SDL searches
 // the triangles it is given for pairs that make an upright rectangle of one colour, rounds each to a source
@@ -171,8 +174,8 @@ private:
     // The source's clear blocks (of `blocks`, which knows it), for a copy `make` passes them by in: any
     // unstretched copy with `anyCopy`, else a plain blended one only.
     static void findClearBlocks(ClearBlocks& blocks, const Source& source, Ready& r, bool anyCopy);
-    // An unstretched copy that passes by the source's clear blocks.
-    void copyPassingClearBlocks(const Ready& r);
+    // An unstretched copy, mixed as `mix` says, that passes by the source's clear blocks.
+    void copyPassingClearBlocks(const Ready& r, const ModulatedCopy& mix);
     void make(const Ready& copy);
     void prefetch(const Ready& copy) const;
     // One rectangle as SDL's search finds it: the six corners of its two triangles, and for a copy made

@@ -52,7 +52,8 @@ TEST(ClearBlocks, APictureMarkedAsItIsMadeIsKnownFromItsFirstFrame) {
     const auto pixels = sparsePixels();
     ClearBlocks blocks;
     blocks.beginFrame(1);
-    EXPECT_EQ(blocks.made(9, 1, 500, 500), nullptr);
+    EXPECT_EQ(blocks.made(8, 1, 512, 511), nullptr);
+    EXPECT_NE(blocks.made(8, 1, 512, 512), nullptr);
     ClearBlocks::Map* marked = blocks.made(9, 1, kW, kH);
     ASSERT_NE(marked, nullptr);
     ASSERT_EQ(marked->bits.size(), static_cast<size_t>(kH));
