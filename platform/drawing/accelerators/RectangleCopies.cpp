@@ -4,6 +4,7 @@
 #include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/TileRecord.h"
 #include "platform/drawing/Tilesheet.h"
+#include "platform/drawing/accelerators/Divide255.h"
 #include "platform/drawing/accelerators/SdlQuads.h"
 #include "platform/drawing/accelerators/TileLayers.h"
 #include <algorithm>
@@ -265,6 +266,84 @@ ModulatedRows modulatedRowsFor(bool blend, bool targetAlpha, bool widest) {
     return targetAlpha ? &modulatedRows<false, true> : &modulatedRows<false, false>;
 }
 
+// A copy of a picture whose pixels are all `s` (a screen's dimmed backdrop, stretched or not): every
+// target byte goes through the same function of itself alone, so the picture is never read and its terms
+// are worked out once, and the target's bytes are mixed sixteen at a time in sixteen-bit lanes, where the
+// blitters' products and roundings fit. The arithmetic is the blitter's the copy would take:
+// BlitRGBtoRGBPixelAlpha's (`pixelAlpha`) or the generic one's, as `mix` says.
+void plainPixelRows(uint32_t* to, int pitch, int w, int h, uint32_t s, const ModulatedCopy& mix,
+                    bool pixelAlpha) {
+    auto channel = [](uint32_t p, int k) { return (p >> (8 * k)) & 0xFF; };
+    // Each byte (blue, green, red, alpha) becomes term + mixed, where mixed is the target byte times
+    // `inv`, then shifted down by 8 (`pixelAlpha`) or divided by 255; added copies saturate instead.
+    uint32_t term[4] = {0, 0, 0, 0};
+    uint32_t inv = 0;
+    bool added = false, keepTop = true;
+    if (pixelAlpha) {
+        const uint32_t a = s >> 24;
+        if (a == 0) return;
+        if (a == 255) {
+            for (int row = 0; row < h; ++row)
+                std::fill_n(to + static_cast<size_t>(row) * pitch, w, s);
+            return;
+        }
+        inv = 255 - a;
+        for (int k = 0; k < 3; ++k)
+            term[k] = channel(s, k) * a >> 8;
+        term[3] = a * 255 >> 8;
+    } else {
+        // ModulatedCopy's source terms, which depend on the source alone.
+        uint32_t sa = s >> 24, c[3] = {channel(s, 0), channel(s, 1), channel(s, 2)};
+        const uint32_t tint[3] = {mix.b, mix.g, mix.r};
+        if (mix.modulateColor)
+            for (int k = 0; k < 3; ++k)
+                c[k] = by255(c[k] * tint[k]);
+        if (mix.modulateAlpha) sa = by255(sa * mix.a);
+        if (sa < 255)
+            for (int k = 0; k < 3; ++k)
+                c[k] = by255(c[k] * sa);
+        for (int k = 0; k < 3; ++k)
+            term[k] = c[k];
+        added = !mix.blend;
+        // Onto a target without alpha the top byte comes out 0; added, a target's alpha stays its own.
+        keepTop = mix.targetAlpha;
+        term[3] = added ? 0 : sa;
+        inv = 255 - sa;
+    }
+    int lead = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i terms =
+        _mm_set_epi16(static_cast<short>(term[3]), static_cast<short>(term[2]), static_cast<short>(term[1]),
+                      static_cast<short>(term[0]), static_cast<short>(term[3]), static_cast<short>(term[2]),
+                      static_cast<short>(term[1]), static_cast<short>(term[0]));
+    const __m128i termBytes = _mm_packus_epi16(terms, terms);
+    const __m128i invs = _mm_set1_epi16(static_cast<short>(inv));
+    const __m128i topMask = _mm_set1_epi32(keepTop ? -1 : 0x00FFFFFF);
+    auto mixed = [&](__m128i d) {
+        if (added) return _mm_and_si128(_mm_adds_epu8(d, termBytes), topMask);
+        auto half = [&](__m128i bytes) {
+            const __m128i product = _mm_mullo_epi16(bytes, invs);
+            return _mm_add_epi16(terms, pixelAlpha ? _mm_srli_epi16(product, 8) : divide255(product));
+        };
+        const __m128i out =
+            _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero)), half(_mm_unpackhi_epi8(d, zero)));
+        return pixelAlpha ? out : _mm_and_si128(out, topMask);
+    };
+    lead = w & ~3;
+    for (int row = 0; row < h; ++row) {
+        auto* d = reinterpret_cast<__m128i*>(to + static_cast<size_t>(row) * pitch);
+        for (int i = 0; i < lead / 4; ++i)
+            _mm_storeu_si128(d + i, mixed(_mm_loadu_si128(d + i)));
+    }
+#endif
+    for (int row = 0; row < h; ++row) {
+        uint32_t* d = to + static_cast<size_t>(row) * pitch;
+        for (int i = lead; i < w; ++i)
+            d[i] = pixelAlpha ? pixelAlphaBlend(s, d[i]) : mix(s, d[i]);
+    }
+}
+
 // SDL_Blit_ARGB8888_*_Blend_Scale and _Modulate_Blend_Scale, which SDL_UpperBlitScaled reaches for a
 // nearest-neighbour copy that needs no clipping: texels stepped in 16.16 fixed point from half a step in,
 // blended as the unscaled generic blitters blend.
@@ -348,6 +427,7 @@ bool RectangleCopies::takes(const Source& source) {
 RectangleCopies::Copy RectangleCopies::plan(const Target& target, const Source& source, const SDL_Vertex& va,
                                             const SDL_Vertex& vb, SDL_Color color, SDL_ScaleMode scale) {
     Copy copy{{0, 0, 0, 0, 0, 0}, Way::SDL, color, {}, 0, 0, 0, 0, nullptr};
+    copy.plain = source.plain.has_value();
     const float texW = static_cast<float>(source.width), texH = static_cast<float>(source.height);
     // The rounding of SDL_SW_RenderGeometryRaw: float products truncated, the size measured from the
     // truncated corner.
@@ -402,7 +482,9 @@ size_t RectangleCopies::StretchHash::operator()(const StretchKey& k) const {
 }
 
 void RectangleCopies::stretch(const Source& source, Copy& copy) {
-    const size_t pixels = static_cast<size_t>(copy.toW) * static_cast<size_t>(copy.toH);
+    // A picture all of one colour (a screen's dimmed backdrop) is that colour's throughout its stretch,
+    // whose copies read one pixel of it (Ready::plain): that pixel is all that is made.
+    const size_t pixels = source.plain ? 1 : static_cast<size_t>(copy.toW) * static_cast<size_t>(copy.toH);
     const StretchKey key{source.serial, source.version, copy.from.x, copy.from.y,
                          copy.from.w,   copy.from.h,    copy.toW,    copy.toH};
     const bool small = pixels < kSmallStretch;
@@ -447,9 +529,9 @@ void RectangleCopies::stretch(const Source& source, Copy& copy) {
         into = _passing.back().data();
     }
     // The renderer's stretch (SmoothCopies), whole: the source cut to the picture, into a picture of the
-    // target's size. A picture all of one colour (a screen's dimmed backdrop) is that colour's throughout.
+    // target's size.
     if (source.plain)
-        std::fill(into, into + pixels, SmoothStretch::plainPixel(*source.plain));
+        *into = SmoothStretch::plainPixel(*source.plain);
     else
         _smooth.stretch(source.pixels, source.width, copy.from, copy.toW, copy.toH,
                         SDL_Rect{0, 0, copy.toW, copy.toH}, false, false, into, copy.toW,
@@ -590,7 +672,8 @@ bool RectangleCopies::readySmooth(const Target& t, const Copy& copy, bool blend,
     Copy unscaled = copy;
     unscaled.way = Way::OURS;
     unscaled.from = SDL_Rect{0, 0, copy.toW, copy.toH};
-    const Source stretched{copy.stretched, copy.toW, copy.toH, copy.stretchId, copy.stretchId != 0 ? 1u : 0u};
+    Source stretched{copy.stretched, copy.toW, copy.toH, copy.stretchId, copy.stretchId != 0 ? 1u : 0u};
+    if (copy.plain) stretched.plain = *copy.stretched;
     static_assert(ClearBlocks::kBlock == SmoothStretch::kSeenBlock, "a stretch marks the blocks passed by");
     if (!ready(t, stretched, unscaled, blend, r)) return false;
     findClearBlocks(_stretchClearBlocks, stretched, r, true);
@@ -634,9 +717,14 @@ bool RectangleCopies::ready(const Target& t, const Source& source, const Copy& c
     r.sx = copy.from.x;
     r.sy = copy.from.y;
     r.clear = nullptr;
+    // A picture all of one colour is read at its first pixel only: of its stretch, that is all there is.
+    r.plain = source.plain.has_value();
+    auto from = [&source, &r](int x, int y) {
+        return r.plain ? source.pixels : source.pixels + static_cast<size_t>(y) * source.width + x;
+    };
     if (copy.way == Way::STRETCHED) {
         r.to = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(copy.toY) * target->pitch) + copy.toX;
-        r.from = source.pixels + static_cast<size_t>(copy.from.y) * source.width + copy.from.x;
+        r.from = from(copy.from.x, copy.from.y);
         r.w = copy.toW;
         r.h = copy.toH;
         r.stretchedFrom = copy.from;
@@ -659,7 +747,7 @@ bool RectangleCopies::ready(const Target& t, const Source& source, const Copy& c
     h -= std::max(0, y + h - clip.y - clip.h);
     if (w <= 0 || h <= 0) return false;
     r.to = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * target->pitch) + x;
-    r.from = source.pixels + static_cast<size_t>(sy) * source.width + sx;
+    r.from = from(sx, sy);
     r.w = w;
     r.h = h;
     r.sx = sx;
@@ -671,10 +759,11 @@ bool RectangleCopies::ready(const Target& t, const Source& source, const Copy& c
 void RectangleCopies::findClearBlocks(ClearBlocks& blocks, const Source& source, Ready& r, bool anyCopy) {
     // A picture's own blocks are looked over, which is worth it for the plain blended copies of large
     // pictures that stay; a tinted one (a screen fading, five times a second at the credits) would pay a
-    // look over every picture it fades. A stretch's blocks come marked as it is made, for any copy.
+    // look over every picture it fades. A stretch's blocks come marked as it is made, for any copy. A
+    // picture all of one colour has none to find: its copies are made without reading it.
     const SDL_Color c = r.color;
     const bool plainBlend = r.blend && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    if (r.stretchedFrom.w == 0 && (anyCopy || plainBlend))
+    if (r.stretchedFrom.w == 0 && !r.plain && (anyCopy || plainBlend))
         r.clear = blocks.find(source.serial, source.version, source.pixels, source.width, source.height);
 }
 
@@ -905,6 +994,12 @@ void RectangleCopies::make(const Ready& r) {
     const SDL_Color c = r.color;
     const bool modulateColor = c.r != 255 || c.g != 255 || c.b != 255, modulateAlpha = c.a != 255;
     const ModulatedCopy mix{r.blend, r.targetAlpha, modulateColor, modulateAlpha, c.r, c.g, c.b, c.a};
+    if (r.plain) {
+        // Stretched straight onto the target, or mixed, the generic blitter's; else SDL's plain blend.
+        const bool pixelAlpha = r.stretchedFrom.w == 0 && r.blend && !modulateColor && !modulateAlpha;
+        plainPixelRows(r.to, r.pitch, r.w, r.h, r.from[0], mix, pixelAlpha);
+        return;
+    }
     if (r.stretchedFrom.w > 0) {
         stretchRows(r.to, r.pitch, r.from, r.sourceWidth, r.stretchedFrom, r.w, r.h, mix);
         return;

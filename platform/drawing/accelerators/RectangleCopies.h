@@ -170,6 +170,7 @@ private:
         bool targetAlpha;
         int sx, sy;                    // the source pixel `from` points at (a plain copy's)
         const ClearBlocks::Map* clear; // an unstretched copy's source's clear blocks, when known
+        bool plain;                    // every pixel it copies is the one at `from`
     };
     // The source's clear blocks (of `blocks`, which knows it), for a copy `make` passes them by in: any
     // unstretched copy with `anyCopy`, else a plain blended one only.
@@ -186,11 +187,13 @@ private:
         SDL_Color color;
         SDL_Rect from;
         int toX, toY, toW, toH;
-        // A smooth copy's stretch, toW by toH, once made.
+        // A smooth copy's stretch, toW by toH, once made (of a plain picture, its one pixel).
         const uint32_t* stretched = nullptr;
         // The kept stretch it is (Stretch::id), whose clear blocks a copy of it may pass by; 0: one made
         // for this flush alone.
         uint64_t stretchId = 0;
+        // Its picture is all one colour (Source::plain), and so is its stretch.
+        bool plain = false;
     };
     // The rectangle SDL copies for the corners `a` (top left) and `b` (bottom right) of a pair of
     // triangles, and whether it is made here, left to SDL or dropped (corners not filled in).

@@ -238,6 +238,63 @@ INSTANTIATE_TEST_SUITE_P(
                                          SDL_Color{200, 90, 255, 255}, SDL_Color{30, 160, 250, 0}),
                        ::testing::Bool()));
 
+// A picture all of one colour, known to be so (a screen's dimmed backdrop), of every alpha, over random
+// targets, copied unscaled, stretched straight onto the target and smoothly: its copies are made without
+// reading it, with the bytes of SDL's own blitters.
+class RectangleCopiesPlainPictures
+    : public ::testing::TestWithParam<std::tuple<SDL_BlendMode, Uint32, SDL_Color, bool>> {};
+
+TEST_P(RectangleCopiesPlainPictures, MatchSdlForEveryAlpha) {
+    const auto [blend, format, tint, widest] = GetParam();
+    std::mt19937 rng(230);
+    constexpr int kCell = 16, kW = 16 * kCell, kH = 16 * kCell, kPictureW = 6, kPictureH = 5;
+    for (const float scale : {1.0f, 2.0f, 1.5f}) {
+        const SDL_ScaleMode mode = scale == 2.0f ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        std::vector<uint32_t> background(kW * kH);
+        for (auto& p : background)
+            p = rng();
+        qvtest::SoftwareTargetPair pair(kW, kH, background, format);
+        ASSERT_TRUE(pair.renderer[0] && pair.renderer[1]);
+        RectangleCopies ours(widest);
+        platform::SmoothCopies plainPath;
+        for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+            const std::vector<uint32_t> texels(kPictureW * kPictureH, (alpha << 24) | (rng() & 0xFFFFFF));
+            for (SDL_Texture*& texture : pair.texture)
+                if (texture) SDL_DestroyTexture(texture);
+            pair.makeTextures(texels, kPictureW, kPictureH, blend, mode);
+            const float x = static_cast<float>(alpha % 16 * kCell),
+                        y = static_cast<float>(alpha / 16 * kCell);
+            const float w = kPictureW * scale, h = kPictureH * scale;
+            const SDL_Vertex corners[4] = {{{x, y}, tint, {0, 0}},
+                                           {{x + w, y}, tint, {1, 0}},
+                                           {{x + w, y + h}, tint, {1, 1}},
+                                           {{x, y + h}, tint, {0, 1}}};
+            const int indices[6] = {0, 1, 2, 0, 2, 3};
+            if (mode == SDL_ScaleModeLinear)
+                plainPath.draw(pair.renderer[0], pair.texture[0], {texels.data(), kPictureW, kPictureH},
+                               corners, 4, indices, 6);
+            else
+                SDL_RenderGeometry(pair.renderer[0], pair.texture[0], corners, 4, indices, 6);
+            RectangleCopies::Source source{texels.data(), kPictureW, kPictureH};
+            source.plain = texels[0];
+            ASSERT_TRUE(ours.draw(pair.renderer[1], pair.surface[1], pair.texture[1], source, corners, 4,
+                                  indices, 6, blend, mode));
+        }
+        SDL_RenderFlush(pair.renderer[0]);
+        SDL_RenderFlush(pair.renderer[1]);
+        EXPECT_EQ(ours.copiesDrawn(), 256u) << "at " << scale;
+        EXPECT_EQ(pair.differences(), 0) << "at " << scale;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BlendsTargetsAndTints, RectangleCopiesPlainPictures,
+    ::testing::Combine(::testing::Values(SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD),
+                       ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_XRGB8888)),
+                       ::testing::Values(SDL_Color{255, 255, 255, 255}, SDL_Color{255, 255, 255, 230},
+                                         SDL_Color{200, 90, 255, 255}),
+                       ::testing::Bool()));
+
 // Quads planned one at a time come out as draw() finds them in an indexed list: their copies held and made
 // with SDL's bytes, dropped where SDL draws nothing, or refused with nothing held where SDL would draw
 // them otherwise.
