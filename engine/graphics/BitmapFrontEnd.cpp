@@ -98,11 +98,11 @@ std::shared_ptr<FeGraphic> BitmapFrontEnd::get(const std::string& key) {
 }
 
 std::string BitmapFrontEnd::findKeyForBitmap(const std::shared_ptr<platform::BitmapData>& bmd) {
-    if (bmd == nullptr) return "";
-    for (const std::string& key : snapshotKeys()) {
-        std::shared_ptr<FeGraphic> graphic = get(key);
+    // Read in place, in key order: nothing here changes the cache, and a graphic made from a bitmap asks
+    // this of every graphic cached, which a copy of their keys would make cost an allocation each.
+    if (bmd == nullptr || _cache == nullptr) return "";
+    for (const auto& [key, graphic] : *_cache)
         if (graphic != nullptr && graphic->bitmap == bmd) return key;
-    }
     return "";
 }
 
