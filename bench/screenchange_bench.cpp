@@ -116,8 +116,6 @@ public:
     Walk(const Size& size, bool window) {
         _folder = fs::temp_directory_path() / ("qv-screenchange-" + std::to_string(::getpid()));
         fs::create_directories(_folder / "courts");
-        // The editor's new court goes to a folder of the bench's own, which starts empty.
-        game::EditorState::customLevelsFolder = (_folder / "courts").string() + "/";
         qvtest::EngineHarness::Options options;
         options.title = "bench";
         // In a window, the game's own flags (smoothing, vsync), on a display of the window's size
@@ -128,6 +126,10 @@ public:
         options.stageHeight = size.height;
         options.backend = window ? platform::Backend::Window : platform::Backend::Headless;
         _harness = qvtest::EngineHarness::bootGame(options);
+        // The courts are a player's first: none of their own, as the game ships. The editor's new court
+        // goes to a folder of the bench's own, which starts empty; set after the boot, whose reset of the
+        // process's statics puts it back to the game's, where each run's court would stay for the next.
+        game::EditorState::customLevelsFolder = (_folder / "courts").string() + "/";
         if (window) {
             // The bench paces the frames itself, and a window that loses the focus would pause the game.
             if (auto stage = platform::Lib::stage()) stage->set_frameRate(1000);
