@@ -7,7 +7,9 @@
 // (screenchange_bench) and montage_*_longest_frame_vs_budget (text_bench), and the room it keeps for them
 // and for clear blocks serves match_allocations_per_frame (match_bench); the small stretches it keeps and
 // its kept stretches' clear blocks serve steady_match_1280x720_* and steady_editor_1280x720_*
-// (screenchange_bench).
+// (screenchange_bench); its blended fills of pictures all of one colour (the how-to card's dimmed
+// backdrop) serve screen_change_how_to_play_card_to_play_*, screen_change_court_to_match_*,
+// screen_change_editor_entry_* and screen_change_career_intro_to_match_* (screenchange_bench).
 #include "platform/drawing/SmoothCopies.h"
 #include "platform/drawing/SmoothStretch.h"
 #include "platform/drawing/accelerators/Accelerator.h"
@@ -43,7 +45,8 @@ struct ModulatedCopy;
 // picture drawn unchanged frame after frame, plainly blended, or of a picture drawn smoothly scaled in any
 // way, passes its clear blocks by (ClearBlocks): SDL's blitters, blending or adding, tinted or not, leave
 // the target alone under every clear pixel (but for the top byte of a target without alpha, which the
-// generic one zeroes).
+// generic one zeroes). A copy of a picture known to be all one colour reads one pixel of it: each target
+// byte then goes through the same function of itself, a blended fill.
 class RectangleCopies final : public Accelerator {
 public:
     // `widest`: rows go through the widest vectors the processor has; else through SSE2 (the same bytes).
