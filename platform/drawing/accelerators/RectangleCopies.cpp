@@ -167,14 +167,10 @@ struct ModulatedCopy {
     bool modulateColor, modulateAlpha;
     uint32_t r, g, b, a;
 
-    uint32_t operator()(uint32_t s, uint32_t d) const {
+    // The texel as it is mixed in: its colour and alpha modulated, its colour then multiplied by its alpha
+    // when not full.
+    uint32_t source(uint32_t s) const {
         uint32_t sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF, sa = s >> 24;
-        if (!modulateColor && !modulateAlpha) {
-            // What the arithmetic below gives for the two alphas most pictures are made of: a clear texel
-            // leaves the target's bytes, an opaque one blended replaces them.
-            if (sa == 0) return targetAlpha ? d : d & 0x00FFFFFFu;
-            if (sa == 255 && blend) return targetAlpha ? s : s & 0x00FFFFFFu;
-        }
         if (modulateColor) {
             sr = by255(sr * r);
             sg = by255(sg * g);
@@ -186,6 +182,19 @@ struct ModulatedCopy {
             sg = by255(sg * sa);
             sb = by255(sb * sa);
         }
+        return (sa << 24) | (sr << 16) | (sg << 8) | sb;
+    }
+
+    uint32_t operator()(uint32_t s, uint32_t d) const {
+        if (!modulateColor && !modulateAlpha) {
+            // What the arithmetic below gives for the two alphas most pictures are made of: a clear texel
+            // leaves the target's bytes, an opaque one blended replaces them.
+            if (s >> 24 == 0) return targetAlpha ? d : d & 0x00FFFFFFu;
+            if (s >> 24 == 255 && blend) return targetAlpha ? s : s & 0x00FFFFFFu;
+        }
+        const uint32_t mixed = source(s);
+        const uint32_t sr = (mixed >> 16) & 0xFF, sg = (mixed >> 8) & 0xFF, sb = mixed & 0xFF,
+                       sa = mixed >> 24;
         uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
         if (blend) {
             const uint32_t inv = 255 - sa;
@@ -292,18 +301,9 @@ void plainPixelRows(uint32_t* to, int pitch, int w, int h, uint32_t s, const Mod
             term[k] = channel(s, k) * a >> 8;
         term[3] = a * 255 >> 8;
     } else {
-        // ModulatedCopy's source terms, which depend on the source alone.
-        uint32_t sa = s >> 24, c[3] = {channel(s, 0), channel(s, 1), channel(s, 2)};
-        const uint32_t tint[3] = {mix.b, mix.g, mix.r};
-        if (mix.modulateColor)
-            for (int k = 0; k < 3; ++k)
-                c[k] = by255(c[k] * tint[k]);
-        if (mix.modulateAlpha) sa = by255(sa * mix.a);
-        if (sa < 255)
-            for (int k = 0; k < 3; ++k)
-                c[k] = by255(c[k] * sa);
+        const uint32_t mixed = mix.source(s), sa = mixed >> 24;
         for (int k = 0; k < 3; ++k)
-            term[k] = c[k];
+            term[k] = channel(mixed, k);
         added = !mix.blend;
         // Onto a target without alpha the top byte comes out 0; added, a target's alpha stays its own.
         keepTop = mix.targetAlpha;
