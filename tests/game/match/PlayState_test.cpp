@@ -141,9 +141,10 @@ TEST(MatchSounds, TheSoundListHoldsOnlySoundsThatPlaysAndLoadsTook) {
     const auto expectOnlyHandedOut = [&](const char* when) {
         const auto listed = front->listed();
         EXPECT_EQ(listed.size(), static_cast<std::size_t>(front->list->length)) << when;
+        const auto untaken = std::count_if(listed.begin(), listed.end(),
+                                           [&](const auto& sound) { return !front->handedOut.count(sound); });
+        EXPECT_EQ(untaken, 0) << when << ": listed sounds that no play or load took";
         EXPECT_EQ(listed.size(), front->handedOut.size()) << when;
-        for (const auto& sound : listed)
-            EXPECT_TRUE(front->handedOut.count(sound)) << when << ": a listed sound no play or load took";
     };
     h.startCourtMatch("assets/levels/level1.png");
     expectOnlyHandedOut("as the match starts");
