@@ -56,7 +56,14 @@ SoundFrontEnd::SoundFrontEnd()
 
 std::shared_ptr<FeSound> SoundFrontEnd::takeSound(bool Revive) {
     return list->recycle(
-        {}, [] { return std::make_shared<FeSound>(); }, false, Revive);
+        {},
+        [this] {
+            if (_spares.empty()) return std::make_shared<FeSound>();
+            auto sound = std::move(_spares.back());
+            _spares.pop_back();
+            return sound;
+        },
+        false, Revive);
 }
 
 void SoundFrontEnd::playMusic(const FeSoundSource& Music, double Volume, bool Looped,
@@ -129,18 +136,17 @@ void SoundFrontEnd::makeRoom(int32_t Sounds) {
     int32_t free = 0;
     for (int32_t i = 0; i < list->length; ++i)
         if (auto sound = listed(*list, i); sound && !sound->exists) ++free;
-    if (Sounds > free && list->members)
-        list->members->reserve(static_cast<std::size_t>(list->length + Sounds - free));
-    for (; free < Sounds; ++free) {
-        auto sound = std::make_shared<FeSound>();
-        sound->exists = false;
-        list->add(sound);
-    }
-    // A sound joins its group on its first play: the default group has room for every listed sound not
-    // yet in it to join. The list's sounds stay members once they have joined, so room made by an
-    // earlier call already holds them: this total stays where it was when room is made again.
+    // The list holds only the sounds plays and loads took: the sounds made here wait beside it, as new as
+    // the ones a play would make, and the list has room for them to join it.
+    const std::size_t wanted = static_cast<std::size_t>(std::max(0, Sounds - free));
+    if (list->members) list->members->reserve(static_cast<std::size_t>(list->length) + wanted);
+    while (_spares.size() < wanted)
+        _spares.push_back(std::make_shared<FeSound>());
+    // A sound joins its group on its first play: the default group has room for every sound not yet in
+    // it to join, listed or waiting. The list's sounds stay members once they have joined, so room made by
+    // an earlier call already holds them: this total stays where it was when room is made again.
     if (defaultSoundGroup) {
-        std::size_t joining = 0;
+        std::size_t joining = _spares.size();
         for (int32_t i = 0; i < list->length; ++i)
             if (auto sound = listed(*list, i); sound && sound->group != defaultSoundGroup) ++joining;
         defaultSoundGroup->sounds.reserve(defaultSoundGroup->sounds.size() + joining);

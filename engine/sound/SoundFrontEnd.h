@@ -70,9 +70,10 @@ public:
                                             std::shared_ptr<FeSoundGroup> Group = nullptr,
                                             bool AutoDestroy = true,
                                             std::function<void()> OnComplete = nullptr);
-    // Makes free sounds in the list, and the mixer channels for them, until `Sounds` can play at once
-    // without a play making either: a game that plays up to that many at a time (at most the mixer's
-    // channels, as a sound that finds no channel stops existing at once) builds no sound while it plays.
+    // Makes sounds ahead, and the mixer channels for them, until `Sounds` can play at once without a play
+    // building either: a game that plays up to that many at a time (at most the mixer's channels, as a
+    // sound that finds no channel stops existing at once) builds no sound while it plays. The list is
+    // left as it is: a play that finds no free sound in it adds one made here.
     void makeRoom(int32_t Sounds);
     virtual void pause();
     virtual void resume();
@@ -92,6 +93,8 @@ public:
 
 private:
     std::shared_ptr<FeSound> takeSound(bool Revive);
+    // Sounds made by makeRoom and never handed out, each as new as one a play would make.
+    std::vector<std::shared_ptr<FeSound>> _spares;
 };
 
 } // namespace feather

@@ -14,18 +14,19 @@ ExtendedSprite::ExtendedSprite(double x, double y, uint32_t fillColour) : feathe
 
 void ExtendedSprite::graphicLoaded() {
     if (!graphic || !graphic->bitmap) return;
+    whiteBitmap = graphic->bitmap->clone();
+    fillWithColour(whiteBitmap, fillColour);
     baseBitmap = graphic->bitmap;
-    // A silhouette made for an earlier picture is made again for this one, or it would flash the old shape.
-    if (flashesInPlay || whiteBitmap) makeSilhouette();
+    _silhouetteReady = false;
+    if (flashesInPlay) prepareSilhouette();
 }
 
-void ExtendedSprite::makeSilhouette() {
-    if (!graphic || !baseBitmap) return;
-    whiteBitmap = baseBitmap->clone();
-    fillWithColour(whiteBitmap, fillColour);
+void ExtendedSprite::prepareSilhouette() {
+    if (_silhouetteReady || !graphic || !whiteBitmap) return;
+    _silhouetteReady = true;
     // A graphic makes the sheet of a bitmap when it first draws it and keeps it: the silhouette's is made
-    // here with the sprite, not at its first flash in the middle of play. The picture shown is put back
-    // as it was, which is the silhouette while a sprite sharing the graphic flashes.
+    // here, not at its first flash in the middle of play. The picture shown is put back as it was, which
+    // is the silhouette while a sprite sharing the graphic flashes.
     if (feather::FeG::renderTile) {
         const std::shared_ptr<platform::BitmapData> shown = graphic->bitmap;
         graphic->get_tilesheet();
@@ -37,12 +38,15 @@ void ExtendedSprite::makeSilhouette() {
 }
 
 void ExtendedSprite::fillWithColour(const std::shared_ptr<platform::BitmapData>& bitmap, uint32_t colour) {
-    if (!bitmap) return;
-    bitmap->lock();
-    for (int y = 0; y < bitmap->height; ++y)
-        for (int x = 0; x < bitmap->width; ++x)
-            bitmap->setPixel(x, y, colour);
-    bitmap->unlock();
+    if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0) return;
+    // What a setPixel of each pixel, row by row, leaves, written in one pass: every sprite's picture gets
+    // a silhouette as it loads, so this runs for each one a screen makes.
+    const uint32_t rgb = colour & 0xFFFFFFu;
+    const std::size_t count =
+        static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height);
+    uint32_t* pixels = bitmap->mutablePixels();
+    for (std::size_t i = 0; i < count; ++i)
+        pixels[i] = (pixels[i] & 0xFF000000u) | rgb;
 }
 
 ExtendedSprite::~ExtendedSprite() {
@@ -52,7 +56,6 @@ ExtendedSprite::~ExtendedSprite() {
 
 void ExtendedSprite::flash(double duration) {
     if (!graphic) return;
-    if (!whiteBitmap) makeSilhouette();
     graphic->set_bitmap(whiteBitmap);
     const double remembered = alpha;
     set_alpha(1);
@@ -67,7 +70,7 @@ void ExtendedSprite::flash(double duration) {
 }
 
 void ExtendedSprite::prepareFlashes(std::size_t count) {
-    if (!whiteBitmap) makeSilhouette();
+    prepareSilhouette();
     _flashes.reserve(count);
     while (_flashes.size() < count)
         addFlash();

@@ -18,8 +18,9 @@ namespace game {
 // A sprite that can flash: it keeps its picture's bitmap and a silhouette of it in one fill colour,
 // and swaps the silhouette onto its graphic for a moment. The swap is made on the graphic, so every
 // sprite sharing a non-unique picture flashes together; objects that must flash alone load unique.
-// The silhouette is a second picture with a texture of its own: it is made with the picture only for
-// the kinds that flash in play (`flashesInPlay`), and otherwise by a first flash or `prepareFlashes`.
+// The silhouette is made with every picture; the texture it is drawn from, and its sheet, are made with
+// it only for the kinds that flash in play (`flashesInPlay`), and otherwise by `prepareFlashes` or by
+// the renderer at a first flash.
 class ExtendedSprite : public feather::FeSprite {
 public:
     ExtendedSprite(double x = 0, double y = 0, uint32_t fillColour = 0xFFFFFFFFu);
@@ -28,9 +29,9 @@ public:
     std::shared_ptr<platform::BitmapData> baseBitmap;
     std::shared_ptr<platform::BitmapData> whiteBitmap;
     uint32_t fillColour = 0xFFFFFFFFu;
-    // Set, before the picture loads, by the kinds that flash in play: their silhouette, its sheet and its
-    // texture are made with the picture, so that a first flash in the middle of play builds none of them.
-    // A sprite that never flashes (a team selector's bird, an editor's cursor) keeps no second picture.
+    // Set, before the picture loads, by the kinds that flash in play: their silhouette's sheet and texture
+    // are made with the picture, so that a first flash in the middle of play builds neither. A sprite that
+    // never flashes (a team selector's bird, an editor's cursor) asks the renderer for no second texture.
     bool flashesInPlay = false;
 
     void graphicLoaded() override;
@@ -38,12 +39,13 @@ public:
     virtual void fillWithColour(const std::shared_ptr<platform::BitmapData>& bitmap, uint32_t colour);
     virtual void flash(double duration = 0.1);
     // Makes the records of `count` flashes running side by side, so that play builds none up to that many,
-    // and the silhouette when the picture came without one.
+    // and the silhouette's sheet and texture when the picture came without them.
     void prepareFlashes(std::size_t count);
 
 private:
-    // Makes the silhouette of the picture the sprite shows when not flashing, with what drawing it needs.
-    void makeSilhouette();
+    // Makes what drawing the silhouette needs, once for each picture.
+    void prepareSilhouette();
+    bool _silhouetteReady = false;
     struct Flash {
         std::shared_ptr<feather::FeTimer> timer;
         double alphaAfter = 0;

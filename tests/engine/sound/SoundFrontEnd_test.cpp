@@ -26,6 +26,7 @@
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
 #include "shell/ApplicationMain.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/AssetLoads.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/HeldSoundLibrary.h"
@@ -254,20 +255,31 @@ TEST_F(SoundFrontEndTest, TwoEffectsAtOnceUseTwoSoundsThenTheNextTwoReuseThem) {
     EXPECT_EQ(front.list->length, 2);
 }
 
-// Room made for three sounds with one already playing: three more play at once from the list as it is,
-// and only a fourth makes a sound; making room again when it is there makes none.
-TEST_F(SoundFrontEndTest, RoomMadeForSoundsLetsThatManyPlayAtOnceWithoutANewOne) {
+// Room made for three sounds with one already playing leaves the list as it was: three more then play at
+// once, each joining the list as a play with no free sound in it makes one join, without building a sound
+// or a channel; only a fourth makes a sound. Making room again when it is there makes none.
+TEST_F(SoundFrontEndTest, RoomMadeForSoundsLetsThatManyPlayAtOnceWithoutBuildingAndLeavesTheList) {
     SoundFrontEnd front;
     auto playing = front.play(frontClip());
+    const std::vector<std::shared_ptr<FeSound>> before = *front.list->members;
     front.makeRoom(3);
-    ASSERT_EQ(front.list->length, 4);
+    EXPECT_EQ(*front.list->members, before);
     front.makeRoom(3);
-    EXPECT_EQ(front.list->length, 4);
-    std::vector<std::shared_ptr<FeSound>> played;
-    for (int i = 0; i < 3; ++i) {
-        played.push_back(front.play(frontClip()));
-        EXPECT_TRUE(played.back()->get_playing());
-        EXPECT_NE(played.back(), playing);
+    EXPECT_EQ(*front.list->members, before);
+    std::vector<std::shared_ptr<platform::Sound>> clips{frontClip(), frontClip(), frontClip()};
+    std::vector<std::shared_ptr<FeSound>> played(3);
+    long allocations = 0;
+    {
+        qvtest::AllocationCounter counter;
+        for (std::size_t i = 0; i < played.size(); ++i)
+            played[i] = front.play(clips[i]);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        EXPECT_TRUE(played[i]->get_playing());
+        EXPECT_NE(played[i], playing);
+        EXPECT_EQ(front.list->members->at(i + 1), played[i]);
     }
     EXPECT_EQ(front.list->length, 4);
     EXPECT_TRUE(playing->get_playing());

@@ -38,7 +38,6 @@ protected:
 
 TEST_F(ExtendedSpriteTest, TheSilhouetteTakesTheFillColourAndKeepsEveryAlpha) {
     auto sprite = std::make_shared<game::ExtendedSprite>(0, 0, 0x00FF0000u);
-    sprite->flashesInPlay = true;
     sprite->loadGraphic(picture(), false, 0, 0, true);
     ASSERT_TRUE(sprite->whiteBitmap && sprite->baseBitmap);
     EXPECT_EQ(sprite->baseBitmap, sprite->graphic->bitmap);
@@ -113,9 +112,70 @@ TEST_F(ExtendedSpriteTest, AUniqueCopyAskedForDuringAFlashIsTheAssetsOwnPicture)
     EXPECT_EQ(sprite->graphic->bitmap, sprite->whiteBitmap);
 }
 
-// Only the kinds that flash in play make a second picture, and its texture, with their own: one that
-// never flashes (a team selector's bird, an editor's cursor) holds none. One that does, its flashes
-// prepared, makes neither the silhouette nor its texture nor a timer at its first flash.
+// Every sprite reads its silhouette as soon as its picture has come, whatever its kind: of the picture's
+// size, in the fill colour, with the picture's alpha in every pixel. A picture after another brings its
+// own. The silhouette read then is the one a flash shows.
+struct LoadCase {
+    const char* name;
+    std::function<void(game::ExtendedSprite&)> load;
+    int width;
+    int height;
+    // Pixels of the silhouette with any alpha at all.
+    int shown;
+};
+
+class ExtendedSpriteLoads : public ExtendedSpriteTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(ExtendedSpriteLoads, GiveTheSilhouetteOfThePictureAtOnce) {
+    const LoadCase& c = GetParam();
+    auto sprite = std::make_shared<game::ExtendedSprite>(0, 0, 0x00FF0000u);
+    c.load(*sprite);
+    const std::shared_ptr<platform::BitmapData> white = sprite->whiteBitmap;
+    ASSERT_NE(white, nullptr);
+    ASSERT_EQ(sprite->baseBitmap, sprite->graphic->bitmap);
+    const platform::BitmapData& base = *sprite->baseBitmap;
+    EXPECT_NE(white.get(), &base);
+    ASSERT_EQ(white->width, c.width);
+    ASSERT_EQ(white->height, c.height);
+    ASSERT_EQ(base.width, c.width);
+    ASSERT_EQ(base.height, c.height);
+    int shown = 0;
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            const uint32_t alpha = base.getPixel32(x, y) & 0xFF000000u;
+            ASSERT_EQ(white->getPixel32(x, y), alpha | 0xFF0000u) << x << "," << y;
+            shown += alpha != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(shown, c.shown);
+    sprite->flash();
+    EXPECT_EQ(sprite->whiteBitmap, white);
+    EXPECT_EQ(sprite->graphic->bitmap, white);
+    feather::FeTimer::globalManager->update(0.2);
+    EXPECT_EQ(sprite->graphic->bitmap, sprite->baseBitmap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ExtendedSpriteLoads,
+    ::testing::Values(
+        LoadCase{"Asset",
+                 [](game::ExtendedSprite& s) { s.loadGraphic(std::string("assets/images/ball.png")); }, 40,
+                 40, 1264},
+        LoadCase{"Made", [](game::ExtendedSprite& s) { s.makeGraphic(6, 5, 0x80123456u); }, 6, 5, 30},
+        LoadCase{"Clear", [](game::ExtendedSprite& s) { s.makeGraphic(3, 2, 0x00FFFFFFu); }, 3, 2, 0},
+        LoadCase{"GivenBitmap", [](game::ExtendedSprite& s) { s.loadGraphic(picture(), false, 0, 0, true); },
+                 4, 3, 8},
+        LoadCase{"MadeAfterAnAsset",
+                 [](game::ExtendedSprite& s) {
+                     s.loadGraphic(std::string("assets/images/ball.png"));
+                     s.makeGraphic(7, 2, 0xFF00FF00u);
+                 },
+                 7, 2, 14}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The texture a silhouette is drawn from is made with the picture only by the kinds that flash in play,
+// so that one that never flashes (a team selector's bird, an editor's cursor) asks the renderer for no
+// second texture. One whose flashes are prepared, either way, builds nothing at its first flash.
 struct SilhouetteCase {
     const char* name;
     std::function<std::shared_ptr<game::ExtendedSprite>()> make;
@@ -125,18 +185,15 @@ struct SilhouetteCase {
 class ExtendedSpriteSilhouettes : public ExtendedSpriteTest,
                                   public ::testing::WithParamInterface<SilhouetteCase> {};
 
-TEST_P(ExtendedSpriteSilhouettes, AreMadeWithThePictureOnlyForSpritesThatFlashInPlay) {
+TEST_P(ExtendedSpriteSilhouettes, HaveTheirTextureMadeWithThePictureOnlyForSpritesThatFlashInPlay) {
     const SilhouetteCase& c = GetParam();
     auto sprite = c.make();
     ASSERT_TRUE(sprite->graphic && sprite->graphic->bitmap);
     EXPECT_EQ(sprite->baseBitmap, sprite->graphic->bitmap);
-    if (!c.flashesInPlay) {
-        EXPECT_EQ(sprite->whiteBitmap, nullptr);
-        return;
-    }
     ASSERT_NE(sprite->whiteBitmap, nullptr);
-    EXPECT_TRUE(sprite->whiteBitmap->hasTexture());
+    EXPECT_EQ(sprite->whiteBitmap->hasTexture(), c.flashesInPlay);
     sprite->prepareFlashes(1);
+    EXPECT_TRUE(sprite->whiteBitmap->hasTexture());
     // The timers' manager is given room for a running timer by another's, as in play it has.
     auto other = std::make_shared<game::ExtendedSprite>();
     other->makeGraphic(4, 4);
@@ -177,19 +234,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      },
                                      true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// A sprite that never flashes in play still flashes when told: its first flash makes the silhouette.
-TEST_F(ExtendedSpriteTest, ASpriteMadeNotToFlashStillFlashesWhenTold) {
-    auto sprite = std::make_shared<game::ExtendedSprite>(0, 0, 0x00FF0000u);
-    sprite->loadGraphic(picture(), false, 0, 0, true);
-    ASSERT_EQ(sprite->whiteBitmap, nullptr);
-    sprite->flash();
-    ASSERT_NE(sprite->whiteBitmap, nullptr);
-    EXPECT_EQ(sprite->graphic->bitmap, sprite->whiteBitmap);
-    EXPECT_EQ(sprite->whiteBitmap->getPixel32(0, 0), 0xFFFF0000u);
-    feather::FeTimer::globalManager->update(0.2);
-    EXPECT_EQ(sprite->graphic->bitmap, sprite->baseBitmap);
-}
 
 // The flash's timer must not keep its sprite alive, nor touch it once it is gone (the address sanitizer
 // reports any touch of the freed sprite).

@@ -21,6 +21,7 @@
 #include "engine/core/loop/FeGame.h"
 #include "engine/math/FePoint.h"
 #include "engine/objects/FeObject.h"
+#include "engine/sound/FeSound.h"
 #include "game/core/Reg.h"
 #include "game/match/Ball.h"
 #include "game/match/Goal.h"
@@ -31,6 +32,7 @@
 #include "game/match/Player.h"
 #include "game/match/Tackle.h"
 #include "platform/files/Assets.h"
+#include "platform/sound/AudioMixer.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/AssetLoads.h"
 #include "tests/support/MatchHarness.h"
@@ -172,6 +174,32 @@ TEST(MatchFrameAllocation, EverySoundPlayStartsIsReadAsTheMatchStarts) {
         }
         EXPECT_EQ(allocations, 0) << id;
     }
+}
+
+// The match's start makes ahead a sound and a mixer channel for each channel the mixer has, beside the
+// sound front end's list: in play that many sounds starting at once, more than ever overlapped before,
+// build nothing.
+TEST(MatchFrameAllocation, AsManySoundsAsTheMixerHasChannelsStartAtOnceWithoutBuilding) {
+    MatchHarness h;
+    h.enter(std::make_shared<game::PlayState>(std::string("assets/levels/level4.png"), 3));
+    ASSERT_TRUE(settleAssetLoads());
+    // The harness's own record of the sounds played is a list that grows.
+    game::MatchSound::onPlay = nullptr;
+    // The match's own sounds (its crowd among them) hold channels already.
+    const int free = platform::AudioMixer::MAX_CHANNELS - platform::AudioMixer::instance().playingCount();
+    ASSERT_GT(free, platform::AudioMixer::MAX_CHANNELS / 2);
+    std::vector<std::shared_ptr<feather::FeSound>> played(static_cast<std::size_t>(free));
+    long allocations = 0;
+    {
+        AllocationCounter counter;
+        for (auto& sound : played)
+            sound = game::MatchSound::play("pop");
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    for (const auto& sound : played)
+        ASSERT_TRUE(sound && sound->get_playing());
+    EXPECT_EQ(platform::AudioMixer::instance().playingCount(), platform::AudioMixer::MAX_CHANNELS);
 }
 
 } // namespace

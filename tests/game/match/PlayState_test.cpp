@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
@@ -10,6 +11,8 @@
 #include "engine/input/FeKey.h"
 #include "engine/objects/FeCamera.h"
 #include "engine/sound/FeSound.h"
+#include "engine/sound/FeSoundGroup.h"
+#include "engine/sound/SoundFrontEnd.h"
 #include "engine/text/FeText.h"
 #include "engine/tile/FeTile.h"
 #include "engine/tile/FeTilemap.h"
@@ -21,6 +24,7 @@
 #include "game/match/BallSpawner.h"
 #include "game/match/CrowdMember.h"
 #include "game/match/Goal.h"
+#include "game/match/MatchSound.h"
 #include "game/match/MemberAt.h"
 #include "game/match/Snake.h"
 #include "game/match/StarEffect.h"
@@ -91,6 +95,66 @@ protected:
     qvtest::MatchHarness h;
     std::shared_ptr<TestCourt> state;
 };
+
+// The sound front end with every sound its plays and loads handed out: what its list may hold.
+class HandingSoundFrontEnd : public feather::SoundFrontEnd {
+public:
+    std::set<std::shared_ptr<feather::FeSound>> handedOut;
+    std::shared_ptr<feather::FeSound> play(const feather::FeSoundSource& EmbeddedSound, double Volume,
+                                           bool Looped, std::shared_ptr<feather::FeSoundGroup> Group,
+                                           bool AutoDestroy, std::function<void()> OnComplete) override {
+        return handOut(feather::SoundFrontEnd::play(EmbeddedSound, Volume, Looped, std::move(Group),
+                                                    AutoDestroy, std::move(OnComplete)));
+    }
+    std::shared_ptr<feather::FeSound> load(const feather::FeSoundSource& EmbeddedSound, double Volume,
+                                           bool Looped, std::shared_ptr<feather::FeSoundGroup> Group,
+                                           bool AutoDestroy, bool AutoPlay, std::optional<std::string> URL,
+                                           std::function<void()> OnComplete) override {
+        return handOut(feather::SoundFrontEnd::load(EmbeddedSound, Volume, Looped, std::move(Group),
+                                                    AutoDestroy, AutoPlay, std::move(URL),
+                                                    std::move(OnComplete)));
+    }
+    // The listed sounds, each once, in the list's order.
+    std::vector<std::shared_ptr<feather::FeSound>> listed() const {
+        std::vector<std::shared_ptr<feather::FeSound>> sounds;
+        for (int32_t i = 0; i < list->length; ++i)
+            if (auto sound = game::memberAt(*list, i)) sounds.push_back(sound);
+        return sounds;
+    }
+
+private:
+    std::shared_ptr<feather::FeSound> handOut(std::shared_ptr<feather::FeSound> sound) {
+        if (sound) handedOut.insert(sound);
+        return sound;
+    }
+};
+
+// The list walked by the front end's update, destroy and focus calls, and by the recycling of its plays
+// and loads, holds the sounds those plays and loads took, and nothing else: a match starting, and a
+// match playing its sounds, add none that no play took.
+TEST(MatchSounds, TheSoundListHoldsOnlySoundsThatPlaysAndLoadsTook) {
+    qvtest::MatchHarness h;
+    auto front = std::make_shared<HandingSoundFrontEnd>();
+    front->music = FeG::sound->music;
+    front->soundTrayEnabled = FeG::sound->soundTrayEnabled;
+    FeG::sound = front;
+    const auto expectOnlyHandedOut = [&](const char* when) {
+        const auto listed = front->listed();
+        EXPECT_EQ(listed.size(), static_cast<std::size_t>(front->list->length)) << when;
+        const auto untaken = std::count_if(listed.begin(), listed.end(),
+                                           [&](const auto& sound) { return !front->handedOut.count(sound); });
+        EXPECT_EQ(untaken, 0) << when << ": listed sounds that no play or load took";
+        EXPECT_EQ(listed.size(), front->handedOut.size()) << when;
+    };
+    h.startCourtMatch("assets/levels/level1.png");
+    expectOnlyHandedOut("as the match starts");
+    h.step(60);
+    expectOnlyHandedOut("a second into the match");
+    for (int i = 0; i < 6; ++i)
+        game::MatchSound::play("pop");
+    expectOnlyHandedOut("after six plays at once");
+    EXPECT_GE(front->list->length, 6);
+}
 
 TEST_F(Match, AFreeBallInThePinkGoalScoresForYellowWithEveryEffectInOrder) {
     auto pink = goal(Reg::goalPink);
