@@ -63,6 +63,64 @@ void BM_RefusePast16MB(benchmark::State& state) {
     saveRecord(state, kPast, false);
 }
 
+// A record of a million distinct texts of twelve letters, and one more text that brings its serialized
+// form to `size` bytes exactly: each text is looked up among those written before it.
+nlohmann::ordered_json millionTexts(std::size_t size) {
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    nlohmann::ordered_json& texts = record["texts"] = nlohmann::ordered_json::array();
+    std::string text(12, 'a');
+    for (int n = 0; n < 1'000'000; ++n) {
+        int left = n;
+        for (int i = 11; i >= 0; --i, left /= 26)
+            text[static_cast<std::size_t>(i)] = static_cast<char>('a' + left % 26);
+        texts.push_back(text);
+    }
+    std::size_t length = 0;
+    for (int tries = 0; tries < 4; ++tries) {
+        record["rest"] = std::string(length, 'r');
+        const std::size_t written = feather::FeSerializer::serialize(record).size();
+        if (written == size) break;
+        length += size - written;
+    }
+    return record;
+}
+
+// Each iteration one save of the same record of many texts, as saveRecord times one of a single text.
+void saveTexts(benchmark::State& state, std::size_t size, bool written) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qv-record-texts-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    platform::SharedObject::setStorageDirectory(dir.string());
+    feather::FeSave save;
+    if (!save.bind("feather")) {
+        state.SkipWithError("the record could not be bound");
+        std::filesystem::remove_all(dir);
+        return;
+    }
+    *save.data = millionTexts(size);
+    qvbench::timeLongest(state, [&save, written] {
+        const auto start = std::chrono::steady_clock::now();
+        const bool saved = save.flush();
+        const auto end = std::chrono::steady_clock::now();
+        if (saved != written)
+            throw qvbench::Missed(written ? "the record was not written" : "the record was written");
+        return std::chrono::duration<double>(end - start).count();
+    });
+    const auto file = platform::FileSystem::readFile((dir / "feather.sol").string());
+    if (written && (!file || file->size() != size)) state.SkipWithError("the file does not hold the record");
+    save.destroy();
+    platform::SharedObject::setStorageDirectory("");
+    std::filesystem::remove_all(dir);
+}
+
+void BM_SaveMillionTextsWithin16MB(benchmark::State& state) {
+    saveTexts(state, platform::SharedObject::MAX_FILE_SIZE, true);
+}
+
+void BM_RefuseMillionTextsPast16MB(benchmark::State& state) {
+    saveTexts(state, platform::SharedObject::MAX_FILE_SIZE + 1, false);
+}
+
 // Where a save's time goes, in the table only: the record's text made, and that text written to its
 // file (a temporary renamed over the last one) by the platform.
 void BM_TextOfTheSave(benchmark::State& state) {
@@ -98,6 +156,8 @@ using qvbench::BM_FrameBudget;
 
 BENCHMARK(BM_SaveWithin16MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RefusePast16MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SaveMillionTextsWithin16MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RefuseMillionTextsPast16MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TextOfTheSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FileOfTheSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -112,5 +172,11 @@ int main(int argc, char** argv) {
         {{"record_save_16mb_longest_vs_budget", "BM_SaveWithin16MB/iterations:10/manual_time",
           "BM_FrameBudget/manual_time", qvbench::Ratio::Take::LONGEST},
          {"record_refusal_16mb_longest_vs_budget", "BM_RefusePast16MB/iterations:10/manual_time",
-          "BM_FrameBudget/manual_time", qvbench::Ratio::Take::LONGEST}});
+          "BM_FrameBudget/manual_time", qvbench::Ratio::Take::LONGEST},
+         {"record_save_million_texts_longest_vs_budget",
+          "BM_SaveMillionTextsWithin16MB/iterations:5/manual_time", "BM_FrameBudget/manual_time",
+          qvbench::Ratio::Take::LONGEST},
+         {"record_refusal_million_texts_longest_vs_budget",
+          "BM_RefuseMillionTextsPast16MB/iterations:5/manual_time", "BM_FrameBudget/manual_time",
+          qvbench::Ratio::Take::LONGEST}});
 }

@@ -3,6 +3,7 @@
 #include "engine/core/base/FeSerializer.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/PngHeader.h"
 #include "platform/sound/Sound.h"
 #include "platform/text/Font.h"
 #include "shell/BuiltinAssets.h"
@@ -247,6 +248,16 @@ void DefaultAssetLibrary::pictureRead(const std::string& id, const std::string& 
 std::string DefaultAssetLibrary::whyNoBitmapData(const std::string& id) {
     const auto failure = _pictureFailures.find(id);
     return failure == _pictureFailures.end() ? std::string() : failure->second;
+}
+
+std::optional<std::uint64_t> DefaultAssetLibrary::picturePixels(const std::string& id) {
+    const auto* builtin = BuiltinAssets::find(id);
+    if (builtin != nullptr && builtin->type != AssetType::IMAGE) return std::nullopt;
+    auto file = fileFor(id, AssetType::IMAGE, "a bitmap");
+    if (!file) return std::nullopt;
+    const auto size = platform::PngHeader::read(*file);
+    if (!size) return std::nullopt;
+    return std::uint64_t{size->width} * size->height;
 }
 
 std::shared_ptr<platform::AssetBytes> DefaultAssetLibrary::getBytes(const std::string& id) {

@@ -63,6 +63,7 @@ public:
     bool exists(const std::string& id, std::optional<platform::AssetType> type) override;
     std::shared_ptr<platform::BitmapData> getBitmapData(const std::string& id) override;
     std::string whyNoBitmapData(const std::string& id) override;
+    std::optional<std::uint64_t> picturePixels(const std::string& id) override;
     std::shared_ptr<platform::AssetBytes> getBytes(const std::string& id) override;
     std::shared_ptr<platform::Font> getFont(const std::string& id) override;
     std::shared_ptr<platform::Sound> getMusic(const std::string& id) override;
@@ -86,6 +87,11 @@ public:
     bool workerRunning() const { return _workerThread.joinable(); }
 
     std::string manifestPath() const;
+
+protected:
+    // Hands a load to the worker; the poll that finds it decoded delivers it, after every load handed
+    // over before it.
+    void startLoad(std::unique_ptr<AssetLoad> load);
 
 private:
     std::string _folder;
@@ -130,8 +136,6 @@ private:
     // manifest's; none for an unknown id.
     std::optional<std::string> fileFor(const std::string& id, platform::AssetType kind,
                                        const char* kindName) const;
-    // Hands a load to the worker; the poll that finds it decoded delivers it.
-    void startLoad(std::unique_ptr<AssetLoad> load);
     void stopWorker();
     static void doWork(MessageQueue<WorkerMessage>& incoming,
                        MessageQueue<std::unique_ptr<AssetLoad>>& results);

@@ -50,6 +50,7 @@ void NextScreenAssets::start() {
     }
     auto library = platform::Assets::getLibrary("default");
     if (!library) return;
+    std::vector<std::string> asked;
     for (const std::string& id : _pictures) {
         // One the library does not list would load nothing on the next screen either.
         if (!library->exists(id, platform::AssetType::IMAGE)) continue;
@@ -61,6 +62,15 @@ void NextScreenAssets::start() {
             keep(cached);
             continue;
         }
+        asked.push_back(id);
+        _pixels[id] = library->picturePixels(id).value_or(0);
+    }
+    // The library reads its loads one after another, in the order they are asked for: a large picture
+    // (a logo of hundreds of megabytes takes seconds) asked for first would hold every picture after it.
+    // Asked for smallest first, a slow one holds only itself.
+    std::stable_sort(asked.begin(), asked.end(),
+                     [this](const std::string& a, const std::string& b) { return _pixels[a] < _pixels[b]; });
+    for (const std::string& id : asked) {
         _coming.push_back(id);
         library->loadBitmapData(id, [weak, id](std::shared_ptr<platform::BitmapData> bitmap) {
             if (auto self = weak.lock()) {
@@ -75,14 +85,22 @@ bool NextScreenAssets::coming(const std::string& id) const {
     return std::find(_coming.begin(), _coming.end(), id) != _coming.end();
 }
 
-bool NextScreenAssets::waitForPictures(std::chrono::steady_clock::time_point until) {
+bool NextScreenAssets::picturesCome(std::uint64_t mostPixels) const {
+    return std::none_of(_coming.begin(), _coming.end(), [this, mostPixels](const std::string& id) {
+        const auto pixels = _pixels.find(id);
+        return pixels == _pixels.end() || pixels->second <= mostPixels;
+    });
+}
+
+bool NextScreenAssets::waitForPictures(std::chrono::steady_clock::time_point until,
+                                       std::uint64_t mostPixels) {
     // The frame's own poll would hand them over only at the next frame.
-    while (!picturesCome()) {
+    while (!picturesCome(mostPixels)) {
         platform::Assets::poll(platform::Lib::getTimer());
-        if (picturesCome() || std::chrono::steady_clock::now() >= until) break;
+        if (picturesCome(mostPixels) || std::chrono::steady_clock::now() >= until) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return picturesCome();
+    return picturesCome(mostPixels);
 }
 
 void NextScreenAssets::arrived(const std::string& id, const std::shared_ptr<platform::BitmapData>& bitmap) {

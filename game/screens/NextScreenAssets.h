@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,11 +59,13 @@ public:
     bool ready() const;
     // Whether every picture asked for has come back from the asset library, made or not.
     bool picturesCome() const { return _coming.empty(); }
+    // The same of the pictures that declare at most `mostPixels` pixels (or whose size is not known).
+    bool picturesCome(std::uint64_t mostPixels) const;
     // Whether `id` was asked for and has not come back yet.
     bool coming(const std::string& id) const;
     // Hands over, on the calling thread, the pictures that have come while they keep coming, until every
-    // one has or `until` has passed; whether every one has.
-    bool waitForPictures(std::chrono::steady_clock::time_point until);
+    // one of at most `mostPixels` pixels has or `until` has passed; whether every one of them has.
+    bool waitForPictures(std::chrono::steady_clock::time_point until, std::uint64_t mostPixels = UINT64_MAX);
     // What to do with a picture that comes after `release`: it enters the graphic cache as one before
     // would have, and `late` is told its id. One that could not be read is not told of.
     void whenLate(std::function<void(const std::string&)> late) { _late = std::move(late); }
@@ -92,6 +95,8 @@ private:
     std::size_t _soundsArrived = 0;
     // The pictures asked for that have not come back yet.
     std::vector<std::string> _coming;
+    // How many pixels each picture asked for declares; 0 when the library cannot tell.
+    std::map<std::string, std::uint64_t> _pixels;
     std::function<void(const std::string&)> _late;
     bool _started = false;
     bool _released = false;

@@ -29,6 +29,9 @@ public:
     // still being read. Where frames are stepped faster than real time, the fade ends in real time as
     // long after the splash began as the frames say.
     static constexpr double TITLE_WAIT_SECONDS = 1.0;
+    // The largest title picture waited for past the end of the fade, in pixels: a square of 4096 a side,
+    // four times the logo the game ships (two frames of 1920 by 1080).
+    static constexpr std::uint64_t TITLE_WAIT_MOST_PIXELS = std::uint64_t{4096} * 4096;
 
     SplashState() = default;
     ~SplashState() override = default;

@@ -34,6 +34,10 @@ public:
     // Why the last get or load of the picture `id` gave nothing, as a clause about it for a line that
     // says so ("it is missing"); empty when it gave a picture, or the library does not know why.
     virtual std::string whyNoBitmapData(const std::string&) { return {}; }
+    // How many pixels the picture `id` declares, read from its file's first bytes without decoding it:
+    // what its read will cost, so that a caller asking for several can ask for the cheap ones first.
+    // Nothing when the library cannot tell.
+    virtual std::optional<std::uint64_t> picturePixels(const std::string&) { return std::nullopt; }
     virtual std::shared_ptr<AssetBytes> getBytes(const std::string& id) = 0;
     virtual std::shared_ptr<Font> getFont(const std::string& id) = 0;
     virtual std::shared_ptr<void> getMovieClip(const std::string&) { return nullptr; }

@@ -49,8 +49,12 @@ std::optional<std::string> encode(const nlohmann::ordered_json& value, std::size
 }
 
 std::string tooLargeReason() {
-    return "the record would be larger than " + std::to_string(SharedObject::MAX_FILE_SIZE >> 20) +
-           " MB, more than is read back";
+    // Appended to rather than put after a literal: g++ 12 at -O2 and above reads the copy into the front
+    // of the number's text as one past the literal's bounds.
+    std::string reason = "the record would be larger than ";
+    reason += std::to_string(SharedObject::MAX_FILE_SIZE >> 20);
+    reason += " MB, more than is read back";
+    return reason;
 }
 
 nlohmann::ordered_json decode(const std::string& text) {

@@ -80,12 +80,13 @@ constexpr Range kRanges[] = {
 };
 
 // Unicode's default-ignorable code points, first and last of each unbroken run, in order: the property
-// covers unassigned code points of its blocks too, which no later version makes visible.
+// covers unassigned code points of its blocks too, which no later version makes visible. The Hangul
+// fillers (U+115F, U+1160, U+3164, U+FFA0) are left out: the shaper draws them as the letters they are,
+// with the font's width for them.
 constexpr Range kInvisible[] = {
-    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
-    {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
-    {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
-    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    {0x00AD, 0x00AD}, {0x034F, 0x034F},   {0x061C, 0x061C},   {0x17B4, 0x17B5},   {0x180B, 0x180F},
+    {0x200B, 0x200F}, {0x202A, 0x202E},   {0x2060, 0x206F},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+    {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 };
 
 template <std::size_t N> bool within(const Range (&ranges)[N], char32_t c) {

@@ -8,8 +8,9 @@ namespace platform {
 // them costs the square of the run's length, so a text lays out and draws at most MOST_IN_A_ROW of them
 // in a row, as Unicode's stream-safe text format bounds them; the rest of such a run is left out. The
 // shaper takes the invisible characters among marks (Unicode's default-ignorable code points: joiners,
-// zero-width spaces, soft hyphens, byte order marks, bidirectional controls and the like) into the same
-// run, so a run counts them as it counts marks, and one of them does not start a new run.
+// zero-width spaces, soft hyphens, byte order marks, bidirectional controls and the like, which draw
+// nothing) into the same run, so a run counts them as it counts marks, and one of them does not start a
+// new run. The Hangul fillers, default-ignorable too, are drawn as letters with a width: they are neither.
 class CombiningMarks {
 public:
     CombiningMarks() = delete;

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/base/FeError.h"
 #include "engine/math/FeStringUtil.h"
@@ -224,6 +227,52 @@ private:
     }
 };
 
+// The strings a text has written in full, by their bytes, each with its number in the reader's table.
+// Views of the record's own texts, which outlive the writing, in one block probed in turn: a record of a
+// million texts makes no million nodes, and its texts are not copied a second time.
+class StringTable {
+public:
+    // The number `s` was written under, when it was; else it is kept under `number`, and nothing.
+    std::optional<std::size_t> findOrAdd(std::string_view s, std::size_t number) {
+        if ((_count + 1) * 4 > _slots.size() * 3) grow();
+        const std::size_t full = std::hash<std::string_view>()(s);
+        const auto hash = static_cast<std::uint32_t>(full ^ (full >> 32));
+        const std::size_t mask = _slots.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = _slots[at];
+            if (slot.text.data() == nullptr) {
+                // A text of four bytes at the least per string: no record in memory writes 2^32 of them.
+                slot = Slot{s, hash, static_cast<std::uint32_t>(number)};
+                ++_count;
+                return std::nullopt;
+            }
+            if (slot.hash == hash && slot.text == s) return slot.number;
+        }
+    }
+
+private:
+    struct Slot {
+        std::string_view text; // no data: free
+        std::uint32_t hash = 0;
+        std::uint32_t number = 0;
+    };
+    std::vector<Slot> _slots;
+    std::size_t _count = 0;
+
+    void grow() {
+        std::vector<Slot> old = std::move(_slots);
+        _slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        const std::size_t mask = _slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.text.data() == nullptr) continue;
+            std::size_t at = slot.hash & mask;
+            while (_slots[at].text.data() != nullptr)
+                at = (at + 1) & mask;
+            _slots[at] = slot;
+        }
+    }
+};
+
 class Writer {
 public:
     explicit Writer(std::size_t maxBytes = SIZE_MAX) : _max(maxBytes) {}
@@ -259,11 +308,13 @@ public:
             break;
         case Json::value_t::object:
             _out += 'o';
+            ++_closing;
             for (const auto& [key, value] : v.items()) {
                 if (_over) return;
                 writeString(key);
                 write(value);
             }
+            --_closing;
             _out += 'g';
             break;
         default:
@@ -281,9 +332,10 @@ private:
     std::string _out;
     std::size_t _max;
     bool _over = false;
-    // Keyed by views of the record's own texts, which outlive the writing: a large record's texts are
-    // not copied a second time.
-    std::unordered_map<std::string_view, std::size_t> _table;
+    // The lists and records begun and not yet ended: the bytes that must still follow whatever is
+    // written next.
+    std::size_t _closing = 0;
+    StringTable _table;
     // What the reader's budgets will have counted so far (see MAX_NULL_RUN, MAX_REFERENCED_TEXT).
     long long _nullsInRuns = 0;
     long long _referencedText = 0;
@@ -335,9 +387,10 @@ private:
         return table;
     }
 
-    // Whether a string whose written form takes `length` bytes still fits within the bound.
+    // Whether a string whose written form takes `length` bytes still fits within the bound, with the
+    // ends of the lists and records around it.
     bool fits(std::size_t length) const {
-        return length <= _max && _out.size() + 2 + std::to_string(length).size() <= _max - length;
+        return length <= _max && _out.size() + 2 + std::to_string(length).size() + _closing <= _max - length;
     }
 
     void writeString(const std::string& s) {
@@ -349,12 +402,12 @@ private:
             return;
         }
         // One lookup that adds it when new: the hash of a long string is its longest step.
-        const auto [found, added] = _table.try_emplace(std::string_view(s), _stringsWritten);
-        if (!added &&
+        const std::optional<std::size_t> found = _table.findOrAdd(s, _stringsWritten);
+        if (found &&
             _referencedText + static_cast<long long>(s.size()) <= FeSerializer::MAX_REFERENCED_TEXT) {
             _referencedText += static_cast<long long>(s.size());
             _out += 'R';
-            _out += std::to_string(found->second);
+            _out += std::to_string(*found);
             return;
         }
         // Written in full: new, or past the budget of referenced text. Either way the reader adds it
@@ -395,6 +448,7 @@ private:
 
     void writeList(const Json& list) {
         _out += 'a';
+        ++_closing;
         std::size_t nulls = 0;
         auto flushNulls = [&] {
             if (nulls > 1 && _nullsInRuns + static_cast<long long>(nulls) <= FeSerializer::MAX_NULL_RUN) {
@@ -417,6 +471,7 @@ private:
             write(e);
         }
         flushNulls();
+        --_closing;
         _out += 'h';
     }
 };

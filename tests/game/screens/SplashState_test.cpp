@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/effects/FeBackdrop.h"
@@ -28,6 +33,7 @@
 #include "game/screens/MainMenuState.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/Assets.h"
+#include "shell/AssetLoad.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "tests/support/AssetLoads.h"
 #include "tests/support/EngineHarness.h"
@@ -313,7 +319,7 @@ int framesUntilTitle(qvtest::EngineHarness& h, int limit) {
     return -1;
 }
 
-std::unique_ptr<qvtest::EngineHarness> bootWith(const std::shared_ptr<HeldPictureLibrary>& library) {
+std::unique_ptr<qvtest::EngineHarness> bootWith(const std::shared_ptr<game::DefaultAssetLibrary>& library) {
     qvtest::EngineHarness::Options options;
     options.stageWidth = 640;
     options.stageHeight = 360;
@@ -470,6 +476,117 @@ TEST_P(SplashWait, TheTitleOpensWithoutAPictureStillComingAndShowsItWhenItComes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, SplashWait,
+                         ::testing::Values(SlowPicture{"Logo", game::MainMenuState::LOGO},
+                                           SlowPicture{"HighlightedEntry",
+                                                       game::MainMenuState::VERSUS_PICTURE},
+                                           SlowPicture{"OtherEntry", game::MainMenuState::CAREER_PICTURE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The game's library, in which the picture `slow` declares 16384 x 2048 pixels and holds the asset worker
+// until the test lets it go, as a logo of that size at 16 bits a channel (268 MB) holds it for seconds:
+// whatever the worker reads after it waits as long. Counts its polls.
+class SlowPictureLibrary : public game::DefaultAssetLibrary {
+public:
+    explicit SlowPictureLibrary(std::string slow) : _slow(std::move(slow)) {}
+    // The worker, held, would never end.
+    ~SlowPictureLibrary() override { letGo(); }
+
+    int polls = 0;
+
+    std::optional<std::uint64_t> picturePixels(const std::string& id) override {
+        if (id == _slow) return std::uint64_t{16384} * 2048;
+        return DefaultAssetLibrary::picturePixels(id);
+    }
+    void loadBitmapData(const std::string& id, Handler<platform::BitmapData> handler) override {
+        if (id == _slow) startLoad(std::make_unique<Held>(_gate));
+        DefaultAssetLibrary::loadBitmapData(id, std::move(handler));
+    }
+    void poll(std::int64_t nowMs) override {
+        ++polls;
+        DefaultAssetLibrary::poll(nowMs);
+    }
+    void letGo() {
+        std::lock_guard<std::mutex> lock(_gate->mutex);
+        _gate->open = true;
+        _gate->opened.notify_all();
+    }
+
+private:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    // A load on the worker that takes as long as the test says.
+    class Held : public game::AssetLoad {
+    public:
+        explicit Held(std::shared_ptr<Gate> gate) : _gate(std::move(gate)) {}
+        void decode() override {
+            std::unique_lock<std::mutex> lock(_gate->mutex);
+            _gate->opened.wait(lock, [this] { return _gate->open; });
+        }
+        void deliver() override {}
+
+    private:
+        std::shared_ptr<Gate> _gate;
+    };
+
+    std::string _slow;
+    std::shared_ptr<Gate> _gate = std::make_shared<Gate>();
+};
+
+// A title picture that takes the worker seconds to read holds only itself: the title's other pictures
+// are read before it and shown from the title's first frame, and the faded splash does not wait for it
+// past the fade, however long it takes; the title shows it when it comes.
+class SplashSlowPicture : public ::testing::TestWithParam<SlowPicture> {};
+
+TEST_P(SplashSlowPicture, HoldsNeitherTheOtherPicturesNorTheFadesLastFrame) {
+    const std::string id = GetParam().id;
+    std::string onTime;
+    {
+        auto library = std::make_shared<HeldPictureLibrary>();
+        auto h = bootWith(library);
+        h->step();
+        h->tapKey(FeKey::SPACE);
+        ASSERT_NE(framesUntilTitle(*h, 60), -1);
+        h->step(60);
+        onTime = shown(titleSprite(*current<game::MainMenuState>(), id), id);
+    }
+
+    auto library = std::make_shared<SlowPictureLibrary>(id);
+    auto h = bootWith(library);
+    h->step();
+    ASSERT_NE(current<game::SplashState>(), nullptr);
+    h->tapKey(FeKey::SPACE);
+    // Frames no faster than real time, as a player's: the fade ends when it would for the player.
+    int frames = 0, mostPolls = 0;
+    while (frames < 60 && !current<game::MainMenuState>()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const int before = library->polls;
+        h->step();
+        ++frames;
+        mostPolls = std::max(mostPolls, library->polls - before);
+    }
+    auto title = current<game::MainMenuState>();
+    ASSERT_NE(title, nullptr) << "the faded splash waits for a picture that has not come";
+    EXPECT_GE(frames, 30); // the half-second fade
+    // Waiting for it a second, the frame would poll the library every millisecond.
+    EXPECT_LE(mostPolls, 3) << "a frame waited for the slow picture";
+    h->step();
+    EXPECT_EQ(titleSprite(*title, id)->visible, false) << "a picture not yet come shows as another";
+    for (const std::string& other : game::MainMenuState::openingPictures())
+        if (other != id) {
+            const std::string seen = shown(titleSprite(*title, other), other);
+            EXPECT_EQ(seen.rfind("shown " + other + " frame", 0), 0u) << seen << " waited for " << id;
+        }
+
+    library->letGo();
+    ASSERT_TRUE(qvtest::settleAssetLoads(*library));
+    h->step(60);
+    EXPECT_EQ(shown(titleSprite(*title, id), id), onTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, SplashSlowPicture,
                          ::testing::Values(SlowPicture{"Logo", game::MainMenuState::LOGO},
                                            SlowPicture{"HighlightedEntry",
                                                        game::MainMenuState::VERSUS_PICTURE},

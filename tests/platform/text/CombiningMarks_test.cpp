@@ -65,9 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     Characters, InvisibleCharactersTest,
     ::testing::Values(
         InvisibleCase{"SoftHyphen", 0x00AD, true}, InvisibleCase{"GraphemeJoiner", 0x034F, true},
-        InvisibleCase{"ArabicLetterMark", 0x061C, true}, InvisibleCase{"HangulChoseongFiller", 0x115F, true},
-        InvisibleCase{"HangulJungseongFiller", 0x1160, true},
-        InvisibleCase{"KhmerVowelInherent", 0x17B5, true},
+        InvisibleCase{"ArabicLetterMark", 0x061C, true}, InvisibleCase{"KhmerVowelInherent", 0x17B5, true},
         InvisibleCase{"MongolianFreeVariationSelector", 0x180B, true},
         InvisibleCase{"MongolianVowelSeparator", 0x180E, true}, InvisibleCase{"ZeroWidthSpace", 0x200B, true},
         InvisibleCase{"ZeroWidthNonJoiner", 0x200C, true}, InvisibleCase{"ZeroWidthJoiner", 0x200D, true},
@@ -75,9 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         InvisibleCase{"RightToLeftOverride", 0x202E, true}, InvisibleCase{"WordJoiner", 0x2060, true},
         InvisibleCase{"InvisiblePlus", 0x2064, true}, InvisibleCase{"UnassignedAmongThem", 0x2065, true},
         InvisibleCase{"PopDirectionalIsolate", 0x2069, true},
-        InvisibleCase{"NominalDigitShapes", 0x206F, true}, InvisibleCase{"HangulFiller", 0x3164, true},
-        InvisibleCase{"VariationSelector", 0xFE0F, true}, InvisibleCase{"ByteOrderMark", 0xFEFF, true},
-        InvisibleCase{"HalfwidthHangulFiller", 0xFFA0, true},
+        InvisibleCase{"NominalDigitShapes", 0x206F, true}, InvisibleCase{"VariationSelector", 0xFE0F, true},
+        InvisibleCase{"ByteOrderMark", 0xFEFF, true},
         InvisibleCase{"UnassignedBeforeTheSpecials", 0xFFF0, true},
         InvisibleCase{"ShorthandFormatOverlap", 0x1BCA0, true},
         InvisibleCase{"ShorthandFormatUpStep", 0x1BCA3, true},
@@ -95,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         InvisibleCase{"AnnotationAnchor", 0xFFF9, false}, InvisibleCase{"ObjectReplacement", 0xFFFC, false},
         InvisibleCase{"AfterTheShorthandFormats", 0x1BCA4, false},
         InvisibleCase{"MusicalAccent", 0x1D17B, false}, InvisibleCase{"PastTheTags", 0xE1000, false},
-        InvisibleCase{"LastCodePoint", 0x10FFFF, false}, InvisibleCase{"PastUnicode", 0x110000, false}),
+        InvisibleCase{"LastCodePoint", 0x10FFFF, false}, InvisibleCase{"PastUnicode", 0x110000, false},
+        // Default-ignorable, yet letters the shaper draws with the font's width for them.
+        InvisibleCase{"HangulChoseongFiller", 0x115F, false},
+        InvisibleCase{"HangulJungseongFiller", 0x1160, false}, InvisibleCase{"HangulFiller", 0x3164, false},
+        InvisibleCase{"HalfwidthHangulFiller", 0xFFA0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The run's answer is kept in a table for the first plane: it must say what the ranges say, at every

@@ -969,8 +969,63 @@ INSTANTIATE_TEST_SUITE_P(
                   withMarks("a", 30, U"\u2060") + "b",
                   "A text's run of 5000 invisible characters in a row is shown as its first 30"},
         MarksCase{"ThirtyWithInvisibles", withMarks("a", 30, U"\u0301\u200B") + "b",
-                  withMarks("a", 30, U"\u0301\u200B") + "b", ""}),
+                  withMarks("a", 30, U"\u0301\u200B") + "b", ""},
+        // The Hangul fillers are letters the font draws with a width: no run of them is cut, and each
+        // ends a run of marks.
+        MarksCase{"HangulFillers", withMarks("a", 40, U"\u3164") + "b", withMarks("a", 40, U"\u3164") + "b",
+                  ""},
+        MarksCase{"FillersOfEveryKind", withMarks("a", 40, U"\u115F\u1160\u3164\uFFA0"),
+                  withMarks("a", 40, U"\u115F\u1160\u3164\uFFA0"), ""},
+        MarksCase{"AccentsBetweenFillers", withMarks("a", 80, U"\u0301\u3164"),
+                  withMarks("a", 80, U"\u0301\u3164"), ""},
+        MarksCase{"AccentsAfterFillers", withMarks(withMarks("a", 40, U"\u3164"), 40),
+                  withMarks(withMarks("a", 40, U"\u3164"), 30),
+                  "A text's run of 40 combining marks in a row is shown as its first 30"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct RunCharacterCase {
+    const char* name;
+    char32_t code;
+    // It draws something: a run of it is never cut.
+    bool drawn;
+};
+
+void PrintTo(const RunCharacterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextFieldRunCharacterTest : public TextFieldTest,
+                                  public ::testing::WithParamInterface<RunCharacterCase> {};
+
+// Only marks and the characters that draw nothing count in a run: forty of a character the font draws
+// with a width take forty times its room, where forty that draw nothing are cut to thirty.
+TEST_P(TextFieldRunCharacterTest, FortyInARowAreCutOnlyWhenTheyDrawNothing) {
+    const RunCharacterCase& c = GetParam();
+    const std::u32string code(1, c.code);
+    qvtest::TraceLines trace;
+    const double bare = field("a")->get_textWidth();
+    const double one = field(withMarks("a", 1, code))->get_textWidth() - bare;
+    const double forty = field(withMarks("a", 40, code))->get_textWidth() - bare;
+    const double thirty = field(withMarks("a", 30, code))->get_textWidth() - bare;
+    if (c.drawn) {
+        EXPECT_GT(one, 0.0);
+        EXPECT_NEAR(forty, 40 * one, 1.0);
+        EXPECT_TRUE(trace.lines.empty());
+    } else {
+        EXPECT_DOUBLE_EQ(forty, thirty);
+        EXPECT_EQ(trace.lines.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, TextFieldRunCharacterTest,
+                         ::testing::Values(RunCharacterCase{"HangulFiller", 0x3164, true},
+                                           RunCharacterCase{"HangulChoseongFiller", 0x115F, true},
+                                           RunCharacterCase{"HangulJungseongFiller", 0x1160, true},
+                                           RunCharacterCase{"HalfwidthHangulFiller", 0xFFA0, true},
+                                           RunCharacterCase{"WordJoiner", 0x2060, false},
+                                           RunCharacterCase{"ZeroWidthSpace", 0x200B, false},
+                                           RunCharacterCase{"AcuteAccent", 0x0301, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Whether a mark is shown depends on the marks in a row before it, so an edit lays out again the lines
 // that start within the thirty marks after it; lines broken inside a run of wide marks show it.
