@@ -10,6 +10,9 @@
 namespace feather {
 
 int32_t FeMath::toInt(double value) {
+    // Nearly every value is within the range already, where truncation alone gives the same integer
+    // without the remainder's division (a tile map's overlap converts four on every call).
+    if (value > -2147483649.0 && value < 2147483648.0) return static_cast<int32_t>(value);
     if (!std::isfinite(value)) return 0;
     // The integer part modulo 2^32 is exact in a double, and its unsigned form narrows by wrap-around.
     double wrapped = std::fmod(std::trunc(value), 4294967296.0);

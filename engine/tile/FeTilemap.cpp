@@ -310,10 +310,13 @@ bool FeTilemap::overlapsWithCallback(const std::shared_ptr<FeObject>& Object,
     // Tiles of no size cover nothing, and dividing by them would name no column.
     if (!(_scaledTileWidth > 0) || !(_scaledTileHeight > 0)) return false;
 
+    // The object's size, read through its getters again only where something may have changed it: a
+    // callback, or the object being the very tile just placed.
+    double ow = Object->get_width(), oh = Object->get_height();
     int32_t firstColumn = FeMath::toInt(std::floor((Object->x - X) / _scaledTileWidth));
     int32_t firstRow = FeMath::toInt(std::floor((Object->y - Y) / _scaledTileHeight));
-    int32_t endColumn = firstColumn + FeMath::toInt(std::ceil(Object->get_width() / _scaledTileWidth)) + 1;
-    int32_t endRow = firstRow + FeMath::toInt(std::ceil(Object->get_height() / _scaledTileHeight)) + 1;
+    int32_t endColumn = firstColumn + FeMath::toInt(std::ceil(ow / _scaledTileWidth)) + 1;
+    int32_t endRow = firstRow + FeMath::toInt(std::ceil(oh / _scaledTileHeight)) + 1;
     firstColumn = std::clamp(firstColumn, 0, std::max(widthInTiles, 0));
     endColumn = std::clamp(endColumn, 0, std::max(widthInTiles, 0));
     firstRow = std::clamp(firstRow, 0, std::max(heightInTiles, 0));
@@ -330,8 +333,8 @@ bool FeTilemap::overlapsWithCallback(const std::shared_ptr<FeObject>& Object,
             if (_data == nullptr || cell < 0 || static_cast<std::size_t>(cell) >= _data->size()) continue;
             const int32_t tileIndex = (*_data)[static_cast<std::size_t>(cell)];
             if (tileIndex < 0 || static_cast<std::size_t>(tileIndex) >= _tileObjects.size()) continue;
-            // Held for the length of the callbacks, which may replace the tile objects.
-            std::shared_ptr<FeTile> tile = _tileObjects[static_cast<std::size_t>(tileIndex)];
+            // Borrowed until a callback is due: most cells under an object are open floor that none runs for.
+            FeTile* tile = _tileObjects[static_cast<std::size_t>(tileIndex)].get();
             if (tile == nullptr || tile->last == nullptr) continue;
 
             tile->set_width(_scaledTileWidth);
@@ -340,18 +343,30 @@ bool FeTilemap::overlapsWithCallback(const std::shared_ptr<FeObject>& Object,
             tile->set_y(Y + row * tile->height);
             tile->last->set(tile->x - deltaX, tile->y - deltaY);
 
-            const double ow = Object->get_width(), oh = Object->get_height();
+            if (tile == Object.get()) {
+                ow = Object->get_width();
+                oh = Object->get_height();
+            }
             bool overlapFound = Object->x + ow > tile->x && tile->x + tile->width > Object->x &&
                                 Object->y + oh > tile->y && tile->y + tile->height > Object->y;
-            if (tile->allowCollisions != 0 && Callback) {
-                overlapFound = FlipCallbackParams ? Callback(Object, tile) : Callback(tile, Object);
+            const bool colliding = tile->allowCollisions != 0;
+            if (!(colliding && Callback) && !(overlapFound && tile->callbackFunction)) {
+                if (overlapFound && colliding) result = true;
+                continue;
             }
-            if (!overlapFound) continue;
-            if (tile->callbackFunction && (!tile->filter || tile->filter.isInstance(*Object))) {
+            // Held for the length of the callbacks, which may replace the tile objects.
+            const std::shared_ptr<FeTile> held = _tileObjects[static_cast<std::size_t>(tileIndex)];
+            if (colliding && Callback) {
+                overlapFound = FlipCallbackParams ? Callback(Object, held) : Callback(held, Object);
+            }
+            if (overlapFound && tile->callbackFunction &&
+                (!tile->filter || tile->filter.isInstance(*Object))) {
                 tile->mapIndex = static_cast<int32_t>(cell);
-                callTileCallbackInPlace(tile, Object);
+                callTileCallbackInPlace(held, Object);
             }
-            if (tile->allowCollisions != 0) result = true;
+            ow = Object->get_width();
+            oh = Object->get_height();
+            if (overlapFound && tile->allowCollisions != 0) result = true;
         }
     }
     return result;

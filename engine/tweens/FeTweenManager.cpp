@@ -55,7 +55,6 @@ void prefetchTween(const FeTween* tween) {
 } // namespace
 
 void FeTweenManager::endWithItsObject(std::size_t at) {
-    // The last tween moves into this place, and is walked next.
     std::shared_ptr<FeTween> gone = _tweens[at];
     remove(gone, true);
 }
@@ -67,39 +66,45 @@ template <bool AskAhead> void FeTweenManager::walkTweens(double elapsed, std::ve
         // Borrowed: a tween taken off the list during the walk waits in _released until it ends.
         FeTween* tween = _tweens[i].get();
         if (AskAhead && i + kPrefetchAhead < _tweens.size()) prefetchTween(_tweens[i + kPrefetchAhead].get());
-        if (tween == nullptr) {
+        // Needed by tween_frame_100 and _1000.
+        // Nearly every tween is a plain field tween moving one field of the object it holds, running
+        // forwards: its flags say so at once, of its object only the destroyed flag is asked, and nearly
+        // every frame of it only eases its clock and writes the field. Such a frame runs here without a
+        // call through the tween's table, can neither end the tween nor call a function, and goes straight
+        // on to the next tween; any other step takes walkStep.
+        if (tween != nullptr && tween->forwardOneField() && !tween->heldObjectDestroyed() &&
+            static_cast<VarTween*>(tween)->plainForwardFrame(elapsed, tween->oneFieldSetter())) [[likely]] {
             ++i;
             continue;
         }
-        // Needed by tween_frame_100 and _1000.
-        // Nearly every tween is a plain field tween moving one field of the object it holds, running
-        // forwards: its flags say so at once, its frame runs here without a call through its table, and
-        // of its object only the destroyed flag is asked.
-        if (tween->forwardOneField()) [[likely]] {
-            if (tween->heldObjectDestroyed()) [[unlikely]] {
-                endWithItsObject(i);
-                continue;
-            }
-            static_cast<VarTween*>(tween)->forwardOneFieldFrame(elapsed, tween->oneFieldSetter());
-        } else {
-            if (!tween->active) {
-                ++i;
-                continue;
-            }
-            const bool oneField = tween->oneFieldFrames();
-            if (oneField ? tween->heldObjectDestroyed() : tween->boundObjectGone()) [[unlikely]] {
-                endWithItsObject(i);
-                continue;
-            }
-            if (oneField)
-                static_cast<VarTween*>(tween)->oneFieldFrame(elapsed);
-            else
-                tween->update(elapsed);
-        }
-        if (tween->finished) [[unlikely]]
-            ended.push_back(tween);
-        ++i;
+        i = walkStep(i, elapsed, ended);
     }
+}
+
+std::size_t FeTweenManager::walkStep(std::size_t i, double elapsed, std::vector<FeTween*>& ended) {
+    FeTween* tween = _tweens[i].get();
+    if (tween == nullptr) return i + 1;
+    if (tween->forwardOneField()) {
+        if (tween->heldObjectDestroyed()) {
+            // The last tween moves into this place, and is walked next.
+            endWithItsObject(i);
+            return i;
+        }
+        static_cast<VarTween*>(tween)->forwardOneFieldFrame(elapsed, tween->oneFieldSetter());
+    } else {
+        if (!tween->active) return i + 1;
+        const bool oneField = tween->oneFieldFrames();
+        if (oneField ? tween->heldObjectDestroyed() : tween->boundObjectGone()) {
+            endWithItsObject(i);
+            return i;
+        }
+        if (oneField)
+            static_cast<VarTween*>(tween)->oneFieldFrame(elapsed);
+        else
+            tween->update(elapsed);
+    }
+    if (tween->finished) ended.push_back(tween);
+    return i + 1;
 }
 
 void FeTweenManager::update(double elapsed) {

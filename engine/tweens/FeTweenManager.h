@@ -111,6 +111,9 @@ private:
     void endWithItsObject(std::size_t at);
     // Updates the active tweens in list order, adding those whose run ended to `ended`.
     template <bool AskAhead> void walkTweens(double elapsed, std::vector<FeTween*>& ended);
+    // The step of the walk at that place for any tween but a plain frame of a plain field tween; gives
+    // the place of the next step.
+    [[gnu::noinline]] std::size_t walkStep(std::size_t i, double elapsed, std::vector<FeTween*>& ended);
 };
 
 } // namespace feather

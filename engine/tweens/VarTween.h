@@ -38,6 +38,10 @@ private:
     bool _oneField = false;
     // The frame of such a tween; `Checked` when the manager has already found it running forwards.
     template <bool Checked> void frameOfOneField(double elapsed, FeFieldRegistry::Setter::Known setter);
+    // Whether this frame of such a tween only eases the new clock and writes the field.
+    template <bool Checked> bool plainFrame(double elapsed) const;
+    // That frame's work, once it is known to be one.
+    template <bool Checked> void writePlainFrame(double elapsed, FeFieldRegistry::Setter::Known setter);
     std::vector<BoundField> _moreBound;
 
 public:
@@ -62,6 +66,9 @@ public:
     // The same for a tween the manager found running forwards (FeTween::forwardOneField), whose setter
     // it read with the flags.
     void forwardOneFieldFrame(double elapsed, std::uint8_t Setter);
+    // Such a tween's frame when it is a plain one, which can neither end the tween nor call any of its
+    // functions: true once done. Any other frame is left untouched, for forwardOneFieldFrame.
+    bool plainForwardFrame(double elapsed, std::uint8_t Setter);
     virtual std::shared_ptr<VarTween> tween(const FeFieldRegistry::Target& Object,
                                             const nlohmann::ordered_json& Properties, double Duration);
     virtual void initializeVars();
@@ -73,26 +80,28 @@ private:
     void unbindFields();
 };
 
-// Inline: the tween manager runs it without a call for the plain field tweens that are nearly all it walks.
-template <bool Checked>
-[[gnu::always_inline]] inline void VarTween::frameOfOneField(double elapsed,
-                                                             FeFieldRegistry::Setter::Known setter) {
+// Inline: the tween manager runs these without a call for the plain field tweens that are nearly all it
+// walks.
+template <bool Checked> [[gnu::always_inline]] inline bool VarTween::plainFrame(double elapsed) const {
     // Nearly every frame of such a tween: started, past its delay before and after this frame, short of
     // its end and with no update function. It only eases the new clock and writes the field, which is all
     // the full update does for it; any other frame takes the full update. (A clock that is not a number
     // fails the tests and takes it too.)
     const double delay = executions > 0 ? loopDelay : startDelay;
-    const double sinceStart = _secondsSinceStart, now = sinceStart + elapsed, length = duration;
+    const double sinceStart = _secondsSinceStart, now = sinceStart + elapsed;
     // Tested together, with one branch: the test costs less than the branches would.
-    const bool plain =
-        (Checked || _running) & !onUpdate & (std::min(sinceStart, now) >= delay) & (now < delay + length);
-    if (!plain) [[unlikely]] {
-        updateInFull(elapsed);
-        return;
-    }
+    return (Checked || _running) & !onUpdate & (std::min(sinceStart, now) >= delay) &
+           (now < delay + duration);
+}
+
+template <bool Checked>
+[[gnu::always_inline]] inline void VarTween::writePlainFrame(double elapsed,
+                                                             FeFieldRegistry::Setter::Known setter) {
+    const double delay = executions > 0 ? loopDelay : startDelay;
+    const double now = _secondsSinceStart + elapsed;
     _secondsSinceStart = now;
     // The full update's clock, max(now - delay, 0), without the max: now is past the delay here.
-    double eased = ease.orLinear((now - delay) / length);
+    double eased = ease.orLinear((now - delay) / duration);
     if (!Checked && backward) [[unlikely]]
         eased = 1 - eased;
     scale = eased;
@@ -111,12 +120,29 @@ template <bool Checked>
     }
 }
 
+template <bool Checked>
+[[gnu::always_inline]] inline void VarTween::frameOfOneField(double elapsed,
+                                                             FeFieldRegistry::Setter::Known setter) {
+    if (!plainFrame<Checked>(elapsed)) [[unlikely]] {
+        updateInFull(elapsed);
+        return;
+    }
+    writePlainFrame<Checked>(elapsed, setter);
+}
+
 [[gnu::always_inline]] inline void VarTween::oneFieldFrame(double elapsed) {
     frameOfOneField<false>(elapsed, _firstBound.set->known());
 }
 
 [[gnu::always_inline]] inline void VarTween::forwardOneFieldFrame(double elapsed, std::uint8_t Setter) {
     frameOfOneField<true>(elapsed, static_cast<FeFieldRegistry::Setter::Known>(Setter));
+}
+
+[[gnu::always_inline]] inline bool VarTween::plainForwardFrame(double elapsed, std::uint8_t Setter) {
+    if (!plainFrame<true>(elapsed)) [[unlikely]]
+        return false;
+    writePlainFrame<true>(elapsed, static_cast<FeFieldRegistry::Setter::Known>(Setter));
+    return true;
 }
 
 } // namespace feather

@@ -26,12 +26,13 @@ class FeMathToIntTest : public ::testing::TestWithParam<ToIntCase> {};
 TEST_P(FeMathToIntTest, TruncatesAndKeepsLow32Bits) {
     EXPECT_EQ(FeMath::toInt(GetParam().in), GetParam().expected);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, FeMathToIntTest,
-                         ::testing::Values(ToIntCase{3.9, 3}, ToIntCase{-3.9, -3},
-                                           ToIntCase{2147483647.0, INT_MAX}, ToIntCase{2147483648.0, INT_MIN},
-                                           ToIntCase{4294967301.7, 5}, ToIntCase{-4294967301.7, -5},
-                                           ToIntCase{1e300, 0}, ToIntCase{NaN, 0}, ToIntCase{INF, 0},
-                                           ToIntCase{-INF, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FeMathToIntTest,
+    ::testing::Values(ToIntCase{3.9, 3}, ToIntCase{-3.9, -3}, ToIntCase{2147483647.0, INT_MAX},
+                      ToIntCase{2147483648.0, INT_MIN}, ToIntCase{2147483647.9, INT_MAX},
+                      ToIntCase{-2147483648.9, INT_MIN}, ToIntCase{-2147483649.0, INT_MAX},
+                      ToIntCase{-0.5, 0}, ToIntCase{4294967301.7, 5}, ToIntCase{-4294967301.7, -5},
+                      ToIntCase{1e300, 0}, ToIntCase{NaN, 0}, ToIntCase{INF, 0}, ToIntCase{-INF, 0}));
 
 TEST(FeMath, BoundAppliesMinThenMax) {
     EXPECT_EQ(FeMath::bound(3), 3);

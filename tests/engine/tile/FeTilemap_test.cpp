@@ -348,6 +348,52 @@ TEST(TileOverlap, ACallbackMayKeepReplaceOrClearItsOwnFunction) {
     }
 }
 
+// Each cell's box test takes the object's size as it is then: a callback that resizes the object, or the
+// object being the very tile placed (whose size placing it sets), is seen by the cells after it.
+TEST(TileOverlap, TheObjectsSizeIsReadAfterWhateverResizedIt) {
+    enum class By { PairCallback, TileCallback, BeingTheTile };
+    const struct {
+        By by;
+        std::vector<std::vector<int32_t>> rows;
+        std::vector<int32_t> tileCallbackCells;
+        bool result;
+    } cases[] = {
+        // 40 wide, it covers cells 0 to 2; grown to 64 on cell 0 it covers cell 3 too.
+        {By::PairCallback, {{1, 2, 2, 2}}, {1, 2, 3}, false},
+        {By::TileCallback, {{1, 2, 2, 2}}, {0, 1, 2, 3}, true},
+        // No width, it covers no cell; placed as the tile, it takes the tile's.
+        {By::BeingTheTile, {{2}}, {0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.by));
+        auto map = mapOf(c.rows);
+        std::shared_ptr<FeObject> object = box(0, 0, 40, 16);
+        if (c.by == By::BeingTheTile) {
+            object = map->_tileObjects[2];
+            object->set_width(0);
+            object->set_height(16);
+            object->set_x(0);
+            object->set_y(0);
+        }
+        std::vector<int32_t> cells;
+        auto record = [&cells](const std::shared_ptr<FeObject>& tile, auto&) {
+            cells.push_back(static_cast<FeTile*>(tile.get())->mapIndex);
+        };
+        map->setTileProperties(2, FeObject::NONE, record);
+        if (c.by == By::TileCallback)
+            map->setTileProperties(1, FeObject::ANY, [&](const std::shared_ptr<FeObject>& tile, auto& other) {
+                record(tile, other);
+                object->set_width(64);
+            });
+        FeObjectPairCallback grow = [&](const std::shared_ptr<FeObject>&, const std::shared_ptr<FeObject>&) {
+            object->set_width(64);
+            return false;
+        };
+        EXPECT_EQ(map->overlapsWithCallback(object, c.by == By::PairCallback ? grow : nullptr), c.result);
+        EXPECT_EQ(cells, c.tileCallbackCells);
+    }
+}
+
 TEST(TileCollision, CollideThroughTheQuadTreeReachesTheTiles) {
     FeRect* savedBounds = FeG::worldBounds;
     FeG::worldBounds = FeRect::get(-10, -10, 200, 200);

@@ -69,6 +69,38 @@ TEST_F(TweenManagerTest, RemovingTheFirstOfThreeMovesTheLastIntoItsPlace) {
     EXPECT_FALSE(first->active);
 }
 
+// A tween that a function removes during the walk leaves its place to the last tween of the list, which
+// is walked in this frame only when that place is still ahead; so for field tweens in their plain frames.
+TEST_F(TweenManagerTest, ATweenMovedByARemovalDuringTheWalkRunsThisFrameOnlyFromAPlaceAhead) {
+    const struct {
+        std::size_t removed; // of field tweens 0, 1 and 2, listed around the remover as 0, remover, 1, 2
+        double x[3];         // of their objects after two frames of a quarter
+    } cases[] = {{0, {50, 50, 25}}, {1, {50, 25, 50}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removed);
+        std::vector<std::shared_ptr<FeObject>> objects;
+        std::vector<std::shared_ptr<VarTween>> fields;
+        auto fieldTween = [&] {
+            objects.push_back(std::make_shared<FeObject>());
+            fields.push_back(FeTween::tween(objects.back(), {{"x", 100}}, 1));
+        };
+        int frames = 0;
+        FeTweenOptions remover;
+        remover.onUpdate = [&](const std::shared_ptr<FeTween>&) {
+            if (++frames == 2) tweens->remove(fields[c.removed]);
+        };
+        fieldTween();
+        FeTween::num(0, 1, 1, remover);
+        fieldTween();
+        fieldTween();
+        tweens->update(0.25);
+        tweens->update(0.25);
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            EXPECT_DOUBLE_EQ(objects[i]->x, c.x[i]) << "object " << i;
+        tweens->clear();
+    }
+}
+
 TEST_F(TweenManagerTest, ClearDestroysEveryTweenWithoutCallingIt) {
     int completed = 0;
     FeTweenOptions o;
