@@ -8,7 +8,10 @@
 // - the career's opponents as shipped (portraits of 345 x 345);
 // - eight opponents, each with a portrait of one colour of 2048 x 2048, the largest a portrait may be;
 // - the first opponent as shipped but named in turn by each of the texts whose layout once cost the
-//   square of their length (bench/support/ClusterTexts.h), the longest frame of all their entries;
+//   square of their length, and by the longest texts of ordinary words (bench/support/ClusterTexts.h), the
+//   longest frame of all their entries; and the same names on the intro to that opponent's match, the
+//   longest of the intro's first frames. Beside each name's longest frame stands the frame thread's
+//   processor time in it, which a machine busy with other work changes far less;
 // - nine opponents whose portraits are strips, 1 x 2048, 4 x 2048 and 2048 x 1 in turn, which their boxes
 //   scale by width to far past the screen (the first two well past the 65535 pixels SDL's software
 //   stretch takes): the longest frame of the second after every portrait arrived, as they fade in and
@@ -37,12 +40,14 @@
 #include "game/core/Reg.h"
 #include "game/match/EditorState.h"
 #include "game/screens/CampaignLevelSelectState.h"
+#include "game/screens/CampaignVsState.h"
 #include "game/screens/LevelPreview.h"
 #include "game/screens/LevelSelectState.h"
 #include "game/screens/TeamSelectState.h"
 #include "platform/files/Assets.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/JsonReader.h"
+#include "platform/text/Utf8.h"
 #include "platform/window/Application.h"
 #include "shell/ApplicationMain.h"
 #include "shell/DefaultAssetLibrary.h"
@@ -106,7 +111,10 @@ public:
             data["name"] = names[k];
             std::ofstream(opponent / "data.json") << data.dump();
             _named.push_back((_folder / ("named" + std::to_string(k))).string() + "/");
-            _names.push_back(names[k]);
+            // As the screens show it: its first characters only.
+            _names.push_back(names[k].substr(
+                0, platform::utf8PrefixBytes(names[k],
+                                             game::CampaignLevelSelectState::MAX_CAREER_TEXT_CHARACTERS)));
         }
 
         qvtest::EngineHarness::Options options;
@@ -144,7 +152,11 @@ public:
     }
     // One frame, then a wait for the rest of its sixtieth of a second, as a display would make; the
     // frame's own time in seconds.
-    double step() { return qvbench::pacedFrame(*_harness); }
+    double step() {
+        const double seconds = qvbench::pacedFrame(*_harness, &_lastProcessor);
+        _processorOfLongest = std::max(_processorOfLongest, _lastProcessor);
+        return seconds;
+    }
     // Opens the screen and steps until every picture has arrived; the longest frame in seconds, or, given
     // `framesAfter`, the longest of that many frames after the last picture arrived.
     double enter(Screen which, int framesAfter = 0) {
@@ -169,18 +181,44 @@ public:
         return longestAfter;
     }
     // Enters the career once for each named career; the longest frame of them all, in seconds.
-    // Each name's longest frame of all calls is kept in `longestOf`.
+    // Each name's longest frame of all calls is kept in `longestOf`, and the most processor time the frame
+    // thread spent on one of its frames in `processorOf`.
     double enterEachNamed() {
         double longest = 0;
         longestOf.resize(_named.size(), 0.0);
+        processorOf.resize(_named.size(), 0.0);
         for (std::size_t k = 0; k < _named.size(); ++k) {
             game::CampaignLevelSelectState::opponentsFolder = _named[k];
+            _processorOfLongest = 0;
             const double entry = enter(Screen::CAREER);
             longest = std::max(longest, entry);
             longestOf[k] = std::max(longestOf[k], entry);
+            processorOf[k] = std::max(processorOf[k], _processorOfLongest);
             auto career = std::dynamic_pointer_cast<game::CampaignLevelSelectState>(_screen);
             if (!career || !career->nameText || career->nameText->text != _names[k])
                 throw qvbench::Missed("the opponent's name was not shown");
+        }
+        return longest;
+    }
+    // Opens the intro to each named opponent's match in turn, from the opponent selection, and steps its
+    // first half second; the longest frame of them all, in seconds, kept per name as above.
+    double introEachNamed() {
+        double longest = 0;
+        longestOf.resize(_named.size(), 0.0);
+        processorOf.resize(_named.size(), 0.0);
+        for (std::size_t k = 0; k < _named.size(); ++k) {
+            game::CampaignLevelSelectState::opponentsFolder = _named[k];
+            enter(Screen::CAREER);
+            auto intro = std::make_shared<game::CampaignVsState>(_named[k] + "1/", 0);
+            feather::FeG::switchState(intro);
+            _processorOfLongest = 0;
+            double entry = 0;
+            for (int frame = 0; frame < 30; ++frame)
+                entry = std::max(entry, step());
+            if (feather::FeG::get_state() != intro) throw qvbench::Missed("the intro never showed");
+            longest = std::max(longest, entry);
+            longestOf[k] = std::max(longestOf[k], entry);
+            processorOf[k] = std::max(processorOf[k], _processorOfLongest);
         }
         return longest;
     }
@@ -199,6 +237,7 @@ public:
         return longest;
     }
     std::vector<double> longestOf;
+    std::vector<double> processorOf;
     std::size_t boxes() const { return _screen ? _screen->boxes.size() : 0; }
     std::size_t pictures() const {
         std::size_t shown = 0;
@@ -214,6 +253,9 @@ private:
     std::vector<std::string> _names;
     std::unique_ptr<qvtest::EngineHarness> _harness;
     std::shared_ptr<game::LevelSelectState> _screen;
+    double _lastProcessor = 0;
+    // The most processor time the frame thread spent on one frame since it was last cleared.
+    double _processorOfLongest = 0;
 };
 
 void enterAndReport(benchmark::State& state, SelectionBench& bench, Screen which, int framesAfter = 0) {
@@ -242,11 +284,23 @@ void BM_EnterCareerBigPortraitsLongestFrame(benchmark::State& state) {
     enterAndReport(state, bench, Screen::CAREER);
 }
 
-void BM_EnterCareerClusterNamesLongestFrame(benchmark::State& state) {
-    SelectionBench bench(0, false, Portraits::SHIPPED, qvbench::clusterTexts());
-    qvbench::timeLongest(state, [&] { return bench.enterEachNamed(); });
-    for (std::size_t k = 0; k < bench.longestOf.size(); ++k)
+void reportEachName(benchmark::State& state, const SelectionBench& bench) {
+    for (std::size_t k = 0; k < bench.longestOf.size(); ++k) {
         state.counters["name" + std::to_string(k) + "_ms"] = bench.longestOf[k] * 1000;
+        state.counters["name" + std::to_string(k) + "_cpu_ms"] = bench.processorOf[k] * 1000;
+    }
+}
+
+void BM_EnterCareerClusterNamesLongestFrame(benchmark::State& state) {
+    SelectionBench bench(0, false, Portraits::SHIPPED, qvbench::longTexts());
+    qvbench::timeLongest(state, [&] { return bench.enterEachNamed(); });
+    reportEachName(state, bench);
+}
+
+void BM_CareerIntroClusterNamesLongestFrame(benchmark::State& state) {
+    SelectionBench bench(0, false, Portraits::SHIPPED, qvbench::longTexts());
+    qvbench::timeLongest(state, [&] { return bench.introEachNamed(); });
+    reportEachName(state, bench);
 }
 
 void BM_EnterCareerStripPortraitsLongestFrame(benchmark::State& state) {
@@ -288,6 +342,8 @@ int main(int argc, char** argv) {
          BM_EnterCareerBigPortraitsLongestFrame, 5},
         {"career_cluster_names_longest_frame_vs_budget", "BM_EnterCareerClusterNamesLongestFrame",
          BM_EnterCareerClusterNamesLongestFrame, 2},
+        {"career_intro_cluster_names_longest_frame_vs_budget", "BM_CareerIntroClusterNamesLongestFrame",
+         BM_CareerIntroClusterNamesLongestFrame, 2},
         {"career_strip_portraits_longest_frame_vs_budget", "BM_EnterCareerStripPortraitsLongestFrame",
          BM_EnterCareerStripPortraitsLongestFrame, 5},
         {"courtselect_10000_courts_longest_frame_vs_budget", "BM_CourtSelect10000CourtsLongestFrame",

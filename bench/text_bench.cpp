@@ -7,7 +7,8 @@
 // montage's frames while it types one line, a shipped one, one of 10,000 line breaks or a letter with
 // 16,000 accents, against the frame budget; and the longest line a text shows, of letters each with the
 // 30 accents in a row a text shows, against one of words as long; and the longest frame of any of the
-// texts whose layout once cost the square of their length (bench/support/ClusterTexts.h).
+// texts whose layout once cost the square of their length and of the longest texts of ordinary words
+// (bench/support/ClusterTexts.h).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -151,10 +152,14 @@ void montageRun(benchmark::State& state, const std::vector<std::string>& lines) 
     options.title = "bench";
     options.flags = 0;
     auto harness = qvtest::EngineHarness::bootGame(options);
-    auto step = [&] { return qvbench::pacedFrame(*harness); };
+    double processor = 0;
+    auto step = [&] { return qvbench::pacedFrame(*harness, &processor); };
     step();
-    // With several lines, each line's longest frame of all repetitions is a counter of its own, in ms.
+    // With several lines, each line's longest frame of all repetitions is a counter of its own, in ms, and
+    // beside it the most processor time the frame thread spent on one of its frames, which a machine busy
+    // with other work changes far less.
     std::vector<double> longestOf(lines.size(), 0.0);
+    std::vector<double> processorOf(lines.size(), 0.0);
     qvbench::timeLongest(state, [&] {
         double longest = 0;
         for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -170,6 +175,7 @@ void montageRun(benchmark::State& state, const std::vector<std::string>& lines) 
                     typed = 0;
                 if (typed < 0) continue;
                 longestOfLine = std::max(longestOfLine, took);
+                processorOf[k] = std::max(processorOf[k], processor);
                 ++typed;
             }
             if (typed < 2 * 60) throw qvbench::Missed("the montage did not type its line for two seconds");
@@ -179,8 +185,10 @@ void montageRun(benchmark::State& state, const std::vector<std::string>& lines) 
         return longest;
     });
     if (lines.size() > 1)
-        for (std::size_t k = 0; k < lines.size(); ++k)
+        for (std::size_t k = 0; k < lines.size(); ++k) {
             state.counters["line" + std::to_string(k) + "_ms"] = longestOf[k] * 1000;
+            state.counters["line" + std::to_string(k) + "_cpu_ms"] = processorOf[k] * 1000;
+        }
 }
 void montageRun(benchmark::State& state, const std::string& line) {
     montageRun(state, std::vector<std::string>{line});
@@ -210,7 +218,7 @@ void BM_MontageLongestLineOf30AccentsLongestFrame(benchmark::State& state) {
                accented(feather::FeText::MAX_SHOWN_CHARACTERS, platform::CombiningMarks::MOST_IN_A_ROW));
 }
 void BM_MontageClusterTextsLongestFrame(benchmark::State& state) {
-    montageRun(state, qvbench::clusterTexts());
+    montageRun(state, qvbench::longTexts());
 }
 using qvbench::BM_FrameBudget;
 

@@ -33,4 +33,32 @@ inline std::vector<std::string> clusterTexts() {
     return texts;
 }
 
+// Texts of ordinary words as long as a name or a story line may be, each of them drawn into the largest
+// picture a text makes: a word of 100,000 letters (of which a text shows the first 65,536); 8,000 words of
+// Hebrew, Latin and Arabic letters in turn, each after a space; and 8,000 words each followed by a space
+// and a tab.
+inline std::vector<std::string> longWordTexts() {
+    std::string letters;
+    for (int i = 0; i < 100000; ++i)
+        letters += static_cast<char>('a' + i % 26);
+    const char* const mixed[] = {"\u05E9\u05DC\u05D5\u05DD", "garden", "\u0633\u0644\u0627\u0645",
+                                 "\u05E2\u05D5\u05DC\u05DD", "river",  "\u0643\u062A\u0627\u0628"};
+    std::string words;
+    for (int i = 0; i < 8000; ++i)
+        words += std::string(i > 0 ? " " : "") + mixed[i % 6];
+    const char* const plain[] = {"training", "a", "bird", "flies", "over", "the", "court"};
+    std::string tabbed;
+    for (int i = 0; i < 8000; ++i)
+        tabbed += std::string(plain[i % 7]) + " \t";
+    return {letters, words, tabbed};
+}
+
+// Every text above: the names and story lines a frame must hold within its budget.
+inline std::vector<std::string> longTexts() {
+    std::vector<std::string> texts = clusterTexts();
+    for (std::string& text : longWordTexts())
+        texts.push_back(std::move(text));
+    return texts;
+}
+
 } // namespace qvbench

@@ -16,6 +16,8 @@
 #include "platform/files/Assets.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/JsonReader.h"
+#include "platform/process/Trace.h"
+#include "platform/text/Utf8.h"
 
 namespace game {
 
@@ -109,7 +111,18 @@ std::string CampaignLevelSelectState::opponentName(const std::string& folder) {
     const Json data = platform::JsonReader::parse(*text);
     if (!data.is_object() || !data.contains("name")) return {};
     const Json& name = data["name"];
-    return name.is_string() ? name.get<std::string>() : name.dump();
+    return shownCareerText(name.is_string() ? name.get<std::string>() : name.dump(), "An opponent's name");
+}
+
+std::string CampaignLevelSelectState::shownCareerText(std::string text, const std::string& what) {
+    const std::size_t bytes = platform::utf8PrefixBytes(text, MAX_CAREER_TEXT_CHARACTERS);
+    if (bytes >= text.size()) return text;
+    std::size_t characters = 0;
+    platform::forEachUtf8(text, [&characters](char32_t) { ++characters; });
+    platform::Trace::trace(what + " of " + std::to_string(characters) + " characters is shown as its first " +
+                           std::to_string(MAX_CAREER_TEXT_CHARACTERS));
+    text.resize(bytes);
+    return text;
 }
 
 // ---- The screen -------------------------------------------------------------------------------------

@@ -81,8 +81,17 @@ public:
     static void unlockIn(nlohmann::ordered_json& record, std::int32_t index);
     // One true per opponent, then the first false; a single false when there is none.
     static nlohmann::ordered_json freshLocks(std::int32_t opponentCount);
-    // An opponent's name from its description, or nothing when it cannot be read.
+    // An opponent's name from its description, or nothing when it cannot be read; a longer name is shown
+    // as its first MAX_CAREER_TEXT_CHARACTERS characters.
     static std::string opponentName(const std::string& folder);
+    // The most characters of an opponent's name or of a story line that are shown: more than a screen
+    // holds at their sizes, and few enough that laying out and drawing the text keeps its screen's first
+    // frame within two frames' time, where a longer one takes the whole picture of a text (four screens
+    // high) to make and draw.
+    static constexpr int MAX_CAREER_TEXT_CHARACTERS = 1000;
+    // `text` as shown: its first MAX_CAREER_TEXT_CHARACTERS characters, a cut logged as one line that
+    // names `what` ("An opponent's name", "A story line").
+    static std::string shownCareerText(std::string text, const std::string& what);
 
 protected:
     bool choosesCourts() const override { return false; }

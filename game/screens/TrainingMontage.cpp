@@ -52,7 +52,8 @@ std::deque<std::string> TrainingMontage::storyLines(const nlohmann::ordered_json
     if (!data.is_object() || !data.contains("trainingDialogue") || !data["trainingDialogue"].is_array())
         return lines;
     for (const auto& line : data["trainingDialogue"])
-        lines.push_back(line.is_string() ? line.get<std::string>() : line.dump());
+        lines.push_back(CampaignLevelSelectState::shownCareerText(
+            line.is_string() ? line.get<std::string>() : line.dump(), "A story line"));
     return lines;
 }
 

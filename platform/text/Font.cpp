@@ -17,6 +17,7 @@ namespace {
 
 struct FontRegistry {
     std::vector<std::shared_ptr<Font>> fonts; // in registration order
+    std::uint64_t changes = 0;
 };
 
 FontRegistry& fontRegistry() {
@@ -130,6 +131,7 @@ bool Font::registerFont(const std::shared_ptr<Font>& font) {
                                }),
                 fonts.end());
     fonts.push_back(font);
+    ++fontRegistry().changes;
     FontFaces::closeAll();
     return true;
 }
@@ -159,6 +161,11 @@ std::shared_ptr<Font> Font::find(const std::string& name, FontStyle style) {
 void Font::reset() {
     FontFaces::closeAll();
     fontRegistry().fonts.clear();
+    ++fontRegistry().changes;
+}
+
+std::uint64_t Font::changes() {
+    return fontRegistry().changes;
 }
 
 std::string Font::nameFromData(const std::uint8_t* data, std::size_t length) {

@@ -36,6 +36,9 @@ public:
     static std::shared_ptr<Font> find(const std::string& name, FontStyle style = FontStyle::REGULAR);
     // Drops every registration and every opened face (tests, shutdown).
     static void reset();
+    // Counts the registry's changes: a text measured at one count may be measured otherwise at another,
+    // since a name can stand for another font from then on.
+    static std::uint64_t changes();
 
     // The name stored in a TrueType/OpenType "name" table (full name, else family); empty when absent.
     static std::string nameFromData(const std::uint8_t* data, std::size_t length);

@@ -6,6 +6,7 @@
 #include "platform/drawing/Renderer.h"
 #include "platform/process/Trace.h"
 #include "platform/text/CombiningMarks.h"
+#include "platform/text/Font.h"
 #include "platform/text/FontFaces.h"
 
 #include <SDL.h>
@@ -277,6 +278,7 @@ const std::string& TextField::set_text(const std::string& text) {
             i += bytes;
         }
     };
+    dropLayoutsOfOldFonts();
     decodeFrom(skip.bytes);
     // A kept layout is taken by a text of its very characters, which only the whole text tells.
     if (skip.bytes > 0 && !_kept.chars.empty() && _kept.chars.size() == skip.characters + _decoded.size()) {
@@ -409,6 +411,13 @@ void TextField::relayoutAll() {
     _linesDirty = true;
     _placesDirty = true;
     _cacheDirty = true;
+}
+
+void TextField::dropLayoutsOfOldFonts() {
+    const std::uint64_t now = Font::changes();
+    if (now == _fontChanges) return;
+    _fontChanges = now;
+    relayoutAll();
 }
 
 bool TextField::set_wordWrap(bool on) {
@@ -733,6 +742,7 @@ void TextField::breakLine(Line& line, Break& info, int lineStart, int paragraphS
 }
 
 void TextField::breakLines() {
+    dropLayoutsOfOldFonts();
     if (!_linesDirty) return;
     _linesDirty = false;
     _placesDirty = true;

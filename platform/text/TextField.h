@@ -134,6 +134,9 @@ private:
     // Records that characters [begin, end) are new or changed, and those after them as they were.
     void edited(int begin, int end);
     void relayoutAll();
+    // Drops the layouts (the field's own and the kept one) measured before the font registry last
+    // changed: a font registered under a name they use measures their characters otherwise.
+    void dropLayoutsOfOldFonts();
     // A long text replaced whole keeps its layout until the field's look or width changes: a caller that
     // measures a text, shows another, then sets it again (a typed text, laid out before it is typed) lays
     // it out once.
@@ -188,6 +191,7 @@ private:
         std::vector<Break> breaks;
     };
     Kept _kept;
+    std::uint64_t _fontChanges = 0; // the font registry's count the layouts were measured at
     std::vector<Line> _oldLines;
     std::vector<Break> _oldBreaks;
     std::string _utf8; // scratch for measuring

@@ -19,6 +19,7 @@
 #include "game/screens/MainMenuState.h"
 #include "game/screens/TeamSelectState.h"
 #include "game/screens/TeamSelector.h"
+#include "game/screens/TrainingMontage.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/SharedObject.h"
 #include "tests/support/MatchHarness.h"
@@ -117,6 +118,68 @@ TEST(CareerListing, SortsByNameAndKeepsPlainFiles) {
               (std::vector<std::string>{folder + "1/", folder + "10/", folder + "2/", folder + "a/",
                                         folder + "b/"}));
     EXPECT_TRUE(CampaignLevelSelectState::listOpponents(folder + "missing/").empty());
+}
+
+// ---- Names and story lines past the bound
+// ------------------------------------------------------------------
+
+std::string times(const std::string& unit, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += unit;
+    return out;
+}
+
+struct CareerTextCase {
+    const char* name;
+    std::string text;
+    std::string shown;
+    std::vector<std::string> told;
+};
+
+void PrintTo(const CareerTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CareerTextBound : public ::testing::TestWithParam<CareerTextCase> {};
+
+// A name or a story line keeps its first thousand characters, whatever bytes they take, and a cut says
+// once what was cut.
+TEST_P(CareerTextBound, KeepsTheFirstThousandCharacters) {
+    qvtest::TraceLines trace;
+    EXPECT_EQ(CampaignLevelSelectState::shownCareerText(GetParam().text, "A story line"), GetParam().shown);
+    EXPECT_EQ(trace.lines, GetParam().told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Career, CareerTextBound,
+    ::testing::Values(CareerTextCase{"Short", "Bob the Bold", "Bob the Bold", {}},
+                      CareerTextCase{"AThousandLetters", times("a", 1000), times("a", 1000), {}},
+                      CareerTextCase{"OneLetterMore",
+                                     times("a", 1001),
+                                     times("a", 1000),
+                                     {"A story line of 1001 characters is shown as its first 1000"}},
+                      CareerTextCase{"HebrewLatinAndArabicWords",
+                                     times("\u05E9\u05DC\u05D5\u05DD garden \u0633\u0644\u0627\u0645 ", 8000),
+                                     times("\u05E9\u05DC\u05D5\u05DD garden \u0633\u0644\u0627\u0645 ", 58) +
+                                         "\u05E9\u05DC\u05D5\u05DD garden \u0633\u0644",
+                                     {"A story line of 136000 characters is shown as its first 1000"}},
+                      CareerTextCase{"AccentsAfterSpaces",
+                                     "A" + times("\u0301 ", 8000),
+                                     "A" + times("\u0301 ", 499) + "\u0301",
+                                     {"A story line of 16001 characters is shown as its first 1000"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The story lines of a description are each cut so.
+TEST(CareerTextBoundStory, EachStoryLineIsCut) {
+    qvtest::TraceLines trace;
+    const auto lines =
+        game::TrainingMontage::storyLines(Json{{"trainingDialogue", {times("ab ", 400), "Go!"}}});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], times("ab ", 333) + "a");
+    EXPECT_EQ(lines[1], "Go!");
+    EXPECT_EQ(trace.lines,
+              std::vector<std::string>{"A story line of 1200 characters is shown as its first 1000"});
 }
 
 // ---- The screen -------------------------------------------------------------------------------------------

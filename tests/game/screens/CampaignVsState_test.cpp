@@ -551,8 +551,9 @@ protected:
     std::vector<std::string> ids;
 };
 
-// A letter with sixteen thousand accents took seconds a frame to shape: the name shows as the letter
-// with its first thirty, as a name of those alone would, and says so once.
+// A letter with sixteen thousand accents took seconds a frame to shape: the name is cut to its first
+// thousand characters, and shows as the letter with its first thirty, as a name of those alone would;
+// each cut says so once.
 TEST_F(VersusIntroName, ALetterWithSixteenThousandAccentsShowsItsFirstThirty) {
     auto accented = [](int accents) {
         std::string name = "a";
@@ -573,11 +574,12 @@ TEST_F(VersusIntroName, ALetterWithSixteenThousandAccentsShowsItsFirstThirty) {
     }
     qvtest::TraceLines trace;
     auto screen = introOf("sixteenThousandAccents", accented(16000));
-    auto name = textShowing(*screen, accented(16000));
+    const int shown = game::CampaignLevelSelectState::MAX_CAREER_TEXT_CHARACTERS - 1;
+    auto name = textShowing(*screen, accented(shown));
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->textField->get_text(), accented(16000));
+    EXPECT_EQ(name->textField->get_text(), accented(shown));
     // The font is handed the letter and its thirty accents, never the whole run.
-    EXPECT_LT(name->textField->get_measuredCharacters(), 16000);
+    EXPECT_LT(name->textField->get_measuredCharacters(), shown);
     auto pixels = name->get_pixels();
     ASSERT_NE(pixels, nullptr);
     ASSERT_NE(thirty, nullptr);
@@ -588,7 +590,8 @@ TEST_F(VersusIntroName, ALetterWithSixteenThousandAccentsShowsItsFirstThirty) {
                                           b.pixels() + static_cast<std::size_t>(b.width) * b.height);
     };
     EXPECT_EQ(all(*pixels), all(*thirty));
-    told.push_back("A text's run of 16000 combining marks in a row is shown as its first 30");
+    told.push_back("An opponent's name of 16001 characters is shown as its first 1000");
+    told.push_back("A text's run of 999 combining marks in a row is shown as its first 30");
     EXPECT_EQ(trace.lines, told);
 }
 

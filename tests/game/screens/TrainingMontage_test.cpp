@@ -77,10 +77,11 @@ TEST_F(MontageTest, LinesFollowTheClockAndTheBubbleFitsEachLine) {
     EXPECT_EQ(montage->dialogueText->get_finalText(), "Second line");
 }
 
-// A story line of ten thousand line breaks measures hundreds of thousands of pixels; its bubble covers
-// the screen from top to bottom, as it reaches past both edges, and no more of it is drawn than that.
+// A story line of nearly a thousand line breaks (the most characters a line shows) measures tens of
+// thousands of pixels; its bubble covers the screen from top to bottom, as it reaches past both edges,
+// and no more of it is drawn than that.
 TEST_F(MontageTest, ABubbleIsNoLargerThanTheScreen) {
-    openMontage(2, Json::array({std::string(10000, '\n') + "end"}));
+    openMontage(2, Json::array({std::string(990, '\n') + "end"}));
     runFor(12);
     const auto& bubble = *montage->dialogueBg;
     // Scaled about the middle of its plain picture.

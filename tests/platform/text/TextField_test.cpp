@@ -677,7 +677,15 @@ INSTANTIATE_TEST_SUITE_P(
             [](TextField& f) { f.set_defaultTextFormat(TextFormat(std::string("Test Sans"), 31.0)); },
             "hello world!"},
         SetAgainCase{"CharactersReplacedInBetween", "hello world",
-                     [](TextField& f) { f.replaceText(0, 1, "\xC3\xA9"); }, "hello world!"}));
+                     [](TextField& f) { f.replaceText(0, 1, "\xC3\xA9"); }, "hello world!"},
+        // A long text's layout is kept while another shows; the font it was measured in then changes.
+        SetAgainCase{"ALongTextAfterAnotherFontUnderItsName", longText(2000, true),
+                     [](TextField& f) {
+                         f.set_text("Another text.");
+                         f.get_numLines();
+                         ASSERT_TRUE(Font::registerFont("Test Sans", kBold));
+                     },
+                     longText(2000, true)}));
 
 TEST_F(TextFieldTest, RandomEditsLeaveTheLinesOfANewField) {
     for (std::uint32_t seed = 1; seed <= 16; ++seed) {
