@@ -23,6 +23,7 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/HttpReader.h"
+#include "platform/process/WorkerThread.h"
 #include "platform/sound/AudioMixer.h"
 #include "platform/sound/OggPageFilter.h"
 #include "platform/sound/Sound.h"
@@ -412,6 +413,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- From a file ---------------------------------------------------------------------------------------
+
+// Each play of a streamed sound has a thread of its own, and makes the next play's ready on it. A play the
+// system gives no thread is left out with one line, and the next play is made; the next play's thread
+// refused on a playing one's leaves that play playing, and the play after it makes its own, unsaid.
+TEST_F(StreamedSound, APlayGivenNoThreadIsLeftOutWithOneLineAndTheNextPlays) {
+    const std::string path = FileSystem::executableDirectory() + "assets/music/menu.ogg";
+    auto sound = Sound::fromFile(path);
+    if (!sound) GTEST_SKIP() << "no generated music beside the tests";
+    qvtest::TraceLines trace;
+    const std::vector<std::string> line{"Could not stream the sound file \"" + path +
+                                        "\": no thread could be made to decode it"};
+    // Plays once: none is made ready ahead of it, and the next gets the next thread asked for.
+    auto playOnce = [&] {
+        auto channel = sound->play();
+        if (!channel) return false;
+        const bool heard = loudest(mix(500)) > 0.0f;
+        channel->stop();
+        channel.reset();
+        // The mixer lets go of the channels nobody holds.
+        AudioMixer::instance().pumpEvents(0);
+        return heard;
+    };
+    // Once a play has ended, what remains is the play made ready on its thread, or nothing.
+    auto readyAhead = [&](int threads) {
+        return qvtest::waitFor([&] { return SoundDecoder::threadsRunning() == threads; }, 30.0);
+    };
+
+    WorkerThread::refuseNext(1);
+    EXPECT_EQ(sound->play(), nullptr);
+    EXPECT_EQ(trace.lines, line);
+    EXPECT_TRUE(playOnce());
+    ASSERT_TRUE(readyAhead(1));
+
+    // The play made ready starts at once; the one it would make ready is refused.
+    WorkerThread::refuseNext(1);
+    EXPECT_TRUE(playOnce());
+    ASSERT_TRUE(readyAhead(0));
+    EXPECT_TRUE(playOnce());
+    EXPECT_EQ(trace.lines, line);
+    sound.reset();
+}
 
 // Music streamed from its file holds about two seconds ahead of where it plays, however far it has played,
 // and sounds as the whole file decoded at once, from the start and from a later position alike.
