@@ -467,6 +467,7 @@ template <class Work> bool startThread(std::shared_ptr<SoundData> data, Work wor
     decodingThreads.fetch_add(1);
     const bool started = WorkerThread::detach(
         [data = std::move(data), work = std::move(work)]() mutable {
+            unmapSampleMemoryAtOnce();
             work(*data);
             data.reset();
             decodingThreads.fetch_sub(1);

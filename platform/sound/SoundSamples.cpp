@@ -39,6 +39,9 @@ bool takeBeyondLeast() {
     return false;
 }
 
+// Set on the threads that decode sounds.
+thread_local bool unmapsItself = false;
+
 // Mappings are given back to the system on a thread of their own. Unmapping has every processor that runs
 // one of the process's threads drop its view of the pages, and the caller waits until each has: on a
 // virtual machine that holds it for milliseconds, which a frame that lets go of a sound cannot spare.
@@ -57,6 +60,11 @@ public:
     }
 
     void unmap(void* memory, std::size_t bytes) noexcept {
+        // A decoding thread waits for nobody: what it lets go of goes back at once.
+        if (unmapsItself) {
+            ::munmap(memory, bytes);
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(_mutex);
             // Room kept ahead, so handing one over never allocates; past it the caller unmaps itself.
@@ -148,6 +156,10 @@ void freeSampleMemory(void* memory, std::size_t bytes) noexcept {
         ::operator delete(memory);
     else
         Unmapper::instance().unmap(memory, bytes);
+}
+
+void unmapSampleMemoryAtOnce() {
+    unmapsItself = true;
 }
 
 std::size_t sampleMemoryHeld() {
