@@ -590,4 +590,30 @@ TEST(SoundSamplesWindow, BlocksLetGoOfAreGivenBackToTheSystem) {
     }
 }
 
+// A decoding thread's blocks go back on that thread, before it lets go of the window: nobody waits for
+// them there, and what a play held is back with the system by the time its thread ends.
+TEST(SoundSamplesWindow, ADecodingThreadGivesItsBlocksBackAtOnce) {
+    const std::size_t frames = 2 * SoundSamples::WINDOW_BLOCK_FRAMES;
+    const std::vector<float> interleaved(2 * frames, 0.25f);
+    std::vector<const float*> blocks;
+    std::vector<bool> mappedAfter;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    std::thread([&] {
+        unmapSampleMemoryAtOnce();
+        {
+            SoundSamples samples;
+            samples.window(0, SoundSamples::LEAST_WINDOW_BLOCKS);
+            if (samples.append(interleaved.data(), frames) != frames) return;
+            blocks = {samples.block(0).frames, samples.block(frames - 1).frames};
+        }
+        for (const float* block : blocks) {
+            void* first = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(block) & ~(page - 1));
+            unsigned char resident = 0;
+            mappedAfter.push_back(::mincore(first, page, &resident) == 0);
+        }
+    }).join();
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(mappedAfter, std::vector<bool>(2, false));
+}
+
 } // namespace
