@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <iostream>
+#include <new>
 #include <set>
 #include <stdexcept>
 
@@ -441,8 +442,16 @@ void DefaultAssetLibrary::doWork(MessageQueue<WorkerMessage>& incoming,
         WorkerMessage message = incoming.take();
         if (message.kind == WorkerMessage::Kind::EXIT) return;
         if (!message.load) continue;
-        message.load->decode();
+        decodeOne(*message.load);
         results.add(std::move(message.load));
+    }
+}
+
+void DefaultAssetLibrary::decodeOne(AssetLoad& load) {
+    // A file whose decoding finds no memory delivers nothing, as one that is no asset of its kind.
+    try {
+        load.decode();
+    } catch (const std::bad_alloc&) {
     }
 }
 
@@ -462,9 +471,17 @@ DefaultAssetLibrary::~DefaultAssetLibrary() {
 
 void DefaultAssetLibrary::poll(std::int64_t nowMs) {
     if (loading > loaded) {
-        if (!_workerThread.joinable())
-            _workerThread =
-                std::thread(&DefaultAssetLibrary::doWork, std::ref(_workerIncoming), std::ref(_workerResult));
+        if (!_workerThread.joinable() &&
+            !_workerThread.start([this] { doWork(_workerIncoming, _workerResult); },
+                                 platform::WorkerThread::DECODER_STACK)) {
+            // Where the system gives no thread, the loads waiting are decoded here, on the frame thread,
+            // rather than never.
+            while (std::optional<WorkerMessage> message = _workerIncoming.tryTake()) {
+                if (!message->load) continue;
+                decodeOne(*message->load);
+                _workerResult.add(std::move(message->load));
+            }
+        }
         // One worker decodes in request order, so results arrive, and handlers run, in that order. A
         // handler may ask for another load; it is delivered at a later poll.
         while (std::optional<std::unique_ptr<AssetLoad>> done = _workerResult.tryTake()) {

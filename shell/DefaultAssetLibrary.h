@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/AssetLibrary.h"
+#include "platform/process/WorkerThread.h"
 #include "shell/AssetLoad.h"
 #include "shell/MessageQueue.h"
 
@@ -11,7 +12,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -112,7 +112,7 @@ private:
     };
     MessageQueue<WorkerMessage> _workerIncoming;
     MessageQueue<std::unique_ptr<AssetLoad>> _workerResult;
-    std::thread _workerThread;
+    platform::WorkerThread _workerThread;
 
     void enterType(const std::string& id, platform::AssetType t);
     std::string builtinFile(const BuiltinAsset& asset) const;
@@ -137,6 +137,7 @@ private:
     std::optional<std::string> fileFor(const std::string& id, platform::AssetType kind,
                                        const char* kindName) const;
     void stopWorker();
+    static void decodeOne(AssetLoad& load);
     static void doWork(MessageQueue<WorkerMessage>& incoming,
                        MessageQueue<std::unique_ptr<AssetLoad>>& results);
     double modificationTimeMs() const;

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -114,6 +115,9 @@ std::shared_ptr<BitmapData> decodePNG(const uint8_t* data, size_t size, BitmapDa
     switch (PngImageData::inflate(data, size, 2 * *declaredData + kImageDataSlack)) {
     case PngImageData::Inflation::WITHIN:
         break;
+    case PngImageData::Inflation::OUT_OF_MEMORY:
+        failure = Failure::OUT_OF_MEMORY;
+        return nullptr;
     case PngImageData::Inflation::PAST_THE_BOUND:
         failure = Failure::INFLATES_PAST_ITS_HEADER;
         return nullptr;
@@ -122,12 +126,24 @@ std::shared_ptr<BitmapData> decodePNG(const uint8_t* data, size_t size, BitmapDa
     }
     int w = 0, h = 0, n = 0;
     unsigned char* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
-    if (!rgba) return nullptr;
+    if (!rgba) {
+        // The decoder's reason is its own thread's.
+        const char* reason = stbi_failure_reason();
+        if (reason != nullptr && std::strcmp(reason, "outofmem") == 0) failure = Failure::OUT_OF_MEMORY;
+        return nullptr;
+    }
     if (w <= 0 || h <= 0 || uint32_t(w) != declaredWidth || uint32_t(h) != declaredHeight) {
         stbi_image_free(rgba);
         return nullptr;
     }
-    auto bmp = std::make_shared<BitmapData>(w, h, true, 0);
+    std::shared_ptr<BitmapData> bmp;
+    try {
+        bmp = std::make_shared<BitmapData>(w, h, true, 0);
+    } catch (const std::bad_alloc&) {
+        stbi_image_free(rgba);
+        failure = Failure::OUT_OF_MEMORY;
+        return nullptr;
+    }
     uint32_t* pixels = bmp->mutablePixels();
     for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
         const unsigned char* p = rgba + i * 4;
@@ -149,7 +165,13 @@ std::shared_ptr<BitmapData> BitmapData::fromPNG(const std::vector<uint8_t>& byte
 
 std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, LoadFailure* failure) {
     FileSystem::Refusal refusal = FileSystem::Refusal::NONE;
-    auto bytes = FileSystem::readFile(path, MAX_FILE_BYTES, &refusal);
+    std::optional<std::string> bytes;
+    try {
+        bytes = FileSystem::readFile(path, MAX_FILE_BYTES, &refusal);
+    } catch (const std::bad_alloc&) {
+        if (failure != nullptr) *failure = LoadFailure::OUT_OF_MEMORY;
+        return nullptr;
+    }
     LoadFailure why = LoadFailure::NONE;
     std::shared_ptr<BitmapData> picture;
     if (!bytes) {
@@ -187,6 +209,10 @@ std::string BitmapData::failureText(LoadFailure failure, const std::string& path
     case LoadFailure::INFLATES_PAST_ITS_HEADER:
         return (named ? "the image data of " + subject : std::string("its image data")) +
                " inflates far past the size its header declares";
+    case LoadFailure::OUT_OF_MEMORY:
+        return subject + " cannot be read for lack of memory";
+    case LoadFailure::NO_THREAD:
+        return subject + " cannot be read: the system gave no thread to read it";
     }
     return {};
 }

@@ -41,7 +41,9 @@ public:
         FILE_TOO_LARGE,
         NOT_A_PICTURE,
         TOO_LARGE,
-        INFLATES_PAST_ITS_HEADER
+        INFLATES_PAST_ITS_HEADER,
+        OUT_OF_MEMORY,
+        NO_THREAD
     };
     // The largest picture file load reads: twice the largest picture's pixels at 16 bits a channel, stored
     // without compression. A larger file holds no picture that may be decoded, and reading it whole would

@@ -5,12 +5,13 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
+#include <new>
 #include <vector>
 
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/PngHeader.h"
+#include "platform/process/WorkerThread.h"
 
 namespace platform {
 
@@ -25,7 +26,7 @@ struct PictureLoadQueue {
     std::deque<std::weak_ptr<PictureLoad>> waiting;
     bool busy = false;
     bool stop = false;
-    std::thread thread;
+    WorkerThread thread;
 
     ~PictureLoadQueue() {
         {
@@ -34,7 +35,7 @@ struct PictureLoadQueue {
             waiting.clear();
         }
         wake.notify_all();
-        if (thread.joinable()) thread.join();
+        thread.join();
     }
 };
 
@@ -124,10 +125,26 @@ void PictureLoad::enqueue(const std::shared_ptr<PictureLoad>& load) {
     PictureLoadQueue& queue = pictureLoads();
     {
         std::lock_guard<std::mutex> lock(queue.mutex);
-        queue.waiting.push_back(load);
-        if (!queue.thread.joinable()) queue.thread = std::thread(&PictureLoad::serve);
+        // Where the system gives no thread, or no memory for the queue, the load fails and a later one
+        // asks again.
+        if (!queue.thread.joinable() &&
+            !queue.thread.start(&PictureLoad::serve, WorkerThread::DECODER_STACK)) {
+            load->failWith(BitmapData::LoadFailure::NO_THREAD);
+            return;
+        }
+        try {
+            queue.waiting.push_back(load);
+        } catch (const std::bad_alloc&) {
+            load->failWith(BitmapData::LoadFailure::OUT_OF_MEMORY);
+            return;
+        }
     }
     queue.wake.notify_one();
+}
+
+void PictureLoad::failWith(BitmapData::LoadFailure failure) {
+    _failure = failure;
+    _state.store(State::FAILED, std::memory_order_release);
 }
 
 void PictureLoad::waitForAll() {
@@ -145,6 +162,15 @@ bool PictureLoad::fits(std::uint32_t width, std::uint32_t height) const {
 }
 
 void PictureLoad::run() {
+    try {
+        read();
+    } catch (const std::bad_alloc&) {
+        _picture = nullptr;
+        failWith(BitmapData::LoadFailure::OUT_OF_MEMORY);
+    }
+}
+
+void PictureLoad::read() {
     State outcome = State::FAILED;
     if (_blank) {
         const Blank b = *_blank;

@@ -63,8 +63,10 @@ public:
 
 private:
     bool fits(std::uint32_t width, std::uint32_t height) const;
-    // On the loading thread, or on the caller's for readNow.
+    // On the loading thread, or on the caller's for readNow; memory that cannot be had fails the load.
     void run();
+    void read();
+    void failWith(BitmapData::LoadFailure failure);
     static void serve();
 
     std::atomic<State> _state{State::WAITING};

@@ -105,7 +105,8 @@ PngImageData::Inflation PngImageData::inflate(const std::uint8_t* bytes, std::si
     std::uint32_t length = 0;
     if (!chunks.next(data, length)) return Inflation::BROKEN;
     z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) return Inflation::BROKEN;
+    if (const int made = inflateInit(&stream); made != Z_OK)
+        return made == Z_MEM_ERROR ? Inflation::OUT_OF_MEMORY : Inflation::BROKEN;
     // The decoder underneath does not check the stream's checksum; neither does this, so that no picture
     // it took before is refused for that.
     inflateValidate(&stream, 0);
@@ -131,6 +132,7 @@ PngImageData::Inflation PngImageData::inflate(const std::uint8_t* bytes, std::si
             outcome = Inflation::WITHIN;
             break;
         }
+        if (result == Z_MEM_ERROR) outcome = Inflation::OUT_OF_MEMORY;
         // Z_BUF_ERROR only says that this chunk's part gave all it had.
         if (result != Z_OK && result != Z_BUF_ERROR) break;
         more = chunks.next(data, length);

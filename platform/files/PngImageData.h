@@ -18,11 +18,12 @@ public:
     // depth, colour type or interlace method no PNG has.
     static std::optional<std::uint64_t> declaredSize(const std::uint8_t* bytes, std::size_t count);
 
-    enum class Inflation : std::uint8_t { WITHIN, PAST_THE_BOUND, BROKEN };
+    enum class Inflation : std::uint8_t { WITHIN, PAST_THE_BOUND, BROKEN, OUT_OF_MEMORY };
     // Whether the image data of the PNG in `bytes` inflates to no more than `bound` bytes, past it, or
-    // not at all (data that cannot be inflated, chunks that run past the end of the bytes, no PNG). The
-    // data is inflated into a small buffer that is thrown away and only up to the first byte past the
-    // bound, so the check costs no more than the bound, whatever the stream holds.
+    // not at all (data that cannot be inflated, chunks that run past the end of the bytes, no PNG), or
+    // could not be inflated for lack of memory. The data is inflated into a small buffer that is thrown
+    // away and only up to the first byte past the bound, so the check costs no more than the bound,
+    // whatever the stream holds.
     static Inflation inflate(const std::uint8_t* bytes, std::size_t count, std::uint64_t bound);
 };
 

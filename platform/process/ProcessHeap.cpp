@@ -1,11 +1,12 @@
 #include "platform/process/ProcessHeap.h"
+#include "platform/process/WorkerThread.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
-#include <thread>
+#include <new>
 #include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -25,6 +26,8 @@ constexpr std::size_t kMappedBlocks = std::size_t{32} << 20;
 constexpr std::size_t kMostWarmed = std::size_t{64} << 20;
 // The C library's own room kept beyond what the heap needs when it grows.
 constexpr std::size_t kDefaultTopPad = std::size_t{128} << 10;
+// The C library's heaps at most: the main thread's and one that every other thread shares.
+constexpr int kHeaps = 2;
 // Faulted in a piece at a time, so that a frame faulting in a page of the same room waits for one piece
 // at most.
 constexpr std::size_t kPiece = std::size_t{2} << 20;
@@ -35,12 +38,9 @@ struct Room {
 
 struct HeapWarmer {
     std::mutex mutex;
-    std::thread thread;
+    WorkerThread thread;
     std::vector<Room> rooms; // waiting to be faulted in
     bool running = false;
-    ~HeapWarmer() {
-        if (thread.joinable()) thread.join();
-    }
 };
 
 HeapWarmer& heapWarmer() {
@@ -91,12 +91,17 @@ void warmRooms(HeapWarmer& warmer) {
 
 // Called with the warmer's mutex held: the room is faulted in after those queued before it, by the
 // warming thread, started if none is running.
+// Where no thread can be had, nothing is warmed: the frames fault the pages in themselves.
 void queueRoom(HeapWarmer& warmer, Room room) {
-    warmer.rooms.push_back(room);
-    if (warmer.running) return;
-    if (warmer.thread.joinable()) warmer.thread.join();
-    warmer.running = true;
-    warmer.thread = std::thread(warmRooms, std::ref(warmer));
+    if (!warmer.running) {
+        warmer.thread.join();
+        warmer.running = warmer.thread.start([&warmer] { warmRooms(warmer); }, WorkerThread::SMALL_STACK);
+        if (!warmer.running) return;
+    }
+    try {
+        warmer.rooms.push_back(room);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 } // namespace
@@ -153,6 +158,11 @@ void ProcessHeap::reserveForLargePictures() {
 #ifdef __GLIBC__
     // Blocks up to the largest a picture takes come from the heap, and the heap keeps what is freed.
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMappedBlocks));
+    // Every thread that allocates would otherwise get a heap of its own, up to eight for each processor,
+    // each taking 64 MB of address space and keeping what its thread freed, after that thread has ended:
+    // dozens of streamed plays decoding at once left their heaps behind. Few heaps, shared, serve the
+    // worker threads as well, for they allocate little once started.
+    mallopt(M_ARENA_MAX, kHeaps);
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kMostWarmed));
     // Grown once by enough for the frame and the first pictures, and backed by large pages where the
     // system offers them, a frame-sized buffer costs a handful of faults instead of two thousand.

@@ -1,6 +1,7 @@
 #include "platform/sound/Sound.h"
 
 #include "platform/files/HttpReader.h"
+#include "platform/process/Trace.h"
 #include "platform/sound/AudioMixer.h"
 #include "platform/sound/SoundChannel.h"
 #include "platform/sound/SoundDecoder.h"
@@ -99,6 +100,10 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const Sou
             data = std::move(_spare);
         }
         if (!data) data = SoundDecoder::prepare(_stream);
+        if (!data) {
+            Trace::trace(SoundDecoder::unplayedLine(*_stream));
+            return nullptr;
+        }
         SoundDecoder::start(*data, *_stream, static_cast<std::size_t>(startFrame), loops < 0 ? 0 : loops,
                             weak_from_this());
         // Each pass of a loop is in the window already, one after another.

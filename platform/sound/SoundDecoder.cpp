@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/HttpReader.h"
 #include "platform/process/Trace.h"
+#include "platform/process/WorkerThread.h"
 #include "platform/sound/OggPageFilter.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/WavFile.h"
@@ -110,11 +110,20 @@ std::size_t heldFrames(int rate) {
 
 // The line for a sound held whole that had more than it may keep. `what` names it: its file, or the bytes
 // it was made from.
-void sayCut(const std::string& what, std::size_t kept, int rate) {
+void sayCut(const std::string& what, std::size_t kept, int rate,
+            const char* why = "a sound held whole keeps at most ten minutes and 64 MB of samples") {
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(kept) / rate);
-    Trace::trace(what + " is cut to its first " + seconds +
-                 " seconds: a sound held whole keeps at most ten minutes and 64 MB of samples");
+    std::snprintf(seconds, sizeof seconds, "%.1f", rate > 0 ? static_cast<double>(kept) / rate : 0.0);
+    Trace::trace(what + " is cut to its first " + seconds + " seconds: " + why);
+}
+
+constexpr const char* kNoThread = "no thread could be made to decode it";
+constexpr const char* kNoMemory = "there is not enough memory for its samples";
+
+// The line for a play of `stream` that gave less than it has, for `reason`.
+std::string streamLine(const SoundStream& stream, const std::string& reason) {
+    return stream.address.empty() ? "Could not stream the sound file \"" + stream.path + "\": " + reason
+                                  : "Could not stream the sound at " + stream.address + ": " + reason;
 }
 
 } // namespace
@@ -208,18 +217,33 @@ struct BackgroundDecode {
     // past what a sound held whole keeps is cut there with a line naming `cutName`.
     void run(SoundData& data, std::size_t limit) {
         std::size_t ready = 0;
-        const std::size_t done = decode(limit, [&](const float* frames, std::size_t count) {
-            ready += data.samples.append(frames, count);
-            data.publish(ready);
-        });
-        // Said before the end is published, so whoever waits for the end finds the line there.
-        float** pcm = nullptr;
-        int section = 0;
-        if (done == limit && limit == heldFrames(data.rate) && !cancel.load() &&
-            ov_read_float(&file, &pcm, 1, &section) > 0)
-            sayCut(cutName, limit, data.rate);
+        std::size_t done = 0;
+        try {
+            done = decode(limit, [&](const float* frames, std::size_t count) {
+                ready += data.samples.append(frames, count);
+                data.publish(ready);
+            });
+            // Said before the end is published, so whoever waits for the end finds the line there.
+            float** pcm = nullptr;
+            int section = 0;
+            if (done == limit && limit == heldFrames(data.rate) && !cancel.load() &&
+                ov_read_float(&file, &pcm, 1, &section) > 0)
+                sayCut(cutName, limit, data.rate);
+        } catch (const std::bad_alloc&) {
+            // The frames decoded so far stay the sound.
+            done = ready;
+            if (!cancel.load()) sayCut(cutName, ready, data.rate, kNoMemory);
+        }
         release();
         data.finish(std::min(done, ready));
+    }
+
+    // Memory that could not be had ends a play where its frames got to, with one line (a later play may
+    // find the memory, so the stream is not given up).
+    void outOfMemory(SoundData& data, const SoundStream& stream) {
+        if (!cancel.load()) data.failure = streamLine(stream, kNoMemory);
+        release();
+        data.finish(std::max(data.readyFrames(), first));
     }
     std::string cutName;
 
@@ -342,8 +366,7 @@ struct BackgroundDecode {
             reason = source->http->failure();
         }
         if (reason.empty()) return;
-        data.failure = web ? "Could not stream the sound at " + stream.address + ": " + reason
-                           : "Could not stream the sound file \"" + stream.path + "\": " + reason;
+        data.failure = streamLine(stream, reason);
         stream.failed.store(true);
     }
 };
@@ -438,19 +461,20 @@ std::shared_ptr<SoundData> handleOn(std::shared_ptr<SoundData> data) {
     });
 }
 
-// Runs `work` on a thread of its own, which holds `data` until it ends.
-template <class Work> void startThread(std::shared_ptr<SoundData> data, Work work) {
+// Runs `work` on a thread of its own, which holds `data` until it ends; false, with nothing run, when the
+// system gives no thread.
+template <class Work> bool startThread(std::shared_ptr<SoundData> data, Work work) {
     decodingThreads.fetch_add(1);
-    try {
-        std::thread([data = std::move(data), work = std::move(work)]() mutable {
+    const bool started = WorkerThread::detach(
+        [data = std::move(data), work = std::move(work)]() mutable {
+            unmapSampleMemoryAtOnce();
             work(*data);
             data.reset();
             decodingThreads.fetch_sub(1);
-        }).detach();
-    } catch (...) {
-        decodingThreads.fetch_sub(1);
-        throw;
-    }
+        },
+        WorkerThread::DECODER_STACK);
+    if (!started) decodingThreads.fetch_sub(1);
+    return started;
 }
 
 void skipped(const std::string& path, const std::string& reason, std::string* whyNot) {
@@ -497,7 +521,13 @@ std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> sour
     data->samples.reserve(limit);
     data->expect(limit);
     data->decoder = std::move(decode);
-    startThread(data, [limit](SoundData& target) { target.decoder->run(target, limit); });
+    if (!startThread(data, [limit](SoundData& target) { target.decoder->run(target, limit); })) {
+        if (passed)
+            *passed = kNoThread;
+        else
+            Trace::trace(what + " is not played: " + kNoThread);
+        return nullptr;
+    }
     return handleOn(std::move(data));
 }
 
@@ -692,21 +722,36 @@ std::shared_ptr<SoundStream> SoundDecoder::streamAddress(const std::string& addr
 }
 
 std::shared_ptr<SoundData> SoundDecoder::prepare(const std::shared_ptr<SoundStream>& stream) {
-    auto data = std::make_shared<SoundData>();
-    data->decoder = std::make_unique<BackgroundDecode>();
+    std::shared_ptr<SoundData> data;
+    try {
+        data = std::make_shared<SoundData>();
+        data->decoder = std::make_unique<BackgroundDecode>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     // The thread holds the stream, which the sound may drop while it plays.
-    startThread(data, [stream](SoundData& target) {
+    const bool started = startThread(data, [stream](SoundData& target) {
         BackgroundDecode& work = *target.decoder;
         work.go.wait(false);
         if (work.cancel.load()) return;
-        // The next play is made ready here, so that starting it later builds nothing on the frame thread.
+        // The next play is made ready here, so that starting it later builds nothing on the frame thread;
+        // where it cannot be, that play makes its own.
         if (std::shared_ptr<Sound> sound = work.owner.lock()) sound->prepareNext();
-        if (stream->wav)
-            work.playWav(target, *stream, work.first, work.loops);
-        else
-            work.play(target, *stream, work.first, work.loops);
+        try {
+            if (stream->wav)
+                work.playWav(target, *stream, work.first, work.loops);
+            else
+                work.play(target, *stream, work.first, work.loops);
+        } catch (const std::bad_alloc&) {
+            work.outOfMemory(target, *stream);
+        }
     });
+    if (!started) return nullptr;
     return handleOn(std::move(data));
+}
+
+std::string SoundDecoder::unplayedLine(const SoundStream& stream) {
+    return streamLine(stream, kNoThread);
 }
 
 void SoundDecoder::start(SoundData& prepared, const SoundStream& stream, std::size_t startFrame, int loops,
@@ -737,6 +782,7 @@ int SoundDecoder::threadsRunning() {
 std::shared_ptr<const SoundData> SoundDecoder::play(const std::shared_ptr<SoundStream>& stream,
                                                     std::size_t startFrame, int loops) {
     std::shared_ptr<SoundData> data = prepare(stream);
+    if (!data) return nullptr;
     start(*data, *stream, startFrame, loops, {});
     return data;
 }

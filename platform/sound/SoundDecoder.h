@@ -123,9 +123,9 @@ public:
     static constexpr double STREAM_AHEAD_SECONDS = 2.0;
 
     // A sound held whole. A file that is no regular file, that passes what may be read without sound
-    // (OggPageFilter), or that would be read whole past MAX_WHOLE_FILE_BYTES, is named in one line on the
-    // diagnostic channel, or, when `whyNot` is given, says why there (the end of a sentence) and nowhere
-    // else.
+    // (OggPageFilter), that would be read whole past MAX_WHOLE_FILE_BYTES, or that is decoded while it
+    // plays and finds no thread for it, is named in one line on the diagnostic channel, or, when `whyNot`
+    // is given, says why there (the end of a sentence) and nowhere else.
     static std::shared_ptr<const SoundData> decode(const std::uint8_t* bytes, std::size_t length);
     static std::shared_ptr<const SoundData> decodeFile(const std::string& path,
                                                        std::string* whyNot = nullptr);
@@ -141,12 +141,16 @@ public:
     // Nothing is read until the sound plays.
     static std::shared_ptr<SoundStream> streamAddress(const std::string& address);
     // One play of a streamed sound from `startFrame`, decoding on a thread of its own; its frames keep
-    // their place in the whole sound. The frame thread never waits here, whatever the network does.
+    // their place in the whole sound. The frame thread never waits here, whatever the network does. Null
+    // when the system gives no thread for it.
     static std::shared_ptr<const SoundData> play(const std::shared_ptr<SoundStream>& stream,
                                                  std::size_t startFrame, int loops);
     // play() in two steps: a play made ready ahead, its thread waiting, and its start, which builds
-    // nothing. The sound that `owner` names is told on the play's thread when it starts.
+    // nothing. The sound that `owner` names is told on the play's thread when it starts. Null, from either,
+    // when the system gives no thread for the play (or no memory for one); unplayedLine is the line that
+    // says so.
     static std::shared_ptr<SoundData> prepare(const std::shared_ptr<SoundStream>& stream);
+    static std::string unplayedLine(const SoundStream& stream);
     static void start(SoundData& prepared, const SoundStream& stream, std::size_t startFrame, int loops,
                       std::weak_ptr<Sound> owner);
     // Decoding threads not ended yet: a sound let go is freed on its thread, a moment later.

@@ -1,4 +1,5 @@
 #include "platform/sound/SoundSamples.h"
+#include "platform/process/WorkerThread.h"
 
 #include <sys/mman.h>
 
@@ -8,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -39,6 +39,9 @@ bool takeBeyondLeast() {
     return false;
 }
 
+// Set on the threads that decode sounds.
+thread_local bool unmapsItself = false;
+
 // Mappings are given back to the system on a thread of their own. Unmapping has every processor that runs
 // one of the process's threads drop its view of the pages, and the caller waits until each has: on a
 // virtual machine that holds it for milliseconds, which a frame that lets go of a sound cannot spare.
@@ -57,10 +60,15 @@ public:
     }
 
     void unmap(void* memory, std::size_t bytes) noexcept {
+        // A decoding thread waits for nobody: what it lets go of goes back at once.
+        if (unmapsItself) {
+            ::munmap(memory, bytes);
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(_mutex);
             // Room kept ahead, so handing one over never allocates; past it the caller unmaps itself.
-            if (_queue.size() < kRoom && startThread()) {
+            if (_queue.size() < _queue.capacity() && startThread()) {
                 _queue.push_back({memory, bytes});
                 _wake.notify_one();
                 return;
@@ -76,48 +84,48 @@ private:
         std::size_t bytes;
     };
 
-    Unmapper() { _queue.reserve(kRoom); }
+    // Both lists' room is taken here: the thread itself never allocates, so the C library never makes it
+    // a heap of its own, which would take 64 MB of address space for nothing.
+    Unmapper() {
+        _queue.reserve(kRoom);
+        _taken.reserve(kRoom);
+    }
 
-    // Called with the mutex held.
+    // Called with the mutex held. Where the system gives no thread, callers unmap for themselves, and the
+    // next mapping asks again.
     bool startThread() noexcept {
-        if (_started) return true;
-        try {
-            std::thread([this] { run(); }).detach();
-            _started = true;
-        } catch (...) {
-            return false;
-        }
-        return true;
+        if (!_started) _started = WorkerThread::detach([this] { run(); }, WorkerThread::SMALL_STACK);
+        return _started;
     }
 
     [[noreturn]] void run() {
-        std::vector<Mapping> taken;
-        taken.reserve(kRoom);
         for (;;) {
             {
                 std::unique_lock<std::mutex> lock(_mutex);
                 _wake.wait(lock, [this] { return !_queue.empty(); });
-                taken.swap(_queue);
+                _taken.swap(_queue);
             }
-            for (const Mapping& mapping : taken)
+            for (const Mapping& mapping : _taken)
                 ::munmap(mapping.memory, mapping.bytes);
-            taken.clear();
+            _taken.clear();
         }
     }
 
     std::mutex _mutex;
     std::condition_variable _wake;
     std::vector<Mapping> _queue;
+    // The thread's own, between the lock's holds.
+    std::vector<Mapping> _taken;
     bool _started = false;
 };
 
 // A window block is a mapping of its own, so it goes back to the system the moment it is given up,
 // whichever thread's heap would otherwise have kept it.
 float* mapWindowBlock() {
+    Unmapper::instance().prepare();
     void* memory = ::mmap(nullptr, SoundSamples::WINDOW_BLOCK_BYTES, PROT_READ | PROT_WRITE,
                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) throw std::bad_alloc();
-    Unmapper::instance().prepare();
     heldBytes.fetch_add(SoundSamples::WINDOW_BLOCK_BYTES, std::memory_order_relaxed);
     return static_cast<float*>(memory);
 }
@@ -133,9 +141,9 @@ void* allocateSampleMemory(std::size_t bytes) {
     if (bytes < kOwnMappingBytes) {
         memory = ::operator new(bytes);
     } else {
+        Unmapper::instance().prepare();
         memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) throw std::bad_alloc();
-        Unmapper::instance().prepare();
     }
     heldBytes.fetch_add(bytes, std::memory_order_relaxed);
     return memory;
@@ -148,6 +156,10 @@ void freeSampleMemory(void* memory, std::size_t bytes) noexcept {
         ::operator delete(memory);
     else
         Unmapper::instance().unmap(memory, bytes);
+}
+
+void unmapSampleMemoryAtOnce() {
+    unmapsItself = true;
 }
 
 std::size_t sampleMemoryHeld() {
@@ -200,14 +212,15 @@ void SoundSamples::reserve(std::size_t maxFrames) {
 void SoundSamples::window(std::size_t first, std::size_t slots) {
     dropWindow();
     _blocks.clear();
+    // Made before the window counts as open, so that memory that cannot be had leaves none open.
+    _ring.assign(std::max(slots, LEAST_WINDOW_BLOCKS), nullptr);
+    _ringBlock.assign(_ring.size(), 0);
     _blockFrames = WINDOW_BLOCK_FRAMES;
     _written = first;
     _room = SIZE_MAX;
     _first = first;
     _firstBlock = first / WINDOW_BLOCK_FRAMES;
-    _slots = std::max(slots, LEAST_WINDOW_BLOCKS);
-    _ring.assign(_slots, nullptr);
-    _ringBlock.assign(_slots, 0);
+    _slots = _ring.size();
     windowsOpen.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -251,11 +264,13 @@ void SoundSamples::takeSlot(std::size_t index, std::size_t readerBlock) {
             giveBack(other);
     }
     if (_ring[slot] == nullptr) {
+        // Mapped before it is counted: a block that cannot be had leaves the counts as they were.
+        float* block = mapWindowBlock();
         // Past its least, out of what is shared; the decoding waited for that (canTake), unless another
         // window took it meanwhile, and then this one block goes over.
         if (_held >= LEAST_WINDOW_BLOCKS && !takeBeyondLeast())
             beyondLeast.fetch_add(WINDOW_BLOCK_BYTES, std::memory_order_relaxed);
-        _ring[slot] = mapWindowBlock();
+        _ring[slot] = block;
         ++_held;
     }
     _ringBlock[slot] = index;

@@ -10,6 +10,9 @@ namespace platform {
 // Sample memory: a mapping of its own from a megabyte up, the heap below. Throws std::bad_alloc.
 void* allocateSampleMemory(std::size_t bytes);
 void freeSampleMemory(void* memory, std::size_t bytes) noexcept;
+// Sample memory that the calling thread lets go of from now on goes back to the system at once, on that
+// thread, rather than on the thread that frees it for the frame thread: for the threads that decode.
+void unmapSampleMemoryAtOnce();
 // Bytes of sample memory held by every sound at this moment.
 std::size_t sampleMemoryHeld();
 

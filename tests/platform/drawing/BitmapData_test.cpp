@@ -9,13 +9,18 @@
 #include "tests/support/OneColourPng.h"
 #include "tests/support/TempDir.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -684,6 +689,60 @@ TEST(BitmapDataAdoptPixels, ReservingPixelsChangesNothingShown) {
     EXPECT_TRUE(b.isDisposed());
     EXPECT_EQ(b.width, 0);
     EXPECT_EQ(b.reservedPixels(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QV_ALLOCATOR_OF_THE_SANITIZERS 1
+#endif
+
+// Run in a process of its own whose allocator gives no block past 64 MB, as a process near its limit
+// gives none: the sanitizers' allocator is told so through its options, which that process reads as it
+// starts; elsewhere the process's address space is bounded to what it maps now and 64 MB more.
+int checkPictureWithoutMemory(const std::string& file) {
+#ifndef QV_ALLOCATOR_OF_THE_SANITIZERS
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    const rlim_t mapped = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit bound{mapped + (rlim_t{64} << 20), RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &bound) != 0) return 10;
+#endif
+    BitmapData::LoadFailure failure = BitmapData::LoadFailure::NONE;
+    if (BitmapData::load(file, &failure) != nullptr) return 1;
+    return BitmapData::failureText(failure, file) == "it cannot be read for lack of memory" ? 0 : 2;
+}
+
+// A picture whose pixels find no memory says so, rather than that it is no picture.
+TEST(BitmapDataDeathTest, APictureThatFindsNoMemorySaysSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    qvtest::TempDir dir("pictureNoMemory");
+    // 128 MB of pixels from a file of a few hundred kilobytes.
+    const auto png = qvtest::oneColourPng(16384, 2048, 0x336699);
+    const std::string file = (dir / "large.png").string();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    // Read by the process the death test starts.
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* name : {"ASAN_OPTIONS", "TSAN_OPTIONS"}) {
+        const char* before = std::getenv(name);
+        kept.emplace_back(name, before ? before : "");
+        ::setenv(
+            name,
+            (std::string(before ? before : "") + ":allocator_may_return_null=1:max_allocation_size_mb=64")
+                .c_str(),
+            1);
+    }
+    EXPECT_EXIT(std::_Exit(checkPictureWithoutMemory(file)), ::testing::ExitedWithCode(0), "");
+    for (const auto& [name, value] : kept) {
+        if (value.empty())
+            ::unsetenv(name.c_str());
+        else
+            ::setenv(name.c_str(), value.c_str(), 1);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/files/PictureLoad.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/PngHeader.h"
+#include "platform/process/WorkerThread.h"
 #include "tests/support/FifoAt.h"
 #include "tests/support/OneColourPng.h"
 #include "tests/support/TempDir.h"
@@ -240,5 +242,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BlankCase{"Negative", -4, 10, 0u, false}, BlankCase{"TooWide", 16385, 1, 0u, false},
                       BlankCase{"TooMany", 8192, 8192, 0u, false}),
     [](const ::testing::TestParamInfo<BlankCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// In a process of its own, where no load has started the loading thread yet: the first load, given no
+// thread by the system, fails with its reason, and the next asks again and is read.
+int checkLoadsWithoutAThread(const std::string& file) {
+    platform::WorkerThread::refuseNext(1);
+    auto refused = PictureLoad::start(file);
+    if (refused->state() != State::FAILED) return 1;
+    if (BitmapData::failureText(refused->failure(), file) !=
+        "it cannot be read: the system gave no thread to read it")
+        return 2;
+    auto next = PictureLoad::start(file);
+    PictureLoad::waitForAll();
+    return next->state() == State::LOADED && next->picture()->width == 3 ? 0 : 3;
+}
+
+TEST(PictureLoadDeathTest, ALoadGivenNoThreadFailsWithItsReasonAndTheNextIsRead) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    qvtest::TempDir dir("pictureNoThread");
+    const auto png = qvtest::oneColourPng(3, 2, 0x336699);
+    writeBytes(dir / "small.png", std::string(png.begin(), png.end()));
+    const std::string file = (dir / "small.png").string();
+    EXPECT_EXIT(std::_Exit(checkLoadsWithoutAThread(file)), ::testing::ExitedWithCode(0), "");
+}
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/process/Trace.h"
+#include "platform/process/WorkerThread.h"
 #include "platform/sound/AudioMixer.h"
 #include "platform/sound/OggPageFilter.h"
 #include "platform/sound/Sound.h"
@@ -244,6 +245,46 @@ TEST(SoundDecoder, MusicIsDecodedWhileItPlays) {
         loudest = std::max(loudest, std::fabs(sample));
     EXPECT_GT(loudest, 0.01f);
     EXPECT_LE(loudest, 1.0f);
+}
+
+// Music held whole is decoded on a thread of its own. Where the system gives none, the sound is left out
+// with one line, made from bytes or read from its file, or says why where the caller asks; the next load
+// has its thread and decodes it.
+TEST(SoundDecoder, MusicGivenNoThreadIsLeftOutWithOneLine) {
+    const std::string path = FileSystem::executableDirectory() + "assets/music/menu.ogg";
+    const auto bytes = FileSystem::readFile(path);
+    if (!bytes) GTEST_SKIP() << "no generated music beside the tests";
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    const std::string reason = "no thread could be made to decode it";
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<const SoundData>(std::string* why)> load;
+        bool asksWhy;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {"bytes", [&](std::string*) { return SoundDecoder::decode(data, bytes->size()); }, false,
+         "The sound made from " + std::to_string(bytes->size()) + " bytes is not played: " + reason},
+        {"file", [&](std::string*) { return SoundDecoder::decodeFile(path); }, false,
+         "Skipped the sound file \"" + path + "\": " + reason},
+        {"file, asking why", [&](std::string* why) { return SoundDecoder::decodeFile(path, why); }, true,
+         ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::TraceLines trace;
+        std::string why;
+        WorkerThread::refuseNext(1);
+        EXPECT_EQ(c.load(&why), nullptr);
+        EXPECT_EQ(why, c.asksWhy ? reason : "");
+        EXPECT_EQ(trace.lines,
+                  c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
+        auto music = c.load(&why);
+        ASSERT_NE(music, nullptr);
+        EXPECT_TRUE(waitUntilDecoded(*music));
+        EXPECT_GT(music->frames(), 44100u * 10);
+        EXPECT_EQ(trace.lines.size(), c.line.empty() ? 0u : 1u);
+    }
+    EXPECT_TRUE(qvtest::everyDecodingEnded());
 }
 
 // From a file, the decoding thread reads the file as it goes rather than the whole file first.

@@ -23,6 +23,7 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/HttpReader.h"
+#include "platform/process/WorkerThread.h"
 #include "platform/sound/AudioMixer.h"
 #include "platform/sound/OggPageFilter.h"
 #include "platform/sound/Sound.h"
@@ -413,6 +414,47 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- From a file ---------------------------------------------------------------------------------------
 
+// Each play of a streamed sound has a thread of its own, and makes the next play's ready on it. A play the
+// system gives no thread is left out with one line, and the next play is made; the next play's thread
+// refused on a playing one's leaves that play playing, and the play after it makes its own, unsaid.
+TEST_F(StreamedSound, APlayGivenNoThreadIsLeftOutWithOneLineAndTheNextPlays) {
+    const std::string path = FileSystem::executableDirectory() + "assets/music/menu.ogg";
+    auto sound = Sound::fromFile(path);
+    if (!sound) GTEST_SKIP() << "no generated music beside the tests";
+    qvtest::TraceLines trace;
+    const std::vector<std::string> line{"Could not stream the sound file \"" + path +
+                                        "\": no thread could be made to decode it"};
+    // Plays once: none is made ready ahead of it, and the next gets the next thread asked for.
+    auto playOnce = [&] {
+        auto channel = sound->play();
+        if (!channel) return false;
+        const bool heard = loudest(mix(500)) > 0.0f;
+        channel->stop();
+        channel.reset();
+        // The mixer lets go of the channels nobody holds.
+        AudioMixer::instance().pumpEvents(0);
+        return heard;
+    };
+    // Once a play has ended, what remains is the play made ready on its thread, or nothing.
+    auto readyAhead = [&](int threads) {
+        return qvtest::waitFor([&] { return SoundDecoder::threadsRunning() == threads; }, 30.0);
+    };
+
+    WorkerThread::refuseNext(1);
+    EXPECT_EQ(sound->play(), nullptr);
+    EXPECT_EQ(trace.lines, line);
+    EXPECT_TRUE(playOnce());
+    ASSERT_TRUE(readyAhead(1));
+
+    // The play made ready starts at once; the one it would make ready is refused.
+    WorkerThread::refuseNext(1);
+    EXPECT_TRUE(playOnce());
+    ASSERT_TRUE(readyAhead(0));
+    EXPECT_TRUE(playOnce());
+    EXPECT_EQ(trace.lines, line);
+    sound.reset();
+}
+
 // Music streamed from its file holds about two seconds ahead of where it plays, however far it has played,
 // and sounds as the whole file decoded at once, from the start and from a later position alike.
 TEST_F(StreamedSound, AFileStreamHoldsAFewSecondsAndSoundsAsTheWholeFile) {
@@ -546,6 +588,32 @@ TEST(SoundSamplesWindow, BlocksLetGoOfAreGivenBackToTheSystem) {
         EXPECT_TRUE(
             qvtest::waitFor([&] { return ::mincore(first, page, &resident) != 0 && errno == ENOMEM; }, 10.0));
     }
+}
+
+// A decoding thread's blocks go back on that thread, before it lets go of the window: nobody waits for
+// them there, and what a play held is back with the system by the time its thread ends.
+TEST(SoundSamplesWindow, ADecodingThreadGivesItsBlocksBackAtOnce) {
+    const std::size_t frames = 2 * SoundSamples::WINDOW_BLOCK_FRAMES;
+    const std::vector<float> interleaved(2 * frames, 0.25f);
+    std::vector<const float*> blocks;
+    std::vector<bool> mappedAfter;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    std::thread([&] {
+        unmapSampleMemoryAtOnce();
+        {
+            SoundSamples samples;
+            samples.window(0, SoundSamples::LEAST_WINDOW_BLOCKS);
+            if (samples.append(interleaved.data(), frames) != frames) return;
+            blocks = {samples.block(0).frames, samples.block(frames - 1).frames};
+        }
+        for (const float* block : blocks) {
+            void* first = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(block) & ~(page - 1));
+            unsigned char resident = 0;
+            mappedAfter.push_back(::mincore(first, page, &resident) == 0);
+        }
+    }).join();
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(mappedAfter, std::vector<bool>(2, false));
 }
 
 } // namespace

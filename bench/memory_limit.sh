@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The optimised game under bounds on its address space (`ulimit -v`), in a window on a virtual display of
+# its size, as a machine with little memory or a launcher's limit would run it. The sanitized test build
+# maps terabytes of shadow memory, so this runs against the optimised build only.
+# - At 900 MB it plays as without the bound: the title, the career's entry and a versus match, through
+#   keys sent with xdotool, then ends by SIGTERM with 0. Printed: its mapped and resident memory and
+#   threads at the title and in the match (`memory_900mb_title: VmSize ... VmRSS ... Threads ...`).
+# - At 600 and 400 MB, whatever it cannot have (a thread, a block, a window) ends it with one line and its
+#   record written, or leaves a picture unread or a sound unplayed with one line each, never an abort.
+#   Printed: the end's status and the lines on the standard error stream.
+# Each run prints "memory_limit_<mb>mb: ok" or "memory_limit_<mb>mb: failed (<why>)"; the script ends with 1
+# when one failed.
+# Usage: bench/memory_limit.sh [folder of the game and its assets, default build/bench/bin]
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bin="$(cd "${1:-build/bench/bin}" && pwd)"
+inner=$(mktemp)
+trap 'rm -f "$inner"' EXIT
+cat >"$inner" <<'INNER'
+#!/usr/bin/env bash
+# Runs inside the virtual display: <folder> <limit in kB> <data folder> <script of keys: title|career|match>
+bin=$1 limit=$2 data=$3 walk=$4
+cd "$bin"
+err=$(mktemp)
+( ulimit -v "$limit"; exec env XDG_DATA_HOME="$data" SDL_AUDIODRIVER=dummy ./quillvantage ) 2>"$err" >/dev/null &
+pid=$!
+memory() { grep -E "VmSize|VmRSS|Threads" /proc/$pid/status 2>/dev/null | tr -s ' \t' ' ' | tr '\n' ' '; }
+key() {
+  local w
+  kill -0 "$pid" 2>/dev/null || return
+  w=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+  [ -n "$w" ] && xdotool windowactivate --sync "$w" >/dev/null 2>&1
+  xdotool key --delay 80 "$@" >/dev/null 2>&1
+}
+sleep 6
+echo "title: $(memory)"
+case "$walk" in
+  career) key space; sleep 3; key Right; sleep 1; key x; sleep 6; key x; sleep 6; echo "career: $(memory)" ;;
+  match) key space; sleep 3; key x; sleep 3; key Left; sleep 1; key t; sleep 5; key x; sleep 10
+         echo "match: $(memory)" ;;
+esac
+# QV_MEMORY_SHOTS=<folder> keeps a picture of the screen where each walk ended.
+[ -n "${QV_MEMORY_SHOTS:-}" ] && import -window root "$QV_MEMORY_SHOTS/${limit}_${walk}.png" 2>/dev/null
+if kill -0 "$pid" 2>/dev/null; then kill -TERM "$pid"; fi
+wait "$pid"
+echo "status: $?"
+sed 's/^/stderr: /' "$err"
+rm -f "$err"
+INNER
+chmod +x "$inner"
+failed=0
+for mb in 900 600 400; do
+  walks=(title)
+  [ "$mb" = 900 ] && walks=(title career match)
+  for walk in "${walks[@]}"; do
+    data=$(mktemp -d)
+    out=$(xvfb-run -a -s "-screen 0 1920x1080x24" "$inner" "$bin" $((mb * 1000)) "$data" "$walk" 2>&1)
+    echo "$out" | sed "s/^/memory_${mb}mb_${walk} /"
+    status=$(echo "$out" | sed -n 's/^status: //p')
+    lines=$(echo "$out" | grep -c '^stderr: ' || true)
+    # A record written: the data folder holds the game's saved record.
+    record=$(find "$data" -type f | head -1)
+    why=""
+    case "$status" in
+      134 | 139 | 137 | "") why="ended by a signal ($status)" ;;
+    esac
+    if [ "$mb" = 900 ] && [ "$status" != 0 ]; then why="${why:-ended with $status at 900 MB}"; fi
+    if [ "$status" != 0 ] && [ -z "$record" ]; then why="${why:-no record written}"; fi
+    if [ "$status" != 0 ] && [ "$lines" -lt 1 ]; then why="${why:-no line said why}"; fi
+    if [ -z "$why" ]; then
+      echo "memory_limit_${mb}mb_${walk}: ok"
+    else
+      echo "memory_limit_${mb}mb_${walk}: failed ($why)"
+      failed=1
+    fi
+    rm -rf "$data"
+  done
+done
+exit $failed
