@@ -2,6 +2,7 @@
 #include "platform/drawing/SdlDrawingCall.h"
 
 #include "platform/drawing/GLContext.h"
+#include "platform/drawing/GLDriver.h"
 #include "platform/drawing/Renderer.h"
 #include "platform/drawing/RendererChoice.h"
 #include "platform/input/JoystickEvent.h"
@@ -166,6 +167,10 @@ void Application::open() {
         if (!_native->renderer) _native->renderer = SDL_CreateRenderer(_native->window, -1, rflags);
         if (!_native->renderer)
             throw std::runtime_error(std::string("Cannot draw in the window: ") + SDL_GetError());
+#if defined(__SANITIZE_ADDRESS__)
+        // Loaded by now if OpenGL was tried, kept or not: only the leak check at the end is the wiser.
+        GLDriver::keepLoaded();
+#endif
         _native->gl = GLContext::attach(_native->window, _native->renderer);
         SDL_GetRendererOutputSize(_native->renderer, &w, &h);
         _native->startTicks = SDL_GetTicks64();

@@ -29,8 +29,10 @@ void HangUpSignal::watch() {
     struct sigaction taken {};
     taken.sa_handler = &onHangUp;
     sigemptyset(&taken.sa_mask);
-    // A call interrupted by the signal (a wait for the next frame) goes on where it can.
-    taken.sa_flags = SA_RESTART;
+    // Not restarted, as SDL's own SIGINT and SIGTERM are not: a call that waits for what may never come
+    // (a write into a pipe that nobody reads) returns, and the frame loop gets to see the flag. Every
+    // wait of the frame loop's own goes on after an interruption by itself.
+    taken.sa_flags = 0;
     if (::sigaction(SIGHUP, &taken, &former) != 0) return;
     watching = true;
 }

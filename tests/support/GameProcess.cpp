@@ -14,13 +14,16 @@ extern char** environ;
 namespace qvtest {
 
 GameProcess::GameProcess(const TempDir& dir, const std::vector<std::string>& environment,
-                         int closedDescriptor)
+                         int closedDescriptor, int outputInto, const std::string& program)
     : _log((dir / "game.log").string()) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const int logged = closedDescriptor == 1 ? 2 : 1;
+    const int logged = closedDescriptor == 1 || outputInto >= 0 ? 2 : 1;
     posix_spawn_file_actions_addopen(&actions, logged, _log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (closedDescriptor != 1 && closedDescriptor != 2) posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (outputInto >= 0)
+        posix_spawn_file_actions_adddup2(&actions, outputInto, 1);
+    else if (closedDescriptor != 1 && closedDescriptor != 2)
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
     if (closedDescriptor >= 0 && closedDescriptor <= 2)
         posix_spawn_file_actions_addclose(&actions, closedDescriptor);
     std::vector<std::string> variables;
@@ -40,14 +43,15 @@ GameProcess::GameProcess(const TempDir& dir, const std::vector<std::string>& env
         }
         variables.push_back(variable);
     }
-    if (!asanOptions) variables.push_back("ASAN_OPTIONS=detect_leaks=0");
+    // A test's own settings of the sanitizer stand instead, leaks checked where it says so.
+    if (!asanOptions && !overridden("ASAN_OPTIONS=")) variables.push_back("ASAN_OPTIONS=detect_leaks=0");
     variables.insert(variables.end(), environment.begin(), environment.end());
     std::vector<char*> envp;
     for (auto& variable : variables)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
-    char program[] = "./quillvantage";
-    char* argv[] = {program, nullptr};
+    std::string path = program;
+    char* argv[] = {path.data(), nullptr};
     // The signals that ask a program to end reach the game with their default action, as from a shell,
     // even where this program was started ignoring one (under nohup).
     posix_spawnattr_t attributes;
@@ -58,7 +62,7 @@ GameProcess::GameProcess(const TempDir& dir, const std::vector<std::string>& env
         sigaddset(&defaults, number);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    if (posix_spawn(&_pid, program, &actions, &attributes, argv, envp.data()) != 0) _pid = -1;
+    if (posix_spawn(&_pid, path.c_str(), &actions, &attributes, argv, envp.data()) != 0) _pid = -1;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
 }

@@ -9,19 +9,21 @@
 
 namespace qvtest {
 
-// The game's own executable (./quillvantage, from the test's working folder bin/) started beside the
-// test program, its standard output and error into one file in the test's folder. A test that fails
-// before the game has ended leaves no game running behind it.
+// The game's own executable (./quillvantage, from the test's working folder bin/, or another copy of it)
+// started beside the test program, its standard output and error into one file in the test's folder. A
+// test that fails before the game has ended leaves no game running behind it.
 class GameProcess {
 public:
-    // `environment` holds NAME=value settings on top of this program's own. Mesa's driver, unloaded at
-    // the game's exit, leaves blocks the leak checker would report (the game cannot keep it loaded as a
-    // test program does), so leaks are not checked; leaks of the game itself are the headless tests'
-    // business, and every other sanitizer check stays on.
+    // `environment` holds NAME=value settings on top of this program's own. Leaks are not checked unless
+    // it sets ASAN_OPTIONS of its own: leaks of the game itself are the headless tests' business, and
+    // every other sanitizer check stays on.
     // `closedDescriptor` (0, 1 or 2) starts the game with that standard stream closed, as `2>&-` would;
     // the other of output and error still goes to the file.
+    // `outputInto`, a descriptor of the test's own (a pipe), is the game's standard output instead of
+    // the file; its standard error still goes to the file. `program` is the executable to start.
     explicit GameProcess(const TempDir& dir, const std::vector<std::string>& environment = {},
-                         int closedDescriptor = -1);
+                         int closedDescriptor = -1, int outputInto = -1,
+                         const std::string& program = "./quillvantage");
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

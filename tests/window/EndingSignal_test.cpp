@@ -1,6 +1,7 @@
 // The program itself asked to end by a signal: an interrupt from its terminal, a termination from a
 // service manager, or a hang-up (its terminal closed, a logout). Each ends the game as its close button
-// does, with 0 and no line of its own, and a record whose last write failed is written on the way out.
+// does, with 0 and no line of its own (nor a leak report of the sanitized build), and a record whose
+// last write failed is written on the way out.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -31,8 +32,12 @@ class EndingSignalUnderX : public ::testing::TestWithParam<EndingSignalCase> {};
 TEST_P(EndingSignalUnderX, TheGameEndsAsClosedWithItsRecordWritten) {
     if (!qvtest::GameWindow::usable()) GTEST_SKIP() << "needs a display and xdotool";
     qvtest::TempDir dir(std::string("qv-signal-") + GetParam().name);
-    // Drawn without OpenGL: the line its virtual driver gives would stand among the game's own.
-    qvtest::GameProcess game(dir, {"XDG_DATA_HOME=" + (dir / "data").string(), "SDL_RENDER_DRIVER=software"});
+    // The window's own choice of renderer, which tries OpenGL first, and leaks checked: the GL driver,
+    // unloaded at the end, would leave blocks of its own start-up to be reported as the game's.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    qvtest::GameProcess game(
+        dir, {"XDG_DATA_HOME=" + (dir / "data").string(), "SDL_RENDER_DRIVER=",
+              std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":detect_leaks=1"});
     ASSERT_TRUE(game.started());
     ASSERT_NE(qvtest::GameWindow::waitFor(), 0u) << game.output();
     const fs::path folder = qvtest::UnwrittenRecord::folder(dir / "data");

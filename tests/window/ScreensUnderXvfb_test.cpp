@@ -35,6 +35,8 @@
 #ifdef QV_HAVE_X11
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "tests/support/CloseButton.h"
 #endif
 
 namespace {
@@ -86,29 +88,6 @@ Shot grabScreen() {
     }
     XCloseDisplay(display);
     return shot;
-}
-
-// A window that went away between finding it and writing to it is no reason to end the test program.
-int ignoreXErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
-// What a window manager sends when the window's close button is pressed.
-bool pressCloseButton(unsigned long window) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
-    XSetErrorHandler(ignoreXErrors);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-    XCloseDisplay(display);
-    return sent != 0;
 }
 #endif
 
@@ -384,13 +363,13 @@ TEST_P(CloseButton, EndsTheProgramCleanlyFromEveryScreen) {
     }
     // The window found first may have been replaced when it went full screen: ask again.
     const unsigned long current = qvtest::GameWindow::find();
-    ASSERT_TRUE(pressCloseButton(current != 0 ? current : window));
+    ASSERT_TRUE(qvtest::pressCloseButton(current != 0 ? current : window));
     // On a loaded machine the window can go full screen after it was looked up, and the press then went
     // to the one it replaced: the close button of whatever window is shown is pressed again meanwhile.
     expectCleanEnd(game.waitForExit(180,
                                     [window] {
                                         const unsigned long shown = qvtest::GameWindow::find();
-                                        pressCloseButton(shown != 0 ? shown : window);
+                                        qvtest::pressCloseButton(shown != 0 ? shown : window);
                                     }),
                    game);
 #endif
