@@ -70,8 +70,8 @@ int channelShift(unsigned channel) {
 BitmapData::BitmapData(int w, int h, bool transparent_, uint32_t fillColor)
     : width(std::max(0, w)), height(std::max(0, h)), transparent(transparent_),
       rect(0.0, 0.0, std::max(0, w), std::max(0, h)), _serial(nextSerial()) {
-    _madeColour = normalize(fillColor);
-    _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), _madeColour);
+    _plainColour = normalize(fillColor);
+    _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), *_plainColour);
 }
 
 BitmapData::~BitmapData() {
@@ -220,6 +220,7 @@ bool BitmapData::savePNG(const std::string& path) const {
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     auto copy = std::make_shared<BitmapData>(width, height, transparent, 0);
     copy->_pixels = _pixels;
+    copy->_plainColour = _plainColour;
     copy->_disposed = _disposed;
     return copy;
 }

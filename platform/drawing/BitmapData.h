@@ -122,17 +122,19 @@ public:
         return _pixels.data();
     }
     uint64_t version() const { return _version; }
-    // The colour of every pixel while the bitmap holds the pixels it was made with (none from its first
-    // change on): a stretch of it is then that colour throughout, found without reading a pixel.
+    // The colour of every pixel while the bitmap holds the pixels it was made with, or a copy of such a
+    // bitmap's (none from its first change on): a stretch of it is then that colour throughout, found
+    // without reading a pixel.
     std::optional<uint32_t> plainColour() const {
-        if (_version != kMadeVersion || _pixels.empty()) return std::nullopt;
-        return _madeColour;
+        if (_pixels.empty()) return std::nullopt;
+        return _plainColour;
     }
     // Different for every bitmap the program makes, unlike its address, which a later bitmap may reuse.
     uint64_t serial() const { return _serial; }
     void markChanged() { markRowsChanged(0, height); }
     void markRowsChanged(int top, int bottom) {
         ++_version;
+        _plainColour.reset();
         _changedTop = std::min(_changedTop, std::max(0, top));
         _changedBottom = std::max(_changedBottom, std::min(height, bottom));
     }
@@ -171,9 +173,11 @@ private:
                    const Area& reach, Draw&& draw);
 
     std::vector<uint32_t> _pixels;
-    static constexpr uint64_t kMadeVersion = 1;
-    uint64_t _version = kMadeVersion;
-    uint32_t _madeColour = 0;
+    uint64_t _version = 1;
+    // Kept with the pixels rather than read from the version: a bitmap that takes another's pixels whole
+    // (a clone, a unique graphic's copy of a decoded picture) is at its first version with none of the
+    // colour it was made with.
+    std::optional<uint32_t> _plainColour;
     uint64_t _serial;
     bool _disposed = false;
     int _lockDepth = 0;

@@ -1,4 +1,5 @@
 #include "tests/support/MatchHarness.h"
+#include "tests/support/ScreenHarness.h"
 
 #include "engine/effects/FeFlicker.h"
 #include "engine/effects/FeTrail.h"
@@ -15,9 +16,15 @@
 #include "engine/tweens/FeTimerManager.h"
 #include "engine/tweens/FeTween.h"
 #include "engine/tweens/FeTweenManager.h"
+#include "game/match/AIPlayer.h"
+#include "game/match/MemberAt.h"
 #include "game/match/Tackle.h"
+#include "game/screens/HowToPlay.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/AssetLoads.h"
+
+#include <cstdlib>
+#include <map>
 
 namespace qvtest {
 namespace {
@@ -664,6 +671,79 @@ TEST_F(PadBirdTest, BirdsFlyingUnderTheKeysAndAPadAllocateNothing) {
     }
     EXPECT_EQ(allocations, 0);
 }
+
+// The bird as a player first sees it in a versus match: the keyboard's yellow bird beside the computer's
+// pink one on the first court, the how-to-play card sent away with X, in a window of each size (the game
+// drawn at two thirds of its size in the smaller).
+struct BirdOnScreen {
+    const char* name;
+    int width, height;
+};
+
+class BirdOnScreenTest : public ::testing::TestWithParam<BirdOnScreen> {};
+
+TEST_P(BirdOnScreenTest, TheYellowBirdsBodyIsDrawnWhereItStandsFromItsFirstFrame) {
+    const BirdOnScreen& c = GetParam();
+    ScreenHarness h(c.width, c.height);
+    h.step();
+    MatchHarness::slots({{"yellow", "keyboard"}, {"pink", "ai"}});
+    auto match = h.open(std::make_shared<game::PlayState>(std::string("assets/levels/level1.png"), 0));
+    std::shared_ptr<game::HowToPlay> card;
+    for (int frame = 0; frame < 120 && !card; ++frame) {
+        h.step();
+        for (const auto& member : *match->members)
+            if (auto found = std::dynamic_pointer_cast<game::HowToPlay>(member)) card = found;
+    }
+    ASSERT_NE(card, nullptr);
+    h.tapKey(FeKey::X);
+    for (int frame = 0; frame < 120 && card->exists; ++frame)
+        h.step();
+    ASSERT_FALSE(card->exists);
+    // The birds come in one after the other once the match starts.
+    std::shared_ptr<Player> bird;
+    for (int frame = 0; frame < 120 && !bird; ++frame) {
+        h.step();
+        for (int i = 0; i < match->players->length; ++i) {
+            auto p = game::memberAt(*match->players, i);
+            if (p && p->teamName == game::Team::YELLOW && !std::dynamic_pointer_cast<game::AIPlayer>(p))
+                bird = p;
+        }
+    }
+    ASSERT_TRUE(bird && bird->graphic && bird->graphic->bitmap);
+    // The body's colour: the one most of the bird's opaque pixels have.
+    const auto& sheet = *bird->graphic->bitmap;
+    std::map<uint32_t, int> opaque;
+    for (int y = 0; y < sheet.height; ++y)
+        for (int x = 0; x < sheet.width; ++x)
+            if (sheet.getPixel32(x, y) >> 24 == 0xFF) ++opaque[sheet.getPixel32(x, y)];
+    ASSERT_FALSE(opaque.empty());
+    const auto [body, inSheet] =
+        *std::max_element(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    const double toScreen = c.width / 1920.0;
+    // Those of one frame, as many as the bird's scale and the window's leave of them.
+    const double expected = inSheet / 4.0 * std::pow(bird->scale->x * toScreen, 2);
+    for (int frame = 0; frame < 90; frame += 30) {
+        const auto shown = h.frame();
+        ASSERT_NE(shown, nullptr);
+        int seen = 0;
+        for (int y = static_cast<int>(bird->y * toScreen); y < (bird->y + bird->height) * toScreen; ++y)
+            for (int x = static_cast<int>(bird->x * toScreen); x < (bird->x + bird->width) * toScreen; ++x) {
+                const uint32_t pixel = shown->getPixel32(x, y);
+                bool near = true;
+                for (int shift : {16, 8, 0})
+                    near = near && std::abs(int((pixel >> shift) & 0xFF) - int((body >> shift) & 0xFF)) <= 12;
+                seen += near;
+            }
+        EXPECT_GT(seen, expected * 0.5)
+            << "frame " << frame << " of the bird, body colour " << std::hex << body;
+        h.step(30);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, BirdOnScreenTest,
+                         ::testing::Values(BirdOnScreen{"Window1920x1080", 1920, 1080},
+                                           BirdOnScreen{"Window1280x720", 1280, 720}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace qvtest

@@ -106,6 +106,69 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// However a picture comes by its pixels, it is never said to be all of one colour that its pixels are
+// not: the game's sprites draw copies of decoded pictures, which were made clear and took their pixels
+// whole at their first version.
+struct MadePicture {
+    const char* name;
+    std::shared_ptr<BitmapData> (*make)();
+    // The colour it must be known to be all of; none where it is not, or is not known to be.
+    std::optional<uint32_t> plain;
+};
+
+void PrintTo(const MadePicture& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::shared_ptr<BitmapData> twoColours() {
+    auto b = bitmap(5, 4, 0xFF102030u);
+    b->setPixel32(3, 2, 0x80FFEE00u);
+    return b;
+}
+
+class BitmapDataPlainOrNot : public ::testing::TestWithParam<MadePicture> {};
+
+TEST_P(BitmapDataPlainOrNot, IsSaidToBeOneColourOnlyWhenEveryPixelIs) {
+    const auto picture = GetParam().make();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->plainColour(), GetParam().plain);
+    if (const auto plain = picture->plainColour()) {
+        for (int y = 0; y < picture->height; ++y)
+            for (int x = 0; x < picture->width; ++x)
+                ASSERT_EQ(picture->getPixel32(x, y), *plain) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Made, BitmapDataPlainOrNot,
+    ::testing::Values(
+        MadePicture{"Filled", [] { return bitmap(5, 4, 0x40506070u); }, 0x40506070u},
+        MadePicture{"Decoded", [] { return BitmapData::fromPNG(twoColours()->encodePNG()); }, std::nullopt},
+        MadePicture{"DecodedOfOneColour",
+                    [] { return BitmapData::fromPNG(bitmap(3, 3, 0xFF00FF00u)->encodePNG()); }, std::nullopt},
+        MadePicture{"CloneOfAChangedPicture", [] { return twoColours()->clone(); }, std::nullopt},
+        MadePicture{"CloneOfADecodedPicture",
+                    [] { return BitmapData::fromPNG(twoColours()->encodePNG())->clone(); }, std::nullopt},
+        MadePicture{"CloneOfAFilledPicture", [] { return bitmap(5, 4, 0x40506070u)->clone(); }, 0x40506070u},
+        MadePicture{"CloneOfAPictureWithoutAlpha",
+                    [] { return std::make_shared<BitmapData>(2, 2, false, 0x00FF0000u)->clone(); },
+                    0xFFFF0000u},
+        MadePicture{"CloneOfADisposedPicture",
+                    [] {
+                        auto b = bitmap(2, 2, 0xFF00FF00u);
+                        b->dispose();
+                        return b->clone();
+                    },
+                    std::nullopt},
+        MadePicture{"AdoptingAChangedPicture",
+                    [] {
+                        auto b = bitmap(1, 1, 0xFF00FF00u);
+                        b->adoptPixels(*twoColours());
+                        return b;
+                    },
+                    std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(BitmapData, APictureWithoutAlphaIsPlainInItsOpaqueColour) {
     EXPECT_EQ(BitmapData(2, 2, false, 0x00FF0000u).plainColour(), std::optional<uint32_t>(0xFFFF0000u));
     EXPECT_EQ(BitmapData(0, 0, true, 0xFFFF0000u).plainColour(), std::nullopt);

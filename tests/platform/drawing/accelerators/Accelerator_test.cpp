@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -44,17 +45,80 @@ std::shared_ptr<BitmapData> leftOutPicture(int w, int h, std::mt19937& rng, bool
     return bitmap;
 }
 
+// A picture as the game's sprites hold one: a unique graphic's copy of a decoded picture, which takes its
+// pixels whole and is at its first version, as a picture filled with one colour and never changed is.
+std::shared_ptr<BitmapData> asAUniqueGraphicHoldsIt(const std::shared_ptr<BitmapData>& picture) {
+    auto decoded = BitmapData::fromPNG(picture->encodePNG());
+    return decoded ? decoded->clone() : nullptr;
+}
+
+// A strip of four frames of a bird: a body opaque within and soft at its edge, an eye and a beak, on
+// clear pixels whose colours differ.
+constexpr int kBirdFrameW = 40, kBirdFrameH = 28;
+
+std::shared_ptr<BitmapData> birdFrames() {
+    auto strip = std::make_shared<BitmapData>(4 * kBirdFrameW, kBirdFrameH, true, 0);
+    for (int frame = 0; frame < 4; ++frame)
+        for (int y = 0; y < kBirdFrameH; ++y)
+            for (int x = 0; x < kBirdFrameW; ++x) {
+                const double dx = (x + 0.5 - 18.0) / 15.0, dy = (y + 0.5 - 14.0 - frame) / 10.0;
+                const double inside = 1.0 - (dx * dx + dy * dy);
+                uint32_t pixel = static_cast<uint32_t>(x * 7 + y * 3) & 0xFFFFFF;
+                if (inside > 0) {
+                    const uint32_t alpha = inside > 0.15 ? 0xFF : static_cast<uint32_t>(inside / 0.15 * 255);
+                    const bool eye = std::abs(x - 24) + std::abs(y - 10 - frame) < 3;
+                    pixel = (alpha << 24) | (eye ? 0x1A1A1Au : 0xFFF769u);
+                } else if (x >= 32 && x < 38 && std::abs(y - 14 - frame) <= (38 - x) / 2) {
+                    pixel = 0xFFFDAD37u;
+                }
+                strip->setPixel32(frame * kBirdFrameW + x, y, pixel);
+            }
+    return strip;
+}
+
+std::shared_ptr<Tilesheet> birdSheet() {
+    auto sheet = std::make_shared<Tilesheet>(asAUniqueGraphicHoldsIt(birdFrames()));
+    for (int frame = 0; frame < 4; ++frame)
+        sheet->addTileRect(Rectangle(frame * kBirdFrameW, 0, kBirdFrameW, kBirdFrameH));
+    return sheet;
+}
+
+// How a sprite of the game is drawn: its frame's rectangle, its 2 by 2 transform and its alpha.
+constexpr int kSpriteFlags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
+
+std::vector<double> spriteRecord(double x, double y, int frame, double scale, bool flipped, double degrees,
+                                 double alpha) {
+    const double r = degrees * M_PI / 180, sx = flipped ? -scale : scale;
+    return {x,
+            y,
+            double(frame * kBirdFrameW),
+            0,
+            double(kBirdFrameW),
+            double(kBirdFrameH),
+            sx * std::cos(r),
+            sx * std::sin(r),
+            -scale * std::sin(r),
+            scale * std::cos(r),
+            alpha};
+}
+
 // The same pictures for each renderer, so that each keeps its own textures in them. In drawing order: a
 // backdrop over the whole frame (the frame's first draws), a still court of 384 tiles of clear and opaque
 // pixels (a tile layer), sprites of two sheets taking turns as tile parts (copies planned from their
 // records), upright and turned pictures (rectangle copies and triangles), pictures drawn scaled and
 // smoothed, plain, tinted and mirrored, one over the frame's edge (the scaled pictures' stretches), a
-// large picture mostly clear (copies passing its clear blocks by), and a translucent colour over the
-// whole frame split along the diagonal SDL does not take for a rectangle (cover strips).
+// large picture mostly clear (copies passing its clear blocks by), sprites drawn scaled, smoothed and
+// mirrored from a sheet held as the game's sprites hold theirs, a copy of a decoded picture, and a
+// picture still all of the colour it was made with drawn scaled as a screen's dimmed backdrop is (a
+// stretch taken as that colour unread only where it is), and a translucent colour over the whole frame
+// split along the diagonal SDL does not take for a rectangle (cover strips).
 struct LeftOutScene {
     std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
     std::shared_ptr<Sprite> crowd = std::make_shared<Sprite>();
     std::shared_ptr<Sprite> cover = std::make_shared<Sprite>();
+    std::shared_ptr<Sprite> birds = std::make_shared<Sprite>();
+    std::shared_ptr<Tilesheet> birdsSheet = birdSheet();
+    std::shared_ptr<Bitmap> dimmed;
     std::shared_ptr<Tilesheet> sheets[2];
     std::vector<std::shared_ptr<Bitmap>> pictures;
     std::vector<std::shared_ptr<Bitmap>> scaled;
@@ -112,6 +176,12 @@ struct LeftOutScene {
         sparsePicture = std::make_shared<Bitmap>(sparse);
         root->addChild(sparsePicture);
 
+        for (int i = 0; i < 4; ++i)
+            birds->addChild(std::make_shared<Sprite>());
+        root->addChild(birds);
+        dimmed = std::make_shared<Bitmap>(std::make_shared<BitmapData>(5, 3, true, 0x9A203040u), true);
+        root->addChild(dimmed);
+
         cover->graphics->beginFill(0x3366CC, 0.4);
         const double l = -1, t = -1, r = kLeftOutW + 1, b = kLeftOutH + 1;
         cover->graphics->drawTriangles({l, t, r, t, r, b, l, b}, {0, 1, 3, 1, 2, 3});
@@ -138,6 +208,21 @@ struct LeftOutScene {
                 3 + 29.0 * static_cast<double>(i) + 2.0 * frame + (scaled[i]->scaleX < 0 ? 13 * grown : 0);
             scaled[i]->y = i == 2 ? kLeftOutH - 8.0 : 20.0 - 3.0 * frame;
         }
+        // Each a draw of its own, as each bird's picture is its own.
+        for (int i = 0; i < 4; ++i) {
+            auto& bird = *std::static_pointer_cast<Sprite>(birds->getChildAt(i))->graphics;
+            bird.clear();
+            bird.drawTiles(birdsSheet,
+                           spriteRecord(5 + 22.0 * i + frame, 30 - 2.0 * i, (frame + i) % 4,
+                                        i % 2 == 0 ? 0.6 : 0.4, i == 1, i == 3 && frame % 2 == 1 ? 25 : 0,
+                                        i == 2 ? 0.5 : 1.0),
+                           true, kSpriteFlags);
+        }
+        dimmed->x = 10.0 + frame;
+        dimmed->y = 12.0;
+        dimmed->scaleX = 9.4 - 0.3 * frame;
+        dimmed->scaleY = 7.3;
+        dimmed->visible = frame % 2 == 0;
         cover->visible = frame % 3 != 2;
         sparsePicture->x = -150.0 - 3 * frame;
         sparsePicture->y = -130.0 - 2 * frame;
@@ -226,6 +311,91 @@ INSTANTIATE_TEST_SUITE_P(EachAndNone, AcceleratorsLeftOut,
                                             ::testing::Values(Uint32(SDL_PIXELFORMAT_ARGB8888),
                                                               Uint32(SDL_PIXELFORMAT_XRGB8888))),
                          leftOutCaseName);
+
+// A bird of the match as the game draws it, over a court: a frame of its sheet, held as the game's
+// sprites hold theirs, with the bird's scale at each window size (0.6, and two thirds of that at
+// 1280 x 720), facing either way, turned, at its own alpha or half of it, smoothed, in the ordinary blend.
+struct BirdDraw {
+    const char* name;
+    double scale;
+    bool flipped;
+    double degrees;
+    double alpha;
+    Uint32 format;
+};
+
+class BirdDrawnAccelerated : public ::testing::TestWithParam<BirdDraw> {};
+
+TEST_P(BirdDrawnAccelerated, LeavesTheFrameByteForByteAsThePlainPathDrawsIt) {
+    const BirdDraw& c = GetParam();
+    constexpr int w = 64, h = 48;
+    std::mt19937 rng(7);
+    const auto court = leftOutPicture(w, h, rng, true);
+    const auto sheet = birdSheet();
+    SDL_Surface* surface[2] = {nullptr, nullptr};
+    SDL_Renderer* sdl[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, c.format);
+        ASSERT_NE(surface[i], nullptr);
+        sdl[i] = SDL_CreateSoftwareRenderer(surface[i]);
+        ASSERT_NE(sdl[i], nullptr);
+    }
+    int body = 0;
+    {
+        Renderer accelerated(sdl[0], true), plain(sdl[1], true);
+        for (size_t at = 0; at < Renderer::kAccelerators; ++at)
+            plain.leaveOutAccelerator(at);
+        for (int i = 0; i < 2; ++i) {
+            Renderer& r = i == 0 ? accelerated : plain;
+            auto root = std::make_shared<Sprite>();
+            root->addChild(std::make_shared<Bitmap>(court));
+            auto bird = std::make_shared<Sprite>();
+            bird->graphics->drawTiles(
+                sheet, spriteRecord(c.flipped ? 48.5 : 8.5, 10.25, 1, c.scale, c.flipped, c.degrees, c.alpha),
+                true, kSpriteFlags);
+            root->addChild(bird);
+            r.setSoftwareTarget(surface[i]);
+            // Twice: the second frame draws from what the first kept.
+            for (int frame = 0; frame < 2; ++frame) {
+                r.beginFrame(0x102030);
+                r.renderTree(*root, Matrix(), ColorTransform());
+                r.endFrame();
+                SDL_RenderFlush(sdl[i]);
+            }
+        }
+    }
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto at = [&](int i) {
+                return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface[i]->pixels) +
+                                                          y * surface[i]->pitch + x * 4) &
+                       0xFFFFFF;
+            };
+            differing += at(0) != at(1);
+            body += at(1) == 0xFFF769u;
+        }
+    EXPECT_EQ(differing, 0);
+    // The plain path drew the bird's body where it stands.
+    if (c.alpha == 1) {
+        EXPECT_GT(body, 25);
+    }
+    for (int i = 0; i < 2; ++i) {
+        SDL_DestroyRenderer(sdl[i]);
+        SDL_FreeSurface(surface[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AsTheMatchDrawsIt, BirdDrawnAccelerated,
+    ::testing::Values(BirdDraw{"Standing1920", 0.6, false, 0, 1, SDL_PIXELFORMAT_ARGB8888},
+                      BirdDraw{"Standing1280", 0.4, false, 0, 1, SDL_PIXELFORMAT_ARGB8888},
+                      BirdDraw{"Standing1280Window", 0.4, false, 0, 1, SDL_PIXELFORMAT_XRGB8888},
+                      BirdDraw{"FacingLeft1280", 0.4, true, 0, 1, SDL_PIXELFORMAT_ARGB8888},
+                      BirdDraw{"Turned1920", 0.6, false, 30, 1, SDL_PIXELFORMAT_ARGB8888},
+                      BirdDraw{"HalfSeen1280", 0.4, false, 0, 0.5, SDL_PIXELFORMAT_ARGB8888},
+                      BirdDraw{"Spectator1280", 1.0 / 3, false, 0, 1, SDL_PIXELFORMAT_XRGB8888}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Drawing into a picture's own pixels (BitmapData::draw): the outline of a rectangle around a clear fill
 // at fractional places, one-pixel lines, a clear circle, triangles of clear and opaque colours in an
