@@ -5,6 +5,7 @@
 #include "platform/drawing/TileRecord.h"
 #include "platform/drawing/VertexMath.h"
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -116,6 +117,7 @@ Renderer::Renderer(SDL_Renderer* renderer, bool cacheInBitmaps)
     // with its own would ask SDL for one on its first stretch, in the middle of play.
     _rectangleCopies.shareScratchOf(_smoothCopies);
     _softwareTriangles.shareScratchOf(_smoothCopies);
+    followEveryLeftOut();
 }
 
 Renderer::~Renderer() {
@@ -149,6 +151,26 @@ Accelerator& Renderer::acceleratorAt(AcceleratorPlace place) {
     return _leftOut;
 }
 
+namespace {
+// Set from a test's thread while the asset worker's draws may read it.
+std::atomic<bool> everyAcceleratorLeftOut{false};
+} // namespace
+
+void Renderer::leaveOutEveryAccelerator(bool leaveOut) {
+    everyAcceleratorLeftOut.store(leaveOut, std::memory_order_relaxed);
+}
+
+void Renderer::followEveryLeftOut() {
+    const bool leaveOut = everyAcceleratorLeftOut.load(std::memory_order_relaxed);
+    if (leaveOut == _everyLeftOut) return;
+    _everyLeftOut = leaveOut;
+    for (size_t at = 0; at < kAccelerators; ++at)
+        if (leaveOut)
+            leaveOutAccelerator(at);
+        else
+            _accelerators[at] = &acceleratorAt(static_cast<AcceleratorPlace>(at));
+}
+
 void Renderer::leaveOutAccelerator(size_t at) {
     if (at >= _accelerators.size()) return;
     _accelerators[at]->release();
@@ -180,6 +202,7 @@ void Renderer::retarget(SDL_Renderer* renderer) {
     _customBlends = -1;
     _premultiplied = -1;
     _software = -1;
+    followEveryLeftOut();
     startAfresh();
 }
 

@@ -113,6 +113,10 @@ public:
     // Leaves out the accelerator at that place (none past the last).
     void leaveOutAccelerator(size_t at);
     void leaveOutAccelerator(AcceleratorPlace place) { leaveOutAccelerator(static_cast<size_t>(place)); }
+    // For the whole process: every Renderer made or retargeted from now on leaves out all of its
+    // accelerators (false: asks them all again), so that a whole game's frames can be drawn by the plain
+    // path alone and held against the accelerated ones.
+    static void leaveOutEveryAccelerator(bool leaveOut);
     // Draws the object with its own transform, alpha and scroll rectangle under `parent`.
     void renderTree(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor);
     // Draws the object's content and children under `m`, ignoring the object's own placement.
@@ -268,6 +272,9 @@ private:
     // Asked in the order of their places at every step of a draw; each answers only at the steps it
     // serves.
     std::array<Accelerator*, kAccelerators> _accelerators{};
+    // Whether leaveOutEveryAccelerator left them all out here.
+    bool _everyLeftOut = false;
+    void followEveryLeftOut();
 };
 
 } // namespace platform
