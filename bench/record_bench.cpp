@@ -26,8 +26,9 @@ constexpr std::size_t kWithin = 16'777'000;
 constexpr std::size_t kPast = platform::SharedObject::MAX_FILE_SIZE + 1 - kRecordAround;
 
 // Each iteration one save of the same record, timed on the clock a frame is held by; the first is the
-// longest, whose text and file take memory the process has not touched yet.
-void saveRecord(benchmark::State& state, std::size_t length, bool written) {
+// longest, whose text and file take memory the process has not touched yet. A record written is
+// `fileSize` bytes on disk.
+void saveRecord(benchmark::State& state, nlohmann::ordered_json record, std::size_t fileSize, bool written) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("qv-record-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -38,7 +39,7 @@ void saveRecord(benchmark::State& state, std::size_t length, bool written) {
         std::filesystem::remove_all(dir);
         return;
     }
-    (*save.data)["a"] = std::string(length, 'a');
+    *save.data = std::move(record);
     qvbench::timeLongest(state, [&save, written] {
         const auto start = std::chrono::steady_clock::now();
         const bool saved = save.flush();
@@ -48,19 +49,26 @@ void saveRecord(benchmark::State& state, std::size_t length, bool written) {
         return std::chrono::duration<double>(end - start).count();
     });
     const auto file = platform::FileSystem::readFile((dir / "feather.sol").string());
-    if (written && (!file || file->size() != length + kRecordAround))
+    if (written && (!file || file->size() != fileSize))
         state.SkipWithError("the file does not hold the record");
     save.destroy();
     platform::SharedObject::setStorageDirectory("");
     std::filesystem::remove_all(dir);
 }
 
+// A record of one text of `length` letters.
+void saveText(benchmark::State& state, std::size_t length, bool written) {
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["a"] = std::string(length, 'a');
+    saveRecord(state, std::move(record), length + kRecordAround, written);
+}
+
 void BM_SaveWithin16MB(benchmark::State& state) {
-    saveRecord(state, kWithin, true);
+    saveText(state, kWithin, true);
 }
 
 void BM_RefusePast16MB(benchmark::State& state) {
-    saveRecord(state, kPast, false);
+    saveText(state, kPast, false);
 }
 
 // A record of a million distinct texts of twelve letters, and one more text that brings its serialized
@@ -85,40 +93,14 @@ nlohmann::ordered_json millionTexts(std::size_t size) {
     return record;
 }
 
-// Each iteration one save of the same record of many texts, as saveRecord times one of a single text.
-void saveTexts(benchmark::State& state, std::size_t size, bool written) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("qv-record-texts-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    platform::SharedObject::setStorageDirectory(dir.string());
-    feather::FeSave save;
-    if (!save.bind("feather")) {
-        state.SkipWithError("the record could not be bound");
-        std::filesystem::remove_all(dir);
-        return;
-    }
-    *save.data = millionTexts(size);
-    qvbench::timeLongest(state, [&save, written] {
-        const auto start = std::chrono::steady_clock::now();
-        const bool saved = save.flush();
-        const auto end = std::chrono::steady_clock::now();
-        if (saved != written)
-            throw qvbench::Missed(written ? "the record was not written" : "the record was written");
-        return std::chrono::duration<double>(end - start).count();
-    });
-    const auto file = platform::FileSystem::readFile((dir / "feather.sol").string());
-    if (written && (!file || file->size() != size)) state.SkipWithError("the file does not hold the record");
-    save.destroy();
-    platform::SharedObject::setStorageDirectory("");
-    std::filesystem::remove_all(dir);
-}
-
 void BM_SaveMillionTextsWithin16MB(benchmark::State& state) {
-    saveTexts(state, platform::SharedObject::MAX_FILE_SIZE, true);
+    saveRecord(state, millionTexts(platform::SharedObject::MAX_FILE_SIZE),
+               platform::SharedObject::MAX_FILE_SIZE, true);
 }
 
 void BM_RefuseMillionTextsPast16MB(benchmark::State& state) {
-    saveTexts(state, platform::SharedObject::MAX_FILE_SIZE + 1, false);
+    saveRecord(state, millionTexts(platform::SharedObject::MAX_FILE_SIZE + 1),
+               platform::SharedObject::MAX_FILE_SIZE + 1, false);
 }
 
 // Where a save's time goes, in the table only: the record's text made, and that text written to its

@@ -69,6 +69,7 @@
 #include "platform/window/WindowFlags.h"
 #include "shell/ApplicationMain.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/PinkGoal.h"
 
 namespace {
 
@@ -255,25 +256,6 @@ public:
             steps(5);
         }
     }
-    // The ball on the pink goal, or the bird that carries it: the yellow side's next point, scored by the
-    // frame's overlaps.
-    static void putOnPinkGoal(game::PlayState& match) {
-        auto ball = game::memberAt(*match.balls, 0);
-        std::shared_ptr<game::Goal> goal;
-        for (int32_t i = 0; i < match.goals->length && !goal; ++i)
-            if (auto g = game::memberAt(*match.goals, i); g && g->goalColour == game::Reg::goalPink) goal = g;
-        if (!ball || !goal) return;
-        auto putOnGoal = [&goal](feather::FeObject& o) {
-            o.setPosition(goal->x + goal->width / 2 - o.width / 2, goal->y + goal->height / 2 - o.height / 2);
-            o.velocity->set(0, 0);
-        };
-        if (auto carrier = ball->owner.lock()) {
-            putOnGoal(*carrier);
-            return;
-        }
-        if (!ball->alive) ball->revive();
-        putOnGoal(*ball);
-    }
     // A match begun: the how-to-play page goes, the birds come in and the first ball is spun out; then
     // the yellow side one goal from winning, for a second, as its fourth goal leaves it.
     std::shared_ptr<game::PlayState> toMatchPoint() {
@@ -292,7 +274,7 @@ public:
             throw qvbench::Missed("the yellow side was not at match point");
         constexpr int kTries = 10;
         for (int frame = 0; frame < kTries && match.score1 < match.scoreToWin; ++frame) {
-            putOnPinkGoal(match);
+            qvtest::putOnPinkGoal(match);
             step();
         }
         if (match.score1 < match.scoreToWin) throw qvbench::Missed("the winning goal was not scored");

@@ -45,6 +45,7 @@
 #include "platform/process/Random.h"
 #include "tests/support/AssetLoads.h"
 #include "tests/support/KeyboardPilot.h"
+#include "tests/support/PinkGoal.h"
 #include "tests/support/ScreenHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -156,32 +157,6 @@ private:
     fs::path _failures;
     bool _update;
 };
-
-// The yellow side's next point: the ball, or the bird that carries it, put on the pink goal, where the
-// frame's overlaps score it.
-void putOnPinkGoal(game::PlayState& match) {
-    auto ball = game::memberAt(*match.balls, 0);
-    std::shared_ptr<game::Goal> goal;
-    for (int32_t i = 0; i < match.goals->length && !goal; ++i)
-        if (auto g = game::memberAt(*match.goals, i); g && g->goalColour == game::Reg::goalPink) goal = g;
-    ASSERT_TRUE(ball && goal);
-    auto putOnGoal = [&goal](feather::FeObject& o) {
-        o.setPosition(goal->x + goal->width / 2 - o.width / 2, goal->y + goal->height / 2 - o.height / 2);
-        o.velocity->set(0, 0);
-    };
-    if (auto carrier = ball->owner.lock()) {
-        putOnGoal(*carrier);
-        return;
-    }
-    if (!ball->alive) ball->revive();
-    putOnGoal(*ball);
-}
-
-std::shared_ptr<game::Goal> pinkGoal(game::PlayState& match) {
-    for (int32_t i = 0; i < match.goals->length; ++i)
-        if (auto g = game::memberAt(*match.goals, i); g && g->goalColour == game::Reg::goalPink) return g;
-    return nullptr;
-}
 
 // The keyboard's bird.
 std::shared_ptr<game::Player> keyboardBird(game::PlayState& match) {
@@ -320,7 +295,7 @@ TEST_P(Walk, Screens) {
     step(60);
     // The ball flown to and carried.
     {
-        qvtest::KeyboardPilot pilot(*h, pinkGoal(*match));
+        qvtest::KeyboardPilot pilot(*h, qvtest::pinkGoal(*match));
         for (int frame = 0; frame < 1500 && !bird->carrying; ++frame) {
             pilot.steer(*bird, game::memberAt(*match->balls, 0));
             step();
@@ -337,7 +312,7 @@ TEST_P(Walk, Screens) {
     // A goal.
     const int before = match->score1;
     for (int frame = 0; frame < 10 && match->score1 == before; ++frame) {
-        putOnPinkGoal(*match);
+        ASSERT_TRUE(qvtest::putOnPinkGoal(*match));
         step();
     }
     ASSERT_EQ(match->score1, before + 1);
@@ -348,7 +323,7 @@ TEST_P(Walk, Screens) {
     match->score1 = match->scoreToWin - 1;
     step(60);
     for (int frame = 0; frame < 10 && match->score1 < match->scoreToWin; ++frame) {
-        putOnPinkGoal(*match);
+        ASSERT_TRUE(qvtest::putOnPinkGoal(*match));
         step();
     }
     ASSERT_EQ(match->score1, match->scoreToWin);
@@ -416,7 +391,7 @@ TEST_P(Walk, Screens) {
     career->score1 = career->scoreToWin - 1;
     step(60);
     for (int frame = 0; frame < 10 && career->score1 < career->scoreToWin; ++frame) {
-        putOnPinkGoal(*career);
+        ASSERT_TRUE(qvtest::putOnPinkGoal(*career));
         step();
     }
     ASSERT_EQ(career->score1, career->scoreToWin);
