@@ -27,7 +27,9 @@ std::vector<std::uint8_t> format(std::uint16_t tag, int channels, int rate, std:
 std::vector<std::uint8_t> header(const std::vector<std::uint8_t>& format, std::uint32_t dataBytes,
                                  const std::vector<std::uint8_t>& between) {
     const auto tag = [](std::vector<std::uint8_t>& out, const char* name) {
-        out.insert(out.end(), name, name + 4);
+        // A byte at a time: g++ 12's optimised build takes a range insert here for a write past the block.
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(name[i]));
     };
     std::vector<std::uint8_t> out;
     tag(out, "RIFF");
