@@ -429,22 +429,26 @@ struct SlowPicture {
     const char* id;
 };
 
+// The picture as the title shows it when the splash had every picture ready, past the highlight's pop.
+std::string shownOnTime(const std::string& id) {
+    auto library = std::make_shared<HeldPictureLibrary>();
+    auto h = bootWith(library);
+    h->step();
+    h->tapKey(FeKey::SPACE);
+    if (framesUntilTitle(*h, 60) == -1) {
+        ADD_FAILURE() << "the title did not open with every picture ready";
+        return "no title";
+    }
+    h->step(60);
+    return shown(titleSprite(*current<game::MainMenuState>(), id), id);
+}
+
 class SplashWait : public ::testing::TestWithParam<SlowPicture> {};
 
 TEST_P(SplashWait, TheTitleOpensWithoutAPictureStillComingAndShowsItWhenItComes) {
     const std::string id = GetParam().id;
     // As the title shows it when the splash had every picture ready.
-    std::string onTime;
-    {
-        auto library = std::make_shared<HeldPictureLibrary>();
-        auto h = bootWith(library);
-        h->step();
-        h->tapKey(FeKey::SPACE);
-        ASSERT_NE(framesUntilTitle(*h, 60), -1);
-        // Past the highlight's pop.
-        h->step(60);
-        onTime = shown(titleSprite(*current<game::MainMenuState>(), id), id);
-    }
+    const std::string onTime = shownOnTime(id);
     ASSERT_EQ(onTime.rfind("shown " + id + " frame", 0), 0u) << onTime;
 
     auto library = std::make_shared<HeldPictureLibrary>(std::set<std::string>{id});
@@ -542,16 +546,7 @@ class SplashSlowPicture : public ::testing::TestWithParam<SlowPicture> {};
 
 TEST_P(SplashSlowPicture, HoldsNeitherTheOtherPicturesNorTheFadesLastFrame) {
     const std::string id = GetParam().id;
-    std::string onTime;
-    {
-        auto library = std::make_shared<HeldPictureLibrary>();
-        auto h = bootWith(library);
-        h->step();
-        h->tapKey(FeKey::SPACE);
-        ASSERT_NE(framesUntilTitle(*h, 60), -1);
-        h->step(60);
-        onTime = shown(titleSprite(*current<game::MainMenuState>(), id), id);
-    }
+    const std::string onTime = shownOnTime(id);
 
     auto library = std::make_shared<SlowPictureLibrary>(id);
     auto h = bootWith(library);
