@@ -28,7 +28,11 @@ public:
         return *pool;
     }
 
-    virtual T* get() {
+    virtual T* get() { return take(); }
+
+    // What get does, without the virtual call: for the classes that take and return many objects in one
+    // call (the quad tree's nodes and list entries).
+    T* take() {
         if (_count == 0) return _class();
         --_count;
         T* obj = _pool[static_cast<size_t>(_count)];
@@ -51,6 +55,10 @@ public:
         obj->destroy();
         store(obj);
     }
+
+    // Stores an object that its owner has already emptied and marked as free, without calling its destroy
+    // again; the owner's flag, not a search, keeps it from being stored twice.
+    void putReleased(T* obj) { store(obj); }
 
     void preAllocate(int32_t numObjects) override {
         while (numObjects > 0) {

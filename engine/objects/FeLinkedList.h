@@ -21,13 +21,33 @@ public:
 
     static FePool<FeLinkedList>& _pool() { return FePool<FeLinkedList>::instance(); }
 
-    static FeLinkedList* recycle();
+    // Inline: a tree takes two for every node it makes.
+    static FeLinkedList* recycle() {
+        FeLinkedList* node = _pool().take();
+        node->exists = true;
+        node->next = nullptr;
+        return node;
+    }
     // Deletes every pooled node.
     static void clearCache();
 
     // Returns this node and the rest of its chain to the pool. A node already there is left alone,
     // so destroying a node twice is harmless.
-    void destroy() override;
+    void destroy() override { giveBack(this, _pool()); }
+
+    // The walk behind destroy, for a tree that hands back all its lists at once: walked rather than
+    // recursed, so long lists cannot exhaust the stack. Each node lets go of its object and its link and
+    // is marked before it is stored.
+    static void giveBack(FeLinkedList* node, FePool<FeLinkedList>& pool) {
+        while (node != nullptr && node->exists) {
+            FeLinkedList* following = node->next;
+            node->object = nullptr;
+            node->next = nullptr;
+            node->exists = false;
+            pool.putReleased(node);
+            node = following;
+        }
+    }
 
     // Used by the pool in debug builds: a free node's object and link are unreadable; `exists`, which a
     // second destroy reads, stays readable.

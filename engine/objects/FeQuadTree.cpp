@@ -22,7 +22,7 @@ FeQuadTree::FeQuadTree(double X, double Y, double Width, double Height, FeQuadTr
 }
 
 FeQuadTree* FeQuadTree::recycle(double X, double Y, double Width, double Height, FeQuadTree* Parent) {
-    FeQuadTree* tree = _pool().get();
+    FeQuadTree* tree = _pool().take();
     tree->reset(X, Y, Width, Height, Parent);
     return tree;
 }
@@ -93,7 +93,10 @@ void FeQuadTree::copyList(FeLinkedList* from, FeLinkedList*& tail) {
 }
 
 void FeQuadTree::reset(double X, double Y, double Width, double Height, FeQuadTree* Parent) {
-    set(X, Y, Width, Height);
+    x = X;
+    y = Y;
+    width = Width;
+    height = Height;
     exists = true;
     _headA = _tailA = FeLinkedList::recycle();
     _headB = _tailB = FeLinkedList::recycle();
@@ -134,13 +137,17 @@ void FeQuadTree::load(const std::shared_ptr<FeBasic>& ObjectOrGroup1,
 void FeQuadTree::add(const std::shared_ptr<FeBasic>& ObjectOrGroup, int32_t list) {
     _state->_list = list;
     if (auto group = FeTypedGroupBase::resolveGroup(ObjectOrGroup)) {
-        const int32_t length = group->length;
-        for (int32_t i = 0; i < length; ++i) {
-            std::shared_ptr<FeBasic> member = group->basicMemberAt(i);
-            if (member != nullptr && member->exists) add(member, list);
-        }
+        addMembers(*group, list);
     } else {
         addOneObject(ObjectOrGroup);
+    }
+}
+
+void FeQuadTree::addMembers(FeTypedGroupBase& group, int32_t list) {
+    const int32_t length = group.length;
+    for (int32_t i = 0; i < length; ++i) {
+        std::shared_ptr<FeBasic> member = group.basicMemberAt(i);
+        if (member != nullptr && member->exists) add(member, list);
     }
 }
 
@@ -267,22 +274,25 @@ bool FeQuadTree::overlapNode() {
 
 void FeQuadTree::destroy() {
     if (!exists) return;
-    // Each tail is in its head's chain, so destroying the heads returns every node.
-    if (_headA != nullptr) _headA->destroy();
-    if (_headB != nullptr) _headB->destroy();
+    CallState& s = *_state;
+    s._object = nullptr;
+    s._processingCallback = nullptr;
+    s._notifyCallback = nullptr;
+    s._iterator = nullptr;
+    giveBack(FeLinkedList::_pool(), _pool());
+}
+
+// The whole tree in one walk, without a virtual call or a pool's own destroy call per node.
+void FeQuadTree::giveBack(FePool<FeLinkedList>& lists, FePool<FeQuadTree>& trees) {
+    // Each tail is in its head's chain, so giving back the heads returns every node.
+    FeLinkedList::giveBack(_headA, lists);
+    FeLinkedList::giveBack(_headB, lists);
     _headA = _headB = _tailA = _tailB = nullptr;
-    if (_northWestTree != nullptr) _northWestTree->destroy();
-    if (_northEastTree != nullptr) _northEastTree->destroy();
-    if (_southWestTree != nullptr) _southWestTree->destroy();
-    if (_southEastTree != nullptr) _southEastTree->destroy();
+    for (FeQuadTree* child : {_northWestTree, _northEastTree, _southWestTree, _southEastTree})
+        if (child != nullptr && child->exists) child->giveBack(lists, trees);
     _northWestTree = _northEastTree = _southWestTree = _southEastTree = nullptr;
-    _state->_object = nullptr;
-    _state->_processingCallback = nullptr;
-    _state->_notifyCallback = nullptr;
-    _state->_iterator = nullptr;
-    // Marked first: the pool calls destroy again as it stores the tree.
     exists = false;
-    _pool().putUnsafe(this);
+    trees.putReleased(this);
 }
 
 } // namespace feather

@@ -11,6 +11,7 @@ namespace feather {
 class FeBasic;
 class FeLinkedList;
 class FeObject;
+class FeTypedGroupBase;
 
 // The broad phase behind every overlap and collide call: the objects of one or two groups are sorted
 // by their current boxes into a tree over the world bounds, and every pair whose swept hulls meet in a
@@ -109,9 +110,11 @@ public:
     }
 
 private:
+    void addMembers(FeTypedGroupBase& group, int32_t list);
     void addOneObject(const std::shared_ptr<FeBasic>& basic);
     void passTo(FeQuadTree*& child, double x, double y);
     void copyList(FeLinkedList* from, FeLinkedList*& tail);
+    void giveBack(FePool<FeLinkedList>& lists, FePool<FeQuadTree>& trees);
 
     CallState _ownState;
     CallState* _state = &_ownState;
