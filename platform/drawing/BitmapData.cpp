@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stb_image.h>
@@ -450,31 +451,41 @@ private:
     Renderer _renderer{nullptr, false};
 };
 
+// A few targets serve the draws into bitmaps on one thread, each kept for the pixels it last drew into
+// (the aim lines of a match's birds, each redrawn every frame), the longest unused one taken for other
+// pixels.
+struct KeptTargets {
+    static constexpr size_t kCount = 8;
+    std::array<OffscreenTarget, kCount> targets;
+    std::array<uint64_t, kCount> lastUse{};
+    uint64_t uses = 0;
+    bool busy = false;
+};
+
 template <class Draw> void drawOffscreen(uint32_t* pixels, int width, int height, int stride, Draw&& draw) {
-    // A few targets serve the draws into bitmaps on this thread, each kept for the pixels it last drew
-    // into (the aim lines of a match's birds, each redrawn every frame), the longest unused one taken for
-    // other pixels; a draw made while they are busy (a drawn object that draws into a bitmap of its own)
-    // gets one of its own.
-    constexpr size_t kKeptTargets = 8;
-    thread_local std::array<OffscreenTarget, kKeptTargets> keptTargets;
-    thread_local std::array<uint64_t, kKeptTargets> lastUse{};
-    thread_local uint64_t uses = 0;
-    thread_local bool keptBusy = false;
+    // Made by a thread's first such draw: as thread-local storage itself, its quarter of a megabyte (a
+    // Renderer each) would be zeroed on the stack of every thread the process starts, and kept resident
+    // there by every stack the C library caches, the decoding threads of each streamed play among them.
+    thread_local std::unique_ptr<KeptTargets> kept;
+    if (!kept) kept = std::make_unique<KeptTargets>();
+    KeptTargets& k = *kept;
+    // A draw made while they are busy (a drawn object that draws into a bitmap of its own) gets one of
+    // its own.
     std::optional<OffscreenTarget> own;
     OffscreenTarget* chosen = nullptr;
-    if (keptBusy) {
+    if (k.busy) {
         chosen = &own.emplace();
     } else {
         size_t at = 0;
-        for (size_t i = 0; i < kKeptTargets; ++i)
-            if (keptTargets[i].holds(pixels, width, height, stride)) {
+        for (size_t i = 0; i < KeptTargets::kCount; ++i)
+            if (k.targets[i].holds(pixels, width, height, stride)) {
                 at = i;
                 break;
-            } else if (lastUse[i] < lastUse[at]) {
+            } else if (k.lastUse[i] < k.lastUse[at]) {
                 at = i;
             }
-        lastUse[at] = ++uses;
-        chosen = &keptTargets[at];
+        k.lastUse[at] = ++k.uses;
+        chosen = &k.targets[at];
     }
     OffscreenTarget& target = *chosen;
     if (!target.aimAt(pixels, width, height, stride)) return;
@@ -482,13 +493,13 @@ template <class Draw> void drawOffscreen(uint32_t* pixels, int width, int height
     // the draw ends.
     struct Finish {
         OffscreenTarget& target;
-        bool kept;
+        KeptTargets* kept;
         ~Finish() {
             target.finishDraw();
-            if (kept) keptBusy = false;
+            if (kept) kept->busy = false;
         }
-    } finish{target, !keptBusy};
-    if (finish.kept) keptBusy = true;
+    } finish{target, k.busy ? nullptr : &k};
+    if (finish.kept) k.busy = true;
     draw(target.renderer(), target.sdl());
 }
 

@@ -3,6 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -72,6 +75,60 @@ TEST_P(WorkerThreadStacks, ThreadsRunOnTheStackTheyAskFor) {
         c.asked));
     ASSERT_TRUE(waitFor(ran));
     EXPECT_EQ(detachedStack.load(), joinedStack);
+}
+
+// The resident memory of the mappings that overlap [from, from + bytes), from the process's own list.
+std::size_t residentWithin(std::uintptr_t from, std::size_t bytes) {
+    std::ifstream smaps("/proc/self/smaps");
+    std::size_t resident = 0;
+    bool inside = false;
+    std::string line;
+    while (std::getline(smaps, line)) {
+        std::uintptr_t start = 0, end = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> start >> dash >> end && dash == '-') {
+            inside = start < from + bytes && end > from;
+        } else if (inside && line.rfind("Rss:", 0) == 0) {
+            resident += std::stoul(line.substr(4)) << 10;
+        }
+    }
+    return resident;
+}
+
+// What every thread's start writes on its stack (the thread-local storage of the program and its
+// libraries) stays small: dozens of streamed plays each have a thread, and the C library keeps the
+// stacks of ended ones, with what that start wrote on them, for the next.
+TEST_P(WorkerThreadStacks, AThreadThatHasDoneNothingHoldsLittleOfItsStack) {
+    std::atomic<std::uintptr_t> stackFrom{0};
+    std::atomic<std::size_t> stackBytes{0};
+    std::atomic<bool> ready{false};
+    std::atomic<bool> measured{false};
+    WorkerThread thread;
+    ASSERT_TRUE(thread.start(
+        [&] {
+            pthread_attr_t attributes;
+            void* from = nullptr;
+            std::size_t bytes = 0;
+            if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+                pthread_attr_getstack(&attributes, &from, &bytes);
+                pthread_attr_destroy(&attributes);
+            }
+            stackBytes = bytes;
+            stackFrom = reinterpret_cast<std::uintptr_t>(from);
+            ready = true;
+            // Waits, so that the list is read while the stack is still the thread's.
+            measured.wait(false);
+        },
+        GetParam().asked));
+    const bool started = waitFor(ready);
+    const std::size_t resident = started ? residentWithin(stackFrom.load(), stackBytes.load()) : 0;
+    measured = true;
+    measured.notify_all();
+    thread.join();
+    ASSERT_TRUE(started);
+    ASSERT_GT(stackBytes.load(), 0u);
+    EXPECT_LT(resident, std::size_t{64} << 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WorkerThreadStacks,
