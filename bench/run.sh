@@ -36,3 +36,6 @@ done
 # picks, then SDL's software and OpenGL renderers by name.
 echo "== match_window"
 bench/match_window.sh build/bench/bin
+# The optimised game under bounded address space, in a window.
+echo "== memory_limit"
+bench/memory_limit.sh build/bench/bin
