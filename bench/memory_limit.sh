@@ -22,7 +22,7 @@ cat >"$inner" <<'INNER'
 bin=$1 limit=$2 data=$3 walk=$4
 cd "$bin"
 err=$(mktemp)
-( ulimit -v "$limit"; exec env XDG_DATA_HOME="$data" SDL_AUDIODRIVER=dummy ./quillvantage ) 2>"$err" >/dev/null &
+( ulimit -v "$limit"; exec env -u SDL_VIDEODRIVER XDG_DATA_HOME="$data" SDL_AUDIODRIVER=dummy ./quillvantage ) 2>"$err" >/dev/null &
 pid=$!
 memory() { grep -E "VmSize|VmRSS|Threads" /proc/$pid/status 2>/dev/null | tr -s ' \t' ' ' | tr '\n' ' '; }
 key() {

@@ -36,6 +36,6 @@ done
 # picks, then SDL's software and OpenGL renderers by name.
 echo "== match_window"
 bench/match_window.sh build/bench/bin
-# The optimised game under bounded address space, in a window.
+# The optimised game under bounded address space, in a window of its own whatever the runs above were told.
 echo "== memory_limit"
 bench/memory_limit.sh build/bench/bin
