@@ -137,17 +137,13 @@ void FeQuadTree::load(const std::shared_ptr<FeBasic>& ObjectOrGroup1,
 void FeQuadTree::add(const std::shared_ptr<FeBasic>& ObjectOrGroup, int32_t list) {
     _state->_list = list;
     if (auto group = FeTypedGroupBase::resolveGroup(ObjectOrGroup)) {
-        addMembers(*group, list);
+        const int32_t length = group->length;
+        for (int32_t i = 0; i < length; ++i) {
+            std::shared_ptr<FeBasic> member = group->basicMemberAt(i);
+            if (member != nullptr && member->exists) add(member, list);
+        }
     } else {
         addOneObject(ObjectOrGroup);
-    }
-}
-
-void FeQuadTree::addMembers(FeTypedGroupBase& group, int32_t list) {
-    const int32_t length = group.length;
-    for (int32_t i = 0; i < length; ++i) {
-        std::shared_ptr<FeBasic> member = group.basicMemberAt(i);
-        if (member != nullptr && member->exists) add(member, list);
     }
 }
 

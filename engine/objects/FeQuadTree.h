@@ -11,7 +11,6 @@ namespace feather {
 class FeBasic;
 class FeLinkedList;
 class FeObject;
-class FeTypedGroupBase;
 
 // The broad phase behind every overlap and collide call: the objects of one or two groups are sorted
 // by their current boxes into a tree over the world bounds, and every pair whose swept hulls meet in a
@@ -110,7 +109,6 @@ public:
     }
 
 private:
-    void addMembers(FeTypedGroupBase& group, int32_t list);
     void addOneObject(const std::shared_ptr<FeBasic>& basic);
     void passTo(FeQuadTree*& child, double x, double y);
     void copyList(FeLinkedList* from, FeLinkedList*& tail);
