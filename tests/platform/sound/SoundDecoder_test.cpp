@@ -19,6 +19,7 @@
 
 #include <ogg/ogg.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "tests/support/HeapBytes.h"
 #include "tests/support/OggPages.h"
 #include "tests/support/OggVorbisEncoder.h"
+#include "tests/support/RefusedMemory.h"
 #include "tests/support/ReturnsWithin.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
@@ -78,6 +80,30 @@ TEST(SoundDecoder, WhatIsNoRegularFileIsSkippedWithOneLine) {
 // A file that would be read whole to be decoded (it is no Ogg Vorbis and no WAV that streams) is skipped
 // by its size with one line once past the bound, not taken into memory first. The file is sparse, so
 // the test writes none of its hundreds of megabytes.
+// Run in a process of its own whose allocator gives no block past 16 MB: the file, held whole, is refused
+// the memory its bytes take, and the load says so instead of ending the program.
+int checkSoundWithoutMemory(const std::string& file) {
+    if (!qvtest::RefusedMemory::holdHere(16)) return 10;
+    std::string why;
+    const SoundDecoder::Loaded loaded = SoundDecoder::loadFile(file, &why);
+    if (loaded.whole || loaded.stream) return 1;
+    return why == "it cannot be read for lack of memory" ? 0 : 2;
+}
+
+TEST(SoundDecoderDeathTest, ASoundThatFindsNoMemorySaysSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    qvtest::TempDir dir("soundNoMemory");
+    // 24 MB of 16-bit stereo frames at 48 kHz: two minutes, a sound held whole.
+    const auto bytes = qvtest::wav::pcm(48000, 2, 16, std::size_t{6} << 20, [](std::size_t frame, int) {
+        return static_cast<std::int32_t>(frame % 2000);
+    });
+    const std::string file = (dir / "long.wav").string();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const qvtest::RefusedMemory refused(16);
+    EXPECT_EXIT(std::_Exit(checkSoundWithoutMemory(file)), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(SoundDecoder, AFileTooLargeToReadWholeIsSkippedWithOneLine) {
     const qvtest::TempDir folder("qv_sound_size");
     const std::string path = (folder / "cheer.wav").string();
