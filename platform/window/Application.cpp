@@ -24,6 +24,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -301,8 +302,14 @@ void Application::render() {
     // A resize (or full screen) makes SDL drop the window's surface: the software renderer forgets it
     // on the size event and fetches a new one when it next draws, as this does, so both draw into the
     // same one. Cheap while it stays valid.
-    if (_native->window && _renderer->softwareRenderer())
+    if (_native->window && _renderer->softwareRenderer()) {
+        // SDL sizes a window's surface in an int of bytes: a window of more (30,000 pixels a side) has
+        // none, and every draw and present would ask for it anew, each ask refused.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_native->window, &w, &h);
+        if (static_cast<long long>(w) * h * 4 > INT_MAX) return;
         _renderer->setSoftwareTarget(SDL_GetWindowSurface(_native->window));
+    }
     const std::optional<SDL_Rect> shown =
         _native->window ? shownPart(_native->window, _native->renderer) : std::nullopt;
     SDL_RenderSetClipRect(_native->renderer, shown ? &*shown : nullptr);
