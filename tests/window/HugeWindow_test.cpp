@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/support/CloseButton.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/TempDir.h"
@@ -45,15 +46,27 @@ TEST_P(HugeWindowUnderX, EndsAtOnceWhenAsked) {
                                        ":allocator_may_return_null=1:detect_leaks=0"});
     ASSERT_TRUE(game.started());
     ASSERT_NE(qvtest::GameWindow::waitFor(), 0u) << game.output();
-    // The window drawn in may replace the first one found while the renderer is chosen.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const unsigned long window = qvtest::GameWindow::find();
-    ASSERT_NE(window, 0u);
-    ASSERT_EQ(
-        std::system(qvtest::GameWindow::xdotool("windowsize " + std::to_string(window) + " " +
-                                                std::to_string(c.width) + " " + std::to_string(c.height))
-                        .c_str()),
-        0);
+    // The window drawn in may replace the first one found while the renderer is chosen: the one resized
+    // is the one shown once it is seen at the size asked for.
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    unsigned long window = 0;
+    bool resized = false;
+    for (int attempt = 0; attempt < 60 && !resized; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        window = qvtest::GameWindow::find();
+        if (window == 0) continue;
+        const std::string id = std::to_string(window);
+        std::system(qvtest::GameWindow::xdotool("windowsize " + id + " " + std::to_string(c.width) + " " +
+                                                std::to_string(c.height) + " 2>/dev/null")
+                        .c_str());
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const std::string geometry =
+            qvtest::runCommand(qvtest::GameWindow::xdotool("getwindowgeometry " + id + " 2>/dev/null"))
+                .output;
+        resized =
+            geometry.find("Geometry: " + size) != std::string::npos && qvtest::GameWindow::find() == window;
+    }
+    ASSERT_TRUE(resized) << game.output();
     // Frames at that size: a frame that drew the whole window took minutes here, and the end waited for it.
     std::this_thread::sleep_for(std::chrono::seconds(5));
     if (c.signal)
