@@ -5,6 +5,7 @@
 #include "engine/core/base/FeStatics.h"
 #include "platform/display/Stage.h"
 #include "platform/files/Assets.h"
+#include "platform/process/Guard.h"
 #include "platform/process/MessageBox.h"
 #include "platform/process/ProcessExit.h"
 #include "platform/process/ProcessHeap.h"
@@ -102,7 +103,7 @@ int ApplicationMain::runGuarded(const std::function<void()>& body) {
     try {
         body();
     } catch (const std::exception& e) {
-        platform::MessageBox::show("Error", e.what());
+        platform::MessageBox::show("Error", platform::Guard::message(e));
         return -1;
     } catch (...) {
         platform::MessageBox::show("Error", "Unknown error");

@@ -2,6 +2,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/drawing/BitmapDataChannel.h"
 #include "platform/drawing/BlendCompositor.h"
+#include "platform/drawing/PngDecoder.h"
 #include "platform/drawing/Renderer.h"
 #include "platform/drawing/SdlDrawingCall.h"
 #include "platform/files/FileSystem.h"
@@ -16,7 +17,6 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <stb_image.h>
 #include <stb_image_write.h>
 #include <utility>
 
@@ -125,32 +125,26 @@ std::shared_ptr<BitmapData> decodePNG(const uint8_t* data, size_t size, BitmapDa
     case PngImageData::Inflation::BROKEN:
         return nullptr;
     }
-    int w = 0, h = 0, n = 0;
-    unsigned char* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
-    if (!rgba) {
-        // The decoder's reason is its own thread's.
-        const char* reason = stbi_failure_reason();
-        if (reason != nullptr && std::strcmp(reason, "outofmem") == 0) failure = Failure::OUT_OF_MEMORY;
+    PngDecoder::Decoded decoded = PngDecoder::decode(data, size);
+    if (!decoded.rgba) {
+        if (decoded.memoryRefused) failure = Failure::OUT_OF_MEMORY;
         return nullptr;
     }
-    if (w <= 0 || h <= 0 || uint32_t(w) != declaredWidth || uint32_t(h) != declaredHeight) {
-        stbi_image_free(rgba);
-        return nullptr;
-    }
+    const int w = decoded.width, h = decoded.height;
+    if (w <= 0 || h <= 0 || uint32_t(w) != declaredWidth || uint32_t(h) != declaredHeight) return nullptr;
     std::shared_ptr<BitmapData> bmp;
     try {
         bmp = std::make_shared<BitmapData>(w, h, true, 0);
     } catch (const std::bad_alloc&) {
-        stbi_image_free(rgba);
         failure = Failure::OUT_OF_MEMORY;
         return nullptr;
     }
     uint32_t* pixels = bmp->mutablePixels();
+    const uint8_t* rgba = decoded.rgba.get();
     for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
-        const unsigned char* p = rgba + i * 4;
+        const uint8_t* p = rgba + i * 4;
         pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
     }
-    stbi_image_free(rgba);
     failure = Failure::NONE;
     return bmp;
 }

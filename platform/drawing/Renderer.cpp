@@ -321,7 +321,16 @@ SDL_Texture* Renderer::transformedTexture(BitmapData& bitmap, const SDL_Rect& ar
     return reusable->texture;
 }
 
-void Renderer::beginFrame(uint32_t rgb) {
+void Renderer::beginFrame(uint32_t rgb, const SDL_Rect* shown) {
+    _shown = shown != nullptr ? std::optional<SDL_Rect>(*shown) : std::nullopt;
+    if (_shown && !_acceleratorsUnbounded) {
+        _acceleratorsUnbounded = _accelerators;
+        for (size_t at = 0; at < kAccelerators; ++at)
+            leaveOutAccelerator(at);
+    } else if (!_shown && _acceleratorsUnbounded) {
+        _accelerators = *_acceleratorsUnbounded;
+        _acceleratorsUnbounded.reset();
+    }
     _clearPending = true;
     _clearColor = rgb;
     _wholeTargetWrites = 0;
@@ -359,7 +368,17 @@ void Renderer::flushClear() {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF,
                            _clearColor & 0xFF, 0xFF);
-    SDL_RenderClear(_renderer);
+    if (!_shown) {
+        SDL_RenderClear(_renderer);
+        return;
+    }
+    // The shown part alone, with the pixels SDL's clear gives, whatever clip the clear was held back into.
+    SDL_Rect clip;
+    const bool clipped = SDL_RenderIsClipEnabled(_renderer);
+    SDL_RenderGetClipRect(_renderer, &clip);
+    SDL_RenderSetClipRect(_renderer, &*_shown);
+    SDL_RenderFillRect(_renderer, nullptr);
+    SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
 }
 
 void Renderer::clearDrawnByLayer() {

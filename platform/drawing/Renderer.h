@@ -21,6 +21,7 @@
 #include "platform/drawing/accelerators/TileLayers.h"
 #include <SDL.h>
 #include <array>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -61,7 +62,11 @@ public:
     void startOver();
     // A frame starts with the target cleared to `rgb`. The clear is held back until something draws,
     // so a first opaque fill that covers the whole target replaces it instead of painting over it.
-    void beginFrame(uint32_t rgb);
+    // `shown`, when given, is the only part of the target anything shows (a window far larger than the
+    // displays it lies on): the frame is cleared and drawn there alone, clipped to it as SDL's clip holds
+    // it (the caller sets that clip), the rest keeping what it had, and through SDL's own path, since the
+    // accelerators keep layers of the whole target; what costs a frame then follows what is shown.
+    void beginFrame(uint32_t rgb, const SDL_Rect* shown = nullptr);
     // Performs a clear still held back; call before presenting.
     void endFrame();
     // Before something draws on the target with the graphics API directly (an OpenGL view): what was
@@ -255,6 +260,10 @@ private:
     bool _inTileRun = false;
     bool _clearPending = false;
     uint32_t _clearColor = 0;
+    // The part of the target the frame is drawn in, when not the whole (beginFrame).
+    std::optional<SDL_Rect> _shown;
+    // The accelerators in use before frames were drawn in a part of the target only, given back after.
+    std::optional<std::array<Accelerator*, kAccelerators>> _acceleratorsUnbounded;
     int _wholeTargetWrites = 0;
 
     SoftwareClear _softwareClear;

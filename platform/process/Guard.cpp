@@ -1,6 +1,7 @@
 #include "platform/process/Guard.h"
 #include "platform/process/MessageBox.h"
 #include <exception>
+#include <new>
 #include <ostream>
 
 namespace platform {
@@ -10,7 +11,7 @@ std::string Guard::describe(const std::exception_ptr& error) {
     try {
         if (error) std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        text = e.what();
+        text = message(e);
     } catch (const std::string& s) {
         text = s;
     } catch (const char* s) {
@@ -19,6 +20,13 @@ std::string Guard::describe(const std::exception_ptr& error) {
     }
     // C++ records no call stack with an exception, so only the text and the line feed remain.
     return text + "\n";
+}
+
+std::string Guard::message(const std::exception& error) {
+    // What the standard library says of it, "std::bad_alloc", tells a player nothing.
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return std::string("The game ran out of memory, so it ends: ") + error.what();
+    return error.what();
 }
 
 int Guard::runCallback(const std::function<void()>& fn, std::ostream& err) {

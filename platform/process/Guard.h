@@ -19,6 +19,8 @@ public:
     static int runTopLevel(const std::function<void()>& fn);
     // The text written for an escaping error: its message (when not empty) and a line feed.
     static std::string describe(const std::exception_ptr& error);
+    // An error's message: for memory the system refused, a line that says the game ran out of it.
+    static std::string message(const std::exception& error);
 };
 
 } // namespace platform

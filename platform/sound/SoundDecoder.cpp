@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "platform/files/FileSystem.h"
@@ -232,7 +233,11 @@ struct BackgroundDecode {
         } catch (const std::bad_alloc&) {
             // The frames decoded so far stay the sound.
             done = ready;
-            if (!cancel.load()) sayCut(cutName, ready, data.rate, kNoMemory);
+            try {
+                if (!cancel.load()) sayCut(cutName, ready, data.rate, kNoMemory);
+            } catch (const std::bad_alloc&) {
+                // Not even the line could be had: the sound still ends where it got to.
+            }
         }
         release();
         data.finish(std::min(done, ready));
@@ -241,7 +246,11 @@ struct BackgroundDecode {
     // Memory that could not be had ends a play where its frames got to, with one line (a later play may
     // find the memory, so the stream is not given up).
     void outOfMemory(SoundData& data, const SoundStream& stream) {
-        if (!cancel.load()) data.failure = streamLine(stream, kNoMemory);
+        try {
+            if (!cancel.load()) data.failure = streamLine(stream, kNoMemory);
+        } catch (const std::bad_alloc&) {
+            // Not even the line could be had (thrown here, it would end the program): the play still ends.
+        }
         release();
         data.finish(std::max(data.readyFrames(), first));
     }
@@ -559,7 +568,11 @@ std::shared_ptr<const SoundData> decodeWav(const std::uint8_t* bytes, std::size_
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 size = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &size)) return nullptr;
+    SDL_ClearError();
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &size)) {
+        WavFile::throwWhereSdlLackedMemory();
+        return nullptr;
+    }
     auto result = convert(spec.format, spec.channels, spec.freq, buffer, size, what);
     SDL_FreeWAV(buffer);
     return result;
@@ -638,7 +651,20 @@ std::shared_ptr<const SoundData> SoundDecoder::decode(const std::uint8_t* bytes,
     return decodeNamed(bytes, length, "The sound made from " + std::to_string(length) + " bytes");
 }
 
-std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& path, std::string* whyNot) {
+namespace {
+
+// A file's load, whose lack of memory (its samples', its bytes' or SDL's) leaves it unread and says so.
+template <class Load>
+auto withMemorySaid(const std::string& path, std::string* whyNot, Load load) -> decltype(load()) {
+    try {
+        return load();
+    } catch (const std::bad_alloc&) {
+        skipped(path, "it cannot be read for lack of memory", whyNot);
+        return {};
+    }
+}
+
+std::shared_ptr<const SoundData> decodeFileWithin(const std::string& path, std::string* whyNot) {
     FileSystem::Refusal refusal = FileSystem::Refusal::NONE;
     std::FILE* file = FileSystem::openRegularFile(path, &refusal);
     if (refusal == FileSystem::Refusal::NOT_A_FILE) skipped(path, "it is not a regular file", whyNot);
@@ -655,18 +681,18 @@ std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& pat
     }
     if (std::memcmp(magic, "RIFF", 4) == 0) {
         std::optional<WavLayout> layout = WavFile::readLayout(file);
-        if (layout && layout->frames > MAX_HELD_BYTES / (2 * sizeof(float))) {
+        if (layout && layout->frames > SoundDecoder::MAX_HELD_BYTES / (2 * sizeof(float))) {
             auto decoded = decodeWavStart(file, *layout, fileName(path));
             std::fclose(file);
             return decoded;
         }
     }
     std::fclose(file);
-    auto content = FileSystem::readFile(path, MAX_WHOLE_FILE_BYTES, &refusal);
+    auto content = FileSystem::readFile(path, SoundDecoder::MAX_WHOLE_FILE_BYTES, &refusal);
     if (!content) {
         if (refusal == FileSystem::Refusal::TOO_LARGE)
             skipped(path,
-                    "it is larger than " + std::to_string(MAX_WHOLE_FILE_BYTES >> 20) +
+                    "it is larger than " + std::to_string(SoundDecoder::MAX_WHOLE_FILE_BYTES >> 20) +
                         " MB and is no sound that streams",
                     whyNot);
         return nullptr;
@@ -675,7 +701,7 @@ std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& pat
                        fileName(path));
 }
 
-SoundDecoder::Loaded SoundDecoder::loadFile(const std::string& path, std::string* whyNot) {
+SoundDecoder::Loaded loadFileWithin(const std::string& path, std::string* whyNot) {
     FileSystem::Refusal refusal = FileSystem::Refusal::NONE;
     std::FILE* file = FileSystem::openRegularFile(path, &refusal);
     if (refusal == FileSystem::Refusal::NOT_A_FILE) skipped(path, "it is not a regular file", whyNot);
@@ -700,9 +726,10 @@ SoundDecoder::Loaded SoundDecoder::loadFile(const std::string& path, std::string
     }
     const vorbis_info* info = ov_info(&vorbis, -1);
     const ogg_int64_t declared = ov_pcm_total(&vorbis, -1);
-    const bool streamed =
-        info && info->channels >= 1 && info->rate > 0 && info->rate <= MAX_RATE && declared > 0 &&
-        static_cast<double>(declared) > DECODE_AT_ONCE_SECONDS * static_cast<double>(info->rate);
+    const bool streamed = info && info->channels >= 1 && info->rate > 0 &&
+                          info->rate <= SoundDecoder::MAX_RATE && declared > 0 &&
+                          static_cast<double>(declared) >
+                              SoundDecoder::DECODE_AT_ONCE_SECONDS * static_cast<double>(info->rate);
     auto stream = std::make_shared<SoundStream>();
     if (streamed) {
         stream->path = path;
@@ -711,8 +738,18 @@ SoundDecoder::Loaded SoundDecoder::loadFile(const std::string& path, std::string
     }
     ov_clear(&vorbis);
     source.reset();
-    if (!streamed) return {decodeFile(path, whyNot), nullptr};
+    if (!streamed) return {decodeFileWithin(path, whyNot), nullptr};
     return {nullptr, std::move(stream)};
+}
+
+} // namespace
+
+std::shared_ptr<const SoundData> SoundDecoder::decodeFile(const std::string& path, std::string* whyNot) {
+    return withMemorySaid(path, whyNot, [&] { return decodeFileWithin(path, whyNot); });
+}
+
+SoundDecoder::Loaded SoundDecoder::loadFile(const std::string& path, std::string* whyNot) {
+    return withMemorySaid(path, whyNot, [&] { return loadFileWithin(path, whyNot); });
 }
 
 std::shared_ptr<SoundStream> SoundDecoder::streamAddress(const std::string& address) {

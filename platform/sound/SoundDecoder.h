@@ -124,7 +124,8 @@ public:
 
     // A sound held whole. A file that is no regular file, that passes what may be read without sound
     // (OggPageFilter), that would be read whole past MAX_WHOLE_FILE_BYTES, or that is decoded while it
-    // plays and finds no thread for it, is named in one line on the diagnostic channel, or, when `whyNot`
+    // plays and finds no thread for it, or that finds no memory to be read (its bytes, its samples, SDL's
+    // decoding), is named in one line on the diagnostic channel, or, when `whyNot`
     // is given, says why there (the end of a sentence) and nowhere else.
     static std::shared_ptr<const SoundData> decode(const std::uint8_t* bytes, std::size_t length);
     static std::shared_ptr<const SoundData> decodeFile(const std::string& path,

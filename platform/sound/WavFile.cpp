@@ -164,7 +164,11 @@ bool WavFile::decodeBlocks(std::FILE* file, const WavLayout& layout, std::size_t
     SDL_AudioSpec spec;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) return false;
+    SDL_ClearError();
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) {
+        throwWhereSdlLackedMemory();
+        return false;
+    }
     const bool converted = toStereo(spec.format, spec.channels, spec.freq, samples, length, out);
     SDL_FreeWAV(samples);
     return converted && !out.empty();
@@ -193,6 +197,11 @@ bool WavFile::toStereo(std::uint16_t format, int channels, int rate, const void*
     const std::size_t outBytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
     out.resize(outBytes / (2 * sizeof(float)) * 2);
     return true;
+}
+
+void WavFile::throwWhereSdlLackedMemory() {
+    const char* error = SDL_GetError();
+    if (error != nullptr && std::strcmp(error, "Out of memory") == 0) throw std::bad_alloc();
 }
 
 } // namespace platform

@@ -43,6 +43,9 @@ public:
     // an odd last frame is dropped. False when SDL cannot convert them.
     static bool toStereo(std::uint16_t format, int channels, int rate, const void* bytes, std::size_t length,
                          SampleBuffer& out);
+    // After a call of SDL's that failed, having cleared SDL's error before it: SDL's lack of memory is
+    // thrown as std::bad_alloc, as the program's own is, so that a sound that finds none says so.
+    static void throwWhereSdlLackedMemory();
 };
 
 } // namespace platform

@@ -24,6 +24,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,39 @@ void sleepUntilCount(std::uint64_t deadline) {
 
 FramePacer::Clock performanceCounter() {
     return {SDL_GetPerformanceCounter, SDL_GetPerformanceFrequency(), sleepUntilCount};
+}
+
+// The part of a window's drawing the displays show, in the renderer's pixels, for a window wider or
+// taller than all the displays together (one resized from outside to tens of thousands of pixels a side,
+// whose every frame would otherwise clear and draw gigabytes of pixels nothing shows, and hold the end of
+// the game as long); nothing for any other window, which is drawn whole.
+std::optional<SDL_Rect> shownPart(SDL_Window* window, SDL_Renderer* renderer) {
+    int x = 0, y = 0, w = 0, h = 0, outW = 0, outH = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    if (w <= 0 || h <= 0 || SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) return std::nullopt;
+    SDL_Rect all{0, 0, 0, 0}, shown{0, 0, 0, 0};
+    const SDL_Rect placed{x, y, w, h};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect display, part;
+        if (SDL_GetDisplayBounds(i, &display) != 0) continue;
+        SDL_UnionRect(&all, &display, &all);
+        if (SDL_IntersectRect(&placed, &display, &part)) SDL_UnionRect(&shown, &part, &shown);
+    }
+    if (SDL_RectEmpty(&all) || (w <= all.w && h <= all.h)) return std::nullopt;
+    if (SDL_RectEmpty(&shown)) return SDL_Rect{0, 0, 0, 0};
+    // From the screen's coordinates to the drawing's, which a high-density display makes larger: every
+    // pixel the shown part touches.
+    const auto down = [](int v, int from, int to) {
+        return static_cast<int>(static_cast<long long>(v) * to / from);
+    };
+    const auto up = [](int v, int from, int to) {
+        return static_cast<int>((static_cast<long long>(v) * to + from - 1) / from);
+    };
+    const int left = down(shown.x - x, w, outW), top = down(shown.y - y, h, outH);
+    const int right = std::min(outW, up(shown.x - x + shown.w, w, outW));
+    const int bottom = std::min(outH, up(shown.y - y + shown.h, h, outH));
+    return SDL_Rect{left, top, right - left, bottom - top};
 }
 } // namespace
 
@@ -268,10 +302,18 @@ void Application::render() {
     // A resize (or full screen) makes SDL drop the window's surface: the software renderer forgets it
     // on the size event and fetches a new one when it next draws, as this does, so both draw into the
     // same one. Cheap while it stays valid.
-    if (_native->window && _renderer->softwareRenderer())
+    if (_native->window && _renderer->softwareRenderer()) {
+        // SDL sizes a window's surface in an int of bytes: a window of more (30,000 pixels a side) has
+        // none, and every draw and present would ask for it anew, each ask refused.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_native->window, &w, &h);
+        if (static_cast<long long>(w) * h * 4 > INT_MAX) return;
         _renderer->setSoftwareTarget(SDL_GetWindowSurface(_native->window));
-    SDL_RenderSetClipRect(_native->renderer, nullptr);
-    _renderer->beginFrame(_stage->color);
+    }
+    const std::optional<SDL_Rect> shown =
+        _native->window ? shownPart(_native->window, _native->renderer) : std::nullopt;
+    SDL_RenderSetClipRect(_native->renderer, shown ? &*shown : nullptr);
+    _renderer->beginFrame(_stage->color, shown ? &*shown : nullptr);
     _renderer->renderContent(*_stage, Matrix(), ColorTransform());
     _renderer->endFrame();
     if (_native->gl) _native->gl->finishFrame();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 namespace {
 
 // The program started as its entry starts it, on the headless backend, where the platform's create
@@ -46,6 +48,15 @@ TEST(ApplicationMain, TopLevelErrorShowsItsTextAndGivesMinusOne) {
     EXPECT_EQ(code, -1);
     EXPECT_NE(err.find("Error"), std::string::npos);
     EXPECT_NE(err.find("static init failed"), std::string::npos);
+}
+
+TEST(ApplicationMain, TopLevelLackOfMemorySaysTheGameRanOutOfIt) {
+    ::testing::internal::CaptureStderr();
+    const int code = game::ApplicationMain::runGuarded([] { throw std::bad_alloc(); });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, -1);
+    EXPECT_NE(err.find("Error: The game ran out of memory, so it ends: std::bad_alloc"), std::string::npos)
+        << err;
 }
 
 TEST(ApplicationMain, NormalEndGivesZero) {

@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 struct EndingSignalCase {
     const char* name;
     int number;
+    // OpenGL through EGL, as SDL reaches it under Wayland, rather than GLX.
+    bool egl = false;
 };
 
 void PrintTo(const EndingSignalCase& c, std::ostream* os) {
@@ -32,11 +34,13 @@ class EndingSignalUnderX : public ::testing::TestWithParam<EndingSignalCase> {};
 TEST_P(EndingSignalUnderX, TheGameEndsAsClosedWithItsRecordWritten) {
     if (!qvtest::GameWindow::usable()) GTEST_SKIP() << "needs a display and xdotool";
     qvtest::TempDir dir(std::string("qv-signal-") + GetParam().name);
-    // The window's own choice of renderer, which tries OpenGL first, and leaks checked: the GL driver,
-    // unloaded at the end, would leave blocks of its own start-up to be reported as the game's.
+    // The window's own choice of renderer, which tries OpenGL first, and leaks checked: the GL driver (and
+    // EGL's library, on that way), unloaded at the end, would leave blocks of its own start-up to be
+    // reported as the game's.
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     qvtest::GameProcess game(
-        dir, {"XDG_DATA_HOME=" + (dir / "data").string(), "SDL_RENDER_DRIVER=",
+        dir, {"XDG_DATA_HOME=" + (dir / "data").string(),
+              "SDL_RENDER_DRIVER=", std::string("SDL_VIDEO_X11_FORCE_EGL=") + (GetParam().egl ? "1" : "0"),
               std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":detect_leaks=1"});
     ASSERT_TRUE(game.started());
     ASSERT_NE(qvtest::GameWindow::waitFor(), 0u) << game.output();
@@ -62,7 +66,8 @@ TEST_P(EndingSignalUnderX, TheGameEndsAsClosedWithItsRecordWritten) {
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalUnderX,
                          ::testing::Values(EndingSignalCase{"Interrupt", SIGINT},
                                            EndingSignalCase{"Termination", SIGTERM},
-                                           EndingSignalCase{"HangUp", SIGHUP}),
+                                           EndingSignalCase{"HangUp", SIGHUP},
+                                           EndingSignalCase{"TerminationThroughEgl", SIGTERM, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

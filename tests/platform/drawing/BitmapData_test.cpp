@@ -7,6 +7,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/HeapBytes.h"
 #include "tests/support/OneColourPng.h"
+#include "tests/support/RefusedMemory.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>
@@ -18,9 +19,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace platform;
 
@@ -695,54 +693,51 @@ TEST(BitmapDataAdoptPixels, ReservingPixelsChangesNothingShown) {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QV_ALLOCATOR_OF_THE_SANITIZERS 1
-#endif
-
-// Run in a process of its own whose allocator gives no block past 64 MB, as a process near its limit
-// gives none: the sanitizers' allocator is told so through its options, which that process reads as it
-// starts; elsewhere the process's address space is bounded to what it maps now and 64 MB more.
-int checkPictureWithoutMemory(const std::string& file) {
-#ifndef QV_ALLOCATOR_OF_THE_SANITIZERS
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    statm >> pages;
-    const rlim_t mapped = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-    const rlimit bound{mapped + (rlim_t{64} << 20), RLIM_INFINITY};
-    if (setrlimit(RLIMIT_AS, &bound) != 0) return 10;
-#endif
+// Run in a process of its own whose allocator gives no block past `megabytes`.
+int checkPictureWithoutMemory(const std::string& file, std::size_t megabytes) {
+    if (!qvtest::RefusedMemory::holdHere(megabytes)) return 10;
     BitmapData::LoadFailure failure = BitmapData::LoadFailure::NONE;
     if (BitmapData::load(file, &failure) != nullptr) return 1;
     return BitmapData::failureText(failure, file) == "it cannot be read for lack of memory" ? 0 : 2;
 }
 
-// A picture whose pixels find no memory says so, rather than that it is no picture.
-TEST(BitmapDataDeathTest, APictureThatFindsNoMemorySaysSo) {
+struct RefusedBlockCase {
+    const char* name;
+    std::uint32_t width, height;
+    std::size_t megabytes;
+};
+
+void PrintTo(const RefusedBlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PictureWithoutMemoryDeathTest : public ::testing::TestWithParam<RefusedBlockCase> {};
+
+// A picture whose decoding finds no memory says so, rather than that it is no picture, whichever of the
+// decoder's blocks is refused: the first, for the rows the image data inflates to (of which the decoder
+// gives no reason), or a later one, for the pixels its palette gives.
+TEST_P(PictureWithoutMemoryDeathTest, SaysSo) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    qvtest::TempDir dir("pictureNoMemory");
-    // 128 MB of pixels from a file of a few hundred kilobytes.
-    const auto png = qvtest::oneColourPng(16384, 2048, 0x336699);
+    const RefusedBlockCase& c = GetParam();
+    qvtest::TempDir dir(std::string("pictureNoMemory") + c.name);
+    // One colour, indexed: a file of a few hundred kilobytes at most.
+    const auto png = qvtest::oneColourPng(c.width, c.height, 0x336699);
     const std::string file = (dir / "large.png").string();
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    // Read by the process the death test starts.
-    std::vector<std::pair<std::string, std::string>> kept;
-    for (const char* name : {"ASAN_OPTIONS", "TSAN_OPTIONS"}) {
-        const char* before = std::getenv(name);
-        kept.emplace_back(name, before ? before : "");
-        ::setenv(
-            name,
-            (std::string(before ? before : "") + ":allocator_may_return_null=1:max_allocation_size_mb=64")
-                .c_str(),
-            1);
-    }
-    EXPECT_EXIT(std::_Exit(checkPictureWithoutMemory(file)), ::testing::ExitedWithCode(0), "");
-    for (const auto& [name, value] : kept) {
-        if (value.empty())
-            ::unsetenv(name.c_str());
-        else
-            ::setenv(name.c_str(), value.c_str(), 1);
-    }
+    const qvtest::RefusedMemory refused(c.megabytes);
+    EXPECT_EXIT(std::_Exit(checkPictureWithoutMemory(file, c.megabytes)), ::testing::ExitedWithCode(0), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, PictureWithoutMemoryDeathTest,
+    ::testing::Values(
+        // 16 MB of rows and their filter bytes, past the bound: the decoder's first block.
+        RefusedBlockCase{"InflatedRows", 4096, 4096, 16},
+        // 4.4 MB of rows, then 17.6 MB of pixels from the palette.
+        RefusedBlockCase{"PaletteExpanded", 2100, 2100, 16},
+        // 32 MB of rows, then 128 MB of pixels.
+        RefusedBlockCase{"LargestPicture", 16384, 2048, 64}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

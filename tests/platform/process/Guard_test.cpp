@@ -1,5 +1,6 @@
 #include "platform/process/Guard.h"
 #include <gtest/gtest.h>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 
@@ -31,4 +32,18 @@ TEST(Guard, TopLevelErrorGivesMinusOneAndReportsOnTheErrorStreamWithoutDisplay) 
     std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, -1);
     EXPECT_NE(out.find("Error: boom"), std::string::npos);
+}
+
+// Memory the system refused ends the game with a line that says so, on either path: std::bad_alloc's own
+// text says nothing to a player.
+TEST(Guard, AnErrorOfMemoryIsSaidAsTheGameRunningOutOfIt) {
+    std::ostringstream err;
+    EXPECT_EQ(Guard::runCallback([] { throw std::bad_alloc(); }, err), 1);
+    EXPECT_EQ(err.str(), "The game ran out of memory, so it ends: std::bad_alloc\n");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Guard::runTopLevel([] { throw std::bad_alloc(); }), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "Error: The game ran out of memory, so it ends: std::bad_alloc"),
+              std::string::npos);
 }

@@ -19,6 +19,7 @@
 
 #include <ogg/ogg.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "tests/support/HeapBytes.h"
 #include "tests/support/OggPages.h"
 #include "tests/support/OggVorbisEncoder.h"
+#include "tests/support/RefusedMemory.h"
 #include "tests/support/ReturnsWithin.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
@@ -78,6 +80,33 @@ TEST(SoundDecoder, WhatIsNoRegularFileIsSkippedWithOneLine) {
 // A file that would be read whole to be decoded (it is no Ogg Vorbis and no WAV that streams) is skipped
 // by its size with one line once past the bound, not taken into memory first. The file is sparse, so
 // the test writes none of its hundreds of megabytes.
+// Run in a process of its own whose allocator gives no block past 8 MB: the file, held whole, is read,
+// and SDL is refused the memory its samples decode to; the load says so instead of ending the program.
+int checkSoundWithoutMemory(const std::string& file) {
+    if (!qvtest::RefusedMemory::holdHere(8)) return 10;
+    std::string why;
+    const SoundDecoder::Loaded loaded = SoundDecoder::loadFile(file, &why);
+    if (loaded.whole || loaded.stream) return 1;
+    return why == "it cannot be read for lack of memory" ? 0 : 2;
+}
+
+TEST(SoundDecoderDeathTest, ASoundThatFindsNoMemorySaysSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    qvtest::TempDir dir("soundNoMemory");
+    // 3 MB of IMA ADPCM, mono blocks of 256 bytes, 505 frames each: 6 million frames, a sound held whole,
+    // that SDL decodes to 12 MB of 16-bit samples.
+    std::vector<std::uint8_t> format = qvtest::wav::format(0x0011, 1, 48000, 24334, 256, 4);
+    qvtest::wav::appendU16(format, 2);
+    qvtest::wav::appendU16(format, 505);
+    const std::uint32_t dataBytes = 256u * 12000u;
+    const std::vector<std::uint8_t> header = qvtest::wav::header(format, dataBytes);
+    const std::string file = (dir / "long.wav").string();
+    ASSERT_TRUE(FileSystem::writeFile(file, std::string(header.begin(), header.end())));
+    std::filesystem::resize_file(file, header.size() + dataBytes);
+    const qvtest::RefusedMemory refused(8);
+    EXPECT_EXIT(std::_Exit(checkSoundWithoutMemory(file)), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(SoundDecoder, AFileTooLargeToReadWholeIsSkippedWithOneLine) {
     const qvtest::TempDir folder("qv_sound_size");
     const std::string path = (folder / "cheer.wav").string();

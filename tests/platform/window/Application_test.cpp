@@ -1,5 +1,8 @@
+#include "engine/core/base/FeSerializer.h"
 #include "platform/display/Bitmap.h"
 #include "platform/drawing/GL.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/SharedObject.h"
 #include "platform/input/JoystickEvent.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/MouseEvent.h"
@@ -7,8 +10,13 @@
 #include "platform/window/Timer.h"
 #include "platform/window/WindowFlags.h"
 #include "tests/support/HeadlessPlatform.h"
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
+#include <new>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -97,6 +105,31 @@ TEST(ApplicationDeath, UnhandledStageErrorEndsTheProcessWithCodeOne) {
             app->stepFrame();
         },
         testing::ExitedWithCode(1), "fatal");
+}
+
+// A frame that runs out of memory, here while it saves the record, ends the process as any error in a
+// frame does, with a line that says memory ran out; the record on disk stays as its last save left it,
+// with no temporary beside it.
+TEST(ApplicationDeath, AFrameOutOfMemoryEndsWithCodeOneAndKeepsTheRecordAsItWas) {
+    qvtest::TempDir dir("qv_out_of_memory");
+    const std::string record = (dir.path() / "feather.sol").string();
+    ASSERT_TRUE(FileSystem::writeFile(record, "oy1:ai1g"));
+    EXPECT_EXIT(
+        {
+            SharedObject::setStorageDirectory(dir.path().string());
+            SharedObject::setCodec([](const nlohmann::ordered_json&,
+                                      std::size_t) -> std::optional<std::string> { throw std::bad_alloc(); },
+                                   &feather::FeSerializer::unserialize);
+            auto saved = SharedObject::getLocal("feather");
+            (*saved->data)["a"] = 2;
+            WindowSettings s;
+            auto app = Application::start(s, Backend::Headless);
+            app->stage()->addEventListener(Event::ENTER_FRAME, [saved](Event&) { saved->flush(); });
+            app->stepFrame();
+        },
+        testing::ExitedWithCode(1), "^The game ran out of memory, so it ends: std::bad_alloc\n$");
+    EXPECT_EQ(FileSystem::readFile(record), std::optional<std::string>("oy1:ai1g"));
+    EXPECT_EQ(*FileSystem::listDirectory(dir.path().string()), std::vector<std::string>{"feather.sol"});
 }
 
 TEST(Application, FramesShowTheDisplayListOverTheBackground) {
