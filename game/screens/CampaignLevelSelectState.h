@@ -90,7 +90,7 @@ public:
     // high) to make and draw.
     static constexpr int MAX_CAREER_TEXT_CHARACTERS = 1000;
     // `text` as shown: its first MAX_CAREER_TEXT_CHARACTERS characters, a cut logged as one line that
-    // names `what` ("An opponent's name", "A story line").
+    // names `what` ("An opponent's name", "A story line"), once in a run for each text it cuts.
     static std::string shownCareerText(std::string text, const std::string& what);
 
 protected:
