@@ -163,6 +163,12 @@ std::string CampaignLevelSelectState::shownCareerText(std::string text, const st
     return text;
 }
 
+void CampaignLevelSelectState::drawOnScreenOnly(feather::FeText& text) {
+    // Stretched to another size, a row at the screen's edge is blended from the row past it as well.
+    constexpr double kRowsPastTheEdge = 2;
+    text.set_shownRows(static_cast<int>(std::ceil(std::max(0.0, FeG::height - text.y) + kRowsPastTheEdge)));
+}
+
 // ---- The screen -------------------------------------------------------------------------------------
 
 void CampaignLevelSelectState::create() {
@@ -211,6 +217,7 @@ void CampaignLevelSelectState::loadLevels() {
 
     if (unlock) unlockLevel(nextLevel);
     nameText->set_y(0.5 * H + 0.3 * H + 20);
+    drawOnScreenOnly(*nameText);
     updateNameText();
 }
 
