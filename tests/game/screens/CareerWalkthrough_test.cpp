@@ -11,6 +11,7 @@
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/FeSave.h"
 #include "engine/input/FeKey.h"
+#include "engine/text/FeText.h"
 #include "game/match/CampaignPlayState.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/CampaignVsState.h"
@@ -108,8 +109,8 @@ TEST(CareerWalkthrough, TitleToOpponentToIntroToMatchToStoryToTheNextOpponent) {
 
 // The first opponent named by a word of 1,500 letters and telling a story line of 1,200 characters: the
 // selection reads the name on opening, on every move and again after the match, the intro once more, and
-// each cut is said once over the whole walk. The name, drawn only down to the screen's bottom, shows as
-// drawn whole.
+// each cut is said once over the whole walk. The name, drawn only down to the screen's bottom on both
+// screens, shows as drawn whole.
 TEST(CareerWalkthrough, ALongNameAndStoryLineAreEachSaidCutOnceOverTheWalk) {
     qvtest::TempDir store("careerWalkLong");
     platform::SharedObject::setStorageDirectory(store.path().string());
@@ -139,13 +140,9 @@ TEST(CareerWalkthrough, ALongNameAndStoryLineAreEachSaidCutOnceOverTheWalk) {
         library->path[id] =
             std::filesystem::relative(file, platform::FileSystem::executableDirectory()).string();
 
-        qvtest::TraceLines trace;
-        walkToTheNextOpponent(*h, [&h, &name](const char* screen) {
-            if (std::string(screen) != "1-opponents") return;
-            auto opponents = current<game::CampaignLevelSelectState>();
-            ASSERT_NE(opponents, nullptr);
-            auto& shown = *opponents->nameText;
-            ASSERT_EQ(shown.text, name.substr(0, 1000));
+        // The name as the screen draws it, only down to the screen's bottom, and as drawn whole: the same
+        // from just above it to the screen's bottom, where nothing else is drawn.
+        auto showsAsDrawnWhole = [&h](feather::FeText& shown) {
             ASSERT_GE(shown.get_shownRows(), 0);
             ASSERT_LT(shown.get_shownRows(), static_cast<int>(shown.get_height()));
             const auto drawn = h->frame()->clone();
@@ -155,7 +152,6 @@ TEST(CareerWalkthrough, ALongNameAndStoryLineAreEachSaidCutOnceOverTheWalk) {
             const auto& whole = *wholeFrame;
             ASSERT_EQ(whole.width, drawn->width);
             ASSERT_EQ(whole.height, drawn->height);
-            // From just above the name to the screen's bottom, where nothing else is drawn.
             const int top = static_cast<int>(shown.y * whole.height / FeG::height) - 1;
             const std::size_t from = static_cast<std::size_t>(top) * whole.width;
             const std::size_t to = static_cast<std::size_t>(whole.width) * whole.height;
@@ -163,6 +159,28 @@ TEST(CareerWalkthrough, ALongNameAndStoryLineAreEachSaidCutOnceOverTheWalk) {
                 << "the name drawn whole shows otherwise";
             EXPECT_FALSE(std::all_of(whole.pixels() + from, whole.pixels() + to,
                                      [&whole, from](std::uint32_t p) { return p == whole.pixels()[from]; }));
+        };
+        qvtest::TraceLines trace;
+        walkToTheNextOpponent(*h, [&h, &name, &showsAsDrawnWhole](const char* screen) {
+            const std::string shownName = name.substr(0, 1000);
+            if (std::string(screen) == "2-intro") {
+                auto intro = current<game::CampaignVsState>();
+                ASSERT_NE(intro, nullptr);
+                std::shared_ptr<feather::FeText> rival;
+                for (int i = 0; i < intro->length; ++i)
+                    if (auto text = std::dynamic_pointer_cast<feather::FeText>(
+                            (*intro->members)[static_cast<std::size_t>(i)]);
+                        text && text->text == shownName)
+                        rival = text;
+                ASSERT_NE(rival, nullptr);
+                showsAsDrawnWhole(*rival);
+                return;
+            }
+            if (std::string(screen) != "1-opponents") return;
+            auto opponents = current<game::CampaignLevelSelectState>();
+            ASSERT_NE(opponents, nullptr);
+            ASSERT_EQ(opponents->nameText->text, shownName);
+            showsAsDrawnWhole(*opponents->nameText);
             // To the locked opponent after it and back.
             h->tapKey(FeKey::RIGHT);
             h->step(5);
