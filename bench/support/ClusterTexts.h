@@ -53,6 +53,40 @@ inline std::vector<std::string> longWordTexts() {
     return {letters, words, tabbed};
 }
 
+// A name or story line of ordinary words and the text it is, named for a bench's figures.
+struct NamedText {
+    std::string name;
+    std::string text;
+};
+
+// The longest names and story lines of ordinary words a player may write, as the screens show them or cut
+// them: a word of 1,000 letters, all of it shown; a word of 100,000 letters, of which the first 1,000 show;
+// 8,000 words of Hebrew letters, 8,000 words of emoji, and 8,000 words each followed by a space and a tab.
+inline std::vector<NamedText> careerLongTexts() {
+    std::string word;
+    for (int i = 0; i < 100000; ++i)
+        word += static_cast<char>('a' + i % 26);
+    const char* const hebrew[] = {"\u05E9\u05DC\u05D5\u05DD", "\u05E2\u05D5\u05DC\u05DD",
+                                  "\u05E1\u05E4\u05E8", "\u05E6\u05D9\u05E4\u05D5\u05E8"};
+    const char* const emoji[] = {"\U0001F426\U0001F3C6", "\U0001F389\U0001F525\U0001F426", "\U0001F680",
+                                 "\U0001F3C0\U0001F947\U0001F31F\U0001F426"};
+    std::string hebrewWords;
+    std::string emojiWords;
+    for (int i = 0; i < 8000; ++i) {
+        hebrewWords += std::string(i > 0 ? " " : "") + hebrew[i % 4];
+        emojiWords += std::string(i > 0 ? " " : "") + emoji[i % 4];
+    }
+    const char* const plain[] = {"training", "a", "bird", "flies", "over", "the", "court"};
+    std::string tabbed;
+    for (int i = 0; i < 8000; ++i)
+        tabbed += std::string(plain[i % 7]) + " \t";
+    return {{"word_1000", word.substr(0, 1000)},
+            {"word_100000", word},
+            {"hebrew_words", hebrewWords},
+            {"emoji_words", emojiWords},
+            {"tabbed_words", tabbed}};
+}
+
 // Every text above: the names and story lines a frame must hold within its budget.
 inline std::vector<std::string> longTexts() {
     std::vector<std::string> texts = clusterTexts();

@@ -293,6 +293,7 @@ std::optional<std::pair<int, int>> FeText::changedRows(int DrawnWidth, bool Bord
 
 void FeText::drawTextFieldRows(platform::BitmapData& Bitmap, int Top, int Bottom) {
     const int width = Bitmap.width;
+    if (_shownRows >= 0) Bottom = std::min(Bottom, _shownRows);
     if (Bottom <= Top || width <= 0) return;
     std::uint32_t* rows = Bitmap.mutableRows(Top, Bottom) + static_cast<std::ptrdiff_t>(Top) * Bitmap.width;
     textField->renderTo(rows, width, Bottom - Top, Bitmap.width, _matrix.tx, _matrix.ty - Top);
@@ -372,7 +373,8 @@ void FeText::releaseSparePicture() {
 void FeText::drawTextFieldTo(const std::shared_ptr<platform::BitmapData>& Bitmap) {
     if (!Bitmap || !textField || Bitmap->width <= 0 || Bitmap->height <= 0) return;
     const int width = Bitmap->width;
-    const int height = Bitmap->height;
+    const int height = _shownRows >= 0 ? std::min(Bitmap->height, _shownRows) : Bitmap->height;
+    if (height <= 0) return;
     // The drawing matrix only ever moves the text (border copies), so the field renders its glyphs
     // straight into the pixels at the matrix's offset.
     textField->renderTo(Bitmap->mutableRows(0, height), width, height, Bitmap->width, _matrix.tx, _matrix.ty);
@@ -567,6 +569,14 @@ std::string FeText::set_text(const std::string& Text) {
         }
     }
     return Text;
+}
+
+int FeText::set_shownRows(int Rows) {
+    Rows = std::max(Rows, -1);
+    // Rows that show now and were left clear before are drawn by a whole rebuild.
+    if (Rows != _shownRows) _regen = _lookChanged = true;
+    _shownRows = Rows;
+    return Rows;
 }
 
 double FeText::set_fieldWidth(double Width) {

@@ -122,6 +122,13 @@ public:
     virtual std::shared_ptr<platform::TextFormat> dtfCopy();
     virtual void updateDefaultFormat();
 
+    // How many rows of its picture, from its top, can ever show (-1: all of them). A text that stands where
+    // its lower lines always fall below the screen's bottom (a career opponent's name of many lines) leaves
+    // its picture clear past these rows rather than draw what no one sees; the picture keeps the text's
+    // size, and every row that shows is drawn as before.
+    int get_shownRows() const { return _shownRows; }
+    int set_shownRows(int Rows);
+
     // For tests and tools: whether a rebuild is pending, and how many rebuilds drew text so far.
     bool get_regen() const { return _regen; }
     int get_regenCount() const { return _regenCount; }
@@ -167,6 +174,7 @@ private:
     void releaseSparePicture();
 
     int _regenCount = 0;
+    int _shownRows = -1;
     // Something other than the text changed since the last rebuild.
     bool _lookChanged = true;
     // What the last rebuild drew, and into which bitmap: a later change of the text alone redraws only

@@ -1,6 +1,7 @@
 #include "game/screens/CampaignLevelSelectState.h"
 
 #include <cmath>
+#include <set>
 
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/FeSave.h"
@@ -41,7 +42,33 @@ void flushCareerRecord() {
     if (FeG::save) FeG::save->flush();
 }
 
+// The cuts said in this run, each as its line and the text it shows: a name is read again on every move of
+// the selection, by the intro and by the selection a won match leads back to, and a story line on every
+// telling of its story, and each cut is said once.
+std::set<std::string>& careerCutsSaid() {
+    static std::set<std::string> said;
+    return said;
+}
+
+// The description whose name was read last, and the name it gave: the selection reads the name on opening
+// twice and again on every move, and the intro once more, and a description of a long name takes a
+// millisecond or more to parse, which the very same text need not take twice.
+struct NameRead {
+    std::string id;
+    std::string text;
+    std::string name;
+};
+std::optional<NameRead>& lastNameRead() {
+    static std::optional<NameRead> read;
+    return read;
+}
+
 } // namespace
+
+const feather::FeStatics::Entry careerCutsSaidReset{feather::FeStatics::Stage::Values, [] {
+                                                        careerCutsSaid().clear();
+                                                        lastNameRead().reset();
+                                                    }};
 
 CampaignLevelSelectState::CampaignLevelSelectState(std::int32_t levelIndex, bool Unlock)
     : LevelSelectState(Unlock ? levelIndex + 1 : levelIndex), unlock(Unlock),
@@ -106,12 +133,20 @@ std::vector<std::string> CampaignLevelSelectState::listOpponents(const std::stri
 }
 
 std::string CampaignLevelSelectState::opponentName(const std::string& folder) {
-    const auto text = platform::Assets::getText(folder + "data.json");
+    const std::string id = folder + "data.json";
+    auto text = platform::Assets::getText(id);
     if (!text) return {};
+    std::optional<NameRead>& last = lastNameRead();
+    if (last && last->id == id && last->text == *text) return last->name;
     const Json data = platform::JsonReader::parse(*text);
-    if (!data.is_object() || !data.contains("name")) return {};
-    const Json& name = data["name"];
-    return shownCareerText(name.is_string() ? name.get<std::string>() : name.dump(), "An opponent's name");
+    std::string shown;
+    if (data.is_object() && data.contains("name")) {
+        const Json& name = data["name"];
+        shown =
+            shownCareerText(name.is_string() ? name.get<std::string>() : name.dump(), "An opponent's name");
+    }
+    last = NameRead{id, std::move(*text), shown};
+    return shown;
 }
 
 std::string CampaignLevelSelectState::shownCareerText(std::string text, const std::string& what) {
@@ -119,10 +154,19 @@ std::string CampaignLevelSelectState::shownCareerText(std::string text, const st
     if (bytes >= text.size()) return text;
     std::size_t characters = 0;
     platform::forEachUtf8(text, [&characters](char32_t) { ++characters; });
-    platform::Trace::trace(what + " of " + std::to_string(characters) + " characters is shown as its first " +
-                           std::to_string(MAX_CAREER_TEXT_CHARACTERS));
+    const std::string line = what + " of " + std::to_string(characters) +
+                             " characters is shown as its first " +
+                             std::to_string(MAX_CAREER_TEXT_CHARACTERS);
     text.resize(bytes);
+    // Kept by what is shown, at most the bound's characters, never by the whole text read.
+    if (careerCutsSaid().insert(line + '\n' + text).second) platform::Trace::trace(line);
     return text;
+}
+
+void CampaignLevelSelectState::drawOnScreenOnly(feather::FeText& text) {
+    // Stretched to another size, a row at the screen's edge is blended from the row past it as well.
+    constexpr double kRowsPastTheEdge = 2;
+    text.set_shownRows(static_cast<int>(std::ceil(std::max(0.0, FeG::height - text.y) + kRowsPastTheEdge)));
 }
 
 // ---- The screen -------------------------------------------------------------------------------------
@@ -173,6 +217,7 @@ void CampaignLevelSelectState::loadLevels() {
 
     if (unlock) unlockLevel(nextLevel);
     nameText->set_y(0.5 * H + 0.3 * H + 20);
+    drawOnScreenOnly(*nameText);
     updateNameText();
 }
 

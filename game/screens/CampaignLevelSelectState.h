@@ -90,8 +90,12 @@ public:
     // high) to make and draw.
     static constexpr int MAX_CAREER_TEXT_CHARACTERS = 1000;
     // `text` as shown: its first MAX_CAREER_TEXT_CHARACTERS characters, a cut logged as one line that
-    // names `what` ("An opponent's name", "A story line").
+    // names `what` ("An opponent's name", "A story line"), once in a run for each text it cuts.
     static std::string shownCareerText(std::string text, const std::string& what);
+    // Makes `text`, standing where the camera shows it unscrolled, draw its picture only down to the
+    // screen's bottom (and the rows past it that a smooth stretch at the screen's edge reads): a name of
+    // many lines costs the lines that show.
+    static void drawOnScreenOnly(feather::FeText& text);
 
 protected:
     bool choosesCourts() const override { return false; }

@@ -143,6 +143,7 @@ void CampaignVsState::create() {
     auto rivalName = std::make_shared<feather::FeText>(birdRight->x - birdRight->width, nameY,
                                                        3 * birdRight->width, opponentName);
     rivalName->setFormat(std::string(FONT), nameSize, Reg::pink, std::string("center"));
+    CampaignLevelSelectState::drawOnScreenOnly(*rivalName);
     add(rivalName);
 
     add(borderLeft);

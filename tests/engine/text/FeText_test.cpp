@@ -597,3 +597,46 @@ TEST_F(FeTextTest, AnAtlasPictureIsNotKeptAsideWhenTheSizeChanges) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::uint32_t> rowsOf(const platform::BitmapData& b, int top, int bottom) {
+    return std::vector<std::uint32_t>(b.pixels() + static_cast<std::size_t>(top) * b.width,
+                                      b.pixels() + static_cast<std::size_t>(bottom) * b.width);
+}
+
+} // namespace
+
+// A text told how many of its picture's rows can show draws those rows as it draws them whole, leaves the
+// rows past them clear, keeps its size, and draws the rest once told that they show, after a whole
+// rebuild and after a change of the text alone alike.
+TEST_F(FeTextTest, RowsThatCannotShowAreLeftClearAndTheRestDrawnAsWhole) {
+    std::string story;
+    for (int i = 0; i < 12; ++i)
+        story += "line " + std::to_string(i) + " of the story\n";
+    constexpr int kShown = 41;
+    for (const std::string& typed : {std::string(), std::string("and one more")}) {
+        auto whole = make(300, story + typed);
+        auto shown = make(300, story);
+        shown->set_shownRows(kShown);
+        EXPECT_EQ(shown->get_shownRows(), kShown);
+        shown->get_width();
+        // A change of the text alone redraws the rows it reaches.
+        shown->set_text(story + typed);
+        ASSERT_EQ(shown->get_height(), whole->get_height()) << typed;
+        const auto& all = *whole->graphic->bitmap;
+        const auto& cut = *shown->graphic->bitmap;
+        ASSERT_EQ(cut.width, all.width);
+        ASSERT_EQ(cut.height, all.height);
+        ASSERT_GT(all.height, 2 * kShown);
+        EXPECT_EQ(rowsOf(cut, 0, kShown), rowsOf(all, 0, kShown)) << typed;
+        const auto past = rowsOf(cut, kShown, cut.height);
+        EXPECT_TRUE(std::all_of(past.begin(), past.end(), [](std::uint32_t p) { return p == 0; })) << typed;
+        const auto drawnPast = rowsOf(all, kShown, all.height);
+        EXPECT_FALSE(std::all_of(drawnPast.begin(), drawnPast.end(), [](std::uint32_t p) { return p == 0; }));
+        shown->set_shownRows(-1);
+        EXPECT_TRUE(shown->get_regen());
+        shown->get_width();
+        EXPECT_EQ(rowsOf(*shown->graphic->bitmap, 0, cut.height), rowsOf(all, 0, all.height)) << typed;
+    }
+}

@@ -141,12 +141,18 @@ void PrintTo(const CareerTextCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CareerTextBound : public ::testing::TestWithParam<CareerTextCase> {};
+class CareerTextBound : public ::testing::TestWithParam<CareerTextCase> {
+protected:
+    // The cuts said so far in the run are forgotten.
+    void SetUp() override { FeG::teardown(); }
+    void TearDown() override { FeG::teardown(); }
+};
 
 // A name or a story line keeps its first thousand characters, whatever bytes they take, and a cut says
-// once what was cut.
+// once in a run what was cut, however often the text is read.
 TEST_P(CareerTextBound, KeepsTheFirstThousandCharacters) {
     qvtest::TraceLines trace;
+    EXPECT_EQ(CampaignLevelSelectState::shownCareerText(GetParam().text, "A story line"), GetParam().shown);
     EXPECT_EQ(CampaignLevelSelectState::shownCareerText(GetParam().text, "A story line"), GetParam().shown);
     EXPECT_EQ(trace.lines, GetParam().told);
 }
@@ -172,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The story lines of a description are each cut so.
 TEST(CareerTextBoundStory, EachStoryLineIsCut) {
+    FeG::teardown();
     qvtest::TraceLines trace;
     const auto lines =
         game::TrainingMontage::storyLines(Json{{"trainingDialogue", {times("ab ", 400), "Go!"}}});
