@@ -142,7 +142,7 @@ TEST_P(PipedOutputUnderX, TheGameRunsAndEndsWithItsRecordWritten) {
     ASSERT_NE(window, 0u) << game.output();
     const fs::path folder = qvtest::UnwrittenRecord::folder(dir / "data");
     ASSERT_TRUE(qvtest::UnwrittenRecord::waitForFolder(folder, 60)) << game.output();
-    ASSERT_TRUE(qvtest::UnwrittenRecord::make(game, folder)) << game.output();
+    ASSERT_TRUE(qvtest::UnwrittenRecord::make(folder)) << game.output();
 
     int code = -1;
     if (c.ending == Ending::HangUp) {
