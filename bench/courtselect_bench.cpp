@@ -16,9 +16,11 @@
 //   scale by width to far past the screen (the first two well past the 65535 pixels SDL's software
 //   stretch takes): the longest frame of the second after every portrait arrived, as they fade in and
 //   stand, of five entries. A frame should cost what is on screen, not what the scale would make off it.
-// And with 10,000 of the players' own courts, the longest frame after the screen's first (which lists
-// the folder) over the screen's first five seconds, the longer of two entries: a frame should cost what
-// is on screen, not what the folder holds.
+// And with 10,000 of the players' own courts, the frame thread's processor time in its busiest frame after
+// the screen's first (which lists the folder) over the screen's first five seconds, the busier of two
+// entries: a frame should cost what is on screen, not what the folder holds. Its processor time, not the
+// frame's length: the screen's frames are short of work, and their longest on a busy machine are waits
+// (bench/README.md). Beside it stand the longest frame and the processor time in that frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -153,7 +155,9 @@ public:
     // One frame, then a wait for the rest of its sixtieth of a second, as a display would make; the
     // frame's own time in seconds.
     double step() {
-        const double seconds = qvbench::pacedFrame(*_harness, &_lastProcessor);
+        double seen = -1;
+        const double seconds = qvbench::pacedFrame(*_harness, &_lastProcessor, &seen);
+        if (_lastProcessor >= _processorOfLongest) seenOfBusiest = seen;
         _processorOfLongest = std::max(_processorOfLongest, _lastProcessor);
         return seconds;
     }
@@ -222,7 +226,9 @@ public:
         }
         return longest;
     }
-    // Opens the court screen and steps five seconds of frames; the longest after the first, in seconds.
+    // Opens the court screen and steps five seconds of frames; the most processor time the frame thread
+    // spent on one of them after the first, in seconds. The longest of them is kept in `longestOf`, and the
+    // processor time in that frame in `processorOf`, one for all calls.
     double enterForFiveSeconds() {
         _screen = std::make_shared<game::LevelSelectState>(0);
         feather::FeG::switchState(_screen);
@@ -230,14 +236,30 @@ public:
         for (int frame = 0; frame < 60 && feather::FeG::get_state() != _screen; ++frame)
             step();
         if (feather::FeG::get_state() != _screen) throw qvbench::Missed("the court screen never showed");
-        double longest = 0;
-        for (int frame = 1; frame < 5 * 60; ++frame)
-            longest = std::max(longest, step());
+        longestOf.resize(1, 0.0);
+        processorOf.resize(1, 0.0);
+        _processorOfLongest = 0;
+        for (int frame = 1; frame < 5 * 60; ++frame) {
+            const double seconds = step();
+            if (seconds > longestOf[0]) {
+                longestOf[0] = seconds;
+                processorOf[0] = _lastProcessor;
+            }
+        }
         if (feather::FeG::get_state() != _screen) throw qvbench::Missed("the court screen went away");
-        return longest;
+        busiestOf.push_back(_processorOfLongest);
+        seenOfBusiestOf.push_back(seenOfBusiest);
+        return _processorOfLongest;
     }
+    // Each entry's busiest frame's processor time and time seen running, in seconds.
+    std::vector<double> busiestOf;
+    std::vector<double> seenOfBusiestOf;
     std::vector<double> longestOf;
     std::vector<double> processorOf;
+    // The time the frame thread was seen running in the frame of the most processor time since that was
+    // last cleared (with QV_SEEN_RUNNING=1; negative otherwise): far below that processor time, the frame
+    // was stopped rather than working (bench/support/SeenRunning.h).
+    double seenOfBusiest = -1;
     std::size_t boxes() const { return _screen ? _screen->boxes.size() : 0; }
     std::size_t pictures() const {
         std::size_t shown = 0;
@@ -308,11 +330,17 @@ void BM_EnterCareerStripPortraitsLongestFrame(benchmark::State& state) {
     enterAndReport(state, bench, Screen::CAREER, 60);
 }
 
-void BM_CourtSelect10000CourtsLongestFrame(benchmark::State& state) {
+void BM_CourtSelect10000CourtsBusiestFrame(benchmark::State& state) {
     SelectionBench bench(10000, false, Portraits::SHIPPED);
     qvbench::timeLongest(state, [&] { return bench.enterForFiveSeconds(); });
     state.counters["entries"] = static_cast<double>(bench.boxes());
     state.counters["pictures"] = static_cast<double>(bench.pictures());
+    state.counters["frame_ms"] = bench.longestOf.empty() ? 0 : bench.longestOf[0] * 1000;
+    state.counters["frame_cpu_ms"] = bench.processorOf.empty() ? 0 : bench.processorOf[0] * 1000;
+    // Where the time seen running is counted: in the busiest entry's busiest frame.
+    const auto busiest = std::max_element(bench.busiestOf.begin(), bench.busiestOf.end());
+    if (busiest != bench.busiestOf.end() && bench.seenOfBusiestOf[busiest - bench.busiestOf.begin()] >= 0)
+        state.counters["busiest_seen_ms"] = bench.seenOfBusiestOf[busiest - bench.busiestOf.begin()] * 1000;
 }
 
 // The baseline: the frame budget itself.
@@ -346,8 +374,8 @@ int main(int argc, char** argv) {
          BM_CareerIntroClusterNamesLongestFrame, 2},
         {"career_strip_portraits_longest_frame_vs_budget", "BM_EnterCareerStripPortraitsLongestFrame",
          BM_EnterCareerStripPortraitsLongestFrame, 5},
-        {"courtselect_10000_courts_longest_frame_vs_budget", "BM_CourtSelect10000CourtsLongestFrame",
-         BM_CourtSelect10000CourtsLongestFrame, 2}};
+        {"courtselect_10000_courts_busiest_frame_vs_budget", "BM_CourtSelect10000CourtsBusiestFrame",
+         BM_CourtSelect10000CourtsBusiestFrame, 2}};
     std::vector<qvbench::Ratio> ratios;
     for (const Line& line : lines) {
         const int entries = smoke ? 1 : line.entries;

@@ -7,7 +7,8 @@
 #   threads at the title and in the match (`memory_900mb_title: VmSize ... VmRSS ... Threads ...`).
 # - At 600 and 400 MB, whatever it cannot have (a thread, a block, a window) ends it with one line and its
 #   record written, or leaves a picture unread or a sound unplayed with one line each, never an abort.
-#   Printed: the end's status and the lines on the standard error stream.
+#   Printed: the end's status and the lines on standard output (the lines of what is left out) and on
+#   the standard error stream (the line of an end).
 # Each run prints "memory_limit_<mb>mb: ok" or "memory_limit_<mb>mb: failed (<why>)"; the script ends with 1
 # when one failed.
 # Usage: bench/memory_limit.sh [folder of the game and its assets, default build/bench/bin]
@@ -21,8 +22,8 @@ cat >"$inner" <<'INNER'
 # Runs inside the virtual display: <folder> <limit in kB> <data folder> <script of keys: title|career|match>
 bin=$1 limit=$2 data=$3 walk=$4
 cd "$bin"
-err=$(mktemp)
-( ulimit -v "$limit"; exec env -u SDL_VIDEODRIVER XDG_DATA_HOME="$data" SDL_AUDIODRIVER=dummy ./quillvantage ) 2>"$err" >/dev/null &
+out=$(mktemp) err=$(mktemp)
+( ulimit -v "$limit"; exec env -u SDL_VIDEODRIVER XDG_DATA_HOME="$data" SDL_AUDIODRIVER=dummy ./quillvantage ) 2>"$err" >"$out" &
 pid=$!
 memory() { grep -E "VmSize|VmRSS|Threads" /proc/$pid/status 2>/dev/null | tr -s ' \t' ' ' | tr '\n' ' '; }
 key() {
@@ -44,8 +45,9 @@ esac
 if kill -0 "$pid" 2>/dev/null; then kill -TERM "$pid"; fi
 wait "$pid"
 echo "status: $?"
+sed 's/^/stdout: /' "$out"
 sed 's/^/stderr: /' "$err"
-rm -f "$err"
+rm -f "$out" "$err"
 INNER
 chmod +x "$inner"
 failed=0

@@ -11,9 +11,12 @@
 //   measures is the first of its kind in that process, so nothing the change needs was read by an earlier
 //   one of its kind.
 // - steady_<screen>_<size>_longest_frame_vs_budget: the longest of six seconds of a settled screen's
-//   frames, of all the repetitions, against the budget; steady_<screen>_1280x720_longest_frame_vs_1920x1080
-//   and ..._mean_frame_vs_1920x1080: the frame thread's own processor time of the smaller window's longest
-//   and mean frame against the larger's, both sizes taken in turn in the same run.
+//   frames, of all the repetitions, against the budget; steady_<screen>_1280x720_p95_frame_vs_1920x1080:
+//   the frame thread's own processor time in the 95th percentile of the smaller window's frames (those of
+//   all its repetitions together) against the same of the larger's, and ..._mean_frame_vs_1920x1080: in
+//   the mean frame of the repetition of the most, both sizes taken in turn in the same run. A percentile
+//   of over a thousand frames reads the heavy frames a size makes, where a single busiest frame reads
+//   whatever one frame met (a stopped processor, a page the system had to find).
 //
 // Beside each line the program prints every repetition's figures and the frame thread's own processor
 // time in the same frames: on a machine busy with other work a frame can wait for the processor far longer
@@ -24,6 +27,7 @@
 // smoke run ("--smoke") walks each change once, headless, at 1280 x 720 only, which keeps the walks
 // working (its timings mean nothing).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,7 +104,8 @@ template <class T> bool showing() {
 // The frames of a settled screen: the longest and the mean, of the frames themselves and of the frame
 // thread's own processor time in them; the time the frame thread was seen running in the longest frame and
 // in the one of the most own time, and the most it was seen running in any (negative where it cannot be
-// counted). Seconds in the child, ms once read back.
+// counted); and the frame thread's own time, and time seen running, in each frame. Seconds in the child,
+// ms once read back.
 struct SteadyFrames {
     double longest = 0;
     double mean = 0;
@@ -108,7 +114,18 @@ struct SteadyFrames {
     double longestSeen = -1;
     double longestOwnSeen = -1;
     double mostSeen = -1;
+    std::vector<double> own;
+    std::vector<double> seen;
 };
+
+// The `fraction` percentile of `values` by nearest rank: the least value that many of them do not exceed.
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+constexpr double kPercentile = 0.95;
 
 // The game booted as the program boots it, in a window of the size given (or headless, for the smoke
 // run), stepped a paced frame at a time.
@@ -155,6 +172,10 @@ public:
         _sum += seconds;
         _sumOwn += own;
         ++_frames;
+        if (_keepEach) {
+            _own.push_back(own);
+            _seen.push_back(seen);
+        }
     }
     void steps(int frames) {
         for (int i = 0; i < frames; ++i)
@@ -193,10 +214,22 @@ public:
         _longest = {};
         _sum = _sumOwn = 0;
         _frames = 0;
+        _own.clear();
+        _seen.clear();
+        _own.reserve(static_cast<std::size_t>(frames));
+        _seen.reserve(static_cast<std::size_t>(frames));
+        _keepEach = true;
         steps(frames);
-        return {_longest.seconds,        _sum / _frames,       _longest.busiestSeconds,
-                _sumOwn / _frames,       _longest.seenSeconds, _longest.busiestSeenSeconds,
-                _longest.mostSeenSeconds};
+        _keepEach = false;
+        return {_longest.seconds,
+                _sum / _frames,
+                _longest.busiestSeconds,
+                _sumOwn / _frames,
+                _longest.seenSeconds,
+                _longest.busiestSeenSeconds,
+                _longest.mostSeenSeconds,
+                _own,
+                _seen};
     }
 
     // The title, as the splash gives way to it.
@@ -287,6 +320,10 @@ private:
     double _sum = 0;
     double _sumOwn = 0;
     int _frames = 0;
+    // Each frame's own time and time seen running, while a settled screen is measured.
+    bool _keepEach = false;
+    std::vector<double> _own;
+    std::vector<double> _seen;
 };
 
 using Report = std::function<void(const std::string& change, const qvbench::LongestFrame&)>;
@@ -523,6 +560,28 @@ const std::vector<SteadyScreen>& steadyScreens() {
     return screens;
 }
 
+// "<what> frames ms:" and each frame's figure in ms, on one line.
+void printEach(const char* what, const std::vector<double>& seconds) {
+    std::printf("%s frames ms:", what);
+    for (const double s : seconds)
+        std::printf(" %.3f", s * 1000);
+    std::printf("\n");
+}
+
+// The figures of the last line that `printEach` wrote for `what`; none when there is none.
+std::vector<double> readEach(const std::string& output, const std::string& what) {
+    std::vector<double> figures;
+    const std::string key = what + " frames ms:";
+    const auto at = output.rfind(key);
+    if (at == std::string::npos) return figures;
+    const auto end = output.find('\n', at);
+    std::istringstream line(
+        output.substr(at + key.size(), end == std::string::npos ? end : end - at - key.size()));
+    for (double figure = 0; line >> figure;)
+        figures.push_back(figure);
+    return figures;
+}
+
 // The child: one walk (or one settled screen) at one size, its measurements on standard output.
 int runChild(int argc, char** argv) {
     if (argc < 6) return 2;
@@ -552,6 +611,8 @@ int runChild(int argc, char** argv) {
                     frames.longest * 1000, frames.mean * 1000, frames.longestOwn * 1000,
                     frames.meanOwn * 1000, frames.longestSeen * 1000, frames.longestOwnSeen * 1000,
                     frames.mostSeen * 1000);
+                printEach("steady own", frames.own);
+                if (frames.mostSeen >= 0) printEach("steady seen", frames.seen);
                 return 0;
             }
     } catch (const qvbench::Missed& missed) {
@@ -572,6 +633,9 @@ std::optional<SteadyFrames> readSteady(const std::string& output) {
             &frames.longest, &frames.mean, &frames.longestOwn, &frames.meanOwn, &frames.longestSeen,
             &frames.longestOwnSeen, &frames.mostSeen) != 7)
         return std::nullopt;
+    frames.own = readEach(output, "steady own");
+    frames.seen = readEach(output, "steady seen");
+    if (frames.own.empty()) return std::nullopt;
     return frames;
 }
 
@@ -626,14 +690,16 @@ public:
         bool ran = true;
         for (const SteadyScreen& screen : steadyScreens()) {
             const std::string base = std::string("steady_") + screen.name;
-            const std::string longestVs =
-                base + "_" + kSmallSize.name() + "_longest_frame_vs_" + kFullSize.name();
+            const std::string percentileVs =
+                base + "_" + kSmallSize.name() + "_p95_frame_vs_" + kFullSize.name();
             const std::string meanVs = base + "_" + kSmallSize.name() + "_mean_frame_vs_" + kFullSize.name();
-            std::vector<std::string> names{longestVs, meanVs};
+            std::vector<std::string> names{percentileVs, meanVs};
             for (const Size& size : {kFullSize, kSmallSize})
                 names.push_back(base + "_" + size.name() + "_longest_frame_vs_budget");
             const auto outputs = runAll(base, names);
             std::vector<std::optional<SteadyFrames>> worst(2);
+            // Every repetition's frames of each size, together.
+            std::vector<std::optional<SteadyFrames>> pooled(2);
             for (const Size& size : {kFullSize, kSmallSize}) {
                 const std::string name = base + "_" + size.name();
                 if (leftOut(name + "_longest_frame_vs_budget")) continue;
@@ -641,9 +707,10 @@ public:
                 for (const std::string& output : outputs[index(size)])
                     runs.push_back(readSteady(output));
                 ran = steadyLine(name, runs, worst[index(size)], missedNote(outputs[index(size)])) && ran;
+                if (worst[index(size)]) pooled[index(size)] = pool(runs);
             }
-            ran = comparison(longestVs, worst, &SteadyFrames::longestOwn) && ran;
-            seenComparison(longestVs, worst);
+            ran = percentileComparison(percentileVs, pooled) && ran;
+            seenComparison(percentileVs, pooled);
             ran = comparison(meanVs, worst, &SteadyFrames::meanOwn) && ran;
         }
         return ran;
@@ -757,8 +824,20 @@ private:
                     w.longest / (qvbench::kFrameBudget * 1000));
         return true;
     }
-    bool comparison(const std::string& line, const std::vector<std::optional<SteadyFrames>>& worst,
-                    double SteadyFrames::*field) {
+    // The frames of every repetition, which all reached the screen, as one.
+    static SteadyFrames pool(const std::vector<std::optional<SteadyFrames>>& runs) {
+        SteadyFrames all;
+        bool seen = true;
+        for (const auto& run : runs) {
+            all.own.insert(all.own.end(), run->own.begin(), run->own.end());
+            all.seen.insert(all.seen.end(), run->seen.begin(), run->seen.end());
+            seen = seen && run->mostSeen >= 0 && run->seen.size() == run->own.size();
+        }
+        if (!seen) all.seen.clear();
+        return all;
+    }
+    // Whether the comparison `line` is left out of this run, said if so.
+    bool comparisonLeftOut(const std::string& line) {
         if (_filter && !std::regex_search(line, *_filter)) {
             std::printf("%s: not run (left out by the filter)\n", line.c_str());
             return true;
@@ -767,6 +846,35 @@ private:
             std::printf("%s: not run (left out of the smoke run)\n", line.c_str());
             return true;
         }
+        return false;
+    }
+    // The frame thread's own time in the percentile frame of each size's frames, all repetitions together.
+    bool percentileComparison(const std::string& line,
+                              const std::vector<std::optional<SteadyFrames>>& pooled) {
+        if (comparisonLeftOut(line)) return true;
+        if (!pooled[0] || !pooled[1] || pooled[0]->own.empty() || pooled[1]->own.empty()) {
+            std::printf("%s: ratio n/a (a size's frames were not measured)\n", line.c_str());
+            return false;
+        }
+        const double full = percentile(pooled[0]->own, kPercentile);
+        const double small = percentile(pooled[1]->own, kPercentile);
+        std::printf(
+            "%s: the frame thread's own time in the 95th percentile frame %.2f ms of %zu frames at %s, "
+            "%.2f ms of %zu at %s; in the median frame %.2f and %.2f ms\n",
+            line.c_str(), full, pooled[0]->own.size(), kFullSize.name().c_str(), small, pooled[1]->own.size(),
+            kSmallSize.name().c_str(), percentile(pooled[0]->own, 0.5), percentile(pooled[1]->own, 0.5));
+        if (full <= 0) {
+            std::printf("%s: ratio n/a (no own time measured at %s)\n", line.c_str(),
+                        kFullSize.name().c_str());
+            return false;
+        }
+        std::printf("%s: ratio %.3f\n", line.c_str(), small / full);
+        std::fflush(stdout);
+        return true;
+    }
+    bool comparison(const std::string& line, const std::vector<std::optional<SteadyFrames>>& worst,
+                    double SteadyFrames::*field) {
+        if (comparisonLeftOut(line)) return true;
         if (!worst[0] || !worst[1] || (*worst[0]).*field <= 0) {
             std::printf("%s: ratio n/a (a size's frames were not measured)\n", line.c_str());
             return false;
@@ -776,14 +884,17 @@ private:
         return true;
     }
 
-    // Beside the longest frames' line, when the time seen running was counted, the same comparison of the
-    // most the frame thread was seen running in a frame: where a size's longest own time was a stopped
-    // processor's, the two part.
-    void seenComparison(const std::string& line, const std::vector<std::optional<SteadyFrames>>& worst) {
-        if (_smoke || (_filter && !std::regex_search(line, *_filter)) || !worst[0] || !worst[1]) return;
-        if (worst[0]->mostSeen <= 0 || worst[1]->mostSeen < 0) return;
-        std::printf("%s, seen running: the most in a frame %.1f ms against %.1f ms (%.3f)\n", line.c_str(),
-                    worst[1]->mostSeen, worst[0]->mostSeen, worst[1]->mostSeen / worst[0]->mostSeen);
+    // Beside the percentile frames' line, when the time seen running was counted, the same comparison of
+    // the time the frame thread was seen running in the percentile frame: where a size's own time was a
+    // stopped processor's, the two part.
+    void seenComparison(const std::string& line, const std::vector<std::optional<SteadyFrames>>& pooled) {
+        if (_smoke || (_filter && !std::regex_search(line, *_filter)) || !pooled[0] || !pooled[1]) return;
+        if (pooled[0]->seen.empty() || pooled[1]->seen.empty()) return;
+        const double full = percentile(pooled[0]->seen, kPercentile);
+        const double small = percentile(pooled[1]->seen, kPercentile);
+        if (full <= 0) return;
+        std::printf("%s, seen running: in the 95th percentile frame %.2f ms against %.2f ms (%.3f)\n",
+                    line.c_str(), small, full, small / full);
         std::fflush(stdout);
     }
 
@@ -819,7 +930,7 @@ int main(int argc, char** argv) {
             for (const Size& size : {kFullSize, kSmallSize})
                 std::printf("steady_%s_%s_longest_frame_vs_budget: skipped (no display)\n", screen.name,
                             size.name().c_str());
-            for (const char* what : {"longest", "mean"})
+            for (const char* what : {"p95", "mean"})
                 std::printf("steady_%s_%s_%s_frame_vs_%s: skipped (no display)\n", screen.name,
                             kSmallSize.name().c_str(), what, kFullSize.name().c_str());
         }

@@ -22,7 +22,8 @@ using platform::AssetType;
 namespace {
 
 // The library's warnings are single lines on standard output, written straight there as the shared
-// object's are: the engine's trace goes to the standard error stream, and its log keeps nothing.
+// object's are, each in its own words without the place the trace channel puts before its lines; the
+// engine's log keeps nothing.
 void warn(const std::string& text) {
     std::cout << text << std::endl;
 }

@@ -23,7 +23,7 @@ struct BuiltinAsset;
 // executable lists. Every path is resolved from the executable's folder; a manifest path that would
 // leave that folder (absolute, or climbing out through "..") is refused, while a link in the folder is
 // followed wherever it leads: the assets may lie on another disk. What it cannot read it leaves out, as the
-// game expects of a missing asset, and says so on the standard error stream: a missing or damaged manifest or
+// game expects of a missing asset, and says so on standard output: a missing or damaged manifest or
 // folder once, and each asset it knows but cannot read once, by its id, however often it is asked for.
 class DefaultAssetLibrary : public platform::AssetLibrary {
 public:

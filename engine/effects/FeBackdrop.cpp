@@ -326,7 +326,7 @@ void FeBackdrop::drawBlit(FeCamera& camera) {
 void FeBackdrop::warnOnce(const std::string& text) {
     if (text == _lastWarning) return;
     _lastWarning = text;
-    std::cerr << "Warning: " << text << std::endl;
+    std::cout << "Warning: " << text << std::endl;
 }
 
 } // namespace feather

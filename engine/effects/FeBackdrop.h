@@ -70,7 +70,7 @@ private:
     void drawBlit(FeCamera& camera);
     void drawOnCamera(FeCamera& camera);
     void releaseScalePoint();
-    // One line on the error stream for each distinct reason the backdrop cannot draw as asked.
+    // One line on standard output for each distinct reason the backdrop cannot draw as asked.
     void warnOnce(const std::string& text);
 
     std::unique_ptr<FeCallbackPoint> _scalePoint;

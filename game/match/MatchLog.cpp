@@ -17,7 +17,7 @@ std::vector<std::string>& kept() {
 const feather::FeStatics::Entry matchLogReset{feather::FeStatics::Stage::Values, [] { kept().clear(); }};
 
 void MatchLog::warn(const std::string& text) {
-    std::cerr << "Warning: " << text << std::endl;
+    std::cout << "Warning: " << text << std::endl;
     auto& v = kept();
     if (v.size() >= KEPT) v.erase(v.begin());
     v.push_back(text);

@@ -5,8 +5,8 @@
 namespace game {
 
 // Where the match says why it fell back on a safe default (an unreadable court, a broken bird
-// description, a path that leaves its folder): one line on the standard error stream, and the last
-// lines kept so that a test can read them.
+// description, a path that leaves its folder): one line on standard output, with the game's other
+// warnings, and the last lines kept so that a test can read them.
 class MatchLog {
 public:
     MatchLog() = delete;

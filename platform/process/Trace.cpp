@@ -40,11 +40,13 @@ void deliver(const std::string& message, const std::source_location& where,
         f(message, where, customParams);
         return;
     }
-    std::cerr << where.file_name() << ":" << where.line() << ": " << message;
+    // A trace is a warning, whose line goes to standard output with the asset library's; the standard
+    // error stream is kept for the error that ends the program.
+    std::cout << where.file_name() << ":" << where.line() << ": " << message;
     if (customParams)
         for (const auto& value : *customParams)
-            std::cerr << ", " << value;
-    std::cerr << std::endl;
+            std::cout << ", " << value;
+    std::cout << std::endl;
 }
 
 // The function is the main thread's: a test's may keep what it is given in a plain list, which another

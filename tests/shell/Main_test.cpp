@@ -172,9 +172,9 @@ TEST(MainMusic, MusicTheManifestLacksStaysSilentAndStartUpGoesOn) {
         platform::Assets::registerLibrary("default",
                                           std::make_shared<game::DefaultAssetLibrary>(dir.string()));
         ::testing::internal::GetCapturedStdout();
-        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
         auto harness = qvtest::EngineHarness::bootGame({640, 360, {}});
-        EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+        EXPECT_NE(::testing::internal::GetCapturedStdout().find(
                       "FeBackdrop: no picture \"assets/images/pattern_pineapple.png\""),
                   std::string::npos);
         EXPECT_FALSE(platform::Assets::exists("music"));

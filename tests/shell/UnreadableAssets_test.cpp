@@ -43,10 +43,6 @@ struct Request {
     const char* id;
 };
 
-// Who says it: the asset library, on standard output, or the game itself (the court selection reading
-// its pictures by path), on the standard error stream.
-enum class Sayer { Library, Game };
-
 struct UnreadableCase {
     const char* name;
     // Relative to the copy.
@@ -55,7 +51,6 @@ struct UnreadableCase {
     std::vector<Request> asked;
     // Word for word; "{dir}" stands for the copy's folder. Empty: nothing is said.
     std::string line;
-    Sayer sayer = Sayer::Library;
 };
 
 void PrintTo(const UnreadableCase& c, std::ostream* os) {
@@ -167,8 +162,10 @@ TEST_P(UnreadableAssetTest, SaysOnceWhatCannotBeRead) {
     const std::string out = ::testing::internal::GetCapturedStdout();
 
     const std::string said = c.line.empty() ? std::string() : withDir(c.line, temp.string()) + "\n";
-    EXPECT_EQ(out, c.sayer == Sayer::Library ? said : std::string());
-    EXPECT_EQ(err, c.sayer == Sayer::Game ? said : std::string());
+    // Whoever says it, the asset library or the game itself (the court selection reading its pictures by
+    // path), says it on standard output: the standard error stream is kept for an error that ends the game.
+    EXPECT_EQ(out, said);
+    EXPECT_EQ(err, "");
     if (pipe) {
         EXPECT_FALSE(pipe->readerCame());
     }
@@ -223,15 +220,13 @@ const std::vector<UnreadableCase>& unreadableCases() {
          Spoil::Remove,
          {{Ask::Preview, "assets/images/pencil.png"}},
          "Warning: Cannot read the picture \"{dir}/assets/images/pencil.png\" (it is missing); it is not "
-         "drawn",
-         Sayer::Game},
+         "drawn"},
         {"DamagedPencil",
          "assets/images/pencil.png",
          Spoil::CutShort,
          {{Ask::Preview, "assets/images/pencil.png"}},
          "Warning: Cannot read the picture \"{dir}/assets/images/pencil.png\" (it is no PNG picture, or a "
-         "damaged one); it is not drawn",
-         Sayer::Game},
+         "damaged one); it is not drawn"},
         {"Font",
          "builtin/assets/fonts/Geomanist-Black.otf",
          Spoil::Remove,

@@ -11,6 +11,9 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace qvtest {
 
 namespace fs = std::filesystem;
@@ -19,6 +22,22 @@ namespace {
 
 void pauseMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Whether the watch saw a file made whose name begins with the record's (the game's temporaries are
+// named so) since it was last read.
+bool temporaryMadeBeside(int watch, const std::string& name) {
+    bool made = false;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            const std::string madeName = event->len > 0 ? std::string(event->name) : std::string();
+            if (madeName.size() > name.size() && madeName.compare(0, name.size(), name) == 0) made = true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return made;
 }
 
 } // namespace
@@ -35,24 +54,35 @@ bool UnwrittenRecord::waitForFolder(const fs::path& folder, int seconds) {
     return false;
 }
 
-bool UnwrittenRecord::make(const GameProcess& game, const fs::path& folder, const std::string& display) {
-    fs::remove_all(folder);
-    std::ofstream(folder.string()) << "in the way";
+bool UnwrittenRecord::make(const fs::path& folder, const std::string& display) {
+    // A folder in the record's place: a save writes its temporary beside it, which the watch sees, and
+    // cannot rename it over a folder. Seen so rather than by the game's line, which a test may send into
+    // a pipe that drops it.
+    const fs::path record = folder / "feather.sol";
+    fs::remove_all(record);
+    fs::create_directories(record / "in the way");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) {
+        if (watch >= 0) ::close(watch);
+        fs::remove_all(record);
+        return false;
+    }
     pauseMs(1500);
     // Any key leaves the splash, and ESCAPE leads back to the title from the screens after it (the title
     // ignores it); there RIGHT and RETURN choose the career, LEFT puts the keyboard on the yellow side and
-    // RETURN leads to the opponents, whose first visit saves their locks. Repeated until the save has
-    // failed, in case a press lands during a fade or while the splash is still loading.
-    const std::string unsaved = "Could not write the saved record \"feather\"";
-    for (int round = 0; round < 20 && game.output().find(unsaved) == std::string::npos; ++round) {
+    // RETURN leads to the opponents, whose first visit saves their locks. Repeated until a save has
+    // been tried, in case a press lands during a fade or while the splash is still loading.
+    bool tried = false;
+    for (int round = 0; round < 20 && !tried; ++round) {
         for (const char* keys : {"Escape", "Right Return", "Left", "Return"}) {
             GameWindow::press(keys, display);
             pauseMs(2500);
         }
+        tried = temporaryMadeBeside(watch, record.filename().string());
     }
-    fs::remove(folder);
-    fs::create_directories(folder);
-    return game.output().find(unsaved) != std::string::npos;
+    ::close(watch);
+    fs::remove_all(record);
+    return tried;
 }
 
 void UnwrittenRecord::expectWritten(const fs::path& folder, const std::string& output) {

@@ -2,8 +2,6 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/GameProcess.h"
-
 namespace qvtest {
 
 // A saved record whose last write failed, in the game running in a window: what its end, however it
@@ -16,11 +14,10 @@ public:
     static std::filesystem::path folder(const std::filesystem::path& data);
     // Waits up to `seconds` for the game to make that folder as it starts.
     static bool waitForFolder(const std::filesystem::path& folder, int seconds);
-    // A file where the record's folder was makes the game's next save fail; keys lead it to a save,
-    // repeated until it says the save failed (true) or twenty rounds have gone by. The folder is then
-    // back, empty, so that the next write succeeds.
-    static bool make(const GameProcess& game, const std::filesystem::path& folder,
-                     const std::string& display = "");
+    // A folder where the record was makes the game's next save fail; keys lead it to a save, repeated
+    // until one has been tried (true) or twenty rounds have gone by. The record's place is then clear, so
+    // that the next write succeeds.
+    static bool make(const std::filesystem::path& folder, const std::string& display = "");
     // The record in `folder` read back whole, with the progress the game had not yet written (the
     // second opponent unlocked); `output` is the game's, shown with a failure.
     static void expectWritten(const std::filesystem::path& folder, const std::string& output);

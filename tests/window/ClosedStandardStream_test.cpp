@@ -1,6 +1,6 @@
 // The program itself started with one of its standard streams closed, as a launcher or a service may
-// start it (`2>&-`), and a line due on that stream: the line goes nowhere, and the game runs as with the
-// stream open. The number of a closed stream would otherwise go to the X connection, which reads the
+// start it (`2>&-`): a line due on that stream goes nowhere, and the game runs as with the stream
+// open. The number of a closed stream would otherwise go to the X connection, which reads the
 // line as requests and leaves the game waiting for ever for a reply.
 #include <gtest/gtest.h>
 
@@ -26,9 +26,10 @@ std::size_t timesIn(const std::string& text, const std::string& part) {
     return found;
 }
 
-// Due on standard output: the data folder's line (its folder cannot be made) and the moment of the
-// first frame. Due on the standard error stream: the software renderer's line, since the virtual
-// display's OpenGL draws on the processor.
+// Due on standard output: the data folder's line (its folder cannot be made), the software renderer's
+// line, since the virtual display's OpenGL draws on the processor, and the moment of the first frame.
+// Nothing is due on the standard error stream, which is kept for an error that ends the game: closed, it
+// must still leave the game to run and end as ever.
 const std::string DATA_FOLDER_LINE = "Could not make the folder for SharedObject: ";
 const std::string FIRST_FRAME_LINE = "first frame presented at ";
 const std::string RENDERER_LINE = "Drawing with SDL's software renderer: the window's OpenGL (";
@@ -61,11 +62,11 @@ TEST_P(ClosedStreamUnderX, TheGameRunsToItsEndWithTheLinesOfTheOpenStreams) {
     const std::size_t outputLines = c.closed == 1 ? 0u : 1u;
     EXPECT_EQ(timesIn(output, DATA_FOLDER_LINE), outputLines) << output;
     EXPECT_EQ(timesIn(output, FIRST_FRAME_LINE), outputLines) << output;
-    EXPECT_EQ(timesIn(output, RENDERER_LINE), c.closed == 2 ? 0u : 1u) << output;
+    EXPECT_EQ(timesIn(output, RENDERER_LINE), outputLines) << output;
     EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
 }
 
-// "None" shows that a line is due on each stream where the game runs.
+// "None" shows the lines that are due where the game runs.
 INSTANTIATE_TEST_SUITE_P(Streams, ClosedStreamUnderX,
                          ::testing::Values(ClosedStreamCase{"None", -1}, ClosedStreamCase{"Input", 0},
                                            ClosedStreamCase{"Output", 1}, ClosedStreamCase{"Error", 2}),

@@ -76,7 +76,7 @@ TEST(DisplayLostUnderX, TheXServerStoppedUnderTheGameEndsItWithOneLineAndTheReco
 
     // Progress the game cannot write, kept to write later; then the folder back, and the display gone:
     // the record is written on the way out.
-    ASSERT_TRUE(qvtest::UnwrittenRecord::make(game, folder, server.display())) << game.output();
+    ASSERT_TRUE(qvtest::UnwrittenRecord::make(folder, server.display())) << game.output();
     server.stop();
     const int code = game.waitForExit(120);
     expectDisplayLostEnd(code, game.output(), "X connection to " + server.display() + " broken");

@@ -46,7 +46,7 @@ TEST_P(EndingSignalUnderX, TheGameEndsAsClosedWithItsRecordWritten) {
     ASSERT_NE(qvtest::GameWindow::waitFor(), 0u) << game.output();
     const fs::path folder = qvtest::UnwrittenRecord::folder(dir / "data");
     ASSERT_TRUE(qvtest::UnwrittenRecord::waitForFolder(folder, 60)) << game.output();
-    ASSERT_TRUE(qvtest::UnwrittenRecord::make(game, folder)) << game.output();
+    ASSERT_TRUE(qvtest::UnwrittenRecord::make(folder)) << game.output();
     const std::string before = game.output();
 
     game.signal(GetParam().number);

@@ -1,7 +1,7 @@
 // The program itself with its standard output into a pipe that cannot take a line: its reader gone (a
-// launcher's log reader that died, `| head -c 1`), or full and read by nobody. A line is due on it from
-// the start (a sound that cannot be read). The line is dropped, and the game runs on and ends as it
-// would otherwise, by its close button or a hang-up, with its record written.
+// launcher's log reader that died, `| head -c 1`), or full and read by nobody. Lines are due on it from
+// the start (a sound that cannot be read) and as a save fails. They are dropped, and the game runs on and
+// ends as it would otherwise, by its close button or a hang-up, with its record written.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,6 +32,9 @@ namespace fs = std::filesystem;
 
 const std::string MISSING_SOUND_LINE =
     "Warning: Cannot read the sound \"flap\" from \"assets/sounds/flap.ogg\"; it stays silent";
+// The failed save's, after the place it is written from.
+const std::string UNSAVED_LINE =
+    ": Could not write the saved record \"feather\", it is kept to be written at the next save and at exit: ";
 
 // The game's folder as built, but for one sound: a copy of the executable, which finds its assets beside
 // itself, with links to the rest.
@@ -142,7 +146,7 @@ TEST_P(PipedOutputUnderX, TheGameRunsAndEndsWithItsRecordWritten) {
     ASSERT_NE(window, 0u) << game.output();
     const fs::path folder = qvtest::UnwrittenRecord::folder(dir / "data");
     ASSERT_TRUE(qvtest::UnwrittenRecord::waitForFolder(folder, 60)) << game.output();
-    ASSERT_TRUE(qvtest::UnwrittenRecord::make(game, folder)) << game.output();
+    ASSERT_TRUE(qvtest::UnwrittenRecord::make(folder)) << game.output();
 
     int code = -1;
     if (c.ending == Ending::HangUp) {
@@ -163,9 +167,18 @@ TEST_P(PipedOutputUnderX, TheGameRunsAndEndsWithItsRecordWritten) {
     EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
     qvtest::UnwrittenRecord::expectWritten(folder, errors);
-    // Where it is read, the line that was due comes whole, once: what the others dropped.
+    // Where it is read, the lines that were due come whole, once each: the sound's from the start, then
+    // the failed save's; what the others dropped.
     if (c.reader == Reader::Reading) {
-        EXPECT_EQ(output.read(), MISSING_SOUND_LINE + "\n");
+        const std::string read = output.read();
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end; (end = read.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(read.substr(at, end - at));
+        ASSERT_GE(lines.size(), 2u) << read;
+        EXPECT_EQ(read.back(), '\n') << read;
+        EXPECT_EQ(lines[0], MISSING_SOUND_LINE) << read;
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            EXPECT_NE(lines[i].find(UNSAVED_LINE), std::string::npos) << read;
     }
 #endif
 }

@@ -86,16 +86,18 @@ TEST(DebuggerFrontEnd, WatchConsoleAndBitmapLogAcceptEveryCallAndKeepNothing) {
 class LogFrontEndTrace : public ::testing::Test {
 protected:
     void TearDown() override { platform::Trace::setFunction(nullptr); }
+    // What the call wrote on either standard stream.
     static std::string traced(const std::function<void()>& call) {
+        ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
         call();
-        return ::testing::internal::GetCapturedStderr();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        return ::testing::internal::GetCapturedStdout() + err;
     }
 };
 
 TEST_F(LogFrontEndTrace, LogEntriesGoNowhere) {
     feather::LogFrontEnd log;
-    ::testing::internal::CaptureStdout();
     const std::string out = traced([&] {
         log.add("entry");
         log.warn(1);
@@ -105,7 +107,6 @@ TEST_F(LogFrontEndTrace, LogEntriesGoNowhere) {
         log.clear();
     });
     EXPECT_EQ(out, "");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(LogFrontEndTrace, RedirectedTracesReachTheLogWithTheirFurtherValuesAndAreNotWritten) {

@@ -229,17 +229,17 @@ class BackdropGuard : public BackdropLayoutTest, public ::testing::WithParamInte
 
 TEST_P(BackdropGuard, AStepOfNothingDrawsNothingAndSaysWhy) {
     backdrop = std::make_shared<FeBackdrop>(backdropTile(40, 40));
-    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     backdrop->scale->set(GetParam().scaleX, GetParam().scaleY);
-    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string said = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(backdrop->_numTiles, 0);
     EXPECT_NE(said.find("Warning: FeBackdrop: a tile step of"), std::string::npos) << said;
     EXPECT_NE(said.find("covers nothing; the backdrop draws nothing"), std::string::npos) << said;
     // Said once, however often the layout is redone with the same step.
-    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     FeG::signals->gameResized->dispatch2(FeG::width, FeG::height);
     FeG::signals->gameResized->dispatch2(FeG::width, FeG::height);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     FeDrawTilesItem* batch = backdropDrawnBatch(*backdrop);
     EXPECT_TRUE(batch == nullptr || batch->get_numTiles() == 0);
     harness->step(2);
@@ -255,9 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BackdropLayoutTest, AMissingPictureIsReportedAndTheFormerOneStays) {
     backdrop = std::make_shared<FeBackdrop>(backdropTile(40, 40));
     auto before = backdrop->_tileFrame;
-    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     backdrop->loadGraphic(std::string("assets/images/no_such_pattern.png"));
-    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string said = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(said.find("Warning: FeBackdrop: no picture \"assets/images/no_such_pattern.png\" to repeat; "
                         "the backdrop keeps its former one\n"),
               std::string::npos)
@@ -268,9 +268,9 @@ TEST_F(BackdropLayoutTest, AMissingPictureIsReportedAndTheFormerOneStays) {
 
 TEST_F(BackdropLayoutTest, TilesTooSmallToCountAreDrawnInLargerCells) {
     backdrop = std::make_shared<FeBackdrop>(backdropTile(10, 10));
-    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     backdrop->scale->set(0.05, 0.05); // half-pixel tiles: millions of copies
-    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string said = ::testing::internal::GetCapturedStdout();
     EXPECT_LE(backdrop->_numTiles, FeBackdrop::MAX_TILES);
     EXPECT_GT(backdrop->_cellStepsX, 1);
     EXPECT_EQ(backdrop->_cellStepsX, backdrop->_cellStepsY);
@@ -280,9 +280,9 @@ TEST_F(BackdropLayoutTest, TilesTooSmallToCountAreDrawnInLargerCells) {
 
 TEST_F(BackdropLayoutTest, TilesTooSmallForAnyCellDrawNothing) {
     backdrop = std::make_shared<FeBackdrop>(backdropTile(10, 10));
-    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     backdrop->scale->set(1e-300, 1e-300);
-    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string said = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(backdrop->_numTiles, 0);
     EXPECT_NE(said.find("are too small to draw; the backdrop draws nothing"), std::string::npos) << said;
 }
@@ -318,10 +318,10 @@ class BackdropCover : public ::testing::TestWithParam<BackdropCoverCase> {};
 TEST_P(BackdropCover, EveryPixelOfTheScreenShowsTheTile) {
     auto state = std::make_shared<BackdropCoverState>();
     state->params = GetParam();
-    testing::internal::CaptureStderr(); // the small-tile case says it draws larger cells
+    testing::internal::CaptureStdout(); // the small-tile case says it draws larger cells
     auto harness = qvtest::EngineHarness::bootEngine([state] { return state; }, 96, 54, 96, 54);
     harness->step(2);
-    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
     auto frame = harness->frame();
     ASSERT_NE(frame, nullptr);
     int uncovered = 0;

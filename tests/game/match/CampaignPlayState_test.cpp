@@ -367,7 +367,8 @@ TEST_F(CampaignMatchTest, ASheetThatCannotBeReadIsSaidWithWhy) {
         CampaignBot::fromJson(Json{{"birdGraphic", "damaged.png"}, {"legGraphic", "botLeg.png"}},
                               "of bot 2 in \"assets/campaign/1/data.json\"");
     auto bird = match->addCampaignBot(feather::FePoint(feather::FeG::width * 0.75, 300), bot);
-    const std::string libraryLines = ::testing::internal::GetCapturedStdout();
+    // The library's line, then the match's.
+    const std::string said = ::testing::internal::GetCapturedStdout();
     library->path.erase(id);
     library->type.erase(id);
     ASSERT_NE(bird, nullptr);
@@ -376,9 +377,82 @@ TEST_F(CampaignMatchTest, ASheetThatCannotBeReadIsSaidWithWhy) {
               std::vector<std::string>{
                   "Cannot read the bird picture \"assets/campaignImages/damaged.png\" (it is no "
                   "PNG picture, or a damaged one); the bird is not drawn"});
-    EXPECT_EQ(libraryLines, "Warning: Cannot read the picture \"assets/campaignImages/damaged.png\" from \"" +
-                                relative + "\" (it is no PNG picture, or a damaged one); it is not drawn\n");
+    EXPECT_EQ(said,
+              "Warning: Cannot read the picture \"assets/campaignImages/damaged.png\" from \"" + relative +
+                  "\" (it is no PNG picture, or a damaged one); it is not drawn\n"
+                  "Warning: Cannot read the bird picture \"assets/campaignImages/damaged.png\" (it is no "
+                  "PNG picture, or a damaged one); the bird is not drawn\n");
 }
+
+struct CareerLineCase {
+    const char* name;
+    // The opponent's data.json.
+    std::string data;
+    // Word for word.
+    std::string line;
+};
+
+void PrintTo(const CareerLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// `count` bots of the shipped pictures, `extra` added to each.
+std::string shippedBots(int count, const std::string& extra = "") {
+    std::string bots;
+    for (int i = 0; i < count; ++i)
+        bots += std::string(i > 0 ? ", " : "") + R"({"birdGraphic": "bot1.png", "legGraphic": "botLeg.png")" +
+                extra + "}";
+    return R"({"bots": [)" + bots + "]}";
+}
+
+class CareerFileLines : public CampaignMatchTest, public ::testing::WithParamInterface<CareerLineCase> {};
+
+// What a career file makes the match say, from its reading to its birds' entries, is a warning: the
+// game goes on, and the line goes to standard output with the asset library's. The standard error
+// stream is kept for an error that ends the game.
+TEST_P(CareerFileLines, GoToStandardOutputAlone) {
+    const CareerLineCase& c = GetParam();
+    enable(0, "yellow");
+    auto library =
+        std::dynamic_pointer_cast<game::DefaultAssetLibrary>(platform::Assets::getLibrary("default"));
+    ASSERT_NE(library, nullptr);
+    qvtest::TempDir dir("careerLines");
+    const std::string file = (dir / "data.json").string();
+    ASSERT_TRUE(platform::FileSystem::writeFile(file, c.data));
+    const std::string id = "assets/campaign/1/data.json";
+    const std::string shipped = library->path.at(id);
+    library->path[id] = std::filesystem::relative(file, platform::FileSystem::executableDirectory()).string();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    enter(std::make_shared<CampaignPlayState>("assets/campaign/1/", 0));
+    // The person, then the first bot, come in.
+    run(2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    library->path[id] = shipped;
+    EXPECT_NE(out.find(c.line + "\n"), std::string::npos) << out;
+    EXPECT_EQ(err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CareerFileLines,
+    ::testing::Values(
+        CareerLineCase{"NotJson", R"({"bots": [)",
+                       "Warning: Career opponent \"assets/campaign/1/\": data.json is not valid JSON"},
+        CareerLineCase{"NoBotsList", R"({"name": "X"})",
+                       "Warning: Career opponent \"assets/campaign/1/\": data.json has no \"bots\" list"},
+        CareerLineCase{"PastTheBound", shippedBots(CampaignPlayState::MAX_BOTS + 1),
+                       "Warning: Career opponent \"assets/campaign/1/\": 1 computer birds ignored, a match "
+                       "takes at most " +
+                           std::to_string(CampaignPlayState::MAX_BOTS)},
+        CareerLineCase{
+            "RatingNotANumber", shippedBots(1, R"(, "attack": "7")"),
+            "Warning: The bird description of bot 1 in \"assets/campaign/1/data.json\" gives attack "
+            "\"7\", not a number; using 0"},
+        CareerLineCase{"NoPicture", R"({"bots": [{"legGraphic": "botLeg.png"}]})",
+                       "Warning: The bird description of bot 1 in \"assets/campaign/1/data.json\" has no "
+                       "\"birdGraphic\"; the bird is not drawn"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CampaignMatchTest, WithNoBotsOnlyThePeopleEnter) {
     enable(0, "yellow");

@@ -13,13 +13,18 @@ protected:
     void TearDown() override { platform::Trace::setFunction(nullptr); }
 };
 
-TEST_F(TraceChannel, WritesEachMessageWithItsPlaceAndFurtherValuesOnTheErrorStream) {
+// A trace is a warning: its line goes to standard output, the standard error stream being kept for the
+// error that ends the program.
+TEST_F(TraceChannel, WritesEachMessageWithItsPlaceAndFurtherValuesOnStandardOutput) {
+    ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     const int line = __LINE__ + 1;
     platform::Trace::trace("plain", {"2", "three"});
-    const std::string out = ::testing::internal::GetCapturedStderr();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
     // The place is named from the project's root, not from wherever the tree was built.
     EXPECT_EQ(out, "tests/platform/process/Trace_test.cpp:" + std::to_string(line) + ": plain, 2, three\n");
+    EXPECT_EQ(err, "");
 }
 
 TEST_F(TraceChannel, EitherKindOfFunctionTakesTheMessagesOverAndCanBePutBack) {
