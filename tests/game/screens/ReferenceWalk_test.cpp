@@ -7,10 +7,13 @@
 // QV_UPDATE_REFERENCES=1 writes this run's pictures as the references instead of comparing. A failing
 // moment writes the picture it got, its reference and a picture of where they differ to a folder under
 // the build folder, which the failure names.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -19,11 +22,16 @@
 
 #include "engine/core/base/FeG.h"
 #include "engine/core/base/FeSave.h"
+#include "engine/effects/FeFlicker.h"
+#include "engine/graphics/FeGraphic.h"
 #include "engine/input/FeKey.h"
 #include "engine/input/gamepad/FeGamepadInputID.h"
+#include "game/core/KeyMap.h"
 #include "game/core/Reg.h"
 #include "game/match/Ball.h"
 #include "game/match/CampaignPlayState.h"
+#include "game/match/CrowdMember.h"
+#include "game/match/Cursor.h"
 #include "game/match/EditorState.h"
 #include "game/match/Goal.h"
 #include "game/match/MemberAt.h"
@@ -158,12 +166,59 @@ private:
     bool _update;
 };
 
-// The keyboard's bird.
-std::shared_ptr<game::Player> keyboardBird(game::PlayState& match) {
+// The bird of the keyboard, or of a pad.
+std::shared_ptr<game::Player> birdSteeredBy(game::PlayState& match, const game::KeyMap& keys) {
     for (int32_t i = 0; i < match.players->length; ++i)
-        if (auto bird = game::memberAt(*match.players, i); bird && bird->input == &game::Reg::keyboardInput)
-            return bird;
+        if (auto bird = game::memberAt(*match.players, i); bird && bird->input == &keys) return bird;
     return nullptr;
+}
+std::shared_ptr<game::Player> keyboardBird(game::PlayState& match) {
+    return birdSteeredBy(match, game::Reg::keyboardInput);
+}
+
+// Whether the sprite is drawn in its own picture this frame: alive and visible, not blinking out, not
+// flashing its silhouette.
+bool drawnInItsPicture(const std::shared_ptr<game::ExtendedSprite>& sprite) {
+    return sprite && sprite->alive && sprite->visible && !feather::FeFlicker::isFlickering(sprite) &&
+           sprite->graphic && sprite->graphic->bitmap == sprite->baseBitmap;
+}
+
+// How much of a sprite's picture a frame shows: the pixels whose colour lies within 12 of the one most of
+// its picture's opaque pixels have, in the sprite's box widened by a quarter on each side (a turned bird
+// leaves its box); and how many pixels of that colour one frame of its picture holds on average, at the
+// sprite's scale on a stage `toScreen` times the game's size.
+struct PictureShown {
+    int seen = 0;
+    double inOneFrame = 0;
+};
+PictureShown pictureShown(const platform::BitmapData& shown, const game::ExtendedSprite& sprite,
+                          double toScreen) {
+    const platform::BitmapData& sheet = *sprite.baseBitmap;
+    std::map<std::uint32_t, int> opaque;
+    for (int y = 0; y < sheet.height; ++y)
+        for (int x = 0; x < sheet.width; ++x)
+            if (sheet.getPixel32(x, y) >> 24 == 0xFF) ++opaque[sheet.getPixel32(x, y)];
+    PictureShown result;
+    if (opaque.empty() || sprite.frameWidth <= 0 || sprite.frameHeight <= 0) return result;
+    const auto [colour, inSheet] =
+        *std::max_element(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    const int frames = (sheet.width / sprite.frameWidth) * (sheet.height / sprite.frameHeight);
+    result.inOneFrame = static_cast<double>(inSheet) / std::max(frames, 1) * std::abs(sprite.scale->x) *
+                        std::abs(sprite.scale->y) * toScreen * toScreen;
+    const int left = std::max(0, static_cast<int>((sprite.x - sprite.width / 4) * toScreen));
+    const int top = std::max(0, static_cast<int>((sprite.y - sprite.height / 4) * toScreen));
+    const int right = std::min(shown.width, static_cast<int>((sprite.x + sprite.width * 1.25) * toScreen));
+    const int bottom = std::min(shown.height, static_cast<int>((sprite.y + sprite.height * 1.25) * toScreen));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t pixel = shown.getPixel32(x, y);
+            bool near = true;
+            for (int shift : {16, 8, 0})
+                near = near && std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
+                                        static_cast<int>((colour >> shift) & 0xFF)) <= 12;
+            result.seen += near;
+        }
+    return result;
 }
 
 class Walk : public ::testing::TestWithParam<WalkCase> {
@@ -215,6 +270,14 @@ protected:
         ASSERT_TRUE(current<T>()) << "the screen never came";
     }
     void moment(const std::string& name) { frames->check(*h, name); }
+    // The sprite's picture is in the last frame: at least half of what one frame of it holds of its
+    // main colour.
+    void expectShown(const game::ExtendedSprite& sprite, const std::string& what) {
+        auto shown = h->frame();
+        ASSERT_TRUE(shown);
+        const PictureShown picture = pictureShown(*shown, sprite, GetParam().width / 1920.0);
+        EXPECT_GT(picture.seen, picture.inOneFrame / 2) << what << " is not on screen";
+    }
 
     qvtest::TempDir _store{"referenceWalk"};
     qvtest::TempDir _courts{"referenceWalkCourts"};
@@ -328,6 +391,18 @@ TEST_P(Walk, Screens) {
     }
     ASSERT_EQ(match->score1, match->scoreToWin);
     step(60);
+    // The winner bounces off the crowd, blinking out for a moment each time: it is held between bounces,
+    // drawn in its own picture and clear of the crowd, which wears its colour.
+    auto clearOfTheCrowd = [&match, &bird] {
+        double crowdTop = FeG::height;
+        for (int32_t i = 0; i < match->crowd->length; ++i)
+            if (auto member = game::memberAt(*match->crowd, i)) crowdTop = std::min(crowdTop, member->y);
+        return bird->y + bird->height * 1.25 < crowdTop;
+    };
+    for (int frame = 0; frame < 120 && !(drawnInItsPicture(bird) && clearOfTheCrowd()); ++frame)
+        step();
+    ASSERT_TRUE(drawnInItsPicture(bird) && clearOfTheCrowd()) << "the winner was never held whole";
+    ASSERT_NO_FATAL_FAILURE(expectShown(*bird, "the winner's body"));
     moment("win");
     match = nullptr;
     bird = nullptr;
@@ -347,8 +422,39 @@ TEST_P(Walk, Screens) {
     step(40);
     moment("editor_how_to_play");
     tap(FeKey::SPACE);
-    step(60);
+    auto editor = current<game::EditorState>();
+    // The birds come in one after the other: the pad's and the keyboard's.
+    for (int frame = 0;
+         frame < 300 && !(keyboardBird(*editor) && birdSteeredBy(*editor, game::Reg::gamepadInput)); ++frame)
+        step();
+    auto drawer = keyboardBird(*editor);
+    auto flyer = birdSteeredBy(*editor, game::Reg::gamepadInput);
+    ASSERT_TRUE(drawer && flyer) << "the birds never came";
+    step(30);
+    // The keyboard's human draws: its cursor comes where its bird is and steps up and to the right.
+    tap(FeKey::SPACE);
+    std::shared_ptr<game::Cursor> cursor;
+    for (int32_t i = 0; i < editor->cursors->length; ++i)
+        if (auto c = game::memberAt(*editor->cursors, i); c && c->player == drawer) cursor = c;
+    ASSERT_TRUE(cursor && cursor->isActive) << "the keyboard's cursor never came";
+    for (int i = 0; i < 8; ++i)
+        tap(FeKey::UP);
+    for (int i = 0; i < 10; ++i)
+        tap(FeKey::RIGHT);
+    // The pad's bird takes off.
+    const double standing = flyer->y;
+    h->platform().gamepadButton(true, 0, feather::FeGamepadInputID::A);
+    step(14);
+    h->platform().gamepadButton(false, 0, feather::FeGamepadInputID::A);
+    ASSERT_TRUE(drawnInItsPicture(cursor)) << "the cursor is not drawn";
+    ASSERT_TRUE(drawnInItsPicture(flyer)) << "the flying bird is not drawn";
+    ASSERT_LT(flyer->y, standing - flyer->height) << "the pad's bird never took off";
+    ASSERT_NO_FATAL_FAILURE(expectShown(*cursor, "the cursor"));
+    ASSERT_NO_FATAL_FAILURE(expectShown(*flyer, "the flying bird"));
     moment("editor");
+    editor = nullptr;
+    drawer = flyer = nullptr;
+    cursor = nullptr;
     // Left from its pause menu, and the court selection left for the title.
     tap(FeKey::ESCAPE);
     step(10);
