@@ -8,6 +8,7 @@
 #include <csignal>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include <fcntl.h>
@@ -120,8 +121,8 @@ struct LineWriter::State {
 
     // Under the lock.
     void push(std::size_t index, std::string text) {
-        waitingBytes += text.size();
         waiting.push_back(WaitingLine{index, std::move(text)});
+        waitingBytes += waiting.back().text.size();
         posted.notify_one();
     }
 
@@ -208,17 +209,23 @@ void LineWriter::post(std::size_t index, std::string_view line) {
     std::lock_guard<std::mutex> held(s.lock);
     if (index >= s.destinations.size() || s.destinations[index].gone || s.stopping) return;
     Destination& to = s.destinations[index];
-    std::string said;
-    if (to.dropped > 0) said = droppedLine(to.dropped);
-    if (s.waitingBytes + said.size() + line.size() > s.bound) {
+    // Where the memory for a line runs out, the line is dropped as past the bound: the program writing it
+    // goes on, whatever the C library or the C++ stream in between would make of an exception.
+    try {
+        std::string said;
+        if (to.dropped > 0) said = droppedLine(to.dropped);
+        if (s.waitingBytes + said.size() + line.size() > s.bound) {
+            ++to.dropped;
+            return;
+        }
+        if (!said.empty()) {
+            s.push(index, std::move(said));
+            to.dropped = 0;
+        }
+        s.push(index, std::string(line));
+    } catch (const std::bad_alloc&) {
         ++to.dropped;
-        return;
     }
-    if (!said.empty()) {
-        s.push(index, std::move(said));
-        to.dropped = 0;
-    }
-    s.push(index, std::string(line));
 }
 
 bool LineWriter::finish(std::chrono::steady_clock::time_point until) {
@@ -227,8 +234,11 @@ bool LineWriter::finish(std::chrono::steady_clock::time_point until) {
     for (std::size_t index = 0; index < s.destinations.size(); ++index) {
         Destination& to = s.destinations[index];
         if (to.dropped == 0 || to.gone) continue;
-        s.push(index, droppedLine(to.dropped));
-        to.dropped = 0;
+        try {
+            s.push(index, droppedLine(to.dropped));
+            to.dropped = 0;
+        } catch (const std::bad_alloc&) {
+        }
     }
     return s.written.wait_until(held, until, [&s] { return s.waiting.empty() && !s.writing; });
 }

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <signal.h>
 #include <streambuf>
 #include <string>
@@ -100,11 +101,16 @@ ThreadAssemblies* thisThreadsAssemblies() {
     return &assemblies;
 }
 
+// Text for which there is no memory is dropped: the C++ stream, which would otherwise go bad and drop
+// every later line, stays good.
 void addFromThisThread(int descriptor, const char* text, std::size_t size) {
-    if (ThreadAssemblies* assemblies = thisThreadsAssemblies())
-        assemblies->of[descriptor].add(descriptor, text, size);
-    else
-        hand(descriptor, std::string_view(text, size));
+    try {
+        if (ThreadAssemblies* assemblies = thisThreadsAssemblies())
+            assemblies->of[descriptor].add(descriptor, text, size);
+        else
+            hand(descriptor, std::string_view(text, size));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 // What std::cout, std::cerr and std::clog are given. A flush hands nothing over: std::cerr flushes after
@@ -140,10 +146,14 @@ struct CStream {
 };
 CStream* cStreams[3] = {nullptr, nullptr, nullptr};
 
+// Never fails: text for which there is no memory is dropped, and the stream stays good for the next.
 ssize_t writeCStream(void* cookie, const char* text, std::size_t size) {
     auto* stream = static_cast<CStream*>(cookie);
     std::lock_guard<std::mutex> held(stream->lock);
-    stream->assembly.add(stream->descriptor, text, size);
+    try {
+        stream->assembly.add(stream->descriptor, text, size);
+    } catch (const std::bad_alloc&) {
+    }
     return static_cast<ssize_t>(size);
 }
 
