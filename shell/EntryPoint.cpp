@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
     // Before anything opens a file or a connection, which would otherwise take a closed stream's number.
     platform::StandardStreams::keepOpen();
-    platform::StandardStreams::dropWhatCannotBeWritten();
+    platform::StandardStreams::writeBehind();
     for (int i = 1; i < argc; ++i)
         game::ApplicationMain::arguments.emplace_back(argv[i]);
     const int code = game::ApplicationMain::runGuarded([] {

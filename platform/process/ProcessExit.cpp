@@ -1,5 +1,6 @@
 #include "platform/process/ProcessExit.h"
 
+#include "platform/process/StandardStreams.h"
 #include "platform/process/Trace.h"
 
 #include <atomic>
@@ -83,6 +84,7 @@ void ProcessExit::endNow(int code, const std::string& line) {
         std::fputc('\n', stderr);
     }
     std::fflush(nullptr);
+    StandardStreams::finish();
     std::_Exit(code);
 }
 

@@ -9,7 +9,7 @@ namespace platform {
 // statics would tear the engine down under its own frame, or under the main thread when the call came
 // from another: the engine's services destroyed in no useful order meet each other half destroyed.
 // While armed, such an exit ends the process at once instead: the last save where it is safe, the
-// standard streams flushed, and no destructor run.
+// lines for the standard streams given their time to be written, and no destructor run.
 class ProcessExit {
 public:
     ProcessExit() = delete;
@@ -25,8 +25,9 @@ public:
     static bool armed();
 
     // Ends the process now with `code`: the last save, when armed and on the thread that armed; `line`
-    // and a line feed on the standard error stream unless it is empty; standard output and error
-    // flushed; then the end, with no exit handler or destructor run. A second call while the first is
+    // and a line feed on the standard error stream unless it is empty; the lines still waiting for
+    // standard output and error given their time (StandardStreams::finish); then the end, with no exit
+    // handler or destructor run. A second call while the first is
     // still ending ends at once with its own code.
     [[noreturn]] static void endNow(int code, const std::string& line);
 };

@@ -1,13 +1,22 @@
 #include "platform/process/StandardStreams.h"
 
+#include "platform/process/LineWriter.h"
+
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <iostream>
+#include <mutex>
+#include <new>
 #include <signal.h>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,52 +24,178 @@ namespace platform {
 
 namespace {
 
-// What a standard C++ stream is given, handed to the C library's stream, whose failures are its own: a
-// line the C library cannot write is gone, and the C++ stream stays good for the next one. Synchronised
-// with the C library as the standard buffers are, so that lines from std::printf and std::cout keep
-// their order.
-class DroppingBuffer : public std::streambuf {
-public:
-    // `flushes`: whether a flush of the C++ stream flushes the C library's; the standard error stream,
-    // which std::cerr flushes after every insertion, leaves it to the line's end instead.
-    DroppingBuffer(std::FILE* file, bool flushes) : _file(file), _flushes(flushes) {}
+// Where each of descriptors 1 and 2 has its lines written. Set before any other thread starts, never
+// changed after; the writers are never destroyed, since a line may be written while the statics go.
+struct Route {
+    LineWriter* writer = nullptr;
+    std::size_t index = 0;
+};
+Route routes[3];
+LineWriter* writers[2] = {nullptr, nullptr};
 
-protected:
-    int_type overflow(int_type c) override {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) std::fputc(traits_type::to_char_type(c), _file);
-        return traits_type::not_eof(c);
+// Set by the first `finish`: from then on each line waits for its writing, until `endBy`.
+std::atomic<bool> ending{false};
+std::atomic<std::chrono::steady_clock::time_point> endBy{};
+
+void hand(int descriptor, std::string_view line) {
+    const Route& route = routes[descriptor];
+    if (route.writer == nullptr) return;
+    route.writer->post(route.index, line);
+    if (ending) route.writer->finish(endBy.load());
+}
+
+// Text written to one stream, handed over a whole line at a time; the rest waits for its line feed.
+class LineAssembly {
+public:
+    void add(int descriptor, const char* text, std::size_t size) {
+        const char* end = text + size;
+        while (text < end) {
+            const void* feed = std::memchr(text, '\n', static_cast<std::size_t>(end - text));
+            if (feed == nullptr) break;
+            const char* after = static_cast<const char*>(feed) + 1;
+            if (_partial.empty()) {
+                hand(descriptor, std::string_view(text, static_cast<std::size_t>(after - text)));
+            } else {
+                _partial.append(text, after);
+                hand(descriptor, _partial);
+                _partial.clear();
+            }
+            text = after;
+        }
+        _partial.append(text, end);
+        // A text without a line feed is handed over at the bound, where it would be dropped as a line.
+        if (_partial.size() > StandardStreams::WAITING_BOUND) flush(descriptor);
     }
-    std::streamsize xsputn(const char* text, std::streamsize count) override {
-        std::fwrite(text, 1, static_cast<std::size_t>(count), _file);
-        return count;
-    }
-    int sync() override {
-        if (_flushes) std::fflush(_file);
-        return 0;
+
+    void flush(int descriptor) {
+        if (_partial.empty()) return;
+        hand(descriptor, _partial);
+        _partial.clear();
     }
 
 private:
-    std::FILE* _file;
-    bool _flushes;
+    std::string _partial;
 };
 
-// Puts on `descriptor`, a pipe, a description of the same pipe that never waits, or the null device when
-// the pipe has no reader. Opening the pipe anew through /proc gives a description of its own, whose flags
-// the shell and the other programs writing into the pipe do not see. False where neither could be had.
-bool neverWaitOn(int descriptor) {
-    const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
-    int own = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    // ENXIO: no reader is left, and none comes back to a pipe whose reading end is closed.
-    if (own < 0 && errno == ENXIO) own = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (own < 0) return false;
-    const bool put = ::dup2(own, descriptor) == descriptor;
-    ::close(own);
-    return put;
+// Each thread makes its own lines: one written by several insertions stays whole while another thread
+// writes to the same stream. A thread that ends hands over what it left without a line feed.
+struct ThreadAssemblies {
+    LineAssembly of[3];
+    ~ThreadAssemblies();
+};
+
+// Never destroyed, so still readable once the thread's other objects are gone: its lines written as the
+// thread ends (the main thread's at exit) go over a piece at a time.
+thread_local bool threadAssembliesGone = false;
+
+ThreadAssemblies::~ThreadAssemblies() {
+    for (int descriptor = STDOUT_FILENO; descriptor <= STDERR_FILENO; ++descriptor)
+        of[descriptor].flush(descriptor);
+    threadAssembliesGone = true;
 }
 
-bool isPipe(int descriptor) {
-    struct stat info {};
-    return ::fstat(descriptor, &info) == 0 && S_ISFIFO(info.st_mode);
+// Null once the thread's objects are gone.
+ThreadAssemblies* thisThreadsAssemblies() {
+    if (threadAssembliesGone) return nullptr;
+    thread_local ThreadAssemblies assemblies;
+    return &assemblies;
+}
+
+// Text for which there is no memory is dropped: the C++ stream, which would otherwise go bad and drop
+// every later line, stays good.
+void addFromThisThread(int descriptor, const char* text, std::size_t size) {
+    try {
+        if (ThreadAssemblies* assemblies = thisThreadsAssemblies())
+            assemblies->of[descriptor].add(descriptor, text, size);
+        else
+            hand(descriptor, std::string_view(text, size));
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// What std::cout, std::cerr and std::clog are given. A flush hands nothing over: std::cerr flushes after
+// every insertion, and a line goes whole at its line feed.
+class QueuedLines : public std::streambuf {
+public:
+    explicit QueuedLines(int descriptor) : _descriptor(descriptor) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            const char byte = traits_type::to_char_type(c);
+            addFromThisThread(_descriptor, &byte, 1);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        addFromThisThread(_descriptor, text, static_cast<std::size_t>(count));
+        return count;
+    }
+    int sync() override { return 0; }
+
+private:
+    int _descriptor;
+};
+
+// The C library's stream in place of `stdout` or `stderr`. Its own lock is held around each call into
+// it, whichever thread makes the call; its buffer hands its text over at each line feed.
+struct CStream {
+    int descriptor;
+    std::mutex lock;
+    LineAssembly assembly;
+};
+CStream* cStreams[3] = {nullptr, nullptr, nullptr};
+
+// Never fails: text for which there is no memory is dropped, and the stream stays good for the next.
+ssize_t writeCStream(void* cookie, const char* text, std::size_t size) {
+    auto* stream = static_cast<CStream*>(cookie);
+    std::lock_guard<std::mutex> held(stream->lock);
+    try {
+        stream->assembly.add(stream->descriptor, text, size);
+    } catch (const std::bad_alloc&) {
+    }
+    return static_cast<ssize_t>(size);
+}
+
+std::FILE* openCStream(int descriptor) {
+    auto* stream = new CStream{descriptor, {}, {}};
+    cStreams[descriptor] = stream;
+    std::FILE* file =
+        ::fopencookie(stream, "w", cookie_io_functions_t{nullptr, &writeCStream, nullptr, nullptr});
+    if (file != nullptr) std::setvbuf(file, nullptr, _IOLBF, BUFSIZ);
+    return file;
+}
+
+bool sameDestination(int one, int other) {
+    struct stat a {};
+    struct stat b {};
+    return ::fstat(one, &a) == 0 && ::fstat(other, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+void ignoreSigpipe() {
+    // Left alone where the program was started ignoring it already, or where a test program handles it.
+    struct sigaction current {};
+    if (::sigaction(SIGPIPE, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
+        current.sa_handler != SIG_DFL)
+        return;
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    sigemptyset(&ignored.sa_mask);
+    ::sigaction(SIGPIPE, &ignored, nullptr);
+}
+
+std::terminate_handler formerTerminate = nullptr;
+
+// The C++ runtime's own line for an uncaught error goes through the writer too: it is written, within
+// the end's time, before the process is aborted.
+[[noreturn]] void terminateAfterTheLines() {
+    StandardStreams::finish();
+    if (formerTerminate != nullptr) formerTerminate();
+    std::abort();
+}
+
+void finishAtExit() {
+    StandardStreams::finish();
 }
 
 } // namespace
@@ -76,30 +211,59 @@ void StandardStreams::keepOpen() {
     }
 }
 
-void StandardStreams::dropWhatCannotBeWritten() {
-    // A write to a pipe with no reader then fails with EPIPE and the line is dropped. Left alone where the
-    // program was started ignoring it already, or where a test program handles it itself.
-    struct sigaction current {};
-    if (::sigaction(SIGPIPE, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
-        current.sa_handler == SIG_DFL) {
-        struct sigaction ignored {};
-        ignored.sa_handler = SIG_IGN;
-        sigemptyset(&ignored.sa_mask);
-        ::sigaction(SIGPIPE, &ignored, nullptr);
+void StandardStreams::writeBehind() {
+    if (writers[0] != nullptr) return;
+    ignoreSigpipe();
+    // Under `2>&1` or on one terminal, one writer keeps the order of both streams' lines; apart, a
+    // reader that stalls on one holds up nothing of the other.
+    if (sameDestination(STDOUT_FILENO, STDERR_FILENO)) {
+        writers[0] = new LineWriter({STDOUT_FILENO, STDERR_FILENO}, WAITING_BOUND);
+        if (!writers[0]->start()) return;
+        routes[STDOUT_FILENO] = Route{writers[0], 0};
+        routes[STDERR_FILENO] = Route{writers[0], 1};
+    } else {
+        writers[0] = new LineWriter({STDOUT_FILENO}, WAITING_BOUND);
+        writers[1] = new LineWriter({STDERR_FILENO}, WAITING_BOUND);
+        if (!writers[0]->start() || !writers[1]->start()) return;
+        routes[STDOUT_FILENO] = Route{writers[0], 0};
+        routes[STDERR_FILENO] = Route{writers[1], 0};
     }
-    // Never destroyed: a line may be written while the statics go.
-    if (isPipe(STDOUT_FILENO) && neverWaitOn(STDOUT_FILENO)) {
-        static auto* output = new DroppingBuffer(stdout, true);
-        std::cout.rdbuf(output);
+    std::FILE* output = openCStream(STDOUT_FILENO);
+    std::FILE* error = openCStream(STDERR_FILENO);
+    if (output == nullptr || error == nullptr) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Libraries read these at each call: SDL's log, Mesa's and Xlib's messages write through them.
+    stdout = output;
+    stderr = error;
+    static auto* outputLines = new QueuedLines(STDOUT_FILENO);
+    static auto* errorLines = new QueuedLines(STDERR_FILENO);
+    std::cout.rdbuf(outputLines);
+    std::cerr.rdbuf(errorLines);
+    std::clog.rdbuf(errorLines);
+    formerTerminate = std::set_terminate(&terminateAfterTheLines);
+    std::atexit(&finishAtExit);
+}
+
+void StandardStreams::finish() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (routes[STDOUT_FILENO].writer == nullptr) return;
+    static std::once_flag begun;
+    std::call_once(begun, [] {
+        endBy = std::chrono::steady_clock::now() + END_WAIT;
+        ending = true;
+    });
+    for (int descriptor = STDOUT_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (CStream* stream = cStreams[descriptor]) {
+            std::lock_guard<std::mutex> held(stream->lock);
+            stream->assembly.flush(descriptor);
+        }
+        if (ThreadAssemblies* assemblies = thisThreadsAssemblies())
+            assemblies->of[descriptor].flush(descriptor);
     }
-    if (isPipe(STDERR_FILENO) && neverWaitOn(STDERR_FILENO)) {
-        // Unbuffered, each insertion into std::cerr would be a write of its own, and a pipe filling up
-        // between two of them would keep half a line.
-        static char line[BUFSIZ];
-        std::setvbuf(stderr, line, _IOLBF, sizeof line);
-        static auto* error = new DroppingBuffer(stderr, false);
-        std::cerr.rdbuf(error);
-    }
+    for (LineWriter* writer : writers)
+        if (writer != nullptr) writer->finish(endBy.load());
 }
 
 } // namespace platform

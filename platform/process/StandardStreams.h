@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <cstddef>
 
 namespace platform {
 
@@ -8,6 +10,13 @@ namespace platform {
 // reads such a line as requests and waits for ever for a reply that never comes.
 class StandardStreams {
 public:
+    // The most text that waits for one destination of standard output and error, the two together where
+    // they lead to one (`2>&1`, a terminal): more than the lines of the largest manifest the game reads
+    // take when none of its sounds can be read (about 3 MB), so that a reader that comes late misses none.
+    static constexpr std::size_t WAITING_BOUND = std::size_t{4} << 20;
+    // The most the end of the program waits for the lines still waiting.
+    static constexpr std::chrono::milliseconds END_WAIT{2000};
+
     StandardStreams() = delete;
 
     // Opens each of descriptors 0 to 2 that is closed on the null device (input read from it, output
@@ -15,18 +24,27 @@ public:
     // opens a file or a connection. Opened for the children the program starts too.
     static void keepOpen();
 
-    // A line that cannot be written is dropped, as on a closed stream, and never holds or ends the
-    // program: a launcher's log reader may have gone (`| head -c 1`), whose pipe would end the program
-    // by SIGPIPE at the next line, or may read nothing while its pipe is full, where the next line would
-    // wait in `write` for ever, on the frame's thread. SIGPIPE is ignored, unless the program was started
-    // with a handler of its own for it; standard output and error, where each is a pipe, are written
-    // through a description of the program's own that never waits (the one the shell shares is left as
-    // it is), or go to the null device where the pipe has no reader left; the standard error stream is
-    // then written a whole line at a time, so that a line fits the pipe whole or is dropped whole; and
-    // std::cout and std::cerr hand their text to the C library's streams without ever going bad, so
-    // that a line dropped does not drop every later one. The children the program starts have the same
-    // descriptions. Call it right after `keepOpen`, before any line is written.
-    static void dropWhatCannotBeWritten();
+    // From here on no line for standard output or error makes the thread that writes it wait, whatever
+    // the stream is (a pipe, a socket, a terminal, a file): each whole line goes to a `LineWriter`, the one
+    // of its destination, whose thread alone writes to descriptors 1 and 2, so that a reader that stalls
+    // holds up nothing else. Every way the program and its libraries write a line goes there: std::cout,
+    // std::cerr and std::clog, and the C library's `stdout` and `stderr`, replaced by streams of the
+    // program's own, which SDL's log and the drivers' messages write through. A line made by several
+    // insertions on one thread is handed over once whole, whatever the other threads write meanwhile.
+    // Lines are dropped only past `WAITING_BOUND` or where their reader has gone, as the writer says;
+    // the descriptors keep the descriptions they were handed over in, and the children the program
+    // starts have them too. SIGPIPE is ignored, unless the program was started with a handler of its
+    // own for it, so that a write straight to a descriptor whose reader has gone (a sanitizer's report)
+    // does not end the program. The lines still waiting as the process ends (an exit, `finish`, an
+    // uncaught error's end) are given `END_WAIT` in all. Call it right after `keepOpen`, before any line
+    // is written or any thread is started. Where the system gives no thread, the streams stay as they were.
+    static void writeBehind();
+
+    // Hands over what the C library's streams and this thread's C++ streams hold without its line feed,
+    // then waits for the lines still waiting until `END_WAIT` has passed since the first call. Every
+    // line after the first call waits for its own writing too, within the same time. For the end of the
+    // process; it does nothing where `writeBehind` did not take the streams.
+    static void finish();
 };
 
 } // namespace platform

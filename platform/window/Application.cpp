@@ -13,6 +13,7 @@
 #include "platform/input/PadDatabase.h"
 #include "platform/input/TouchEvent.h"
 #include "platform/process/Guard.h"
+#include "platform/process/StandardStreams.h"
 #include "platform/process/Trace.h"
 #include "platform/sound/AudioMixer.h"
 #include "platform/window/DisplayLoss.h"
@@ -110,8 +111,7 @@ Application::Application(const WindowSettings& settings, Backend backend)
     : _settings(settings), _backend(backend), _native(std::make_unique<Native>()) {
     // Ends at once: static destructors of a program that failed mid-frame would run over half-built state.
     onFatalError = [](int code, const std::string&) {
-        std::fflush(stdout);
-        std::fflush(stderr);
+        StandardStreams::finish();
         std::_Exit(code);
     };
 }

@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fcntl.h>
 #include <iostream>
 #include <ostream>
+#include <poll.h>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -88,93 +95,232 @@ INSTANTIATE_TEST_SUITE_P(Closed, StandardStreamsDeathTest,
                                            ClosedCase{"All", {0, 1, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- lines into a pipe that cannot take them ----
+// ---- every line written behind, by a thread of the writer's own ----
 
-enum class PipeState { ReaderGone, Full };
-
-struct PipeCase {
-    const char* name;
-    int descriptor; // 1 or 2
-    PipeState state;
-};
-
-void PrintTo(const PipeCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-// The lines the program writes to `descriptor` in every way it writes them: through the C++ stream and
-// through the C library's, with the line's end and the flush each writer gives it.
-void writeLines(int descriptor, const std::string& text) {
-    if (descriptor == 1) {
-        std::cout << text << " (stream)" << std::endl;
-        std::printf("%s (printf)\n", text.c_str());
-        std::fflush(stdout);
-    } else {
-        std::cerr << text << " (stream)" << std::endl;
-        std::fprintf(stderr, "%s (printf)\n", text.c_str());
-    }
-}
-
-std::string readAll(int descriptor) {
+std::string readExactly(int descriptor, std::size_t wanted) {
     std::string text;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(descriptor, buffer, sizeof buffer)) > 0;)
+    while (text.size() < wanted) {
+        pollfd watched{descriptor, POLLIN, 0};
+        if (::poll(&watched, 1, 30000) <= 0) break;
+        const ssize_t n = ::read(descriptor, buffer, std::min(sizeof buffer, wanted - text.size()));
+        if (n <= 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
+    }
     return text;
 }
 
-// What the child found wrong, as its exit code: 0 when the lines written while the pipe could not take
-// them were dropped without waiting or ending the program, the description the pipe was handed over in
-// keeps its flags, and, once the pipe has room again, the next lines arrive whole.
-int checkLinesIntoAPipe(const PipeCase& c) {
+std::size_t fillPipe(int writeEnd) {
+    const int flags = ::fcntl(writeEnd, F_GETFL);
+    ::fcntl(writeEnd, F_SETFL, flags | O_NONBLOCK);
+    const std::string block(4096, 'x');
+    std::size_t put = 0;
+    for (ssize_t n; (n = ::write(writeEnd, block.data(), block.size())) > 0;)
+        put += static_cast<std::size_t>(n);
+    ::fcntl(writeEnd, F_SETFL, flags);
+    return put;
+}
+
+// What the child's test program has written so far (a line of GoogleTest's own) goes where it was
+// meant to, rather than into the child's streams.
+void flushTheTestProgramsLines() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+// What the child found wrong, as its exit code: 0 when every way the program and its libraries write a
+// line (the C++ streams and the C library's, from several threads at once, a line made of several
+// insertions among them) reaches standard output and error, under `2>&1`, whole and each once, the
+// main thread's in the order written and each thread's in its own order; the description handed over
+// keeps its flags.
+int checkEveryWayOfWriting() {
+    flushTheTestProgramsLines();
     // A regression waits in write: it ends the child rather than the test.
     ::alarm(60);
     int ends[2];
     if (::pipe(ends) != 0) return 1;
-    // As a shell hands it over, the same description shared with whoever else holds it.
     const int shared = ::dup(ends[1]);
-    ::dup2(ends[1], c.descriptor);
+    ::dup2(ends[1], 1);
+    ::dup2(ends[1], 2);
     ::close(ends[1]);
-    if (c.state == PipeState::ReaderGone) ::close(ends[0]);
-    if (c.state == PipeState::Full) {
-        const int flags = ::fcntl(shared, F_GETFL);
-        ::fcntl(shared, F_SETFL, flags | O_NONBLOCK);
-        const std::string block(4096, 'x');
-        while (::write(shared, block.data(), block.size()) > 0) {
-        }
-        if (errno != EAGAIN) return 2;
-        ::fcntl(shared, F_SETFL, flags);
-    }
-    platform::StandardStreams::dropWhatCannotBeWritten();
-    for (int line = 0; line < 100; ++line)
-        writeLines(c.descriptor, "dropped");
-    if ((::fcntl(shared, F_GETFL) & O_NONBLOCK) != 0) return 3;
-    if (c.state == PipeState::ReaderGone) return 0;
+    platform::StandardStreams::writeBehind();
 
-    // The reader comes back and takes everything: the filling, then nothing of the dropped lines.
-    ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
-    const std::string filling = readAll(ends[0]);
-    if (filling.find_first_not_of('x') != std::string::npos) return 4;
-    writeLines(c.descriptor, "written");
-    if (readAll(ends[0]) != "written (stream)\nwritten (printf)\n") return 5;
+    std::cout << "cout " << 1 << std::endl;
+    std::printf("printf %d\n", 2);
+    std::puts("puts 3");
+    std::cerr << "cerr " << 4 << std::endl;
+    std::fprintf(stderr, "fprintf %d\n", 5);
+    std::clog << "clog " << 6 << '\n';
+    std::fputs("fputs in ", stderr);
+    std::fputs("two parts 7\n", stderr);
+    const std::string inOrder = "cout 1\nprintf 2\nputs 3\ncerr 4\nfprintf 5\nclog 6\nfputs in two parts 7\n";
+
+    constexpr int THREADS = 4;
+    constexpr int LINES = 500;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < LINES; ++i) {
+                if (t % 2 == 0)
+                    std::cerr << "thread " << t << " line " << i << " made of several insertions\n";
+                else
+                    std::printf("thread %d line %d made by one call\n", t, i);
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    platform::StandardStreams::finish();
+    if ((::fcntl(shared, F_GETFL) & O_NONBLOCK) != 0) return 2;
+
+    std::size_t wanted = inOrder.size();
+    for (int t = 0; t < THREADS; ++t)
+        for (int i = 0; i < LINES; ++i)
+            wanted += std::to_string(t).size() + std::to_string(i).size() +
+                      std::string(t % 2 == 0 ? "thread  line  made of several insertions\n"
+                                             : "thread  line  made by one call\n")
+                          .size();
+    const std::string text = readExactly(ends[0], wanted);
+    if (text.size() != wanted) return 3;
+    if (text.compare(0, inOrder.size(), inOrder) != 0) return 4;
+    int next[THREADS] = {};
+    std::istringstream lines(text.substr(inOrder.size()));
+    for (std::string line; std::getline(lines, line);) {
+        int t = -1;
+        int i = -1;
+        char how[64] = "";
+        if (std::sscanf(line.c_str(), "thread %d line %d made %63[a-z ]", &t, &i, how) != 3) return 5;
+        if (t < 0 || t >= THREADS || i != next[t]) return 6;
+        const std::string said = std::string("thread ") + std::to_string(t) + " line " + std::to_string(i) +
+                                 (t % 2 == 0 ? " made of several insertions" : " made by one call");
+        if (line != said) return 7;
+        ++next[t];
+    }
+    for (const int count : next)
+        if (count != LINES) return 8;
     return 0;
 }
 
-class StandardStreamsPipeDeathTest : public ::testing::TestWithParam<PipeCase> {};
-
-// A program whose output goes into a pipe that cannot take a line (its reader gone, or full and read by
-// nobody) drops the line, as on a closed stream: it neither waits in write nor ends by SIGPIPE.
-TEST_P(StandardStreamsPipeDeathTest, ALineThePipeCannotTakeIsDroppedAndTheNextOneComesWhole) {
+TEST(StandardStreamsWriteBehindDeathTest, EveryWayOfWritingALineComesWholeAndInOrder) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const PipeCase c = GetParam();
-    EXPECT_EXIT(std::_Exit(checkLinesIntoAPipe(c)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(checkEveryWayOfWriting()), ::testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pipes, StandardStreamsPipeDeathTest,
-                         ::testing::Values(PipeCase{"OutputReaderGone", 1, PipeState::ReaderGone},
-                                           PipeCase{"OutputFull", 1, PipeState::Full},
-                                           PipeCase{"ErrorReaderGone", 2, PipeState::ReaderGone},
-                                           PipeCase{"ErrorFull", 2, PipeState::Full}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// What the child found wrong, as its exit code, or none when it has ended by std::exit: standard output
+// into a pipe that is full and never read holds up none of the standard error's lines, which go to
+// another, and the end waits for the lines of the first a bounded time only.
+int checkAStalledStreamHoldsUpNothing() {
+    flushTheTestProgramsLines();
+    ::alarm(60);
+    int output[2];
+    int error[2];
+    if (::pipe(output) != 0 || ::pipe(error) != 0) return 1;
+    if (fillPipe(output[1]) == 0) return 2;
+    ::dup2(output[1], 1);
+    ::dup2(error[1], 2);
+    platform::StandardStreams::writeBehind();
+    std::string expected;
+    for (int i = 0; i < 1000; ++i) {
+        std::cout << "output " << i << std::endl;
+        std::cerr << "error " << i << std::endl;
+        expected += "error " + std::to_string(i) + "\n";
+    }
+    if (readExactly(error[0], expected.size()) != expected) return 3;
+    std::exit(0);
+}
+
+TEST(StandardStreamsWriteBehindDeathTest, AStalledStreamHoldsUpNeitherTheOtherNorTheEnd) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(checkAStalledStreamHoldsUpNothing()), ::testing::ExitedWithCode(0), "");
+}
+
+// The end of the process, seen from the child's standard output: a reader that starts as the end begins
+// (the first of the exit handlers registered after the streams were taken), and is told to take only what
+// is there once the rest have run (the last one, registered before).
+struct EndReader {
+    int readEnd = -1;
+    int report = -1;
+    std::atomic<bool> begin{false};
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+EndReader* endReader = nullptr;
+
+void beginReadingAtTheEnd() {
+    endReader->begin = true;
+}
+
+void reportWhatWasRead() {
+    endReader->stop = true;
+    endReader->thread.join();
+}
+
+constexpr int LINES_AT_THE_END = 20000;
+
+// The lines the program wrote just before its exit, read as the exit goes on: every one written, in
+// order, by the time the exit handlers are done. It says so on the standard error stream.
+void exitWithLinesWaiting() {
+    flushTheTestProgramsLines();
+    ::alarm(60);
+    int ends[2];
+    if (::pipe(ends) != 0) std::_Exit(1);
+    endReader = new EndReader;
+    endReader->readEnd = ends[0];
+    endReader->report = ::dup(2);
+    endReader->thread = std::thread([] {
+        while (!endReader->begin)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::string text;
+        char buffer[4096];
+        for (;;) {
+            pollfd watched{endReader->readEnd, POLLIN, 0};
+            const int ready = ::poll(&watched, 1, endReader->stop ? 0 : 10);
+            if (ready > 0) {
+                const ssize_t n = ::read(endReader->readEnd, buffer, sizeof buffer);
+                if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (endReader->stop) break;
+        }
+        int next = 0;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line) && line == "line " + std::to_string(next);)
+            ++next;
+        const std::string said = "read " + std::to_string(next) + " lines in order\n";
+        (void)!::write(endReader->report, said.data(), said.size());
+    });
+    std::atexit(&reportWhatWasRead);
+    ::dup2(ends[1], 1);
+    ::close(ends[1]);
+    platform::StandardStreams::writeBehind();
+    std::atexit(&beginReadingAtTheEnd);
+    for (int i = 0; i < LINES_AT_THE_END; ++i)
+        std::cout << "line " << i << '\n';
+    std::exit(0);
+}
+
+TEST(StandardStreamsWriteBehindDeathTest, TheLinesWaitingAtTheEndAreWritten) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exitWithLinesWaiting(), ::testing::ExitedWithCode(0),
+                "^read " + std::to_string(LINES_AT_THE_END) + " lines in order\n$");
+}
+
+// The C++ runtime's line for an error nobody caught comes after the lines written before it, where a
+// reader takes them, before the process is aborted.
+TEST(StandardStreamsWriteBehindDeathTest, AnUncaughtErrorsLineIsWrittenBeforeTheAbort) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            platform::StandardStreams::writeBehind();
+            for (int i = 0; i < 3000; ++i)
+                std::cerr << "a line before the error, number " << i << std::endl;
+            try {
+                throw std::runtime_error("nobody caught this");
+            } catch (...) {
+                std::terminate();
+            }
+        },
+        "number 2999\nterminate called after throwing an instance of 'std::runtime_error'\n"
+        "  what\\(\\):  nobody caught this");
+}
 
 } // namespace

@@ -1,0 +1,357 @@
+#include "platform/process/LineWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "tests/support/ReturnsWithin.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using platform::LineWriter;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t AMPLE = std::size_t{4} << 20;
+
+enum class Kind { Pipe, Socket, Terminal, File };
+
+// The two ends of a destination: the one the writer is given, and the test's, which reads.
+class Channel {
+public:
+    Channel(Kind kind, const qvtest::TempDir& dir) : _kind(kind) {
+        int ends[2] = {-1, -1};
+        switch (kind) {
+        case Kind::Pipe:
+            if (::pipe2(ends, O_CLOEXEC) == 0) {
+                _read = ends[0];
+                _write = ends[1];
+            }
+            break;
+        case Kind::Socket:
+            if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0) {
+                _read = ends[0];
+                _write = ends[1];
+            }
+            break;
+        case Kind::Terminal: {
+            _read = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+            if (_read < 0 || ::grantpt(_read) != 0 || ::unlockpt(_read) != 0) break;
+            _write = ::open(::ptsname(_read), O_RDWR | O_NOCTTY | O_CLOEXEC);
+            // Raw, so that the bytes read are the bytes written.
+            termios raw{};
+            if (_write >= 0 && ::tcgetattr(_write, &raw) == 0) {
+                ::cfmakeraw(&raw);
+                ::tcsetattr(_write, TCSANOW, &raw);
+            }
+            break;
+        }
+        case Kind::File: {
+            const std::string path = (dir / "lines").string();
+            _write = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            _read = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            break;
+        }
+        }
+    }
+    ~Channel() {
+        closeReadEnd();
+        if (_write >= 0) ::close(_write);
+    }
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+
+    bool made() const { return _read >= 0 && _write >= 0; }
+    Kind kind() const { return _kind; }
+    int writeEnd() const { return _write; }
+    int readEnd() const { return _read; }
+    // Its reader gone.
+    void closeReadEnd() {
+        if (_read >= 0) ::close(_read);
+        _read = -1;
+    }
+
+private:
+    Kind _kind;
+    int _read = -1;
+    int _write = -1;
+};
+
+// Reads `wanted` bytes from `descriptor` on a thread of its own, paced as asked, or until the end of the
+// stream or half a minute without a byte, which a missing line would otherwise make a hang.
+class Reader {
+public:
+    enum class Pace { AsItComes, FourKiBEvery10Ms };
+
+    Reader(int descriptor, std::size_t wanted, Pace pace)
+        : _thread([this, descriptor, wanted, pace] {
+              char buffer[4096];
+              while (_text.size() < wanted) {
+                  pollfd watched{descriptor, POLLIN, 0};
+                  if (::poll(&watched, 1, 30000) <= 0) return;
+                  const ssize_t n = ::read(descriptor, buffer, sizeof buffer);
+                  if (n <= 0) return;
+                  _text.append(buffer, static_cast<std::size_t>(n));
+                  if (pace == Pace::FourKiBEvery10Ms)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          }) {}
+    ~Reader() {
+        if (_thread.joinable()) _thread.join();
+    }
+    const std::string& text() {
+        if (_thread.joinable()) _thread.join();
+        return _text;
+    }
+
+private:
+    std::string _text;
+    std::thread _thread;
+};
+
+std::string readFile(int descriptor) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(descriptor, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+// What the game says at its start when a manifest of 14,000 sounds has none of their files, one of them
+// at a path near the manifest's bound.
+std::vector<std::string> burst() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 14000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "s%05d", i);
+        std::string path = std::string("assets/sounds/") + name + ".ogg";
+        if (i == 7000) path = "assets/sounds/" + std::string(9000, 'p') + ".ogg";
+        lines.push_back(std::string("Warning: Cannot read the sound \"") + name + "\" from \"" + path +
+                        "\"; it stays silent\n");
+    }
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        text += line;
+    return text;
+}
+
+// Fills a pipe through its write end until it takes nothing more, leaving the description blocking as
+// it was; the number of bytes put in.
+std::size_t fill(int writeEnd) {
+    const int flags = ::fcntl(writeEnd, F_GETFL);
+    ::fcntl(writeEnd, F_SETFL, flags | O_NONBLOCK);
+    const std::string block(4096, 'x');
+    std::size_t put = 0;
+    for (ssize_t n; (n = ::write(writeEnd, block.data(), block.size())) > 0;)
+        put += static_cast<std::size_t>(n);
+    ::fcntl(writeEnd, F_SETFL, flags);
+    return put;
+}
+
+enum class Pace { AsItComes, FourKiBEvery10Ms, AfterTheLastLine, StoppedTillTheLastLine };
+
+struct BurstCase {
+    const char* name;
+    Kind kind;
+    Pace pace;
+    int descriptors; // more than one: the same destination through each, the lines taking turns
+};
+
+void PrintTo(const BurstCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineWriterBurst : public ::testing::TestWithParam<BurstCase> {};
+
+// A burst of lines, one of them longer than a pipe's page, handed over faster than any reader takes it:
+// handing them over never waits, whatever the destination and its reader do, and a reader that keeps
+// up, however slowly or late, gets every line whole and in order.
+TEST_P(LineWriterBurst, EveryLineComesWholeAndInOrderToAReaderThatKeepsUp) {
+    const BurstCase c = GetParam();
+    qvtest::TempDir dir("qv-line-writer");
+    Channel channel(c.kind, dir);
+    ASSERT_TRUE(channel.made());
+    std::vector<int> descriptors;
+    for (int i = 0; i < c.descriptors; ++i)
+        descriptors.push_back(i == 0 ? channel.writeEnd() : ::dup(channel.writeEnd()));
+    auto writer = std::make_shared<LineWriter>(descriptors, AMPLE);
+    for (std::size_t i = 1; i < descriptors.size(); ++i)
+        ::close(descriptors[i]);
+    ASSERT_TRUE(writer->start());
+    const std::vector<std::string> lines = burst();
+    const std::string expected = joined(lines);
+
+    std::unique_ptr<Reader> reader;
+    const auto startReading = [&] {
+        if (c.kind == Kind::File) return;
+        const auto pace =
+            c.pace == Pace::FourKiBEvery10Ms ? Reader::Pace::FourKiBEvery10Ms : Reader::Pace::AsItComes;
+        reader = std::make_unique<Reader>(channel.readEnd(), expected.size(), pace);
+    };
+    if (c.pace == Pace::StoppedTillTheLastLine) {
+        ASSERT_EQ(::tcflow(channel.writeEnd(), TCOOFF), 0);
+    }
+    if (c.pace != Pace::AfterTheLastLine) startReading();
+    const int turns = c.descriptors;
+    ASSERT_TRUE(qvtest::returnsWithin(120, [writer, lines, turns] {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            writer->post(i % static_cast<std::size_t>(turns), lines[i]);
+    })) << "handing the lines over waited on their reader";
+    if (c.pace == Pace::AfterTheLastLine) startReading();
+    if (c.pace == Pace::StoppedTillTheLastLine) {
+        ASSERT_EQ(::tcflow(channel.writeEnd(), TCOON), 0);
+    }
+
+    EXPECT_TRUE(writer->finish(Clock::now() + std::chrono::minutes(2)));
+    const std::string got = c.kind == Kind::File ? readFile(channel.readEnd()) : reader->text();
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected) << "the lines came torn or out of order";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, LineWriterBurst,
+    ::testing::Values(BurstCase{"PipeReadAsItComes", Kind::Pipe, Pace::AsItComes, 1},
+                      BurstCase{"PipeRead4KiBEvery10Ms", Kind::Pipe, Pace::FourKiBEvery10Ms, 1},
+                      BurstCase{"PipeReadAfterTheLastLine", Kind::Pipe, Pace::AfterTheLastLine, 1},
+                      BurstCase{"PipeThroughTwoDescriptors", Kind::Pipe, Pace::AsItComes, 2},
+                      BurstCase{"SocketReadAfterTheLastLine", Kind::Socket, Pace::AfterTheLastLine, 1},
+                      BurstCase{"TerminalReadAfterTheLastLine", Kind::Terminal, Pace::AfterTheLastLine, 1},
+                      BurstCase{"TerminalStoppedTillTheLastLine", Kind::Terminal,
+                                Pace::StoppedTillTheLastLine, 1},
+                      BurstCase{"File", Kind::File, Pace::AsItComes, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DroppedCase {
+    const char* name;
+    bool laterLine;
+};
+
+void PrintTo(const DroppedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineWriterBound : public ::testing::TestWithParam<DroppedCase> {};
+
+// Into a pipe that takes nothing until its reader comes, lines are held up to the bound and the rest
+// dropped; once the reader has caught up, one line says how many were dropped, before the next line or
+// at the end.
+TEST_P(LineWriterBound, LinesPastTheBoundAreDroppedAndCounted) {
+    const DroppedCase c = GetParam();
+    qvtest::TempDir dir("qv-line-bound");
+    Channel channel(Kind::Pipe, dir);
+    ASSERT_TRUE(channel.made());
+    const std::size_t filling = fill(channel.writeEnd());
+    ASSERT_GT(filling, 0u);
+    const std::string line = std::string(99, 'l') + "\n";
+    LineWriter writer({channel.writeEnd()}, 10 * line.size());
+    ASSERT_TRUE(writer.start());
+    for (int i = 0; i < 30; ++i)
+        writer.post(0, line);
+
+    std::string held = std::string(filling, 'x');
+    for (int i = 0; i < 10; ++i)
+        held += line;
+    std::string rest = LineWriter::droppedLine(20);
+    if (c.laterLine) {
+        // Once the reader has taken what was held, the next line finds room.
+        Reader caughtUp(channel.readEnd(), held.size(), Reader::Pace::AsItComes);
+        EXPECT_EQ(caughtUp.text(), held);
+        writer.post(0, "after\n");
+        rest += "after\n";
+        held.clear();
+    }
+    Reader reader(channel.readEnd(), held.size() + rest.size(), Reader::Pace::AsItComes);
+    EXPECT_TRUE(writer.finish(Clock::now() + std::chrono::minutes(1)));
+    EXPECT_EQ(reader.text(), held + rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LineWriterBound,
+                         ::testing::Values(DroppedCase{"SaidBeforeTheNextLine", true},
+                                           DroppedCase{"SaidAtTheEnd", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct GoneCase {
+    const char* name;
+    Kind kind;
+};
+
+void PrintTo(const GoneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineWriterReaderGone : public ::testing::TestWithParam<GoneCase> {};
+
+// A destination whose reader has gone (a pipe's or a socket's reading end closed, a terminal's window
+// closed) takes its lines no more: they are dropped without a count, the program is not ended by
+// SIGPIPE, and the other descriptor of the same writer gets every one of its own.
+TEST_P(LineWriterReaderGone, TheLinesOfAGoneReaderAreDroppedAndTheOthersWritten) {
+    const GoneCase c = GetParam();
+    qvtest::TempDir dir("qv-line-gone");
+    Channel gone(c.kind, dir);
+    Channel kept(Kind::Pipe, dir);
+    ASSERT_TRUE(gone.made() && kept.made());
+    gone.closeReadEnd();
+    LineWriter writer({gone.writeEnd(), kept.writeEnd()}, AMPLE);
+    ASSERT_TRUE(writer.start());
+    const std::vector<std::string> lines = burst();
+    std::string expected;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        writer.post(i % 2, lines[i]);
+        if (i % 2 == 1) expected += lines[i];
+    }
+    Reader reader(kept.readEnd(), expected.size(), Reader::Pace::AsItComes);
+    EXPECT_TRUE(writer.finish(Clock::now() + std::chrono::minutes(2)));
+    EXPECT_TRUE(reader.text() == expected) << "the kept reader's lines came torn or out of order";
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, LineWriterReaderGone,
+                         ::testing::Values(GoneCase{"Pipe", Kind::Pipe}, GoneCase{"Socket", Kind::Socket},
+                                           GoneCase{"Terminal", Kind::Terminal}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A line longer than the room a pipe has left is not begun until the pipe has room for all of it: the
+// process may end while it waits, and must then leave none of it behind, where the next program's line
+// would be glued to its first part.
+TEST(LineWriterRoom, ALineLongerThanThePipesRoomWaitsWholeForIt) {
+    qvtest::TempDir dir("qv-line-room");
+    Channel channel(Kind::Pipe, dir);
+    ASSERT_TRUE(channel.made());
+    std::size_t filling = fill(channel.writeEnd());
+    // One page of room, less than the line.
+    char page[4096];
+    ASSERT_EQ(::read(channel.readEnd(), page, sizeof page), static_cast<ssize_t>(sizeof page));
+    filling -= sizeof page;
+    const std::string line = std::string(10000, 'l') + "\n";
+    LineWriter writer({channel.writeEnd()}, AMPLE);
+    ASSERT_TRUE(writer.start());
+    writer.post(0, line);
+    EXPECT_FALSE(writer.finish(Clock::now() + std::chrono::milliseconds(300)));
+    int inPipe = 0;
+    ASSERT_EQ(::ioctl(channel.readEnd(), FIONREAD, &inPipe), 0);
+    EXPECT_EQ(static_cast<std::size_t>(inPipe), filling) << "the line was begun without room for it";
+
+    Reader reader(channel.readEnd(), filling + line.size(), Reader::Pace::AsItComes);
+    EXPECT_TRUE(writer.finish(Clock::now() + std::chrono::minutes(1)));
+    EXPECT_TRUE(reader.text() == std::string(filling, 'x') + line);
+}
+
+} // namespace
