@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/base/FeError.h"
+#include "engine/core/base/TextTable.h"
 #include "engine/math/FeStringUtil.h"
 
 namespace feather {
@@ -227,52 +227,6 @@ private:
     }
 };
 
-// The strings a text has written in full, by their bytes, each with its number in the reader's table.
-// Views of the record's own texts, which outlive the writing, in one block probed in turn: a record of a
-// million texts makes no million nodes, and its texts are not copied a second time.
-class StringTable {
-public:
-    // The number `s` was written under, when it was; else it is kept under `number`, and nothing.
-    std::optional<std::size_t> findOrAdd(std::string_view s, std::size_t number) {
-        if ((_count + 1) * 4 > _slots.size() * 3) grow();
-        const std::size_t full = std::hash<std::string_view>()(s);
-        const auto hash = static_cast<std::uint32_t>(full ^ (full >> 32));
-        const std::size_t mask = _slots.size() - 1;
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            Slot& slot = _slots[at];
-            if (slot.text.data() == nullptr) {
-                // A text of four bytes at the least per string: no record in memory writes 2^32 of them.
-                slot = Slot{s, hash, static_cast<std::uint32_t>(number)};
-                ++_count;
-                return std::nullopt;
-            }
-            if (slot.hash == hash && slot.text == s) return slot.number;
-        }
-    }
-
-private:
-    struct Slot {
-        std::string_view text; // no data: free
-        std::uint32_t hash = 0;
-        std::uint32_t number = 0;
-    };
-    std::vector<Slot> _slots;
-    std::size_t _count = 0;
-
-    void grow() {
-        std::vector<Slot> old = std::move(_slots);
-        _slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-        const std::size_t mask = _slots.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.text.data() == nullptr) continue;
-            std::size_t at = slot.hash & mask;
-            while (_slots[at].text.data() != nullptr)
-                at = (at + 1) & mask;
-            _slots[at] = slot;
-        }
-    }
-};
-
 class Writer {
 public:
     explicit Writer(std::size_t maxBytes = SIZE_MAX) : _max(maxBytes) {}
@@ -335,7 +289,7 @@ private:
     // The lists and records begun and not yet ended: the bytes that must still follow whatever is
     // written next.
     std::size_t _closing = 0;
-    StringTable _table;
+    TextTable _table;
     // What the reader's budgets will have counted so far (see MAX_NULL_RUN, MAX_REFERENCED_TEXT).
     long long _nullsInRuns = 0;
     long long _referencedText = 0;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/base/FeError.h"
+#include "tests/support/StdHashTexts.h"
 
 using feather::FeSerializer;
 using Json = nlohmann::ordered_json;
@@ -378,4 +379,29 @@ TEST(FeSerializer, AListKeyWithBytesThatAreNotUtf8IsStillAKey) {
     ASSERT_EQ(record.size(), 1u);
     EXPECT_EQ(record.begin().key(), "[\"\xEF\xBF\xBD\"]");
     EXPECT_EQ(record.begin().value(), 1);
+}
+
+// Texts that the standard library's hash cannot tell apart, beside ordinary ones: each written in full
+// once, as it is written alone, and by its number after, as any other text.
+TEST(FeSerializer, WritesTextsOfOneStdHashOnceAndByNumberAfter) {
+    const std::vector<std::string> aimed = qvtest::textsOfOneStdHash(64);
+    const std::vector<std::string> ordinary = qvtest::textsOfTheirOwnStdHash(64);
+    Json texts = Json::array();
+    std::string expected = "oy5:textsa";
+    for (std::size_t i = 0; i < aimed.size(); ++i)
+        for (const std::string& text : {aimed[i], ordinary[i]}) {
+            texts.push_back(text);
+            expected += FeSerializer::serialize(text);
+        }
+    // The record's key is the first text written: the list's begin at 1.
+    const std::size_t written = texts.size();
+    for (std::size_t i = 0; i < written; i += 3) {
+        const Json again = texts[i];
+        texts.push_back(again);
+        expected += "R" + std::to_string(i + 1);
+    }
+    expected += "hg";
+    const Json record{{"texts", texts}};
+    EXPECT_EQ(FeSerializer::serialize(record), expected);
+    EXPECT_EQ(FeSerializer::unserialize(expected), record);
 }
