@@ -1,5 +1,6 @@
 #include "platform/process/WorkerThread.h"
 
+#include <SDL2/SDL_thread.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -18,6 +19,10 @@ std::atomic<int> refused{0};
 void* runWork(void* work) {
     std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(work));
     (*owned)();
+    owned.reset();
+    // SDL keeps a thread's error text in storage it frees only for threads it made itself; work that
+    // called into SDL (a WAV read clears the error first) would otherwise leave it behind at every end.
+    SDL_TLSCleanup();
     return nullptr;
 }
 
