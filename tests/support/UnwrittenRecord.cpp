@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -46,9 +48,34 @@ fs::path UnwrittenRecord::folder(const fs::path& data) {
     return data / "Orbelmark" / "Quillvantage";
 }
 
+namespace {
+
+// Named as the temporary of a save whose process has ended, so that the game takes it for stale.
+fs::path leftTemporary(const fs::path& folder) {
+    pid_t dead = 4194000;
+    while (dead > 2 && !(::kill(dead, 0) != 0 && errno == ESRCH))
+        --dead;
+    return folder / ("feather.sol.tmp" + std::to_string(dead) + "_0");
+}
+
+} // namespace
+
+fs::path UnwrittenRecord::prepare(const fs::path& data) {
+    const fs::path made = folder(data);
+    fs::create_directories(made);
+    std::ofstream(leftTemporary(made)) << "left by a save that was killed";
+    return made;
+}
+
 bool UnwrittenRecord::waitForFolder(const fs::path& folder, int seconds) {
     for (int tenth = 0; tenth < seconds * 10; ++tenth) {
-        if (fs::is_directory(folder)) return true;
+        if (fs::is_directory(folder)) {
+            bool left = false;
+            std::error_code ec;
+            for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+                if (it->path().filename().string().rfind("feather.sol.tmp", 0) == 0) left = true;
+            if (!left) return true;
+        }
         pauseMs(100);
     }
     return false;

@@ -67,11 +67,11 @@ TEST(DisplayLostUnderX, TheXServerStoppedUnderTheGameEndsItWithOneLineAndTheReco
     qvtest::PrivateXServer server;
     ASSERT_FALSE(server.display().empty());
     qvtest::TempDir dir("qv-server-gone");
+    const fs::path folder = qvtest::UnwrittenRecord::prepare(dir / "data");
     qvtest::GameProcess game(dir,
                              {"DISPLAY=" + server.display(), "XDG_DATA_HOME=" + (dir / "data").string()});
     ASSERT_TRUE(game.started());
     ASSERT_NE(qvtest::GameWindow::waitFor(server.display()), 0u) << game.output();
-    const fs::path folder = qvtest::UnwrittenRecord::folder(dir / "data");
     ASSERT_TRUE(qvtest::UnwrittenRecord::waitForFolder(folder, 60)) << game.output();
 
     // Progress the game cannot write, kept to write later; then the folder back, and the display gone:

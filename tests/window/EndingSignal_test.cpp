@@ -38,13 +38,13 @@ TEST_P(EndingSignalUnderX, TheGameEndsAsClosedWithItsRecordWritten) {
     // EGL's library, on that way), unloaded at the end, would leave blocks of its own start-up to be
     // reported as the game's.
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const fs::path folder = qvtest::UnwrittenRecord::prepare(dir / "data");
     qvtest::GameProcess game(
         dir, {"XDG_DATA_HOME=" + (dir / "data").string(),
               "SDL_RENDER_DRIVER=", std::string("SDL_VIDEO_X11_FORCE_EGL=") + (GetParam().egl ? "1" : "0"),
               std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":detect_leaks=1"});
     ASSERT_TRUE(game.started());
     ASSERT_NE(qvtest::GameWindow::waitFor(), 0u) << game.output();
-    const fs::path folder = qvtest::UnwrittenRecord::folder(dir / "data");
     ASSERT_TRUE(qvtest::UnwrittenRecord::waitForFolder(folder, 60)) << game.output();
     ASSERT_TRUE(qvtest::UnwrittenRecord::make(folder)) << game.output();
     const std::string before = game.output();

@@ -301,13 +301,13 @@ TEST_P(OutputStreamUnderX, TheGameNeverWaitsOnItsOutputAndEndsWithItsRecordWritt
     OutputStream output(c.stream, c.reading);
     ASSERT_TRUE(output.made());
     // Drawn without OpenGL: the line its virtual driver gives would stand among the game's own.
+    const fs::path folder = qvtest::UnwrittenRecord::prepare(dir / "data");
     qvtest::GameProcess game(dir, {"XDG_DATA_HOME=" + (dir / "data").string(), "SDL_RENDER_DRIVER=software"},
                              -1, output.writeEnd(), program.string());
     ASSERT_TRUE(game.started());
     output.closeWriteEnd();
     const unsigned long window = qvtest::GameWindow::waitFor();
     ASSERT_NE(window, 0u) << game.output();
-    const fs::path folder = qvtest::UnwrittenRecord::folder(dir / "data");
     ASSERT_TRUE(qvtest::UnwrittenRecord::waitForFolder(folder, 60)) << game.output();
     ASSERT_TRUE(qvtest::UnwrittenRecord::make(folder)) << game.output();
     if (c.reading == Reading::Late) output.startReading();
