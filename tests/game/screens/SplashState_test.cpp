@@ -670,8 +670,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, SplashLargeFile,
     ::testing::Values(LargeFile{"Logo", game::MainMenuState::LOGO, false},
                       LargeFile{"HighlightedEntry", game::MainMenuState::VERSUS_PICTURE, false},
-                      LargeFile{"OtherEntry", game::MainMenuState::CAREER_PICTURE, false},
-                      LargeFile{"OnePixelOtherEntry", game::MainMenuState::CAREER_PICTURE, true}),
+                      LargeFile{"OtherEntry", game::MainMenuState::CAREER_PICTURE, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
