@@ -259,11 +259,14 @@ TEST_F(SplashTest, AFadeEndingAfterTheScreenWasLeftDoesNotSwitchAgain) {
     EXPECT_EQ(FeG::get_state(), other);
 }
 
-// The game's library, whose asynchronous loads of the pictures in `held` wait until the test lets them
-// go, and which counts the pictures it is asked for on the calling thread (a frame's).
+// The game's library (on the assets in `folder`, or the build's), whose asynchronous loads of the pictures
+// in `held` wait until the test lets them go, and which counts the pictures it is asked for on the calling
+// thread (a frame's).
 class HeldPictureLibrary : public game::DefaultAssetLibrary {
 public:
-    explicit HeldPictureLibrary(std::set<std::string> held = {}) : _holding(std::move(held)) {}
+    explicit HeldPictureLibrary(std::set<std::string> held = {}, const std::string& folder = {})
+        : DefaultAssetLibrary(folder, {}, folder.empty() ? std::string() : folder + "/builtin"),
+          _holding(std::move(held)) {}
 
     std::map<std::string, int> gets;
     // When set, held loads are let go at the first poll at which it holds.
@@ -434,9 +437,13 @@ struct SlowPicture {
     const char* id;
 };
 
-// The picture as the title shows it when the splash had every picture ready, past the highlight's pop.
-std::string shownOnTime(const std::string& id) {
-    auto library = std::make_shared<HeldPictureLibrary>();
+// The picture as the title shows it when the splash had every picture ready, past the highlight's pop; of
+// the assets in `folder`, or the build's. Read ahead and handed over at the first frame, as a worker taking
+// no time would, however long its file takes to read.
+std::string shownOnTime(const std::string& id, const std::string& folder = {}) {
+    auto library = std::make_shared<HeldPictureLibrary>(std::set<std::string>{id}, folder);
+    library->readAhead();
+    library->letGoWhen = [] { return true; };
     auto h = bootWith(library);
     h->step();
     h->tapKey(FeKey::SPACE);
@@ -603,10 +610,11 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SplashSlowPicture,
                                            SlowPicture{"OtherEntry", game::MainMenuState::CAREER_PICTURE}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A title picture whose file is far larger than what it declares (a chunk of 160 MB beside its pixels,
+// A title picture whose file is far larger than what it declares (a chunk of 256 MB beside its pixels,
 // which the decoder passes by but reads) is slow for its bytes: read after the others, whatever it
 // declares, it holds neither them nor the fade's last frame, and the title shows it when it comes as it
-// would have from the start. The shipped picture with the chunk beside it, or one of a single pixel.
+// would have shown the same file had it been ready from the start. The shipped picture with the chunk
+// beside it, or one of a single pixel.
 struct LargeFile {
     const char* name;
     const char* id;
@@ -617,7 +625,6 @@ class SplashLargeFile : public ::testing::TestWithParam<LargeFile> {};
 
 TEST_P(SplashLargeFile, IsReadLastAndHoldsOnlyItself) {
     const std::string id = GetParam().id;
-    const std::string onTime = GetParam().onePixel ? std::string() : shownOnTime(id);
     qvtest::TempDir dir("qv-splash");
     qvtest::copyGeneratedAssets(dir.path());
     const std::string file = (dir / id).string();
@@ -628,7 +635,8 @@ TEST_P(SplashLargeFile, IsReadLastAndHoldsOnlyItself) {
                                                   : std::vector<std::uint8_t>(shipped.begin(), shipped.end());
     // Replaced, never written through: the copy may be linked to the build's own file.
     std::filesystem::remove(file);
-    qvtest::writePngCarrying(file, picture, std::uint64_t{160} << 20);
+    qvtest::writePngCarrying(file, picture, std::uint64_t{256} << 20);
+    const std::string onTime = shownOnTime(id, dir.string());
 
     auto library = std::make_shared<SlowPictureLibrary>(id, std::nullopt, dir.string());
     auto h = bootWith(library);
@@ -659,18 +667,15 @@ TEST_P(SplashLargeFile, IsReadLastAndHoldsOnlyItself) {
     library->letGo();
     ASSERT_TRUE(qvtest::settleAssetLoads(*library));
     h->step(60);
-    const std::string seen = shown(titleSprite(*title, id), id);
-    if (GetParam().onePixel)
-        EXPECT_EQ(seen.rfind("shown " + id + " frame", 0), 0u) << seen;
-    else
-        EXPECT_EQ(seen, onTime);
+    EXPECT_EQ(shown(titleSprite(*title, id), id), onTime);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, SplashLargeFile,
     ::testing::Values(LargeFile{"Logo", game::MainMenuState::LOGO, false},
                       LargeFile{"HighlightedEntry", game::MainMenuState::VERSUS_PICTURE, false},
-                      LargeFile{"OtherEntry", game::MainMenuState::CAREER_PICTURE, false}),
+                      LargeFile{"OtherEntry", game::MainMenuState::CAREER_PICTURE, false},
+                      LargeFile{"OnePixelOtherEntry", game::MainMenuState::CAREER_PICTURE, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
