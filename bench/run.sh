@@ -36,6 +36,10 @@ done
 # picks, then SDL's software and OpenGL renderers by name.
 echo "== match_window"
 bench/match_window.sh build/bench/bin
+# The title's frames with a picture of 4096 x 4096 in a real window: the renderer the window picks, then SDL's
+# software and OpenGL renderers by name.
+echo "== titlepicture_window"
+bench/titlepicture_window.sh build/bench/bin
 # The optimised game under bounded address space, in a window of its own whatever the runs above were told.
 echo "== memory_limit"
 bench/memory_limit.sh build/bench/bin

@@ -3,7 +3,6 @@
 #include "engine/core/base/FeSerializer.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/FileSystem.h"
-#include "platform/files/PngHeader.h"
 #include "platform/sound/Sound.h"
 #include "platform/text/Font.h"
 #include "shell/BuiltinAssets.h"
@@ -252,14 +251,19 @@ std::string DefaultAssetLibrary::whyNoBitmapData(const std::string& id) {
     return failure == _pictureFailures.end() ? std::string() : failure->second;
 }
 
-std::optional<std::uint64_t> DefaultAssetLibrary::picturePixels(const std::string& id) {
+std::optional<std::uint64_t> DefaultAssetLibrary::pictureLoadCost(const std::string& id) {
     const auto* builtin = BuiltinAssets::find(id);
     if (builtin != nullptr && builtin->type != AssetType::IMAGE) return std::nullopt;
     auto file = fileFor(id, AssetType::IMAGE, "a bitmap");
     if (!file) return std::nullopt;
-    const auto size = platform::PngHeader::read(*file);
-    if (!size) return std::nullopt;
-    return std::uint64_t{size->width} * size->height;
+    return platform::BitmapData::loadCost(*file);
+}
+
+void DefaultAssetLibrary::makeSilhouettesWith(const std::string& id, std::vector<std::uint32_t> colours) {
+    if (colours.empty())
+        _silhouettes.erase(id);
+    else
+        _silhouettes[id] = std::move(colours);
 }
 
 std::shared_ptr<platform::AssetBytes> DefaultAssetLibrary::getBytes(const std::string& id) {
@@ -340,10 +344,16 @@ struct DecodedPicture {
     platform::BitmapData::LoadFailure failure = platform::BitmapData::LoadFailure::NONE;
 };
 
-std::shared_ptr<DecodedPicture> decodePicture(const std::string& file) {
+std::shared_ptr<DecodedPicture> decodePicture(const std::string& file,
+                                              const std::vector<std::uint32_t>& silhouettes) {
     auto decoded = std::make_shared<DecodedPicture>();
     decoded->file = file;
     decoded->picture = platform::BitmapData::load(file, &decoded->failure);
+    // Made here rather than by the sprite that takes one, on a frame: a copy of a large picture is more
+    // than a frame's work.
+    if (decoded->picture)
+        for (const std::uint32_t colour : silhouettes)
+            decoded->picture->keepSilhouette(colour, decoded->picture->silhouette(colour));
     return decoded;
 }
 
@@ -371,8 +381,12 @@ void DefaultAssetLibrary::loadBitmapData(const std::string& id, Handler<platform
         pictureRead(id, decoded->file, decoded->failure);
         return decoded->picture;
     };
+    const auto silhouettes = _silhouettes.find(id);
+    auto decode = [colours = silhouettes == _silhouettes.end() ? std::vector<std::uint32_t>{}
+                                                               : silhouettes->second](
+                      const std::string& file) { return decodePicture(file, colours); };
     startLoad(std::make_unique<TypedAssetLoad<platform::BitmapData, DecodedPicture>>(
-        std::move(file), &decodePicture, std::move(finish), std::move(handler)));
+        std::move(file), std::move(decode), std::move(finish), std::move(handler)));
 }
 
 void DefaultAssetLibrary::loadBytes(const std::string& id, Handler<platform::AssetBytes> handler) {

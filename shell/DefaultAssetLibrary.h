@@ -63,7 +63,8 @@ public:
     bool exists(const std::string& id, std::optional<platform::AssetType> type) override;
     std::shared_ptr<platform::BitmapData> getBitmapData(const std::string& id) override;
     std::string whyNoBitmapData(const std::string& id) override;
-    std::optional<std::uint64_t> picturePixels(const std::string& id) override;
+    std::optional<std::uint64_t> pictureLoadCost(const std::string& id) override;
+    void makeSilhouettesWith(const std::string& id, std::vector<std::uint32_t> colours) override;
     std::shared_ptr<platform::AssetBytes> getBytes(const std::string& id) override;
     std::shared_ptr<platform::Font> getFont(const std::string& id) override;
     std::shared_ptr<platform::Sound> getMusic(const std::string& id) override;
@@ -102,6 +103,8 @@ private:
     std::set<std::string> _unreadableSaid;
     // Why the last read of each picture that did not arrive gave nothing, for the game's own lines.
     std::unordered_map<std::string, std::string> _pictureFailures;
+    // The silhouettes each picture's loads bring, by id.
+    std::unordered_map<std::string, std::vector<std::uint32_t>> _silhouettes;
     bool _builtinFolderMissing = false;
     std::set<std::string> _missingFolders;
 

@@ -13,13 +13,14 @@ namespace game {
 // the main thread.
 template <class T, class Decoded = T> class TypedAssetLoad : public AssetLoad {
 public:
-    using Decode = std::shared_ptr<Decoded> (*)(const std::string& file);
+    using Decode = std::function<std::shared_ptr<Decoded>(const std::string& file)>;
     using Finish = std::function<std::shared_ptr<T>(std::shared_ptr<Decoded>)>;
     using Handler = std::function<void(std::shared_ptr<T>)>;
 
     // No file: the id names nothing loadable and the handler gets nothing.
     TypedAssetLoad(std::optional<std::string> file, Decode decode, Finish finish, Handler handler)
-        : _file(std::move(file)), _decode(decode), _finish(std::move(finish)), _handler(std::move(handler)) {}
+        : _file(std::move(file)), _decode(std::move(decode)), _finish(std::move(finish)),
+          _handler(std::move(handler)) {}
 
     void decode() override {
         if (_file) _decoded = _decode(*_file);

@@ -14,11 +14,24 @@ ExtendedSprite::ExtendedSprite(double x, double y, uint32_t fillColour) : feathe
 
 void ExtendedSprite::graphicLoaded() {
     if (!graphic || !graphic->bitmap) return;
-    whiteBitmap = graphic->bitmap->clone();
-    fillWithColour(whiteBitmap, fillColour);
+    whiteBitmap = graphic->bitmap->takeSilhouette(fillColour);
+    if (!whiteBitmap) {
+        whiteBitmap = graphic->bitmap->clone();
+        fillWithColour(whiteBitmap, fillColour);
+    }
     baseBitmap = graphic->bitmap;
+    _baseVersion = baseBitmap->version();
+    _whiteVersion = whiteBitmap->version();
+    _whiteColour = fillColour;
     _silhouetteReady = false;
     if (flashesInPlay) prepareSilhouette();
+}
+
+void ExtendedSprite::giveBackSilhouette() {
+    if (!baseBitmap || !whiteBitmap || baseBitmap->version() != _baseVersion ||
+        whiteBitmap->version() != _whiteVersion)
+        return;
+    baseBitmap->keepSilhouette(_whiteColour, whiteBitmap);
 }
 
 void ExtendedSprite::prepareSilhouette() {

@@ -34,7 +34,13 @@ public:
     // never flashes (a team selector's bird, an editor's cursor) asks the renderer for no second texture.
     bool flashesInPlay = false;
 
+    // The silhouette is the one made with the picture off the frame when the picture keeps one in the fill
+    // colour (BitmapData::takeSilhouette), the same pixels a copy filled here gives.
     void graphicLoaded() override;
+    // Hands the silhouette back to the picture it was made of, for the next sprite that loads that picture
+    // with that fill colour, when neither has changed since: a sprite of a large picture made again and
+    // again (the title's, on every return) then copies it once.
+    void giveBackSilhouette();
     // Only red, green and blue of the colour are written; every pixel keeps its alpha.
     virtual void fillWithColour(const std::shared_ptr<platform::BitmapData>& bitmap, uint32_t colour);
     virtual void flash(double duration = 0.1);
@@ -46,6 +52,9 @@ private:
     // Makes what drawing the silhouette needs, once for each picture.
     void prepareSilhouette();
     bool _silhouetteReady = false;
+    // The versions of the picture and of its silhouette, and the colour, when the silhouette was made.
+    std::uint64_t _baseVersion = 0, _whiteVersion = 0;
+    std::uint32_t _whiteColour = 0;
     struct Flash {
         std::shared_ptr<feather::FeTimer> timer;
         double alphaAfter = 0;

@@ -27,6 +27,10 @@ std::vector<std::string> MainMenuState::openingPictures() {
     return {LOGO, VERSUS_PICTURE, CAREER_PICTURE};
 }
 
+std::vector<std::string> MainMenuState::entryPictures() {
+    return {VERSUS_PICTURE, CAREER_PICTURE};
+}
+
 std::weak_ptr<MainMenuState> MainMenuState::weakSelf() {
     return std::static_pointer_cast<MainMenuState>(shared_from_this());
 }
@@ -112,6 +116,12 @@ void MainMenuState::pictureCame(const std::string& assetId) {
 }
 
 void MainMenuState::destroy() {
+    // Its pictures stay for the whole run, and so do their silhouettes, for the title that comes back.
+    if (menu)
+        for (const auto& entry : menu->menuItems)
+            if (auto item = std::dynamic_pointer_cast<ImageMenuItem>(entry))
+                if (auto picture = std::dynamic_pointer_cast<ExtendedSprite>(item->image))
+                    picture->giveBackSilhouette();
     feather::FeState::destroy();
     menu = nullptr;
     _waiting.clear();
@@ -128,8 +138,9 @@ void MainMenuState::destroy() {
 }
 
 std::shared_ptr<feather::FeSprite> MainMenuState::menuPicture(const char* assetId, double centreX) {
-    if (auto waiting = waitFor(assetId, std::make_shared<ExtendedSprite>(), centreX)) return waiting;
-    auto picture = std::make_shared<ExtendedSprite>();
+    if (auto waiting = waitFor(assetId, std::make_shared<ExtendedSprite>(0, 0, ENTRY_SILHOUETTE), centreX))
+        return waiting;
+    auto picture = std::make_shared<ExtendedSprite>(0, 0, ENTRY_SILHOUETTE);
     dressMenuPicture(*picture, assetId, centreX);
     return picture;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,10 @@ public:
     static constexpr const char* OPEN_SOUND = "pop";
     // The pictures the screen opens with: the logo and the two picture entries.
     static std::vector<std::string> openingPictures();
+    // The pictures of the two picture entries, each shown by a sprite that keeps a silhouette of it in
+    // this colour (ExtendedSprite).
+    static std::vector<std::string> entryPictures();
+    static constexpr std::uint32_t ENTRY_SILHOUETTE = 0xFFFFFFFFu;
 
     explicit MainMenuState(GameType gametype = GameType::Regular);
     ~MainMenuState() override = default;

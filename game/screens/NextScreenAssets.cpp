@@ -63,21 +63,26 @@ void NextScreenAssets::start() {
             continue;
         }
         asked.push_back(id);
-        _pixels[id] = library->picturePixels(id).value_or(0);
+        _cost[id] = library->pictureLoadCost(id).value_or(0);
     }
-    // The library reads its loads one after another, in the order they are asked for: a large picture
-    // (a logo of hundreds of megabytes takes seconds) asked for first would hold every picture after it.
-    // Asked for smallest first, a slow one holds only itself.
+    // The library reads its loads one after another, in the order they are asked for: a costly picture
+    // asked for first (a logo of hundreds of megabytes, or a picture of one pixel with as many beside it,
+    // takes seconds) would hold every picture after it. Asked for the cheapest first, by what they declare
+    // and the size of their files, a slow one holds only itself.
     std::stable_sort(asked.begin(), asked.end(),
-                     [this](const std::string& a, const std::string& b) { return _pixels[a] < _pixels[b]; });
+                     [this](const std::string& a, const std::string& b) { return _cost[a] < _cost[b]; });
     for (const std::string& id : asked) {
         _coming.push_back(id);
+        const bool silhouetted =
+            std::find(_silhouetted.begin(), _silhouetted.end(), id) != _silhouetted.end();
+        if (silhouetted) library->makeSilhouettesWith(id, {_silhouetteColour});
         library->loadBitmapData(id, [weak, id](std::shared_ptr<platform::BitmapData> bitmap) {
             if (auto self = weak.lock()) {
                 self->_coming.erase(std::find(self->_coming.begin(), self->_coming.end(), id));
                 self->arrived(id, bitmap);
             }
         });
+        if (silhouetted) library->makeSilhouettesWith(id, {});
     }
 }
 
@@ -85,22 +90,26 @@ bool NextScreenAssets::coming(const std::string& id) const {
     return std::find(_coming.begin(), _coming.end(), id) != _coming.end();
 }
 
-bool NextScreenAssets::picturesCome(std::uint64_t mostPixels) const {
-    return std::none_of(_coming.begin(), _coming.end(), [this, mostPixels](const std::string& id) {
-        const auto pixels = _pixels.find(id);
-        return pixels == _pixels.end() || pixels->second <= mostPixels;
+bool NextScreenAssets::picturesCome(std::uint64_t mostCost) const {
+    return std::none_of(_coming.begin(), _coming.end(), [this, mostCost](const std::string& id) {
+        const auto cost = _cost.find(id);
+        return cost == _cost.end() || cost->second <= mostCost;
     });
 }
 
-bool NextScreenAssets::waitForPictures(std::chrono::steady_clock::time_point until,
-                                       std::uint64_t mostPixels) {
+bool NextScreenAssets::waitForPictures(std::chrono::steady_clock::time_point until, std::uint64_t mostCost) {
     // The frame's own poll would hand them over only at the next frame.
-    while (!picturesCome(mostPixels)) {
+    while (!picturesCome(mostCost)) {
         platform::Assets::poll(platform::Lib::getTimer());
-        if (picturesCome(mostPixels) || std::chrono::steady_clock::now() >= until) break;
+        if (picturesCome(mostCost) || std::chrono::steady_clock::now() >= until) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return picturesCome(mostPixels);
+    return picturesCome(mostCost);
+}
+
+void NextScreenAssets::makeSilhouettes(std::vector<std::string> pictures, std::uint32_t colour) {
+    _silhouetted = std::move(pictures);
+    _silhouetteColour = colour;
 }
 
 void NextScreenAssets::arrived(const std::string& id, const std::shared_ptr<platform::BitmapData>& bitmap) {

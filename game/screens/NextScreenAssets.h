@@ -52,6 +52,10 @@ public:
     NextScreenAssets(const NextScreenAssets&) = delete;
     NextScreenAssets& operator=(const NextScreenAssets&) = delete;
 
+    // Asks that `pictures`, those of them that are read here, come with their silhouettes in `colour`, made
+    // where they are decoded, for the sprites of the next screen that flash them (ExtendedSprite) to take
+    // rather than make on a frame. Before `start`.
+    void makeSilhouettes(std::vector<std::string> pictures, std::uint32_t colour);
     // Asks for every picture, reads every sound and makes every blank picture; once.
     void start();
     // Whether every picture the asset library lists is in the graphic cache, every blank picture made and
@@ -59,13 +63,14 @@ public:
     bool ready() const;
     // Whether every picture asked for has come back from the asset library, made or not.
     bool picturesCome() const { return _coming.empty(); }
-    // The same of the pictures that declare at most `mostPixels` pixels (or whose size is not known).
-    bool picturesCome(std::uint64_t mostPixels) const;
+    // The same of the pictures whose reading costs at most `mostCost` (BitmapData::loadCost), or whose cost
+    // is not known.
+    bool picturesCome(std::uint64_t mostCost) const;
     // Whether `id` was asked for and has not come back yet.
     bool coming(const std::string& id) const;
     // Hands over, on the calling thread, the pictures that have come while they keep coming, until every
-    // one of at most `mostPixels` pixels has or `until` has passed; whether every one of them has.
-    bool waitForPictures(std::chrono::steady_clock::time_point until, std::uint64_t mostPixels = UINT64_MAX);
+    // one of a cost of at most `mostCost` has or `until` has passed; whether every one of them has.
+    bool waitForPictures(std::chrono::steady_clock::time_point until, std::uint64_t mostCost = UINT64_MAX);
     // What to do with a picture that comes after `release`: it enters the graphic cache as one before
     // would have, and `late` is told its id. One that could not be read is not told of.
     void whenLate(std::function<void(const std::string&)> late) { _late = std::move(late); }
@@ -95,8 +100,10 @@ private:
     std::size_t _soundsArrived = 0;
     // The pictures asked for that have not come back yet.
     std::vector<std::string> _coming;
-    // How many pixels each picture asked for declares; 0 when the library cannot tell.
-    std::map<std::string, std::uint64_t> _pixels;
+    // What reading each picture asked for costs; 0 when the library cannot tell.
+    std::map<std::string, std::uint64_t> _cost;
+    std::vector<std::string> _silhouetted;
+    std::uint32_t _silhouetteColour = 0;
     std::function<void(const std::string&)> _late;
     bool _started = false;
     bool _released = false;

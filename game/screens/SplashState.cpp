@@ -45,6 +45,7 @@ void SplashState::create() {
     // splash and the title.
     title = std::make_shared<NextScreenAssets>(MainMenuState::openingPictures(),
                                                std::vector<std::string>{MainMenuState::OPEN_SOUND});
+    title->makeSilhouettes(MainMenuState::entryPictures(), MainMenuState::ENTRY_SILHOUETTE);
     title->start();
 }
 
@@ -84,9 +85,10 @@ void SplashState::openTitle() {
     // The worker reads them behind the sounds the game asked for at its start: a caller stepping frames
     // faster than real time reaches the end of the fade before they have come. Given the time a player
     // would have had, the title opens on the frame it is due with every picture shown, however fast the
-    // frames. A picture slower than that is not waited for past the bound, and one too large to come
-    // within it (a logo of hundreds of megabytes takes seconds) not past the fade: the title shows it
-    // when it comes, rather than decode it on its own first frame and hold that frame for as long.
+    // frames. A picture slower than that is not waited for past the bound, and one too costly to come
+    // within it (a logo of hundreds of megabytes, or a file of as many, takes seconds) not past the fade:
+    // the title shows it when it comes, rather than decode it on its own first frame and hold that frame
+    // for as long.
     using Clock = std::chrono::steady_clock;
     const Clock::time_point fadeEnded = std::max(
         Clock::now(),
@@ -94,7 +96,7 @@ void SplashState::openTitle() {
     title->waitForPictures(fadeEnded);
     title->waitForPictures(fadeEnded + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(TITLE_WAIT_SECONDS)),
-                           TITLE_WAIT_MOST_PIXELS);
+                           TITLE_WAIT_MOST_COST);
     next->coming = title;
 }
 

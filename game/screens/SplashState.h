@@ -29,9 +29,11 @@ public:
     // still being read. Where frames are stepped faster than real time, the fade ends in real time as
     // long after the splash began as the frames say.
     static constexpr double TITLE_WAIT_SECONDS = 1.0;
-    // The largest title picture waited for past the end of the fade, in pixels: a square of 4096 a side,
-    // four times the logo the game ships (two frames of 1920 by 1080).
-    static constexpr std::uint64_t TITLE_WAIT_MOST_PIXELS = std::uint64_t{4096} * 4096;
+    // The costliest title picture waited for past the end of the fade, in the bytes its reading goes
+    // through (BitmapData::loadCost): over twice what the logo the game ships costs (two frames of 1920 by
+    // 1080, some 50 MB). A square of 4096 a side (200 MB at 8 bits a channel, 470 at 16 as noise) or a
+    // file of more than 128 MB, whatever it declares, takes the worker seconds.
+    static constexpr std::uint64_t TITLE_WAIT_MOST_COST = std::uint64_t{128} << 20;
 
     SplashState() = default;
     ~SplashState() override = default;

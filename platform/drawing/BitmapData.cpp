@@ -13,11 +13,13 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
 #include <stb_image_write.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace platform {
@@ -181,6 +183,26 @@ std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, LoadFailur
     return picture;
 }
 
+uint64_t BitmapData::loadCost(const std::string& path) {
+    std::FILE* in = FileSystem::openRegularFile(path);
+    if (in == nullptr) return 0;
+    uint8_t head[PngHeader::LENGTH];
+    const size_t got = std::fread(head, 1, sizeof head, in);
+    struct stat info {};
+    const uint64_t fileBytes =
+        ::fstat(::fileno(in), &info) == 0 && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : got;
+    std::fclose(in);
+    // Refused by its size before a byte is read.
+    if (fileBytes > MAX_FILE_BYTES) return 0;
+    const auto declared = PngHeader::size(head, got);
+    const auto declaredData = PngImageData::declaredSize(head, got);
+    if (!declared || !declaredData || declared->width > kMaxPictureSide ||
+        declared->height > kMaxPictureSide ||
+        uint64_t(declared->width) * declared->height > kMaxPicturePixels)
+        return fileBytes;
+    return fileBytes + 2 * *declaredData + uint64_t(declared->width) * declared->height * 4;
+}
+
 std::string BitmapData::failureText(LoadFailure failure, const std::string& path, bool named) {
     const std::string subject = named ? "\"" + path + "\"" : "it";
     switch (failure) {
@@ -246,8 +268,43 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
     return copy;
 }
 
+std::shared_ptr<BitmapData> BitmapData::silhouette(uint32_t colour) const {
+    auto copy = std::make_shared<BitmapData>(0, 0, transparent, 0);
+    const uint32_t rgb = colour & 0xFFFFFFu;
+    copy->_pixels.resize(_pixels.size());
+    std::transform(_pixels.begin(), _pixels.end(), copy->_pixels.begin(),
+                   [rgb](uint32_t c) { return (c & 0xFF000000u) | rgb; });
+    copy->width = width;
+    copy->height = height;
+    copy->rect = rect;
+    copy->_plainColour.reset();
+    copy->_disposed = _disposed;
+    return copy;
+}
+
+void BitmapData::keepSilhouette(uint32_t colour, std::shared_ptr<BitmapData> silhouette) {
+    if (!silhouette) return;
+    const uint32_t rgb = colour & 0xFFFFFFu;
+    std::erase_if(_silhouettes, [rgb](const KeptSilhouette& kept) { return kept.rgb == rgb; });
+    const uint64_t made = silhouette->version();
+    _silhouettes.push_back({rgb, std::move(silhouette), _version, made});
+}
+
+std::shared_ptr<BitmapData> BitmapData::takeSilhouette(uint32_t colour) {
+    const uint32_t rgb = colour & 0xFFFFFFu;
+    for (auto kept = _silhouettes.begin(); kept != _silhouettes.end(); ++kept) {
+        if (kept->rgb != rgb) continue;
+        std::shared_ptr<BitmapData> taken = std::move(kept->bitmap);
+        const bool same = kept->ofVersion == _version && taken->version() == kept->version;
+        _silhouettes.erase(kept);
+        return same ? taken : nullptr;
+    }
+    return nullptr;
+}
+
 void BitmapData::dispose() {
     releaseTexture();
+    _silhouettes.clear();
     _pixels.clear();
     _pixels.shrink_to_fit();
     width = height = 0;

@@ -53,6 +53,13 @@ public:
     static std::shared_ptr<BitmapData> fromPNG(const std::vector<uint8_t>& bytes,
                                                LoadFailure* failure = nullptr);
     static std::shared_ptr<BitmapData> load(const std::string& path, LoadFailure* failure = nullptr);
+    // What a load of the picture file at `path` costs, as far as its size and its header tell without
+    // reading it: the bytes the load goes through, its file read whole, its image data inflated twice
+    // (checked against the header, then decoded) and its pixels made. A file no larger than this of many
+    // times more pixels (a picture of one colour) and one far larger than its pixels (a small picture with
+    // hundreds of megabytes beside it) cost what they cost. 0 where no file can be read; a file larger than
+    // MAX_FILE_BYTES, or no PNG, or one of more pixels than any picture may have, costs what is read of it.
+    static uint64_t loadCost(const std::string& path);
     // Why the picture file at `path` gave no picture, as a clause for the line that says so, about "it"
     // or, when `named`, about the file by its path in quotes; empty for NONE.
     static std::string failureText(LoadFailure failure, const std::string& path, bool named = false);
@@ -65,6 +72,15 @@ public:
     Rectangle rect;
 
     std::shared_ptr<BitmapData> clone() const;
+    // A copy in which every pixel has the red, green and blue of `colour` and keeps its own alpha: the
+    // picture's shape in one colour.
+    std::shared_ptr<BitmapData> silhouette(uint32_t colour) const;
+    // Keeps `silhouette`, made of this bitmap as it is now in `colour` (silhouette) off the frame, for
+    // `takeSilhouette` to hand out once: a copy of a large picture is more than a frame's work.
+    void keepSilhouette(uint32_t colour, std::shared_ptr<BitmapData> silhouette);
+    // The silhouette in `colour` kept, taken out; none when none is kept, or when either bitmap has changed
+    // since it was kept (the silhouette would no longer be this bitmap's as it is).
+    std::shared_ptr<BitmapData> takeSilhouette(uint32_t colour);
     // Frees the pixels; the bitmap becomes 0 by 0 and every operation on it does nothing.
     void dispose();
     // This bitmap takes the other one's size and pixels, as a picture decoded elsewhere becomes the
@@ -176,6 +192,12 @@ private:
 
     std::vector<uint32_t> _pixels;
     uint64_t _version = 1;
+    struct KeptSilhouette {
+        uint32_t rgb;
+        std::shared_ptr<BitmapData> bitmap;
+        uint64_t ofVersion, version;
+    };
+    std::vector<KeptSilhouette> _silhouettes;
     // Kept with the pixels rather than read from the version: a bitmap that takes another's pixels whole
     // (a clone, a unique graphic's copy of a decoded picture) is at its first version with none of the
     // colour it was made with.

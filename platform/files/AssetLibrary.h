@@ -34,10 +34,14 @@ public:
     // Why the last get or load of the picture `id` gave nothing, as a clause about it for a line that
     // says so ("it is missing"); empty when it gave a picture, or the library does not know why.
     virtual std::string whyNoBitmapData(const std::string&) { return {}; }
-    // How many pixels the picture `id` declares, read from its file's first bytes without decoding it:
-    // what its read will cost, so that a caller asking for several can ask for the cheap ones first.
-    // Nothing when the library cannot tell.
-    virtual std::optional<std::uint64_t> picturePixels(const std::string&) { return std::nullopt; }
+    // What reading the picture `id` will cost (BitmapData::loadCost), from its file's size and first bytes
+    // without decoding it, so that a caller asking for several can ask for the cheap ones first. Nothing
+    // when the library cannot tell.
+    virtual std::optional<std::uint64_t> pictureLoadCost(const std::string&) { return std::nullopt; }
+    // Asks that the loads of the picture `id` from now on bring with it its silhouettes in `colours`
+    // (BitmapData::silhouette), made where the picture is decoded, before it is handed over, and kept in it
+    // for takeSilhouette. A library that does not make them leaves them to the one who needs them.
+    virtual void makeSilhouettesWith(const std::string&, std::vector<std::uint32_t>) {}
     virtual std::shared_ptr<AssetBytes> getBytes(const std::string& id) = 0;
     virtual std::shared_ptr<Font> getFont(const std::string& id) = 0;
     virtual std::shared_ptr<void> getMovieClip(const std::string&) { return nullptr; }

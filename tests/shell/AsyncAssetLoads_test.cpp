@@ -94,6 +94,30 @@ TEST_F(AsyncAssetLoadsTest, HandlersRunOnTheMainThreadInRequestOrder) {
     platform::Font::reset();
 }
 
+// A picture asked for with silhouettes comes with them made on the worker, kept in it to be taken once,
+// the same pixels a copy filled on the frame gives; the loads asked for after the request is withdrawn
+// bring none.
+TEST_F(AsyncAssetLoadsTest, APictureComesWithTheSilhouettesAskedForMadeOnTheWorker) {
+    auto library = make();
+    std::vector<std::shared_ptr<platform::BitmapData>> pictures;
+    auto keep = [&pictures](std::shared_ptr<platform::BitmapData> b) { pictures.push_back(std::move(b)); };
+    library->makeSilhouettesWith("pic", {0xFFFFFFFFu, 0x00FF0000u});
+    library->loadBitmapData("pic", keep);
+    library->makeSilhouettesWith("pic", {});
+    library->loadBitmapData("pic", keep);
+    ASSERT_TRUE(qvtest::settleAssetLoads(*library));
+    ASSERT_EQ(pictures.size(), 2u);
+    ASSERT_NE(pictures[0], nullptr);
+    for (const std::uint32_t colour : {0xFFFFFFFFu, 0x00FF0000u}) {
+        auto silhouette = pictures[0]->takeSilhouette(colour);
+        ASSERT_NE(silhouette, nullptr) << std::hex << colour;
+        EXPECT_EQ(silhouette->getPixel32(2, 1), 0xFF000000u | (colour & 0xFFFFFFu));
+        EXPECT_EQ(pictures[0]->takeSilhouette(colour), nullptr) << "taken twice";
+    }
+    ASSERT_NE(pictures[1], nullptr);
+    EXPECT_EQ(pictures[1]->takeSilhouette(0xFFFFFFFFu), nullptr);
+}
+
 // A load that brings nothing back names its asset, once, as a get of it would; an id the library does
 // not know is left without a word.
 TEST_F(AsyncAssetLoadsTest, AnAssetThatCannotBeReadIsNamedOnceWhenItsLoadsComeBack) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <fstream>
 #include <stdexcept>
+#include <zlib.h>
 
 namespace qvtest {
 
@@ -258,6 +259,109 @@ std::vector<std::uint8_t> oneColourPng(std::uint32_t width, std::uint32_t height
     chunk(out, "IDAT", zlibOfZeros(static_cast<std::uint64_t>(height) * (width + 1ull)));
     chunk(out, "IEND", {});
     return out;
+}
+
+namespace {
+
+void writeAll(std::ofstream& file, const std::vector<std::uint8_t>& bytes) {
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> bigEndian(std::uint32_t v) {
+    std::vector<std::uint8_t> out;
+    put32(out, v);
+    return out;
+}
+
+} // namespace
+
+void writeNoisePng(const std::string& path, std::uint32_t width, std::uint32_t height,
+                   std::uint8_t bitDepth) {
+    if (bitDepth != 8 && bitDepth != 16) throw std::invalid_argument("noise is written at 8 or 16 bits");
+    const std::uint64_t rowBytes = 1 + std::uint64_t{width} * 4 * (bitDepth / 8);
+    const std::uint64_t data = rowBytes * height;
+    constexpr std::uint64_t kBlock = 65535;
+    const std::uint64_t blocks = std::max<std::uint64_t>(1, (data + kBlock - 1) / kBlock);
+    const std::uint64_t zlibBytes = 2 + blocks * 5 + data + 4;
+    if (zlibBytes > 0x7FFFFFFFu) throw std::invalid_argument("the noise does not fit one chunk");
+
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    writeAll(file, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+    std::vector<std::uint8_t> header;
+    chunk(header, "IHDR", headerData(width, height, bitDepth, 6, false));
+    writeAll(file, header);
+    // zlib's sums, which keep their speed in an unoptimised build.
+    std::uint32_t crc = 0, adler = 1;
+    const auto chunkData = [&](const std::vector<std::uint8_t>& bytes) {
+        crc = static_cast<std::uint32_t>(crc32_z(crc, bytes.data(), bytes.size()));
+        writeAll(file, bytes);
+    };
+    writeAll(file, bigEndian(static_cast<std::uint32_t>(zlibBytes)));
+    crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>("IDAT"), 4));
+    writeAll(file, {'I', 'D', 'A', 'T'});
+    chunkData({0x78, 0x01});
+    // The rows one after another, cut into stored blocks wherever a block is full.
+    std::uint64_t seed = 0x9E3779B97F4A7C15ull, leftInBlock = 0, written = 0;
+    std::vector<std::uint8_t> row(rowBytes), out;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        row[0] = 0;
+        for (std::uint64_t i = 1; i < rowBytes; ++i) {
+            seed ^= seed << 13;
+            seed ^= seed >> 7;
+            seed ^= seed << 17;
+            row[i] = static_cast<std::uint8_t>(seed >> 24);
+        }
+        adler = static_cast<std::uint32_t>(adler32_z(adler, row.data(), row.size()));
+        out.clear();
+        for (std::uint64_t at = 0; at < rowBytes;) {
+            if (leftInBlock == 0) {
+                const std::uint64_t length = std::min(kBlock, data - written);
+                const std::uint32_t both = static_cast<std::uint32_t>(length | (~length & 0xFFFF) << 16);
+                out.push_back(written + length == data ? 1 : 0);
+                for (int shift = 0; shift < 32; shift += 8)
+                    out.push_back(static_cast<std::uint8_t>(both >> shift));
+                leftInBlock = length;
+            }
+            const std::uint64_t take = std::min(leftInBlock, rowBytes - at);
+            out.insert(out.end(), row.begin() + static_cast<std::ptrdiff_t>(at),
+                       row.begin() + static_cast<std::ptrdiff_t>(at + take));
+            at += take;
+            leftInBlock -= take;
+            written += take;
+        }
+        chunkData(out);
+    }
+    chunkData(bigEndian(adler));
+    writeAll(file, bigEndian(crc));
+    std::vector<std::uint8_t> end;
+    chunk(end, "IEND", {});
+    writeAll(file, end);
+    if (!file) throw std::runtime_error("cannot write " + path);
+}
+
+void writePngCarrying(const std::string& path, const std::vector<std::uint8_t>& png, std::uint64_t bytes) {
+    // The signature and the header chunk come first in every PNG.
+    constexpr std::size_t kHead = 8 + 25;
+    if (png.size() < kHead || bytes > 0x7FFFFFFFu) throw std::invalid_argument("no chunk of that size fits");
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(png.data()), kHead);
+    writeAll(file, bigEndian(static_cast<std::uint32_t>(bytes)));
+    // Ancillary, private, and safe to copy: a decoder that does not know it passes it by.
+    const char type[4] = {'p', 'a', 'D', 'd'};
+    file.write(type, 4);
+    std::uint32_t crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(type), 4));
+    static const std::vector<std::uint8_t> zeros(std::size_t{1} << 20, 0);
+    for (std::uint64_t left = bytes; left > 0;) {
+        const std::uint64_t take = std::min<std::uint64_t>(left, zeros.size());
+        crc = static_cast<std::uint32_t>(crc32_z(crc, zeros.data(), take));
+        left -= take;
+    }
+    // Past the end, the file system leaves a hole that reads as zeros.
+    file.seekp(static_cast<std::streamoff>(bytes), std::ios::cur);
+    writeAll(file, bigEndian(crc));
+    file.write(reinterpret_cast<const char*>(png.data()) + kHead,
+               static_cast<std::streamsize>(png.size() - kHead));
+    if (!file) throw std::runtime_error("cannot write " + path);
 }
 
 void writeOneColourPng(const std::string& path, std::uint32_t width, std::uint32_t height,

@@ -36,4 +36,14 @@ std::vector<std::uint8_t> pngOfSamples(const PngSamples& picture);
 // Writes it to `path`.
 void writeOneColourPng(const std::string& path, std::uint32_t width, std::uint32_t height, std::uint32_t rgb);
 
+// Writes to `path` a PNG of `width` by `height` pixels of noise, red, green, blue and alpha at `bitDepth`
+// (8 or 16) bits each, from a fixed seed, its rows unfiltered and stored without compression, as a picture
+// of noise packs: the file is as large as the image data. Written a row at a time, so that a file of
+// hundreds of megabytes never lies whole in memory.
+void writeNoisePng(const std::string& path, std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth);
+// Writes to `path` the PNG `png` with one ancillary chunk of `bytes` zero bytes after its header: a file
+// as large as any that declares the picture `png` does. The zeros are left as a hole in the file where the
+// file system allows it, so that a test can have one of hundreds of megabytes in a moment.
+void writePngCarrying(const std::string& path, const std::vector<std::uint8_t>& png, std::uint64_t bytes);
+
 } // namespace qvtest

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -52,6 +53,69 @@ TEST_F(ExtendedSpriteTest, TheSilhouetteTakesTheFillColourAndKeepsEveryAlpha) {
         }
     }
 }
+
+// A silhouette made with the picture off the frame is taken in place of a copy filled on the frame,
+// while neither has changed since and in the sprite's own colour; taken or made, its pixels are the same,
+// and one given back by a sprite that goes serves the next, unless it was drawn on.
+struct MadeAheadCase {
+    const char* name;
+    std::uint32_t keptColour;
+    std::function<void(platform::BitmapData& picture, platform::BitmapData& kept)> meanwhile;
+    bool taken;
+};
+
+class ExtendedSpriteMadeAhead : public ExtendedSpriteTest,
+                                public ::testing::WithParamInterface<MadeAheadCase> {};
+
+TEST_P(ExtendedSpriteMadeAhead, TakesTheSilhouetteKeptWithThePictureOnlyWhileItIsItsOwn) {
+    const auto& c = GetParam();
+    const std::uint32_t fill = 0x0000FF00u;
+    auto shared = picture();
+    auto kept = shared->silhouette(c.keptColour);
+    shared->keepSilhouette(c.keptColour, kept);
+    if (c.meanwhile) c.meanwhile(*shared, *kept);
+    auto sprite = std::make_shared<game::ExtendedSprite>(0, 0, fill);
+    sprite->loadGraphic(shared);
+    ASSERT_EQ(sprite->baseBitmap, shared);
+    ASSERT_NE(sprite->whiteBitmap, nullptr);
+    EXPECT_EQ(sprite->whiteBitmap == kept, c.taken);
+    auto filled = shared->clone();
+    sprite->fillWithColour(filled, fill);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(sprite->whiteBitmap->getPixel32(x, y), filled->getPixel32(x, y)) << x << "," << y;
+
+    // Given back as it goes, to the next sprite of the picture in that colour.
+    auto made = sprite->whiteBitmap;
+    sprite->giveBackSilhouette();
+    auto next = std::make_shared<game::ExtendedSprite>(0, 0, fill);
+    next->loadGraphic(shared);
+    EXPECT_EQ(next->whiteBitmap, made);
+    // Drawn on, it is no silhouette of the picture any more.
+    next->whiteBitmap->setPixel32(0, 0, 0xFF123456u);
+    next->giveBackSilhouette();
+    auto third = std::make_shared<game::ExtendedSprite>(0, 0, fill);
+    third->loadGraphic(shared);
+    EXPECT_NE(third->whiteBitmap, made);
+    EXPECT_EQ(third->whiteBitmap->getPixel32(0, 0), 0xFF00FF00u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtendedSpriteMadeAhead,
+                         ::testing::Values(MadeAheadCase{"Untouched", 0x0000FF00u, nullptr, true},
+                                           MadeAheadCase{"TheColoursAlphaAside", 0xFF00FF00u, nullptr, true},
+                                           MadeAheadCase{"InAnotherColour", 0x00FF0000u, nullptr, false},
+                                           MadeAheadCase{"ThePictureChangedSince", 0x0000FF00u,
+                                                         [](platform::BitmapData& p, platform::BitmapData&) {
+                                                             p.setPixel32(0, 2, 0xFF0000FFu);
+                                                         },
+                                                         false},
+                                           MadeAheadCase{
+                                               "TheSilhouetteChangedSince", 0x0000FF00u,
+                                               [](platform::BitmapData&, platform::BitmapData& kept) {
+                                                   kept.setPixel32(0, 0, 0xFF0000FFu);
+                                               },
+                                               false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExtendedSpriteTest, AFlashShowsTheSilhouetteAtFullAlphaForItsTime) {
     auto sprite = std::make_shared<game::ExtendedSprite>();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,11 +34,15 @@
 #include "game/screens/MainMenuState.h"
 #include "platform/drawing/BitmapData.h"
 #include "platform/files/Assets.h"
+#include "platform/files/FileSystem.h"
 #include "shell/AssetLoad.h"
 #include "shell/DefaultAssetLibrary.h"
 #include "tests/support/AssetLoads.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/GeneratedAssets.h"
+#include "tests/support/OneColourPng.h"
 #include "tests/support/ScreenHarness.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -254,11 +259,14 @@ TEST_F(SplashTest, AFadeEndingAfterTheScreenWasLeftDoesNotSwitchAgain) {
     EXPECT_EQ(FeG::get_state(), other);
 }
 
-// The game's library, whose asynchronous loads of the pictures in `held` wait until the test lets them
-// go, and which counts the pictures it is asked for on the calling thread (a frame's).
+// The game's library (on the assets in `folder`, or the build's), whose asynchronous loads of the pictures
+// in `held` wait until the test lets them go, and which counts the pictures it is asked for on the calling
+// thread (a frame's).
 class HeldPictureLibrary : public game::DefaultAssetLibrary {
 public:
-    explicit HeldPictureLibrary(std::set<std::string> held = {}) : _holding(std::move(held)) {}
+    explicit HeldPictureLibrary(std::set<std::string> held = {}, const std::string& folder = {})
+        : DefaultAssetLibrary(folder, {}, folder.empty() ? std::string() : folder + "/builtin"),
+          _holding(std::move(held)) {}
 
     std::map<std::string, int> gets;
     // When set, held loads are let go at the first poll at which it holds.
@@ -429,9 +437,13 @@ struct SlowPicture {
     const char* id;
 };
 
-// The picture as the title shows it when the splash had every picture ready, past the highlight's pop.
-std::string shownOnTime(const std::string& id) {
-    auto library = std::make_shared<HeldPictureLibrary>();
+// The picture as the title shows it when the splash had every picture ready, past the highlight's pop; of
+// the assets in `folder`, or the build's. Read ahead and handed over at the first frame, as a worker taking
+// no time would, however long its file takes to read.
+std::string shownOnTime(const std::string& id, const std::string& folder = {}) {
+    auto library = std::make_shared<HeldPictureLibrary>(std::set<std::string>{id}, folder);
+    library->readAhead();
+    library->letGoWhen = [] { return true; };
     auto h = bootWith(library);
     h->step();
     h->tapKey(FeKey::SPACE);
@@ -486,20 +498,29 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SplashWait,
                                            SlowPicture{"OtherEntry", game::MainMenuState::CAREER_PICTURE}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The game's library, in which the picture `slow` declares 16384 x 2048 pixels and holds the asset worker
-// until the test lets it go, as a logo of that size at 16 bits a channel (268 MB) holds it for seconds:
+// What reading a logo of 16384 x 2048 pixels at 16 bits a channel (268 MB) costs: its file as large as
+// its image data, read once and inflated twice, and its pixels made.
+constexpr std::uint64_t kLargeLogoCost =
+    3 * (std::uint64_t{2048} * (16384 * 8 + 1)) + std::uint64_t{16384} * 2048 * 4;
+
+// The game's library (on the assets in `folder`, or the build's), in which the picture `slow` costs
+// `cost` to read (its own reckoning when none), as a logo of 16384 x 2048 pixels at 16 bits a channel
+// does, and holds the asset worker until the test lets it go, as such a logo holds it for seconds:
 // whatever the worker reads after it waits as long. Counts its polls.
 class SlowPictureLibrary : public game::DefaultAssetLibrary {
 public:
-    explicit SlowPictureLibrary(std::string slow) : _slow(std::move(slow)) {}
+    explicit SlowPictureLibrary(std::string slow, std::optional<std::uint64_t> cost = kLargeLogoCost,
+                                const std::string& folder = {})
+        : DefaultAssetLibrary(folder, {}, folder.empty() ? std::string() : folder + "/builtin"),
+          _slow(std::move(slow)), _cost(cost) {}
     // The worker, held, would never end.
     ~SlowPictureLibrary() override { letGo(); }
 
     int polls = 0;
 
-    std::optional<std::uint64_t> picturePixels(const std::string& id) override {
-        if (id == _slow) return std::uint64_t{16384} * 2048;
-        return DefaultAssetLibrary::picturePixels(id);
+    std::optional<std::uint64_t> pictureLoadCost(const std::string& id) override {
+        if (id == _slow && _cost) return _cost;
+        return DefaultAssetLibrary::pictureLoadCost(id);
     }
     void loadBitmapData(const std::string& id, Handler<platform::BitmapData> handler) override {
         if (id == _slow) startLoad(std::make_unique<Held>(_gate));
@@ -536,6 +557,7 @@ private:
     };
 
     std::string _slow;
+    std::optional<std::uint64_t> _cost;
     std::shared_ptr<Gate> _gate = std::make_shared<Gate>();
 };
 
@@ -587,5 +609,73 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SplashSlowPicture,
                                                        game::MainMenuState::VERSUS_PICTURE},
                                            SlowPicture{"OtherEntry", game::MainMenuState::CAREER_PICTURE}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A title picture whose file is far larger than what it declares (a chunk of 256 MB beside its pixels,
+// which the decoder passes by but reads) is slow for its bytes: read after the others, whatever it
+// declares, it holds neither them nor the fade's last frame, and the title shows it when it comes as it
+// would have shown the same file had it been ready from the start. The shipped picture with the chunk
+// beside it, or one of a single pixel.
+struct LargeFile {
+    const char* name;
+    const char* id;
+    bool onePixel;
+};
+
+class SplashLargeFile : public ::testing::TestWithParam<LargeFile> {};
+
+TEST_P(SplashLargeFile, IsReadLastAndHoldsOnlyItself) {
+    const std::string id = GetParam().id;
+    qvtest::TempDir dir("qv-splash");
+    qvtest::copyGeneratedAssets(dir.path());
+    const std::string file = (dir / id).string();
+    const std::uint32_t white = 0xFFFFFF;
+    const std::string shipped = platform::FileSystem::readFile(file).value_or(std::string());
+    const std::vector<std::uint8_t> picture = GetParam().onePixel
+                                                  ? qvtest::oneColourPng(1, 1, white)
+                                                  : std::vector<std::uint8_t>(shipped.begin(), shipped.end());
+    // Replaced, never written through: the copy may be linked to the build's own file.
+    std::filesystem::remove(file);
+    qvtest::writePngCarrying(file, picture, std::uint64_t{256} << 20);
+    const std::string onTime = shownOnTime(id, dir.string());
+
+    auto library = std::make_shared<SlowPictureLibrary>(id, std::nullopt, dir.string());
+    auto h = bootWith(library);
+    h->step();
+    ASSERT_NE(current<game::SplashState>(), nullptr);
+    h->tapKey(FeKey::SPACE);
+    // Frames no faster than real time, as a player's.
+    int frames = 0, mostPolls = 0;
+    while (frames < 60 && !current<game::MainMenuState>()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const int before = library->polls;
+        h->step();
+        ++frames;
+        mostPolls = std::max(mostPolls, library->polls - before);
+    }
+    auto title = current<game::MainMenuState>();
+    ASSERT_NE(title, nullptr) << "the faded splash waits for a picture that has not come";
+    // Waiting for it a second, the frame would poll the library every millisecond.
+    EXPECT_LE(mostPolls, 3) << "the fade's last frame waited for the large file";
+    h->step();
+    EXPECT_EQ(titleSprite(*title, id)->visible, false) << "a picture not yet come shows as another";
+    for (const std::string& other : game::MainMenuState::openingPictures())
+        if (other != id) {
+            const std::string seen = shown(titleSprite(*title, other), other);
+            EXPECT_EQ(seen.rfind("shown " + other + " frame", 0), 0u) << seen << " waited for " << id;
+        }
+
+    library->letGo();
+    ASSERT_TRUE(qvtest::settleAssetLoads(*library));
+    h->step(60);
+    EXPECT_EQ(shown(titleSprite(*title, id), id), onTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, SplashLargeFile,
+    ::testing::Values(LargeFile{"Logo", game::MainMenuState::LOGO, false},
+                      LargeFile{"HighlightedEntry", game::MainMenuState::VERSUS_PICTURE, false},
+                      LargeFile{"OtherEntry", game::MainMenuState::CAREER_PICTURE, false},
+                      LargeFile{"OnePixelOtherEntry", game::MainMenuState::CAREER_PICTURE, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include <string>
@@ -739,5 +740,87 @@ INSTANTIATE_TEST_SUITE_P(
         // 32 MB of rows, then 128 MB of pixels.
         RefusedBlockCase{"LargestPicture", 16384, 2048, 64}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// What a load costs is reckoned from the file's size and its header alone: the file read whole, the image
+// data its header declares inflated twice, and four bytes for each pixel made. A file of one pixel with
+// megabytes beside it costs its megabytes; one that cannot be read, nothing; one whose header refuses it
+// before any decoding, its bytes only.
+struct CostCase {
+    const char* name;
+    std::function<void(const std::string& path)> write; // none: no file there
+    std::function<uint64_t(uint64_t fileBytes)> cost;
+};
+
+class BitmapDataLoadCost : public ::testing::TestWithParam<CostCase> {};
+
+TEST_P(BitmapDataLoadCost, IsWhatTheFileAndItsHeaderTell) {
+    qvtest::TempDir dir("qv-cost");
+    const std::string path = (dir / "picture.png").string();
+    if (GetParam().write) GetParam().write(path);
+    const uint64_t fileBytes = GetParam().write ? std::filesystem::file_size(path) : 0;
+    EXPECT_EQ(BitmapData::loadCost(path), GetParam().cost(fileBytes));
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BitmapDataLoadCost,
+    ::testing::Values(
+        // 8-bit palette indices: a row of 4096 is its filter byte and 4096 bytes.
+        CostCase{"OneColourOfManyPixels",
+                 [](const std::string& p) { qvtest::writeOneColourPng(p, 4096, 64, 0x336699); },
+                 [](uint64_t file) { return file + 2 * 64 * 4097ull + 4096 * 64 * 4ull; }},
+        CostCase{"OnePixelWithMegabytesBeside",
+                 [](const std::string& p) {
+                     qvtest::writePngCarrying(p, qvtest::oneColourPng(1, 1, 0), 8u << 20);
+                 },
+                 [](uint64_t file) { return file + 2 * 2ull + 4; }},
+        // 16 bits a channel, red, green, blue and alpha: eight bytes a pixel.
+        CostCase{"NoiseAtSixteenBits", [](const std::string& p) { qvtest::writeNoisePng(p, 300, 20, 16); },
+                 [](uint64_t file) { return file + 2 * 20 * (300 * 8 + 1ull) + 300 * 20 * 4ull; }},
+        CostCase{"NoFile", nullptr, [](uint64_t) { return uint64_t{0}; }},
+        CostCase{"NoPng", [](const std::string& p) { writeBytes(p, hugeTga()); },
+                 [](uint64_t file) { return file; }},
+        CostCase{"MorePixelsThanAnyPicture",
+                 [](const std::string& p) { writeBytes(p, withSize("", 16384, 16384).bytes); },
+                 [](uint64_t file) { return file; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BitmapData, ANoisePictureDecodesToTheSizeItWasWritten) {
+    qvtest::TempDir dir("qv-noise");
+    const std::string path = (dir / "noise.png").string();
+    qvtest::writeNoisePng(path, 300, 20, 16);
+    BitmapData::LoadFailure failure = BitmapData::LoadFailure::NONE;
+    auto picture = BitmapData::load(path, &failure);
+    ASSERT_NE(picture, nullptr) << BitmapData::failureText(failure, path);
+    EXPECT_EQ(picture->width, 300);
+    EXPECT_EQ(picture->height, 20);
+}
+
+// A silhouette is the picture's shape in one colour: every pixel that colour's red, green and blue with
+// its own alpha, the picture itself untouched.
+TEST(BitmapData, ASilhouetteKeepsEveryAlphaInOneColour) {
+    auto picture = bitmap(3, 2);
+    picture->setPixel32(0, 0, 0xFF102030u);
+    picture->setPixel32(1, 0, 0x80405060u);
+    picture->setPixel32(2, 1, 0x00708090u);
+    auto silhouette = picture->silhouette(0x12ABCDEFu);
+    ASSERT_EQ(silhouette->width, 3);
+    ASSERT_EQ(silhouette->height, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const uint32_t alpha = picture->getPixel32(x, y) & 0xFF000000u;
+            EXPECT_EQ(silhouette->getPixel32(x, y), alpha | 0xABCDEFu) << x << "," << y;
+        }
+    EXPECT_EQ(picture->getPixel32(0, 0), 0xFF102030u);
+    EXPECT_FALSE(silhouette->plainColour().has_value());
+}
 
 } // namespace
