@@ -1,7 +1,8 @@
 // The saved record near its bound: a save of one text that keeps the record just within the 16 MB that
 // are read back, and the refusal of one a byte past it, each made on a frame (the career's opponents
 // screen saves on its first frame), against the frame's budget; and the text of a record whose texts
-// were chosen against the hash of a table of texts, against that of ordinary ones.
+// were chosen against the hash of a table of texts, and the reading of one whose keys were, against
+// those of ordinary ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -148,6 +149,39 @@ void BM_TextOfTextsOfTheirOwnStdHash(benchmark::State& state) {
     textOfTexts(state, &qvtest::textsOfTheirOwnStdHash);
 }
 
+// A record of 100,000 keys that the standard library's hash cannot tell apart, each with a value of its
+// own, read from its text as the start of a run reads the saved record, against one of as many ordinary
+// keys of the same shape: the reading is the text's size's alone when the two take as long. Only the
+// reading is timed: the file it comes from is as long for both.
+void readKeys(benchmark::State& state, std::vector<std::string> (*make)(std::size_t)) {
+    // Written key by key: the record's own lookups would walk its keys for each one added.
+    std::string text = "o";
+    try {
+        int value = 0;
+        for (const std::string& key : make(kAimedTexts))
+            text += feather::FeSerializer::serialize(key) + "i" + std::to_string(++value);
+    } catch (const std::logic_error& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    text += "g";
+    qvbench::timeLongest(state, [&text] {
+        const auto start = std::chrono::steady_clock::now();
+        const nlohmann::ordered_json read = feather::FeSerializer::unserialize(text);
+        const auto end = std::chrono::steady_clock::now();
+        if (read.size() != kAimedTexts) throw qvbench::Missed("the record was not read whole");
+        return std::chrono::duration<double>(end - start).count();
+    });
+}
+
+void BM_ReadKeysOfOneStdHash(benchmark::State& state) {
+    readKeys(state, &qvtest::textsOfOneStdHash);
+}
+
+void BM_ReadKeysOfTheirOwnStdHash(benchmark::State& state) {
+    readKeys(state, &qvtest::textsOfTheirOwnStdHash);
+}
+
 // The writer's table of texts at its own worst: a million distinct texts of twelve letters that all hash
 // to one value, as texts aimed at the process's key would were it known, against the same texts under
 // that key. They come in no order, which would let each find its place in the tree beside the last one.
@@ -223,6 +257,8 @@ BENCHMARK(BM_SaveMillionTextsWithin16MB)->UseManualTime()->Unit(benchmark::kMill
 BENCHMARK(BM_RefuseMillionTextsPast16MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TextOfTextsOfOneStdHash)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_TextOfTextsOfTheirOwnStdHash)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReadKeysOfOneStdHash)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReadKeysOfTheirOwnStdHash)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_TableOfTextsOfOneHash)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TableOfTextsUnderTheKey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TextOfTheSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -249,6 +285,8 @@ int main(int argc, char** argv) {
           qvbench::Ratio::Take::LONGEST},
          {"record_text_of_one_std_hash_vs_ordinary", "BM_TextOfTextsOfOneStdHash/iterations:10/manual_time",
           "BM_TextOfTextsOfTheirOwnStdHash/iterations:10/manual_time"},
+         {"record_read_of_one_std_hash_vs_ordinary", "BM_ReadKeysOfOneStdHash/iterations:10/manual_time",
+          "BM_ReadKeysOfTheirOwnStdHash/iterations:10/manual_time"},
          {"record_text_table_of_one_hash_longest_vs_keyed",
           "BM_TableOfTextsOfOneHash/iterations:5/manual_time",
           "BM_TableOfTextsUnderTheKey/iterations:5/manual_time", qvbench::Ratio::Take::LONGEST,

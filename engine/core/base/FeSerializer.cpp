@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/base/FeError.h"
+#include "engine/core/base/KeyedHash.h"
 #include "engine/core/base/TextTable.h"
 #include "engine/math/FeStringUtil.h"
 
@@ -23,7 +24,8 @@ using Json = nlohmann::ordered_json;
 
 class Reader {
 public:
-    explicit Reader(const std::string& text) : _text(text) {}
+    Reader(const std::string& text, TextTable::Hash hash, std::size_t& steps)
+        : _text(text), _hash(hash), _steps(steps) {}
 
     Json readValue(int depth) {
         const std::size_t at = _pos;
@@ -65,6 +67,9 @@ public:
 
 private:
     const std::string& _text;
+    // What finds the keys of a record: the hash of its table, and the count of its work.
+    TextTable::Hash _hash;
+    std::size_t& _steps;
     std::size_t _pos = 0;
     std::vector<std::string> _strings;
     long long _nullsExpanded = 0;
@@ -202,28 +207,62 @@ private:
 
     Json readRecord(int depth) {
         if (depth > FeSerializer::MAX_DEPTH) throw Error("Invalid object");
-        Json record = Json::object();
-        // The record keeps its keys in a list, which a lookup per key would walk: a record of many
-        // keys is indexed here while it is read. A repeated key keeps its first place, with the last value.
-        auto& entries =
-            static_cast<std::vector<std::pair<const std::string, Json>>&>(record.get_ref<Json::object_t&>());
-        std::unordered_map<std::string, std::size_t> index;
+        // The pairs as they come, in a list whose growth moves them: the record's own list holds its keys
+        // const, so each growth of it would copy every value below it.
+        std::vector<std::pair<std::string, Json>> read;
         while (true) {
             if (_pos >= _text.size()) throw Error("Invalid object");
             if (peek() == 'g') {
                 ++_pos;
-                return record;
+                return recordOf(read);
             }
             const Json key = readValue(depth);
             if (key.is_null()) throw Error("Invalid object key");
             Json value = readValue(depth);
-            std::string name = keyText(key);
-            auto [found, added] = index.try_emplace(name, entries.size());
-            if (added)
-                entries.emplace_back(std::move(name), std::move(value));
-            else
-                entries[found->second].second = std::move(value);
+            read.emplace_back(keyText(key), std::move(value));
         }
+    }
+
+    // Records this small find a repeated key by comparing it with those before it, rather than making a
+    // table for a few keys.
+    static constexpr std::size_t FEW_KEYS = 8;
+
+    // A repeated key keeps its first place, with the last value. The keys are looked up once the record
+    // is read whole, when the list that holds them no longer moves: the table keeps views of them. The
+    // keys come from a file a player may edit, so the table is one whose lookups are bounded whatever
+    // they are; the record's own list would walk its keys for each lookup.
+    Json recordOf(std::vector<std::pair<std::string, Json>>& read) {
+        std::vector<bool> repeated(read.size());
+        std::size_t kept = read.size();
+        auto keepLast = [&](std::size_t first, std::size_t again) {
+            read[first].second = std::move(read[again].second);
+            repeated[again] = true;
+            --kept;
+        };
+        if (read.size() <= FEW_KEYS) {
+            for (std::size_t i = 1; i < read.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j) {
+                    if (repeated[j]) continue;
+                    ++_steps;
+                    if (read[j].first == read[i].first) {
+                        keepLast(j, i);
+                        break;
+                    }
+                }
+        } else {
+            TextTable table(_hash);
+            for (std::size_t i = 0; i < read.size(); ++i)
+                if (const std::optional<std::size_t> first = table.findOrAdd(read[i].first, i))
+                    keepLast(*first, i);
+            _steps += table.steps();
+        }
+        Json record = Json::object();
+        auto& entries =
+            static_cast<std::vector<std::pair<const std::string, Json>>&>(record.get_ref<Json::object_t&>());
+        entries.reserve(kept);
+        for (std::size_t i = 0; i < read.size(); ++i)
+            if (!repeated[i]) entries.emplace_back(std::move(read[i].first), std::move(read[i].second));
+        return record;
     }
 };
 
@@ -433,7 +472,13 @@ private:
 } // namespace
 
 nlohmann::ordered_json FeSerializer::unserialize(const std::string& text) {
-    Reader reader(text);
+    std::size_t steps = 0;
+    return unserializeCounted(text, &KeyedHash::hash, steps);
+}
+
+nlohmann::ordered_json FeSerializer::unserializeCounted(const std::string& text, TextTable::Hash hash,
+                                                        std::size_t& steps) {
+    Reader reader(text, hash, steps);
     try {
         return reader.readValue(0);
     } catch (const Error&) {

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/base/TextTable.h"
+
 namespace feather {
 
 // The serialized text of the asset manifest and the saved record: every value begins with a one-letter
@@ -30,8 +32,14 @@ public:
     // Throws feather::Error with "Invalid char <c> at position <p>", "Invalid string length",
     // "Invalid string reference", "Invalid object" or "Invalid object key", and nothing else. Text after
     // the first complete value is ignored. Takes time close to linear in the text, however many keys
-    // a record has.
+    // a record has and whatever they are: its keys are found in a table hashed under the process's key
+    // whose lookups are bounded whatever the hash gives (TextTable).
     static nlohmann::ordered_json unserialize(const std::string& text);
+    // The same reading, the keys of its records found in tables hashed by `hash`, whose work (the slots
+    // and keys looked at, as TextTable::steps counts them) is added to `steps`: whatever the hash gives,
+    // it grows with the text alone, which tests count.
+    static nlohmann::ordered_json unserializeCounted(const std::string& text, TextTable::Hash hash,
+                                                     std::size_t& steps);
 
     // Integers outside 32 bits are written as floats; binary and discarded values as null.
     static std::string serialize(const nlohmann::ordered_json& value);

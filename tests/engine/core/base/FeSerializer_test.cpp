@@ -1,18 +1,24 @@
 #include "engine/core/base/FeSerializer.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/base/FeError.h"
+#include "engine/core/base/KeyedHash.h"
+#include "engine/core/base/TextTable.h"
 #include "tests/support/StdHashTexts.h"
 
 using feather::FeSerializer;
@@ -405,3 +411,68 @@ TEST(FeSerializer, WritesTextsOfOneStdHashOnceAndByNumberAfter) {
     EXPECT_EQ(FeSerializer::serialize(record), expected);
     EXPECT_EQ(FeSerializer::unserialize(expected), record);
 }
+
+namespace {
+
+struct KeysCase {
+    const char* name;
+    std::vector<std::string> (*keys)(std::size_t);
+    feather::TextTable::Hash hash;
+};
+
+void PrintTo(const KeysCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SerializerRecordKeys : public ::testing::TestWithParam<KeysCase> {};
+
+std::uint64_t standardHash(std::string_view text) {
+    return std::hash<std::string_view>()(text);
+}
+
+std::uint64_t keyedHash(std::string_view text) {
+    return feather::KeyedHash::hash(text);
+}
+
+} // namespace
+
+// A record of 4,096 keys, each with a value of its own, then every fifth key again, by reference, with
+// another value: read back as written, each key at its first place with its last value, whether its
+// keys are ordinary, share one value of the standard library's hash, or share one value of the hash its
+// keys are found by (keys aimed at the process's key, were it known). And the work of finding them stays
+// within the tables' bound, each key looked for in at most RUN slots and one descent of a tree, with as
+// much again for their growth, where a table walking the keys of one hash compares each with all before it.
+TEST_P(SerializerRecordKeys, ReadsEveryKeyInItsPlaceWithinTheBound) {
+    constexpr std::size_t kKeys = 4096;
+    const std::vector<std::string> keys = GetParam().keys(kKeys);
+    // Built in order: the record's own lookups would walk its keys for each one added.
+    std::vector<std::pair<std::string, Json>> pairs;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        pairs.emplace_back(keys[i], static_cast<int>(i) + 1);
+    Json record(Json::object_t(pairs.begin(), pairs.end()));
+    std::string text = FeSerializer::serialize(record);
+    text.pop_back();
+    // The keys are the only strings written, so the n-th key is the n-th in the reader's table.
+    for (std::size_t i = 0; i < keys.size(); i += 5) {
+        text += "R" + std::to_string(i) + "i-" + std::to_string(i);
+        pairs[i].second = -static_cast<int>(i);
+    }
+    text += "g";
+    const std::size_t lookups = kKeys + (kKeys + 4) / 5;
+    record = Json(Json::object_t(pairs.begin(), pairs.end()));
+
+    std::size_t steps = 0;
+    EXPECT_EQ(FeSerializer::unserializeCounted(text, GetParam().hash, steps), record);
+    const std::size_t perLookup = feather::TextTable::RUN + 2 * std::bit_width(kKeys) + 4;
+    EXPECT_LE(steps, 2 * lookups * perLookup);
+    EXPECT_EQ(FeSerializer::unserialize(text), record);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SerializerRecordKeys,
+    ::testing::Values(KeysCase{"OrdinaryKeys", &qvtest::textsOfTheirOwnStdHash, &keyedHash},
+                      KeysCase{"KeysOfOneStdHash", &qvtest::textsOfOneStdHash, &keyedHash},
+                      KeysCase{"KeysOfOneStdHashFoundByIt", &qvtest::textsOfOneStdHash, &standardHash},
+                      KeysCase{"KeysOfOneHashFoundByIt", &qvtest::textsOfTheirOwnStdHash,
+                               [](std::string_view) -> std::uint64_t { return 0x5eed; }}),
+    [](const auto& info) { return std::string(info.param.name); });
