@@ -9,6 +9,105 @@
 
 namespace qvtest {
 
+namespace {
+
+int bitsFor(unsigned long value) {
+    int bits = 0;
+    for (; value != 0; value >>= 1)
+        ++bits;
+    return bits;
+}
+
+// Reads past one codebook as the encoder wrote it.
+void skipCodebook(oggpack_buffer& in) {
+    oggpack_read(&in, 24); // the codebook's sync pattern
+    const long dimensions = oggpack_read(&in, 16);
+    const long entries = oggpack_read(&in, 24);
+    if (oggpack_read(&in, 1) == 0) {
+        const bool sparse = oggpack_read(&in, 1) == 1;
+        for (long i = 0; i < entries; ++i)
+            if (!sparse || oggpack_read(&in, 1) == 1) oggpack_read(&in, 5);
+    } else {
+        oggpack_read(&in, 5);
+        for (long i = 0; i < entries;)
+            i += oggpack_read(&in, bitsFor(static_cast<unsigned long>(entries - i)));
+    }
+    const long mapType = oggpack_read(&in, 4);
+    if (mapType == 0) return;
+    oggpack_read(&in, 32);
+    oggpack_read(&in, 32);
+    const int valueBits = static_cast<int>(oggpack_read(&in, 4)) + 1;
+    oggpack_read(&in, 1);
+    long values = entries * dimensions;
+    if (mapType == 1) {
+        // The largest count whose power of the dimensions is at most the entries.
+        values = 1;
+        auto power = [&](long base) {
+            long result = 1;
+            for (long d = 0; d < dimensions && result <= entries; ++d)
+                result *= base;
+            return result;
+        };
+        while (power(values + 1) <= entries)
+            ++values;
+    }
+    for (long i = 0; i < values; ++i)
+        oggpack_read(&in, valueBits);
+}
+
+// Copies `bits` bits from `in` to `out`.
+void copyBits(oggpack_buffer& in, oggpack_buffer& out, long bits) {
+    for (; bits > 0; bits -= 24) {
+        const int now = static_cast<int>(std::min(bits, 24L));
+        oggpack_write(&out, static_cast<unsigned long>(oggpack_read(&in, now)), now);
+    }
+}
+
+// `setup` with a codebook of `entries` entries and `dimensions` dimensions after its last one.
+std::vector<unsigned char> withExtraCodebook(const ogg_packet& setup, std::size_t entries, int dimensions) {
+    oggpack_buffer in;
+    oggpack_readinit(&in, setup.packet, static_cast<int>(setup.bytes));
+    for (int i = 0; i < 7; ++i) // the packet's type and "vorbis"
+        oggpack_read(&in, 8);
+    const long books = oggpack_read(&in, 8) + 1;
+    for (long book = 0; book < books; ++book)
+        skipCodebook(in);
+    const long booksEnd = oggpack_bits(&in);
+
+    oggpack_readinit(&in, setup.packet, static_cast<int>(setup.bytes));
+    oggpack_buffer out;
+    oggpack_writeinit(&out);
+    copyBits(in, out, 7 * 8);
+    oggpack_read(&in, 8);
+    oggpack_write(&out, static_cast<unsigned long>(books), 8); // one more than before
+    copyBits(in, out, booksEnd - 8 * 8);
+    // A complete code: with k bits for the longest codeword, 2^k - n entries of k - 1 bits and the rest of
+    // k, lengths in order given as runs of each length.
+    const auto count = static_cast<long>(entries);
+    const int longest = bitsFor(static_cast<unsigned long>(count - 1));
+    const long shorter = (1L << longest) - count;
+    oggpack_write(&out, 0x564342, 24);
+    oggpack_write(&out, static_cast<unsigned long>(dimensions), 16);
+    oggpack_write(&out, static_cast<unsigned long>(count), 24);
+    oggpack_write(&out, 1, 1); // lengths in order
+    oggpack_write(&out, static_cast<unsigned long>((shorter > 0 ? longest - 1 : longest) - 1), 5);
+    long done = 0;
+    if (shorter > 0) {
+        oggpack_write(&out, static_cast<unsigned long>(shorter), bitsFor(static_cast<unsigned long>(count)));
+        done = shorter;
+    }
+    oggpack_write(&out, static_cast<unsigned long>(count - done),
+                  bitsFor(static_cast<unsigned long>(count - done)));
+    oggpack_write(&out, 0, 4); // no values
+    copyBits(in, out, static_cast<long>(setup.bytes) * 8 - booksEnd);
+    std::vector<unsigned char> packet(oggpack_get_buffer(&out),
+                                      oggpack_get_buffer(&out) + oggpack_bytes(&out));
+    oggpack_writeclear(&out);
+    return packet;
+}
+
+} // namespace
+
 std::vector<std::uint8_t> encodeOggVorbis(int frames, const OggVorbisSettings& settings,
                                           const VorbisBlockFill& fill) {
     vorbis_info info;
@@ -53,6 +152,12 @@ std::vector<std::uint8_t> encodeOggVorbis(int frames, const OggVorbisSettings& s
         tagged.push_back(1); // the framing bit
         comments.packet = tagged.data();
         comments.bytes = static_cast<long>(tagged.size());
+    }
+    std::vector<unsigned char> extended;
+    if (settings.extraCodebookEntries > 0) {
+        extended = withExtraCodebook(books, settings.extraCodebookEntries, settings.extraCodebookDimensions);
+        books.packet = extended.data();
+        books.bytes = static_cast<long>(extended.size());
     }
     ogg_stream_packetin(&stream, &id);
     ogg_stream_packetin(&stream, &comments);

@@ -18,6 +18,11 @@ struct OggVorbisSettings {
     bool pagePerPacket = false;
     // A tag of this many bytes in the comment header ("NAME=value", as cover art is carried), none when 0.
     std::size_t tagBytes = 0;
+    // One more codebook at the end of the setup header, which nothing uses: this many entries of this many
+    // dimensions, every entry used, their lengths a complete code packed in order as encoders pack them
+    // (a few bytes, whatever the count). None when 0. The samples decode as without it.
+    std::size_t extraCodebookEntries = 0;
+    int extraCodebookDimensions = 1;
 };
 
 // Fills one block of the stream: `count` frames from frame `first` on, one buffer for each channel.
