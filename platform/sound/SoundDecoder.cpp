@@ -288,26 +288,41 @@ struct BackgroundDecode {
     // Hands runs of decoded frames, interleaved and within full scale, to `take` until `limit` frames
     // have come, the stream ends or decoding is cancelled. Returns the frames decoded.
     template <class Take> std::size_t decode(std::size_t limit, Take&& take) {
+        // Libvorbis readies the codebooks of a link as its decoding enters it. A stream read once is given
+        // the pages of the stream it plays only, and those of a later link only after the filter stopped
+        // before them (their headers are then read ahead): only the first call of each run, after the
+        // opening or after such a stop, readies codebooks. In a stream sought in, any call may cross into
+        // another link, so the whole run has the room.
+        const bool readOnce = source->filter.mode() == OggPageFilter::Mode::REWRITE;
         std::size_t done = 0;
-        while (withRoomForCodebooks([&] { done += decodeRun(limit - done, take); })) {
-            // A stream read once stops before each later link (the filter's pause): its headers are read
-            // ahead, and the decoding goes on with room for its codebooks.
-            if (done >= limit || cancel.load() || !source->filter.paused()) break;
+        while (true) {
+            if (readOnce)
+                done += decodeRun(limit - done, take, true);
+            else
+                withRoomForCodebooks([&] { done += decodeRun(limit - done, take, false); });
+            if (noThread || done >= limit || cancel.load() || !source->filter.paused()) break;
             source->readAheadLink();
         }
         return done;
     }
 
-    // decode() up to the stream's end or the next link.
-    template <class Take> std::size_t decodeRun(std::size_t limit, Take& take) {
+    // decode() up to the stream's end or the next link; with `readyInRoom`, the run's first call into
+    // libvorbis is made with room for the codebooks.
+    template <class Take> std::size_t decodeRun(std::size_t limit, Take& take, bool readyInRoom) {
         constexpr int kRun = 1024;
         std::vector<float> run(static_cast<std::size_t>(kRun) * 2);
         std::size_t done = 0;
         int section = 0;
+        bool first = readyInRoom;
         while (done < limit && !cancel.load(std::memory_order_relaxed)) {
             float** pcm = nullptr;
             const int want = static_cast<int>(std::min<std::size_t>(kRun, limit - done));
-            const long got = ov_read_float(&file, &pcm, want, &section);
+            long got = 0;
+            if (!first)
+                got = ov_read_float(&file, &pcm, want, &section);
+            else if (!withRoomForCodebooks([&] { got = ov_read_float(&file, &pcm, want, &section); }))
+                break;
+            first = false;
             if (got == OV_HOLE) continue;
             if (got <= 0) break;
             source->filter.sampleCame();
