@@ -81,9 +81,13 @@ struct VorbisSource {
         if (!watching) return true;
         setups.watch(given, count);
         const std::size_t largest = setups.largestCodebook();
+        const std::size_t heap = setups.largestCodebookHeap();
         if (largest > SoundDecoder::MOST_CODEBOOK_ENTRIES)
             refusal = "it has a codebook of " + std::to_string(largest) + " entries, more than " +
                       std::to_string(SoundDecoder::MOST_CODEBOOK_ENTRIES);
+        else if (heap > SoundDecoder::MOST_CODEBOOK_HEAP)
+            refusal = "it has codebooks of " + std::to_string(heap) + " bytes, more than " +
+                      std::to_string(SoundDecoder::MOST_CODEBOOK_HEAP);
         else if (setups.overflowed())
             refusal = "more than " + std::to_string(VorbisSetupWatch::MOST_STREAMS_BEGUN) +
                       " Vorbis streams begin at once";

@@ -1,9 +1,10 @@
-// Ogg Vorbis whose setup header carries one more codebook, used by nothing, of far more entries than any
+// Ogg Vorbis whose setup header carries more codebooks, used by nothing, of far more entries than any
 // encoder writes: a valid stream that any player opens. libvorbis readies every codebook on the stack of
-// the thread that decodes, 12 bytes an entry, before the first sample. Loaded and played as the game
-// loads and plays sounds (on the asset worker's stack, on a decoding thread, from a web address), each
-// size either plays as the same stream without that codebook, sample for sample, or is refused with one
-// line; none takes the program down.
+// the thread that decodes, 12 bytes an entry, before the first sample, and takes heap for them, up to 202
+// bytes an entry, without looking whether it was given any. Loaded and played as the game loads and plays
+// sounds (on the asset worker's stack, on a decoding thread, from a web address), where the process may
+// take only so much more memory, each size either plays as the same stream without those codebooks,
+// sample for sample, or is refused with one line; none takes the program down.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +17,10 @@
 #include "platform/process/Trace.h"
 #include "platform/process/WorkerThread.h"
 #include "platform/sound/SoundDecoder.h"
+#include "platform/sound/VorbisSetupWatch.h"
+#include "tests/support/DataLimit.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/OggPages.h"
 #include "tests/support/OggVorbisEncoder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
@@ -29,13 +33,23 @@ namespace {
 
 constexpr int kCodebookToneRate = 44100;
 
-// A tone of `seconds` whose setup header ends with a codebook of `entries` entries that nothing uses, or
-// the same tone without one when `entries` is 0.
-std::vector<std::uint8_t> toneWithCodebook(double seconds, std::size_t entries, int dimensions = 1,
-                                           int serial = 1) {
+// Codebooks added to a setup header (qvtest::OggVorbisSettings): `books` of `entries` entries in
+// `dimensions` dimensions, with values by `lookup`.
+struct AddedBooks {
+    std::size_t entries = 0;
+    int dimensions = 1;
+    int books = 1;
+    int lookup = 0;
+};
+
+// A tone of `seconds` whose setup header ends with the codebooks `added`, that nothing uses, or the same
+// tone without them when they have no entries.
+std::vector<std::uint8_t> toneWithCodebooks(double seconds, const AddedBooks& added, int serial = 1) {
     qvtest::OggVorbisSettings settings;
-    settings.extraCodebookEntries = entries;
-    settings.extraCodebookDimensions = dimensions;
+    settings.extraCodebookEntries = added.entries;
+    settings.extraCodebookDimensions = added.dimensions;
+    settings.extraCodebooks = added.books;
+    settings.extraCodebookLookup = added.lookup;
     settings.serialNumber = serial;
     return qvtest::encodeOggVorbis(
         static_cast<int>(seconds * kCodebookToneRate), settings,
@@ -101,27 +115,48 @@ std::vector<float> from(const std::vector<float>& frames, std::size_t frame) {
         frames.begin() + static_cast<std::ptrdiff_t>(std::min(frame * 2, frames.size())), frames.end());
 }
 
+// Why a stream is refused, if it is.
+enum class Refused { NOT, FOR_A_CODEBOOKS_ENTRIES, FOR_THE_HEAP_OF_ITS_CODEBOOKS };
+
 struct CodebookSize {
     const char* name;
-    std::size_t entries;
-    int dimensions;
+    AddedBooks added;
+    Refused refused;
 };
 
 void PrintTo(const CodebookSize& c, std::ostream* os) {
     *os << c.name;
 }
 
-bool readied(const CodebookSize& c) {
-    return c.entries <= SoundDecoder::MOST_CODEBOOK_ENTRIES;
+// Why the stream `bytes` with the codebooks of `c` is refused, as the end of its line; empty where it
+// plays. The heap counted for its codebooks is what libvorbis takes for them (VorbisSetupWatch_test).
+std::string refusal(const CodebookSize& c, const std::vector<std::uint8_t>& bytes) {
+    switch (c.refused) {
+    case Refused::NOT:
+        return "";
+    case Refused::FOR_A_CODEBOOKS_ENTRIES:
+        return "it has a codebook of " + std::to_string(c.added.entries) + " entries, more than 1048576";
+    case Refused::FOR_THE_HEAP_OF_ITS_CODEBOOKS:
+        break;
+    }
+    const std::vector<std::uint8_t> setup = qvtest::ogg::headers(bytes).at(2);
+    return "it has codebooks of " +
+           std::to_string(VorbisSetupWatch::codebooksOf(setup.data(), setup.size()).heap) +
+           " bytes, more than 268435456";
 }
 
-std::string refusal(std::size_t entries) {
-    return "it has a codebook of " + std::to_string(entries) + " entries, more than 1048576";
-}
+// The memory that a case may take beyond what the process holds as it begins: far more than the
+// codebooks that play take, three times over as an effect is loaded three times, however the sanitizer
+// holds what was freed; far less than the gigabytes that those refused would take.
+constexpr std::size_t kMemoryForACase = std::size_t{1} << 30;
 
 class CodebookOfEverySize : public ::testing::TestWithParam<CodebookSize> {
 protected:
+    void SetUp() override { ASSERT_TRUE(_limit.set()); }
     void TearDown() override { EXPECT_TRUE(qvtest::everyDecodingEnded()); }
+
+private:
+    qvtest::DataLimit _limit{kMemoryForACase};
 };
 
 // An effect, held whole and decoded on the asset worker's stack as the game loads it, from its file or
@@ -130,36 +165,36 @@ protected:
 TEST_P(CodebookOfEverySize, AnEffectPlaysAsWithoutItOrIsLeftOutWithOneLine) {
     const CodebookSize& c = GetParam();
     const qvtest::TempDir folder("qv_codebook_effect");
-    const std::vector<std::uint8_t> bytes = toneWithCodebook(1.0, c.entries, c.dimensions);
+    const std::vector<std::uint8_t> bytes = toneWithCodebooks(1.0, c.added);
     const std::string path = fileOf(folder, "hat1.ogg", bytes);
-    const std::vector<float> plain = framesOfWhole(toneWithCodebook(1.0, 0));
+    const std::string why = refusal(c, bytes);
+    const std::vector<float> plain = framesOfWhole(toneWithCodebooks(1.0, {}));
     ASSERT_EQ(plain.size(), 2u * kCodebookToneRate);
 
     qvtest::TraceLines trace;
     std::shared_ptr<const SoundData> said, asked, made;
-    std::string why;
+    std::string told;
     onAnAssetWorkersStack([&] {
         said = SoundDecoder::loadFile(path).whole;
-        asked = SoundDecoder::loadFile(path, &why).whole;
+        asked = SoundDecoder::loadFile(path, &told).whole;
         made = SoundDecoder::decode(bytes.data(), bytes.size());
     });
     Trace::deliverDeferred();
-    if (readied(c)) {
+    EXPECT_EQ(told, why);
+    if (why.empty()) {
         for (const auto& effect : {said, asked, made}) {
             ASSERT_NE(effect, nullptr);
             EXPECT_EQ(effect->copyFrames(), plain);
         }
-        EXPECT_EQ(why, "");
         EXPECT_TRUE(trace.lines.empty());
     } else {
         EXPECT_EQ(said, nullptr);
         EXPECT_EQ(asked, nullptr);
         EXPECT_EQ(made, nullptr);
-        EXPECT_EQ(why, refusal(c.entries));
         EXPECT_EQ(trace.lines,
-                  (std::vector<std::string>{"Skipped the sound file \"" + path + "\": " + refusal(c.entries),
+                  (std::vector<std::string>{"Skipped the sound file \"" + path + "\": " + why,
                                             "The sound made from " + std::to_string(bytes.size()) +
-                                                " bytes is not played: " + refusal(c.entries)}));
+                                                " bytes is not played: " + why}));
     }
 }
 
@@ -168,17 +203,19 @@ TEST_P(CodebookOfEverySize, AnEffectPlaysAsWithoutItOrIsLeftOutWithOneLine) {
 TEST_P(CodebookOfEverySize, MusicFromItsFilePlaysAsWithoutItOrIsRefused) {
     const CodebookSize& c = GetParam();
     const qvtest::TempDir folder("qv_codebook_music");
-    const std::string path = fileOf(folder, "title.ogg", toneWithCodebook(8.0, c.entries, c.dimensions));
-    const std::vector<float> plain = framesOfWhole(toneWithCodebook(8.0, 0));
+    const std::vector<std::uint8_t> bytes = toneWithCodebooks(8.0, c.added);
+    const std::string path = fileOf(folder, "title.ogg", bytes);
+    const std::string why = refusal(c, bytes);
+    const std::vector<float> plain = framesOfWhole(toneWithCodebooks(8.0, {}));
     ASSERT_EQ(plain.size(), 16u * kCodebookToneRate);
 
     SoundDecoder::Loaded loaded;
-    std::string why;
-    onAnAssetWorkersStack([&] { loaded = SoundDecoder::loadFile(path, &why); });
+    std::string told;
+    onAnAssetWorkersStack([&] { loaded = SoundDecoder::loadFile(path, &told); });
     EXPECT_EQ(loaded.whole, nullptr);
-    if (!readied(c)) {
+    EXPECT_EQ(told, why);
+    if (!why.empty()) {
         EXPECT_EQ(loaded.stream, nullptr);
-        EXPECT_EQ(why, refusal(c.entries));
         return;
     }
     ASSERT_NE(loaded.stream, nullptr);
@@ -196,18 +233,19 @@ TEST_P(CodebookOfEverySize, MusicFromItsFilePlaysAsWithoutItOrIsRefused) {
 TEST_P(CodebookOfEverySize, AWebStreamPlaysAsWithoutItOrEndsWithOneLine) {
     const CodebookSize& c = GetParam();
     LoopbackHttpServer server;
-    server.serve("/title.ogg", toneWithCodebook(8.0, c.entries, c.dimensions),
-                 LoopbackHttpServer::Answer::WHOLE);
-    const std::vector<float> plain = framesOfWhole(toneWithCodebook(8.0, 0));
+    const std::vector<std::uint8_t> bytes = toneWithCodebooks(8.0, c.added);
+    server.serve("/title.ogg", bytes, LoopbackHttpServer::Answer::WHOLE);
+    const std::string why = refusal(c, bytes);
+    const std::vector<float> plain = framesOfWhole(toneWithCodebooks(8.0, {}));
     const std::string address = server.address("/title.ogg");
     auto stream = SoundDecoder::streamAddress(address);
 
     const PlayedFrames play = readToItsEnd(SoundDecoder::play(stream, 0, 0), 0);
-    if (readied(c)) {
+    if (why.empty()) {
         EXPECT_EQ(play.failure, "");
         EXPECT_EQ(play.frames, plain);
     } else {
-        EXPECT_EQ(play.failure, "Could not stream the sound at " + address + ": " + refusal(c.entries));
+        EXPECT_EQ(play.failure, "Could not stream the sound at " + address + ": " + why);
         EXPECT_TRUE(play.frames.empty());
         EXPECT_TRUE(stream->failed.load());
     }
@@ -215,62 +253,69 @@ TEST_P(CodebookOfEverySize, AWebStreamPlaysAsWithoutItOrEndsWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, CodebookOfEverySize,
-    ::testing::Values(CodebookSize{"Of65536Entries", 65536, 1}, CodebookSize{"Of131072Entries", 131072, 1},
-                      CodebookSize{"Of1048576Entries", 1048576, 1},
-                      CodebookSize{"Of1048577Entries", 1048577, 1},
-                      // The most that libvorbis takes in one dimension, 2^23 - 1.
-                      CodebookSize{"Of8388607Entries", 8388607, 1},
-                      // The most the format's count holds, 2^24 - 1, which libvorbis takes in no dimension.
-                      CodebookSize{"Of16777215EntriesInNoDimension", 16777215, 0}),
+    ::testing::Values(
+        CodebookSize{"Of65536Entries", {65536}, Refused::NOT},
+        CodebookSize{"Of131072Entries", {131072}, Refused::NOT},
+        CodebookSize{"Of1048576Entries", {1048576}, Refused::NOT},
+        CodebookSize{"Of1048577Entries", {1048577}, Refused::FOR_A_CODEBOOKS_ENTRIES},
+        // The most that libvorbis takes in one dimension, 2^23 - 1.
+        CodebookSize{"Of8388607Entries", {8388607}, Refused::FOR_A_CODEBOOKS_ENTRIES},
+        // The most the format's count holds, 2^24 - 1, which libvorbis takes in no dimension.
+        CodebookSize{"Of16777215EntriesInNoDimension", {16777215, 0}, Refused::FOR_A_CODEBOOKS_ENTRIES},
+        // The most heap that one codebook of no more entries than are readied takes: 2^20 - 1 entries, in
+        // the most dimensions that libvorbis takes with them, with a value for each (212 MB, from 2 MB of
+        // header).
+        CodebookSize{"Of1048575EntriesIn15DimensionsWithEveryValue", {1048575, 15, 1, 2}, Refused::NOT},
+        // The same on a lattice of two values, a few bytes each: 86 MB each, 258 MB for three, 344 MB for
+        // four, 19 GB where they fill a header of 256 codebooks.
+        CodebookSize{"ThreeOf1048575EntriesIn15DimensionsOnALattice", {1048575, 15, 3, 1}, Refused::NOT},
+        CodebookSize{"FourOf1048575EntriesIn15DimensionsOnALattice",
+                     {1048575, 15, 4, 1},
+                     Refused::FOR_THE_HEAP_OF_ITS_CODEBOOKS},
+        CodebookSize{"256Of1048575EntriesIn15DimensionsOnALattice",
+                     {1048575, 15, 256, 1},
+                     Refused::FOR_THE_HEAP_OF_ITS_CODEBOOKS}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A later link's codebook ---------------------------------------------------------------------------
 
-struct LaterLink {
-    const char* name;
-    std::size_t entries;
-};
-
-void PrintTo(const LaterLink& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class CodebookOfALaterLink : public ::testing::TestWithParam<LaterLink> {
+class CodebookOfALaterLink : public CodebookOfEverySize {
 protected:
-    void TearDown() override { EXPECT_TRUE(qvtest::everyDecodingEnded()); }
-    // Two tones of three seconds chained, the second link's setup header carrying the codebook.
-    static std::vector<std::uint8_t> chained(std::size_t entries) {
-        return joined(toneWithCodebook(3.0, 0, 1, 1), toneWithCodebook(3.0, entries, 1, 2));
+    // Two tones of three seconds chained, the second link's setup header carrying the codebooks.
+    static std::vector<std::uint8_t> chained(const AddedBooks& added) {
+        return joined(toneWithCodebooks(3.0, {}, 1), secondLink(added));
+    }
+    static std::vector<std::uint8_t> secondLink(const AddedBooks& added) {
+        return toneWithCodebooks(3.0, added, 2);
     }
 };
 
 // A stream read once from its start meets a link's setup header only as it plays: from a web address, or
-// from a file played from its beginning, the second link sounds as without its codebook, or the play
+// from a file played from its beginning, the second link sounds as without its codebooks, or the play
 // ends with the first link and one line. A file played from a later frame learns every link's headers
 // when it is opened, and plays on or is refused there.
 TEST_P(CodebookOfALaterLink, PlaysOnOrEndsAtItWithOneLine) {
-    const std::size_t entries = GetParam().entries;
-    const bool readiedLater = entries <= SoundDecoder::MOST_CODEBOOK_ENTRIES;
-    const std::vector<float> plain = framesOfWhole(chained(0));
+    const CodebookSize& c = GetParam();
+    const std::string why = refusal(c, secondLink(c.added));
+    const std::vector<float> plain = framesOfWhole(chained({}));
     ASSERT_EQ(plain.size(), 12u * kCodebookToneRate);
     const std::vector<float> firstLink(plain.begin(), plain.begin() + 6 * kCodebookToneRate);
 
     LoopbackHttpServer server;
-    server.serve("/radio.ogg", chained(entries), LoopbackHttpServer::Answer::IN_PIECES);
+    server.serve("/radio.ogg", chained(c.added), LoopbackHttpServer::Answer::IN_PIECES);
     const std::string address = server.address("/radio.ogg");
     const PlayedFrames web = readToItsEnd(SoundDecoder::play(SoundDecoder::streamAddress(address), 0, 0), 0);
-    EXPECT_EQ(web.frames, readiedLater ? plain : firstLink);
-    EXPECT_EQ(web.failure,
-              readiedLater ? "" : "Could not stream the sound at " + address + ": " + refusal(entries));
+    EXPECT_EQ(web.frames, why.empty() ? plain : firstLink);
+    EXPECT_EQ(web.failure, why.empty() ? "" : "Could not stream the sound at " + address + ": " + why);
 
     const qvtest::TempDir folder("qv_codebook_link");
-    const std::string path = fileOf(folder, "radio.ogg", chained(entries));
+    const std::string path = fileOf(folder, "radio.ogg", chained(c.added));
     SoundDecoder::Loaded loaded;
-    std::string why;
-    onAnAssetWorkersStack([&] { loaded = SoundDecoder::loadFile(path, &why); });
-    if (!readiedLater) {
+    std::string told;
+    onAnAssetWorkersStack([&] { loaded = SoundDecoder::loadFile(path, &told); });
+    EXPECT_EQ(told, why);
+    if (!why.empty()) {
         EXPECT_EQ(loaded.stream, nullptr);
-        EXPECT_EQ(why, refusal(entries));
         return;
     }
     ASSERT_NE(loaded.stream, nullptr);
@@ -282,10 +327,14 @@ TEST_P(CodebookOfALaterLink, PlaysOnOrEndsAtItWithOneLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, CodebookOfALaterLink,
-                         ::testing::Values(LaterLink{"Of1048576Entries", 1048576},
-                                           LaterLink{"Of1048577Entries", 1048577}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Links, CodebookOfALaterLink,
+    ::testing::Values(CodebookSize{"Of1048576Entries", {1048576}, Refused::NOT},
+                      CodebookSize{"Of1048577Entries", {1048577}, Refused::FOR_A_CODEBOOKS_ENTRIES},
+                      CodebookSize{"FourOf1048575EntriesIn15DimensionsOnALattice",
+                                   {1048575, 15, 4, 1},
+                                   Refused::FOR_THE_HEAP_OF_ITS_CODEBOOKS}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- No thread for the codebooks -----------------------------------------------------------------------
 
@@ -294,9 +343,9 @@ INSTANTIATE_TEST_SUITE_P(Links, CodebookOfALaterLink,
 // play, given its thread, sounds whole.
 TEST(LargeCodebooks, GivenNoThreadForThemASoundIsLeftOutWithOneLineAndTheNextPlays) {
     const qvtest::TempDir folder("qv_codebook_thread");
-    const std::vector<std::uint8_t> effect = toneWithCodebook(1.0, 1048576);
+    const std::vector<std::uint8_t> effect = toneWithCodebooks(1.0, {1048576});
     const std::string effectPath = fileOf(folder, "hat1.ogg", effect);
-    const std::string musicPath = fileOf(folder, "title.ogg", toneWithCodebook(8.0, 1048576));
+    const std::string musicPath = fileOf(folder, "title.ogg", toneWithCodebooks(8.0, {1048576}));
     const std::string reason = "no thread could be made to decode it";
 
     qvtest::TraceLines trace;
