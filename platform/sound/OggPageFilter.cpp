@@ -65,6 +65,7 @@ void OggPageFilter::watch(const std::uint8_t* bytes, std::size_t count) {
 }
 
 std::size_t OggPageFilter::read(void* into, std::size_t bytes, const Pull& pull) {
+    if (_paused) return 0;
     while (_taken == _out.size() && _passed.empty() && !_ended) {
         _out.clear();
         _taken = 0;
@@ -78,7 +79,16 @@ std::size_t OggPageFilter::read(void* into, std::size_t bytes, const Pull& pull)
         count(got);
     }
     if (!_passed.empty()) return 0;
-    const std::size_t given = std::min(bytes, _out.size() - _taken);
+    std::size_t end = _out.size();
+    if (!_linkStarts.empty()) {
+        if (_taken == _linkStarts.front()) {
+            _linkStarts.erase(_linkStarts.begin());
+            _paused = true;
+            return 0;
+        }
+        end = _linkStarts.front();
+    }
+    const std::size_t given = std::min(bytes, end - _taken);
     if (given == 0) return 0;
     std::memcpy(into, _out.data() + _taken, given);
     _taken += given;
@@ -149,6 +159,7 @@ void OggPageFilter::onPage() {
     // The first Vorbis stream of a link plays, as the decoder takes it; another Vorbis stream beginning
     // is the next link.
     if (vorbisBegins && (!_playing || serial != _serial)) {
+        if (_links++ > 0) _linkStarts.push_back(_out.size());
         _playing = true;
         _serial = serial;
         _packets = 0;

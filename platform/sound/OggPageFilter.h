@@ -16,7 +16,8 @@ namespace platform {
 // by page on its way to the decoder as well: only the pages of the Vorbis stream it plays reach it, and
 // that stream's comment packet (its tags and any cover art, which nothing here reads) reaches it as an
 // empty one. However large the comment is, it is never held; the pages keep their numbers, and every
-// sample decodes as from the stream itself.
+// sample decodes as from the stream itself. Such a stream also stops before each link after its first
+// (paused()), so that its reader can look at that link's headers before the decoder readies them.
 class OggPageFilter {
 public:
     // Far more than the pages before a Vorbis stream's first sample ever come to: a page of each stream
@@ -40,8 +41,11 @@ public:
     // WATCH: raw bytes on their way to the decoder.
     void watch(const std::uint8_t* bytes, std::size_t count);
     // REWRITE: up to `bytes` bytes of the rewritten stream, pulled from the source as needed; 0 at its
-    // end or once a bound was passed.
+    // end, once a bound was passed, and once before the first page of each link after the first.
     std::size_t read(void* into, std::size_t bytes, const Pull& pull);
+    // REWRITE: read() gave 0 before a link's first page; it gives nothing more until resume().
+    bool paused() const { return _paused; }
+    void resume() { _paused = false; }
     // A sample came: the counts begin again.
     void sampleCame();
     // The decoder moved in its source (WATCH): what it reads next begins anywhere.
@@ -75,6 +79,10 @@ private:
     std::uint32_t _serial = 0;
     int _packets = 0;
     bool _inPacket = false;
+    // REWRITE: the links begun, and where in `_out` the later ones begin, not yet reached by the reader.
+    std::size_t _links = 0;
+    std::vector<std::size_t> _linkStarts;
+    bool _paused = false;
 };
 
 } // namespace platform

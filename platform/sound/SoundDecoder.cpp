@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/process/WorkerThread.h"
 #include "platform/sound/OggPageFilter.h"
 #include "platform/sound/Sound.h"
+#include "platform/sound/VorbisSetupWatch.h"
 #include "platform/sound/WavFile.h"
 
 namespace platform {
@@ -26,13 +28,27 @@ namespace platform {
 namespace {
 
 // Where libvorbis reads the compressed stream from: bytes in memory, a file read as decoding goes, or a
-// web address. Its pages pass a filter that bounds what may be read without a sample coming of it.
+// web address. Its pages pass a filter that bounds what may be read without a sample coming of it, and
+// its setup headers are read on their way for what readying their codebooks takes: a source whose
+// codebooks are more than a decoder readies gives nothing more from the bytes that end such a header, so
+// libvorbis never holds it.
 struct VorbisSource {
     std::vector<std::uint8_t> bytes;
     std::size_t offset = 0;
     std::FILE* file = nullptr;
     std::unique_ptr<HttpReader> http;
     OggPageFilter filter;
+    VorbisSetupWatch setups;
+    // A source sought in is watched until it is open: libvorbis then holds the headers of every link and
+    // reads none again.
+    bool watching = true;
+    // Why the setup headers are not readied, as the end of a sentence; empty while nothing is refused.
+    std::string refusal;
+    // The largest codebook, in used entries, of the setup headers that libvorbis was given.
+    std::size_t largestGiven = 0;
+    // A later link's pages read ahead up to its setup header, given to libvorbis before anything else.
+    std::vector<std::uint8_t> ahead;
+    std::size_t aheadTaken = 0;
     // Once set, nothing more is read: a stopped play ends wherever its decoder is.
     const std::atomic<bool>* cancel = nullptr;
 
@@ -51,24 +67,78 @@ struct VorbisSource {
         return got;
     }
 
-    // Stopped, or past what may come without sound: nothing more is read.
+    // Stopped, past what may come without sound, or with codebooks larger than a decoder readies: nothing
+    // more is read.
     bool refusing() const {
-        return (cancel && cancel->load(std::memory_order_relaxed)) || !filter.passed().empty();
+        return (cancel && cancel->load(std::memory_order_relaxed)) || !filter.passed().empty() ||
+               !refusal.empty();
+    }
+    // Why the source gave less than it has, as the end of a sentence; empty when nothing was refused.
+    const std::string& refused() const { return filter.passed().empty() ? refusal : filter.passed(); }
+
+    // Bytes on their way to libvorbis; false, and the source refuses from then on, when they end a setup
+    // header whose codebooks are more than a decoder readies.
+    bool pass(const std::uint8_t* given, std::size_t count) {
+        if (!watching) return true;
+        setups.watch(given, count);
+        const std::size_t largest = setups.largestCodebook();
+        const std::size_t heap = setups.largestCodebookHeap();
+        if (largest > SoundDecoder::MOST_CODEBOOK_ENTRIES)
+            refusal = "it has a codebook of " + std::to_string(largest) + " entries, more than " +
+                      std::to_string(SoundDecoder::MOST_CODEBOOK_ENTRIES);
+        else if (heap > SoundDecoder::MOST_CODEBOOK_HEAP)
+            refusal = "it has codebooks of " + std::to_string(heap) + " bytes, more than " +
+                      std::to_string(SoundDecoder::MOST_CODEBOOK_HEAP);
+        else if (setups.overflowed())
+            refusal = "more than " + std::to_string(VorbisSetupWatch::MOST_STREAMS_BEGUN) +
+                      " Vorbis streams begin at once";
+        if (!refusal.empty()) return false;
+        largestGiven = largest;
+        return true;
+    }
+
+    // What libvorbis reads next: the pages read ahead, then the source's.
+    std::size_t pull(void* into, std::size_t want) {
+        if (aheadTaken == ahead.size()) return pullFresh(into, want);
+        const std::size_t got = std::min(want, ahead.size() - aheadTaken);
+        std::memcpy(into, ahead.data() + aheadTaken, got);
+        aheadTaken += got;
+        if (aheadTaken == ahead.size()) {
+            ahead.clear();
+            aheadTaken = 0;
+        }
+        return got;
+    }
+    std::size_t pullFresh(void* into, std::size_t want) {
+        std::size_t got = 0;
+        if (filter.mode() == OggPageFilter::Mode::REWRITE) {
+            got = filter.read(into, want, [this](void* to, std::size_t n) { return readRaw(to, n); });
+        } else {
+            got = readRaw(into, want);
+            filter.watch(static_cast<const std::uint8_t*>(into), got);
+        }
+        return pass(static_cast<const std::uint8_t*>(into), got) ? got : 0;
+    }
+
+    // A stream read once, stopped before a later link: that link's pages are read ahead up to the end of
+    // its setup header (or as far as they come), so that what readying its codebooks takes is known
+    // before libvorbis reads them.
+    void readAheadLink() {
+        filter.resume();
+        const std::size_t before = setups.setupsRead();
+        std::vector<std::uint8_t> chunk(std::size_t{4} << 10);
+        while (setups.setupsRead() == before && !refusing()) {
+            const std::size_t got = pullFresh(chunk.data(), chunk.size());
+            if (got == 0) break;
+            ahead.insert(ahead.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+        }
     }
 
     static std::size_t read(void* into, std::size_t size, std::size_t count, void* self) {
         auto* s = static_cast<VorbisSource*>(self);
         if (size == 0) return 0;
         std::size_t got = 0;
-        if (!s->refusing()) {
-            const std::size_t want = size * count;
-            if (s->filter.mode() == OggPageFilter::Mode::REWRITE) {
-                got = s->filter.read(into, want, [s](void* to, std::size_t n) { return s->readRaw(to, n); });
-            } else {
-                got = s->readRaw(into, want);
-                s->filter.watch(static_cast<const std::uint8_t*>(into), got);
-            }
-        }
+        if (!s->refusing()) got = s->pull(into, size * count);
         // A source that refuses says so as a failed read (errno set), not as its end: libvorbisfile,
         // searching a file backwards for its last page, takes an end before the file's end for a stretch
         // without pages and searches again, for ever; a failed read ends whatever it does.
@@ -78,6 +148,7 @@ struct VorbisSource {
     static int seek(void* self, ogg_int64_t offset, int whence) {
         auto* s = static_cast<VorbisSource*>(self);
         s->filter.sought();
+        if (s->watching) s->setups.sought();
         if (s->file) return std::fseek(s->file, static_cast<long>(offset), whence);
         ogg_int64_t base = 0;
         if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(s->offset);
@@ -173,6 +244,7 @@ struct BackgroundDecode {
         source = std::move(from);
         source->cancel = &cancel;
         open = ov_open_callbacks(source.get(), &file, nullptr, 0, seekable ? kSeekable : kUnseekable) == 0;
+        if (seekable) source->watching = false;
         // The tags are never read: whatever they hold goes at once.
         for (int link = 0; open && link < ov_streams(&file); ++link) {
             if (vorbis_comment* comment = ov_comment(&file, link)) {
@@ -183,17 +255,79 @@ struct BackgroundDecode {
         return open;
     }
 
+    // Set when a call into libvorbis was not made for want of a thread with room for its codebooks.
+    bool noThread = false;
+
+    // Runs `work`, which calls into libvorbis, on a stack that holds the codebooks libvorbis may ready
+    // during it: those of every setup header the source gave so far (a source sought in gave every link's
+    // at its opening; one read once stops before each later link's, see decode()). Here when they fit in
+    // what a decoding thread spares for them; otherwise on a thread made with room for them, which this
+    // one waits for. False, with nothing run and `noThread` set, when the system gives no such thread.
+    template <class Work> bool withRoomForCodebooks(Work&& work) {
+        const std::size_t need = VorbisSetupWatch::stackFor(source->largestGiven);
+        if (need <= SoundDecoder::CODEBOOK_STACK_ON_DECODER) {
+            work();
+            return true;
+        }
+        std::exception_ptr thrown;
+        WorkerThread roomy;
+        if (!roomy.start(
+                [&] {
+                    // It waits for nobody, as a decoding thread.
+                    unmapSampleMemoryAtOnce();
+                    try {
+                        work();
+                    } catch (...) {
+                        thrown = std::current_exception();
+                    }
+                },
+                WorkerThread::DECODER_STACK + need)) {
+            noThread = true;
+            return false;
+        }
+        roomy.join();
+        if (thrown) std::rethrow_exception(thrown);
+        return true;
+    }
+
     // Hands runs of decoded frames, interleaved and within full scale, to `take` until `limit` frames
     // have come, the stream ends or decoding is cancelled. Returns the frames decoded.
     template <class Take> std::size_t decode(std::size_t limit, Take&& take) {
+        // Libvorbis readies the codebooks of a link as its decoding enters it. A stream read once is given
+        // the pages of the stream it plays only, and those of a later link only after the filter stopped
+        // before them (their headers are then read ahead): only the first call of each run, after the
+        // opening or after such a stop, readies codebooks. In a stream sought in, any call may cross into
+        // another link, so the whole run has the room.
+        const bool readOnce = source->filter.mode() == OggPageFilter::Mode::REWRITE;
+        std::size_t done = 0;
+        while (true) {
+            if (readOnce)
+                done += decodeRun(limit - done, take, true);
+            else
+                withRoomForCodebooks([&] { done += decodeRun(limit - done, take, false); });
+            if (noThread || done >= limit || cancel.load() || !source->filter.paused()) break;
+            source->readAheadLink();
+        }
+        return done;
+    }
+
+    // decode() up to the stream's end or the next link; with `readyInRoom`, the run's first call into
+    // libvorbis is made with room for the codebooks.
+    template <class Take> std::size_t decodeRun(std::size_t limit, Take& take, bool readyInRoom) {
         constexpr int kRun = 1024;
         std::vector<float> run(static_cast<std::size_t>(kRun) * 2);
         std::size_t done = 0;
         int section = 0;
+        bool first = readyInRoom;
         while (done < limit && !cancel.load(std::memory_order_relaxed)) {
             float** pcm = nullptr;
             const int want = static_cast<int>(std::min<std::size_t>(kRun, limit - done));
-            const long got = ov_read_float(&file, &pcm, want, &section);
+            long got = 0;
+            if (!first)
+                got = ov_read_float(&file, &pcm, want, &section);
+            else if (!withRoomForCodebooks([&] { got = ov_read_float(&file, &pcm, want, &section); }))
+                break;
+            first = false;
             if (got == OV_HOLE) continue;
             if (got <= 0) break;
             source->filter.sampleCame();
@@ -225,11 +359,17 @@ struct BackgroundDecode {
                 data.publish(ready);
             });
             // Said before the end is published, so whoever waits for the end finds the line there.
-            float** pcm = nullptr;
-            int section = 0;
-            if (done == limit && limit == heldFrames(data.rate) && !cancel.load() &&
-                ov_read_float(&file, &pcm, 1, &section) > 0)
+            bool more = false;
+            if (done == limit && limit == heldFrames(data.rate) && !cancel.load())
+                withRoomForCodebooks([&] {
+                    float** pcm = nullptr;
+                    int section = 0;
+                    more = ov_read_float(&file, &pcm, 1, &section) > 0;
+                });
+            if (more)
                 sayCut(cutName, limit, data.rate);
+            else if (noThread && !cancel.load())
+                sayCut(cutName, ready, data.rate, kNoThread);
         } catch (const std::bad_alloc&) {
             // The frames decoded so far stay the sound.
             done = ready;
@@ -349,9 +489,12 @@ struct BackgroundDecode {
             for (int pass = 0; pass <= loops && !cancel.load(); ++pass) {
                 if (pass > 0 && !seekable) {
                     if (!openSource(sourceFor(stream, false), false)) break;
-                } else if ((pass > 0 || first > 0) &&
-                           ov_pcm_seek(&file, static_cast<ogg_int64_t>(first)) != 0) {
-                    break;
+                } else if (pass > 0 || first > 0) {
+                    // Seeking readies the codebooks too.
+                    bool sought = false;
+                    withRoomForCodebooks(
+                        [&] { sought = ov_pcm_seek(&file, static_cast<ogg_int64_t>(first)) == 0; });
+                    if (!sought) break;
                 }
                 decode(SIZE_MAX, take);
             }
@@ -367,8 +510,12 @@ struct BackgroundDecode {
     void fail(SoundData& data, SoundStream& stream, std::string reason) {
         if (cancel.load()) return;
         const bool web = !stream.address.empty();
-        if (source && !source->filter.passed().empty()) {
-            reason = source->filter.passed();
+        if (source && !source->refused().empty()) {
+            reason = source->refused();
+        } else if (noThread) {
+            // A later play may find a thread.
+            data.failure = streamLine(stream, kNoThread);
+            return;
         } else if (!web) {
             return;
         } else if (source && source->http && !source->http->failure().empty()) {
@@ -494,15 +641,22 @@ void skipped(const std::string& path, const std::string& reason, std::string* wh
 }
 
 // A sound held whole from a source it may seek in, named `what` in the line that says it was cut; `passed`
-// learns why, when the source gave more than may come without sound.
+// learns why, when the source gave more than may come without sound, had codebooks larger than a decoder
+// readies or found no thread to decode it. Where nobody asks, the last two are said in one line.
 std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> source, const std::string& what,
                                               std::string* passed) {
     auto decode = std::make_unique<BackgroundDecode>();
     decode->cutName = what;
-    if (!decode->openSource(std::move(source), true) || !decode->source->filter.passed().empty()) {
-        if (passed) *passed = decode->source->filter.passed();
+    auto unplayed = [&] {
+        if (passed) {
+            *passed = decode->noThread ? kNoThread : decode->source->refused();
+        } else {
+            const std::string& why = decode->noThread ? kNoThread : decode->source->refusal;
+            if (!why.empty()) Trace::trace(what + " is not played: " + why);
+        }
         return nullptr;
-    }
+    };
+    if (!decode->openSource(std::move(source), true) || !decode->source->refused().empty()) return unplayed();
     const vorbis_info* info = ov_info(&decode->file, -1);
     const ogg_int64_t declared = ov_pcm_total(&decode->file, -1);
     if (!info || info->channels < 1 || info->rate <= 0 || info->rate > SoundDecoder::MAX_RATE ||
@@ -519,10 +673,7 @@ std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> sour
         decode->decode(limit, [&](const float* frames, std::size_t count) {
             whole.insert(whole.end(), frames, frames + count * 2);
         });
-        if (whole.empty()) {
-            if (passed) *passed = decode->source->filter.passed();
-            return nullptr;
-        }
+        if (whole.empty()) return unplayed();
         whole.shrink_to_fit();
         data->assign(std::move(whole));
         return data;
@@ -714,7 +865,7 @@ SoundDecoder::Loaded loadFileWithin(const std::string& path, std::string* whyNot
                      std::fseek(file, 0, SEEK_SET) == 0 &&
                      ov_open_callbacks(source.get(), &vorbis, nullptr, 0, kSeekable) == 0;
     // A bound passed on the open's last read still leaves a source that gives nothing more.
-    const std::string passed = source->filter.passed();
+    const std::string passed = source->refused();
     if (!ogg || !passed.empty()) {
         if (ogg) ov_clear(&vorbis);
         source.reset();

@@ -117,6 +117,22 @@ public:
     static constexpr std::size_t MAX_WHOLE_FILE_BYTES = 4 * MAX_HELD_BYTES + (std::size_t{1} << 20);
     // Ogg Vorbis up to this long is decoded at once: effects are played many times, often together.
     static constexpr double DECODE_AT_ONCE_SECONDS = 5.0;
+    // Before it decodes a sample, libvorbis readies each codebook of an Ogg Vorbis stream on the stack,
+    // 12 bytes an entry (VorbisSetupWatch), and a header of a few kilobytes may declare 16.7 million. A
+    // stream with a codebook of more used entries than this is refused, with its one line, before libvorbis
+    // reads that codebook; a play already under way stops there. Codebooks that take more of the stack
+    // than CODEBOOK_STACK_ON_DECODER are readied, and the stream decoded, on a thread made with the stack
+    // they take, which the decoding thread waits for.
+    static constexpr std::size_t MOST_CODEBOOK_ENTRIES = std::size_t{1} << 20;
+    static constexpr std::size_t CODEBOOK_STACK_ON_DECODER = std::size_t{256} << 10;
+    // Libvorbis also takes heap for the codebooks of a setup header, without looking whether it was given
+    // any, and a few kilobytes of header may declare 256 codebooks of 86 MB each (VorbisSetupWatch): a
+    // stream whose codebooks of one header take more than this is refused in the same way. It holds the
+    // codebook that takes the most within MOST_CODEBOOK_ENTRIES, 1,048,575 entries of 15 dimensions with a
+    // value for each (212 MB, 202 bytes an entry), beside the codebooks that an encoder writes
+    // (libvorbisenc's take 0.64 MB at most), with room for other encoders' to spare: a stream with any
+    // one codebook within MOST_CODEBOOK_ENTRIES beside an encoder's own plays as before.
+    static constexpr std::size_t MOST_CODEBOOK_HEAP = std::size_t{256} << 20;
     // A play of a streamed sound holds this much decoded ahead of what it plays, and one block of its
     // window more, while few play at once (SoundSamples::WINDOWS_HELD_BYTES); whatever the sound's length
     // and rate, it holds no more than that.

@@ -56,6 +56,29 @@ std::vector<std::uint8_t> firstPage(const std::vector<std::uint8_t>& stream) {
     return std::vector<std::uint8_t>(stream.begin(), stream.begin() + static_cast<long>(length));
 }
 
+std::vector<std::vector<std::uint8_t>> headers(const std::vector<std::uint8_t>& stream) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* into = ogg_sync_buffer(&sync, static_cast<long>(stream.size()));
+    std::copy(stream.begin(), stream.end(), into);
+    ogg_sync_wrote(&sync, static_cast<long>(stream.size()));
+    ogg_stream_state pages;
+    ogg_page page;
+    ogg_packet packet;
+    std::vector<std::vector<std::uint8_t>> found;
+    bool begun = false;
+    while (found.size() < 3 && ogg_sync_pageout(&sync, &page) == 1) {
+        if (!begun) ogg_stream_init(&pages, ogg_page_serialno(&page));
+        begun = true;
+        ogg_stream_pagein(&pages, &page);
+        while (found.size() < 3 && ogg_stream_packetout(&pages, &packet) == 1)
+            found.emplace_back(packet.packet, packet.packet + packet.bytes);
+    }
+    if (begun) ogg_stream_clear(&pages);
+    ogg_sync_clear(&sync);
+    return found;
+}
+
 std::vector<std::uint8_t> commentGoingOn(std::uint32_t serial, std::uint32_t sequence) {
     std::vector<std::uint8_t> body(255 * 255, 'x');
     if (sequence == 1) {

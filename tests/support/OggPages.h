@@ -29,6 +29,9 @@ bool writeBeginningsOfAnotherCodec(const std::string& path, std::size_t count, s
 // The first page of an encoded stream: its identification header.
 std::vector<std::uint8_t> firstPage(const std::vector<std::uint8_t>& stream);
 
+// The three header packets of an encoded stream's first link, fewer where it ends before them.
+std::vector<std::vector<std::uint8_t>> headers(const std::vector<std::uint8_t>& stream);
+
 // A page of 255 full segments of a comment packet that goes on past it; the first of them (`sequence`
 // 1) begins the packet.
 std::vector<std::uint8_t> commentGoingOn(std::uint32_t serial, std::uint32_t sequence);

@@ -9,6 +9,138 @@
 
 namespace qvtest {
 
+namespace {
+
+int bitsFor(unsigned long value) {
+    int bits = 0;
+    for (; value != 0; value >>= 1)
+        ++bits;
+    return bits;
+}
+
+// The values of a lattice: the largest count whose power of the dimensions is at most the entries.
+long latticeValues(long entries, long dimensions) {
+    if (dimensions == 0) return 0;
+    long values = 1;
+    auto power = [&](long base) {
+        long result = 1;
+        for (long d = 0; d < dimensions && result <= entries; ++d)
+            result *= base;
+        return result;
+    };
+    while (power(values + 1) <= entries)
+        ++values;
+    return values;
+}
+
+// Reads past one codebook as the encoder wrote it.
+void skipCodebook(oggpack_buffer& in) {
+    oggpack_read(&in, 24); // the codebook's sync pattern
+    const long dimensions = oggpack_read(&in, 16);
+    const long entries = oggpack_read(&in, 24);
+    if (oggpack_read(&in, 1) == 0) {
+        const bool sparse = oggpack_read(&in, 1) == 1;
+        for (long i = 0; i < entries; ++i)
+            if (!sparse || oggpack_read(&in, 1) == 1) oggpack_read(&in, 5);
+    } else {
+        oggpack_read(&in, 5);
+        for (long i = 0; i < entries;)
+            i += oggpack_read(&in, bitsFor(static_cast<unsigned long>(entries - i)));
+    }
+    const long mapType = oggpack_read(&in, 4);
+    if (mapType == 0) return;
+    oggpack_read(&in, 32);
+    oggpack_read(&in, 32);
+    const int valueBits = static_cast<int>(oggpack_read(&in, 4)) + 1;
+    oggpack_read(&in, 1);
+    const long values = mapType == 1 ? latticeValues(entries, dimensions) : entries * dimensions;
+    for (long i = 0; i < values; ++i)
+        oggpack_read(&in, valueBits);
+}
+
+// Bits packed as libogg packs them, the least significant first, in a buffer that grows as vectors grow:
+// libogg's own grows a few hundred bytes at a time, copying all it holds each time, which for the
+// megabytes of values that a codebook may carry takes minutes.
+class PackedBits {
+public:
+    void put(unsigned long value, int bits) {
+        for (int i = 0; i < bits; ++i, ++_bits) {
+            if (_bits % 8 == 0) _bytes.push_back(0);
+            if (((value >> i) & 1) != 0) _bytes.back() |= static_cast<unsigned char>(1u << (_bits % 8));
+        }
+    }
+    void zeros(long bits) {
+        _bits += bits;
+        _bytes.resize(static_cast<std::size_t>((_bits + 7) / 8), 0);
+    }
+    std::vector<unsigned char> take() { return std::move(_bytes); }
+
+private:
+    std::vector<unsigned char> _bytes;
+    long _bits = 0;
+};
+
+// Copies `bits` bits from `in` to `out`.
+void copyBits(oggpack_buffer& in, PackedBits& out, long bits) {
+    for (; bits > 0; bits -= 24) {
+        const int now = static_cast<int>(std::min(bits, 24L));
+        out.put(static_cast<unsigned long>(oggpack_read(&in, now)), now);
+    }
+}
+
+// `setup` with the codebooks that `settings` adds after its last one.
+std::vector<unsigned char> withExtraCodebooks(const ogg_packet& setup, const OggVorbisSettings& settings) {
+    oggpack_buffer in;
+    oggpack_readinit(&in, setup.packet, static_cast<int>(setup.bytes));
+    for (int i = 0; i < 7; ++i) // the packet's type and "vorbis"
+        oggpack_read(&in, 8);
+    const long books = oggpack_read(&in, 8) + 1;
+    for (long book = 0; book < books; ++book)
+        skipCodebook(in);
+    const long booksEnd = oggpack_bits(&in);
+    const long added = std::min<long>(settings.extraCodebooks, 256 - books);
+
+    oggpack_readinit(&in, setup.packet, static_cast<int>(setup.bytes));
+    PackedBits out;
+    copyBits(in, out, 7 * 8);
+    oggpack_read(&in, 8);
+    out.put(static_cast<unsigned long>(books + added - 1), 8);
+    copyBits(in, out, booksEnd - 8 * 8);
+    // A complete code: with k bits for the longest codeword, 2^k - n entries of k - 1 bits and the rest of
+    // k, lengths in order given as runs of each length.
+    const auto count = static_cast<long>(settings.extraCodebookEntries);
+    const long dimensions = settings.extraCodebookDimensions;
+    const int longest = bitsFor(static_cast<unsigned long>(count - 1));
+    const long shorter = (1L << longest) - count;
+    const long values = settings.extraCodebookLookup == 0   ? 0
+                        : settings.extraCodebookLookup == 1 ? latticeValues(count, dimensions)
+                                                            : count * dimensions;
+    for (long book = 0; book < added; ++book) {
+        out.put(0x564342, 24);
+        out.put(static_cast<unsigned long>(dimensions), 16);
+        out.put(static_cast<unsigned long>(count), 24);
+        out.put(1, 1); // lengths in order
+        out.put(static_cast<unsigned long>((shorter > 0 ? longest - 1 : longest) - 1), 5);
+        long done = 0;
+        if (shorter > 0) {
+            out.put(static_cast<unsigned long>(shorter), bitsFor(static_cast<unsigned long>(count)));
+            done = shorter;
+        }
+        out.put(static_cast<unsigned long>(count - done), bitsFor(static_cast<unsigned long>(count - done)));
+        out.put(static_cast<unsigned long>(settings.extraCodebookLookup), 4);
+        if (settings.extraCodebookLookup == 0) continue;
+        out.put(0, 32); // the least value
+        out.put(0, 32); // the step
+        out.put(0, 4);  // a bit a value
+        out.put(0, 1);  // not a sequence
+        out.zeros(values);
+    }
+    copyBits(in, out, static_cast<long>(setup.bytes) * 8 - booksEnd);
+    return out.take();
+}
+
+} // namespace
+
 std::vector<std::uint8_t> encodeOggVorbis(int frames, const OggVorbisSettings& settings,
                                           const VorbisBlockFill& fill) {
     vorbis_info info;
@@ -53,6 +185,12 @@ std::vector<std::uint8_t> encodeOggVorbis(int frames, const OggVorbisSettings& s
         tagged.push_back(1); // the framing bit
         comments.packet = tagged.data();
         comments.bytes = static_cast<long>(tagged.size());
+    }
+    std::vector<unsigned char> extended;
+    if (settings.extraCodebookEntries > 0) {
+        extended = withExtraCodebooks(books, settings);
+        books.packet = extended.data();
+        books.bytes = static_cast<long>(extended.size());
     }
     ogg_stream_packetin(&stream, &id);
     ogg_stream_packetin(&stream, &comments);

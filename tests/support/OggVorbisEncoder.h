@@ -18,6 +18,17 @@ struct OggVorbisSettings {
     bool pagePerPacket = false;
     // A tag of this many bytes in the comment header ("NAME=value", as cover art is carried), none when 0.
     std::size_t tagBytes = 0;
+    // More codebooks at the end of the setup header, which nothing uses: each of this many entries of this
+    // many dimensions, every entry used, their lengths a complete code packed in order as encoders pack
+    // them (a few bytes, whatever the count). None when 0. The samples decode as without them.
+    std::size_t extraCodebookEntries = 0;
+    int extraCodebookDimensions = 1;
+    // How many such codebooks, as far as the header holds them (256 codebooks in all).
+    int extraCodebooks = 1;
+    // Their values: none (0); a lattice of the most values whose power of the dimensions is at most the
+    // entries, as few as a byte for any count (1); or one for each dimension of each entry (2). Each value
+    // is one bit, 0.
+    int extraCodebookLookup = 0;
 };
 
 // Fills one block of the stream: `count` frames from frame `first` on, one buffer for each channel.
