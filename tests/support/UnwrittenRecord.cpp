@@ -74,7 +74,11 @@ bool UnwrittenRecord::waitForFolder(const fs::path& folder, int seconds) {
             std::error_code ec;
             for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
                 if (it->path().filename().string().rfind("feather.sol.tmp", 0) == 0) left = true;
-            if (!left) return true;
+            if (!left) {
+                // The read follows the removal at once, but a busy machine may hold the game between them.
+                pauseMs(1000);
+                return true;
+            }
         }
         pauseMs(100);
     }
