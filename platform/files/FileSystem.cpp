@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -162,15 +163,14 @@ std::optional<std::string> FileSystem::readFile(const std::string& path, std::si
     Refusal opening = Refusal::NONE;
     std::FILE* in = openRegularFile(path, &opening);
     if (in == nullptr) return refuse(opening);
+    // The string's memory may be refused (a bound on the address space): the file is closed all the same.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closing(in, &std::fclose);
     // One read into a string of the file's size: pictures and fonts are read whole at start-up, and a
     // stream copy would grow its buffer step by step, then copy it once more.
     std::string content;
     struct stat info {};
     if (::fstat(::fileno(in), &info) == 0 && info.st_size > 0) {
-        if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-            std::fclose(in);
-            return refuse(Refusal::TOO_LARGE);
-        }
+        if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return refuse(Refusal::TOO_LARGE);
         content.resize(static_cast<std::size_t>(info.st_size));
     }
     content.resize(std::fread(content.data(), 1, content.size(), in));
@@ -182,7 +182,6 @@ std::optional<std::string> FileSystem::readFile(const std::string& path, std::si
         if (!tooLarge) content.append(more, got);
     }
     const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
     if (tooLarge) return refuse(Refusal::TOO_LARGE);
     if (failed) return refuse(Refusal::UNREADABLE);
     if (refusal != nullptr) *refusal = Refusal::NONE;

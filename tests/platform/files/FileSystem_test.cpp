@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/FifoAt.h"
+#include "tests/support/RefusedMemory.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnreadableFolder.h"
 
@@ -10,6 +11,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <new>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -335,3 +338,37 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+namespace {
+
+std::size_t openDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// In a process of its own whose allocator gives no block past 8 MB: the string a file of 32 MB is read
+// into is refused, and the error goes up with the file closed behind it.
+int checkReadWithoutMemory(const std::string& file) {
+    if (!qvtest::RefusedMemory::holdHere(8)) return 10;
+    const std::size_t before = openDescriptors();
+    try {
+        FileSystem::readFile(file);
+        return 1;
+    } catch (const std::bad_alloc&) {
+    }
+    return openDescriptors() == before ? 0 : 2;
+}
+
+} // namespace
+
+TEST(FileSystemDeathTest, AFileWhoseBytesFindNoMemoryIsClosed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const qvtest::TempDir dir("qv_fs_memory");
+    const std::string file = (dir / "large.bin").string();
+    { std::ofstream(file) << "x"; }
+    fs::resize_file(file, std::size_t{32} << 20);
+    const qvtest::RefusedMemory refused(8);
+    EXPECT_EXIT(std::_Exit(checkReadWithoutMemory(file)), ::testing::ExitedWithCode(0), "");
+}
