@@ -51,7 +51,8 @@ void OggPageFilter::sampleCame() {
     _bytes = 0;
 }
 
-void OggPageFilter::sought() {
+void OggPageFilter::sought(std::uint64_t at) {
+    _at = at;
     _stage = Stage::SYNC;
     _page.clear();
     _need = 4;
@@ -60,7 +61,9 @@ void OggPageFilter::sought() {
 }
 
 void OggPageFilter::watch(const std::uint8_t* bytes, std::size_t count) {
+    _given = bytes;
     feed(bytes, count);
+    _at += count;
     this->count(count);
 }
 
@@ -140,11 +143,29 @@ void OggPageFilter::feed(const std::uint8_t* bytes, std::size_t count) {
         if (_stage == Stage::BODY && _page.size() == _need) {
             ++_pages;
             if (_mode == Mode::REWRITE) onPage();
+            // Bytes fed again after a false capture are fewer than a page's header, so a page always
+            // ends among those that watch() was given.
+            if (_mode == Mode::WATCH) onWatchedPage(_at + (bytes - _given) - _page.size());
             _page.clear();
             _stage = Stage::SYNC;
             _need = 4;
         }
     }
+}
+
+void OggPageFilter::onWatchedPage(std::uint64_t start) {
+    if (!_passed.empty() || !seal(_page)) return;
+    const std::uint8_t* body = _page.data() + kHeaderBytes + _page[26];
+    const std::size_t bodyLength = _page.size() - kHeaderBytes - _page[26];
+    const bool vorbisBegins =
+        (_page[5] & kBeginning) && bodyLength >= 7 && body[0] == 1 && std::memcmp(body + 1, "vorbis", 6) == 0;
+    if (!vorbisBegins) return;
+    // The decoder reads a link's beginning again as it searches the file: each is counted once.
+    const auto place = std::lower_bound(_chained.begin(), _chained.end(), start);
+    if (place != _chained.end() && *place == start) return;
+    _chained.insert(place, start);
+    if (_chained.size() > MOST_CHAINED_STREAMS)
+        _passed = "it chains more than " + std::to_string(MOST_CHAINED_STREAMS) + " Vorbis streams";
 }
 
 void OggPageFilter::onPage() {

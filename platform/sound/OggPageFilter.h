@@ -27,6 +27,11 @@ public:
     static constexpr std::size_t MOST_PAGES_WITHOUT_SOUND = 2048;
     // Far above the largest cover art a comment carries, a few megabytes.
     static constexpr std::size_t MOST_BYTES_WITHOUT_SOUND = std::size_t{16} << 20;
+    // Opening a file it seeks in, libvorbisfile goes one call deeper into the stack for each Vorbis stream
+    // the file chains after another (about 320 bytes each), so a few megabytes of tiny links would take a
+    // decoding thread past its stack: a source that begins more than this many is refused (WATCH). Far
+    // above what a recording of a radio stream chains, it takes a third of a megabyte.
+    static constexpr std::size_t MOST_CHAINED_STREAMS = 1024;
 
     enum class Mode {
         WATCH,  // the bytes pass unchanged (a file the decoder seeks in)
@@ -48,8 +53,8 @@ public:
     void resume() { _paused = false; }
     // A sample came: the counts begin again.
     void sampleCame();
-    // The decoder moved in its source (WATCH): what it reads next begins anywhere.
-    void sought();
+    // The decoder moved in its source to byte `at` (WATCH): what it reads next begins anywhere.
+    void sought(std::uint64_t at);
     // Empty until a bound was passed.
     const std::string& passed() const { return _passed; }
 
@@ -58,6 +63,7 @@ private:
     void feed(const std::uint8_t* bytes, std::size_t count);
     void count(std::size_t bytes);
     void onPage();
+    void onWatchedPage(std::uint64_t start);
     void rewrite();
 
     Mode _mode;
@@ -83,6 +89,11 @@ private:
     std::size_t _links = 0;
     std::vector<std::size_t> _linkStarts;
     bool _paused = false;
+    // WATCH: where in the source the bytes given next lie, and where the Vorbis streams it chains begin,
+    // in order, wherever the decoder read them from (MOST_CHAINED_STREAMS and one more at most).
+    std::uint64_t _at = 0;
+    const std::uint8_t* _given = nullptr;
+    std::vector<std::uint64_t> _chained;
 };
 
 } // namespace platform

@@ -147,16 +147,22 @@ struct VorbisSource {
     }
     static int seek(void* self, ogg_int64_t offset, int whence) {
         auto* s = static_cast<VorbisSource*>(self);
-        s->filter.sought();
         if (s->watching) s->setups.sought();
-        if (s->file) return std::fseek(s->file, static_cast<long>(offset), whence);
-        ogg_int64_t base = 0;
-        if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(s->offset);
-        if (whence == SEEK_END) base = static_cast<ogg_int64_t>(s->bytes.size());
-        const ogg_int64_t to = base + offset;
-        if (to < 0 || to > static_cast<ogg_int64_t>(s->bytes.size())) return -1;
-        s->offset = static_cast<std::size_t>(to);
-        return 0;
+        int result = -1;
+        if (s->file) {
+            result = std::fseek(s->file, static_cast<long>(offset), whence);
+        } else {
+            ogg_int64_t base = 0;
+            if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(s->offset);
+            if (whence == SEEK_END) base = static_cast<ogg_int64_t>(s->bytes.size());
+            const ogg_int64_t to = base + offset;
+            if (to >= 0 && to <= static_cast<ogg_int64_t>(s->bytes.size())) {
+                s->offset = static_cast<std::size_t>(to);
+                result = 0;
+            }
+        }
+        s->filter.sought(static_cast<std::uint64_t>(std::max(tell(self), 0L)));
+        return result;
     }
     static long tell(void* self) {
         auto* s = static_cast<VorbisSource*>(self);
