@@ -14,6 +14,7 @@ constexpr std::uint8_t kContinued = 0x01;
 constexpr std::uint8_t kBeginning = 0x02;
 constexpr std::uint8_t kEnd = 0x04;
 constexpr std::size_t kPullBytes = std::size_t{4} << 10;
+constexpr std::size_t kScanBytes = std::size_t{64} << 10;
 
 // A comment packet with no vendor and no comments: its type, "vorbis", the vendor's length, the count
 // of comments and the framing bit.
@@ -35,6 +36,14 @@ bool seal(std::vector<std::uint8_t>& page) {
     return std::memcmp(was, &page[22], 4) == 0;
 }
 
+// Whether the page begins a stream with a Vorbis identification header.
+bool beginsVorbis(const std::vector<std::uint8_t>& page) {
+    const std::uint8_t* body = page.data() + kHeaderBytes + page[26];
+    const std::size_t bodyLength = page.size() - kHeaderBytes - page[26];
+    return (page[5] & kBeginning) && bodyLength >= 7 && body[0] == 1 &&
+           std::memcmp(body + 1, "vorbis", 6) == 0;
+}
+
 } // namespace
 
 void OggPageFilter::count(std::size_t bytes) {
@@ -51,8 +60,7 @@ void OggPageFilter::sampleCame() {
     _bytes = 0;
 }
 
-void OggPageFilter::sought(std::uint64_t at) {
-    _at = at;
+void OggPageFilter::sought() {
     _stage = Stage::SYNC;
     _page.clear();
     _need = 4;
@@ -61,10 +69,38 @@ void OggPageFilter::sought(std::uint64_t at) {
 }
 
 void OggPageFilter::watch(const std::uint8_t* bytes, std::size_t count) {
-    _given = bytes;
     feed(bytes, count);
-    _at += count;
     this->count(count);
+}
+
+void OggPageFilter::countChains(const Pull& pull) {
+    // Its own pages and counts: the bounds of what may come without sound are the decoder's, not this
+    // reading's.
+    OggPageFilter scan(Mode::WATCH);
+    scan._countingChains = true;
+    // The bytes to look through next: a chunk of the source, or what follows the capture of a damaged page
+    // and the rest of the chunk after it (a page and a chunk at most).
+    std::vector<std::uint8_t> next;
+    while (scan._chains <= MOST_CHAINED_STREAMS) {
+        if (next.empty()) {
+            next.resize(kScanBytes);
+            next.resize(pull(next.data(), next.size()));
+            if (next.empty()) break;
+        }
+        const std::size_t taken = scan.feed(next.data(), next.size());
+        if (taken == next.size()) {
+            next.clear();
+            continue;
+        }
+        // The decoder looks for a page again from the byte after a damaged page's capture, so it may find
+        // pages inside what that page seemed to hold.
+        std::vector<std::uint8_t> again(scan._page.begin() + 1, scan._page.end());
+        again.insert(again.end(), next.begin() + static_cast<std::ptrdiff_t>(taken), next.end());
+        next = std::move(again);
+        scan.sought();
+    }
+    if (scan._chains > MOST_CHAINED_STREAMS && _passed.empty())
+        _passed = "it chains more than " + std::to_string(MOST_CHAINED_STREAMS) + " Vorbis streams";
 }
 
 std::size_t OggPageFilter::read(void* into, std::size_t bytes, const Pull& pull) {
@@ -98,8 +134,9 @@ std::size_t OggPageFilter::read(void* into, std::size_t bytes, const Pull& pull)
     return given;
 }
 
-void OggPageFilter::feed(const std::uint8_t* bytes, std::size_t count) {
+std::size_t OggPageFilter::feed(const std::uint8_t* bytes, std::size_t count) {
     static constexpr std::uint8_t kCapture[4] = {'O', 'g', 'g', 'S'};
+    const std::size_t given = count;
     while (count > 0) {
         if (_stage == Stage::SYNC) {
             // Whatever lies between pages is passed over, as the decoder passes over it.
@@ -143,29 +180,20 @@ void OggPageFilter::feed(const std::uint8_t* bytes, std::size_t count) {
         if (_stage == Stage::BODY && _page.size() == _need) {
             ++_pages;
             if (_mode == Mode::REWRITE) onPage();
-            // Bytes fed again after a false capture are fewer than a page's header, so a page always
-            // ends among those that watch() was given.
-            if (_mode == Mode::WATCH) onWatchedPage(_at + (bytes - _given) - _page.size());
+            // countChains() looks through a damaged page again itself.
+            if (_countingChains && !countBeginning()) return given - count;
             _page.clear();
             _stage = Stage::SYNC;
             _need = 4;
         }
     }
+    return given;
 }
 
-void OggPageFilter::onWatchedPage(std::uint64_t start) {
-    if (!_passed.empty() || !seal(_page)) return;
-    const std::uint8_t* body = _page.data() + kHeaderBytes + _page[26];
-    const std::size_t bodyLength = _page.size() - kHeaderBytes - _page[26];
-    const bool vorbisBegins =
-        (_page[5] & kBeginning) && bodyLength >= 7 && body[0] == 1 && std::memcmp(body + 1, "vorbis", 6) == 0;
-    if (!vorbisBegins) return;
-    // The decoder reads a link's beginning again as it searches the file: each is counted once.
-    const auto place = std::lower_bound(_chained.begin(), _chained.end(), start);
-    if (place != _chained.end() && *place == start) return;
-    _chained.insert(place, start);
-    if (_chained.size() > MOST_CHAINED_STREAMS)
-        _passed = "it chains more than " + std::to_string(MOST_CHAINED_STREAMS) + " Vorbis streams";
+bool OggPageFilter::countBeginning() {
+    if (!seal(_page)) return false;
+    if (beginsVorbis(_page)) ++_chains;
+    return true;
 }
 
 void OggPageFilter::onPage() {
@@ -173,10 +201,7 @@ void OggPageFilter::onPage() {
     if (!seal(_page)) return;
     const std::uint8_t flags = _page[5];
     const std::uint32_t serial = le32(&_page[14]);
-    const std::uint8_t* body = _page.data() + kHeaderBytes + _page[26];
-    const std::size_t bodyLength = _page.size() - kHeaderBytes - _page[26];
-    const bool vorbisBegins =
-        (flags & kBeginning) && bodyLength >= 7 && body[0] == 1 && std::memcmp(body + 1, "vorbis", 6) == 0;
+    const bool vorbisBegins = beginsVorbis(_page);
     // The first Vorbis stream of a link plays, as the decoder takes it; another Vorbis stream beginning
     // is the next link.
     if (vorbisBegins && (!_playing || serial != _serial)) {

@@ -29,8 +29,9 @@ public:
     static constexpr std::size_t MOST_BYTES_WITHOUT_SOUND = std::size_t{16} << 20;
     // Opening a file it seeks in, libvorbisfile goes one call deeper into the stack for each Vorbis stream
     // the file chains after another (about 320 bytes each), so a few megabytes of tiny links would take a
-    // decoding thread past its stack: a source that begins more than this many is refused (WATCH). Far
-    // above what a recording of a radio stream chains, it takes a third of a megabyte.
+    // decoding thread past its stack: a source that begins more than this many is refused before the
+    // decoder opens it (countChains). Far above what a recording of a radio stream chains, it takes a
+    // third of a megabyte.
     static constexpr std::size_t MOST_CHAINED_STREAMS = 1024;
 
     enum class Mode {
@@ -53,17 +54,24 @@ public:
     void resume() { _paused = false; }
     // A sample came: the counts begin again.
     void sampleCame();
-    // The decoder moved in its source to byte `at` (WATCH): what it reads next begins anywhere.
-    void sought(std::uint64_t at);
+    // The decoder moved in its source (WATCH): what it reads next begins anywhere.
+    void sought();
+    // WATCH, before the decoder opens a source it seeks in: reads the pages that `pull` gives, to their
+    // end, as the decoder finds them, and passes a bound when they begin more than MOST_CHAINED_STREAMS
+    // Vorbis streams (reading stops there). What the decoder then does with such a source never depends
+    // on how deep it may go: it is never given it.
+    void countChains(const Pull& pull);
     // Empty until a bound was passed.
     const std::string& passed() const { return _passed; }
 
 private:
     enum class Stage { SYNC, HEADER, SEGMENTS, BODY };
-    void feed(const std::uint8_t* bytes, std::size_t count);
+    // Returns the bytes it took: all of them, but when counting chains, where a damaged page ends them.
+    std::size_t feed(const std::uint8_t* bytes, std::size_t count);
     void count(std::size_t bytes);
     void onPage();
-    void onWatchedPage(std::uint64_t start);
+    // False for a damaged page.
+    bool countBeginning();
     void rewrite();
 
     Mode _mode;
@@ -89,11 +97,9 @@ private:
     std::size_t _links = 0;
     std::vector<std::size_t> _linkStarts;
     bool _paused = false;
-    // WATCH: where in the source the bytes given next lie, and where the Vorbis streams it chains begin,
-    // in order, wherever the decoder read them from (MOST_CHAINED_STREAMS and one more at most).
-    std::uint64_t _at = 0;
-    const std::uint8_t* _given = nullptr;
-    std::vector<std::uint64_t> _chained;
+    // countChains(): the Vorbis streams begun in the pages read so far.
+    bool _countingChains = false;
+    std::size_t _chains = 0;
 };
 
 } // namespace platform

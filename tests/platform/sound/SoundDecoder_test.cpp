@@ -279,8 +279,9 @@ class ChainedFile : public ::testing::TestWithParam<ChainedStreams> {};
 
 // Libvorbisfile opens a file it seeks in one call deeper into the stack for each stream chained after
 // another: 3,400 links of 2.4 KB each took the asset worker past its stack and ended the game. A file of
-// more than the bound is skipped with one line, on the worker's own stack; one at the bound loads there,
-// leaving a decoder's room for codebooks to spare.
+// more than the bound is skipped with one line before libvorbisfile sees it, and nothing it read is left
+// behind; one at the bound loads on the worker's own stack, leaving a decoder's room for codebooks to
+// spare.
 TEST_P(ChainedFile, LoadsWithinTheDecoderStackOrIsSkippedWithOneLine) {
     const ChainedStreams& c = GetParam();
     const qvtest::TempDir folder("qv_sound_chained");
@@ -316,6 +317,29 @@ TEST_P(ChainedFile, LoadsWithinTheDecoderStackOrIsSkippedWithOneLine) {
         EXPECT_EQ(loaded.stream, nullptr);
         EXPECT_EQ(trace.lines,
                   std::vector<std::string>{"Skipped the sound file \"" + path + "\": " + c.skipped});
+    }
+
+    // Played from part-way in, as a sound resumed or started at a time is, the file is sought in on a
+    // decoding thread: it plays to its end, or the play says why it gives nothing.
+    auto stream = std::make_shared<SoundStream>();
+    stream->path = path;
+    stream->rate.store(8000);
+    stream->frames = c.links * kLinkFrames;
+    const std::size_t first = stream->frames / 2;
+    auto play = SoundDecoder::play(stream, first, 0);
+    ASSERT_NE(play, nullptr);
+    std::size_t at = first;
+    while (at < play->frames()) {
+        at = play->waitForFrames(at + 4096);
+        play->consume(at);
+    }
+    ASSERT_TRUE(qvtest::everyDecodingEnded());
+    if (*c.skipped == '\0') {
+        EXPECT_EQ(at, stream->frames);
+        EXPECT_EQ(play->failure, "");
+    } else {
+        EXPECT_EQ(at, first);
+        EXPECT_EQ(play->failure, "Could not stream the sound file \"" + path + "\": " + c.skipped);
     }
 }
 
