@@ -74,32 +74,44 @@ void OggPageFilter::watch(const std::uint8_t* bytes, std::size_t count) {
 }
 
 void OggPageFilter::countChains(const Pull& pull) {
-    // Its own pages and counts: the bounds of what may come without sound are the decoder's, not this
-    // reading's.
-    OggPageFilter scan(Mode::WATCH);
-    scan._countingChains = true;
-    // The bytes to look through next: a chunk of the source, or what follows the capture of a damaged page
-    // and the rest of the chunk after it (a page and a chunk at most).
-    std::vector<std::uint8_t> next;
-    while (scan._chains <= MOST_CHAINED_STREAMS) {
-        if (next.empty()) {
-            next.resize(kScanBytes);
-            next.resize(pull(next.data(), next.size()));
-            if (next.empty()) break;
+    // Every place in the source where a page that begins a Vorbis stream could be read: its capture, any
+    // header after it, and an identification header where its segment table says its body begins, whether
+    // its checksum holds or not and whether it lies inside another page or not. The decoder looks for
+    // pages again from the byte after a damaged one, and searches the file by jumps as it opens it, so
+    // every stream it can find begins at one of these; each byte is looked at once, whatever the pages
+    // claim their lengths to be.
+    static constexpr std::uint8_t kCapture[4] = {'O', 'g', 'g', 'S'};
+    static constexpr std::uint8_t kIdentification[7] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
+    static constexpr std::size_t kLongestLook = kHeaderBytes + 255 + sizeof kIdentification;
+    std::vector<std::uint8_t> bytes;
+    std::size_t chains = 0;
+    bool ended = false;
+    while (chains <= MOST_CHAINED_STREAMS && !ended) {
+        const std::size_t kept = bytes.size();
+        bytes.resize(kept + kScanBytes);
+        const std::size_t got = pull(bytes.data() + kept, kScanBytes);
+        bytes.resize(kept + got);
+        ended = got == 0;
+        // Places with all the bytes a look may need after them; at the end, every place.
+        const std::size_t judged = ended ? bytes.size() : bytes.size() - std::min(bytes.size(), kLongestLook);
+        std::size_t at = 0;
+        for (; at < judged && chains <= MOST_CHAINED_STREAMS; ++at) {
+            const auto* found = static_cast<const std::uint8_t*>(std::memchr(&bytes[at], 'O', judged - at));
+            if (found == nullptr) {
+                at = judged;
+                break;
+            }
+            at = static_cast<std::size_t>(found - bytes.data());
+            if (bytes.size() - at < kHeaderBytes || std::memcmp(&bytes[at], kCapture, 4) != 0) continue;
+            if (!(bytes[at + 5] & kBeginning)) continue;
+            const std::size_t body = at + kHeaderBytes + bytes[at + 26];
+            if (body + sizeof kIdentification <= bytes.size() &&
+                std::memcmp(&bytes[body], kIdentification, sizeof kIdentification) == 0)
+                ++chains;
         }
-        const std::size_t taken = scan.feed(next.data(), next.size());
-        if (taken == next.size()) {
-            next.clear();
-            continue;
-        }
-        // The decoder looks for a page again from the byte after a damaged page's capture, so it may find
-        // pages inside what that page seemed to hold.
-        std::vector<std::uint8_t> again(scan._page.begin() + 1, scan._page.end());
-        again.insert(again.end(), next.begin() + static_cast<std::ptrdiff_t>(taken), next.end());
-        next = std::move(again);
-        scan.sought();
+        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at, bytes.size())));
     }
-    if (scan._chains > MOST_CHAINED_STREAMS && _passed.empty())
+    if (chains > MOST_CHAINED_STREAMS && _passed.empty())
         _passed = "it chains more than " + std::to_string(MOST_CHAINED_STREAMS) + " Vorbis streams";
 }
 
@@ -134,9 +146,8 @@ std::size_t OggPageFilter::read(void* into, std::size_t bytes, const Pull& pull)
     return given;
 }
 
-std::size_t OggPageFilter::feed(const std::uint8_t* bytes, std::size_t count) {
+void OggPageFilter::feed(const std::uint8_t* bytes, std::size_t count) {
     static constexpr std::uint8_t kCapture[4] = {'O', 'g', 'g', 'S'};
-    const std::size_t given = count;
     while (count > 0) {
         if (_stage == Stage::SYNC) {
             // Whatever lies between pages is passed over, as the decoder passes over it.
@@ -180,20 +191,11 @@ std::size_t OggPageFilter::feed(const std::uint8_t* bytes, std::size_t count) {
         if (_stage == Stage::BODY && _page.size() == _need) {
             ++_pages;
             if (_mode == Mode::REWRITE) onPage();
-            // countChains() looks through a damaged page again itself.
-            if (_countingChains && !countBeginning()) return given - count;
             _page.clear();
             _stage = Stage::SYNC;
             _need = 4;
         }
     }
-    return given;
-}
-
-bool OggPageFilter::countBeginning() {
-    if (!seal(_page)) return false;
-    if (beginsVorbis(_page)) ++_chains;
-    return true;
 }
 
 void OggPageFilter::onPage() {

@@ -56,22 +56,19 @@ public:
     void sampleCame();
     // The decoder moved in its source (WATCH): what it reads next begins anywhere.
     void sought();
-    // WATCH, before the decoder opens a source it seeks in: reads the pages that `pull` gives, to their
-    // end, as the decoder finds them, and passes a bound when they begin more than MOST_CHAINED_STREAMS
-    // Vorbis streams (reading stops there). What the decoder then does with such a source never depends
-    // on how deep it may go: it is never given it.
+    // Before the decoder opens a source it seeks in: reads what `pull` gives to its end, once, and passes
+    // a bound when more than MOST_CHAINED_STREAMS places in it could begin a Vorbis stream, damaged pages
+    // and pages inside others among them (reading stops there). What the decoder then does with such a
+    // source never depends on how deep it may go: it is never given it.
     void countChains(const Pull& pull);
     // Empty until a bound was passed.
     const std::string& passed() const { return _passed; }
 
 private:
     enum class Stage { SYNC, HEADER, SEGMENTS, BODY };
-    // Returns the bytes it took: all of them, but when counting chains, where a damaged page ends them.
-    std::size_t feed(const std::uint8_t* bytes, std::size_t count);
+    void feed(const std::uint8_t* bytes, std::size_t count);
     void count(std::size_t bytes);
     void onPage();
-    // False for a damaged page.
-    bool countBeginning();
     void rewrite();
 
     Mode _mode;
@@ -97,9 +94,6 @@ private:
     std::size_t _links = 0;
     std::vector<std::size_t> _linkStarts;
     bool _paused = false;
-    // countChains(): the Vorbis streams begun in the pages read so far.
-    bool _countingChains = false;
-    std::size_t _chains = 0;
 };
 
 } // namespace platform

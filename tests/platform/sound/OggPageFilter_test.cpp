@@ -62,9 +62,9 @@ std::vector<std::uint8_t> withOneDamaged(std::vector<std::uint8_t> pages, std::s
 
 class ChainCount : public ::testing::TestWithParam<Chains> {};
 
-// Before a source it seeks in is opened, its pages are read through in order as the decoder finds them
-// (however the reads split them, over bytes between pages and damaged pages), and the streams they begin
-// are counted: only Vorbis ones, and only pages that are whole.
+// Before a source it seeks in is opened, it is read through once (however the reads split its pages), and
+// every place that could begin a Vorbis stream is counted: a damaged page's, or one inside another page's
+// body, as well, since the decoder may find those as it looks for pages again; other codecs' never.
 TEST_P(ChainCount, PassesTheBoundOnlyPastItsVorbisBeginnings) {
     const Chains& c = GetParam();
     std::size_t at = 0;
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                        vorbisBeginnings(OggPageFilter::MOST_CHAINED_STREAMS, 5000)}),
                false},
         Chains{"PastTheBoundOneDamaged",
-               withOneDamaged(vorbisBeginnings(OggPageFilter::MOST_CHAINED_STREAMS + 1, 1), 500), false},
+               withOneDamaged(vorbisBeginnings(OggPageFilter::MOST_CHAINED_STREAMS + 1, 1), 500), true},
         Chains{"PastTheBoundBetweenBytesOfNoPage",
                joined({std::vector<std::uint8_t>(70000, 'O'),
                        vorbisBeginnings(OggPageFilter::MOST_CHAINED_STREAMS / 2, 1),
