@@ -14,6 +14,7 @@ constexpr std::uint8_t kContinued = 0x01;
 constexpr std::uint8_t kBeginning = 0x02;
 constexpr std::uint8_t kEnd = 0x04;
 constexpr std::size_t kPullBytes = std::size_t{4} << 10;
+constexpr std::size_t kScanBytes = std::size_t{64} << 10;
 
 // A comment packet with no vendor and no comments: its type, "vorbis", the vendor's length, the count
 // of comments and the framing bit.
@@ -33,6 +34,14 @@ bool seal(std::vector<std::uint8_t>& page) {
                   static_cast<long>(page.size() - headerLength)};
     ogg_page_checksum_set(&view);
     return std::memcmp(was, &page[22], 4) == 0;
+}
+
+// Whether the page begins a stream with a Vorbis identification header.
+bool beginsVorbis(const std::vector<std::uint8_t>& page) {
+    const std::uint8_t* body = page.data() + kHeaderBytes + page[26];
+    const std::size_t bodyLength = page.size() - kHeaderBytes - page[26];
+    return (page[5] & kBeginning) && bodyLength >= 7 && body[0] == 1 &&
+           std::memcmp(body + 1, "vorbis", 6) == 0;
 }
 
 } // namespace
@@ -62,6 +71,48 @@ void OggPageFilter::sought() {
 void OggPageFilter::watch(const std::uint8_t* bytes, std::size_t count) {
     feed(bytes, count);
     this->count(count);
+}
+
+void OggPageFilter::countChains(const Pull& pull) {
+    // Every place in the source where a page that begins a Vorbis stream could be read: its capture, any
+    // header after it, and an identification header where its segment table says its body begins, whether
+    // its checksum holds or not and whether it lies inside another page or not. The decoder looks for
+    // pages again from the byte after a damaged one, and searches the file by jumps as it opens it, so
+    // every stream it can find begins at one of these; each byte is looked at once, whatever the pages
+    // claim their lengths to be.
+    static constexpr std::uint8_t kCapture[4] = {'O', 'g', 'g', 'S'};
+    static constexpr std::uint8_t kIdentification[7] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
+    static constexpr std::size_t kLongestLook = kHeaderBytes + 255 + sizeof kIdentification;
+    std::vector<std::uint8_t> bytes;
+    std::size_t chains = 0;
+    bool ended = false;
+    while (chains <= MOST_CHAINED_STREAMS && !ended) {
+        const std::size_t kept = bytes.size();
+        bytes.resize(kept + kScanBytes);
+        const std::size_t got = pull(bytes.data() + kept, kScanBytes);
+        bytes.resize(kept + got);
+        ended = got == 0;
+        // Places with all the bytes a look may need after them; at the end, every place.
+        const std::size_t judged = ended ? bytes.size() : bytes.size() - std::min(bytes.size(), kLongestLook);
+        std::size_t at = 0;
+        for (; at < judged && chains <= MOST_CHAINED_STREAMS; ++at) {
+            const auto* found = static_cast<const std::uint8_t*>(std::memchr(&bytes[at], 'O', judged - at));
+            if (found == nullptr) {
+                at = judged;
+                break;
+            }
+            at = static_cast<std::size_t>(found - bytes.data());
+            if (bytes.size() - at < kHeaderBytes || std::memcmp(&bytes[at], kCapture, 4) != 0) continue;
+            if (!(bytes[at + 5] & kBeginning)) continue;
+            const std::size_t body = at + kHeaderBytes + bytes[at + 26];
+            if (body + sizeof kIdentification <= bytes.size() &&
+                std::memcmp(&bytes[body], kIdentification, sizeof kIdentification) == 0)
+                ++chains;
+        }
+        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at, bytes.size())));
+    }
+    if (chains > MOST_CHAINED_STREAMS && _passed.empty())
+        _passed = "it chains more than " + std::to_string(MOST_CHAINED_STREAMS) + " Vorbis streams";
 }
 
 std::size_t OggPageFilter::read(void* into, std::size_t bytes, const Pull& pull) {
@@ -152,10 +203,7 @@ void OggPageFilter::onPage() {
     if (!seal(_page)) return;
     const std::uint8_t flags = _page[5];
     const std::uint32_t serial = le32(&_page[14]);
-    const std::uint8_t* body = _page.data() + kHeaderBytes + _page[26];
-    const std::size_t bodyLength = _page.size() - kHeaderBytes - _page[26];
-    const bool vorbisBegins =
-        (flags & kBeginning) && bodyLength >= 7 && body[0] == 1 && std::memcmp(body + 1, "vorbis", 6) == 0;
+    const bool vorbisBegins = beginsVorbis(_page);
     // The first Vorbis stream of a link plays, as the decoder takes it; another Vorbis stream beginning
     // is the next link.
     if (vorbisBegins && (!_playing || serial != _serial)) {

@@ -27,6 +27,12 @@ public:
     static constexpr std::size_t MOST_PAGES_WITHOUT_SOUND = 2048;
     // Far above the largest cover art a comment carries, a few megabytes.
     static constexpr std::size_t MOST_BYTES_WITHOUT_SOUND = std::size_t{16} << 20;
+    // Opening a file it seeks in, libvorbisfile goes one call deeper into the stack for each Vorbis stream
+    // the file chains after another (about 320 bytes each), so a few megabytes of tiny links would take a
+    // decoding thread past its stack: a source that begins more than this many is refused before the
+    // decoder opens it (countChains). Far above what a recording of a radio stream chains, it takes a
+    // third of a megabyte.
+    static constexpr std::size_t MOST_CHAINED_STREAMS = 1024;
 
     enum class Mode {
         WATCH,  // the bytes pass unchanged (a file the decoder seeks in)
@@ -50,6 +56,11 @@ public:
     void sampleCame();
     // The decoder moved in its source (WATCH): what it reads next begins anywhere.
     void sought();
+    // Before the decoder opens a source it seeks in: reads what `pull` gives to its end, once, and passes
+    // a bound when more than MOST_CHAINED_STREAMS places in it could begin a Vorbis stream, damaged pages
+    // and pages inside others among them (reading stops there). What the decoder then does with such a
+    // source never depends on how deep it may go: it is never given it.
+    void countChains(const Pull& pull);
     // Empty until a bound was passed.
     const std::string& passed() const { return _passed; }
 

@@ -163,6 +163,10 @@ struct VorbisSource {
         if (s->file) return std::ftell(s->file);
         return static_cast<long>(s->offset);
     }
+
+    // Opens the source in `vorbis`, sought in or read once from where it is; false when it gives no
+    // Vorbis, or refuses before it is opened.
+    bool open(OggVorbis_File& vorbis, bool seekable);
 };
 
 constexpr ov_callbacks kSeekable{&VorbisSource::read, &VorbisSource::seek, [](void*) { return 0; },
@@ -170,6 +174,19 @@ constexpr ov_callbacks kSeekable{&VorbisSource::read, &VorbisSource::seek, [](vo
 // A stream read once from its start (a web stream, a file played from its beginning): libvorbis then
 // never looks for its end, nor holds the headers of every link it chains.
 constexpr ov_callbacks kUnseekable{&VorbisSource::read, nullptr, [](void*) { return 0; }, nullptr};
+
+bool VorbisSource::open(OggVorbis_File& vorbis, bool seekable) {
+    if (seekable) {
+        // Libvorbisfile opens a source it seeks in one call deeper into the stack for each stream chained
+        // after another, and lets the headers it read go nowhere when it fails part-way: the source is
+        // read through first, and one that chains too many is never given to it.
+        const long at = tell(this);
+        if (at < 0) return false;
+        filter.countChains([this](void* into, std::size_t want) { return readRaw(into, want); });
+        if (seek(this, at, SEEK_SET) != 0 || !filter.passed().empty()) return false;
+    }
+    return ov_open_callbacks(this, &vorbis, nullptr, 0, seekable ? kSeekable : kUnseekable) == 0;
+}
 
 // Decoding threads that have not ended yet, whatever they still hold.
 std::atomic<int> decodingThreads{0};
@@ -243,7 +260,7 @@ struct BackgroundDecode {
         open = false;
         source = std::move(from);
         source->cancel = &cancel;
-        open = ov_open_callbacks(source.get(), &file, nullptr, 0, seekable ? kSeekable : kUnseekable) == 0;
+        open = source->open(file, seekable);
         if (seekable) source->watching = false;
         // The tags are never read: whatever they hold goes at once.
         for (int link = 0; open && link < ov_streams(&file); ++link) {
@@ -862,8 +879,7 @@ SoundDecoder::Loaded loadFileWithin(const std::string& path, std::string* whyNot
     char magic[4] = {};
     OggVorbis_File vorbis{};
     const bool ogg = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "OggS", 4) == 0 &&
-                     std::fseek(file, 0, SEEK_SET) == 0 &&
-                     ov_open_callbacks(source.get(), &vorbis, nullptr, 0, kSeekable) == 0;
+                     std::fseek(file, 0, SEEK_SET) == 0 && source->open(vorbis, true);
     // A bound passed on the open's last read still leaves a source that gives nothing more.
     const std::string passed = source->refused();
     if (!ogg || !passed.empty()) {

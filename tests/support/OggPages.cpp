@@ -48,6 +48,30 @@ bool writeBeginningsOfAnotherCodec(const std::string& path, std::size_t count, s
     return platform::FileSystem::writeFile(path, std::string(pages.begin(), pages.end()));
 }
 
+std::vector<std::uint8_t> chained(const std::vector<std::uint8_t>& stream, std::size_t count,
+                                  std::uint32_t firstSerial) {
+    std::vector<std::uint8_t> out;
+    out.reserve(stream.size() * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t start = out.size();
+        out.insert(out.end(), stream.begin(), stream.end());
+        const auto serial = static_cast<std::uint32_t>(firstSerial + i);
+        for (std::size_t at = start; at + 27 <= out.size();) {
+            std::uint8_t* header = &out[at];
+            const std::size_t segments = header[26];
+            std::size_t body = 0;
+            for (std::size_t s = 0; s < segments; ++s)
+                body += header[27 + s];
+            std::memcpy(header + 14, &serial, 4);
+            ogg_page view{header, static_cast<long>(27 + segments), header + 27 + segments,
+                          static_cast<long>(body)};
+            ogg_page_checksum_set(&view);
+            at += 27 + segments + body;
+        }
+    }
+    return out;
+}
+
 std::vector<std::uint8_t> firstPage(const std::vector<std::uint8_t>& stream) {
     if (stream.size() < 27) return {};
     std::size_t length = 27 + stream[26];

@@ -26,6 +26,11 @@ std::vector<std::uint8_t> beginningsOfAnotherCodec(std::size_t count, std::uint3
 // it was written.
 bool writeBeginningsOfAnotherCodec(const std::string& path, std::size_t count, std::uint32_t firstSerial);
 
+// `count` copies of an encoded stream one after another, as a chained file holds its links: the pages of
+// the copy i have the serial `firstSerial` + i.
+std::vector<std::uint8_t> chained(const std::vector<std::uint8_t>& stream, std::size_t count,
+                                  std::uint32_t firstSerial);
+
 // The first page of an encoded stream: its identification header.
 std::vector<std::uint8_t> firstPage(const std::vector<std::uint8_t>& stream);
 

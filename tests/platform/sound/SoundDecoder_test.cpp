@@ -32,6 +32,7 @@
 #include "tests/support/OggVorbisEncoder.h"
 #include "tests/support/RefusedMemory.h"
 #include "tests/support/ReturnsWithin.h"
+#include "tests/support/StackHighWater.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
 #include "tests/support/WaitFor.h"
@@ -260,6 +261,97 @@ INSTANTIATE_TEST_SUITE_P(
                       BeforeTheFirstSample{"MusicTagOf16700000Bytes", 0, 16700000, 8.0,
                                            "16 MB came without sound"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Streams chained in one file -------------------------------------------------------------------------
+
+struct ChainedStreams {
+    const char* name;
+    std::size_t links;
+    // The line's reason, or empty when the file loads.
+    const char* skipped;
+};
+
+void PrintTo(const ChainedStreams& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChainedFile : public ::testing::TestWithParam<ChainedStreams> {};
+
+// Libvorbisfile opens a file it seeks in one call deeper into the stack for each stream chained after
+// another: 3,400 links of 2.4 KB each took the asset worker past its stack and ended the game. A file of
+// more than the bound is skipped with one line before libvorbisfile sees it, and nothing it read is left
+// behind; one at the bound loads on the worker's own stack, leaving a decoder's room for codebooks to
+// spare.
+TEST_P(ChainedFile, LoadsWithinTheDecoderStackOrIsSkippedWithOneLine) {
+    const ChainedStreams& c = GetParam();
+    const qvtest::TempDir folder("qv_sound_chained");
+    const std::string path = (folder / "chained.ogg").string();
+    qvtest::OggVorbisSettings settings;
+    settings.channels = 1;
+    settings.rate = 8000;
+    settings.quality = -0.1f;
+    constexpr int kLinkFrames = 256;
+    const std::vector<std::uint8_t> link =
+        qvtest::encodeOggVorbis(kLinkFrames, settings, [](float* const* channels, int first, int count) {
+            for (int i = 0; i < count; ++i)
+                channels[0][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 440 * (first + i) / 8000.0));
+        });
+    const std::vector<std::uint8_t> file = qvtest::ogg::chained(link, c.links, 1000);
+    ASSERT_TRUE(FileSystem::writeFile(path, std::string(file.begin(), file.end())));
+
+    qvtest::TraceLines trace;
+    SoundDecoder::Loaded loaded;
+    const qvtest::StackUse use =
+        qvtest::measureStack(WorkerThread::DECODER_STACK, [&] { loaded = SoundDecoder::loadFile(path); });
+    ASSERT_TRUE(use.measured);
+    Trace::deliverDeferred();
+    RecordProperty("stack_used", std::to_string(use.used));
+    EXPECT_LT(use.used + SoundDecoder::CODEBOOK_STACK_ON_DECODER, WorkerThread::DECODER_STACK) << use.used;
+    if (*c.skipped == '\0') {
+        EXPECT_TRUE(trace.lines.empty());
+        // Held whole when short, streamed from its file when long.
+        ASSERT_TRUE(loaded.whole || loaded.stream);
+        EXPECT_EQ(loaded.whole ? loaded.whole->frames() : loaded.stream->frames, c.links * kLinkFrames);
+    } else {
+        EXPECT_EQ(loaded.whole, nullptr);
+        EXPECT_EQ(loaded.stream, nullptr);
+        EXPECT_EQ(trace.lines,
+                  std::vector<std::string>{"Skipped the sound file \"" + path + "\": " + c.skipped});
+    }
+
+    // Played from part-way in, as a sound resumed or started at a time is, the file is sought in on a
+    // decoding thread: it plays to its end, or the play says why it gives nothing.
+    auto stream = std::make_shared<SoundStream>();
+    stream->path = path;
+    stream->rate.store(8000);
+    stream->frames = c.links * kLinkFrames;
+    const std::size_t first = stream->frames / 2;
+    auto play = SoundDecoder::play(stream, first, 0);
+    ASSERT_NE(play, nullptr);
+    std::size_t at = first;
+    while (at < play->frames()) {
+        at = play->waitForFrames(at + 4096);
+        play->consume(at);
+    }
+    ASSERT_TRUE(qvtest::everyDecodingEnded());
+    if (*c.skipped == '\0') {
+        EXPECT_EQ(at, stream->frames);
+        EXPECT_EQ(play->failure, "");
+    } else {
+        EXPECT_EQ(at, first);
+        EXPECT_EQ(play->failure, "Could not stream the sound file \"" + path + "\": " + c.skipped);
+    }
+}
+
+constexpr const char* kChainPassed = "it chains more than 1024 Vorbis streams";
+
+INSTANTIATE_TEST_SUITE_P(Bounds, ChainedFile,
+                         ::testing::Values(ChainedStreams{"OneLink", 1, ""},
+                                           ChainedStreams{"At1024Links", OggPageFilter::MOST_CHAINED_STREAMS,
+                                                          ""},
+                                           ChainedStreams{"Past1025Links", 1025, kChainPassed},
+                                           ChainedStreams{"Far6000Links", 6000, kChainPassed}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The menu music is decoded while it plays: loading it knows its length and leaves the decoding to a
 // thread, so the first frame does not wait for megabytes of samples.
