@@ -38,6 +38,7 @@
 #include "bench/support/ClusterTexts.h"
 #include "bench/support/FrameBudget.h"
 #include "bench/support/FreshProcessLines.h"
+#include "bench/support/PacedGameRun.h"
 #include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
 #include "engine/text/FeText.h"
@@ -90,56 +91,6 @@ std::vector<Walked> walkedTexts() {
     return texts;
 }
 
-// The game booted as the program boots it, headless at the size given, on the assets in `assets`, stepped
-// a paced frame at a time; the longest frame, and the processor time frames took, since `measureFromHere`.
-class Run {
-public:
-    Run(const Size& size, const std::string& assets) {
-        qvtest::EngineHarness::Options options;
-        options.title = "bench";
-        options.flags = 0u;
-        options.stageWidth = size.width;
-        options.stageHeight = size.height;
-        options.libraries = {{"default", std::make_shared<game::DefaultAssetLibrary>(
-                                             assets, std::vector<std::string>{}, assets + "/builtin")}};
-        _harness = qvtest::EngineHarness::bootGame(options);
-    }
-    ~Run() {
-        _harness.reset();
-        game::Reg::playersData.clear();
-    }
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
-
-    void step() {
-        double own = 0;
-        double seen = 0;
-        const double seconds = qvbench::pacedFrame(*_harness, &own, &seen);
-        _longest.add(seconds, own, seen);
-    }
-    void steps(int frames) {
-        for (int i = 0; i < frames; ++i)
-            step();
-    }
-    void tap(int key) {
-        _harness->key(true, key);
-        step();
-        _harness->key(false, key);
-        step();
-    }
-    template <class T> bool until(int limit) {
-        for (int frame = 0; frame < limit && !showing<T>(); ++frame)
-            step();
-        return showing<T>() != nullptr;
-    }
-    void measureFromHere() { _longest = {}; }
-    const qvbench::LongestFrame& measured() const { return _longest; }
-
-private:
-    std::unique_ptr<qvtest::EngineHarness> _harness;
-    qvbench::LongestFrame _longest;
-};
-
 // The first opponent's file in `assets`, named by `text` and telling it as its one story line; the shipped
 // file when `text` is empty. The text as the screens show it in `shown`.
 bool writeCareerFile(const fs::path& assets, const std::string& text, std::string& shown) {
@@ -173,7 +124,7 @@ bool walk(const std::string& text, const Size& size) {
     if (!writeCareerFile(folder, text, shown)) {
         std::printf("missed: the first opponent's file could not be rewritten\n");
     } else {
-        Run run(size, folder.string());
+        qvbench::PacedGameRun run(false, size.width, size.height, folder.string());
         run.until<game::MainMenuState>(400);
         run.steps(20);
         // The way in, as players come: the career's player selection has shown its fonts and played its

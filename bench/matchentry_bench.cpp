@@ -39,6 +39,7 @@
 #include "bench/support/ChildProcess.h"
 #include "bench/support/FrameBudget.h"
 #include "bench/support/FreshProcessLines.h"
+#include "bench/support/PacedGameRun.h"
 #include "bench/support/VirtualDisplay.h"
 #include "engine/core/base/FeG.h"
 #include "engine/input/FeKey.h"
@@ -70,77 +71,12 @@ constexpr const char* kOpponent = "assets/campaign/1/";
 // Three seconds at 60 frames a second.
 constexpr int kPlayFrames = 180;
 
-template <class T> bool showing() {
-    return std::dynamic_pointer_cast<T>(FeG::get_state()) != nullptr;
-}
-
 struct Size {
     int width;
     int height;
     std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
 const Size kSizes[] = {{1920, 1080}, {1280, 720}};
-
-// The game booted as the program boots it, on the headless backend or in a window, at the size given,
-// stepped a paced frame at a time; the longest frame, and the processor time frames took, since
-// `measureFromHere`.
-class Run {
-public:
-    Run(bool window, const Size& size, const std::string& assets = "") {
-        qvtest::EngineHarness::Options options;
-        options.title = "bench";
-        // In a window, the game's own flags (smoothing, vsync), on a display of the window's size
-        // (VirtualDisplay), which the window covers once the game takes the whole screen, as a player's
-        // full-screen window covers a display of that size.
-        options.flags = window ? game::ApplicationMain::FLAGS & ~platform::WindowFlags::FULLSCREEN : 0u;
-        options.stageWidth = size.width;
-        options.stageHeight = size.height;
-        options.backend = window ? platform::Backend::Window : platform::Backend::Headless;
-        if (!assets.empty())
-            options.libraries = {{"default", std::make_shared<game::DefaultAssetLibrary>(
-                                                 assets, std::vector<std::string>{}, assets + "/builtin")}};
-        _harness = qvtest::EngineHarness::bootGame(options);
-        if (window) {
-            // The bench paces the frames itself, and a window that loses the focus would pause the game.
-            if (auto stage = platform::Lib::stage()) stage->set_frameRate(1000);
-            FeG::autoPause = false;
-        }
-    }
-    ~Run() {
-        _harness.reset();
-        game::Reg::playersData.clear();
-    }
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
-
-    void step() {
-        double own = 0;
-        double seen = 0;
-        const double seconds = qvbench::pacedFrame(*_harness, &own, &seen);
-        _longest.add(seconds, own, seen);
-    }
-    void steps(int frames) {
-        for (int i = 0; i < frames; ++i)
-            step();
-    }
-    void tap(int key) {
-        _harness->key(true, key);
-        step();
-        _harness->key(false, key);
-        step();
-    }
-    template <class T> bool until(int limit) {
-        for (int frame = 0; frame < limit && !showing<T>(); ++frame)
-            step();
-        return showing<T>();
-    }
-    void measureFromHere() { _longest = {}; }
-    const qvbench::LongestFrame& measured() const { return _longest; }
-
-private:
-    std::unique_ptr<qvtest::EngineHarness> _harness;
-    qvbench::LongestFrame _longest;
-};
 
 // The first opponent's file in `assets`, rewritten to bring `birds` computer birds: the last opponent's
 // bots in turn, each in the next of the eight opponents' pictures.
@@ -182,7 +118,7 @@ std::optional<qvbench::LongestFrame> careerEntry(int birds, const Size& size) {
     qvtest::copyGeneratedAssets(folder);
     std::optional<qvbench::LongestFrame> result;
     if (writeCareerFile(folder, birds)) {
-        Run run(false, size, folder.string());
+        qvbench::PacedGameRun run(false, size.width, size.height, folder.string());
         run.until<game::MainMenuState>(400);
         run.steps(20);
         oneKeyboardPlayer();
@@ -208,7 +144,7 @@ std::optional<qvbench::LongestFrame> careerEntry(int birds, const Size& size) {
 }
 
 std::optional<qvbench::LongestFrame> firstVersusMatch(bool window, const Size& size) {
-    Run run(window, size);
+    qvbench::PacedGameRun run(window, size.width, size.height);
     run.until<game::MainMenuState>(400);
     run.steps(20);
     run.tap(FeKey::ENTER);

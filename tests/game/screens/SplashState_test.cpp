@@ -561,6 +561,24 @@ private:
     std::shared_ptr<Gate> _gate = std::make_shared<Gate>();
 };
 
+// Frames no faster than real time, as a player's, from the splash's fade until the title shows, at most
+// 60: the fade ends when it would for the player. How many, and the most polls of `library` in one.
+struct Fade {
+    int frames = 0;
+    int mostPolls = 0;
+};
+Fade fadeInRealTime(qvtest::EngineHarness& h, const SlowPictureLibrary& library) {
+    Fade fade;
+    while (fade.frames < 60 && !current<game::MainMenuState>()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const int before = library.polls;
+        h.step();
+        ++fade.frames;
+        fade.mostPolls = std::max(fade.mostPolls, library.polls - before);
+    }
+    return fade;
+}
+
 // A title picture that takes the worker seconds to read holds only itself: the title's other pictures
 // are read before it and shown from the title's first frame, and the faded splash does not wait for it
 // past the fade, however long it takes; the title shows it when it comes.
@@ -575,15 +593,7 @@ TEST_P(SplashSlowPicture, HoldsNeitherTheOtherPicturesNorTheFadesLastFrame) {
     h->step();
     ASSERT_NE(current<game::SplashState>(), nullptr);
     h->tapKey(FeKey::SPACE);
-    // Frames no faster than real time, as a player's: the fade ends when it would for the player.
-    int frames = 0, mostPolls = 0;
-    while (frames < 60 && !current<game::MainMenuState>()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const int before = library->polls;
-        h->step();
-        ++frames;
-        mostPolls = std::max(mostPolls, library->polls - before);
-    }
+    const auto [frames, mostPolls] = fadeInRealTime(*h, *library);
     auto title = current<game::MainMenuState>();
     ASSERT_NE(title, nullptr) << "the faded splash waits for a picture that has not come";
     EXPECT_GE(frames, 30); // the half-second fade
@@ -643,15 +653,7 @@ TEST_P(SplashLargeFile, IsReadLastAndHoldsOnlyItself) {
     h->step();
     ASSERT_NE(current<game::SplashState>(), nullptr);
     h->tapKey(FeKey::SPACE);
-    // Frames no faster than real time, as a player's.
-    int frames = 0, mostPolls = 0;
-    while (frames < 60 && !current<game::MainMenuState>()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const int before = library->polls;
-        h->step();
-        ++frames;
-        mostPolls = std::max(mostPolls, library->polls - before);
-    }
+    const int mostPolls = fadeInRealTime(*h, *library).mostPolls;
     auto title = current<game::MainMenuState>();
     ASSERT_NE(title, nullptr) << "the faded splash waits for a picture that has not come";
     // Waiting for it a second, the frame would poll the library every millisecond.

@@ -19,6 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "tests/support/FullPipe.h"
 #include "tests/support/ReturnsWithin.h"
 #include "tests/support/TempDir.h"
 
@@ -154,19 +155,6 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Fills a pipe through its write end until it takes nothing more, leaving the description blocking as
-// it was; the number of bytes put in.
-std::size_t fill(int writeEnd) {
-    const int flags = ::fcntl(writeEnd, F_GETFL);
-    ::fcntl(writeEnd, F_SETFL, flags | O_NONBLOCK);
-    const std::string block(4096, 'x');
-    std::size_t put = 0;
-    for (ssize_t n; (n = ::write(writeEnd, block.data(), block.size())) > 0;)
-        put += static_cast<std::size_t>(n);
-    ::fcntl(writeEnd, F_SETFL, flags);
-    return put;
-}
-
 enum class Pace { AsItComes, FourKiBEvery10Ms, AfterTheLastLine, StoppedTillTheLastLine };
 
 struct BurstCase {
@@ -259,7 +247,7 @@ TEST_P(LineWriterBound, LinesPastTheBoundAreDroppedAndCounted) {
     qvtest::TempDir dir("qv-line-bound");
     Channel channel(Kind::Pipe, dir);
     ASSERT_TRUE(channel.made());
-    const std::size_t filling = fill(channel.writeEnd());
+    const std::size_t filling = qvtest::fillPipe(channel.writeEnd());
     ASSERT_GT(filling, 0u);
     const std::string line = std::string(99, 'l') + "\n";
     LineWriter writer({channel.writeEnd()}, 10 * line.size());
@@ -335,7 +323,7 @@ TEST(LineWriterRoom, ALineLongerThanThePipesRoomWaitsWholeForIt) {
     qvtest::TempDir dir("qv-line-room");
     Channel channel(Kind::Pipe, dir);
     ASSERT_TRUE(channel.made());
-    std::size_t filling = fill(channel.writeEnd());
+    std::size_t filling = qvtest::fillPipe(channel.writeEnd());
     // One page of room, less than the line.
     char page[4096];
     ASSERT_EQ(::read(channel.readEnd(), page, sizeof page), static_cast<ssize_t>(sizeof page));

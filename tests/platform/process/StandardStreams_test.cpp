@@ -22,6 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/FullPipe.h"
+
 namespace {
 
 struct ClosedCase {
@@ -108,17 +110,6 @@ std::string readExactly(int descriptor, std::size_t wanted) {
         text.append(buffer, static_cast<std::size_t>(n));
     }
     return text;
-}
-
-std::size_t fillPipe(int writeEnd) {
-    const int flags = ::fcntl(writeEnd, F_GETFL);
-    ::fcntl(writeEnd, F_SETFL, flags | O_NONBLOCK);
-    const std::string block(4096, 'x');
-    std::size_t put = 0;
-    for (ssize_t n; (n = ::write(writeEnd, block.data(), block.size())) > 0;)
-        put += static_cast<std::size_t>(n);
-    ::fcntl(writeEnd, F_SETFL, flags);
-    return put;
 }
 
 // What the child's test program has written so far (a line of GoogleTest's own) goes where it was
@@ -214,7 +205,7 @@ int checkAStalledStreamHoldsUpNothing() {
     int output[2];
     int error[2];
     if (::pipe(output) != 0 || ::pipe(error) != 0) return 1;
-    if (fillPipe(output[1]) == 0) return 2;
+    if (qvtest::fillPipe(output[1]) == 0) return 2;
     ::dup2(output[1], 1);
     ::dup2(error[1], 2);
     platform::StandardStreams::writeBehind();
