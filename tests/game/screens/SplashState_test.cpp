@@ -579,6 +579,25 @@ Fade fadeInRealTime(qvtest::EngineHarness& h, const SlowPictureLibrary& library)
     return fade;
 }
 
+// On the title the picture `id`, which has not come, is not shown while every other one is; let come, it
+// shows as it does when it comes on time (`onTime`).
+void expectOnlyTheLatePictureHeld(qvtest::EngineHarness& h, SlowPictureLibrary& library,
+                                  game::MainMenuState& title, const std::string& id,
+                                  const std::string& onTime) {
+    h.step();
+    EXPECT_EQ(titleSprite(title, id)->visible, false) << "a picture not yet come shows as another";
+    for (const std::string& other : game::MainMenuState::openingPictures())
+        if (other != id) {
+            const std::string seen = shown(titleSprite(title, other), other);
+            EXPECT_EQ(seen.rfind("shown " + other + " frame", 0), 0u) << seen << " waited for " << id;
+        }
+
+    library.letGo();
+    ASSERT_TRUE(qvtest::settleAssetLoads(library));
+    h.step(60);
+    EXPECT_EQ(shown(titleSprite(title, id), id), onTime);
+}
+
 // A title picture that takes the worker seconds to read holds only itself: the title's other pictures
 // are read before it and shown from the title's first frame, and the faded splash does not wait for it
 // past the fade, however long it takes; the title shows it when it comes.
@@ -599,18 +618,7 @@ TEST_P(SplashSlowPicture, HoldsNeitherTheOtherPicturesNorTheFadesLastFrame) {
     EXPECT_GE(frames, 30); // the half-second fade
     // Waiting for it a second, the frame would poll the library every millisecond.
     EXPECT_LE(mostPolls, 3) << "a frame waited for the slow picture";
-    h->step();
-    EXPECT_EQ(titleSprite(*title, id)->visible, false) << "a picture not yet come shows as another";
-    for (const std::string& other : game::MainMenuState::openingPictures())
-        if (other != id) {
-            const std::string seen = shown(titleSprite(*title, other), other);
-            EXPECT_EQ(seen.rfind("shown " + other + " frame", 0), 0u) << seen << " waited for " << id;
-        }
-
-    library->letGo();
-    ASSERT_TRUE(qvtest::settleAssetLoads(*library));
-    h->step(60);
-    EXPECT_EQ(shown(titleSprite(*title, id), id), onTime);
+    expectOnlyTheLatePictureHeld(*h, *library, *title, id, onTime);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, SplashSlowPicture,
@@ -658,18 +666,7 @@ TEST_P(SplashLargeFile, IsReadLastAndHoldsOnlyItself) {
     ASSERT_NE(title, nullptr) << "the faded splash waits for a picture that has not come";
     // Waiting for it a second, the frame would poll the library every millisecond.
     EXPECT_LE(mostPolls, 3) << "the fade's last frame waited for the large file";
-    h->step();
-    EXPECT_EQ(titleSprite(*title, id)->visible, false) << "a picture not yet come shows as another";
-    for (const std::string& other : game::MainMenuState::openingPictures())
-        if (other != id) {
-            const std::string seen = shown(titleSprite(*title, other), other);
-            EXPECT_EQ(seen.rfind("shown " + other + " frame", 0), 0u) << seen << " waited for " << id;
-        }
-
-    library->letGo();
-    ASSERT_TRUE(qvtest::settleAssetLoads(*library));
-    h->step(60);
-    EXPECT_EQ(shown(titleSprite(*title, id), id), onTime);
+    expectOnlyTheLatePictureHeld(*h, *library, *title, id, onTime);
 }
 
 INSTANTIATE_TEST_SUITE_P(
