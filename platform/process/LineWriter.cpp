@@ -119,10 +119,17 @@ struct LineWriter::State {
             if (d.descriptor >= 0) ::close(d.descriptor);
     }
 
-    // Under the lock.
-    void push(std::size_t index, std::string text) {
-        waiting.push_back(WaitingLine{index, std::move(text)});
-        waitingBytes += waiting.back().text.size();
+    // Under the lock. A line joins the last one waiting for the same descriptor while the two fit what a
+    // pipe takes at once: what the queue keeps for an entry beside its bytes is paid once for many short
+    // lines rather than once a line (a flood of empty lines would take many times the bound), and the
+    // writer thread writes them together without allocating anything itself.
+    void push(std::size_t index, std::string_view text) {
+        if (!waiting.empty() && waiting.back().index == index &&
+            waiting.back().text.size() + text.size() <= PIPE_BUF)
+            waiting.back().text.append(text);
+        else
+            waiting.push_back(WaitingLine{index, std::string(text)});
+        waitingBytes += text.size();
         posted.notify_one();
     }
 
@@ -152,12 +159,6 @@ struct LineWriter::State {
             if (stopping) return;
             WaitingLine line = std::move(waiting.front());
             waiting.pop_front();
-            // The lines after it for the same descriptor go with it, up to what a pipe takes at once.
-            while (!waiting.empty() && waiting.front().index == line.index &&
-                   line.text.size() + waiting.front().text.size() <= PIPE_BUF) {
-                line.text += waiting.front().text;
-                waiting.pop_front();
-            }
             writing = true;
             const Destination to = destinations[line.index];
             held.unlock();
@@ -200,6 +201,10 @@ LineWriter::~LineWriter() {
 }
 
 bool LineWriter::start() {
+    // A destination whose descriptor could not be copied would drop every line in silence: its stream is
+    // better left as it was.
+    for (const Destination& to : _state->destinations)
+        if (to.descriptor < 0) return false;
     std::shared_ptr<State> state = _state;
     return WorkerThread::detach([state] { state->run(); }, WorkerThread::SMALL_STACK);
 }
@@ -219,10 +224,10 @@ void LineWriter::post(std::size_t index, std::string_view line) {
             return;
         }
         if (!said.empty()) {
-            s.push(index, std::move(said));
+            s.push(index, said);
             to.dropped = 0;
         }
-        s.push(index, std::string(line));
+        s.push(index, line);
     } catch (const std::bad_alloc&) {
         ++to.dropped;
     }
