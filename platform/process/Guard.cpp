@@ -24,7 +24,9 @@ std::string Guard::describe(const std::exception_ptr& error) {
 
 std::string Guard::message(const std::exception& error) {
     // What the standard library says of it, "std::bad_alloc", tells a player nothing.
-    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+    // A size worked out wrong (std::bad_array_new_length, one of its kind) is no lack of memory.
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr &&
+        dynamic_cast<const std::bad_array_new_length*>(&error) == nullptr)
         return std::string("The game ran out of memory, so it ends: ") + error.what();
     return error.what();
 }

@@ -47,3 +47,10 @@ TEST(Guard, AnErrorOfMemoryIsSaidAsTheGameRunningOutOfIt) {
                   "Error: The game ran out of memory, so it ends: std::bad_alloc"),
               std::string::npos);
 }
+
+// A size worked out wrong is no lack of memory, though the standard library makes it a kind of one.
+TEST(Guard, ASizeWorkedOutWrongIsSaidAsItself) {
+    std::ostringstream err;
+    EXPECT_EQ(Guard::runCallback([] { throw std::bad_array_new_length(); }, err), 1);
+    EXPECT_EQ(err.str(), std::string(std::bad_array_new_length().what()) + "\n");
+}
