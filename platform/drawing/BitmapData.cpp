@@ -90,6 +90,11 @@ namespace {
 constexpr uint32_t kMaxPictureSide = 16384;
 constexpr uint64_t kMaxPicturePixels = 32ull << 20;
 static_assert(BitmapData::MAX_FILE_BYTES == 2 * kMaxPicturePixels * 8);
+// Whether a picture of the size its header declares is within those bounds.
+bool declaredWithinBounds(uint32_t width, uint32_t height) {
+    return width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           uint64_t(width) * height <= kMaxPicturePixels;
+}
 // Image data may inflate to twice what the header's rows hold and this much more before it is refused.
 constexpr uint64_t kImageDataSlack = 64ull << 10;
 
@@ -104,8 +109,7 @@ std::shared_ptr<BitmapData> decodePNG(const uint8_t* data, size_t size, BitmapDa
     const auto [declaredWidth, declaredHeight] = *declared;
     // A picture of no pixels is a failed load, not an empty bitmap.
     if (declaredWidth == 0 || declaredHeight == 0) return nullptr;
-    if (declaredWidth > kMaxPictureSide || declaredHeight > kMaxPictureSide ||
-        uint64_t(declaredWidth) * declaredHeight > kMaxPicturePixels) {
+    if (!declaredWithinBounds(declaredWidth, declaredHeight)) {
         failure = Failure::TOO_LARGE;
         return nullptr;
     }
@@ -196,9 +200,7 @@ uint64_t BitmapData::loadCost(const std::string& path) {
     if (fileBytes > MAX_FILE_BYTES) return 0;
     const auto declared = PngHeader::size(head, got);
     const auto declaredData = PngImageData::declaredSize(head, got);
-    if (!declared || !declaredData || declared->width > kMaxPictureSide ||
-        declared->height > kMaxPictureSide ||
-        uint64_t(declared->width) * declared->height > kMaxPicturePixels)
+    if (!declared || !declaredData || !declaredWithinBounds(declared->width, declared->height))
         return fileBytes;
     return fileBytes + 2 * *declaredData + uint64_t(declared->width) * declared->height * 4;
 }
