@@ -92,6 +92,8 @@ struct VorbisSource {
         else if (setups.overflowed())
             refusal = "more than " + std::to_string(VorbisSetupWatch::MOST_STREAMS_BEGUN) +
                       " Vorbis streams begin at once";
+        else if (setups.lacking())
+            refusal = "it cannot be read for lack of memory";
         if (!refusal.empty()) return false;
         largestGiven = largest;
         return true;

@@ -124,10 +124,9 @@ Book readCodebook(oggpack_buffer& bits) {
                                    : latticeValues(entries, dimensions);
         if ((values * quantBits + 7) >> 3 > bits.storage - oggpack_bytes(&bits)) return book;
         book.heap += 8 * static_cast<std::size_t>(values);
-        long last = 0;
-        for (long i = 0; i < values; ++i)
-            last = oggpack_read(&bits, static_cast<int>(quantBits));
-        if (values > 0 && last == -1) return book;
+        // The values are there, as just made sure: passed over whole, in steps a call takes.
+        for (long left = values * quantBits; left > 0; left -= 1L << 30)
+            oggpack_adv(&bits, static_cast<int>(std::min(left, 1L << 30)));
     } else if (mapType != 0) {
         return book;
     }
@@ -226,10 +225,14 @@ void VorbisSetupWatch::takePackets(Begun& begun) {
 }
 
 void VorbisSetupWatch::watch(const std::uint8_t* bytes, std::size_t count) {
-    if (count == 0 || _overflowed) return;
+    if (count == 0 || _overflowed || _lacking) return;
     Pages& pages = *_pages;
     char* into = ogg_sync_buffer(&pages.sync, static_cast<long>(count));
-    if (!into) return;
+    // Bytes not looked at would reach libvorbis unread: the source goes no further.
+    if (!into) {
+        _lacking = true;
+        return;
+    }
     std::memcpy(into, bytes, count);
     ogg_sync_wrote(&pages.sync, static_cast<long>(count));
     ogg_page page;
@@ -251,7 +254,10 @@ void VorbisSetupWatch::watch(const std::uint8_t* bytes, std::size_t count) {
                 return;
             }
             auto begun = std::make_unique<Begun>();
-            ogg_stream_init(&begun->stream, static_cast<int>(serial));
+            if (ogg_stream_init(&begun->stream, static_cast<int>(serial)) != 0) {
+                _lacking = true;
+                return;
+            }
             ogg_stream_pagein(&begun->stream, &page);
             ogg_packet first;
             if (ogg_stream_packetout(&begun->stream, &first) > 0 && isHeader(first, 1)) {

@@ -59,6 +59,8 @@ public:
     std::size_t setupsRead() const { return _setupsRead; }
     // More than MOST_STREAMS_BEGUN streams were begun at once.
     bool overflowed() const { return _overflowed; }
+    // libogg found no memory to take the bytes apart: what follows was not looked at.
+    bool lacking() const { return _lacking; }
 
 private:
     struct Begun;
@@ -71,6 +73,7 @@ private:
     std::size_t _largestHeap = 0;
     std::size_t _setupsRead = 0;
     bool _overflowed = false;
+    bool _lacking = false;
 };
 
 } // namespace platform
