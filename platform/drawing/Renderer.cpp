@@ -323,11 +323,12 @@ SDL_Texture* Renderer::transformedTexture(BitmapData& bitmap, const SDL_Rect& ar
 
 void Renderer::beginFrame(uint32_t rgb, const SDL_Rect* shown) {
     _shown = shown != nullptr ? std::optional<SDL_Rect>(*shown) : std::nullopt;
-    if (_shown && !_acceleratorsUnbounded) {
-        _acceleratorsUnbounded = _accelerators;
+    if (_shown) {
+        if (!_acceleratorsUnbounded) _acceleratorsUnbounded = _accelerators;
+        // At every such frame: a renderer made anew or a test's switch may have put them back since.
         for (size_t at = 0; at < kAccelerators; ++at)
-            leaveOutAccelerator(at);
-    } else if (!_shown && _acceleratorsUnbounded) {
+            if (_accelerators[at] != &_leftOut) leaveOutAccelerator(at);
+    } else if (_acceleratorsUnbounded) {
         _accelerators = *_acceleratorsUnbounded;
         _acceleratorsUnbounded.reset();
     }
