@@ -307,7 +307,14 @@ void Application::render() {
         // none, and every draw and present would ask for it anew, each ask refused.
         int w = 0, h = 0;
         SDL_GetWindowSize(_native->window, &w, &h);
-        if (static_cast<long long>(w) * h * 4 > INT_MAX) return;
+        if (static_cast<long long>(w) * h * 4 > INT_MAX) {
+            static bool said = false;
+            if (!said)
+                Trace::trace("The window of " + std::to_string(w) + " x " + std::to_string(h) +
+                             " pixels is too large for SDL to draw into: nothing is drawn while it stays so");
+            said = true;
+            return;
+        }
         _renderer->setSoftwareTarget(SDL_GetWindowSurface(_native->window));
     }
     const std::optional<SDL_Rect> shown =

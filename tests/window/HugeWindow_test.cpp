@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -77,6 +78,17 @@ TEST_P(HugeWindowUnderX, EndsAtOnceWhenAsked) {
     EXPECT_EQ(code, 0) << game.output();
     EXPECT_EQ(game.output().find("ERROR: AddressSanitizer"), std::string::npos) << game.output();
     EXPECT_EQ(game.output().find("runtime error"), std::string::npos) << game.output();
+    // Drawn by SDL's software renderer (which the window picks on a software rasteriser), a window too
+    // large for SDL's surface says once that nothing is drawn.
+    if (game.output().find("Drawing with SDL's software renderer") != std::string::npos) {
+        const std::string said = "is too large for SDL to draw into";
+        const std::size_t first = game.output().find(said);
+        const bool tooLarge = static_cast<long long>(c.width) * c.height * 4 > INT_MAX;
+        EXPECT_EQ(first != std::string::npos, tooLarge) << game.output();
+        if (tooLarge) {
+            EXPECT_EQ(game.output().find(said, first + 1), std::string::npos) << game.output();
+        }
+    }
 #endif
 }
 
