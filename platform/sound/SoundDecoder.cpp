@@ -733,18 +733,13 @@ std::shared_ptr<const SoundData> convert(SDL_AudioFormat format, int channels, i
 
 std::shared_ptr<const SoundData> decodeWav(const std::uint8_t* bytes, std::size_t length,
                                            const std::string& what) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(length));
-    if (!rw) return nullptr;
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 size = 0;
-    SDL_ClearError();
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &size)) {
-        WavFile::throwWhereSdlLackedMemory();
-        return nullptr;
-    }
-    auto result = convert(spec.format, spec.channels, spec.freq, buffer, size, what);
-    SDL_FreeWAV(buffer);
+    std::shared_ptr<const SoundData> result;
+    WavFile::decodeWithSdl(bytes, length,
+                           [&result, &what](std::uint16_t format, int channels, int rate, const void* samples,
+                                            std::size_t sampleBytes) {
+                               result = convert(format, channels, rate, samples, sampleBytes, what);
+                               return result != nullptr;
+                           });
     return result;
 }
 

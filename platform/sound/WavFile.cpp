@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/sound/SoundDecoder.h"
 
@@ -159,19 +160,11 @@ bool WavFile::decodeBlocks(std::FILE* file, const WavLayout& layout, std::size_t
     if (!readAt(file, layout.dataAt + static_cast<std::uint64_t>(first) * layout.blockBytes, data + 8,
                 static_cast<std::size_t>(bytes)))
         return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-    if (!rw) return false;
-    SDL_AudioSpec spec;
-    Uint8* samples = nullptr;
-    Uint32 length = 0;
-    SDL_ClearError();
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) {
-        throwWhereSdlLackedMemory();
-        return false;
-    }
-    const bool converted = toStereo(spec.format, spec.channels, spec.freq, samples, length, out);
-    SDL_FreeWAV(samples);
-    return converted && !out.empty();
+    return decodeWithSdl(
+        wav.data(), wav.size(),
+        [&out](std::uint16_t format, int channels, int rate, const void* samples, std::size_t length) {
+            return toStereo(format, channels, rate, samples, length, out) && !out.empty();
+        });
 }
 
 bool WavFile::toStereo(std::uint16_t format, int channels, int rate, const void* bytes, std::size_t length,
@@ -199,9 +192,31 @@ bool WavFile::toStereo(std::uint16_t format, int channels, int rate, const void*
     return true;
 }
 
-void WavFile::throwWhereSdlLackedMemory() {
-    const char* error = SDL_GetError();
-    if (error != nullptr && std::strcmp(error, "Out of memory") == 0) throw std::bad_alloc();
+bool WavFile::decodeWithSdl(
+    const void* bytes, std::size_t length,
+    const std::function<bool(std::uint16_t, int, int, const void*, std::size_t)>& use) {
+    // SDL says why a call failed only in its error, which is cleared first so that an older one is not
+    // read as this one's.
+    SDL_ClearError();
+    const auto lackedMemory = [] {
+        const char* error = SDL_GetError();
+        if (error != nullptr && std::strcmp(error, "Out of memory") == 0) throw std::bad_alloc();
+    };
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(length));
+    if (!rw) {
+        lackedMemory();
+        return false;
+    }
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 sampleBytes = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &sampleBytes)) {
+        lackedMemory();
+        return false;
+    }
+    // Freed whatever `use` does, an error of memory among it.
+    const std::unique_ptr<Uint8, void (*)(Uint8*)> held(samples, &SDL_FreeWAV);
+    return use(spec.format, spec.channels, spec.freq, samples, sampleBytes);
 }
 
 } // namespace platform

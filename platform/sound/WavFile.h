@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,9 +44,12 @@ public:
     // an odd last frame is dropped. False when SDL cannot convert them.
     static bool toStereo(std::uint16_t format, int channels, int rate, const void* bytes, std::size_t length,
                          SampleBuffer& out);
-    // After a call of SDL's that failed, having cleared SDL's error before it: SDL's lack of memory is
-    // thrown as std::bad_alloc, as the program's own is, so that a sound that finds none says so.
-    static void throwWhereSdlLackedMemory();
+    // Decodes the WAV file held in `bytes` as SDL decodes it, and hands its samples (`format` an SDL audio
+    // format) to `use`, whose answer it gives; false when SDL decodes none. SDL's lack of memory is thrown
+    // as std::bad_alloc, as the program's own is, so that a sound that finds none says so.
+    static bool decodeWithSdl(const void* bytes, std::size_t length,
+                              const std::function<bool(std::uint16_t format, int channels, int rate,
+                                                       const void* samples, std::size_t sampleBytes)>& use);
 };
 
 } // namespace platform
