@@ -101,7 +101,8 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const Sou
         }
         if (!data) data = SoundDecoder::prepare(_stream);
         if (!data) {
-            Trace::trace(SoundDecoder::unplayedLine(*_stream));
+            const std::string line = SoundDecoder::unplayedLine(*_stream);
+            if (_stream->sayOnce(line)) Trace::trace(line);
             return nullptr;
         }
         SoundDecoder::start(*data, *_stream, static_cast<std::size_t>(startFrame), loops < 0 ? 0 : loops,

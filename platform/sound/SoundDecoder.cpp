@@ -20,6 +20,7 @@
 #include "platform/process/WorkerThread.h"
 #include "platform/sound/OggPageFilter.h"
 #include "platform/sound/Sound.h"
+#include "platform/sound/VorbisHeap.h"
 #include "platform/sound/VorbisSetupWatch.h"
 #include "platform/sound/WavFile.h"
 
@@ -29,9 +30,10 @@ namespace {
 
 // Where libvorbis reads the compressed stream from: bytes in memory, a file read as decoding goes, or a
 // web address. Its pages pass a filter that bounds what may be read without a sample coming of it, and
-// its setup headers are read on their way for what readying their codebooks takes: a source whose
-// codebooks are more than a decoder readies gives nothing more from the bytes that end such a header, so
-// libvorbis never holds it.
+// its setup headers are read on their way for the stack that readying their codebooks takes: a source
+// whose codebooks are more than a decoder readies gives nothing more from the bytes that end such a
+// header, so libvorbis never holds it. What libvorbis takes of the heap is bounded as it takes it
+// (VorbisHeap); the source's own work, libogg's among it, is not the decoder's.
 struct VorbisSource {
     std::vector<std::uint8_t> bytes;
     std::size_t offset = 0;
@@ -82,13 +84,9 @@ struct VorbisSource {
         if (!watching) return true;
         setups.watch(given, count);
         const std::size_t largest = setups.largestCodebook();
-        const std::size_t heap = setups.largestCodebookHeap();
         if (largest > SoundDecoder::MOST_CODEBOOK_ENTRIES)
             refusal = "it has a codebook of " + std::to_string(largest) + " entries, more than " +
                       std::to_string(SoundDecoder::MOST_CODEBOOK_ENTRIES);
-        else if (heap > SoundDecoder::MOST_CODEBOOK_HEAP)
-            refusal = "it has codebooks of " + std::to_string(heap) + " bytes, more than " +
-                      std::to_string(SoundDecoder::MOST_CODEBOOK_HEAP);
         else if (setups.overflowed())
             refusal = "more than " + std::to_string(VorbisSetupWatch::MOST_STREAMS_BEGUN) +
                       " Vorbis streams begin at once";
@@ -137,6 +135,7 @@ struct VorbisSource {
     }
 
     static std::size_t read(void* into, std::size_t size, std::size_t count, void* self) {
+        const VorbisHeap::Outside outside;
         auto* s = static_cast<VorbisSource*>(self);
         if (size == 0) return 0;
         std::size_t got = 0;
@@ -148,6 +147,7 @@ struct VorbisSource {
         return got / size;
     }
     static int seek(void* self, ogg_int64_t offset, int whence) {
+        const VorbisHeap::Outside outside;
         auto* s = static_cast<VorbisSource*>(self);
         s->filter.sought();
         if (s->watching) s->setups.sought();
@@ -161,14 +161,16 @@ struct VorbisSource {
         return 0;
     }
     static long tell(void* self) {
+        const VorbisHeap::Outside outside;
         auto* s = static_cast<VorbisSource*>(self);
         if (s->file) return std::ftell(s->file);
         return static_cast<long>(s->offset);
     }
 
-    // Opens the source in `vorbis`, sought in or read once from where it is; false when it gives no
-    // Vorbis, or refuses before it is opened.
-    bool open(OggVorbis_File& vorbis, bool seekable);
+    // Opens the source in `vorbis`, sought in or read once from where it is, with the blocks libvorbis
+    // takes for it in `heap`; false when it gives no Vorbis, or refuses before it is opened (where `heap`
+    // refused a block, `vorbis` holds nothing that may be cleared).
+    bool open(OggVorbis_File& vorbis, bool seekable, VorbisHeap& heap);
 };
 
 constexpr ov_callbacks kSeekable{&VorbisSource::read, &VorbisSource::seek, [](void*) { return 0; },
@@ -177,7 +179,15 @@ constexpr ov_callbacks kSeekable{&VorbisSource::read, &VorbisSource::seek, [](vo
 // never looks for its end, nor holds the headers of every link it chains.
 constexpr ov_callbacks kUnseekable{&VorbisSource::read, nullptr, [](void*) { return 0; }, nullptr};
 
-bool VorbisSource::open(OggVorbis_File& vorbis, bool seekable) {
+// Why a stream is refused where its decoder's heap refused a block, as the end of a sentence.
+std::string heapRefusal(VorbisHeap::Refusal refusal) {
+    return refusal == VorbisHeap::Refusal::NO_MEMORY
+               ? "it cannot be decoded for lack of memory"
+               : "decoding it would take more than " + std::to_string(VorbisHeap::MOST_BYTES >> 20) +
+                     " MB of memory";
+}
+
+bool VorbisSource::open(OggVorbis_File& vorbis, bool seekable, VorbisHeap& heap) {
     if (seekable) {
         // Libvorbisfile opens a source it seeks in one call deeper into the stack for each stream chained
         // after another, and lets the headers it read go nowhere when it fails part-way: the source is
@@ -187,7 +197,14 @@ bool VorbisSource::open(OggVorbis_File& vorbis, bool seekable) {
         filter.countChains([this](void* into, std::size_t want) { return readRaw(into, want); });
         if (seek(this, at, SEEK_SET) != 0 || !filter.passed().empty()) return false;
     }
-    return ov_open_callbacks(this, &vorbis, nullptr, 0, seekable ? kSeekable : kUnseekable) == 0;
+    int opened = -1;
+    if (!heap.run([&] {
+            opened = ov_open_callbacks(this, &vorbis, nullptr, 0, seekable ? kSeekable : kUnseekable);
+        })) {
+        if (refusal.empty()) refusal = heapRefusal(heap.refusal());
+        return false;
+    }
+    return opened == 0;
 }
 
 // Decoding threads that have not ended yet, whatever they still hold.
@@ -223,6 +240,8 @@ std::string streamLine(const SoundStream& stream, const std::string& reason) {
 // it decodes into until it ends, and lets its reader and decoder go itself, so whoever drops the sound
 // never waits for the network or for the decoding.
 struct BackgroundDecode {
+    // First, so that it goes last: libvorbis's blocks for the stream, which the rest may still free.
+    VorbisHeap heap;
     std::unique_ptr<VorbisSource> source;
     OggVorbis_File file{};
     bool open = false;
@@ -262,7 +281,7 @@ struct BackgroundDecode {
         open = false;
         source = std::move(from);
         source->cancel = &cancel;
-        open = source->open(file, seekable);
+        open = source->open(file, seekable, heap);
         if (seekable) source->watching = false;
         // The tags are never read: whatever they hold goes at once.
         for (int link = 0; open && link < ov_streams(&file); ++link) {
@@ -276,6 +295,15 @@ struct BackgroundDecode {
 
     // Set when a call into libvorbis was not made for want of a thread with room for its codebooks.
     bool noThread = false;
+
+    // Calls into libvorbis for the stream, with its blocks in the stream's heap; false when the heap
+    // refused one, after which libvorbis holds nothing for the stream and the source says why.
+    template <class Call> bool vorbis(Call&& call) {
+        if (heap.run(call)) return true;
+        open = false;
+        if (source && source->refusal.empty()) source->refusal = heapRefusal(heap.refusal());
+        return false;
+    }
 
     // Runs `work`, which calls into libvorbis, on a stack that holds the codebooks libvorbis may ready
     // during it: those of every setup header the source gave so far (a source sought in gave every link's
@@ -342,11 +370,14 @@ struct BackgroundDecode {
             float** pcm = nullptr;
             const int want = static_cast<int>(std::min<std::size_t>(kRun, limit - done));
             long got = 0;
+            bool called = false;
+            auto read = [&] { called = vorbis([&] { got = ov_read_float(&file, &pcm, want, &section); }); };
             if (!first)
-                got = ov_read_float(&file, &pcm, want, &section);
-            else if (!withRoomForCodebooks([&] { got = ov_read_float(&file, &pcm, want, &section); }))
+                read();
+            else if (!withRoomForCodebooks(read))
                 break;
             first = false;
+            if (!called) break;
             if (got == OV_HOLE) continue;
             if (got <= 0) break;
             source->filter.sampleCame();
@@ -383,12 +414,14 @@ struct BackgroundDecode {
                 withRoomForCodebooks([&] {
                     float** pcm = nullptr;
                     int section = 0;
-                    more = ov_read_float(&file, &pcm, 1, &section) > 0;
+                    vorbis([&] { more = ov_read_float(&file, &pcm, 1, &section) > 0; });
                 });
             if (more)
                 sayCut(cutName, limit, data.rate);
             else if (noThread && !cancel.load())
                 sayCut(cutName, ready, data.rate, kNoThread);
+            else if (heap.refusal() != VorbisHeap::Refusal::NONE && !cancel.load())
+                sayCut(cutName, ready, data.rate, source->refusal.c_str());
         } catch (const std::bad_alloc&) {
             // The frames decoded so far stay the sound.
             done = ready;
@@ -404,9 +437,10 @@ struct BackgroundDecode {
 
     // Memory that could not be had ends a play where its frames got to, with one line (a later play may
     // find the memory, so the stream is not given up).
-    void outOfMemory(SoundData& data, const SoundStream& stream) {
+    void outOfMemory(SoundData& data, SoundStream& stream) {
         try {
-            if (!cancel.load()) data.failure = streamLine(stream, kNoMemory);
+            const std::string line = streamLine(stream, kNoMemory);
+            if (!cancel.load() && stream.sayOnce(line)) data.failure = line;
         } catch (const std::bad_alloc&) {
             // Not even the line could be had (thrown here, it would end the program): the play still ends.
         }
@@ -511,8 +545,9 @@ struct BackgroundDecode {
                 } else if (pass > 0 || first > 0) {
                     // Seeking readies the codebooks too.
                     bool sought = false;
-                    withRoomForCodebooks(
-                        [&] { sought = ov_pcm_seek(&file, static_cast<ogg_int64_t>(first)) == 0; });
+                    withRoomForCodebooks([&] {
+                        vorbis([&] { sought = ov_pcm_seek(&file, static_cast<ogg_int64_t>(first)) == 0; });
+                    });
                     if (!sought) break;
                 }
                 decode(SIZE_MAX, take);
@@ -529,22 +564,42 @@ struct BackgroundDecode {
     void fail(SoundData& data, SoundStream& stream, std::string reason) {
         if (cancel.load()) return;
         const bool web = !stream.address.empty();
-        if (source && !source->refused().empty()) {
+        // Whether later plays would fail alike: a lack of thread or memory may pass.
+        bool lasting = true;
+        if (heap.refusal() == VorbisHeap::Refusal::NO_MEMORY) {
+            reason = heapRefusal(heap.refusal());
+            lasting = false;
+        } else if (source && !source->refused().empty()) {
             reason = source->refused();
         } else if (noThread) {
-            // A later play may find a thread.
-            data.failure = streamLine(stream, kNoThread);
-            return;
+            reason = kNoThread;
+            lasting = false;
         } else if (!web) {
-            return;
+            reason.clear();
         } else if (source && source->http && !source->http->failure().empty()) {
             reason = source->http->failure();
         }
-        if (reason.empty()) return;
-        data.failure = streamLine(stream, reason);
-        stream.failed.store(true);
+        if (reason.empty()) {
+            stream.wentWell();
+            return;
+        }
+        const std::string line = streamLine(stream, reason);
+        if (stream.sayOnce(line)) data.failure = line;
+        if (lasting) stream.failed.store(true);
     }
 };
+
+bool SoundStream::sayOnce(const std::string& line) {
+    std::lock_guard<std::mutex> guard(_saidLock);
+    if (_said == line) return false;
+    _said = line;
+    return true;
+}
+
+void SoundStream::wentWell() {
+    std::lock_guard<std::mutex> guard(_saidLock);
+    _said.clear();
+}
 
 SoundData::SoundData() = default;
 SoundData::~SoundData() = default;
@@ -693,6 +748,9 @@ std::shared_ptr<const SoundData> decodeVorbis(std::unique_ptr<VorbisSource> sour
             whole.insert(whole.end(), frames, frames + count * 2);
         });
         if (whole.empty()) return unplayed();
+        // Its decoder refused a block on the way: the frames decoded before stay the sound.
+        if (decode->heap.refusal() != VorbisHeap::Refusal::NONE)
+            sayCut(what, whole.size() / 2, data->rate, decode->source->refusal.c_str());
         whole.shrink_to_fit();
         data->assign(std::move(whole));
         return data;
@@ -874,9 +932,10 @@ SoundDecoder::Loaded loadFileWithin(const std::string& path, std::string* whyNot
     auto source = std::make_unique<VorbisSource>(OggPageFilter::Mode::WATCH);
     source->file = file;
     char magic[4] = {};
+    VorbisHeap heap;
     OggVorbis_File vorbis{};
     const bool ogg = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "OggS", 4) == 0 &&
-                     std::fseek(file, 0, SEEK_SET) == 0 && source->open(vorbis, true);
+                     std::fseek(file, 0, SEEK_SET) == 0 && source->open(vorbis, true, heap);
     // A bound passed on the open's last read still leaves a source that gives nothing more.
     const std::string passed = source->refused();
     if (!ogg || !passed.empty()) {

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,16 @@ struct SoundStream {
     // Set by the play that found the address unusable, or the stream past what may come without sound:
     // later plays of the sound stay silent rather than asking the same server, or the file, again.
     std::atomic<bool> failed{false};
+
+    // Whether a play that ended early for `line` should say it: a reason that may pass (no thread, no
+    // memory) leaves the stream to be played again, and a looping sound would say the same line at each
+    // pass, so a line is said once until a play goes well (wentWell) or fails otherwise.
+    bool sayOnce(const std::string& line);
+    void wentWell();
+
+private:
+    std::mutex _saidLock;
+    std::string _said;
 };
 
 // Turns WAV (through SDL) or Ogg Vorbis (through libvorbis) into stereo floats. Ogg Vorbis longer than
@@ -125,14 +136,10 @@ public:
     // they take, which the decoding thread waits for.
     static constexpr std::size_t MOST_CODEBOOK_ENTRIES = std::size_t{1} << 20;
     static constexpr std::size_t CODEBOOK_STACK_ON_DECODER = std::size_t{256} << 10;
-    // Libvorbis also takes heap for the codebooks of a setup header, without looking whether it was given
-    // any, and a few kilobytes of header may declare 256 codebooks of 86 MB each (VorbisSetupWatch): a
-    // stream whose codebooks of one header take more than this is refused in the same way. It holds the
-    // codebook that takes the most within MOST_CODEBOOK_ENTRIES, 1,048,575 entries of 15 dimensions with a
-    // value for each (212 MB, 202 bytes an entry), beside the codebooks that an encoder writes
-    // (libvorbisenc's take 0.64 MB at most), with room for other encoders' to spare: a stream with any
-    // one codebook within MOST_CODEBOOK_ENTRIES beside an encoder's own plays as before.
-    static constexpr std::size_t MOST_CODEBOOK_HEAP = std::size_t{256} << 20;
+    // Libvorbis also takes heap for what a stream's headers declare, without looking whether it was given
+    // any: each decoder's blocks are bounded as they are taken (VorbisHeap), and a stream whose decoder
+    // would pass VorbisHeap::MOST_BYTES, or is refused a block by the system, is refused in the same way,
+    // with nothing of it held.
     // A play of a streamed sound holds this much decoded ahead of what it plays, and one block of its
     // window more, while few play at once (SoundSamples::WINDOWS_HELD_BYTES); whatever the sound's length
     // and rate, it holds no more than that.

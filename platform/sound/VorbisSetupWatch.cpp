@@ -49,68 +49,44 @@ long latticeValues(long entries, long dimensions) {
     return values;
 }
 
-// The heap that libvorbis takes for one codebook from unpacking it to readying it for decoding, freed or
-// not, where it keeps `values` quantised values (vorbis_staticbook_unpack, vorbis_book_init_decode).
-std::size_t heapOf(long entries, long used, long dimensions, bool mapped, long values) {
-    // A record of it as unpacked and one as readied, under 256 bytes between them; a byte of length for
-    // every entry, used or not; a long for every quantised value.
-    std::size_t heap = 256 + static_cast<std::size_t>(entries) + 8 * static_cast<std::size_t>(values);
-    if (used == 0) return heap;
-    const auto n = static_cast<std::size_t>(used);
-    // For each used entry: its codeword as made and as kept, the C library's copy of a pointer to it as it
-    // sorts them (both freed once sorted), its index, its length, and a float for each dimension where the
-    // book has values.
-    heap += (4 + 4 + 8 + 4 + 1 + (mapped ? 4 * static_cast<std::size_t>(dimensions) : 0)) * n;
-    // The first table, 32 to 256 words.
-    return heap + (std::size_t{4} << std::clamp(bitsOf(n) - 4, 5, 8));
-}
-
 // One codebook read as libvorbis reads it (vorbis_staticbook_unpack): its used entries, or -1 where
-// libvorbis refuses it, and with it the whole header; and the heap libvorbis takes for it, up to where
-// it refuses it.
-struct Book {
-    long used = -1;
-    std::size_t heap = 256;
-};
-
-Book readCodebook(oggpack_buffer& bits) {
-    Book book;
-    if (oggpack_read(&bits, 24) != kCodebookSync) return book;
+// libvorbis refuses it, and with it the whole header.
+long readCodebook(oggpack_buffer& bits) {
+    constexpr long refused = -1;
+    if (oggpack_read(&bits, 24) != kCodebookSync) return refused;
     const long dimensions = oggpack_read(&bits, 16);
     const long entries = oggpack_read(&bits, 24);
-    if (entries == -1) return book;
+    if (entries == -1) return refused;
     if (bitsOf(static_cast<unsigned long>(dimensions)) + bitsOf(static_cast<unsigned long>(entries)) > 24)
-        return book;
+        return refused;
     long used = 0;
     switch (oggpack_read(&bits, 1)) {
     case 0: {
         // A failed read counts as set, as it does there.
         const long sparse = oggpack_read(&bits, 1);
-        if ((entries * (sparse != 0 ? 1 : 5) + 7) >> 3 > bits.storage - oggpack_bytes(&bits)) return book;
-        book.heap += static_cast<std::size_t>(entries);
+        if ((entries * (sparse != 0 ? 1 : 5) + 7) >> 3 > bits.storage - oggpack_bytes(&bits)) return refused;
         for (long i = 0; i < entries; ++i) {
             if (sparse != 0 && oggpack_read(&bits, 1) == 0) continue;
-            if (oggpack_read(&bits, 5) == -1) return book;
+            if (oggpack_read(&bits, 5) == -1) return refused;
             ++used;
         }
         break;
     }
     case 1: {
         long length = oggpack_read(&bits, 5) + 1;
-        if (length == 0) return book;
-        book.heap += static_cast<std::size_t>(entries);
+        if (length == 0) return refused;
         for (long i = 0; i < entries; ++length) {
             const long count = oggpack_read(&bits, bitsOf(static_cast<unsigned long>(entries - i)));
-            if (count == -1) return book;
+            if (count == -1) return refused;
             if (length > 32 || count > entries - i || (count > 0 && ((count - 1) >> (length - 1)) > 1))
-                return book;
+                return refused;
             i += count;
         }
         used = entries;
         break;
     }
     default:
-        return book;
+        return refused;
     }
     const long mapType = oggpack_read(&bits, 4);
     long values = 0;
@@ -118,21 +94,18 @@ Book readCodebook(oggpack_buffer& bits) {
         oggpack_read(&bits, 32);
         oggpack_read(&bits, 32);
         const long quantBits = oggpack_read(&bits, 4) + 1;
-        if (oggpack_read(&bits, 1) == -1) return book;
+        if (oggpack_read(&bits, 1) == -1) return refused;
         values = mapType == 2      ? entries * dimensions
                  : dimensions == 0 ? 0
                                    : latticeValues(entries, dimensions);
-        if ((values * quantBits + 7) >> 3 > bits.storage - oggpack_bytes(&bits)) return book;
-        book.heap += 8 * static_cast<std::size_t>(values);
+        if ((values * quantBits + 7) >> 3 > bits.storage - oggpack_bytes(&bits)) return refused;
         // The values are there, as just made sure: passed over whole, in steps a call takes.
         for (long left = values * quantBits; left > 0; left -= 1L << 30)
             oggpack_adv(&bits, static_cast<int>(std::min(left, 1L << 30)));
     } else if (mapType != 0) {
-        return book;
+        return refused;
     }
-    book.used = used;
-    book.heap = heapOf(entries, used, dimensions, mapType != 0, values);
-    return book;
+    return used;
 }
 
 } // namespace
@@ -176,19 +149,16 @@ VorbisSetupWatch::Codebooks VorbisSetupWatch::codebooksOf(const std::uint8_t* pa
     Codebooks found;
     if (bytes < 7 || packet[0] != 5 || std::memcmp(packet + 1, "vorbis", 6) != 0) return found;
     // Never so large: what may come without sound is far less. Taken for the worst, as it cannot be read.
-    if (bytes > static_cast<std::size_t>(INT_MAX / 8)) return {SIZE_MAX, SIZE_MAX};
+    if (bytes > static_cast<std::size_t>(INT_MAX / 8)) return {SIZE_MAX};
     oggpack_buffer bits;
     oggpack_readinit(&bits, const_cast<unsigned char*>(packet), static_cast<int>(bytes));
     for (int i = 0; i < 7; ++i)
         oggpack_read(&bits, 8);
     const long books = oggpack_read(&bits, 8) + 1;
     for (long at = 0; at < books; ++at) {
-        const Book book = readCodebook(bits);
-        // Libvorbis holds every book it unpacked until it readies them all, one by one; where it refuses
-        // one, it frees those before it.
-        found.heap += book.heap;
-        if (book.used < 0) break;
-        found.largest = std::max(found.largest, static_cast<std::size_t>(book.used));
+        const long used = readCodebook(bits);
+        if (used < 0) break;
+        found.largest = std::max(found.largest, static_cast<std::size_t>(used));
     }
     return found;
 }
@@ -215,7 +185,6 @@ void VorbisSetupWatch::takePackets(Begun& begun) {
             if (isHeader(packet, 5)) {
                 const Codebooks books = codebooksOf(packet.packet, static_cast<std::size_t>(packet.bytes));
                 _largest = std::max(_largest, books.largest);
-                _largestHeap = std::max(_largestHeap, books.heap);
             }
             ++_setupsRead;
             begun.ended = true;

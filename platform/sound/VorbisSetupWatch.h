@@ -10,10 +10,8 @@ namespace platform {
 // entries in two arrays on the stack, 12 bytes an entry, with nothing to check that they fit: a header of
 // a few kilobytes may declare millions of entries, and its arrays then run past the end of the stack of
 // the thread that decodes, into whatever memory lies beyond. Knowing the largest codebook first, the
-// decoder readies them on a stack that holds them, or refuses the stream. Libvorbis also takes heap for
-// each codebook, up to 202 bytes an entry, without looking whether it was given any: a header of a few
-// kilobytes may declare 256 codebooks of many megabytes each, and the decoder refuses one whose codebooks
-// together take more than it allows.
+// decoder readies them on a stack that holds them, or refuses the stream. (What libvorbis takes of the
+// heap, for codebooks or anything else, is bounded as it takes it: VorbisHeap.)
 //
 // The pages and packets are taken apart by libogg as libvorbis takes them apart, so every setup header
 // that libvorbis reads from these bytes is read here too; its codebooks are read as libvorbis reads them,
@@ -27,13 +25,10 @@ public:
 
     // The stack that libvorbis takes to ready a codebook of `usedEntries` used entries, beyond its frames.
     static std::size_t stackFor(std::size_t usedEntries);
-    // What libvorbis takes for the codebooks of a setup header.
+    // What libvorbis readies of the codebooks of a setup header.
     struct Codebooks {
         // The used entries of the largest that it readies.
         std::size_t largest = 0;
-        // The bytes of heap it takes for them from unpacking them to readying them, those it frees on the
-        // way counted too, so that it never holds more at once.
-        std::size_t heap = 0;
     };
     // The codebooks that libvorbis would unpack and ready from the setup header `packet` (a packet
     // beginning with its type, 5, and "vorbis"): up to the first it refuses, with which it refuses the
@@ -52,9 +47,6 @@ public:
     void sought();
     // The largest codebook, in used entries, of the setup headers seen so far; 0 before one.
     std::size_t largestCodebook() const { return _largest; }
-    // The most heap, in bytes, that the codebooks of one of the setup headers seen so far take; 0 before
-    // one.
-    std::size_t largestCodebookHeap() const { return _largestHeap; }
     // The setup headers that ended so far.
     std::size_t setupsRead() const { return _setupsRead; }
     // More than MOST_STREAMS_BEGUN streams were begun at once.
@@ -70,7 +62,6 @@ private:
 
     std::unique_ptr<Pages> _pages;
     std::size_t _largest = 0;
-    std::size_t _largestHeap = 0;
     std::size_t _setupsRead = 0;
     bool _overflowed = false;
     bool _lacking = false;

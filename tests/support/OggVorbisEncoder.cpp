@@ -4,6 +4,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -88,26 +89,79 @@ void copyBits(oggpack_buffer& in, PackedBits& out, long bits) {
     }
 }
 
-// `setup` with the codebooks that `settings` adds after its last one.
-std::vector<unsigned char> withExtraCodebooks(const ogg_packet& setup, const OggVorbisSettings& settings) {
-    oggpack_buffer in;
-    oggpack_readinit(&in, setup.packet, static_cast<int>(setup.bytes));
-    for (int i = 0; i < 7; ++i) // the packet's type and "vorbis"
-        oggpack_read(&in, 8);
-    const long books = oggpack_read(&in, 8) + 1;
-    for (long book = 0; book < books; ++book)
-        skipCodebook(in);
-    const long booksEnd = oggpack_bits(&in);
-    const long added = std::min<long>(settings.extraCodebooks, 256 - books);
+// Reads past a floor of `type` as the encoder wrote it.
+void skipFloor(oggpack_buffer& in, long type) {
+    if (type == 0) {
+        oggpack_read(&in, 8 + 16 + 16 + 6 + 8);
+        const long books = oggpack_read(&in, 4) + 1;
+        oggpack_read(&in, static_cast<int>(8 * books));
+        return;
+    }
+    const long partitions = oggpack_read(&in, 5);
+    long classes = 0;
+    std::vector<long> partitionClass;
+    for (long j = 0; j < partitions; ++j) {
+        partitionClass.push_back(oggpack_read(&in, 4));
+        classes = std::max(classes, partitionClass.back() + 1);
+    }
+    std::vector<long> dimensions;
+    for (long j = 0; j < classes; ++j) {
+        dimensions.push_back(oggpack_read(&in, 3) + 1);
+        const long subclasses = oggpack_read(&in, 2);
+        if (subclasses != 0) oggpack_read(&in, 8);
+        for (long k = 0; k < (1L << subclasses); ++k)
+            oggpack_read(&in, 8);
+    }
+    oggpack_read(&in, 2);
+    const int rangeBits = static_cast<int>(oggpack_read(&in, 4));
+    for (long j = 0; j < partitions; ++j)
+        for (long k = 0;
+             k < dimensions[static_cast<std::size_t>(partitionClass[static_cast<std::size_t>(j)])]; ++k)
+            oggpack_read(&in, rangeBits);
+}
 
-    oggpack_readinit(&in, setup.packet, static_cast<int>(setup.bytes));
-    PackedBits out;
-    copyBits(in, out, 7 * 8);
+// Reads past a residue as the encoder wrote it.
+void skipResidue(oggpack_buffer& in) {
+    oggpack_read(&in, 24);
+    oggpack_read(&in, 24);
+    oggpack_read(&in, 24);
+    const long partitions = oggpack_read(&in, 6) + 1;
     oggpack_read(&in, 8);
-    out.put(static_cast<unsigned long>(books + added - 1), 8);
-    copyBits(in, out, booksEnd - 8 * 8);
-    // A complete code: with k bits for the longest codeword, 2^k - n entries of k - 1 bits and the rest of
-    // k, lengths in order given as runs of each length.
+    long books = 0;
+    for (long j = 0; j < partitions; ++j) {
+        long cascade = oggpack_read(&in, 3);
+        if (oggpack_read(&in, 1) != 0) cascade |= oggpack_read(&in, 5) << 3;
+        for (; cascade != 0; cascade >>= 1)
+            books += cascade & 1;
+    }
+    for (long j = 0; j < books; ++j)
+        oggpack_read(&in, 8);
+}
+
+// Reads past a mapping of a stream of `channels` as the encoder wrote it.
+void skipMapping(oggpack_buffer& in, int channels) {
+    const long submaps = oggpack_read(&in, 1) != 0 ? oggpack_read(&in, 4) + 1 : 1;
+    if (oggpack_read(&in, 1) != 0) {
+        const long steps = oggpack_read(&in, 8) + 1;
+        const int bits = bitsFor(static_cast<unsigned long>(channels - 1));
+        for (long i = 0; i < steps; ++i) {
+            oggpack_read(&in, bits);
+            oggpack_read(&in, bits);
+        }
+    }
+    oggpack_read(&in, 2);
+    if (submaps > 1)
+        for (int i = 0; i < channels; ++i)
+            oggpack_read(&in, 4);
+    for (long i = 0; i < submaps; ++i)
+        oggpack_read(&in, 24);
+}
+
+// The extra codebooks of `settings`, each a complete code (with k bits for the longest codeword, 2^k - n
+// entries of k - 1 bits and the rest of k, lengths in order given as runs of each length), or a sparse
+// book of no codewords.
+void putCodebooks(PackedBits& out, const OggVorbisSettings& settings, long added) {
+    if (added == 0) return;
     const auto count = static_cast<long>(settings.extraCodebookEntries);
     const long dimensions = settings.extraCodebookDimensions;
     const int longest = bitsFor(static_cast<unsigned long>(count - 1));
@@ -119,14 +173,21 @@ std::vector<unsigned char> withExtraCodebooks(const ogg_packet& setup, const Ogg
         out.put(0x564342, 24);
         out.put(static_cast<unsigned long>(dimensions), 16);
         out.put(static_cast<unsigned long>(count), 24);
-        out.put(1, 1); // lengths in order
-        out.put(static_cast<unsigned long>((shorter > 0 ? longest - 1 : longest) - 1), 5);
-        long done = 0;
-        if (shorter > 0) {
-            out.put(static_cast<unsigned long>(shorter), bitsFor(static_cast<unsigned long>(count)));
-            done = shorter;
+        if (settings.extraCodebookUnused) {
+            out.put(0, 1); // lengths one by one
+            out.put(1, 1); // sparse
+            out.zeros(count);
+        } else {
+            out.put(1, 1); // lengths in order
+            out.put(static_cast<unsigned long>((shorter > 0 ? longest - 1 : longest) - 1), 5);
+            long done = 0;
+            if (shorter > 0) {
+                out.put(static_cast<unsigned long>(shorter), bitsFor(static_cast<unsigned long>(count)));
+                done = shorter;
+            }
+            out.put(static_cast<unsigned long>(count - done),
+                    bitsFor(static_cast<unsigned long>(count - done)));
         }
-        out.put(static_cast<unsigned long>(count - done), bitsFor(static_cast<unsigned long>(count - done)));
         out.put(static_cast<unsigned long>(settings.extraCodebookLookup), 4);
         if (settings.extraCodebookLookup == 0) continue;
         out.put(0, 32); // the least value
@@ -135,7 +196,122 @@ std::vector<unsigned char> withExtraCodebooks(const ogg_packet& setup, const Ogg
         out.put(0, 1);  // not a sequence
         out.zeros(values);
     }
-    copyBits(in, out, static_cast<long>(setup.bytes) * 8 - booksEnd);
+}
+
+// A floor of `type` at its largest, its books all `book`.
+void putFloor(PackedBits& out, int type, long book) {
+    out.put(static_cast<unsigned long>(type), 16);
+    if (type == 0) {
+        out.put(255, 8);    // order
+        out.put(65535, 16); // rate
+        out.put(65535, 16); // bark map
+        out.put(63, 6);     // amplitude bits
+        out.put(255, 8);    // amplitude offset
+        out.put(15, 4);     // 16 books
+        for (int j = 0; j < 16; ++j)
+            out.put(static_cast<unsigned long>(book), 8);
+        return;
+    }
+    // 31 partitions over 16 classes of two dimensions and eight subclasses each: 62 points, about as many
+    // as a floor may have (63), each in 15 bits.
+    out.put(31, 5);
+    for (int j = 0; j < 31; ++j)
+        out.put(static_cast<unsigned long>(j % 16), 4);
+    for (int j = 0; j < 16; ++j) {
+        out.put(1, 3); // two dimensions
+        out.put(3, 2); // eight subclasses
+        out.put(static_cast<unsigned long>(book), 8);
+        for (int k = 0; k < 8; ++k)
+            out.put(static_cast<unsigned long>(book + 1), 8);
+    }
+    out.put(3, 2);  // a multiplier of 4
+    out.put(15, 4); // 15 bits a point
+    for (int j = 0; j < 62; ++j)
+        out.put(static_cast<unsigned long>(2 + 517 * j), 15);
+}
+
+void putResidue(PackedBits& out, const OggVorbisSettings& settings, long book) {
+    out.put(static_cast<unsigned long>(settings.extraResidueType), 16);
+    out.put(0, 24);
+    out.put(0, 24);
+    out.put(0, 24);
+    out.put(static_cast<unsigned long>(settings.extraResiduePartitions - 1), 6);
+    out.put(static_cast<unsigned long>(book), 8);
+    const unsigned long cascade = (1UL << settings.extraResidueStages) - 1;
+    for (int j = 0; j < settings.extraResiduePartitions; ++j) {
+        out.put(cascade & 7, 3);
+        out.put(cascade > 7 ? 1 : 0, 1);
+        if (cascade > 7) out.put(cascade >> 3, 5);
+    }
+    for (int j = 0; j < settings.extraResiduePartitions * settings.extraResidueStages; ++j)
+        out.put(static_cast<unsigned long>(book), 8);
+}
+
+void putMapping(PackedBits& out) {
+    out.put(0, 16); // type
+    out.put(0, 1);  // one submap
+    out.put(0, 1);  // no coupling
+    out.put(0, 2);
+    out.put(0, 8); // the time submap
+    out.put(0, 8); // the first floor
+    out.put(0, 8); // the first residue
+}
+
+// `setup` with the codebooks, floors, residues and mappings that `settings` adds after the encoder's own.
+std::vector<unsigned char> withExtras(const ogg_packet& setup, const OggVorbisSettings& settings) {
+    oggpack_buffer in;
+    oggpack_readinit(&in, setup.packet, static_cast<int>(setup.bytes));
+    for (int i = 0; i < 7; ++i) // the packet's type and "vorbis"
+        oggpack_read(&in, 8);
+    const long books = oggpack_read(&in, 8) + 1;
+    for (long book = 0; book < books; ++book)
+        skipCodebook(in);
+    // Where each list begins (its count) and ends.
+    const long booksEnd = oggpack_bits(&in);
+    oggpack_read(&in, static_cast<int>(16 * (oggpack_read(&in, 6) + 1))); // the time transforms
+    const long floorsAt = oggpack_bits(&in);
+    const long floors = oggpack_read(&in, 6) + 1;
+    for (long i = 0; i < floors; ++i)
+        skipFloor(in, oggpack_read(&in, 16));
+    const long residuesAt = oggpack_bits(&in);
+    const long residues = oggpack_read(&in, 6) + 1;
+    for (long i = 0; i < residues; ++i) {
+        oggpack_read(&in, 16);
+        skipResidue(in);
+    }
+    const long mappingsAt = oggpack_bits(&in);
+    const long mappings = oggpack_read(&in, 6) + 1;
+    for (long i = 0; i < mappings; ++i) {
+        oggpack_read(&in, 16);
+        skipMapping(in, settings.channels);
+    }
+    const long mappingsEnd = oggpack_bits(&in);
+    const long addedBooks =
+        settings.extraCodebookEntries > 0 ? std::min<long>(settings.extraCodebooks, 256 - books) : 0;
+    const long addedFloors = std::min<long>(settings.extraFloors, 64 - floors);
+    const long addedResidues = std::min<long>(settings.extraResidues, 64 - residues);
+    const long addedMappings = std::min<long>(settings.extraMappings, 64 - mappings);
+
+    oggpack_readinit(&in, setup.packet, static_cast<int>(setup.bytes));
+    PackedBits out;
+    copyBits(in, out, 7 * 8);
+    oggpack_read(&in, 8);
+    out.put(static_cast<unsigned long>(books + addedBooks - 1), 8);
+    copyBits(in, out, booksEnd - 8 * 8);
+    putCodebooks(out, settings, addedBooks);
+    copyBits(in, out, floorsAt - booksEnd);
+    // Each list: its count anew, its own, then those added.
+    auto list = [&](long count, long added, long end, const std::function<void()>& put) {
+        oggpack_read(&in, 6);
+        out.put(static_cast<unsigned long>(count + added - 1), 6);
+        copyBits(in, out, end - oggpack_bits(&in));
+        for (long i = 0; i < added; ++i)
+            put();
+    };
+    list(floors, addedFloors, residuesAt, [&] { putFloor(out, settings.extraFloorType, books); });
+    list(residues, addedResidues, mappingsAt, [&] { putResidue(out, settings, books); });
+    list(mappings, addedMappings, mappingsEnd, [&] { putMapping(out); });
+    copyBits(in, out, static_cast<long>(setup.bytes) * 8 - mappingsEnd);
     return out.take();
 }
 
@@ -187,11 +363,15 @@ std::vector<std::uint8_t> encodeOggVorbis(int frames, const OggVorbisSettings& s
         comments.bytes = static_cast<long>(tagged.size());
     }
     std::vector<unsigned char> extended;
-    if (settings.extraCodebookEntries > 0) {
-        extended = withExtraCodebooks(books, settings);
+    if (settings.extraCodebookEntries > 0 || settings.extraFloors > 0 || settings.extraResidues > 0 ||
+        settings.extraMappings > 0) {
+        extended = withExtras(books, settings);
         books.packet = extended.data();
         books.bytes = static_cast<long>(extended.size());
     }
+    if (settings.blockSizeExponents != 0)
+        id.packet[28] =
+            static_cast<unsigned char>(settings.blockSizeExponents << 4 | settings.blockSizeExponents);
     ogg_stream_packetin(&stream, &id);
     ogg_stream_packetin(&stream, &comments);
     ogg_stream_packetin(&stream, &books);

@@ -29,6 +29,27 @@ struct OggVorbisSettings {
     // entries, as few as a byte for any count (1); or one for each dimension of each entry (2). Each value
     // is one bit, 0.
     int extraCodebookLookup = 0;
+    // Their lengths given one by one with none of the entries used (a sparse book of no codewords): a
+    // bit an entry, and nothing for libvorbis to ready.
+    bool extraCodebookUnused = false;
+    // More of each of these after the encoder's own, which nothing uses (the samples decode as without
+    // them), as far as the header holds them (64 of each in all). Floors and residues use the first
+    // codebook added above (which must then be there) as their books.
+    // Floors of type 0 or 1, each at its largest: for type 0, the most order, rate, bark map and books;
+    // for type 1, the most partitions, classes, subclass books and points.
+    int extraFloors = 0;
+    int extraFloorType = 1;
+    // Residues of type 0, 1 or 2 whose phrase book is that codebook, in as many partitions (at most 64),
+    // each with as many stages (0 to 8) of that codebook.
+    int extraResidues = 0;
+    int extraResidueType = 0;
+    int extraResiduePartitions = 1;
+    int extraResidueStages = 0;
+    // Mappings of one submap onto the first floor and residue.
+    int extraMappings = 0;
+    // The identification header's block sizes, as powers of two (6 to 13), the encoder's own where 0.
+    // The encoder's packets are then read with blocks of those sizes: they decode, not as they sounded.
+    int blockSizeExponents = 0;
 };
 
 // Fills one block of the stream: `count` frames from frame `first` on, one buffer for each channel.

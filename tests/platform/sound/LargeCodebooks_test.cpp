@@ -1,10 +1,11 @@
-// Ogg Vorbis whose setup header carries more codebooks, used by nothing, of far more entries than any
-// encoder writes: a valid stream that any player opens. libvorbis readies every codebook on the stack of
-// the thread that decodes, 12 bytes an entry, before the first sample, and takes heap for them, up to 202
-// bytes an entry, without looking whether it was given any. Loaded and played as the game loads and plays
-// sounds (on the asset worker's stack, on a decoding thread, from a web address), where the process may
-// take only so much more memory, each size either plays as the same stream without those codebooks,
-// sample for sample, or is refused with one line; none takes the program down.
+// Ogg Vorbis whose setup header carries more codebooks, and residues, used by nothing, of far more entries
+// than any encoder writes: a valid stream that any player opens. libvorbis readies every codebook on the
+// stack of the thread that decodes, 12 bytes an entry, before the first sample, and takes heap for them and
+// for a decode map of every residue, as large as its phrase book, without looking whether it was given
+// any. Loaded and played as the game loads and plays sounds (on the asset worker's stack, on a decoding
+// thread, from a web address), where the process may take only so much more memory, each size either
+// plays as the same stream without those codebooks, sample for sample, or is refused with one line; none
+// takes the program down.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,11 +18,11 @@
 #include "platform/process/Trace.h"
 #include "platform/process/WorkerThread.h"
 #include "platform/sound/SoundDecoder.h"
-#include "platform/sound/VorbisSetupWatch.h"
 #include "tests/support/DataLimit.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/OggPages.h"
 #include "tests/support/OggVorbisEncoder.h"
+#include "tests/support/RefusedMemory.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLines.h"
 #include "tests/support/WaitFor.h"
@@ -34,12 +35,16 @@ namespace {
 constexpr int kCodebookToneRate = 44100;
 
 // Codebooks added to a setup header (qvtest::OggVorbisSettings): `books` of `entries` entries in
-// `dimensions` dimensions, with values by `lookup`.
+// `dimensions` dimensions, with values by `lookup`, none of them used where `unused`; and `residues` of
+// `partitions` whose phrase book is the first of them.
 struct AddedBooks {
     std::size_t entries = 0;
     int dimensions = 1;
     int books = 1;
     int lookup = 0;
+    bool unused = false;
+    int residues = 0;
+    int partitions = 1;
 };
 
 // A tone of `seconds` whose setup header ends with the codebooks `added`, that nothing uses, or the same
@@ -50,6 +55,9 @@ std::vector<std::uint8_t> toneWithCodebooks(double seconds, const AddedBooks& ad
     settings.extraCodebookDimensions = added.dimensions;
     settings.extraCodebooks = added.books;
     settings.extraCodebookLookup = added.lookup;
+    settings.extraCodebookUnused = added.unused;
+    settings.extraResidues = added.residues;
+    settings.extraResiduePartitions = added.partitions;
     settings.serialNumber = serial;
     return qvtest::encodeOggVorbis(
         static_cast<int>(seconds * kCodebookToneRate), settings,
@@ -115,8 +123,9 @@ std::vector<float> from(const std::vector<float>& frames, std::size_t frame) {
         frames.begin() + static_cast<std::ptrdiff_t>(std::min(frame * 2, frames.size())), frames.end());
 }
 
-// Why a stream is refused, if it is.
-enum class Refused { NOT, FOR_A_CODEBOOKS_ENTRIES, FOR_THE_HEAP_OF_ITS_CODEBOOKS };
+// Why a stream is refused, if it is, and when: as its headers are read (a file's load, where they are all
+// read) or as its decoder is readied (a file's first play, where its load read its headers alone).
+enum class Refused { NOT, FOR_A_CODEBOOKS_ENTRIES, FOR_ITS_MEMORY, FOR_ITS_MEMORY_AS_IT_PLAYS };
 
 struct CodebookSize {
     const char* name;
@@ -128,21 +137,18 @@ void PrintTo(const CodebookSize& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Why the stream `bytes` with the codebooks of `c` is refused, as the end of its line; empty where it
-// plays. The heap counted for its codebooks is what libvorbis takes for them (VorbisSetupWatch_test).
-std::string refusal(const CodebookSize& c, const std::vector<std::uint8_t>& bytes) {
+// Why a stream with the codebooks of `c` is refused, as the end of its line; empty where it plays.
+std::string refusal(const CodebookSize& c) {
     switch (c.refused) {
     case Refused::NOT:
         return "";
     case Refused::FOR_A_CODEBOOKS_ENTRIES:
         return "it has a codebook of " + std::to_string(c.added.entries) + " entries, more than 1048576";
-    case Refused::FOR_THE_HEAP_OF_ITS_CODEBOOKS:
+    case Refused::FOR_ITS_MEMORY:
+    case Refused::FOR_ITS_MEMORY_AS_IT_PLAYS:
         break;
     }
-    const std::vector<std::uint8_t> setup = qvtest::ogg::headers(bytes).at(2);
-    return "it has codebooks of " +
-           std::to_string(VorbisSetupWatch::codebooksOf(setup.data(), setup.size()).heap) +
-           " bytes, more than 268435456";
+    return "decoding it would take more than 24 MB of memory";
 }
 
 // The memory that a case may take beyond what the process holds as it begins: far more than the
@@ -167,7 +173,7 @@ TEST_P(CodebookOfEverySize, AnEffectPlaysAsWithoutItOrIsLeftOutWithOneLine) {
     const qvtest::TempDir folder("qv_codebook_effect");
     const std::vector<std::uint8_t> bytes = toneWithCodebooks(1.0, c.added);
     const std::string path = fileOf(folder, "hat1.ogg", bytes);
-    const std::string why = refusal(c, bytes);
+    const std::string why = refusal(c);
     const std::vector<float> plain = framesOfWhole(toneWithCodebooks(1.0, {}));
     ASSERT_EQ(plain.size(), 2u * kCodebookToneRate);
 
@@ -205,7 +211,7 @@ TEST_P(CodebookOfEverySize, MusicFromItsFilePlaysAsWithoutItOrIsRefused) {
     const qvtest::TempDir folder("qv_codebook_music");
     const std::vector<std::uint8_t> bytes = toneWithCodebooks(8.0, c.added);
     const std::string path = fileOf(folder, "title.ogg", bytes);
-    const std::string why = refusal(c, bytes);
+    const std::string why = refusal(c);
     const std::vector<float> plain = framesOfWhole(toneWithCodebooks(8.0, {}));
     ASSERT_EQ(plain.size(), 16u * kCodebookToneRate);
 
@@ -213,6 +219,17 @@ TEST_P(CodebookOfEverySize, MusicFromItsFilePlaysAsWithoutItOrIsRefused) {
     std::string told;
     onAnAssetWorkersStack([&] { loaded = SoundDecoder::loadFile(path, &told); });
     EXPECT_EQ(loaded.whole, nullptr);
+    if (c.refused == Refused::FOR_ITS_MEMORY_AS_IT_PLAYS) {
+        // Its load reads its headers, which take little; its play readies its decoder, and ends there,
+        // and later plays stay silent.
+        EXPECT_EQ(told, "");
+        ASSERT_NE(loaded.stream, nullptr);
+        const PlayedFrames play = readToItsEnd(SoundDecoder::play(loaded.stream, 0, 0), 0);
+        EXPECT_EQ(play.failure, "Could not stream the sound file \"" + path + "\": " + why);
+        EXPECT_TRUE(play.frames.empty());
+        EXPECT_TRUE(loaded.stream->failed.load());
+        return;
+    }
     EXPECT_EQ(told, why);
     if (!why.empty()) {
         EXPECT_EQ(loaded.stream, nullptr);
@@ -235,7 +252,7 @@ TEST_P(CodebookOfEverySize, AWebStreamPlaysAsWithoutItOrEndsWithOneLine) {
     LoopbackHttpServer server;
     const std::vector<std::uint8_t> bytes = toneWithCodebooks(8.0, c.added);
     server.serve("/title.ogg", bytes, LoopbackHttpServer::Answer::WHOLE);
-    const std::string why = refusal(c, bytes);
+    const std::string why = refusal(c);
     const std::vector<float> plain = framesOfWhole(toneWithCodebooks(8.0, {}));
     const std::string address = server.address("/title.ogg");
     auto stream = SoundDecoder::streamAddress(address);
@@ -265,16 +282,22 @@ INSTANTIATE_TEST_SUITE_P(
         // The most heap that one codebook of no more entries than are readied takes: 2^20 - 1 entries, in
         // the most dimensions that libvorbis takes with them, with a value for each (212 MB, from 2 MB of
         // header).
-        CodebookSize{"Of1048575EntriesIn15DimensionsWithEveryValue", {1048575, 15, 1, 2}, Refused::NOT},
-        // The same on a lattice of two values, a few bytes each: 86 MB each, 258 MB for three, 344 MB for
-        // four, 19 GB where they fill a header of 256 codebooks.
-        CodebookSize{"ThreeOf1048575EntriesIn15DimensionsOnALattice", {1048575, 15, 3, 1}, Refused::NOT},
-        CodebookSize{"FourOf1048575EntriesIn15DimensionsOnALattice",
-                     {1048575, 15, 4, 1},
-                     Refused::FOR_THE_HEAP_OF_ITS_CODEBOOKS},
-        CodebookSize{"256Of1048575EntriesIn15DimensionsOnALattice",
-                     {1048575, 15, 256, 1},
-                     Refused::FOR_THE_HEAP_OF_ITS_CODEBOOKS}),
+        CodebookSize{
+            "Of1048575EntriesIn15DimensionsWithEveryValue", {1048575, 15, 1, 2}, Refused::FOR_ITS_MEMORY},
+        // The same on a lattice of two values, a few bytes each: 86 MB each, 19 GB where they fill a header
+        // of 256 codebooks.
+        CodebookSize{
+            "256Of1048575EntriesIn15DimensionsOnALattice", {1048575, 15, 256, 1}, Refused::FOR_ITS_MEMORY},
+        // A phrase book of 2^20 entries in four dimensions for 62 residues of 32 partitions, which nothing
+        // uses: a decode map of 32^4 entries for each, 2.7 GB, readied with the decoder (6.5 kB of header).
+        CodebookSize{"ResiduesOfAPhraseBookOfAMillionEntries",
+                     {1048576, 4, 1, 0, false, 62, 32},
+                     Refused::FOR_ITS_MEMORY_AS_IT_PLAYS},
+        // A phrase book of no codewords at all, 2^21 - 1 entries in four dimensions, for 8 residues of 38
+        // partitions: 850 MB of decode maps from 268 kB of header.
+        CodebookSize{"ResiduesOfAPhraseBookOfNoCodewords",
+                     {2097151, 4, 1, 0, true, 8, 38},
+                     Refused::FOR_ITS_MEMORY_AS_IT_PLAYS}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A later link's codebook ---------------------------------------------------------------------------
@@ -296,7 +319,7 @@ protected:
 // when it is opened, and plays on or is refused there.
 TEST_P(CodebookOfALaterLink, PlaysOnOrEndsAtItWithOneLine) {
     const CodebookSize& c = GetParam();
-    const std::string why = refusal(c, secondLink(c.added));
+    const std::string why = refusal(c);
     const std::vector<float> plain = framesOfWhole(chained({}));
     ASSERT_EQ(plain.size(), 12u * kCodebookToneRate);
     const std::vector<float> firstLink(plain.begin(), plain.begin() + 6 * kCodebookToneRate);
@@ -331,9 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
     Links, CodebookOfALaterLink,
     ::testing::Values(CodebookSize{"Of1048576Entries", {1048576}, Refused::NOT},
                       CodebookSize{"Of1048577Entries", {1048577}, Refused::FOR_A_CODEBOOKS_ENTRIES},
-                      CodebookSize{"FourOf1048575EntriesIn15DimensionsOnALattice",
-                                   {1048575, 15, 4, 1},
-                                   Refused::FOR_THE_HEAP_OF_ITS_CODEBOOKS}),
+                      CodebookSize{"Of1048575EntriesIn15DimensionsWithEveryValue",
+                                   {1048575, 15, 1, 2},
+                                   Refused::FOR_ITS_MEMORY}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- No thread for the codebooks -----------------------------------------------------------------------
@@ -378,11 +401,67 @@ TEST(LargeCodebooks, GivenNoThreadForThemASoundIsLeftOutWithOneLineAndTheNextPla
     const PlayedFrames cut = readToItsEnd(play, 0);
     EXPECT_EQ(cut.failure, "Could not stream the sound file \"" + musicPath + "\": " + reason);
     EXPECT_TRUE(cut.frames.empty());
+    // A play refused alike again, as a looping sound's next pass is, says nothing more, until a play has
+    // gone well.
+    auto refusedPlay = [&] {
+        std::shared_ptr<SoundData> again = SoundDecoder::prepare(music.stream);
+        EXPECT_NE(again, nullptr);
+        if (!again) return PlayedFrames{};
+        WorkerThread::refuseNext(1);
+        SoundDecoder::start(*again, *music.stream, 0, 0, {});
+        return readToItsEnd(again, 0);
+    };
+    EXPECT_EQ(refusedPlay().failure, "");
     const PlayedFrames next = readToItsEnd(SoundDecoder::play(music.stream, 0, 0), 0);
     EXPECT_EQ(next.failure, "");
     EXPECT_EQ(next.frames.size(), 16u * kCodebookToneRate);
+    EXPECT_EQ(refusedPlay().failure, cut.failure);
     play.reset();
     EXPECT_TRUE(qvtest::everyDecodingEnded());
+}
+
+// ---- No memory for the decoder ------------------------------------------------------------------------
+
+// In the death test's process, where the system gives no block of more than 2 MB: a phrase book of 2^19 - 1
+// entries in four dimensions, whose codebook libvorbis readies in blocks of 2 MB, and a residue of 26
+// partitions, whose decode map libvorbis asks 3.7 MB for and writes through unchecked. Each way of playing
+// it is refused for lack of memory with its one line, before libvorbis could use a block it was refused;
+// a stream is not given up, since a later play may find the memory, and its next plays, failing alike, say
+// nothing more.
+int playWithoutMemoryForTheDecoder(const std::string& effect, const std::string& music,
+                                   const std::string& address) {
+    if (!qvtest::RefusedMemory::holdHere(2)) return 10;
+    const std::string reason = "it cannot be decoded for lack of memory";
+    std::string told;
+    if (SoundDecoder::loadFile(effect, &told).whole || told != reason) return 1;
+    const SoundDecoder::Loaded loaded = SoundDecoder::loadFile(music, &told);
+    if (!loaded.stream) return 2;
+    const PlayedFrames fromFile = readToItsEnd(SoundDecoder::play(loaded.stream, 0, 0), 0);
+    if (fromFile.failure != "Could not stream the sound file \"" + music + "\": " + reason ||
+        !fromFile.frames.empty() || loaded.stream->failed.load())
+        return 3;
+    // Played again, as a looping sound is at each pass, it fails alike and says nothing more.
+    const PlayedFrames again = readToItsEnd(SoundDecoder::play(loaded.stream, 0, 0), 0);
+    if (!again.failure.empty() || !again.frames.empty()) return 6;
+    auto web = SoundDecoder::streamAddress(address);
+    const PlayedFrames fromAddress = readToItsEnd(SoundDecoder::play(web, 0, 0), 0);
+    if (fromAddress.failure != "Could not stream the sound at " + address + ": " + reason ||
+        !fromAddress.frames.empty() || web->failed.load())
+        return 4;
+    return qvtest::everyDecodingEnded() ? 0 : 5;
+}
+
+TEST(LargeCodebooksDeathTest, GivenNoMemoryForItsDecoderASoundIsRefusedForLackOfMemory) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const AddedBooks phraseBook{524287, 4, 1, 0, false, 1, 26};
+    const qvtest::TempDir folder("qv_codebook_memory");
+    const std::string effect = fileOf(folder, "hat1.ogg", toneWithCodebooks(1.0, phraseBook));
+    const std::string music = fileOf(folder, "title.ogg", toneWithCodebooks(8.0, phraseBook));
+    LoopbackHttpServer server;
+    server.serve("/title.ogg", toneWithCodebooks(8.0, phraseBook), LoopbackHttpServer::Answer::WHOLE);
+    const qvtest::RefusedMemory refused(2);
+    EXPECT_EXIT(std::_Exit(playWithoutMemoryForTheDecoder(effect, music, server.address("/title.ogg"))),
+                ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -257,9 +257,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BeforeTheFirstSample{"Music2047Pages", 2047, 0, 8.0, kPagesPassed},
                       BeforeTheFirstSample{"Music2048Pages", 2048, 0, 8.0, kPagesPassed},
                       BeforeTheFirstSample{"Effect2049Pages", 2049, 0, 1.0, kPagesPassed},
-                      // The tag is the comment's: 16.7 MB in 257 pages.
+                      // The tag is the comment's: 8 MB in 123 pages, which libvorbis copies whole as it reads
+                      // the headers of a file it seeks in (16 MB held at once); 16.7 MB in 257 pages, which
+                      // with its copy would take the decoder past what it may hold.
+                      BeforeTheFirstSample{"MusicTagOf8000000Bytes", 0, 8000000, 8.0, ""},
                       BeforeTheFirstSample{"MusicTagOf16700000Bytes", 0, 16700000, 8.0,
-                                           "16 MB came without sound"}),
+                                           "decoding it would take more than 24 MB of memory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Streams chained in one file -------------------------------------------------------------------------
@@ -269,6 +272,9 @@ struct ChainedStreams {
     std::size_t links;
     // The line's reason, or empty when the file loads.
     const char* skipped;
+    // Why a play of the file from its middle ends early, or empty when it plays to its end: libvorbisfile
+    // keeps the readied codebooks of every link it has played through, beside the headers of them all.
+    const char* cut;
 };
 
 void PrintTo(const ChainedStreams& c, std::ostream* os) {
@@ -281,7 +287,7 @@ class ChainedFile : public ::testing::TestWithParam<ChainedStreams> {};
 // another: 3,400 links of 2.4 KB each took the asset worker past its stack and ended the game. A file of
 // more than the bound is skipped with one line before libvorbisfile sees it, and nothing it read is left
 // behind; one at the bound loads on the worker's own stack, leaving a decoder's room for codebooks to
-// spare.
+// spare. Played, a file whose links held at once pass what a decoder may hold ends there with one line.
 TEST_P(ChainedFile, LoadsWithinTheDecoderStackOrIsSkippedWithOneLine) {
     const ChainedStreams& c = GetParam();
     const qvtest::TempDir folder("qv_sound_chained");
@@ -334,23 +340,29 @@ TEST_P(ChainedFile, LoadsWithinTheDecoderStackOrIsSkippedWithOneLine) {
         play->consume(at);
     }
     ASSERT_TRUE(qvtest::everyDecodingEnded());
-    if (*c.skipped == '\0') {
-        EXPECT_EQ(at, stream->frames);
-        EXPECT_EQ(play->failure, "");
-    } else {
+    if (*c.skipped != '\0') {
         EXPECT_EQ(at, first);
         EXPECT_EQ(play->failure, "Could not stream the sound file \"" + path + "\": " + c.skipped);
+    } else if (*c.cut != '\0') {
+        EXPECT_GT(at, first);
+        EXPECT_LT(at, stream->frames);
+        EXPECT_EQ(play->failure, "Could not stream the sound file \"" + path + "\": " + c.cut);
+    } else {
+        EXPECT_EQ(at, stream->frames);
+        EXPECT_EQ(play->failure, "");
     }
 }
 
 constexpr const char* kChainPassed = "it chains more than 1024 Vorbis streams";
 
 INSTANTIATE_TEST_SUITE_P(Bounds, ChainedFile,
-                         ::testing::Values(ChainedStreams{"OneLink", 1, ""},
+                         ::testing::Values(ChainedStreams{"OneLink", 1, "", ""},
+                                           ChainedStreams{"Of256Links", 256, "", ""},
                                            ChainedStreams{"At1024Links", OggPageFilter::MOST_CHAINED_STREAMS,
-                                                          ""},
-                                           ChainedStreams{"Past1025Links", 1025, kChainPassed},
-                                           ChainedStreams{"Far6000Links", 6000, kChainPassed}),
+                                                          "",
+                                                          "decoding it would take more than 24 MB of memory"},
+                                           ChainedStreams{"Past1025Links", 1025, kChainPassed, ""},
+                                           ChainedStreams{"Far6000Links", 6000, kChainPassed, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The menu music is decoded while it plays: loading it knows its length and leaves the decoding to a

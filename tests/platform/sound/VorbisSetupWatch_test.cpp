@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <ogg/ogg.h>
-#include <vorbis/codec.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/process/WorkerThread.h"
-#include "tests/support/HeapBytes.h"
 #include "tests/support/OggPages.h"
 #include "tests/support/OggVorbisEncoder.h"
 
@@ -214,108 +211,6 @@ INSTANTIATE_TEST_SUITE_P(
                       b.put(19, 5);
                   },
                   0}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// ---- The heap that readying them takes ----------------------------------------------------------------
-
-struct BooksAdded {
-    const char* name;
-    std::size_t entries;
-    int dimensions;
-    int books;
-    int lookup;
-};
-
-void PrintTo(const BooksAdded& c, std::ostream* os) {
-    *os << c.name;
-}
-
-// The heap that libvorbis asks for, freed or not, as it takes the setup header of `headers` and readies
-// the decoding of their stream: on a thread of its own, with the stack that readying takes.
-std::uint64_t heapLibvorbisTakes(std::vector<std::vector<std::uint8_t>>& headers) {
-    std::uint64_t taken = 0;
-    bool readied = true;
-    WorkerThread roomy;
-    const bool started = roomy.start(
-        [&] {
-            vorbis_info info;
-            vorbis_comment comment;
-            vorbis_info_init(&info);
-            vorbis_comment_init(&comment);
-            for (std::size_t i = 0; i < headers.size(); ++i) {
-                ogg_packet packet{};
-                packet.packet = headers[i].data();
-                packet.bytes = static_cast<long>(headers[i].size());
-                packet.b_o_s = i == 0;
-                qvtest::HeapBytes heap;
-                readied = readied && vorbis_synthesis_headerin(&info, &comment, &packet) == 0;
-                if (i == 2) taken = heap.total();
-            }
-            vorbis_dsp_state dsp;
-            {
-                qvtest::HeapBytes heap;
-                readied = readied && vorbis_synthesis_init(&dsp, &info) == 0;
-                taken += heap.total();
-            }
-            if (readied) vorbis_dsp_clear(&dsp);
-            vorbis_comment_clear(&comment);
-            vorbis_info_clear(&info);
-        },
-        WorkerThread::DECODER_STACK + (std::size_t{16} << 20));
-    EXPECT_TRUE(started);
-    roomy.join();
-    EXPECT_TRUE(readied);
-    return taken;
-}
-
-class AddedCodebooks : public ::testing::TestWithParam<BooksAdded> {};
-
-// The heap counted for the codebooks that a setup header adds to an encoder's is what libvorbis asks for
-// as it unpacks and readies them, within the few bytes of each codebook's records: the length of each
-// entry, the quantised values of a lattice or of every entry, and what it keeps of each used entry,
-// a float for each dimension among it. Those of the encoder's own header, sparse ones among them, are
-// counted as closely.
-TEST_P(AddedCodebooks, TakeTheHeapCountedForThem) {
-    if (!qvtest::HeapBytes::available()) GTEST_SKIP() << "the heap's blocks are seen through the sanitizer";
-    const BooksAdded& c = GetParam();
-    auto encoded = [](const qvtest::OggVorbisSettings& settings) {
-        return qvtest::ogg::headers(
-            qvtest::encodeOggVorbis(4410, settings, [](float* const* channels, int, int count) {
-                for (int i = 0; i < count; ++i)
-                    channels[0][i] = channels[1][i] = 0.0f;
-            }));
-    };
-    qvtest::OggVorbisSettings settings;
-    std::vector<std::vector<std::uint8_t>> plain = encoded(settings);
-    settings.extraCodebookEntries = c.entries;
-    settings.extraCodebookDimensions = c.dimensions;
-    settings.extraCodebooks = c.books;
-    settings.extraCodebookLookup = c.lookup;
-    std::vector<std::vector<std::uint8_t>> added = encoded(settings);
-    ASSERT_EQ(plain.size(), 3u);
-    ASSERT_EQ(added.size(), 3u);
-
-    const VorbisSetupWatch::Codebooks own = VorbisSetupWatch::codebooksOf(plain[2].data(), plain[2].size());
-    const VorbisSetupWatch::Codebooks all = VorbisSetupWatch::codebooksOf(added[2].data(), added[2].size());
-    const std::uint64_t ownTaken = heapLibvorbisTakes(plain);
-    const std::uint64_t allTaken = heapLibvorbisTakes(added);
-    const std::uint64_t counted = all.heap - own.heap;
-    const std::uint64_t taken = allTaken - ownTaken;
-    EXPECT_GE(counted, taken);
-    EXPECT_LE(counted, taken + 256u * static_cast<std::uint64_t>(c.books)) << taken;
-    // The encoder's own: what the rest of its header and the decoding take besides is less than 1 MB.
-    EXPECT_GE(own.heap, std::size_t{64} << 10);
-    EXPECT_LT(ownTaken - own.heap, std::uint64_t{1} << 20) << own.heap;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Books, AddedCodebooks,
-    ::testing::Values(BooksAdded{"OneOf1048576EntriesWithoutValues", 1048576, 1, 1, 0},
-                      BooksAdded{"OneOf1048575EntriesIn15DimensionsOnALattice", 1048575, 15, 1, 1},
-                      // The most that a codebook within 2^20 entries takes: 194 bytes an entry.
-                      BooksAdded{"OneOf1048575EntriesIn15DimensionsWithEveryValue", 1048575, 15, 1, 2},
-                      BooksAdded{"ManyOf4097EntriesIn3DimensionsOnALattice", 4097, 3, 200, 1},
-                      BooksAdded{"ManyOf10EntriesWithEveryValue", 10, 8, 200, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<std::uint8_t> streamWithCodebook(std::size_t entries, int serial) {
