@@ -1,5 +1,7 @@
 #include "game/match/ExtendedSprite.h"
 
+#include <typeinfo>
+
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/tweens/FeTimer.h"
@@ -14,7 +16,7 @@ ExtendedSprite::ExtendedSprite(double x, double y, uint32_t fillColour) : feathe
 
 void ExtendedSprite::graphicLoaded() {
     if (!graphic || !graphic->bitmap) return;
-    whiteBitmap = graphic->bitmap->takeSilhouette(fillColour);
+    whiteBitmap = fillsAsKept() ? graphic->bitmap->takeSilhouette(fillColour) : nullptr;
     if (!whiteBitmap) {
         whiteBitmap = graphic->bitmap->clone();
         fillWithColour(whiteBitmap, fillColour);
@@ -27,8 +29,15 @@ void ExtendedSprite::graphicLoaded() {
     if (flashesInPlay) prepareSilhouette();
 }
 
+bool ExtendedSprite::fillsAsKept() const {
+    // A subclass may fill a silhouette its own way, and whether it does shows only in calling its fill,
+    // which must then be given a copy of the picture: only this class's own sprites (the title's) are
+    // known to fill as a kept silhouette was filled.
+    return typeid(*this) == typeid(ExtendedSprite);
+}
+
 void ExtendedSprite::giveBackSilhouette() {
-    if (!baseBitmap || !whiteBitmap || baseBitmap->version() != _baseVersion ||
+    if (!fillsAsKept() || !baseBitmap || !whiteBitmap || baseBitmap->version() != _baseVersion ||
         whiteBitmap->version() != _whiteVersion)
         return;
     baseBitmap->keepSilhouette(_whiteColour, whiteBitmap);

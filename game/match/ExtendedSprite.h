@@ -34,12 +34,14 @@ public:
     // never flashes (a team selector's bird, an editor's cursor) asks the renderer for no second texture.
     bool flashesInPlay = false;
 
-    // The silhouette is the one made with the picture off the frame when the picture keeps one in the fill
-    // colour (BitmapData::takeSilhouette), the same pixels a copy filled here gives.
+    // For a sprite of this class itself, the silhouette is the one made with the picture off the frame
+    // when the picture keeps one in the fill colour (BitmapData::takeSilhouette), the same pixels a copy
+    // filled here gives. A sprite of a subclass has its fillWithColour called on a copy of the picture,
+    // whether or not it fills its own way.
     void graphicLoaded() override;
-    // Hands the silhouette back to the picture it was made of, for the next sprite that loads that picture
-    // with that fill colour, when neither has changed since: a sprite of a large picture made again and
-    // again (the title's, on every return) then copies it once.
+    // Hands the silhouette of a sprite of this class itself back to the picture it was made of, for the
+    // next such sprite that loads that picture with that fill colour, when neither has changed since: a
+    // sprite of a large picture made again and again (the title's, on every return) then copies it once.
     void giveBackSilhouette();
     // Only red, green and blue of the colour are written; every pixel keeps its alpha.
     virtual void fillWithColour(const std::shared_ptr<platform::BitmapData>& bitmap, uint32_t colour);
@@ -49,6 +51,8 @@ public:
     void prepareFlashes(std::size_t count);
 
 private:
+    // Whether this sprite's silhouettes are filled as those kept with a picture are.
+    bool fillsAsKept() const;
     // Makes what drawing the silhouette needs, once for each picture.
     void prepareSilhouette();
     bool _silhouetteReady = false;

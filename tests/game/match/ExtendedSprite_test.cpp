@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/base/FeG.h"
 #include "engine/graphics/BitmapFrontEnd.h"
@@ -116,6 +117,114 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtendedSpriteMadeAhead,
                                                },
                                                false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A class with a fill of its own, which paints every pixel one colour of its choosing, keeping the alpha,
+// and notes each bitmap it was given and whether that held the picture's pixels then.
+class SpriteFillingItsOwnWay : public game::ExtendedSprite {
+public:
+    using ExtendedSprite::ExtendedSprite;
+    static constexpr std::uint32_t PAINT = 0x123456u;
+    struct Call {
+        std::shared_ptr<platform::BitmapData> bitmap;
+        std::uint32_t colour;
+        bool heldThePicture;
+    };
+    std::vector<Call> calls;
+    void fillWithColour(const std::shared_ptr<platform::BitmapData>& bitmap, std::uint32_t colour) override {
+        const auto& shown = graphic->bitmap;
+        bool same = bitmap != shown && bitmap->width == shown->width && bitmap->height == shown->height;
+        for (int y = 0; same && y < bitmap->height; ++y)
+            for (int x = 0; same && x < bitmap->width; ++x)
+                same = bitmap->getPixel32(x, y) == shown->getPixel32(x, y);
+        calls.push_back({bitmap, colour, same});
+        for (int y = 0; y < bitmap->height; ++y)
+            for (int x = 0; x < bitmap->width; ++x)
+                bitmap->setPixel32(x, y, (bitmap->getPixel32(x, y) & 0xFF000000u) | PAINT);
+    }
+};
+
+class SpriteFillingAsItsBase : public game::ExtendedSprite {
+public:
+    using ExtendedSprite::ExtendedSprite;
+};
+
+// A silhouette kept with a picture was filled as ExtendedSprite fills: a class with a fill of its own has
+// that fill called on a copy of the picture all the same, and gives back nothing for the next sprite; a
+// class that inherits the fill shows the same pixels as ExtendedSprite's own sprites.
+enum class Shows { TheKeptSilhouette, ItsOwnFill, TheInheritedFill };
+
+struct KeptFillCase {
+    const char* name;
+    std::function<std::shared_ptr<game::ExtendedSprite>(std::uint32_t fill)> make;
+    Shows shows;
+};
+
+class ExtendedSpriteKeptFill : public ExtendedSpriteTest,
+                               public ::testing::WithParamInterface<KeptFillCase> {};
+
+TEST_P(ExtendedSpriteKeptFill, IsTakenOnlyWhereTheFillIsExtendedSpritesOwn) {
+    const auto& c = GetParam();
+    const std::uint32_t fill = 0xFFFFFFFFu;
+    auto shared = picture();
+    auto kept = shared->silhouette(fill);
+    shared->keepSilhouette(fill, kept);
+    const auto plain = [&shared](int x, int y) {
+        return (shared->getPixel32(x, y) & 0xFF000000u) | 0xFFFFFFu;
+    };
+
+    auto sprite = c.make(fill);
+    sprite->loadGraphic(shared);
+    ASSERT_EQ(sprite->baseBitmap, shared);
+    ASSERT_NE(sprite->whiteBitmap, nullptr);
+    auto* own = dynamic_cast<SpriteFillingItsOwnWay*>(sprite.get());
+    if (c.shows == Shows::ItsOwnFill) {
+        ASSERT_NE(own, nullptr);
+        ASSERT_EQ(own->calls.size(), 1u);
+        EXPECT_EQ(own->calls[0].bitmap, sprite->whiteBitmap);
+        EXPECT_EQ(own->calls[0].colour, fill);
+        EXPECT_TRUE(own->calls[0].heldThePicture) << "the fill was not given a copy of the picture";
+    }
+    if (c.shows == Shows::TheKeptSilhouette) {
+        EXPECT_EQ(sprite->whiteBitmap.get(), kept.get());
+    }
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const std::uint32_t alpha = shared->getPixel32(x, y) & 0xFF000000u;
+            EXPECT_EQ(sprite->whiteBitmap->getPixel32(x, y),
+                      c.shows == Shows::ItsOwnFill ? alpha | SpriteFillingItsOwnWay::PAINT : plain(x, y))
+                << x << "," << y;
+        }
+
+    // The next sprite of ExtendedSprite itself shows the plain fill, whatever this one gave back.
+    sprite->giveBackSilhouette();
+    auto next = std::make_shared<game::ExtendedSprite>(0, 0, fill);
+    next->loadGraphic(shared);
+    if (c.shows != Shows::TheInheritedFill) {
+        EXPECT_EQ(next->whiteBitmap.get(), kept.get());
+    }
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(next->whiteBitmap->getPixel32(x, y), plain(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, ExtendedSpriteKeptFill,
+    ::testing::Values(KeptFillCase{"ExtendedSpriteItself",
+                                   [](std::uint32_t fill) {
+                                       return std::make_shared<game::ExtendedSprite>(0, 0, fill);
+                                   },
+                                   Shows::TheKeptSilhouette},
+                      KeptFillCase{"AFillOfItsOwn",
+                                   [](std::uint32_t fill) -> std::shared_ptr<game::ExtendedSprite> {
+                                       return std::make_shared<SpriteFillingItsOwnWay>(0, 0, fill);
+                                   },
+                                   Shows::ItsOwnFill},
+                      KeptFillCase{"TheFillInherited",
+                                   [](std::uint32_t fill) -> std::shared_ptr<game::ExtendedSprite> {
+                                       return std::make_shared<SpriteFillingAsItsBase>(0, 0, fill);
+                                   },
+                                   Shows::TheInheritedFill}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExtendedSpriteTest, AFlashShowsTheSilhouetteAtFullAlphaForItsTime) {
     auto sprite = std::make_shared<game::ExtendedSprite>();

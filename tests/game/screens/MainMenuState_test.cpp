@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "engine/graphics/BitmapFrontEnd.h"
 #include "engine/graphics/FeGraphic.h"
 #include "engine/graphics/animation/FeAnimation.h"
@@ -12,6 +16,7 @@
 #include "engine/objects/FeSprite.h"
 #include "engine/text/FeText.h"
 #include "game/core/Reg.h"
+#include "game/match/ExtendedSprite.h"
 #include "game/match/PlayState.h"
 #include "game/screens/CampaignLevelSelectState.h"
 #include "game/screens/CreditsState.h"
@@ -256,6 +261,71 @@ TEST_F(TitleTest, TheCreditsOpenOnTheirPageMadeWhileTheTitleShowedOnEveryVisit) 
     h->step();
     ASSERT_NE(current<game::TeamSelectState>(), nullptr);
     EXPECT_FALSE(pageMade()) << "the page stayed after the title led elsewhere";
+}
+
+// A class of sprite with a fill of its own: it paints every pixel one colour, keeping the alpha, and notes
+// its calls and whether each was given a copy of the picture.
+class EntryFilledItsOwnWay : public game::ExtendedSprite {
+public:
+    using ExtendedSprite::ExtendedSprite;
+    static constexpr std::uint32_t PAINT = 0x2468ACu;
+    int calls = 0;
+    bool givenACopy = true;
+    void fillWithColour(const std::shared_ptr<platform::BitmapData>& bitmap, std::uint32_t colour) override {
+        ++calls;
+        const auto& shown = graphic->bitmap;
+        const std::size_t n =
+            static_cast<std::size_t>(shown->width) * static_cast<std::size_t>(shown->height);
+        givenACopy = givenACopy && bitmap != shown && bitmap->width == shown->width &&
+                     bitmap->height == shown->height &&
+                     std::equal(shown->pixels(), shown->pixels() + n, bitmap->pixels());
+        uint32_t* pixels = bitmap->mutablePixels();
+        for (std::size_t i = 0; i < n; ++i)
+            pixels[i] = (pixels[i] & 0xFF000000u) | PAINT;
+    }
+};
+
+// The title's entries keep their pictures for the whole run, with the silhouettes their sprites made: after
+// the title, a sprite of a class with a fill of its own has that fill called on those pictures, and a
+// sprite of ExtendedSprite itself takes the silhouette the title kept rather than copying the picture.
+TEST_F(TitleTest, AFillOfItsOwnIsCalledOnTheEntriesPicturesAfterTheTitle) {
+    openTitle();
+    const auto ids = MainMenuState::entryPictures();
+    std::vector<std::shared_ptr<platform::BitmapData>> kept;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        auto item = std::dynamic_pointer_cast<game::ImageMenuItem>(title->menu->menuItems[i]);
+        ASSERT_NE(item, nullptr) << ids[i];
+        auto entry = std::dynamic_pointer_cast<game::ExtendedSprite>(item->image);
+        ASSERT_TRUE(entry && entry->whiteBitmap) << ids[i];
+        kept.push_back(entry->whiteBitmap);
+    }
+    title->menu->set(2);
+    h->tapKey(FeKey::ENTER);
+    h->step();
+    ASSERT_NE(current<game::CreditsState>(), nullptr);
+
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        auto own = std::make_shared<EntryFilledItsOwnWay>(0, 0, MainMenuState::ENTRY_SILHOUETTE);
+        own->loadGraphic(ids[i], true, MainMenuState::PICTURE_WIDTH, MainMenuState::PICTURE_HEIGHT);
+        ASSERT_TRUE(own->baseBitmap && own->whiteBitmap);
+        EXPECT_EQ(own->calls, 1);
+        EXPECT_TRUE(own->givenACopy) << "its fill was not given a copy of the picture";
+        EXPECT_NE(own->whiteBitmap.get(), kept[i].get());
+        const platform::BitmapData& base = *own->baseBitmap;
+        const platform::BitmapData& white = *own->whiteBitmap;
+        const std::size_t n = static_cast<std::size_t>(base.width) * static_cast<std::size_t>(base.height);
+        ASSERT_EQ(white.width, base.width);
+        ASSERT_EQ(white.height, base.height);
+        std::size_t painted = 0;
+        for (std::size_t p = 0; p < n; ++p)
+            painted += white.pixels()[p] == ((base.pixels()[p] & 0xFF000000u) | EntryFilledItsOwnWay::PAINT);
+        EXPECT_EQ(painted, n) << "pixels not of its own fill";
+
+        auto plain = std::make_shared<game::ExtendedSprite>(0, 0, MainMenuState::ENTRY_SILHOUETTE);
+        plain->loadGraphic(ids[i], true, MainMenuState::PICTURE_WIDTH, MainMenuState::PICTURE_HEIGHT);
+        EXPECT_EQ(plain->whiteBitmap.get(), kept[i].get()) << "the title's silhouette was not taken";
+    }
 }
 
 TEST_F(TitleTest, QuitEndsTheProgramNormally) {
