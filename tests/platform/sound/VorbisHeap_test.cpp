@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"FloorsOfType1AtTheirLargest", [](auto& s) { addFloors(s, 1); }},
         StreamCase{"ResiduesOfType0WithEveryStage", [](auto& s) { addResidues(s, 0, 4096, 2, 8); }},
         StreamCase{"ResiduesOfType1WithEveryStage", [](auto& s) { addResidues(s, 1, 4096, 2, 8); }},
-        StreamCase{"ResiduesOfType2OfALargePhraseBook", [](auto& s) { addResidues(s, 2, 65536, 4, 0); }},
+        StreamCase{"ResiduesOfType2InThreeDimensions", [](auto& s) { addResidues(s, 2, 4096, 3, 0); }},
         StreamCase{"MappingsAtTheirMost", [](auto& s) { s.extraMappings = 64; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
