@@ -4,6 +4,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -122,6 +123,24 @@ void addBook(qvtest::OggVorbisSettings& s, std::size_t entries, int dimensions, 
     s.extraCodebookLookup = lookup;
 }
 
+// As many floors of `type` as a header holds, at their largest, on a small codebook with values.
+void addFloors(qvtest::OggVorbisSettings& s, int type) {
+    addBook(s, 16, 2, 1);
+    s.extraFloors = 64;
+    s.extraFloorType = type;
+}
+
+// As many residues of `type` as a header holds, over a phrase book of `entries` in `dimensions` (with values
+// where the residues have `stages`), in as many partitions as that book allows, at most 64.
+void addResidues(qvtest::OggVorbisSettings& s, int type, std::size_t entries, int dimensions, int stages) {
+    addBook(s, entries, dimensions, stages > 0 ? 1 : 0);
+    s.extraResidues = 64;
+    s.extraResidueType = type;
+    s.extraResiduePartitions =
+        std::min(64, static_cast<int>(std::pow(static_cast<double>(entries), 1.0 / dimensions) + 1e-9));
+    s.extraResidueStages = stages;
+}
+
 class EveryBlock : public ::testing::TestWithParam<StreamCase> {};
 
 // Whatever a stream's headers declare, each block that libvorbisfile, libvorbis and libogg take for its
@@ -143,67 +162,38 @@ TEST_P(EveryBlock, OfTheDecoderIsCountedInItsHeap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, EveryBlock,
-    ::testing::Values(StreamCase{"AnEncodersStereo", [](auto&) {}},
-                      StreamCase{"MonoAt8kHz",
-                                 [](auto& s) {
-                                     s.channels = 1;
-                                     s.rate = 8000;
-                                 }},
-                      StreamCase{"Of255Channels", [](auto& s) { s.channels = 255; }},
-                      StreamCase{"LongBlocksOf4096", [](auto& s) { s.quality = -0.1f; }},
-                      StreamCase{"AllBlocksOf8192", [](auto& s) { s.blockSizeExponents = 13; }},
-                      StreamCase{"CodebooksWithoutValues",
-                                 [](auto& s) {
-                                     addBook(s, 70000, 1, 0);
-                                     s.extraCodebooks = 3;
-                                 }},
-                      StreamCase{"CodebooksOnALattice",
-                                 [](auto& s) {
-                                     addBook(s, 4097, 3, 1);
-                                     s.extraCodebooks = 3;
-                                 }},
-                      StreamCase{"CodebooksWithEveryValue", [](auto& s) { addBook(s, 1000, 15, 2); }},
-                      StreamCase{"ASparseCodebookOfNoCodewords",
-                                 [](auto& s) {
-                                     addBook(s, 65536, 4, 0);
-                                     s.extraCodebookUnused = true;
-                                 }},
-                      StreamCase{"FloorsOfType0AtTheirLargest",
-                                 [](auto& s) {
-                                     addBook(s, 16, 2, 1);
-                                     s.extraFloors = 64;
-                                     s.extraFloorType = 0;
-                                 }},
-                      StreamCase{"FloorsOfType1AtTheirLargest",
-                                 [](auto& s) {
-                                     addBook(s, 16, 2, 1);
-                                     s.extraFloors = 64;
-                                     s.extraFloorType = 1;
-                                 }},
-                      StreamCase{"ResiduesOfType0WithEveryStage",
-                                 [](auto& s) {
-                                     addBook(s, 4096, 2, 1);
-                                     s.extraResidues = 64;
-                                     s.extraResidueType = 0;
-                                     s.extraResiduePartitions = 64;
-                                     s.extraResidueStages = 8;
-                                 }},
-                      StreamCase{"ResiduesOfType1WithEveryStage",
-                                 [](auto& s) {
-                                     addBook(s, 4096, 2, 1);
-                                     s.extraResidues = 64;
-                                     s.extraResidueType = 1;
-                                     s.extraResiduePartitions = 64;
-                                     s.extraResidueStages = 8;
-                                 }},
-                      StreamCase{"ResiduesOfType2OfALargePhraseBook",
-                                 [](auto& s) {
-                                     addBook(s, 65536, 4, 0);
-                                     s.extraResidues = 16;
-                                     s.extraResidueType = 2;
-                                     s.extraResiduePartitions = 16;
-                                 }},
-                      StreamCase{"MappingsAtTheirMost", [](auto& s) { s.extraMappings = 64; }}),
+    ::testing::Values(
+        StreamCase{"AnEncodersStereo", [](auto&) {}},
+        StreamCase{"MonoAt8kHz",
+                   [](auto& s) {
+                       s.channels = 1;
+                       s.rate = 8000;
+                   }},
+        StreamCase{"Of255Channels", [](auto& s) { s.channels = 255; }},
+        StreamCase{"LongBlocksOf4096", [](auto& s) { s.quality = -0.1f; }},
+        StreamCase{"AllBlocksOf8192", [](auto& s) { s.blockSizeExponents = 13; }},
+        StreamCase{"CodebooksWithoutValues",
+                   [](auto& s) {
+                       addBook(s, 70000, 1, 0);
+                       s.extraCodebooks = 3;
+                   }},
+        StreamCase{"CodebooksOnALattice",
+                   [](auto& s) {
+                       addBook(s, 4097, 3, 1);
+                       s.extraCodebooks = 3;
+                   }},
+        StreamCase{"CodebooksWithEveryValue", [](auto& s) { addBook(s, 1000, 15, 2); }},
+        StreamCase{"ASparseCodebookOfNoCodewords",
+                   [](auto& s) {
+                       addBook(s, 65536, 4, 0);
+                       s.extraCodebookUnused = true;
+                   }},
+        StreamCase{"FloorsOfType0AtTheirLargest", [](auto& s) { addFloors(s, 0); }},
+        StreamCase{"FloorsOfType1AtTheirLargest", [](auto& s) { addFloors(s, 1); }},
+        StreamCase{"ResiduesOfType0WithEveryStage", [](auto& s) { addResidues(s, 0, 4096, 2, 8); }},
+        StreamCase{"ResiduesOfType1WithEveryStage", [](auto& s) { addResidues(s, 1, 4096, 2, 8); }},
+        StreamCase{"ResiduesOfType2InThreeDimensions", [](auto& s) { addResidues(s, 2, 4096, 3, 0); }},
+        StreamCase{"MappingsAtTheirMost", [](auto& s) { s.extraMappings = 64; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HeavyCase {
