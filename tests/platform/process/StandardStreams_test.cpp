@@ -1,5 +1,7 @@
 #include "platform/process/StandardStreams.h"
 
+#include "platform/process/LineWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +24,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+
+#include "tests/support/ChildStreams.h"
 #include "tests/support/FullPipe.h"
+#include "tests/support/ThreadsBegun.h"
 
 namespace {
 
@@ -312,6 +320,179 @@ TEST(StandardStreamsWriteBehindDeathTest, AnUncaughtErrorsLineIsWrittenBeforeThe
         },
         "number 2999\nterminate called after throwing an instance of 'std::runtime_error'\n"
         "  what\\(\\):  nobody caught this");
+}
+
+// ---- each line whole, whoever writes it, wherever it goes and however the process ends ----
+
+using qvtest::ChildStreams;
+using Place = ChildStreams::Place;
+
+struct MixedCase {
+    const char* name;
+    Place place;
+};
+
+void PrintTo(const MixedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Lines made of pieces of the C library's streams and of the C++ ones, flushed or not between them, on
+// standard output and on standard error by turns, and a last piece of each kind on standard output
+// without a line feed, left for the end.
+void writeMixedLines() {
+    std::printf("mix1 printf-a ");
+    std::cout << "cout-b ";
+    std::printf("printf-c\n");
+    std::fprintf(stderr, "err1 fprintf-a ");
+    std::cerr << "cerr-b ";
+    std::fprintf(stderr, "fprintf-c\n");
+    std::cout << "mix2 cout-a ";
+    std::printf("printf-b ");
+    std::cout << "cout-c" << std::endl;
+    std::clog << "err2 clog-a ";
+    std::fputs("fputs-b ", stderr);
+    std::cerr << "cerr-c" << std::endl;
+    std::printf("mix3 printf-a ");
+    std::fflush(stdout);
+    std::cout << "cout-b " << std::flush;
+    std::printf("printf-c\n");
+    std::fputs("err3 fputs-a ", stderr);
+    std::fflush(stderr);
+    std::cerr << "cerr-b " << std::flush;
+    std::fputc('c', stderr);
+    std::clog << '\n';
+    std::fputs("mix4 fputs-a ", stdout);
+    std::cout.write("write-b ", 8);
+    std::putchar('c');
+    std::cout.put('\n');
+    std::printf("mix5 printf-a\nmix6 printf-b ");
+    std::cout << "cout-c\n";
+    std::cerr << "err4 cerr-a\nerr5 cerr-b ";
+    std::fprintf(stderr, "fprintf-c\n");
+    std::printf("tail printf-a ");
+    std::cout << "cout-b";
+}
+
+const char* const MIXED_OUTPUT[] = {"mix1 printf-a cout-b printf-c\n", "mix2 cout-a printf-b cout-c\n",
+                                    "mix3 printf-a cout-b printf-c\n", "mix4 fputs-a write-b c\n",
+                                    "mix5 printf-a\nmix6 printf-b cout-c\n"};
+const char* const MIXED_ERROR[] = {"err1 fprintf-a cerr-b fprintf-c\n", "err2 clog-a fputs-b cerr-c\n",
+                                   "err3 fputs-a cerr-b c\n", "", "err4 cerr-a\nerr5 cerr-b fprintf-c\n"};
+
+class StandardStreamsMixedDeathTest : public ::testing::TestWithParam<MixedCase> {};
+
+// On one thread, a line made of pieces of both kinds of stream comes whole, in the order written, on its
+// stream, the streams apart or together; the last pieces without a line feed come at the end as one.
+TEST_P(StandardStreamsMixedDeathTest, ALineOfCAndCppPiecesComesWholeInTheOrderWritten) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const MixedCase c = GetParam();
+    std::string expectedOutput;
+    std::string expectedError;
+    for (std::size_t i = 0; i < std::size(MIXED_OUTPUT); ++i) {
+        expectedOutput += MIXED_OUTPUT[i];
+        (c.place == Place::Files || c.place == Place::Pipes ? expectedError : expectedOutput) +=
+            MIXED_ERROR[i];
+    }
+    expectedOutput += "tail printf-a cout-b";
+    EXPECT_EXIT(
+        {
+            flushTheTestProgramsLines();
+            const ChildStreams::Ended ended = ChildStreams::run(c.place, {}, [] {
+                platform::StandardStreams::writeBehind();
+                writeMixedLines();
+                std::exit(0);
+            });
+            const bool right =
+                ended.status == 0 && ended.output == expectedOutput && ended.error == expectedError;
+            if (!right)
+                std::fprintf(stderr, "%s\noutput: [%s]\nerror: [%s]\n",
+                             qvtest::describeStatus(ended.status).c_str(), ended.output.c_str(),
+                             ended.error.c_str());
+            std::_Exit(right ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, StandardStreamsMixedDeathTest,
+                         ::testing::Values(MixedCase{"Apart", Place::Files},
+                                           MixedCase{"Together", Place::OneFile},
+                                           MixedCase{"Piped", Place::OnePipe}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Exit handlers that write a line by several insertions, one registered before the streams were taken
+// (it runs once their end has begun) and one after (it runs before), while another thread writes lines
+// on and on: the insertions are spaced out, so that the other thread's lines would fall between them.
+void writeALineAtExit(const char* when) {
+    std::cout << "atexit line ";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::cout << "registered " << when;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::cout << " the set-up" << '\n';
+}
+
+void writeALineAtExitRegisteredBefore() {
+    writeALineAtExit("before");
+}
+
+void writeALineAtExitRegisteredAfter() {
+    writeALineAtExit("after");
+}
+
+// Whether each line of `text` is whole: one of the other thread's, in its order, a count of lines dropped,
+// the main thread's, or the exit handlers' lines, each once. The last line ends with its line feed.
+bool eachLineAtExitIsWhole(const std::string& text) {
+    std::istringstream lines(text);
+    long next = 0;
+    int before = 0;
+    int after = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "atexit line registered before the set-up") {
+            ++before;
+            continue;
+        }
+        if (line == "atexit line registered after the set-up") {
+            ++after;
+            continue;
+        }
+        if (line == "main thread line") continue;
+        if (line.rfind("Warning: ", 0) == 0 && line.find(" dropped here: ") != std::string::npos) continue;
+        long number = -1;
+        char rest = 0;
+        if (std::sscanf(line.c_str(), "late thread line %ld%c", &number, &rest) != 1 || number < next)
+            return false;
+        next = number + 1;
+    }
+    return before == 1 && after == 1 && !text.empty() && text.back() == '\n';
+}
+
+// A line written at exit is never glued to another thread's, whatever the exit has already taken down.
+TEST(StandardStreamsExitDeathTest, ALineWrittenAtExitWhileAnotherThreadWritesComesWhole) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            flushTheTestProgramsLines();
+            const ChildStreams::Ended ended = ChildStreams::run(Place::OnePipe, {}, [] {
+                std::atexit(&writeALineAtExitRegisteredBefore);
+                platform::StandardStreams::writeBehind();
+                std::atexit(&writeALineAtExitRegisteredAfter);
+                std::thread([] {
+                    for (long i = 0;; ++i) {
+                        std::cout << "late thread line " << i << '\n';
+                        std::this_thread::sleep_for(std::chrono::microseconds(50));
+                    }
+                }).detach();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                // Its line assemblies made, and taken down first as it exits.
+                std::cout << "main thread line" << std::endl;
+                std::exit(0);
+            });
+            const bool right = ended.status == 0 && eachLineAtExitIsWhole(ended.output);
+            if (!right)
+                std::fprintf(stderr, "%s\n%s\n", qvtest::describeStatus(ended.status).c_str(),
+                             ended.output.c_str());
+            std::_Exit(right ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
