@@ -2,6 +2,8 @@
 
 #include "platform/process/WorkerThread.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
@@ -27,6 +29,9 @@ enum class DestinationKind { File, Pipe, Other };
 struct Destination {
     int descriptor = -1;
     DestinationKind kind = DestinationKind::Other;
+    // The other destinations that lead to this very file through descriptions of their own (`>f 2>f`),
+    // each with an offset of its own.
+    std::vector<std::size_t> sameFile;
     bool gone = false;
     std::size_t dropped = 0;
 };
@@ -36,8 +41,7 @@ struct WaitingLine {
     std::string text;
 };
 
-DestinationKind kindOf(int descriptor) {
-    struct stat info {};
+DestinationKind kindOf(int descriptor, struct stat& info) {
     if (::fstat(descriptor, &info) != 0) return DestinationKind::Other;
     if (S_ISREG(info.st_mode) || S_ISBLK(info.st_mode)) return DestinationKind::File;
     return S_ISFIFO(info.st_mode) ? DestinationKind::Pipe : DestinationKind::Other;
@@ -76,15 +80,60 @@ void waitForRoom(const Destination& to, std::size_t size) {
     }
 }
 
-// Writes all of `text`: false where the destination fails, its reader gone (EPIPE, ECONNRESET, a
-// terminal's EIO) or no more to be written to.
-bool writeWhole(const Destination& to, const std::string& text) {
-    waitForRoom(to, text.size());
-    std::size_t done = 0;
+// For tests: what files take before they are full.
+std::atomic<std::size_t> roomInFiles{LineWriter::ROOM_OF_THE_DISK};
+
+ssize_t writeToFile(int descriptor, const char* data, std::size_t size) {
+    std::size_t room = roomInFiles.load();
+    if (room != LineWriter::ROOM_OF_THE_DISK) {
+        if (room == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        size = std::min(size, room);
+    }
+    const ssize_t n = ::write(descriptor, data, size);
+    if (n > 0 && room != LineWriter::ROOM_OF_THE_DISK)
+        roomInFiles.compare_exchange_strong(room, room - static_cast<std::size_t>(n));
+    return n;
+}
+
+// Into a file that other destinations reach through descriptions of their own, each write begins where
+// the furthest of them has come (their lines, and what others wrote straight to them, end there), and
+// leaves none of them behind its end, where the next write through it would land on this one's lines.
+void catchUp(const Destination& to, const std::vector<Destination>& all) {
+    if (to.sameFile.empty()) return;
+    const off_t own = ::lseek(to.descriptor, 0, SEEK_CUR);
+    off_t furthest = own;
+    for (const std::size_t other : to.sameFile)
+        furthest = std::max(furthest, ::lseek(all[other].descriptor, 0, SEEK_CUR));
+    if (own >= 0 && furthest > own) ::lseek(to.descriptor, furthest, SEEK_SET);
+}
+
+void bringAlong(const Destination& to, const std::vector<Destination>& all) {
+    if (to.sameFile.empty()) return;
+    const off_t own = ::lseek(to.descriptor, 0, SEEK_CUR);
+    for (const std::size_t other : to.sameFile)
+        if (own >= 0 && ::lseek(all[other].descriptor, 0, SEEK_CUR) < own)
+            ::lseek(all[other].descriptor, own, SEEK_SET);
+}
+
+enum class Outcome { Written, Gone, NoRoom };
+
+// Writes `text` from `done` on, keeping `done` up to date: Gone where the destination fails, its reader
+// gone (EPIPE, ECONNRESET, a terminal's EIO) or no more to be written to; NoRoom where a file's disk is
+// full, which takes the rest once room is made.
+Outcome writeWhole(const Destination& to, const std::vector<Destination>& all, const std::string& text,
+                   std::size_t& done) {
+    waitForRoom(to, text.size() - done);
     while (done < text.size()) {
-        const ssize_t n = ::write(to.descriptor, text.data() + done, text.size() - done);
+        if (to.kind == DestinationKind::File) catchUp(to, all);
+        const ssize_t n = to.kind == DestinationKind::File
+                              ? writeToFile(to.descriptor, text.data() + done, text.size() - done)
+                              : ::write(to.descriptor, text.data() + done, text.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
+            if (to.kind == DestinationKind::File) bringAlong(to, all);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -95,10 +144,15 @@ bool writeWhole(const Destination& to, const std::string& text) {
             }
             continue;
         }
-        return false;
+        if (n < 0 && (errno == ENOSPC || errno == EDQUOT) && to.kind == DestinationKind::File)
+            return Outcome::NoRoom;
+        return Outcome::Gone;
     }
-    return true;
+    return Outcome::Written;
 }
+
+// How often a full disk is tried again.
+constexpr auto FULL_DISK_RETRY = std::chrono::milliseconds(100);
 
 } // namespace
 
@@ -111,6 +165,8 @@ struct LineWriter::State {
     // The bytes of the lines waiting and of the one being written.
     std::size_t waitingBytes = 0;
     bool writing = false;
+    // What was written of the first line waiting, which a full disk cut.
+    std::size_t frontDone = 0;
     bool stopping = false;
     std::size_t bound = 0;
 
@@ -160,13 +216,24 @@ struct LineWriter::State {
             WaitingLine line = std::move(waiting.front());
             waiting.pop_front();
             writing = true;
-            const Destination to = destinations[line.index];
+            const Destination& to = destinations[line.index];
+            const bool gone = to.gone;
+            std::size_t done = frontDone;
+            frontDone = 0;
             held.unlock();
-            const bool wrote = to.gone || writeWhole(to, line.text);
+            const Outcome outcome = gone ? Outcome::Gone : writeWhole(to, destinations, line.text, done);
             held.lock();
             writing = false;
+            if (outcome == Outcome::NoRoom) {
+                // It waits first, with what was written of it, and is tried again at its own pace,
+                // whatever is handed over meanwhile.
+                frontDone = done;
+                waiting.push_front(std::move(line));
+                posted.wait_for(held, FULL_DISK_RETRY, [this] { return stopping; });
+                continue;
+            }
             waitingBytes -= line.text.size();
-            if (!wrote) {
+            if (outcome == Outcome::Gone) {
                 destinations[line.index].gone = true;
                 dropWaiting(line.index);
             }
@@ -183,12 +250,23 @@ std::string LineWriter::droppedLine(std::size_t count) {
 LineWriter::LineWriter(const std::vector<int>& descriptors, std::size_t bound)
     : _state(std::make_shared<State>()) {
     _state->bound = bound;
+    std::vector<struct stat> files;
     for (const int descriptor : descriptors) {
         Destination to;
         // Above the standard three, and not handed to the children the program starts.
         to.descriptor = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
-        to.kind = kindOf(to.descriptor);
+        struct stat info {};
+        to.kind = kindOf(to.descriptor, info);
         to.gone = to.descriptor < 0;
+        for (std::size_t other = 0; other < files.size(); ++other) {
+            if (to.kind != DestinationKind::File ||
+                _state->destinations[other].kind != DestinationKind::File ||
+                files[other].st_dev != info.st_dev || files[other].st_ino != info.st_ino)
+                continue;
+            to.sameFile.push_back(other);
+            _state->destinations[other].sameFile.push_back(files.size());
+        }
+        files.push_back(info);
         _state->destinations.push_back(to);
     }
 }
@@ -246,6 +324,10 @@ bool LineWriter::finish(std::chrono::steady_clock::time_point until) {
         }
     }
     return s.written.wait_until(held, until, [&s] { return s.waiting.empty() && !s.writing; });
+}
+
+void LineWriter::leaveRoomInFiles(std::size_t bytes) {
+    roomInFiles = bytes;
 }
 
 } // namespace platform

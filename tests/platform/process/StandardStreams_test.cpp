@@ -495,4 +495,47 @@ TEST(StandardStreamsExitDeathTest, ALineWrittenAtExitWhileAnotherThreadWritesCom
         ::testing::ExitedWithCode(0), "");
 }
 
+// Standard output and error opened on one file apart (`>f 2>f`), each description with its offset: every
+// line of both is kept, in the order written, and so is what others write straight to the descriptor (a
+// library, the sanitizer, the C library's message before an abort), before, among and after them.
+TEST(StandardStreamsOneFileDeathTest, LinesIntoOneFileOpenedTwiceAreAllKept) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string expected = "straight to the descriptor before\n";
+    for (int i = 0; i < 2000; ++i)
+        expected += "output line " + std::to_string(i) + "\nerror line " + std::to_string(i) + "\n";
+    expected += "straight to the descriptor among them\n";
+    for (int i = 0; i < 100; ++i)
+        expected += "late output line " + std::to_string(i) + "\nlate error line " + std::to_string(i) + "\n";
+    expected += "straight to the descriptor after\n";
+    EXPECT_EXIT(
+        {
+            flushTheTestProgramsLines();
+            const ChildStreams::Ended ended = ChildStreams::run(Place::FileOpenedTwice, {}, [] {
+                const auto straight = [](const std::string& line) {
+                    (void)!::write(STDERR_FILENO, line.data(), line.size());
+                };
+                straight("straight to the descriptor before\n");
+                platform::StandardStreams::writeBehind();
+                for (int i = 0; i < 2000; ++i) {
+                    std::cout << "output line " << i << '\n';
+                    std::cerr << "error line " << i << '\n';
+                }
+                platform::StandardStreams::finish();
+                straight("straight to the descriptor among them\n");
+                for (int i = 0; i < 100; ++i) {
+                    std::printf("late output line %d\n", i);
+                    std::fprintf(stderr, "late error line %d\n", i);
+                }
+                straight("straight to the descriptor after\n");
+                std::_Exit(0);
+            });
+            const bool right = ended.status == 0 && ended.output == expected;
+            if (!right)
+                std::fprintf(stderr, "%s; %zu bytes of %zu\n", qvtest::describeStatus(ended.status).c_str(),
+                             ended.output.size(), expected.size());
+            std::_Exit(right ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace
