@@ -48,6 +48,21 @@ public:
     // count of the lines dropped and not yet said is handed over on each descriptor that has a reader.
     bool finish(std::chrono::steady_clock::time_point until);
 
+    // The process ends by `until` (the earliest asked for holds): what is not written by a little before
+    // it (`END_RESERVE` of the time left at the first call) is given up, and on each descriptor one last
+    // line counts every line it had not written, those dropped before among them, written by `until` where
+    // the destination takes it; a line it was writing then is ended with a line feed first, and counted.
+    // Returns at once: `finish` waits for it. Safe in a handler of a signal, as it only sets the time.
+    void end(std::chrono::steady_clock::time_point until) noexcept;
+    // The share of the end's time kept for its last lines.
+    static constexpr int END_RESERVE_PERCENT = 25;
+
+    // For a handler of a fatal signal, once `end` is called: waits until the end is done or `until`,
+    // whether it was. Where the writer's thread cannot do it (the signal came on that thread, or while the
+    // calling thread held the writer's lock), the lines are written from here instead. Uses only calls
+    // that are safe in a signal handler, and never waits on a lock.
+    bool finishAfterFault(std::chrono::steady_clock::time_point until) noexcept;
+
     // For tests: from here on, files take `bytes` more in all, and past that every write into one fails
     // as on a full disk, until called again (with ROOM_OF_THE_DISK, as much as the disk has).
     static constexpr std::size_t ROOM_OF_THE_DISK = static_cast<std::size_t>(-1);

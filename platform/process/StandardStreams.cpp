@@ -12,6 +12,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <signal.h>
@@ -212,6 +213,58 @@ void ignoreSigpipe() {
     ::sigaction(SIGPIPE, &ignored, nullptr);
 }
 
+// The signals that end the process as a fault does, where a library crashes or aborts.
+constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction formerActions[std::size(FATAL_SIGNALS)];
+std::atomic<bool> faultBeingEnded{false};
+
+// The lines handed over before a fatal signal are the ones that say what went wrong: they are given the
+// end's time, then the signal ends the process as it would have without this handler, through the action
+// that was there before (the system's default, with its core, in the game as shipped). Only what is safe
+// in a signal handler: the writers' end, and waits that take no lock.
+void endAfterTheLines(int signal, siginfo_t* info, void*) {
+    if (!faultBeingEnded.exchange(true)) {
+        const auto until =
+            ending ? endBy.load() : std::chrono::steady_clock::now() + StandardStreams::END_WAIT;
+        for (LineWriter* writer : writers)
+            if (writer != nullptr) writer->end(until);
+        for (LineWriter* writer : writers)
+            if (writer != nullptr) writer->finishAfterFault(until);
+    } else {
+        // Another thread's fault is being ended, and its signal ends the process.
+        const timespec pause{0, 10 * 1000 * 1000};
+        for (int waits = 0; waits < 300; ++waits)
+            ::nanosleep(&pause, nullptr);
+    }
+    for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i)
+        if (FATAL_SIGNALS[i] == signal) ::sigaction(signal, &formerActions[i], nullptr);
+    // A fault comes again as this returns, at its very instruction; a signal sent (a raise, an abort, a
+    // kill) is sent again, and comes once this returns, since it is blocked until then.
+    if (info == nullptr || info->si_code <= 0) ::raise(signal);
+}
+
+void endFatalSignalsAfterTheLines() {
+    // A stack of its own for the handler on this thread (the main one), where it has none: a fault of a
+    // stack that ran out still finds room for it.
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
+        static char room[64 << 10];
+        stack_t own{};
+        own.ss_sp = room;
+        own.ss_size = sizeof room;
+        ::sigaltstack(&own, nullptr);
+    }
+    struct sigaction action {};
+    action.sa_sigaction = &endAfterTheLines;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    // One fault at a time on a thread: another while the lines are written ends the process at once.
+    sigemptyset(&action.sa_mask);
+    for (const int fatal : FATAL_SIGNALS)
+        sigaddset(&action.sa_mask, fatal);
+    for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i)
+        ::sigaction(FATAL_SIGNALS[i], &action, &formerActions[i]);
+}
+
 std::terminate_handler formerTerminate = nullptr;
 
 // The C++ runtime's own line for an uncaught error goes through the writer too: it is written, within
@@ -271,6 +324,7 @@ void StandardStreams::writeBehind() {
     std::clog.rdbuf(errorLines);
     formerTerminate = std::set_terminate(&terminateAfterTheLines);
     std::atexit(&finishAtExit);
+    endFatalSignalsAfterTheLines();
 }
 
 void StandardStreams::finish() {
@@ -282,6 +336,9 @@ void StandardStreams::finish() {
         endBy = std::chrono::steady_clock::now() + END_WAIT;
         ending = true;
     });
+    // Both writers end at once, each on its thread.
+    for (LineWriter* writer : writers)
+        if (writer != nullptr) writer->end(endBy.load());
     // What every thread has left without its line feed, this thread's first.
     if (ownAssembly != nullptr) handOverWhatIsLeft(*ownAssembly);
     for (Assembly* assembly = allAssemblies; assembly != nullptr; assembly = assembly->next)

@@ -38,14 +38,16 @@ public:
     // starts have them too. SIGPIPE is ignored, unless the program was started with a handler of its own
     // for it, so that a write straight to a descriptor whose reader has gone (a sanitizer's report) does
     // not end the program. The lines still waiting as the process ends (an exit, `finish`, an uncaught
-    // error's end) are given `END_WAIT` in all. Call it right after `keepOpen`, before any line is written
-    // or any thread is started. Where the system gives no thread, the streams stay as they were.
+    // error's end), or at a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), are given `END_WAIT`
+    // in all, as the writers' `end` says; the signal then ends the process through the action that was
+    // there before. Call it right after `keepOpen`, before any line is written or any thread is started.
+    // Where the system gives no thread, the streams stay as they were.
     static void writeBehind();
 
-    // Hands over what every thread has written without its line feed, this thread's first, then waits for the
-    // lines still waiting until `END_WAIT` has passed since the first call. Every line after the first call
-    // waits for its own writing too, within the same time. For the end of the process; it does nothing where
-    // `writeBehind` did not take the streams.
+    // Hands over what every thread has written without its line feed, this thread's first, then ends the
+    // writers by `END_WAIT` after the first call: what they have not written by then is counted in a last
+    // line. Every line after the first call waits for its own writing too, within the same time. For the
+    // end of the process; it does nothing where `writeBehind` did not take the streams.
     static void finish();
 };
 

@@ -494,4 +494,88 @@ INSTANTIATE_TEST_SUITE_P(Disks, LineWriterFullDiskDeathTest,
                                                         FullBy::RefusedWrites}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- a fatal signal while lines wait ----
+
+enum class Fault { Elsewhere, UnderTheWritersLock, OnTheWritersThread };
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+LineWriter* writerAtTheFault = nullptr;
+
+// The test's own handler, as a program's would be: the lines are given their end, and the signal then
+// ends the process.
+void endTheLinesThenTheProcess(int signal, siginfo_t* info, void*) {
+    // The reader comes only now: until then the lines wait in the writer, into a full pipe.
+    qvtest::ChildStreams::sign();
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    writerAtTheFault->end(until);
+    writerAtTheFault->finishAfterFault(until);
+    ::signal(signal, SIG_DFL);
+    if (info->si_code <= 0) ::raise(signal);
+}
+
+class LineWriterFaultDeathTest : public ::testing::TestWithParam<FaultCase> {};
+
+// A fatal signal while lines wait for their reader: they are written before it ends the process, whether
+// the writer's thread can write them (the fault came elsewhere) or not (the fault came on it, or on a
+// thread that held the writer's lock, handing a line over).
+TEST_P(LineWriterFaultDeathTest, TheLinesWaitingAtAFaultAreWrittenBeforeItEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const FaultCase c = GetParam();
+    const std::string expected = joined(burst());
+    EXPECT_EXIT(
+        {
+            std::fflush(nullptr);
+            qvtest::ChildStreams::Reading reading;
+            reading.afterTheSign = true;
+            const qvtest::ChildStreams::Ended ended =
+                qvtest::ChildStreams::run(qvtest::ChildStreams::Place::Pipes, reading, [&c] {
+                    struct sigaction action {};
+                    action.sa_sigaction = &endTheLinesThenTheProcess;
+                    action.sa_flags = SA_SIGINFO;
+                    sigemptyset(&action.sa_mask);
+                    ::sigaction(SIGSEGV, &action, nullptr);
+                    qvtest::fillPipe(STDOUT_FILENO);
+                    auto* writer = new LineWriter({STDOUT_FILENO}, AMPLE);
+                    writerAtTheFault = writer;
+                    const long thread = qvtest::threadBegunBy([writer] { writer->start(); });
+                    for (const std::string& line : burst())
+                        writer->post(0, line);
+                    if (c.fault == Fault::Elsewhere) ::raise(SIGSEGV);
+                    // Its thread at work on them, waiting for room.
+                    if (c.fault == Fault::OnTheWritersThread && thread != 0 && qvtest::waitForPoll(thread))
+                        ::syscall(SYS_tgkill, ::getpid(), thread, SIGSEGV);
+                    if (c.fault == Fault::UnderTheWritersLock) {
+                        // A line whose bytes cannot be read: the fault comes as the writer copies it.
+                        void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                        writer->post(0, std::string_view(static_cast<const char*>(page), 100));
+                    }
+                    ::sleep(30);
+                    std::_Exit(99);
+                });
+            std::string output = ended.output;
+            output.erase(0, std::min(output.find_first_not_of('x'), output.size()));
+            const bool right =
+                WIFSIGNALED(ended.status) && WTERMSIG(ended.status) == SIGSEGV && output == expected;
+            if (!right)
+                std::fprintf(stderr, "%s; %zu bytes of %zu\n", qvtest::describeStatus(ended.status).c_str(),
+                             output.size(), expected.size());
+            std::_Exit(right ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LineWriterFaultDeathTest,
+                         ::testing::Values(FaultCase{"Elsewhere", Fault::Elsewhere},
+                                           FaultCase{"UnderTheWritersLock", Fault::UnderTheWritersLock},
+                                           FaultCase{"OnTheWritersThread", Fault::OnTheWritersThread}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
