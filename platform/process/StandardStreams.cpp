@@ -15,6 +15,7 @@
 #include <iterator>
 #include <mutex>
 #include <new>
+#include <pthread.h>
 #include <signal.h>
 #include <streambuf>
 #include <string>
@@ -88,9 +89,6 @@ std::atomic<Assembly*> allAssemblies{nullptr};
 
 // Trivially destroyed, so still readable as the thread's objects go.
 thread_local Assembly* ownAssembly = nullptr;
-// Set once this thread's objects have gone (the main thread's as it exits, before the exit handlers run):
-// its later lines take an assembly of their own that stays theirs.
-thread_local bool threadObjectsGone = false;
 
 void handOverWhatIsLeft(Assembly& assembly) {
     std::lock_guard<std::mutex> held(assembly.lock);
@@ -102,24 +100,26 @@ void handOverWhatIsLeft(Assembly& assembly) {
     }
 }
 
-// A thread that ends hands over what it left without a line feed, and gives its assembly back.
-struct AssemblyReturn {
-    ~AssemblyReturn() {
-        threadObjectsGone = true;
-        Assembly* assembly = ownAssembly;
-        if (assembly == nullptr) return;
-        handOverWhatIsLeft(*assembly);
-        ownAssembly = nullptr;
-        {
-            // The next thread to take it need not keep this one's longest line.
-            std::lock_guard<std::mutex> held(assembly->lock);
-            for (std::string& partial : assembly->partial)
-                std::string().swap(partial);
-        }
-        std::lock_guard<std::mutex> held(assembliesLock);
-        assembly->inUse = false;
+// A thread that ends, once its own objects have gone, hands over what it left without a line feed and
+// gives its assembly back: through a key of its own rather than a C++ thread-local object, whose
+// registration the C library ends the process for where it finds no memory. No key's end comes for the
+// main thread as the process exits: its exit handlers' lines find its assembly still its own.
+pthread_key_t assemblyKey;
+bool assemblyKeyMade = false;
+
+void giveAssemblyBack(void* value) {
+    auto* assembly = static_cast<Assembly*>(value);
+    handOverWhatIsLeft(*assembly);
+    ownAssembly = nullptr;
+    {
+        // The next thread to take it need not keep this one's longest line.
+        std::lock_guard<std::mutex> held(assembly->lock);
+        for (std::string& partial : assembly->partial)
+            std::string().swap(partial);
     }
-};
+    std::lock_guard<std::mutex> held(assembliesLock);
+    assembly->inUse = false;
+}
 
 Assembly& thisThreadsAssembly() {
     if (ownAssembly != nullptr) return *ownAssembly;
@@ -137,10 +137,8 @@ Assembly& thisThreadsAssembly() {
         found->inUse = true;
     }
     ownAssembly = found;
-    if (!threadObjectsGone) {
-        thread_local AssemblyReturn giveBack;
-        (void)giveBack;
-    }
+    // Where the key cannot hold it, the assembly stays the thread's for good.
+    if (assemblyKeyMade) pthread_setspecific(assemblyKey, found);
     return *found;
 }
 
@@ -309,6 +307,7 @@ void StandardStreams::writeBehind() {
         routes[STDOUT_FILENO] = Route{writers[0], 0};
         routes[STDERR_FILENO] = Route{writers[1], 0};
     }
+    assemblyKeyMade = pthread_key_create(&assemblyKey, &giveAssemblyBack) == 0;
     std::FILE* output = openCStream(STDOUT_FILENO);
     std::FILE* error = openCStream(STDERR_FILENO);
     if (output == nullptr || error == nullptr) return;
