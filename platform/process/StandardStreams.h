@@ -29,21 +29,25 @@ public:
     // of its destination, whose thread alone writes to descriptors 1 and 2, so that a reader that stalls
     // holds up nothing else. Every way the program and its libraries write a line goes there: std::cout,
     // std::cerr and std::clog, and the C library's `stdout` and `stderr`, replaced by streams of the
-    // program's own, which SDL's log and the drivers' messages write through. A line made by several
-    // insertions on one thread is handed over once whole, whatever the other threads write meanwhile.
-    // Lines are dropped only past `WAITING_BOUND` or where their reader has gone, as the writer says;
-    // the descriptors keep the descriptions they were handed over in, and the children the program
-    // starts have them too. SIGPIPE is ignored, unless the program was started with a handler of its
-    // own for it, so that a write straight to a descriptor whose reader has gone (a sanitizer's report)
-    // does not end the program. The lines still waiting as the process ends (an exit, `finish`, an
-    // uncaught error's end) are given `END_WAIT` in all. Call it right after `keepOpen`, before any line
-    // is written or any thread is started. Where the system gives no thread, the streams stay as they were.
+    // program's own, which SDL's log and the drivers' messages write through. Each thread makes its own
+    // lines, of both kinds of stream together: a line made by several insertions, of `printf` and
+    // std::cout pieces alike, is handed over once whole, in the order written, whatever the other threads
+    // write meanwhile, and so are the lines written as the process exits, once the thread's own objects
+    // have gone. Lines are dropped only past `WAITING_BOUND` or where their reader has gone, as the writer
+    // says; the descriptors keep the descriptions they were handed over in, and the children the program
+    // starts have them too. SIGPIPE is ignored, unless the program was started with a handler of its own
+    // for it, so that a write straight to a descriptor whose reader has gone (a sanitizer's report) does
+    // not end the program. The lines still waiting as the process ends (an exit, `finish`, an uncaught
+    // error's end), or at a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), are given `END_WAIT`
+    // in all, as the writers' `end` says; the signal then ends the process through the action that was
+    // there before. Call it right after `keepOpen`, before any line is written or any thread is started.
+    // Where the system gives no thread, the streams stay as they were.
     static void writeBehind();
 
-    // Hands over what the C library's streams and this thread's C++ streams hold without its line feed,
-    // then waits for the lines still waiting until `END_WAIT` has passed since the first call. Every
-    // line after the first call waits for its own writing too, within the same time. For the end of the
-    // process; it does nothing where `writeBehind` did not take the streams.
+    // Hands over what every thread has written without its line feed, this thread's first, then ends the
+    // writers by `END_WAIT` after the first call: what they have not written by then is counted in a last
+    // line. Every line after the first call waits for its own writing too, within the same time. For the
+    // end of the process; it does nothing where `writeBehind` did not take the streams.
     static void finish();
 };
 

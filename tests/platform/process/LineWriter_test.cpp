@@ -14,14 +14,23 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "tests/support/ChildStreams.h"
 #include "tests/support/FullPipe.h"
 #include "tests/support/ReturnsWithin.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ThreadsBegun.h"
 
 namespace {
 
@@ -341,5 +350,232 @@ TEST(LineWriterRoom, ALineLongerThanThePipesRoomWaitsWholeForIt) {
     EXPECT_TRUE(writer.finish(Clock::now() + std::chrono::minutes(1)));
     EXPECT_TRUE(reader.text() == std::string(filling, 'x') + line);
 }
+
+// ---- a full disk ----
+
+enum class FullBy { SmallFilesystem, RefusedWrites };
+
+struct FullDiskCase {
+    const char* name;
+    FullBy by;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The exit code of a child that could not have a file system of its own.
+constexpr int NO_FILESYSTEM = 77;
+
+bool writeTo(const std::string& path, const std::string& text) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    const bool wrote = ::write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(descriptor);
+    return wrote;
+}
+
+// Mounts a file system of 64 KiB at `at`, seen by this process alone: in a mount namespace of its own,
+// entered as root or, where the system lets any user, through a user namespace of its own.
+bool mountSmallFilesystem(const std::string& at) {
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const std::string uid = std::to_string(::getuid());
+        const std::string gid = std::to_string(::getgid());
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeTo("/proc/self/setgroups", "deny") ||
+            !writeTo("/proc/self/uid_map", "0 " + uid + " 1") ||
+            !writeTo("/proc/self/gid_map", "0 " + gid + " 1"))
+            return false;
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("qv-small", at.c_str(), "tmpfs", 0, "size=64k") == 0;
+}
+
+// Fills the file system of `folder` up with a file of its own, which is then closed: its path.
+std::string fillFilesystem(const std::string& folder) {
+    const std::string path = folder + "/filler";
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string block(4096, 'x');
+    while (::write(descriptor, block.data(), block.size()) > 0) {
+    }
+    ::close(descriptor);
+    return path;
+}
+
+// Waits up to half a minute for the file at `path` to hold `size` bytes.
+bool waitForSize(const std::string& path, std::size_t size) {
+    for (int i = 0; i < 3000; ++i) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && static_cast<std::size_t>(info.st_size) >= size) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// What the child found wrong, as its exit code, said on its standard error: 0 where, into a file on a
+// disk that fills up in the middle of a line, the rest of that line, the lines that waited and the count
+// of those past the bound meanwhile come once room is made, and the next line after them.
+int checkAFullDisk(const FullDiskCase& c) {
+    qvtest::TempDir dir("qv-full-disk");
+    const std::string folder = (dir / "small").string();
+    ::mkdir(folder.c_str(), 0755);
+    if (c.by == FullBy::SmallFilesystem && !mountSmallFilesystem(folder)) return NO_FILESYSTEM;
+    const std::string path = folder + "/lines";
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) return 1;
+    // The file's first page has room for the start of the long line, the disk none for its rest.
+    std::string expected = "start\n";
+    if (::write(descriptor, expected.data(), expected.size()) != static_cast<ssize_t>(expected.size()))
+        return 2;
+    constexpr std::size_t PAGE = 4096;
+    std::string filler;
+    if (c.by == FullBy::SmallFilesystem)
+        filler = fillFilesystem(folder);
+    else
+        LineWriter::leaveRoomInFiles(PAGE - expected.size());
+    const auto makeRoom = [&] {
+        if (c.by == FullBy::SmallFilesystem)
+            ::unlink(filler.c_str());
+        else
+            LineWriter::leaveRoomInFiles(LineWriter::ROOM_OF_THE_DISK);
+    };
+
+    const std::string longLine = std::string(5000, 'l') + "\n";
+    const std::string line = std::string(99, 'w') + "\n";
+    LineWriter writer({descriptor}, longLine.size() + 10 * line.size());
+    ::close(descriptor);
+    if (!writer.start()) return 3;
+    writer.post(0, longLine);
+    if (!waitForSize(path, PAGE)) return 4;
+    // The rest of the long line and ten lines wait; the twenty past the bound are dropped.
+    for (int i = 0; i < 30; ++i)
+        writer.post(0, line);
+    expected += longLine;
+    for (int i = 0; i < 10; ++i)
+        expected += line;
+    makeRoom();
+    // Once what waited has been written, the next line finds room, after the count.
+    if (!waitForSize(path, expected.size())) return 5;
+    writer.post(0, "after\n");
+    expected += LineWriter::droppedLine(20) + "after\n";
+    if (!writer.finish(Clock::now() + std::chrono::minutes(1))) return 6;
+    const int reading = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string got = readFile(reading);
+    ::close(reading);
+    if (got == expected) return 0;
+    std::fprintf(stderr, "expected %zu bytes, got %zu: [%s]\n", expected.size(), got.size(),
+                 got.substr(0, 2000).c_str());
+    return 7;
+}
+
+class LineWriterFullDiskDeathTest : public ::testing::TestWithParam<FullDiskCase> {};
+
+// Only a reader that has gone ends a destination's lines: a full disk is one that has fallen behind, whose
+// lines wait up to the bound and are dropped and counted past it, and come, with the count, once there is
+// room. Where the system gives no file system of the test's own, that case is skipped.
+TEST_P(LineWriterFullDiskDeathTest, AFullDiskHoldsTheLinesUntilThereIsRoom) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const FullDiskCase c = GetParam();
+    int code = -1;
+    EXPECT_EXIT(
+        std::_Exit(checkAFullDisk(c)),
+        [&code](int status) {
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return code == 0 || code == NO_FILESYSTEM;
+        },
+        "");
+    if (code == NO_FILESYSTEM)
+        GTEST_SKIP() << "no mount namespace here (no CAP_SYS_ADMIN, and no user namespaces) for a small "
+                        "file system of the test's own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, LineWriterFullDiskDeathTest,
+                         ::testing::Values(FullDiskCase{"SmallFilesystem", FullBy::SmallFilesystem},
+                                           FullDiskCase{"WritesRefusedPastAnAllowance",
+                                                        FullBy::RefusedWrites}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a fatal signal while lines wait ----
+
+enum class Fault { Elsewhere, UnderTheWritersLock, OnTheWritersThread };
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+LineWriter* writerAtTheFault = nullptr;
+
+// The test's own handler, as a program's would be: the lines are given their end, and the signal then
+// ends the process.
+void endTheLinesThenTheProcess(int signal, siginfo_t* info, void*) {
+    // The reader comes only now: until then the lines wait in the writer, into a full pipe.
+    qvtest::ChildStreams::sign();
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    writerAtTheFault->end(until);
+    writerAtTheFault->finishAfterFault(until);
+    ::signal(signal, SIG_DFL);
+    if (info->si_code <= 0) ::raise(signal);
+}
+
+class LineWriterFaultDeathTest : public ::testing::TestWithParam<FaultCase> {};
+
+// A fatal signal while lines wait for their reader: they are written before it ends the process, whether
+// the writer's thread can write them (the fault came elsewhere) or not (the fault came on it, or on a
+// thread that held the writer's lock, handing a line over).
+TEST_P(LineWriterFaultDeathTest, TheLinesWaitingAtAFaultAreWrittenBeforeItEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const FaultCase c = GetParam();
+    const std::string expected = joined(burst());
+    EXPECT_EXIT(
+        {
+            std::fflush(nullptr);
+            qvtest::ChildStreams::Reading reading;
+            reading.afterTheSign = true;
+            const qvtest::ChildStreams::Ended ended =
+                qvtest::ChildStreams::run(qvtest::ChildStreams::Place::Pipes, reading, [&c] {
+                    struct sigaction action {};
+                    action.sa_sigaction = &endTheLinesThenTheProcess;
+                    action.sa_flags = SA_SIGINFO;
+                    sigemptyset(&action.sa_mask);
+                    ::sigaction(SIGSEGV, &action, nullptr);
+                    qvtest::fillPipe(STDOUT_FILENO);
+                    auto* writer = new LineWriter({STDOUT_FILENO}, AMPLE);
+                    writerAtTheFault = writer;
+                    const long thread = qvtest::threadBegunBy([writer] { writer->start(); });
+                    for (const std::string& line : burst())
+                        writer->post(0, line);
+                    if (c.fault == Fault::Elsewhere) ::raise(SIGSEGV);
+                    // Its thread at work on them, waiting for room.
+                    if (c.fault == Fault::OnTheWritersThread && thread != 0 && qvtest::waitForPoll(thread))
+                        ::syscall(SYS_tgkill, ::getpid(), thread, SIGSEGV);
+                    if (c.fault == Fault::UnderTheWritersLock) {
+                        // A line whose bytes cannot be read: the fault comes as the writer copies it.
+                        void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                        writer->post(0, std::string_view(static_cast<const char*>(page), 100));
+                    }
+                    ::sleep(30);
+                    std::_Exit(99);
+                });
+            std::string output = ended.output;
+            output.erase(0, std::min(output.find_first_not_of('x'), output.size()));
+            const bool right =
+                WIFSIGNALED(ended.status) && WTERMSIG(ended.status) == SIGSEGV && output == expected;
+            if (!right)
+                std::fprintf(stderr, "%s; %zu bytes of %zu\n", qvtest::describeStatus(ended.status).c_str(),
+                             output.size(), expected.size());
+            std::_Exit(right ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LineWriterFaultDeathTest,
+                         ::testing::Values(FaultCase{"Elsewhere", Fault::Elsewhere},
+                                           FaultCase{"UnderTheWritersLock", Fault::UnderTheWritersLock},
+                                           FaultCase{"OnTheWritersThread", Fault::OnTheWritersThread}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
