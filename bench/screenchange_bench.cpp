@@ -10,6 +10,10 @@
 //   (this program again, with "--child"), which walks as a player walks from the title: each change it
 //   measures is the first of its kind in that process, so nothing the change needs was read by an earlier
 //   one of its kind.
+// - story_opening_<window|headless>_<size>_frame_vs_budget: the frame thread's own processor time in the
+//   frame the career's story (the montage) opens on, after the career's first match is won as above, the
+//   most of the repetitions, against the budget: in the window, and headless (the game drawn into a
+//   surface of its own, as the tests draw it), each repetition again a fresh process.
 // - steady_<screen>_<size>_longest_frame_vs_budget: the longest of six seconds of a settled screen's
 //   frames, of all the repetitions, against the budget; steady_<screen>_1280x720_p95_frame_vs_1920x1080:
 //   the frame thread's own processor time in the 95th percentile of the smaller window's frames (those of
@@ -23,9 +27,9 @@
 // than it works, and the two figures tell waiting from working; beside those, when QV_SEEN_RUNNING asks
 // for it, the time the frame thread was seen running, which tells a frame whose processor the host stopped
 // from one that worked (bench/support/SeenRunning.h). A change that did not happen (a screen that never
-// came, a goal not scored) fails its line. Without a display the lines read "skipped"; the test suite's
-// smoke run ("--smoke") walks each change once, headless, at 1280 x 720 only, which keeps the walks
-// working (its timings mean nothing).
+// came, a goal not scored) fails its line. Without a display the lines drawn in a window read "skipped";
+// the test suite's smoke run ("--smoke") walks each change once, headless, at 1280 x 720 only, which keeps
+// the walks working (its timings mean nothing).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -168,6 +172,7 @@ public:
         double own = 0;
         double seen = 0;
         const double seconds = qvbench::pacedFrame(*_harness, &own, &seen);
+        _last = {seconds, own};
         _longest.add(seconds, own, seen);
         _sum += seconds;
         _sumOwn += own;
@@ -195,15 +200,28 @@ public:
     }
     template <class T> bool until(int limit) { return until(showing<T>, limit); }
 
-    // The longest frame from now until `done` holds and has for half a second.
+    // The longest frame from now until `done` holds and has for half a second; the frame on which `done`
+    // came to hold in opened().
     qvbench::LongestFrame measureUntil(const std::function<void()>& start, const std::function<bool()>& done,
                                        const std::string& what, int limit = 600) {
         _longest = {};
+        _opened = {};
         start();
-        if (!until(done, limit)) throw qvbench::Missed(what + " never came");
+        for (int frame = 0; frame < limit && !done(); ++frame) {
+            step();
+            if (done()) _opened = _last;
+        }
+        if (!done()) throw qvbench::Missed(what + " never came");
         steps(kSettledFrames);
         return _longest;
     }
+    // The frame on which the last measured change's new screen came: its length and the frame thread's own
+    // processor time in it, in seconds; none when the screen was there before the change began.
+    struct Frame {
+        double seconds = 0;
+        double own = 0;
+    };
+    const std::optional<Frame>& opened() const { return _opened; }
     template <class T>
     qvbench::LongestFrame measure(const std::function<void()>& start, const std::string& screen,
                                   int limit = 600) {
@@ -317,6 +335,8 @@ private:
     fs::path _folder;
     std::unique_ptr<qvtest::EngineHarness> _harness;
     qvbench::LongestFrame _longest;
+    Frame _last;
+    std::optional<Frame> _opened;
     double _sum = 0;
     double _sumOwn = 0;
     int _frames = 0;
@@ -327,6 +347,23 @@ private:
 };
 
 using Report = std::function<void(const std::string& change, const qvbench::LongestFrame&)>;
+
+// How a child reports the frame a screen opened on (in ms), and how its parent reads it back (in ms).
+void printOpened(const std::string& name, const Walk::Frame& frame) {
+    std::printf("opened %s on a frame of %.3f ms, its own time %.3f ms\n", name.c_str(), frame.seconds * 1000,
+                frame.own * 1000);
+    std::fflush(stdout);
+}
+std::optional<Walk::Frame> readOpened(const std::string& output, const std::string& name) {
+    const std::string key = "opened " + name + " on a frame of ";
+    const auto at = output.rfind(key);
+    Walk::Frame frame;
+    if (at == std::string::npos ||
+        std::sscanf(output.c_str() + at + key.size(), "%lf ms, its own time %lf ms", &frame.seconds,
+                    &frame.own) != 2)
+        return std::nullopt;
+    return frame;
+}
 
 // Versus, as a player first plays it: the title to the team selection, to the court selection, to the
 // match, its how-to-play card sent away until its bird has come in, and the match left from its pause menu.
@@ -425,6 +462,8 @@ void careerWalk(Walk& walk, const Report& report) {
     walk.steps(59);
     match = nullptr;
     report("career_win_to_montage", walk.measure<game::TrainingMontage>([] {}, "the story montage"));
+    if (!walk.opened()) throw qvbench::Missed("the story montage showed before the match ended");
+    printOpened("story", *walk.opened());
     auto montage = std::dynamic_pointer_cast<game::TrainingMontage>(FeG::get_state());
     // Each line skipped as soon as it is typed, until the last is up.
     for (int frame = 0; frame < 3000 && !(montage->canSkip && montage->dialogue.empty()); ++frame) {
@@ -653,9 +692,6 @@ public:
         : _smoke(smoke), _window(window), _runs(runs), _filter(std::move(filter)) {
         _self = platform::FileSystem::executableDirectory() + "/screenchange_bench";
         _sizes = smoke ? std::vector<Size>{kSmallSize} : std::vector<Size>{kFullSize, kSmallSize};
-        _env = window ? std::vector<std::string>{"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-                                                 "SDL_AUDIODRIVER=dummy"}
-                      : std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
     }
 
     // Every walk whose lines the filter keeps, each size in turn a repetition at a time; false when a line
@@ -670,7 +706,16 @@ public:
             for (const char* change : walk.changes)
                 for (const Size& size : {kFullSize, kSmallSize})
                     names.push_back(nameOf(change, size) + "_longest_frame_vs_budget");
-            const auto outputs = runAll(walk.name, names);
+            // The career's walk reports the frame its story opens on too, drawn as its changes are.
+            const bool career = std::string(walk.name) == kStoryWalk;
+            if (career)
+                for (const Size& size : {kFullSize, kSmallSize})
+                    names.push_back(storyLine(_window, size));
+            const auto outputs = runAll(walk.name, names, _window);
+            if (career) {
+                _storyOutputs = outputs;
+                _storyDrawnIn = _window;
+            }
             for (const char* change : walk.changes)
                 for (const Size& size : {kFullSize, kSmallSize}) {
                     const std::string name = nameOf(change, size);
@@ -696,7 +741,7 @@ public:
             std::vector<std::string> names{percentileVs, meanVs};
             for (const Size& size : {kFullSize, kSmallSize})
                 names.push_back(base + "_" + size.name() + "_longest_frame_vs_budget");
-            const auto outputs = runAll(base, names);
+            const auto outputs = runAll(base, names, _window);
             std::vector<std::optional<SteadyFrames>> worst(2);
             // Every repetition's frames of each size, together.
             std::vector<std::optional<SteadyFrames>> pooled(2);
@@ -716,7 +761,67 @@ public:
         return ran;
     }
 
+    // The frame the story opens on, in the window (from the career's walk in changes(), which comes first)
+    // and headless (walks of its own, unless the smoke run's walks were headless already); without a
+    // display, the headless lines alone. False when a line could not be worked out.
+    bool storyOpening() {
+        bool ran = true;
+        for (const bool window : {true, false}) {
+            std::vector<std::string> names;
+            for (const Size& size : {kFullSize, kSmallSize})
+                names.push_back(storyLine(window, size));
+            if (window && !_window && !_smoke) {
+                for (const std::string& name : names)
+                    std::printf("%s: skipped (no display)\n", name.c_str());
+                continue;
+            }
+            if (window && _smoke) {
+                for (const std::string& name : names)
+                    std::printf("%s: not run (left out of the smoke run)\n", name.c_str());
+                continue;
+            }
+            const auto outputs = _storyDrawnIn == window ? _storyOutputs : runAll(kStoryWalk, names, window);
+            for (const Size& size : {kFullSize, kSmallSize})
+                ran = storyOpeningLine(storyLine(window, size), outputs[index(size)]) && ran;
+        }
+        return ran;
+    }
+
 private:
+    static constexpr const char* kStoryWalk = "career";
+    static std::string storyLine(bool window, const Size& size) {
+        return std::string("story_opening_") + (window ? "window_" : "headless_") + size.name() +
+               "_frame_vs_budget";
+    }
+    // The line of the frame the story opened on in each repetition of one size, after a line of what each
+    // read; false when a repetition failed or the line could not be worked out.
+    bool storyOpeningLine(const std::string& line, const std::vector<std::string>& outputs) {
+        if (leftOut(line)) return true;
+        const std::string base = line.substr(0, line.size() - std::string("_frame_vs_budget").size());
+        std::string frames, own;
+        double most = 0;
+        int failed = 0;
+        for (const std::string& output : outputs) {
+            const auto opened = readOpened(output, "story");
+            char figure[32];
+            std::snprintf(figure, sizeof figure, opened ? " %.1f" : " failed", opened ? opened->seconds : 0);
+            frames += figure;
+            std::snprintf(figure, sizeof figure, opened ? " %.1f" : " -", opened ? opened->own : 0);
+            own += figure;
+            if (opened) most = std::max(most, opened->own);
+            failed += opened ? 0 : 1;
+        }
+        std::printf("%s: the frame the story opens on%s ms, the frame thread's own time in it%s ms%s\n",
+                    base.c_str(), frames.c_str(), own.c_str(), missedNote(outputs).c_str());
+        if (outputs.empty() || failed > 0) {
+            std::printf("%s: ratio n/a (%d of %zu runs could not make the walk)\n", line.c_str(), failed,
+                        outputs.size());
+            return false;
+        }
+        std::printf("%s: ratio %.3f\n", line.c_str(), most / (qvbench::kFrameBudget * 1000));
+        std::fflush(stdout);
+        return true;
+    }
     static std::size_t index(const Size& size) { return size.width == kFullSize.width ? 0 : 1; }
     bool leftOut(const std::string& line) {
         if (_filter && !std::regex_search(line, *_filter)) {
@@ -735,10 +840,10 @@ private:
             return std::regex_search(n, *_filter);
         });
     }
-    // The outputs of `_runs` children of `what` at each size (by index), the sizes taking turns; none when
-    // the filter keeps none of `names`.
+    // The outputs of `_runs` children of `what` at each size (by index), the sizes taking turns, in a window
+    // or headless; none when the filter keeps none of `names`.
     std::vector<std::vector<std::string>> runAll(const std::string& what,
-                                                 const std::vector<std::string>& names) {
+                                                 const std::vector<std::string>& names, bool window) {
         std::vector<std::vector<std::string>> outputs(2);
         if (!kept(names)) return outputs;
         for (int run = 0; run < _runs; ++run)
@@ -748,10 +853,13 @@ private:
                                               what,
                                               std::to_string(size.width),
                                               std::to_string(size.height),
-                                              _window ? "window" : "headless"};
+                                              window ? "window" : "headless"};
                 if (_smoke) args.emplace_back("smoke");
-                std::vector<std::string> env = _env;
-                if (_window) {
+                std::vector<std::string> env =
+                    window ? std::vector<std::string>{"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+                                                      "SDL_AUDIODRIVER=dummy"}
+                           : std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+                if (window) {
                     const std::string display = qvbench::displayOfSize(size.width, size.height);
                     if (display.empty()) {
                         outputs[index(size)].push_back("missed: no virtual display of " + size.name() +
@@ -904,7 +1012,10 @@ private:
     std::optional<std::regex> _filter;
     std::string _self;
     std::vector<Size> _sizes;
-    std::vector<std::string> _env;
+    // The career walks' outputs, by size, once changes() has made them, and whether they were drawn in a
+    // window.
+    std::vector<std::vector<std::string>> _storyOutputs = std::vector<std::vector<std::string>>(2);
+    std::optional<bool> _storyDrawnIn;
 };
 
 } // namespace
@@ -919,8 +1030,9 @@ int main(int argc, char** argv) {
     const char* runsText = std::getenv("QV_SCREENCHANGE_RUNS");
     const int runs = smoke ? 1 : runsText != nullptr ? std::max(1, std::atoi(runsText)) : kDefaultRuns;
     const bool window = !smoke && std::getenv("DISPLAY") != nullptr;
+    Parent parent(smoke, window, runs, filter);
     if (!smoke && !window) {
-        // Every line is drawn in a window; without a display none can be.
+        // Without a display none of the lines drawn in a window can be.
         for (const ChangeWalk& walk : changeWalks())
             for (const char* change : walk.changes)
                 for (const Size& size : {kFullSize, kSmallSize})
@@ -934,10 +1046,11 @@ int main(int argc, char** argv) {
                 std::printf("steady_%s_%s_%s_frame_vs_%s: skipped (no display)\n", screen.name,
                             kSmallSize.name().c_str(), what, kFullSize.name().c_str());
         }
-        return 0;
+        // Headless, the story's opening frame needs none.
+        return parent.storyOpening() ? 0 : 1;
     }
-    Parent parent(smoke, window, runs, filter);
     bool ran = parent.changes();
+    ran = parent.storyOpening() && ran;
     ran = parent.steady() && ran;
     return ran ? 0 : 1;
 }
