@@ -18,10 +18,11 @@ namespace platform {
 // watch of pages) is the C library's, as it would have been.
 class VorbisHeap {
 public:
-    // Far more than what an encoder's stream takes to decode (libvorbisenc's largest, readied, under 1
-    // MB) and the stream with the largest codebook a decoder readies (VorbisSetupWatch: 2^20 entries of
-    // one dimension, 23 MB); few enough that the title's music, a match's sounds and a web stream, each
-    // at this bound, leave the game the memory it plays in.
+    // Far more than what an encoder's stream holds as it decodes (libvorbisenc's: under 1 MB up to six
+    // channels, 8.8 MB at 255), and room for the largest codebook a decoder readies (VorbisSetupWatch:
+    // 2^20 entries, 14 MB without values, 23 MB with a value each on a lattice); few enough that the
+    // title's music and a match's sounds, each at this bound, leave the game the memory it plays in at
+    // 600 MB of address space (bench/memory_limit.sh).
     static constexpr std::size_t MOST_BYTES = std::size_t{24} << 20;
 
     enum class Refusal {
