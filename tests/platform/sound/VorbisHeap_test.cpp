@@ -273,6 +273,23 @@ TEST(VorbisHeap, HeadersWithinItsBoundDecode) {
     }
 }
 
+// The bound is the most a decoder holds at once, to the byte: a stream that holds exactly that much at its
+// most decodes whole, and one byte less refuses it, with nothing held after.
+TEST(VorbisHeap, ItsBoundIsTheMostHeldAtOnceToTheByte) {
+    const std::vector<std::uint8_t> stream = heavy([](auto& s) { addBook(s, 65536, 10, 2); });
+    const std::size_t most = decodeWithin(stream, SIZE_MAX).mostHeld;
+    ASSERT_GT(most, 0u);
+    const Decoding at = decodeWithin(stream, most);
+    EXPECT_EQ(at.refusal, VorbisHeap::Refusal::NONE);
+    EXPECT_EQ(at.frames, 4410);
+    EXPECT_EQ(at.mostHeld, most);
+    const Decoding past = decodeWithin(stream, most - 1);
+    EXPECT_EQ(past.refusal, VorbisHeap::Refusal::PAST_BOUND);
+    EXPECT_EQ(past.frames, 0);
+    EXPECT_LE(past.mostHeld, most - 1);
+    EXPECT_EQ(past.heldAfter, 0u);
+}
+
 // A block that the system refuses ends the call for lack of memory, before libvorbis can use it: the
 // stream is refused and nothing of it held, where libvorbis itself would have written through the null it
 // was given.
